@@ -1,0 +1,135 @@
+#include "app/Nadogradnja.h"
+
+#include "common/Dijalozi.h"
+#include "common/Funkcije.h"
+#include "common/Procedura.h"
+#include "common/Promenljive.h"
+#include "data/Baza.h"
+#include "data/JetCompat.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlQuery>
+
+namespace Nadogradnja {
+
+namespace {
+const QString kNovRed = QStringLiteral("\r\n");
+const QString kZaglavlje = QStringLiteral("[upgrade:");
+}  // namespace
+
+QString brojIzZaglavlja(const QString& red) { return red.mid(9, 14); }
+
+double vrednost(const QString& brojTekst) { return JetCompat::vbVal(brojTekst.toUtf8().constData()); }
+
+Procitano procitaj(const QString& tekst, double poslednji) {
+    QStringList redovi = tekst.split(QLatin1Char('\n'));
+    for (QString& r : redovi)
+        if (r.endsWith(QLatin1Char('\r'))) r.chop(1);
+    Procitano rez;
+    int i = 0;
+    const int n = redovi.size();
+    while (i < n) {
+        const QString& red = redovi[i++];
+        if (!red.contains(kZaglavlje)) continue;
+        Blok b;
+        b.broj = brojIzZaglavlja(red);
+        if (!(poslednji < vrednost(b.broj))) continue;
+        while (i < n && redovi[i] != QLatin1String("[desc]")) ++i;
+        bool potpun = i < n;
+        if (potpun) {
+            ++i;
+            while (i < n && redovi[i] != QLatin1String("[begin]")) b.opis += redovi[i++] + kNovRed;
+            potpun = i < n;
+        }
+        if (potpun) {
+            ++i;
+            while (i < n && redovi[i] != QLatin1String("[end]")) {
+                if (!redovi[i].trimmed().isEmpty()) b.komande << redovi[i];
+                ++i;
+            }
+            potpun = i < n;
+            ++i;
+        }
+        if (potpun)
+            rez.blokovi << b;
+        else
+            rez.nedovrseni << b.broj;
+    }
+    return rez;
+}
+
+QString pitanje(const QList<Blok>& blokovi) {
+    QString t = QStringLiteral("Od poslednje nadogradnje potrebno je nadograditi: ") + kNovRed;
+    for (const Blok& b : blokovi) {
+        t += QStringLiteral("Nadogradnja : ") + kNovRed + b.broj + kNovRed + QStringLiteral("Opis : ") + kNovRed +
+             b.opis + QStringLiteral("Komanda : ") + kNovRed;
+        for (const QString& k : b.komande) t += k + kNovRed;
+        t += kNovRed;
+    }
+    t += kNovRed + QStringLiteral("Da li želite da izvršite navedene nadogradnje?");
+    return t;
+}
+
+QString poslednjiPrimenjen() {
+    QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT p_upgrade FROM procesi"));
+    bool imaRedova = false;
+    QString najveci;
+    double najvecaVrednost = 0;
+    while (q.next()) {
+        const QString broj = q.value(0).isNull() ? QStringLiteral("0") : q.value(0).toString();
+        const double v = vrednost(broj);
+        if (!imaRedova || v > najvecaVrednost) {
+            najveci = broj;
+            najvecaVrednost = v;
+        }
+        imaRedova = true;
+    }
+    return najveci;
+}
+
+int primeni(const QList<Blok>& blokovi, Procedura& p) {
+    int primenjeno = 0;
+    for (const Blok& b : blokovi) {
+        const bool uspeh = p.korak([&] {
+            Transakcija t;
+            for (const QString& komanda : b.komande) {
+                const int broj = Sql::promeni(komanda);
+                Funkcije::InLog(QStringLiteral("Upgrade: ") + komanda + QStringLiteral(", records affected ") +
+                                QString::number(broj));
+            }
+            Sql::izvrsi(QStringLiteral("UPDATE procesi SET p_upgrade = ?, p_upgradetext = '' WHERE p_id = ?"),
+                        {b.broj, Promenljive::ProcesID});
+            t.potvrdi();
+        });
+        if (!uspeh || p.imaGresaka()) break;
+        ++primenjeno;
+    }
+    return primenjeno;
+}
+
+void izvrsi(const QString& putanjaFajla, Procedura& p) {
+    QString poslednji;
+    p.korak([&] { poslednji = poslednjiPrimenjen(); });
+    if (!QFileInfo(putanjaFajla).isFile()) return;
+    QString tekst;
+    if (!p.korak([&] {
+            QFile f(putanjaFajla);
+            if (!f.open(QIODevice::ReadOnly))
+                throw GreskaIzuzetak(BrojGreske::NemaFajla, QStringLiteral("Fajl ne može da se pročita: ") + putanjaFajla);
+            tekst = QString::fromUtf8(f.readAll());
+        }))
+        return;
+    const Procitano procitano = procitaj(tekst, vrednost(poslednji));
+    Dijalozi& d = Dijalozi::tekuci();
+    for (const QString& broj : procitano.nedovrseni)
+        d.poruka(QStringLiteral("Nadogradnja ") + broj +
+                 QStringLiteral(" nije potpuna (fajl ravoupgrade.ini se završava pre njenog kraja) i neće se izvršiti."));
+    if (procitano.blokovi.isEmpty()) return;
+    if (d.poruka(pitanje(procitano.blokovi), Dijalozi::Dugmad::DaNe) != Dijalozi::Odgovor::Da) return;
+    // A rejected statement is always shown here, whatever the caller hides.
+    Procedura upgrade(QStringLiteral("frmMain"), QStringLiteral("MDIForm_Load"), OblikGreske::Obavestenje);
+    primeni(procitano.blokovi, upgrade);
+}
+
+}  // namespace Nadogradnja

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+class Procedura;
+
+// The settings file ravo.ini: one "key=value" line per setting, "//" comment lines,
+// keys matched without regard to case, written whole at exit.
+namespace Podesavanja {
+
+// Gives every setting its default; the database lies in the program's folder.
+void postaviPodrazumevane(const QString& programFolder);
+
+// Reads the file into the settings. A value that does not convert shows the
+// procedure's box and keeps the setting's previous value.
+void citaj(const QString& putanja, Procedura& p);
+// Reads settings from the text of a file (the same rules).
+void citajTekst(const QString& tekst, Procedura& p);
+
+// The twelve lines of the current settings, in the file's order.
+QStringList linije();
+// Writes the current settings as the whole file, CRLF line ends. Throws on failure.
+void pisi(const QString& putanja);
+
+// Dates as the file holds them, and as it accepts them back.
+QString datumUTekst(const QDate& d);
+QDate datumIzTeksta(const QString& s);
+
+// The default connection string for a database file.
+QString connStringZa(const QString& baza);
+
+}  // namespace Podesavanja

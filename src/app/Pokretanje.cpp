@@ -1,0 +1,133 @@
+#include "app/Pokretanje.h"
+
+#include "app/Podesavanja.h"
+#include "app/Procesi.h"
+#include "common/Dijalozi.h"
+#include "common/Funkcije.h"
+#include "common/Procedura.h"
+#include "common/Promenljive.h"
+#include "data/Baza.h"
+#include "data/Ugradjeno.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSqlQuery>
+#include <QStandardPaths>
+
+namespace P = Promenljive;
+
+namespace Pokretanje {
+
+QString programFolder() {
+    QString folder = qEnvironmentVariable("RAVO_HOME");
+    if (folder.isEmpty()) folder = QDir::home().filePath(QStringLiteral(".local/share/ravo"));
+    folder = QDir(folder).absolutePath();
+    QDir().mkpath(folder);
+    return folder;
+}
+
+void instaliraj(const QString& folder) {
+    const QDir dir(folder);
+    if (QFileInfo::exists(dir.filePath(QStringLiteral("ravo.ini"))) || QFileInfo::exists(dir.filePath(QStringLiteral("db"))))
+        return;
+    if (!dir.mkpath(QStringLiteral("db")))
+        throw GreskaIzuzetak(75, QStringLiteral("Folder ne može da se napravi: ") + dir.filePath(QStringLiteral("db")));
+    Baza::napravi(dir.filePath(QStringLiteral("db/ravo.db")));
+    const QString pomoc = dir.filePath(QStringLiteral("help/help.html"));
+    if (!QFileInfo::exists(pomoc)) {
+        dir.mkpath(QStringLiteral("help"));
+        QSaveFile f(pomoc);
+        if (!f.open(QIODevice::WriteOnly)) throw GreskaIzuzetak(75, QStringLiteral("Fajl ne može da se upiše: ") + pomoc);
+        f.write(Ugradjeno::stranaPomoci());
+        if (!f.commit()) throw GreskaIzuzetak(75, QStringLiteral("Fajl ne može da se upiše: ") + pomoc);
+    }
+}
+
+}  // namespace Pokretanje
+
+namespace Funkcije {
+
+void Inicijalizacija() {
+    // Every failure is a notice; the sequence always goes on to the main window.
+    Procedura p(QStringLiteral("Funkcije"), QStringLiteral("Inicijalizacija"), OblikGreske::Obavestenje);
+    P::PrvoPokretanje = false;
+    P::ProcesID = 0;
+    if (P::ProgramFolder.isEmpty()) P::ProgramFolder = Pokretanje::programFolder();
+    Podesavanja::postaviPodrazumevane(P::ProgramFolder);
+
+    p.korak([&] { Pokretanje::instaliraj(P::ProgramFolder); });
+
+    const QString ini = uFolderu(QStringLiteral("ravo.ini"));
+    if (QFileInfo::exists(ini))
+        Podesavanja::citaj(ini, p);
+    else
+        p.korak([&] { Podesavanja::pisi(ini); });
+
+    p.korak([&] {
+        QString putanja = Baza::putanjaIzVeze(P::ConnString);
+        if (putanja.isEmpty())
+            throw GreskaIzuzetak(BrojGreske::Neodredjena,
+                                 QStringLiteral("ConnString ne navodi fajl baze (Dbq=): ") + P::ConnString);
+        if (QFileInfo(putanja).isRelative()) putanja = uFolderu(putanja);
+        Baza::otvori(putanja);
+    });
+
+    // The start that finds exactly one process row is the first run; a count that
+    // cannot be read counts as a first run too.
+    P::PrvoPokretanje = true;
+    p.korak([&] {
+        const qint64 broj = Sql::vrednost(QStringLiteral("SELECT count(p_id) AS broj FROM procesi")).toLongLong();
+        P::PrvoPokretanje = broj == 1;
+    });
+
+    if (p.korak([&] { P::ProcesID = Procesi::registruj(); })) {
+        p.korak([&] {
+            if (!Procesi::zakljucaj(Baza::putanja(), P::ProcesID))
+                throw GreskaIzuzetak(BrojGreske::Neodredjena,
+                                     QStringLiteral("Brava procesa ne može da se postavi: ") +
+                                         Procesi::putanjaBrave(Baza::putanja(), P::ProcesID));
+        });
+        p.korak([&] { Procesi::napraviTabele(P::ProcesID); });
+    }
+
+    UcitajAliase();
+}
+
+void UcitajAliase() {
+    Procedura p(QStringLiteral("Funkcije"), QStringLiteral("UcitajAliase"));
+    struct Kolona {
+        const char* polje;
+        QString* globalna;
+    };
+    const Kolona kolone[] = {{"a_sif", &P::AliasSifra}, {"a_naziv", &P::AliasNaziv}, {"a_jm", &P::AliasJM},
+                             {"a_ajm", &P::AliasAJM},   {"a_por", &P::AliasPorez},   {"a_memo", &P::AliasMemo},
+                             {"a_vrs", &P::AliasVrsta}};
+    QList<QPair<QString, QVariant>> redovi;
+    if (!p.korak([&] {
+            QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT polje, alias FROM aliasi WHERE tabela = 'artikli'"));
+            while (q.next()) redovi.append({q.value(0).toString(), q.value(1)});
+        }))
+        return;
+    for (const Kolona& k : kolone) {
+        for (const auto& [polje, alias] : redovi) {
+            if (polje.compare(QLatin1String(k.polje), Qt::CaseInsensitive) != 0) continue;
+            if (!p.korak([&] {
+                    if (alias.isNull())
+                        throw GreskaIzuzetak(94, QStringLiteral("Neispravna upotreba vrednosti Null"));
+                    *k.globalna = alias.toString().toUpper();
+                }))
+                return;
+            break;
+        }
+    }
+}
+
+void OtvoriPomoc() { Dijalozi::tekuci().otvoriPridruzenim(uFolderu(QStringLiteral("help/help.html"))); }
+
+void ZavrsiPokretanje() {
+    if (P::PrvoPokretanje) OtvoriPomoc();
+}
+
+}  // namespace Funkcije

@@ -1,0 +1,183 @@
+#include "app/Procesi.h"
+
+#include "common/Promenljive.h"
+#include "data/Baza.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace Procesi {
+
+namespace {
+
+struct Tabela {
+    const char* osnova;
+    const char* kolone;
+};
+
+// Column lists of the working tables (SQLite types; widths are the program's own checks).
+const Tabela kTabele[] = {
+    {"tmpkar",
+     "t_id INTEGER PRIMARY KEY, t_dat TEXT, t_val TEXT, t_opis TEXT COLLATE NOCASE, t_duguje REAL, "
+     "t_potrazuje REAL, t_kurs REAL, t_par INTEGER, t_nap TEXT COLLATE NOCASE"},
+    {"tmpSND",
+     "t_id INTEGER PRIMARY KEY, t_art INTEGER, t_ulaz REAL, t_izlaz REAL, t_stanje REAL, t_nc REAL, t_pc REAL"},
+    {"tmpui",
+     "t_art INTEGER, t_sif TEXT COLLATE NOCASE, t_naz TEXT COLLATE NOCASE, t_tkol REAL, t_taltkol REAL, "
+     "t_jm TEXT COLLATE NOCASE, t_ajm TEXT COLLATE NOCASE, t_kol REAL, t_altkol REAL, t_ajmkol REAL, t_nc REAL, "
+     "t_pc REAL, t_rab REAL, t_ord REAL, t_raz REAL, t_tro REAL, t_por REAL, t_porizn REAL, "
+     "t_netovrednost REAL, t_id INTEGER PRIMARY KEY"},
+    {"tmpdod",
+     "d_id INTEGER PRIMARY KEY, d_dat TEXT, d_txt TEXT COLLATE NOCASE, d_kol REAL, d_cen REAL, d_por REAL, "
+     "d_porizn REAL, d_osnpdv REAL, d_par INTEGER, d_vred REAL, d_tippdv INTEGER"},
+    {"tmpkl", "k_id INTEGER PRIMARY KEY, k_val INTEGER, k_kup REAL, k_prod REAL, k_sred REAL"},
+    {"tmpart",
+     "t_id INTEGER PRIMARY KEY, t_datum TEXT, t_opis TEXT COLLATE NOCASE, t_ulaz REAL, t_izlaz REAL, "
+     "t_stanje REAL, T_nc REAL, t_pc REAL, t_nv REAL, t_pv REAL, t_vred REAL, t_par INTEGER, t_dok INTEGER, "
+     "t_vre TEXT, t_art INTEGER, t_por REAL"},
+    {"tmpgknal",
+     "t_id INTEGER PRIMARY KEY, t_konto INTEGER, t_partner INTEGER, t_opis TEXT COLLATE NOCASE, t_duguje REAL, "
+     "t_potrazuje REAL, t_valuta INTEGER, t_kurs REAL, t_devduguje REAL, t_devpotrazuje REAL, "
+     "t_nap TEXT COLLATE NOCASE"},
+    {"tmpKEPU",
+     "t_id INTEGER PRIMARY KEY, t_rb INTEGER, t_datum TEXT, t_brojdok TEXT COLLATE NOCASE, "
+     "t_parnaziv TEXT COLLATE NOCASE, t_paradresa TEXT COLLATE NOCASE, t_pargrad TEXT COLLATE NOCASE, "
+     "t_parpib TEXT COLLATE NOCASE, t_duguje REAL, t_potrazuje REAL, t_uplata REAL, t_dok INTEGER, "
+     "t_nacplac INTEGER, t_vreme TEXT"},
+    {"tmpKEPUplac",
+     "t_id INTEGER PRIMARY KEY, t_rb INTEGER, t_datum TEXT, t_brojdok TEXT COLLATE NOCASE, "
+     "t_parnaziv TEXT COLLATE NOCASE, t_paradresa TEXT COLLATE NOCASE, t_pargrad TEXT COLLATE NOCASE, "
+     "t_parpib TEXT COLLATE NOCASE, t_duguje REAL, t_potrazuje REAL, t_uplata REAL, t_dok INTEGER, "
+     "t_nacplac INTEGER, t_vreme TEXT"},
+    {"tmpKIF",
+     "t_id INTEGER PRIMARY KEY, t_rb INTEGER, t_datum TEXT, t_datum2 TEXT, t_brojdok TEXT COLLATE NOCASE, "
+     "t_brojdok2 TEXT COLLATE NOCASE, t_par INTEGER, t_7 REAL, t_8 REAL, t_9 REAL, t_10 REAL, t_11 REAL, "
+     "t_12 REAL, t_13 REAL, t_14 REAL, t_15 REAL, t_dok INTEGER"},
+    {"tmpKUF",
+     "t_id INTEGER PRIMARY KEY, t_rb INTEGER, t_datum TEXT, t_datum2 TEXT, t_brojdok TEXT COLLATE NOCASE, "
+     "t_brojdok2 TEXT COLLATE NOCASE, t_par INTEGER, t_7 REAL, t_8 REAL, t_9 REAL, t_10 REAL, t_11 REAL, "
+     "t_11b REAL, t_12 REAL, t_13 REAL, t_14 REAL, t_15 REAL, t_dok INTEGER"},
+};
+
+int g_brava = -1;
+QString g_bravaPutanja;
+
+}  // namespace
+
+qint64 registruj() {
+    const QDateTime sada = QDateTime::currentDateTime();
+    return Sql::ubaci(QStringLiteral("INSERT INTO procesi (p_date, p_time) VALUES (?, ?)"),
+                      {sada.date().toString(Qt::ISODate), sada.time().toString(QStringLiteral("HH:mm:ss"))});
+}
+
+QStringList osnovniNazivi() {
+    QStringList l;
+    for (const Tabela& t : kTabele) l << QString::fromLatin1(t.osnova);
+    return l;
+}
+
+void napraviTabele(qint64 id) {
+    const QString p = QString::number(id);
+    Transakcija t;
+    for (const Tabela& tab : kTabele) {
+        const QString ime = QString::fromLatin1(tab.osnova) + p;
+        Sql::izvrsi(QStringLiteral("DROP TABLE IF EXISTS ") + ime);
+        Sql::izvrsi(QStringLiteral("CREATE TABLE ") + ime + QStringLiteral(" (") + QLatin1String(tab.kolone) +
+                    QLatin1Char(')'));
+        if (qstrcmp(tab.osnova, "tmpui") == 0) {
+            // Index names are database-wide in SQLite, so they carry the process id too.
+            Sql::izvrsi(QStringLiteral("CREATE INDEX ui_naz%1 ON tmpui%1 (t_naz)").arg(p));
+            Sql::izvrsi(QStringLiteral("CREATE INDEX ui_sif%1 ON tmpui%1 (t_sif)").arg(p));
+            Sql::izvrsi(QStringLiteral("INSERT INTO tmpui%1 (t_art,t_sif,t_naz,t_jm,t_ajm,t_ajmkol,t_por) "
+                                       "SELECT a_id,a_sif,a_naziv,a_jm,a_ajm,a_ajmk,a_por FROM artikli")
+                            .arg(p));
+        } else if (qstrcmp(tab.osnova, "tmpart") == 0) {
+            Sql::izvrsi(QStringLiteral("CREATE INDEX tart_art%1 ON tmpart%1 (t_art)").arg(p));
+        }
+    }
+    t.potvrdi();
+}
+
+bool jePrivremena(const QString& tabela) { return tabela.startsWith(QLatin1String("tmp")); }
+
+std::optional<qint64> vlasnik(const QString& tabela) {
+    static const QRegularExpression cifre(QStringLiteral("([0-9]+)$"));
+    const QRegularExpressionMatch m = cifre.match(tabela);
+    if (!m.hasMatch()) return std::nullopt;
+    bool ok = false;
+    const qint64 id = m.captured(1).toLongLong(&ok);
+    if (!ok) return std::nullopt;
+    // "Exactly N written in decimal": no leading zeros.
+    if (m.captured(1) != QString::number(id)) return std::nullopt;
+    return id;
+}
+
+bool pripada(const QString& tabela, qint64 id) {
+    if (!jePrivremena(tabela)) return false;
+    const auto v = vlasnik(tabela);
+    return v && *v == id;
+}
+
+QString putanjaBrave(const QString& bazaPutanja, qint64 id) {
+    return QFileInfo(bazaPutanja).absoluteDir().filePath(QStringLiteral(".proc-%1.lock").arg(id));
+}
+
+bool zakljucaj(const QString& bazaPutanja, qint64 id) {
+    otkljucaj();
+    const QString putanja = putanjaBrave(bazaPutanja, id);
+    const int fd = ::open(QFile::encodeName(putanja).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return false;
+    }
+    g_brava = fd;
+    g_bravaPutanja = putanja;
+    return true;
+}
+
+void otkljucaj() {
+    if (g_brava < 0) return;
+    QFile::remove(g_bravaPutanja);
+    ::flock(g_brava, LOCK_UN);
+    ::close(g_brava);
+    g_brava = -1;
+    g_bravaPutanja.clear();
+}
+
+bool jeZiv(const QString& bazaPutanja, qint64 id) {
+    const QString putanja = putanjaBrave(bazaPutanja, id);
+    if (g_brava >= 0 && putanja == g_bravaPutanja) return true;
+    const int fd = ::open(QFile::encodeName(putanja).constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return false;  // no lock file: nobody runs under this id
+    const bool slobodna = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    if (slobodna) {
+        QFile::remove(putanja);  // a lock left by an instance that ended without its shut-down
+        ::flock(fd, LOCK_UN);
+    }
+    ::close(fd);
+    return !slobodna;
+}
+
+QList<qint64> ziviDrugi(const QString& bazaPutanja) {
+    QList<qint64> ids;
+    const QDir dir = QFileInfo(bazaPutanja).absoluteDir();
+    const QStringList fajlovi = dir.entryList({QStringLiteral(".proc-*.lock")}, QDir::Files | QDir::Hidden);
+    for (const QString& f : fajlovi) {
+        bool ok = false;
+        const qint64 id = f.mid(6, f.size() - 11).toLongLong(&ok);
+        if (!ok || id == Promenljive::ProcesID) continue;
+        if (jeZiv(bazaPutanja, id)) ids << id;
+    }
+    return ids;
+}
+
+}  // namespace Procesi

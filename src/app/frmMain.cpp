@@ -1,0 +1,358 @@
+#include "app/frmMain.h"
+
+#include "app/Ciscenje.h"
+#include "app/MeniGlavni.h"
+#include "app/Nadogradnja.h"
+#include "app/Podesavanja.h"
+#include "app/Pokretanje.h"
+#include "app/Procesi.h"
+#include "common/Dijalozi.h"
+#include "common/Funkcije.h"
+#include "common/Procedura.h"
+#include "common/Promenljive.h"
+#include "common/Prozor.h"
+#include "common/TabStrip.h"
+#include "data/Baza.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPointer>
+#include <QToolBar>
+
+namespace P = Promenljive;
+
+namespace {
+
+const QString kModul = QStringLiteral("frmMain");
+QPointer<frmMain> g_instanca;
+
+QHash<QString, frmMain::Komanda>& komande() {
+    static QHash<QString, frmMain::Komanda> k;
+    return k;
+}
+
+// A menu command that opens a window.
+struct KomandaProzora {
+    const char* stavka;
+    const char* prozor;
+    bool zatvoriPrvo;
+    const char* vrsta;     // Vrsta handed over, or nullptr
+    const char* grupa;     // RegGrupa handed over, or nullptr
+    int pozicijaGrupe;     // family position in the registers window, -1 for none
+};
+
+const KomandaProzora kKomandeProzora[] = {
+    {"mnuPreduzece", "frmNovi", true, "fir", nullptr, -1},
+    {"mnuPodesavanje", "frmNovi", true, "set", nullptr, -1},
+    {"mnuPregledZaliha", "frmZalihe", true, nullptr, nullptr, -1},
+    {"mnuPregledMagacina", "frmMagacin", true, nullptr, nullptr, -1},
+    {"mnuPregledCena", "frmCene", true, nullptr, nullptr, -1},
+    {"mnuUlazIzlaz", "frmRegistratori", true, nullptr, "rob", 0},
+    {"mnuProizvodnjaSastavnice", "frmSastavnice", true, nullptr, nullptr, -1},
+    {"mnuProizvodnjaRadniNalozi", "frmRegistratori", true, nullptr, "pro", 3},
+    {"mnuNivelacije", "frmRegistratori", true, nullptr, "niv", 1},
+    {"mnuIzvodi", "frmRegistratori", true, nullptr, "fin", 2},
+    {"mnuEvidencijaKEPU", "frmKEPU", true, nullptr, nullptr, -1},
+    {"mnuEvidencijaPDV", "frmKIFKUF", true, nullptr, nullptr, -1},
+    {"mnuPregledPartnera", "frmPartneri", true, nullptr, nullptr, -1},
+    {"mnuKontniPlan", "frmKontniPlan", false, nullptr, nullptr, -1},
+    {"mnuNaloziGK", "frmRegistratori", true, nullptr, "gk", -1},
+    {"mnuKursnaLista", "frmKursnalista", false, nullptr, nullptr, -1},
+    {"mnuSql", "SQL_query", false, nullptr, nullptr, -1},
+    {"mnuAbout", "frmAbout", false, nullptr, nullptr, -1},
+};
+
+void otvoriProzor(const KomandaProzora& k) {
+    Procedura p(kModul, QString::fromLatin1(k.stavka) + QStringLiteral("_Click"));
+    const QString ime = QString::fromLatin1(k.prozor);
+    if (k.zatvoriPrvo && !p.korak([&] { RegistarProzora::istovari(ime); })) return;
+    if (k.vrsta) P::Vrsta = QString::fromLatin1(k.vrsta);
+    if (k.grupa) P::RegGrupa = QString::fromLatin1(k.grupa);
+    Prozor* w = nullptr;
+    if (!p.korak([&] { w = RegistarProzora::prikazi(ime); })) return;
+    // The registers window then shows the family chosen here.
+    if (w && k.pozicijaGrupe >= 0)
+        p.korak([&] { QMetaObject::invokeMethod(w, "izaberiGrupu", Q_ARG(int, k.pozicijaGrupe)); });
+}
+
+}  // namespace
+
+frmMain::frmMain(QWidget* roditelj) : QMainWindow(roditelj) {
+    g_instanca = this;
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("RAVO"));
+    resize(1200, 800);
+
+    mdi_ = new QMdiArea(this);
+    mdi_->setObjectName(QStringLiteral("MDIClient"));
+    mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(mdi_);
+
+    Toolbar1 = new QToolBar(this);
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    Toolbar1->setMovable(false);
+    Toolbar1->setFloatable(false);
+    Toolbar1->setContextMenuPolicy(Qt::PreventContextMenu);
+    Toolbar1->toggleViewAction()->setVisible(false);
+    TabStrip1 = new TabStrip(Toolbar1);
+    TabStrip1->setObjectName(QStringLiteral("TabStrip1"));
+    Toolbar1->addWidget(TabStrip1);
+    addToolBar(Qt::TopToolBarArea, Toolbar1);
+    connect(TabStrip1, &TabStrip::klik, this, &frmMain::TabStrip1_Click);
+
+    TabStrip::postaviGlavnu(TabStrip1);
+    RegistarProzora::postaviMdi(mdi_);
+    RegistarProzora::postaviGlavni(this);
+
+    const QList<QPair<const char*, Komanda>> vlastite = {
+        {"mnuCas", [this] { mnuCas_Click(); }},
+        {"mnuHor", [this] { mnuHor_Click(); }},
+        {"mnuVer", [this] { mnuVer_Click(); }},
+        {"mnuIzlaz", [this] { mnuIzlaz_Click(); }},
+        {"mnuPomoc", [this] { mnuPomoc_Click(); }},
+        {"mnuBrisanjeTMPTabela", [this] { mnuBrisanjeTMPTabela_Click(); }},
+        {"mnuDnevnik", [this] { mnuDnevnik_Click(); }},
+        {"mnuIzvestajiGK", [] {}},  // the item does nothing
+    };
+    for (const auto& [ime, k] : vlastite) {
+        // The change log opens in the result viewer; without it the item stays disabled.
+        if (qstrcmp(ime, "mnuDnevnik") == 0 && !RegistarProzora::postojiVrsta(QStringLiteral("frmKartica"))) continue;
+        registrujKomandu(QString::fromLatin1(ime), k);
+        vlastiteKomande_ << QString::fromLatin1(ime);
+    }
+    napraviKomandeProzora();
+    napraviMeni();
+}
+
+frmMain::~frmMain() {
+    if (TabStrip::glavna() == TabStrip1) TabStrip::postaviGlavnu(nullptr);
+    if (RegistarProzora::mdi() == mdi_) RegistarProzora::postaviMdi(nullptr);
+    RegistarProzora::postaviGlavni(nullptr);
+    for (const QString& ime : vlastiteKomande_) komande().remove(ime);
+}
+
+frmMain* frmMain::instanca() { return g_instanca; }
+
+void frmMain::registrujKomandu(const QString& stavka, Komanda k) {
+    komande().insert(stavka, std::move(k));
+    if (g_instanca) g_instanca->osveziStanja();
+}
+
+bool frmMain::imaKomandu(const QString& stavka) { return komande().contains(stavka); }
+
+void frmMain::napraviKomandeProzora() {
+    for (const KomandaProzora& k : kKomandeProzora) {
+        // A window of a subsystem that is not part of the program yet leaves its item disabled.
+        if (!RegistarProzora::postojiVrsta(QString::fromLatin1(k.prozor))) continue;
+        registrujKomandu(QString::fromLatin1(k.stavka), [&k] { otvoriProzor(k); });
+    }
+}
+
+void frmMain::napraviMeni() {
+    for (const StavkaMenija& st : meniGlavni()) {
+        QMenu* roditelj = st.roditelj.isEmpty() ? nullptr : meniji_.value(st.roditelj);
+        const bool imaDecu = std::any_of(meniGlavni().cbegin(), meniGlavni().cend(),
+                                         [&](const StavkaMenija& d) { return d.roditelj == st.ime; });
+        QAction* a = nullptr;
+        // Menus of the bar, submenus and the pop-up roots (which never appear in the bar).
+        const bool jeMeni = imaDecu || st.roditelj.isEmpty();
+        if (jeMeni) {
+            auto* m = new QMenu(st.naslov, this);
+            m->setObjectName(st.ime);
+            meniji_.insert(st.ime, m);
+            a = m->menuAction();
+            const bool iskacuci = st.roditelj.isEmpty() && st.skrivena;
+            if (roditelj)
+                roditelj->addAction(a);
+            else if (!iskacuci)
+                menuBar()->addAction(a);
+            if (st.listaProzora) connect(m, &QMenu::aboutToShow, this, &frmMain::popuniListuProzora);
+        } else {
+            a = new QAction(st.naslov, this);
+            if (roditelj) roditelj->addAction(a);
+            const QString ime = st.ime;
+            connect(a, &QAction::triggered, this, [this, ime] { klikni(ime); });
+        }
+        a->setObjectName(st.ime);
+        a->setVisible(!st.skrivena || (st.roditelj.isEmpty() && jeMeni));
+        if (!st.precica.isEmpty()) {
+            a->setShortcut(QKeySequence(st.precica));
+            a->setShortcutContext(Qt::ApplicationShortcut);
+        }
+        akcije_.insert(st.ime, a);
+    }
+    osveziStanja();
+}
+
+void frmMain::osveziStanja() {
+    for (const StavkaMenija& st : meniGlavni()) {
+        QAction* a = akcije_.value(st.ime);
+        if (!a || meniji_.contains(st.ime)) continue;
+        a->setEnabled(!st.onemogucena && komande().contains(st.ime));
+    }
+}
+
+void frmMain::klikni(const QString& stavka) {
+    const auto it = komande().constFind(stavka);
+    if (it == komande().constEnd()) return;
+    const Komanda k = *it;  // a command may replace the registry entry while it runs
+    k();
+}
+
+void frmMain::popuniListuProzora() {
+    QMenu* m = meniji_.value(QStringLiteral("mnuProzor"));
+    if (!m) return;
+    for (QAction* a : listaProzora_) {
+        m->removeAction(a);
+        a->deleteLater();
+    }
+    listaProzora_.clear();
+    const QList<QMdiSubWindow*> prozori = mdi_->subWindowList(QMdiArea::CreationOrder);
+    if (prozori.isEmpty()) return;
+    listaProzora_ << m->addSeparator();
+    int i = 1;
+    for (QMdiSubWindow* sub : prozori) {
+        if (!sub->isVisible()) continue;
+        QAction* a = m->addAction(QStringLiteral("&%1 %2").arg(i++).arg(sub->windowTitle()));
+        a->setCheckable(true);
+        a->setChecked(sub == mdi_->activeSubWindow());
+        QPointer<QMdiSubWindow> cilj = sub;
+        connect(a, &QAction::triggered, this, [this, cilj] {
+            if (cilj) mdi_->setActiveSubWindow(cilj);
+        });
+        listaProzora_ << a;
+    }
+}
+
+void frmMain::MDIForm_Load() {
+    // Every failure is a notice; an error in an SQL command shows nothing. Nothing stops the load.
+    Procedura p(kModul, QStringLiteral("MDIForm_Load"), OblikGreske::Obavestenje);
+    p.bezPoruke(BrojGreske::GreskaUKomandi);
+    P::FontFaktor = 1;
+    p.korak([] {
+        if (!Baza::otvorena())
+            throw GreskaIzuzetak(BrojGreske::Neodredjena,
+                                 QStringLiteral("Baza podataka nije otvorena: ") + Baza::putanjaIzVeze(P::ConnString));
+    });
+    Ciscenje::pocetno(p);
+    Nadogradnja::izvrsi(Funkcije::uFolderu(QStringLiteral("ravoupgrade.ini")), p);
+    TabStrip1->ukloniSve();
+}
+
+void frmMain::MDIForm_Unload() {
+    if (ugasen_) return;
+    ugasen_ = true;
+    Procedura p(kModul, QStringLiteral("MDIForm_Unload"));
+    // Only the database opened at start is cleaned, whatever the settings say now.
+    if (Baza::otvorena()) {
+        Ciscenje::izlazno(p);
+        if (p.zavrsena()) return;
+    }
+    Baza::zatvori();
+    Procesi::otkljucaj();
+    p.korak([] { Podesavanja::pisi(Funkcije::uFolderu(QStringLiteral("ravo.ini"))); });
+}
+
+void frmMain::closeEvent(QCloseEvent* e) {
+    if (!ugasen_) {
+        // Child windows unload first: each removes its tab and saves its layout.
+        RegistarProzora::istovariSve();
+        MDIForm_Unload();
+        ugasen_ = true;
+        emit ugasen();
+    }
+    e->accept();
+    if (qApp) qApp->quit();
+}
+
+void frmMain::resizeEvent(QResizeEvent* e) {
+    QMainWindow::resizeEvent(e);
+    Procedura p(kModul, QStringLiteral("MDIForm_Resize"));
+    p.korak([this] { TabStrip1->setFixedWidth(qMax(0, width() - 16)); });
+}
+
+void frmMain::mnuCas_Click() {
+    Procedura p(kModul, QStringLiteral("mnuCas_Click"));
+    p.korak([this] { mdi_->cascadeSubWindows(); });
+}
+
+namespace {
+// Lays the open child windows out in a row (side by side) or a column (one above the other).
+void poredjaj(QMdiArea* mdi, bool jedanIspodDrugog) {
+    QList<QMdiSubWindow*> prozori;
+    for (QMdiSubWindow* s : mdi->subWindowList(QMdiArea::StackingOrder))
+        if (s->isVisible() && !s->isMinimized()) prozori << s;
+    if (prozori.isEmpty()) return;
+    const QRect r = mdi->viewport()->rect();
+    const int n = int(prozori.size());
+    for (int i = 0; i < n; ++i) {
+        QMdiSubWindow* s = prozori[i];
+        if (s->isMaximized()) s->showNormal();
+        if (jedanIspodDrugog) {
+            const int h = r.height() / n;
+            s->setGeometry(0, i * h, r.width(), i == n - 1 ? r.height() - i * h : h);
+        } else {
+            const int w = r.width() / n;
+            s->setGeometry(i * w, 0, i == n - 1 ? r.width() - i * w : w, r.height());
+        }
+    }
+}
+}  // namespace
+
+void frmMain::mnuHor_Click() {
+    Procedura p(kModul, QStringLiteral("mnuHor_Click"));
+    p.korak([this] { poredjaj(mdi_, true); });
+}
+
+void frmMain::mnuVer_Click() {
+    Procedura p(kModul, QStringLiteral("mnuVer_Click"));
+    p.korak([this] { poredjaj(mdi_, false); });
+}
+
+void frmMain::mnuIzlaz_Click() {
+    Procedura p(kModul, QStringLiteral("mnuIzlaz_Click"));
+    p.korak([this] { close(); });
+}
+
+void frmMain::mnuDnevnik_Click() {
+    Procedura p(kModul, QStringLiteral("mnuDnevnik_Click"));
+    P::KarSelect = QStringLiteral(" select l_dat as Datum, l_vre as Vreme,l_txt as Opis from log order by l_id desc");
+    P::KarWhere.clear();
+    P::KarOrder.clear();
+    P::KarSmer.clear();
+    P::Vrsta = QStringLiteral("log");
+    if (!p.korak([] { RegistarProzora::istovari(QStringLiteral("frmKartica")); })) return;
+    P::Naslov = QStringLiteral("Pregled svih promena u programu");
+    Prozor* w = nullptr;
+    if (!p.korak([&] { w = RegistarProzora::ucitaj(QStringLiteral("frmKartica")); })) return;
+    if (w) {
+        w->setCaption(QStringLiteral("Dnevnik"));
+        RegistarProzora::aktiviraj(w);
+    }
+    unsetCursor();
+}
+
+void frmMain::mnuPomoc_Click() { Funkcije::OtvoriPomoc(); }
+
+void frmMain::mnuBrisanjeTMPTabela_Click() { Ciscenje::komanda(); }
+
+void frmMain::TabStrip1_Click() {
+    Procedura p(kModul, QStringLiteral("TabStrip1_Click"));
+    TabStrip1->ocistiIsticanja();
+    if (Funkcije::TabPromena) return;
+    const int i = TabStrip1->izabrana();
+    if (i < 1) return;
+    const QString kljuc = TabStrip1->kljuc(i);
+    for (QWidget* w : RegistarProzora::ucitani()) {
+        if (w->objectName() != kljuc) continue;
+        TabStrip1->istakni(i, true);
+        QWidget* okvir = qobject_cast<QMdiSubWindow*>(w->parentWidget()) ? w->parentWidget() : w;
+        if (okvir->isVisible() && w->isVisible() && w->isEnabled()) RegistarProzora::aktiviraj(w);
+        return;
+    }
+}

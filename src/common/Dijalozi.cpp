@@ -1,0 +1,127 @@
+#include "common/Dijalozi.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QUrl>
+
+namespace {
+QtDijalozi g_qt;
+Dijalozi* g_tekuci = &g_qt;
+
+QWidget* roditelj() { return QApplication::activeWindow(); }
+}  // namespace
+
+Dijalozi& Dijalozi::tekuci() { return *g_tekuci; }
+
+void Dijalozi::postavi(Dijalozi* d) { g_tekuci = d ? d : &g_qt; }
+
+QString Dijalozi::naslovPrograma() { return QStringLiteral("Ravo"); }
+
+Dijalozi::Odgovor QtDijalozi::poruka(const QString& tekst, Dugmad dugmad, const QString& naslov) {
+    QMessageBox box(QMessageBox::NoIcon, naslov.isEmpty() ? naslovPrograma() : naslov, tekst,
+                    QMessageBox::NoButton, roditelj());
+    switch (dugmad) {
+    case Dugmad::OK: box.setStandardButtons(QMessageBox::Ok); break;
+    case Dugmad::DaNe: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case Dugmad::DaNeOtkazi:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        break;
+    case Dugmad::OKOtkazi: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+    }
+    if (auto* b = box.button(QMessageBox::Yes)) b->setText(QStringLiteral("Da"));
+    if (auto* b = box.button(QMessageBox::No)) b->setText(QStringLiteral("Ne"));
+    if (auto* b = box.button(QMessageBox::Cancel)) b->setText(QStringLiteral("Otkaži"));
+    box.setDefaultButton(dugmad == Dugmad::OK || dugmad == Dugmad::OKOtkazi ? QMessageBox::Ok : QMessageBox::Yes);
+    switch (box.exec()) {
+    case QMessageBox::Yes: return Odgovor::Da;
+    case QMessageBox::No: return Odgovor::Ne;
+    case QMessageBox::Cancel: return Odgovor::Otkazi;
+    default: return Odgovor::OK;
+    }
+}
+
+std::optional<QString> QtDijalozi::unos(const QString& tekst, const QString& naslov, const QString& pocetno) {
+    bool ok = false;
+    const QString s = QInputDialog::getText(roditelj(), naslov.isEmpty() ? naslovPrograma() : naslov, tekst,
+                                            QLineEdit::Normal, pocetno, &ok);
+    if (!ok) return std::nullopt;
+    return s;
+}
+
+QString QtDijalozi::qtFilter(const QString& filter) {
+    const QStringList delovi = filter.split(QLatin1Char('|'));
+    QStringList izlaz;
+    for (int i = 0; i + 1 < delovi.size(); i += 2) {
+        QString obrasci = delovi[i + 1];
+        obrasci.replace(QLatin1Char(';'), QLatin1Char(' '));
+        QString opis = delovi[i];
+        izlaz << (opis.contains(QLatin1Char('(')) ? opis.section(QLatin1Char('('), 0, 0).trimmed() : opis) +
+                     QStringLiteral(" (") + obrasci + QLatin1Char(')');
+    }
+    return izlaz.join(QStringLiteral(";;"));
+}
+
+QString QtDijalozi::otvoriFajl(const QString& naslov, const QString& filter, const QString& folder) {
+    return QFileDialog::getOpenFileName(roditelj(), naslov, folder, qtFilter(filter));
+}
+
+QString QtDijalozi::snimiFajl(const QString& naslov, const QString& filter, const QString& predlog) {
+    return QFileDialog::getSaveFileName(roditelj(), naslov, predlog, qtFilter(filter));
+}
+
+std::optional<QFont> QtDijalozi::font(const QFont& pocetni, const QString& naslov) {
+    bool ok = false;
+    const QFont f = QFontDialog::getFont(&ok, pocetni, roditelj(), naslov);
+    if (!ok) return std::nullopt;
+    return f;
+}
+
+bool QtDijalozi::otvoriPridruzenim(const QString& putanja) {
+    const QUrl url = putanja.contains(QStringLiteral("://")) ? QUrl(putanja) : QUrl::fromLocalFile(putanja);
+    return QDesktopServices::openUrl(url);
+}
+
+Dijalozi::Odgovor SkriptovaniDijalozi::poruka(const QString& tekst, Dugmad dugmad, const QString& naslov) {
+    prikazano.append({naslov.isEmpty() ? naslovPrograma() : naslov, tekst, dugmad});
+    const bool okDugme = dugmad == Dugmad::OK || dugmad == Dugmad::OKOtkazi;
+    Odgovor o = odgovori.isEmpty() ? (okDugme ? Odgovor::OK : Odgovor::Da) : odgovori.takeFirst();
+    // An answer the box cannot give falls back to its first button.
+    if (okDugme && (o == Odgovor::Da || o == Odgovor::Ne)) o = Odgovor::OK;
+    if (!okDugme && o == Odgovor::OK) o = Odgovor::Da;
+    if (dugmad == Dugmad::OK && o == Odgovor::Otkazi) o = Odgovor::OK;
+    if (dugmad == Dugmad::DaNe && o == Odgovor::Otkazi) o = Odgovor::Ne;
+    return o;
+}
+
+std::optional<QString> SkriptovaniDijalozi::unos(const QString& tekst, const QString& naslov, const QString&) {
+    prikazano.append({naslov.isEmpty() ? naslovPrograma() : naslov, tekst, Dugmad::OKOtkazi});
+    return unosi.isEmpty() ? std::nullopt : unosi.takeFirst();
+}
+
+QString SkriptovaniDijalozi::otvoriFajl(const QString&, const QString&, const QString&) {
+    return fajlovi.isEmpty() ? QString() : fajlovi.takeFirst();
+}
+
+QString SkriptovaniDijalozi::snimiFajl(const QString&, const QString&, const QString&) {
+    return fajlovi.isEmpty() ? QString() : fajlovi.takeFirst();
+}
+
+std::optional<QFont> SkriptovaniDijalozi::font(const QFont&, const QString&) {
+    return fontovi.isEmpty() ? std::nullopt : fontovi.takeFirst();
+}
+
+bool SkriptovaniDijalozi::otvoriPridruzenim(const QString& putanja) {
+    otvoreno << putanja;
+    return otvaranjeUspeva;
+}
+
+QStringList SkriptovaniDijalozi::tekstovi() const {
+    QStringList t;
+    for (const Prikaz& p : prikazano) t << p.tekst;
+    return t;
+}

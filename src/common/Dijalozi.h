@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QFont>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// Every message box, input box, file and font dialog and every "open with the associated
+// program" goes through this interface, so tests can answer them and read them back.
+class Dijalozi {
+public:
+    enum class Dugmad { OK, DaNe, DaNeOtkazi, OKOtkazi };
+    enum class Odgovor { OK, Da, Ne, Otkazi };
+
+    virtual ~Dijalozi() = default;
+
+    // A title left empty shows the program's title.
+    virtual Odgovor poruka(const QString& tekst, Dugmad dugmad = Dugmad::OK, const QString& naslov = {}) = 0;
+    // An input box; no value when the user cancels.
+    virtual std::optional<QString> unos(const QString& tekst, const QString& naslov = {},
+                                        const QString& pocetno = {}) = 0;
+    // File dialogs; an empty text when the user cancels. Filters are "Opis|*.ext|Opis2|*.a;*.b".
+    virtual QString otvoriFajl(const QString& naslov, const QString& filter, const QString& folder = {}) = 0;
+    virtual QString snimiFajl(const QString& naslov, const QString& filter, const QString& predlog = {}) = 0;
+    virtual std::optional<QFont> font(const QFont& pocetni, const QString& naslov = {}) = 0;
+    // Opens a document, file or web page with its associated program; false when refused.
+    virtual bool otvoriPridruzenim(const QString& putanja) = 0;
+
+    static Dijalozi& tekuci();
+    // Installs the implementation in use; the program installs the real one at start.
+    static void postavi(Dijalozi* d);
+
+    static QString naslovPrograma();
+};
+
+// The real dialogs, shown with Qt.
+class QtDijalozi : public Dijalozi {
+public:
+    Odgovor poruka(const QString& tekst, Dugmad dugmad, const QString& naslov) override;
+    std::optional<QString> unos(const QString& tekst, const QString& naslov, const QString& pocetno) override;
+    QString otvoriFajl(const QString& naslov, const QString& filter, const QString& folder) override;
+    QString snimiFajl(const QString& naslov, const QString& filter, const QString& predlog) override;
+    std::optional<QFont> font(const QFont& pocetni, const QString& naslov) override;
+    bool otvoriPridruzenim(const QString& putanja) override;
+
+    // "Opis|*.ext|..." as a Qt file-dialog filter.
+    static QString qtFilter(const QString& filter);
+};
+
+// Answers queued in advance; everything shown is recorded. For tests.
+class SkriptovaniDijalozi : public Dijalozi {
+public:
+    struct Prikaz {
+        QString naslov;
+        QString tekst;
+        Dugmad dugmad;
+    };
+
+    QList<Odgovor> odgovori;                  // for message boxes
+    QList<std::optional<QString>> unosi;      // for input boxes
+    QStringList fajlovi;                   // for file dialogs
+    QList<std::optional<QFont>> fontovi;      // for the font dialog
+    bool otvaranjeUspeva = true;               // what otvoriPridruzenim reports
+
+    QList<Prikaz> prikazano;                   // every message box shown
+    QStringList otvoreno;                      // every path handed to otvoriPridruzenim
+
+    // Without a queued answer a box is answered with its first button (OK or Da).
+    Odgovor poruka(const QString& tekst, Dugmad dugmad, const QString& naslov) override;
+    std::optional<QString> unos(const QString& tekst, const QString& naslov, const QString& pocetno) override;
+    QString otvoriFajl(const QString& naslov, const QString& filter, const QString& folder) override;
+    QString snimiFajl(const QString& naslov, const QString& filter, const QString& predlog) override;
+    std::optional<QFont> font(const QFont& pocetni, const QString& naslov) override;
+    bool otvoriPridruzenim(const QString& putanja) override;
+
+    QStringList tekstovi() const;
+};

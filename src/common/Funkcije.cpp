@@ -1,0 +1,62 @@
+#include "common/Funkcije.h"
+
+#include "common/Procedura.h"
+#include "common/Promenljive.h"
+#include "data/Baza.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
+
+namespace Funkcije {
+
+namespace {
+const QString kModul = QStringLiteral("Funkcije");
+}
+
+void InLog(const QString& tekst) {
+    Procedura p(kModul, QStringLiteral("InLog"));
+    QString t = tekst;
+    t.replace(QLatin1Char('\''), QStringLiteral("~~"));
+    const QDateTime sada = QDateTime::currentDateTime();
+    p.korak([&] {
+        Sql::izvrsi(QStringLiteral("INSERT INTO log (l_dat, l_vre, l_proces, l_txt) VALUES (?, ?, ?, ?)"),
+                    {sada.date().toString(Qt::ISODate), sada.time().toString(QStringLiteral("HH:mm:ss")),
+                     Promenljive::ProcesID, t});
+    });
+}
+
+void Pauza(int sekundi) {
+    Procedura p(kModul, QStringLiteral("Pauza"));
+    if (sekundi < 0 || sekundi > 59) {
+        p.greska({6, QStringLiteral("Prekoračenje")});
+        return;
+    }
+    QElapsedTimer sat;
+    sat.start();
+    while (sat.elapsed() < qint64(sekundi) * 1000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(10);
+    }
+}
+
+QVariant IfNull(const QVariant& vrednost, const QVariant& podrazumevano) {
+    return vrednost.isNull() ? podrazumevano : vrednost;
+}
+
+Tabela TransposeDim(const Tabela& tabela) {
+    const int f = tabela.size();
+    const int r = f ? tabela[0].size() : 0;
+    Tabela rez(r, QVector<QVariant>(f));
+    for (int i = 0; i < r; ++i)
+        for (int j = 0; j < f; ++j) rez[i][j] = j < tabela.size() && i < tabela[j].size() ? tabela[j][i] : QVariant();
+    return rez;
+}
+
+QString uFolderu(const QString& relativno) {
+    return QDir(Promenljive::ProgramFolder).filePath(relativno);
+}
+
+}  // namespace Funkcije

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+// Small procedures every part of the program uses.
+namespace Funkcije {
+
+// Appends one row to the change log with today's date, the time and the process id.
+// Every "'" of the text is stored as "~~". Written on the program's connection: inside a
+// caller's transaction the row stands or falls with the caller's change.
+void InLog(const QString& tekst);
+
+// Waits the given number of seconds (0 to 59) while the windows stay alive.
+void Pauza(int sekundi);
+
+// The default when the value is null, otherwise the value ("" and 0 are not null).
+QVariant IfNull(const QVariant& vrednost, const QVariant& podrazumevano);
+
+// A table indexed (field, record) turned into one indexed (record, field).
+using Tabela = QVector<QVector<QVariant>>;
+Tabela TransposeDim(const Tabela& tabela);
+
+// The program's folder followed by a relative path ("help/help.html").
+QString uFolderu(const QString& relativno);
+
+}  // namespace Funkcije

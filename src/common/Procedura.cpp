@@ -1,0 +1,51 @@
+#include "common/Procedura.h"
+
+#include "common/Dijalozi.h"
+
+namespace {
+const QString kNovRed = QStringLiteral("\r\n");
+}
+
+bool prikaziGresku(const Greska& g, OblikGreske oblik, const QString& procedura, const QString& modul) {
+    using D = Dijalozi::Dugmad;
+    using O = Dijalozi::Odgovor;
+    Dijalozi& d = Dijalozi::tekuci();
+    const QString broj = QString::number(g.broj);
+    switch (oblik) {
+    case OblikGreske::Dugi: {
+        const QString tekst = QStringLiteral("Greška u proceduri: ") + procedura + kNovRed +
+                              QStringLiteral("u modulu: ") + modul + kNovRed + broj + QStringLiteral(": ") + g.opis +
+                              kNovRed + QStringLiteral(" Da li želite da nastavite?");
+        return d.poruka(tekst, D::DaNe, QStringLiteral("Greška ") + broj) == O::Da;
+    }
+    case OblikGreske::Kratki:
+        return d.poruka(QStringLiteral("Greška : ") + broj + QLatin1Char(' ') + g.opis + kNovRed +
+                            QStringLiteral("Da li želite da nastavite?"),
+                        D::DaNe) == O::Da;
+    case OblikGreske::KratkiBezBroja:
+        return d.poruka(g.opis + kNovRed + QStringLiteral("Da li želite da nastavite?"), D::DaNe) == O::Da;
+    case OblikGreske::Obavestenje:
+        d.poruka(broj + QLatin1Char(' ') + g.opis, D::OK);
+        return true;
+    case OblikGreske::ObavestenjeCrta:
+        d.poruka(broj + QStringLiteral(" - ") + g.opis, D::OK);
+        return true;
+    case OblikGreske::ObavestenjeSpojeno:
+        if (g.broj != 438) d.poruka(broj + g.opis, D::OK);
+        return true;
+    case OblikGreske::Opis:
+        d.poruka(g.opis, D::OK);
+        return true;
+    case OblikGreske::OpisPaKraj:
+        d.poruka(g.opis, D::OK);
+        return false;
+    }
+    return true;
+}
+
+bool Procedura::obradi(const Greska& g) {
+    ++brojGresaka_;
+    if (tihi_.contains(g.broj)) return true;
+    if (!prikaziGresku(g, oblik_, ime_, modul_)) kraj_ = true;
+    return !kraj_;
+}

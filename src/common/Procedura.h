@@ -1,0 +1,72 @@
+#pragma once
+
+#include "data/Greska.h"
+
+#include <QList>
+#include <QString>
+#include <exception>
+#include <utility>
+
+// How a procedure tells the user of a failing step.
+enum class OblikGreske {
+    Dugi,               // Yes/No, title "Greška <n>", names the procedure and its module
+    Kratki,             // Yes/No, "Greška : <n> <opis>"
+    KratkiBezBroja,     // Yes/No, the description alone
+    Obavestenje,        // OK, "<n> <opis>", goes on
+    ObavestenjeCrta,    // OK, "<n> - <opis>", goes on
+    ObavestenjeSpojeno, // OK, "<n><opis>", goes on; error 438 shows nothing
+    Opis,               // OK, the description, goes on
+    OpisPaKraj,         // OK, the description, the procedure ends
+};
+
+// Shows the error box of the given form. Returns true when the procedure goes on
+// (Yes, or a notice form), false when it ends (No, or the form that ends it).
+bool prikaziGresku(const Greska& g, OblikGreske oblik, const QString& procedura, const QString& modul);
+
+// A procedure as a named sequence of steps. A failing step (one that throws) shows the
+// procedure's error box; Yes goes on with the next step, No leaves the procedure.
+// Once left, further steps do not run.
+//
+//   Procedura p(QStringLiteral("frmMain"), QStringLiteral("mnuCas_Click"));
+//   if (!p.korak([&] { ... })) return;
+class Procedura {
+public:
+    Procedura(QString modul, QString ime, OblikGreske oblik = OblikGreske::Dugi)
+        : modul_(std::move(modul)), ime_(std::move(ime)), oblik_(oblik) {}
+
+    // The name the long box shows from now on (a procedure naming itself).
+    void imenuj(const QString& ime) { ime_ = ime; }
+    const QString& ime() const { return ime_; }
+    // Error numbers for which this procedure shows no box and goes on.
+    void bezPoruke(qint32 broj) { tihi_ << broj; }
+
+    template <class F>
+    bool korak(F&& f) {
+        if (kraj_) return false;
+        try {
+            std::forward<F>(f)();
+            return true;
+        } catch (const GreskaIzuzetak& e) {
+            return obradi(e.greska());
+        } catch (const std::exception& e) {
+            return obradi(Greska{BrojGreske::NevazeciArgument, QString::fromUtf8(e.what())});
+        }
+    }
+
+    // Reports a failure found without an exception (the same box, the same outcome).
+    bool greska(const Greska& g) { return kraj_ ? false : obradi(g); }
+
+    bool zavrsena() const { return kraj_; }
+    // True once any step of this procedure has failed.
+    bool imaGresaka() const { return brojGresaka_ > 0; }
+
+private:
+    bool obradi(const Greska& g);
+
+    QString modul_;
+    QString ime_;
+    OblikGreske oblik_;
+    QList<qint32> tihi_;
+    bool kraj_ = false;
+    int brojGresaka_ = 0;
+};

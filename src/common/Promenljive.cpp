@@ -1,0 +1,60 @@
+#include "common/Promenljive.h"
+
+namespace Promenljive {
+
+QString ProgramFolder;
+
+qint16 FirmaID = 1;
+QString DefaultPorez = QStringLiteral("20");
+qint16 Decimale = 2;
+QString Baza;
+QString ConnString;
+QString DummySQL;
+QString InoValuta;
+QString DomValuta;
+QString DefaultMagacin;
+QDate DatumOd;
+QDate DatumDo;
+QString PDVDatumPolje;
+
+qint64 ProcesID = 0;
+bool PrvoPokretanje = false;
+
+QString AliasSifra, AliasNaziv, AliasJM, AliasAJM, AliasPorez, AliasMemo, AliasVrsta;
+
+QString Mod;
+QString Vrsta;
+bool DijalogOtvoren = false;
+QString RegGrupa;
+QString KarSelect, KarWhere, KarOrder, KarSmer, Naslov;
+double FontFaktor = 1.0;
+int OcekivaniBroj = 0;
+QDate IntervalOd, IntervalDo;
+
+void resetuj() {
+    FirmaID = 1;
+    DefaultPorez = QStringLiteral("20");
+    Decimale = 2;
+    Baza.clear();
+    ConnString.clear();
+    DummySQL.clear();
+    InoValuta.clear();
+    DomValuta.clear();
+    DefaultMagacin.clear();
+    DatumOd = DatumDo = QDate();
+    PDVDatumPolje.clear();
+    ProcesID = 0;
+    PrvoPokretanje = false;
+    AliasSifra.clear(), AliasNaziv.clear(), AliasJM.clear(), AliasAJM.clear();
+    AliasPorez.clear(), AliasMemo.clear(), AliasVrsta.clear();
+    Mod.clear();
+    Vrsta.clear();
+    DijalogOtvoren = false;
+    RegGrupa.clear();
+    KarSelect.clear(), KarWhere.clear(), KarOrder.clear(), KarSmer.clear(), Naslov.clear();
+    FontFaktor = 1.0;
+    OcekivaniBroj = 0;
+    IntervalOd = IntervalDo = QDate();
+}
+
+}  // namespace Promenljive

@@ -1,0 +1,156 @@
+#include "common/Prozor.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QHash>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace {
+struct Vrsta {
+    RegistarProzora::Fabrika fabrika;
+    bool dete = false;
+};
+QHash<QString, Vrsta>& vrste() {
+    static QHash<QString, Vrsta> v;
+    return v;
+}
+QList<QPointer<Prozor>>& ucitaniProzori() {
+    static QList<QPointer<Prozor>> l;
+    return l;
+}
+QPointer<QMdiArea> g_mdi;
+QPointer<QWidget> g_glavni;
+}  // namespace
+
+Prozor::Prozor(const QString& ime, QWidget* roditelj) : QWidget(roditelj) { setObjectName(ime); }
+
+void Prozor::ucitaj() {
+    if (ucitan_) return;
+    ucitan_ = true;
+    Form_Load();
+}
+
+void Prozor::aktiviran() {
+    if (!istovaren_) Form_Activate();
+}
+
+void Prozor::istovari() {
+    if (istovaren_) return;
+    istovaren_ = true;
+    Form_Unload();
+    emit istovaren();
+    RegistarProzora::ukloni(this);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        sub->hide();
+        sub->deleteLater();
+    } else {
+        hide();
+        deleteLater();
+    }
+}
+
+void Prozor::closeEvent(QCloseEvent* e) {
+    istovari();
+    e->accept();
+}
+
+void Prozor::changeEvent(QEvent* e) {
+    // Windows of their own learn of their activation here; child windows through the MDI area.
+    if (e->type() == QEvent::ActivationChange && isWindow() && isActiveWindow()) aktiviran();
+    QWidget::changeEvent(e);
+}
+
+void RegistarProzora::postaviMdi(QMdiArea* mdi) {
+    g_mdi = mdi;
+    if (!mdi) return;
+    QObject::connect(mdi, &QMdiArea::subWindowActivated, mdi, [](QMdiSubWindow* sub) {
+        if (!sub) return;
+        if (auto* p = qobject_cast<Prozor*>(sub->widget())) p->aktiviran();
+    });
+}
+
+QMdiArea* RegistarProzora::mdi() { return g_mdi; }
+
+void RegistarProzora::postaviGlavni(QWidget* glavni) { g_glavni = glavni; }
+
+void RegistarProzora::registrujVrstu(const QString& ime, Fabrika fabrika, bool dete) {
+    vrste().insert(ime, Vrsta{std::move(fabrika), dete});
+}
+
+bool RegistarProzora::postojiVrsta(const QString& ime) { return vrste().contains(ime); }
+
+void RegistarProzora::zaboraviVrste() { vrste().clear(); }
+
+Prozor* RegistarProzora::nadji(const QString& ime) {
+    for (const QPointer<Prozor>& p : ucitaniProzori())
+        if (p && !p->jeIstovaren() && p->objectName() == ime) return p;
+    return nullptr;
+}
+
+Prozor* RegistarProzora::ucitaj(const QString& ime) {
+    if (Prozor* p = nadji(ime)) return p;
+    const auto it = vrste().constFind(ime);
+    if (it == vrste().constEnd()) return nullptr;
+    Prozor* p = it->fabrika();
+    if (!p) return nullptr;
+    p->setObjectName(ime);
+    p->setAttribute(Qt::WA_DeleteOnClose, false);  // Prozor::istovari deletes it
+    if (it->dete && g_mdi) {
+        QMdiSubWindow* sub = g_mdi->addSubWindow(p);
+        sub->setAttribute(Qt::WA_DeleteOnClose, false);
+    }
+    ucitaniProzori().append(p);
+    p->ucitaj();
+    if (p->jeIstovaren()) return nullptr;  // the window unloaded itself while loading
+    return p;
+}
+
+Prozor* RegistarProzora::prikazi(const QString& ime) {
+    Prozor* p = ucitaj(ime);
+    if (!p) return nullptr;
+    aktiviraj(p);
+    return p;
+}
+
+void RegistarProzora::aktiviraj(QWidget* w) {
+    if (!w) return;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
+        sub->show();
+        w->show();
+        if (g_mdi) g_mdi->setActiveSubWindow(sub);
+        w->setFocus();
+    } else {
+        w->show();
+        w->raise();
+        w->activateWindow();
+    }
+}
+
+void RegistarProzora::istovari(const QString& ime) {
+    if (Prozor* p = nadji(ime)) p->istovari();
+}
+
+void RegistarProzora::istovariSve() {
+    const QList<QPointer<Prozor>> svi = ucitaniProzori();
+    for (auto it = svi.crbegin(); it != svi.crend(); ++it)
+        if (*it) (*it)->istovari();
+}
+
+QList<QWidget*> RegistarProzora::ucitani() {
+    QList<QWidget*> l;
+    if (g_glavni) l << g_glavni;
+    for (const QPointer<Prozor>& p : ucitaniProzori())
+        if (p && !p->jeIstovaren()) l << p;
+    return l;
+}
+
+void RegistarProzora::ukloni(Prozor* p) { ucitaniProzori().removeAll(QPointer<Prozor>(p)); }
+
+void cekajZatvaranje(Prozor* dijalog) {
+    if (!dijalog || dijalog->jeIstovaren()) return;
+    QEventLoop petlja;
+    QObject::connect(dijalog, &Prozor::istovaren, &petlja, &QEventLoop::quit);
+    QObject::connect(dijalog, &QObject::destroyed, &petlja, &QEventLoop::quit);
+    petlja.exec();
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+class QMdiArea;
+
+// Base of every window of the program. A window carries its name as the object name
+// (frmZalihe, frmNovi, ...), is loaded once (Form_Load), is told when it becomes the
+// active window (Form_Activate) and is unloaded once (Form_Unload), after which it is gone.
+class Prozor : public QWidget {
+    Q_OBJECT
+public:
+    explicit Prozor(const QString& ime, QWidget* roditelj = nullptr);
+
+    QString Name() const { return objectName(); }
+    QString Caption() const { return windowTitle(); }
+    void setCaption(const QString& c) { setWindowTitle(c); }
+
+    bool jeUcitan() const { return ucitan_; }
+    bool jeIstovaren() const { return istovaren_; }
+
+    // Unloads the window: its Form_Unload runs once, then the window is deleted.
+    void istovari();
+
+signals:
+    // Emitted after Form_Unload, before the window is deleted.
+    void istovaren();
+
+protected:
+    virtual void Form_Load() {}
+    virtual void Form_Activate() {}
+    virtual void Form_Unload() {}
+
+    void closeEvent(QCloseEvent* e) override;
+    void changeEvent(QEvent* e) override;
+
+private:
+    friend class RegistarProzora;
+    void ucitaj();
+    void aktiviran();
+
+    bool ucitan_ = false;
+    bool istovaren_ = false;
+};
+
+// Knows every window of the program by name: which are loaded (in the order they were
+// loaded), how to load, show and unload one. Child windows open inside the main window's
+// MDI area; the others are windows of their own.
+class RegistarProzora {
+public:
+    using Fabrika = std::function<Prozor*()>;
+
+    static void postaviMdi(QMdiArea* mdi);
+    static QMdiArea* mdi();
+    // The main window is listed first among the loaded windows.
+    static void postaviGlavni(QWidget* glavni);
+
+    static void registrujVrstu(const QString& ime, Fabrika fabrika, bool dete);
+    static bool postojiVrsta(const QString& ime);
+
+    static Prozor* nadji(const QString& ime);
+    static bool jeUcitan(const QString& ime) { return nadji(ime) != nullptr; }
+    // Loads the window when it is not loaded (its Form_Load runs); returns it.
+    static Prozor* ucitaj(const QString& ime);
+    // Loads when needed, shows and activates the window.
+    static Prozor* prikazi(const QString& ime);
+    static void istovari(const QString& ime);
+    // Unloads every loaded window except the main window, newest first.
+    static void istovariSve();
+    // Every loaded window in load order, the main window first.
+    static QList<QWidget*> ucitani();
+    static void aktiviraj(QWidget* w);
+
+    static void zaboraviVrste();
+
+private:
+    friend class Prozor;
+    static void ukloni(Prozor* p);
+};
+
+// Waits, processing events, until the given window is unloaded. Only that window's
+// unload ends this wait; other windows stay usable meanwhile.
+void cekajZatvaranje(Prozor* dijalog);

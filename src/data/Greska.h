@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <exception>
+
+// A failure as the user is told of it: a number and a description.
+struct Greska {
+    qint32 broj = 0;
+    QString opis;
+};
+
+// Well-known error numbers the program reports and recognises.
+namespace BrojGreske {
+constexpr qint32 GreskaUKomandi = -2147217900;  // an error in an SQL command
+constexpr qint32 Integritet = -2147217873;      // a constraint rejected the row
+constexpr qint32 Neodredjena = -2147467259;     // the database failed otherwise (file, lock, ...)
+constexpr qint32 Konverzija = 13;               // a text that is not a number or a date
+constexpr qint32 NemaFajla = 53;
+constexpr qint32 NevazeciArgument = 5;
+}  // namespace BrojGreske
+
+// Thrown by a failing step; a procedure catches it and shows its error box.
+class GreskaIzuzetak : public std::exception {
+public:
+    explicit GreskaIzuzetak(Greska g) : g_(std::move(g)), tekst_(g_.opis.toStdString()) {}
+    GreskaIzuzetak(qint32 broj, const QString& opis) : GreskaIzuzetak(Greska{broj, opis}) {}
+    const Greska& greska() const { return g_; }
+    const char* what() const noexcept override { return tekst_.c_str(); }
+
+private:
+    Greska g_;
+    std::string tekst_;
+};

@@ -1,0 +1,159 @@
+#include "data/JetCompat.h"
+
+#include <QSqlDriver>
+#include <QString>
+#include <QVariant>
+#include <sqlite3.h>
+#include <unicode/ucol.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+namespace JetCompat {
+
+double vbVal(const char* p) {
+    if (!p) return 0.0;
+    auto skip = [&] { while (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n') ++p; };
+    skip();
+    if (p[0] == '&' && (p[1] == 'H' || p[1] == 'h' || p[1] == 'O' || p[1] == 'o')) {
+        const int base = (p[1] == 'H' || p[1] == 'h') ? 16 : 8;
+        long long v = 0;
+        for (p += 2;; ++p) {
+            skip();
+            const int d = (*p >= '0' && *p <= '9')   ? *p - '0'
+                          : (*p >= 'a' && *p <= 'f') ? *p - 'a' + 10
+                          : (*p >= 'A' && *p <= 'F') ? *p - 'A' + 10
+                                                     : 99;
+            if (d >= base) return double(v);
+            v = v * base + d;
+        }
+    }
+    std::string s;
+    if (*p == '+' || *p == '-') s += *p++;
+    bool dot = false, digits = false;
+    for (;; ++p) {
+        skip();
+        if (*p >= '0' && *p <= '9') {
+            s += *p;
+            digits = true;
+        } else if (*p == '.' && !dot) {
+            s += '.';
+            dot = true;
+        } else {
+            break;
+        }
+    }
+    if (digits && (*p == 'e' || *p == 'E' || *p == 'd' || *p == 'D')) {
+        std::string e = "e";
+        const char* q = p + 1;
+        while (*q == ' ') ++q;
+        if (*q == '+' || *q == '-') e += *q++;
+        bool ed = false;
+        for (; (*q >= '0' && *q <= '9') || *q == ' '; ++q)
+            if (*q != ' ') {
+                e += *q;
+                ed = true;
+            }
+        if (ed) s += e;
+    }
+    return digits ? std::strtod(s.c_str(), nullptr) : 0.0;
+}
+
+double roundHalfEven(double x, int decimale) {
+    const double p = std::pow(10.0, decimale);
+    return std::nearbyint(x * p) / p;  // default rounding mode: ties to even
+}
+
+namespace {
+
+void sqlVal(sqlite3_context* ctx, int, sqlite3_value** a) {
+    switch (sqlite3_value_type(a[0])) {
+    case SQLITE_NULL: sqlite3_result_null(ctx); return;
+    case SQLITE_INTEGER: sqlite3_result_int64(ctx, sqlite3_value_int64(a[0])); return;
+    case SQLITE_FLOAT: sqlite3_result_double(ctx, sqlite3_value_double(a[0])); return;
+    default: break;
+    }
+    const double d = vbVal(reinterpret_cast<const char*>(sqlite3_value_text(a[0])));
+    // Whole numbers come back as integers, so val(d_broj) like '%12%' matches "12", not "12.0".
+    if (d == std::trunc(d) && std::fabs(d) < 9e15)
+        sqlite3_result_int64(ctx, sqlite3_int64(d));
+    else
+        sqlite3_result_double(ctx, d);
+}
+
+// LIKE with full Unicode case folding; linear backtracking on the last %.
+bool likeMatch(const QList<uint>& p, const QList<uint>& s, uint esc) {
+    qsizetype pi = 0, si = 0, starP = -1, starS = 0;
+    while (si < s.size()) {
+        if (pi < p.size()) {
+            const bool escaped = esc && p[pi] == esc && pi + 1 < p.size();
+            const uint c = escaped ? p[pi + 1] : p[pi];
+            if (!escaped && c == '%') {
+                starP = ++pi;
+                starS = si;
+                continue;
+            }
+            if ((!escaped && c == '_') || c == s[si]) {
+                pi += escaped ? 2 : 1;
+                ++si;
+                continue;
+            }
+        }
+        if (starP < 0) return false;
+        pi = starP;
+        si = ++starS;
+    }
+    while (pi < p.size() && p[pi] == '%') ++pi;
+    return pi == p.size();
+}
+
+void sqlLike(sqlite3_context* ctx, int argc, sqlite3_value** a) {  // "X LIKE Y" calls like(Y, X)
+    for (int i = 0; i < argc; ++i)
+        if (sqlite3_value_type(a[i]) == SQLITE_NULL) {
+            sqlite3_result_null(ctx);
+            return;
+        }
+    auto fold = [&](int i) {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(a[i]))).toCaseFolded().toUcs4();
+    };
+    uint esc = 0;
+    if (argc == 3) {
+        const QList<uint> e = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(a[2]))).toUcs4();
+        if (e.size() != 1) {
+            sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+            return;
+        }
+        esc = e[0];
+    }
+    sqlite3_result_int(ctx, likeMatch(fold(0), fold(1), esc));
+}
+
+int srCompare(void* coll, int n1, const void* s1, int n2, const void* s2) {
+    UErrorCode st = U_ZERO_ERROR;
+    return ucol_strcollUTF8(static_cast<UCollator*>(coll), static_cast<const char*>(s1), n1,
+                            static_cast<const char*>(s2), n2, &st);
+}
+
+}  // namespace
+
+bool registruj(const QSqlDatabase& db) {
+    const QVariant v = db.driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) return false;
+    sqlite3* h = *static_cast<sqlite3* const*>(v.constData());
+    if (!h) return false;
+    const int f = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    UErrorCode st = U_ZERO_ERROR;
+    UCollator* c = ucol_open("sr_Latn_RS", &st);
+    if (U_FAILURE(st)) return false;
+    ucol_setStrength(c, UCOL_SECONDARY);  // ignore case, keep Š != S
+    sqlite3_db_config(h, SQLITE_DBCONFIG_DQS_DML, 0, (int*)nullptr);
+    sqlite3_db_config(h, SQLITE_DBCONFIG_DQS_DDL, 0, (int*)nullptr);
+    return sqlite3_create_function_v2(h, "val", 1, f, nullptr, sqlVal, nullptr, nullptr, nullptr) == SQLITE_OK &&
+           sqlite3_create_function_v2(h, "like", 2, f, nullptr, sqlLike, nullptr, nullptr, nullptr) == SQLITE_OK &&
+           sqlite3_create_function_v2(h, "like", 3, f, nullptr, sqlLike, nullptr, nullptr, nullptr) == SQLITE_OK &&
+           sqlite3_create_collation_v2(h, "NOCASE", SQLITE_UTF8, c, srCompare,
+                                       [](void* p) { ucol_close(static_cast<UCollator*>(p)); }) == SQLITE_OK;
+}
+
+}  // namespace JetCompat

@@ -1,0 +1,542 @@
+-- Ravo: the database as delivered. Run once, as a whole, on a new empty file.
+--
+-- Text columns are COLLATE NOCASE: the program registers its own Serbian,
+-- case-insensitive collation under that name on every connection, so any
+-- other tool simply sees SQLite's ASCII NOCASE. Dates ('YYYY-MM-DD') and
+-- times ('HH:MM:SS') keep the BINARY collation. Yes/no columns hold 0 or 1.
+-- No foreign keys: writers delete dependent rows themselves and 0 means "none".
+-- Indexes go on INTEGER and date columns only (never on a NOCASE text column), and never on the run-time columns
+-- z_<id> of zalihe, c_<id> of cene or p_<driver> of placanje and porezi,
+-- because those are added and dropped with ALTER TABLE.
+
+-- Articles, stock, prices, warehouses
+
+CREATE TABLE artikli (
+  a_id     INTEGER PRIMARY KEY AUTOINCREMENT,
+  a_sif    TEXT COLLATE NOCASE,
+  a_naziv  TEXT COLLATE NOCASE,
+  a_jm     TEXT COLLATE NOCASE,
+  a_ajm    TEXT COLLATE NOCASE,
+  a_ajmk   REAL,
+  a_por    REAL,
+  a_memo   TEXT COLLATE NOCASE,
+  a_vrs    INTEGER DEFAULT 0
+);
+
+CREATE TABLE vrste (
+  v_id     INTEGER PRIMARY KEY AUTOINCREMENT,
+  v_skr    TEXT COLLATE NOCASE,
+  v_txt    TEXT COLLATE NOCASE,
+  v_nad    INTEGER DEFAULT 0,
+  v_expand INTEGER NOT NULL DEFAULT 0 CHECK (v_expand IN (0,1))
+);
+
+-- One row per article, one column z_<m_id> per warehouse.
+CREATE TABLE zalihe (
+  z_art INTEGER PRIMARY KEY,
+  z_1   REAL NOT NULL DEFAULT 0
+);
+
+-- One row per article, one column c_<c_id> per price list.
+CREATE TABLE cene (
+  c_art INTEGER PRIMARY KEY,
+  c_1   REAL NOT NULL DEFAULT 0,
+  c_2   REAL NOT NULL DEFAULT 0
+);
+
+CREATE TABLE cenovnici (
+  c_id       INTEGER PRIMARY KEY AUTOINCREMENT,
+  c_naziv    TEXT COLLATE NOCASE,
+  c_txt      TEXT COLLATE NOCASE,
+  c_readonly INTEGER NOT NULL DEFAULT 0 CHECK (c_readonly IN (0,1)),
+  c_alias    TEXT COLLATE NOCASE
+);
+
+CREATE TABLE magacin (
+  m_id     INTEGER PRIMARY KEY AUTOINCREMENT,
+  m_sif    TEXT COLLATE NOCASE,
+  m_naziv  TEXT COLLATE NOCASE,
+  m_adresa TEXT COLLATE NOCASE,
+  m_grad   TEXT COLLATE NOCASE,
+  m_tip    INTEGER DEFAULT 0,
+  m_pro    INTEGER DEFAULT 0,
+  m_nab    INTEGER DEFAULT 0
+);
+
+CREATE TABLE magtip (
+  mt_id    INTEGER PRIMARY KEY,
+  mt_naziv TEXT COLLATE NOCASE
+);
+
+CREATE TABLE aliasi (
+  tabela TEXT COLLATE NOCASE NOT NULL,
+  polje  TEXT COLLATE NOCASE NOT NULL,
+  alias  TEXT COLLATE NOCASE NOT NULL
+);
+
+-- Partners and the own firm
+
+CREATE TABLE partneri (
+  p_id      INTEGER PRIMARY KEY AUTOINCREMENT,
+  p_naziv   TEXT COLLATE NOCASE,
+  p_adresa  TEXT COLLATE NOCASE,
+  p_grad    TEXT COLLATE NOCASE,
+  p_telefon TEXT COLLATE NOCASE,
+  p_pib     TEXT COLLATE NOCASE,
+  p_racun   TEXT COLLATE NOCASE,
+  p_rab     REAL DEFAULT 0,
+  p_odl     INTEGER DEFAULT 0,
+  p_tip     INTEGER DEFAULT 0,
+  p_del     INTEGER DEFAULT 0,
+  p_nad     INTEGER DEFAULT 0
+);
+
+CREATE TABLE tippar (
+  t_id     INTEGER PRIMARY KEY AUTOINCREMENT,
+  t_sif    TEXT COLLATE NOCASE,
+  t_naziv  TEXT COLLATE NOCASE,
+  t_nad    INTEGER DEFAULT 0,
+  t_expand INTEGER NOT NULL DEFAULT 0 CHECK (t_expand IN (0,1))
+);
+
+-- The firm window reads the columns after f_naziv by position: keep this order.
+CREATE TABLE firma (
+  f_id       INTEGER PRIMARY KEY,
+  f_naziv    TEXT COLLATE NOCASE,
+  f_punnaziv TEXT COLLATE NOCASE,
+  f_adresa   TEXT COLLATE NOCASE,
+  f_grad     TEXT COLLATE NOCASE,
+  f_telefon  TEXT COLLATE NOCASE,
+  f_racun    TEXT COLLATE NOCASE,
+  f_mb       TEXT COLLATE NOCASE,
+  f_del      TEXT COLLATE NOCASE,
+  f_pib      TEXT COLLATE NOCASE,
+  f_mail     TEXT COLLATE NOCASE,
+  f_web      TEXT COLLATE NOCASE
+);
+
+CREATE TABLE logPartneri (
+  l_id   INTEGER PRIMARY KEY AUTOINCREMENT,
+  l_par  INTEGER,
+  l_proc INTEGER,
+  l_dat  TEXT,
+  l_vre  TEXT,
+  l_nap  TEXT COLLATE NOCASE
+);
+
+-- Currencies, exchange rates, chart of accounts
+
+CREATE TABLE valute (
+  v_id     INTEGER PRIMARY KEY AUTOINCREMENT,
+  v_skr    TEXT COLLATE NOCASE,
+  v_naziv  TEXT COLLATE NOCASE,
+  v_zemlja TEXT COLLATE NOCASE,
+  v_sif    TEXT COLLATE NOCASE,
+  v_kol    REAL
+);
+
+-- The rates default to 0 so that a new currency's first row, which names no
+-- rate, still reaches the rate window.
+CREATE TABLE kursnalista (
+  kl_dat  TEXT,
+  kl_val  INTEGER,
+  kl_kup  REAL DEFAULT 0,
+  kl_prod REAL DEFAULT 0,
+  kl_sred REAL DEFAULT 0
+);
+
+CREATE TABLE kontniplan (
+  k_id    INTEGER PRIMARY KEY AUTOINCREMENT,
+  k_konto TEXT COLLATE NOCASE,
+  k_opis  TEXT COLLATE NOCASE
+);
+
+-- Registers and documents
+
+CREATE TABLE registratori (
+  r_id     INTEGER PRIMARY KEY AUTOINCREMENT,
+  r_pref   TEXT COLLATE NOCASE,
+  r_naziv  TEXT COLLATE NOCASE,
+  r_nad    INTEGER DEFAULT 0,
+  r_tip    TEXT COLLATE NOCASE,
+  r_kol    INTEGER NOT NULL DEFAULT 0 CHECK (r_kol IN (0,1)),
+  r_kart   INTEGER NOT NULL DEFAULT 0 CHECK (r_kart IN (0,1)),
+  r_rob    INTEGER NOT NULL DEFAULT 0 CHECK (r_rob IN (0,1)),
+  r_nap    TEXT COLLATE NOCASE,
+  r_mag    INTEGER DEFAULT 0,
+  r_mag2   INTEGER DEFAULT 0,
+  r_tippdv INTEGER DEFAULT 0,
+  r_cen    INTEGER DEFAULT 0,
+  r_rez    INTEGER NOT NULL DEFAULT 0 CHECK (r_rez IN (0,1)),
+  r_expand INTEGER NOT NULL DEFAULT 0 CHECK (r_expand IN (0,1))
+);
+
+CREATE TABLE dokumenti (
+  d_id         INTEGER PRIMARY KEY AUTOINCREMENT,
+  d_reg        INTEGER DEFAULT 0,
+  d_broj       TEXT COLLATE NOCASE,
+  d_broj2      TEXT COLLATE NOCASE,
+  d_dat        TEXT,
+  d_dat2       TEXT,
+  d_val        TEXT,
+  d_datpdv     TEXT,
+  d_vre        TEXT,
+  d_mag        INTEGER DEFAULT 0,
+  d_mag2       INTEGER DEFAULT 0,
+  d_par        INTEGER DEFAULT 0,
+  d_kurs       REAL DEFAULT 0,
+  d_inoval     INTEGER DEFAULT 0,
+  d_tippdv     INTEGER DEFAULT 0,
+  d_uvozosn    REAL DEFAULT 0,
+  d_uvozpdv    REAL DEFAULT 0,
+  d_nap        TEXT COLLATE NOCASE,
+  d_nad        INTEGER DEFAULT 0,
+  d_proc       INTEGER DEFAULT 0,
+  d_real       INTEGER NOT NULL DEFAULT 0 CHECK (d_real IN (0,1)),
+  d_file       TEXT COLLATE NOCASE,
+  d_nalgkps    INTEGER NOT NULL DEFAULT 0 CHECK (d_nalgkps IN (0,1)),
+  d_proizvod   INTEGER DEFAULT 0,
+  d_sastavnica INTEGER DEFAULT 0,
+  d_plankol    REAL DEFAULT 0,
+  d_izrkol     REAL DEFAULT 0
+);
+
+CREATE TABLE ulaz (
+  u_dok    INTEGER DEFAULT 0,
+  u_art    INTEGER DEFAULT 0,
+  u_mag    INTEGER DEFAULT 0,
+  u_dat    TEXT,
+  u_kol    REAL DEFAULT 0,
+  u_ncena  REAL DEFAULT 0,
+  u_rab    REAL DEFAULT 0,
+  u_tro    REAL DEFAULT 0,
+  u_pcena  REAL DEFAULT 0,
+  u_por    REAL DEFAULT 0,
+  u_tippdv INTEGER DEFAULT 0
+);
+
+CREATE TABLE izlaz (
+  i_dok    INTEGER DEFAULT 0,
+  i_art    INTEGER DEFAULT 0,
+  i_mag    INTEGER DEFAULT 0,
+  i_dat    TEXT,
+  i_kol    REAL DEFAULT 0,
+  i_ncena  REAL DEFAULT 0,
+  i_pcena  REAL DEFAULT 0,
+  i_rab    REAL DEFAULT 0,
+  i_por    REAL DEFAULT 0,
+  i_tippdv INTEGER DEFAULT 0
+);
+
+CREATE TABLE usluge (
+  u_dok    INTEGER DEFAULT 0,
+  u_dat    TEXT,
+  u_opis   TEXT COLLATE NOCASE,
+  u_kol    REAL DEFAULT 0,
+  u_cena   REAL DEFAULT 0,
+  u_por    REAL DEFAULT 0,
+  u_porizn REAL DEFAULT 0,
+  u_osnpdv REAL DEFAULT 0,
+  u_par    INTEGER DEFAULT 0,
+  u_tippdv INTEGER DEFAULT 0
+);
+
+CREATE TABLE nivelacije (
+  n_dok   INTEGER DEFAULT 0,
+  n_art   INTEGER DEFAULT 0,
+  n_mag   INTEGER DEFAULT 0,
+  n_kol   REAL DEFAULT 0,
+  n_scena REAL DEFAULT 0,
+  n_ncena REAL DEFAULT 0,
+  n_por   REAL DEFAULT 0
+);
+
+CREATE TABLE kartice (
+  k_id        INTEGER PRIMARY KEY AUTOINCREMENT,
+  k_dok       INTEGER DEFAULT 0,
+  k_izvod     INTEGER DEFAULT 0,
+  k_par       INTEGER DEFAULT 0,
+  k_dat       TEXT,
+  k_val       TEXT,
+  k_vre       TEXT,
+  k_kurs      REAL DEFAULT 0,
+  k_opis      TEXT COLLATE NOCASE,
+  k_duguje    REAL DEFAULT 0,
+  k_potrazuje REAL DEFAULT 0,
+  k_nap       TEXT COLLATE NOCASE
+);
+
+CREATE TABLE izvodi (
+  i_id        INTEGER PRIMARY KEY AUTOINCREMENT,
+  i_reg       INTEGER DEFAULT 0,
+  i_broj      INTEGER,
+  i_dat       TEXT,
+  i_pre       REAL DEFAULT 0,
+  i_duguje    REAL DEFAULT 0,
+  i_potrazuje REAL DEFAULT 0,
+  i_nov       REAL DEFAULT 0,
+  i_nap       TEXT COLLATE NOCASE,
+  i_proc      INTEGER DEFAULT 0
+);
+
+CREATE TABLE stavkenaloga (
+  s_id           INTEGER PRIMARY KEY AUTOINCREMENT,
+  s_nalog        INTEGER DEFAULT 0,
+  s_konto        INTEGER DEFAULT 0,
+  s_partner      INTEGER DEFAULT 0,
+  s_txt          TEXT COLLATE NOCASE,
+  s_duguje       REAL DEFAULT 0,
+  s_potrazuje    REAL DEFAULT 0,
+  s_valuta       INTEGER DEFAULT 0,
+  s_kurs         REAL DEFAULT 0,
+  s_devduguje    REAL DEFAULT 0,
+  s_devpotrazuje REAL DEFAULT 0,
+  s_nap          TEXT COLLATE NOCASE
+);
+
+-- d_povracaj must default to 0: readers compute d_vred - d_povracaj.
+CREATE TABLE dokplac (
+  d_iddok    INTEGER DEFAULT 0,
+  d_idplac   INTEGER DEFAULT 0,
+  d_vred     REAL DEFAULT 0,
+  d_povracaj REAL DEFAULT 0
+);
+
+-- Bills of materials
+
+CREATE TABLE sastavnice (
+  s_id    INTEGER PRIMARY KEY AUTOINCREMENT,
+  s_sif   TEXT COLLATE NOCASE,
+  s_opis  TEXT COLLATE NOCASE,
+  s_kol   REAL,
+  s_proiz INTEGER DEFAULT 0
+);
+
+CREATE TABLE sastavniceart (
+  s_sas INTEGER DEFAULT 0,
+  s_art INTEGER DEFAULT 0,
+  s_kol REAL DEFAULT 0
+);
+
+CREATE TABLE sastavnicetro (
+  s_sas INTEGER DEFAULT 0,
+  s_tro TEXT COLLATE NOCASE,
+  s_kol REAL DEFAULT 0,
+  s_cen REAL DEFAULT 0
+);
+
+-- Tax books, VAT and fiscal device tables
+
+CREATE TABLE listkepu (
+  k_id           INTEGER PRIMARY KEY AUTOINCREMENT,
+  k_naziv        TEXT COLLATE NOCASE,
+  k_magacin      INTEGER DEFAULT 0,
+  k_cene         INTEGER DEFAULT 0,
+  k_uplate       TEXT COLLATE NOCASE,
+  k_registratori TEXT COLLATE NOCASE
+);
+
+CREATE TABLE listkifkuf (
+  l_id           INTEGER PRIMARY KEY AUTOINCREMENT,
+  l_naziv        TEXT COLLATE NOCASE,
+  l_tip          TEXT COLLATE NOCASE,
+  l_registratori TEXT COLLATE NOCASE,
+  l_datosn       TEXT COLLATE NOCASE DEFAULT '',
+  l_datpdv       TEXT COLLATE NOCASE DEFAULT ''
+);
+
+CREATE TABLE tippdv (
+  t_id   INTEGER PRIMARY KEY,
+  t_tip  TEXT COLLATE NOCASE,
+  t_opis TEXT COLLATE NOCASE
+);
+
+CREATE TABLE pdvstope (
+  p_stopa TEXT COLLATE NOCASE,
+  p_porez REAL
+);
+
+-- p_<driver> holds the fiscal device's tax label for each driver.
+CREATE TABLE porezi (
+  p_sifra       TEXT COLLATE NOCASE,
+  p_iznos       REAL,
+  p_wingsfiskal TEXT COLLATE NOCASE,
+  p_metadata    TEXT COLLATE NOCASE
+);
+
+-- p_<driver> holds the fiscal device's payment code for each driver.
+CREATE TABLE placanje (
+  p_id          INTEGER PRIMARY KEY,
+  p_naziv       TEXT COLLATE NOCASE,
+  p_wingsfiskal TEXT COLLATE NOCASE,
+  p_metadata    TEXT COLLATE NOCASE
+);
+
+-- System tables
+
+CREATE TABLE procesi (
+  p_id          INTEGER PRIMARY KEY AUTOINCREMENT,
+  p_date        TEXT,
+  p_time        TEXT,
+  p_upgrade     TEXT COLLATE NOCASE,
+  p_upgradetext TEXT COLLATE NOCASE
+);
+
+CREATE TABLE log (
+  l_id     INTEGER PRIMARY KEY AUTOINCREMENT,
+  l_dat    TEXT,
+  l_vre    TEXT,
+  l_proces INTEGER,
+  l_txt    TEXT COLLATE NOCASE
+);
+
+-- Purchase value nv, selling value pv and VAT pdv of every document, one row
+-- per document, 0 for a document without lines. Built-in functions only, so
+-- the view also works in tools that lack the program's own functions.
+-- r_tip is stored in upper case, so the plain comparisons below are safe.
+-- For a work order's material issue nv + pv must come to the material value at
+-- purchase prices, which is why its selling value is left out of pv.
+CREATE VIEW dokumentvrednost AS
+SELECT d.d_id AS dok,
+  -- nv: purchase value. A transfer counts its sending side only. Goods in at
+  -- net purchase price without dependent costs. Services of goods-in registers.
+  CASE WHEN (SELECT r_tip FROM registratori WHERE r_id = d.d_reg) = 'P' THEN 0
+       ELSE ifnull((SELECT sum(u_kol*(u_ncena - u_ncena*u_rab/100.0)) FROM ulaz WHERE u_dok = d.d_id), 0) END
+  + ifnull((SELECT sum(i_kol*i_ncena) FROM izlaz WHERE i_dok = d.d_id), 0)
+  + CASE WHEN (SELECT r_tip FROM registratori WHERE r_id = d.d_reg) = 'U'
+         THEN ifnull((SELECT sum(u_kol*u_cena) FROM usluge WHERE u_dok = d.d_id), 0) ELSE 0 END
+  AS nv,
+  -- pv: selling value, again of a transfer's sending side only. The material
+  -- issue of a work order has none. Services of other registers (a work
+  -- order's cost issue among them) and a levelling's value change count here.
+  CASE WHEN (SELECT r_tip FROM registratori WHERE r_id = d.d_reg) = 'P' THEN 0
+       ELSE ifnull((SELECT sum(u_kol*u_pcena) FROM ulaz WHERE u_dok = d.d_id), 0) END
+  + CASE WHEN (SELECT p.r_tip FROM registratori c JOIN registratori p ON p.r_id = c.r_nad
+                WHERE c.r_id = d.d_reg) = 'PRO' THEN 0
+         ELSE ifnull((SELECT sum(i_kol*(i_pcena - i_pcena*i_rab/100.0)) FROM izlaz WHERE i_dok = d.d_id), 0) END
+  + CASE WHEN (SELECT r_tip FROM registratori WHERE r_id = d.d_reg) = 'U' THEN 0
+         ELSE ifnull((SELECT sum(u_kol*u_cena) FROM usluge WHERE u_dok = d.d_id), 0) END
+  + ifnull((SELECT sum(n_kol*(n_ncena - n_scena)) FROM nivelacije WHERE n_dok = d.d_id), 0)
+  AS pv,
+  -- pdv: VAT at each line's own rate, none on a transfer. Input VAT on the net
+  -- purchase value, service VAT as entered. In a retail warehouse (kind 2) the
+  -- prices include VAT, so the VAT contained in them is taken out.
+  CASE WHEN (SELECT r_tip FROM registratori WHERE r_id = d.d_reg) = 'P' THEN 0
+  ELSE
+    ifnull((SELECT sum(u_kol*(u_ncena - u_ncena*u_rab/100.0)*u_por/100.0) FROM ulaz WHERE u_dok = d.d_id), 0)
+  + ifnull((SELECT sum(u_porizn) FROM usluge WHERE u_dok = d.d_id), 0)
+  + CASE WHEN (SELECT m_tip FROM magacin WHERE m_id = d.d_mag) = 2
+         THEN ifnull((SELECT sum(i_kol*(i_pcena - i_pcena*i_rab/100.0)*i_por/(100.0 + i_por)) FROM izlaz WHERE i_dok = d.d_id), 0)
+            + ifnull((SELECT sum(n_kol*(n_ncena - n_scena)*n_por/(100.0 + n_por)) FROM nivelacije WHERE n_dok = d.d_id), 0)
+         ELSE ifnull((SELECT sum(i_kol*(i_pcena - i_pcena*i_rab/100.0)*i_por/100.0) FROM izlaz WHERE i_dok = d.d_id), 0)
+            + ifnull((SELECT sum(n_kol*(n_ncena - n_scena)*n_por/100.0) FROM nivelacije WHERE n_dok = d.d_id), 0) END
+  END AS pdv
+FROM dokumenti d;
+
+-- Indexes
+
+CREATE INDEX ulaz_dok ON ulaz(u_dok);
+CREATE INDEX izlaz_dok ON izlaz(i_dok);
+CREATE INDEX usluge_dok ON usluge(u_dok);
+CREATE INDEX nivelacije_dok ON nivelacije(n_dok);
+CREATE INDEX kartice_dok ON kartice(k_dok);
+CREATE INDEX kartice_izvod ON kartice(k_izvod);
+CREATE INDEX kartice_par ON kartice(k_par, k_dat, k_vre);
+CREATE INDEX stavkenaloga_nalog ON stavkenaloga(s_nalog);
+CREATE INDEX stavkenaloga_konto ON stavkenaloga(s_konto);
+CREATE INDEX dokplac_dok ON dokplac(d_iddok);
+CREATE INDEX ulaz_art_mag ON ulaz(u_art, u_mag);
+CREATE INDEX izlaz_art_mag ON izlaz(i_art, i_mag);
+CREATE INDEX nivelacije_art_mag ON nivelacije(n_art, n_mag);
+CREATE INDEX ulaz_mag ON ulaz(u_mag);
+CREATE INDEX izlaz_mag ON izlaz(i_mag);
+CREATE INDEX dokumenti_reg ON dokumenti(d_reg);
+CREATE INDEX dokumenti_nad ON dokumenti(d_nad);
+CREATE INDEX dokumenti_par ON dokumenti(d_par);
+CREATE INDEX izvodi_reg ON izvodi(i_reg, i_broj);
+CREATE INDEX kursnalista_val_dat ON kursnalista(kl_val, kl_dat);
+CREATE INDEX kursnalista_dat ON kursnalista(kl_dat);
+CREATE INDEX registratori_nad ON registratori(r_nad);
+CREATE INDEX sastavniceart_sas ON sastavniceart(s_sas);
+CREATE INDEX sastavnicetro_sas ON sastavnicetro(s_sas);
+CREATE INDEX logpartneri_par ON logPartneri(l_par, l_dat);
+CREATE INDEX artikli_vrs ON artikli(a_vrs);
+CREATE INDEX partneri_tip ON partneri(p_tip);
+
+-- Reference rows
+
+-- Warehouse kinds: 1 prices without VAT, 2 selling prices with VAT.
+INSERT INTO magtip (mt_id, mt_naziv) VALUES (1, 'Veleprodaja');
+INSERT INTO magtip (mt_id, mt_naziv) VALUES (2, 'Maloprodaja');
+
+-- VAT types. The first letter of t_tip matches the register family (U input,
+-- I output). Id 0 "Nema obračuna PDV" has no row: the editors add it themselves.
+INSERT INTO tippdv (t_id, t_tip, t_opis) VALUES (1, 'U', 'Nabavka sa pravom na odbitak PDV');
+INSERT INTO tippdv (t_id, t_tip, t_opis) VALUES (2, 'U', 'Nabavka bez prava na odbitak PDV');
+INSERT INTO tippdv (t_id, t_tip, t_opis) VALUES (3, 'U', 'Nabavka bez PDV');
+INSERT INTO tippdv (t_id, t_tip, t_opis) VALUES (4, 'U', 'Uvoz');
+INSERT INTO tippdv (t_id, t_tip, t_opis) VALUES (5, 'U', 'Nabavka od poljoprivrednika (PDV nadoknada)');
+INSERT INTO tippdv (t_id, t_tip, t_opis) VALUES (11, 'U', 'Usluge sa pravom na odbitak (van reda 008)');
+INSERT INTO tippdv (t_id, t_tip, t_opis) VALUES (6, 'I', 'Promet sa PDV');
+INSERT INTO tippdv (t_id, t_tip, t_opis) VALUES (10, 'I', 'Promet sa PDV (osnovica van reda 003)');
+INSERT INTO tippdv (t_id, t_tip, t_opis) VALUES (8, 'I', 'Promet oslobođen PDV sa pravom na odbitak');
+INSERT INTO tippdv (t_id, t_tip, t_opis) VALUES (9, 'I', 'Promet oslobođen PDV bez prava na odbitak');
+
+-- VAT rate classes of the tax books: the rates in force (20 and 10) and the
+-- earlier ones (18 and 8), so that older documents still land in the right columns.
+INSERT INTO pdvstope (p_stopa, p_porez) VALUES ('opšta', 20);
+INSERT INTO pdvstope (p_stopa, p_porez) VALUES ('posebna', 10);
+INSERT INTO pdvstope (p_stopa, p_porez) VALUES ('opšta', 18);
+INSERT INTO pdvstope (p_stopa, p_porez) VALUES ('posebna', 8);
+
+-- Tax rates of the fiscal device. Defaults for the usual device labels, which
+-- a firm edits for its own device. The code p_sifra is the same letter as the label.
+INSERT INTO porezi (p_sifra, p_iznos, p_wingsfiskal, p_metadata) VALUES ('Đ', 20, 'Đ', 'Đ');
+INSERT INTO porezi (p_sifra, p_iznos, p_wingsfiskal, p_metadata) VALUES ('E', 10, 'E', 'E');
+INSERT INTO porezi (p_sifra, p_iznos, p_wingsfiskal, p_metadata) VALUES ('A', 0, 'A', 'A');
+
+-- Payment kinds with default device codes, also edited per device.
+INSERT INTO placanje (p_id, p_naziv, p_wingsfiskal, p_metadata) VALUES (1, 'Gotovina', '0', '0');
+INSERT INTO placanje (p_id, p_naziv, p_wingsfiskal, p_metadata) VALUES (2, 'Kartica', '1', '1');
+INSERT INTO placanje (p_id, p_naziv, p_wingsfiskal, p_metadata) VALUES (3, 'Ček', '2', '2');
+INSERT INTO placanje (p_id, p_naziv, p_wingsfiskal, p_metadata) VALUES (4, 'Virman', '3', '3');
+
+-- The own firm, row 1 (the default firm id), filled in by the firm itself.
+INSERT INTO firma (f_id, f_naziv, f_punnaziv, f_adresa, f_grad, f_telefon, f_racun, f_mb, f_del, f_pib, f_mail, f_web)
+  VALUES (1, '', '', '', '', '', '', '', '', '', '', '');
+
+-- Captions of the article columns. They become column aliases in queries,
+-- so they must stay distinct from KOL, ALTKOL and the price-list aliases.
+INSERT INTO aliasi (tabela, polje, alias) VALUES ('artikli', 'a_sif', 'ŠIFRA');
+INSERT INTO aliasi (tabela, polje, alias) VALUES ('artikli', 'a_naziv', 'NAZIV');
+INSERT INTO aliasi (tabela, polje, alias) VALUES ('artikli', 'a_jm', 'JM');
+INSERT INTO aliasi (tabela, polje, alias) VALUES ('artikli', 'a_ajm', 'ALT_JM');
+INSERT INTO aliasi (tabela, polje, alias) VALUES ('artikli', 'a_por', 'POREZ');
+INSERT INTO aliasi (tabela, polje, alias) VALUES ('artikli', 'a_memo', 'NAPOMENA');
+INSERT INTO aliasi (tabela, polje, alias) VALUES ('artikli', 'a_vrs', 'VRSTA');
+
+-- The main warehouse "GM" (the default warehouse code), set up the way the
+-- warehouse window sets up a new one: its selling list 1, its read-only
+-- purchase list 2, and the columns z_1, c_1 and c_2 declared above.
+INSERT INTO cenovnici (c_id, c_naziv, c_txt, c_readonly, c_alias)
+  VALUES (1, 'Osnovni cenovnik', 'Osnovni cenovnik', 0, 'Osnovni_cenovnik');
+INSERT INTO magacin (m_id, m_sif, m_naziv, m_adresa, m_grad, m_tip, m_pro, m_nab)
+  VALUES (1, 'GM', 'Glavni magacin', '', '', 1, 1, 2);
+INSERT INTO cenovnici (c_id, c_naziv, c_txt, c_readonly, c_alias)
+  VALUES (2, 'nabavne cene Glavni magacin(1)', 'nabavne cene Glavni magacin(1)', 1, 'nabavne_cene_1');
+
+-- A posting-order register: the register dialog cannot create one of family G.
+INSERT INTO registratori (r_id, r_pref, r_naziv, r_nad, r_tip, r_kol, r_kart, r_rob, r_nap,
+                          r_mag, r_mag2, r_tippdv, r_cen, r_rez, r_expand)
+  VALUES (1, 'GK', 'Nalozi za knjiženje', 0, 'G', 0, 0, 0, '', 0, 0, 0, 0, 0, 0);
+
+-- The euro, the default foreign currency. It has no rate yet: until the firm
+-- enters one, documents fall back to the rate 1.
+INSERT INTO valute (v_id, v_skr, v_naziv, v_zemlja, v_sif, v_kol)
+  VALUES (1, 'EUR', 'Evro', 'Evropska unija', 'EUR', 1);
+
+-- The delivery row of procesi: the first start of the program finds exactly
+-- one row and treats itself as a first run. No upgrade block is contained in
+-- this schema yet, so p_upgrade stays NULL and every block counts as pending.
+INSERT INTO procesi (p_id, p_date, p_time, p_upgrade, p_upgradetext)
+  VALUES (1, date('now', 'localtime'), time('now', 'localtime'), NULL, NULL);

@@ -1,0 +1,216 @@
+// The error box, the change log, transactions and the SQL functions of the connection.
+#include "Okruzenje.h"
+
+#include "app/Procesi.h"
+#include "common/Funkcije.h"
+#include "common/Procedura.h"
+#include "common/Promenljive.h"
+#include "data/Baza.h"
+#include "data/JetCompat.h"
+
+#include <QDate>
+#include <QSqlQuery>
+
+using O = Dijalozi::Odgovor;
+using D = Dijalozi::Dugmad;
+
+class Osnova : public RavoTest {};
+
+TEST_F(Osnova, ErrorBoxForms) {
+    const Greska g{53, QStringLiteral("Fajl nije pronađen")};
+    struct Slucaj {
+        OblikGreske oblik;
+        O odgovor;
+        QString naslov;
+        QString tekst;
+        D dugmad;
+        bool nastavlja;
+    };
+    const QString nr = QStringLiteral("\r\n");
+    const QList<Slucaj> slucajevi = {
+        {OblikGreske::Dugi, O::Da, QStringLiteral("Greška 53"),
+         QStringLiteral("Greška u proceduri: Pauza") + nr + QStringLiteral("u modulu: Funkcije") + nr +
+             QStringLiteral("53: Fajl nije pronađen") + nr + QStringLiteral(" Da li želite da nastavite?"),
+         D::DaNe, true},
+        {OblikGreske::Dugi, O::Ne, QStringLiteral("Greška 53"), {}, D::DaNe, false},
+        {OblikGreske::Kratki, O::Da, QStringLiteral("Ravo"),
+         QStringLiteral("Greška : 53 Fajl nije pronađen") + nr + QStringLiteral("Da li želite da nastavite?"), D::DaNe,
+         true},
+        {OblikGreske::Kratki, O::Ne, QStringLiteral("Ravo"), {}, D::DaNe, false},
+        {OblikGreske::KratkiBezBroja, O::Ne, QStringLiteral("Ravo"),
+         QStringLiteral("Fajl nije pronađen") + nr + QStringLiteral("Da li želite da nastavite?"), D::DaNe, false},
+        {OblikGreske::Obavestenje, O::OK, QStringLiteral("Ravo"), QStringLiteral("53 Fajl nije pronađen"), D::OK, true},
+        {OblikGreske::ObavestenjeCrta, O::OK, QStringLiteral("Ravo"), QStringLiteral("53 - Fajl nije pronađen"), D::OK,
+         true},
+        {OblikGreske::ObavestenjeSpojeno, O::OK, QStringLiteral("Ravo"), QStringLiteral("53Fajl nije pronađen"), D::OK,
+         true},
+        {OblikGreske::Opis, O::OK, QStringLiteral("Ravo"), QStringLiteral("Fajl nije pronađen"), D::OK, true},
+        {OblikGreske::OpisPaKraj, O::OK, QStringLiteral("Ravo"), QStringLiteral("Fajl nije pronađen"), D::OK, false},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(int(s.oblik));
+        dijalozi.prikazano.clear();
+        dijalozi.odgovori = {s.odgovor};
+        Procedura p(QStringLiteral("Funkcije"), QStringLiteral("Pauza"), s.oblik);
+        int koraci = 0;
+        p.korak([&] { throw GreskaIzuzetak(g); });
+        p.korak([&] { ++koraci; });
+        ASSERT_EQ(dijalozi.prikazano.size(), 1);
+        EXPECT_EQ(dijalozi.prikazano[0].naslov, s.naslov);
+        if (!s.tekst.isEmpty()) EXPECT_EQ(dijalozi.prikazano[0].tekst, s.tekst);
+        EXPECT_EQ(dijalozi.prikazano[0].dugmad, s.dugmad);
+        EXPECT_EQ(koraci, s.nastavlja ? 1 : 0);
+        EXPECT_EQ(p.zavrsena(), !s.nastavlja);
+    }
+}
+
+TEST_F(Osnova, ErrorBoxNamesTheFailingProcedureAndSilentNumbers) {
+    // A procedure that renamed itself shows its current name; a silenced number shows nothing.
+    Procedura p(QStringLiteral("frmMain"), QStringLiteral("MDIForm_Load"), OblikGreske::Obavestenje);
+    p.bezPoruke(BrojGreske::GreskaUKomandi);
+    p.korak([] { Sql::izvrsi(QStringLiteral("SELEC 1")); });  // no database open: not a command error
+    ASSERT_EQ(dijalozi.prikazano.size(), 1);
+    pripremi();
+    p.korak([] { Sql::izvrsi(QStringLiteral("SELEC 1")); });
+    EXPECT_EQ(dijalozi.prikazano.size(), 1);
+    EXPECT_TRUE(p.imaGresaka());
+
+    Procedura q(QStringLiteral("Funkcije"), QStringLiteral("UcitajKolone"));
+    q.imenuj(QStringLiteral("SnimiKolone"));
+    q.korak([] { throw GreskaIzuzetak(5, QStringLiteral("x")); });
+    EXPECT_TRUE(dijalozi.prikazano.last().tekst.startsWith(QStringLiteral("Greška u proceduri: SnimiKolone\r\n")));
+}
+
+TEST_F(Osnova, InLogQuotingDateTimeAndProcess) {
+    pripremi();
+    Promenljive::ProcesID = 42;
+    struct Slucaj {
+        QString tekst, sacuvano;
+    };
+    const QList<Slucaj> slucajevi = {
+        {QStringLiteral("Brisanje artikla, id=5"), QStringLiteral("Brisanje artikla, id=5")},
+        {QStringLiteral("Izmena 'A' i 'B'"), QStringLiteral("Izmena ~~A~~ i ~~B~~")},
+        {QStringLiteral("'); DROP TABLE log; --"), QStringLiteral("~~); DROP TABLE log; --")},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.tekst.toStdString());
+        Funkcije::InLog(s.tekst);
+        QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT l_dat, l_vre, l_proces, l_txt FROM log ORDER BY l_id DESC LIMIT 1"));
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toString(), QDate::currentDate().toString(Qt::ISODate));
+        EXPECT_EQ(q.value(1).toString().size(), 8);
+        EXPECT_EQ(q.value(2).toLongLong(), 42);
+        EXPECT_EQ(q.value(3).toString(), s.sacuvano);
+    }
+    EXPECT_TRUE(dijalozi.prikazano.isEmpty());
+}
+
+TEST_F(Osnova, InLogInsideARolledBackWriteLeavesNoRow) {
+    pripremi();
+    {
+        Transakcija t;
+        Sql::izvrsi(QStringLiteral("INSERT INTO vrste (v_txt) VALUES ('x')"));
+        Funkcije::InLog(QStringLiteral("Nova vrsta"));
+    }
+    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT count(*) FROM log")).toInt(), 0);
+    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT count(*) FROM vrste")).toInt(), 0);
+    EXPECT_EQ(Transakcija::dubina(), 0);
+}
+
+TEST_F(Osnova, InLogWithoutDatabaseShowsItsBox) {
+    dijalozi.odgovori = {O::Ne};
+    Funkcije::InLog(QStringLiteral("x"));
+    ASSERT_EQ(dijalozi.prikazano.size(), 1);
+    EXPECT_TRUE(dijalozi.prikazano[0].tekst.contains(QStringLiteral("InLog\r\nu modulu: Funkcije")));
+}
+
+TEST_F(Osnova, NestedTransactionRollsBackOnlyItsPart) {
+    pripremi();
+    {
+        Transakcija spoljna;
+        Sql::izvrsi(QStringLiteral("INSERT INTO vrste (v_txt) VALUES ('a')"));
+        try {
+            Transakcija unutrasnja;
+            Sql::izvrsi(QStringLiteral("INSERT INTO vrste (v_txt) VALUES ('b')"));
+            Sql::izvrsi(QStringLiteral("INSERT INTO nema_tabele VALUES (1)"));
+            unutrasnja.potvrdi();
+        } catch (const GreskaIzuzetak&) {
+        }
+        spoljna.potvrdi();
+    }
+    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT group_concat(v_txt) FROM vrste")).toString(), QStringLiteral("a"));
+}
+
+TEST_F(Osnova, IfNullAndTransposeDim) {
+    EXPECT_EQ(Funkcije::IfNull(QVariant(), QStringLiteral("")).toString(), QString());
+    EXPECT_EQ(Funkcije::IfNull(QVariant(0), QStringLiteral("")).toInt(), 0);
+    EXPECT_EQ(Funkcije::IfNull(QVariant(QString()), 7).typeId(), QMetaType::QString);
+    const Funkcije::Tabela t = {{1}, {2}, {3}};  // three fields, one record
+    const Funkcije::Tabela r = Funkcije::TransposeDim(t);
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r[0], (QVector<QVariant>{1, 2, 3}));
+    EXPECT_EQ(Funkcije::TransposeDim({{9}}), (Funkcije::Tabela{{9}}));
+}
+
+TEST_F(Osnova, SqlFunctionsOfTheConnection) {
+    pripremi();
+    struct Slucaj {
+        const char* sql;
+        QVariant ocekivano;
+    };
+    const QList<Slucaj> slucajevi = {
+        {"SELECT val('12/B')", 12},
+        {"SELECT val('1 2 3')", 123},
+        {"SELECT val('&HFF')", 255},
+        {"SELECT val('abc')", 0},
+        {"SELECT val('1.5.6')", 1.5},
+        {"SELECT 'Šabac' LIKE 'š%'", 1},
+        {"SELECT 'ĐAK' LIKE '%đ%'", 1},
+        {"SELECT 'Sabac' LIKE 'š%'", 0},
+        {"SELECT 'ŠABAC' = 'šabac' COLLATE NOCASE", 1},
+        {"SELECT 'Sabac' = 'Šabac' COLLATE NOCASE", 0},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.sql);
+        EXPECT_EQ(Sql::vrednost(QString::fromUtf8(s.sql)).toString(), s.ocekivano.toString());
+    }
+    // Names sort in Serbian alphabet order.
+    Sql::izvrsi(QStringLiteral("DELETE FROM partneri"));
+    for (const char* ime : {"Žaba", "Zec", "Čačak", "Ćuprija", "Cvet", "Đak", "Dunav", "Šabac", "Sava"})
+        Sql::izvrsi(QStringLiteral("INSERT INTO partneri (p_naziv) VALUES (?)"), {QString::fromUtf8(ime)});
+    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT group_concat(p_naziv, ' ') FROM "
+                                           "(SELECT p_naziv FROM partneri ORDER BY p_naziv)"))
+                  .toString(),
+              QStringLiteral("Cvet Čačak Ćuprija Dunav Đak Sava Šabac Zec Žaba"));
+    // Double-quoted text is a name, never a string.
+    EXPECT_THROW(Sql::izvrsi(QStringLiteral("SELECT \"Gotovina\" FROM placanje")), GreskaIzuzetak);
+    EXPECT_DOUBLE_EQ(JetCompat::roundHalfEven(2.5, 0), 2);
+    EXPECT_DOUBLE_EQ(JetCompat::roundHalfEven(0.125, 2), 0.12);
+}
+
+TEST_F(Osnova, DatabaseOpensOnlyAnExistingFile) {
+    const QString nema = putanja(QStringLiteral("db/nema.db"));
+    try {
+        Baza::otvori(nema);
+        FAIL() << "opened a missing file";
+    } catch (const GreskaIzuzetak& e) {
+        EXPECT_TRUE(e.greska().opis.contains(nema));
+    }
+    EXPECT_FALSE(QFile::exists(nema));
+    pisiFajl(QStringLiteral("smece.db"), "ovo nije baza");
+    EXPECT_THROW(Baza::otvori(putanja(QStringLiteral("smece.db"))), GreskaIzuzetak);
+    EXPECT_FALSE(Baza::otvorena());
+}
+
+TEST_F(Osnova, DeliveredDatabase) {
+    pripremi();
+    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite%'")).toInt(), 36);
+    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT count(*) FROM procesi")).toInt(), 1);
+    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT count(*) FROM aliasi WHERE tabela='artikli'")).toInt(), 7);
+    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT m_sif FROM magacin WHERE m_id=1")).toString(), QStringLiteral("GM"));
+    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT count(*) FROM dokumentvrednost")).toInt(), 0);
+    // A new article's stock and price rows get 0 in every warehouse and list column.
+    const qint64 a = Sql::ubaci(QStringLiteral("INSERT INTO artikli (a_naziv) VALUES ('x')"));
+    Sql::izvrsi(QStringLiteral("INSERT INTO zalihe (z_art) VALUES (?)"), {a});
+    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT z_1 FROM zalihe WHERE z_art=?"), {a}).toDouble(), 0.0);
+}

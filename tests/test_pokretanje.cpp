@@ -1,0 +1,228 @@
+// Start-up: the delivered files, the process row and its tables, the first run,
+// the captions, and the clean-ups of working tables.
+#include "Okruzenje.h"
+
+#include "app/Ciscenje.h"
+#include "app/Pokretanje.h"
+#include "app/Procesi.h"
+#include "common/Procedura.h"
+#include "common/Promenljive.h"
+#include "data/Baza.h"
+
+#include <QFile>
+#include <QSqlQuery>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace P = Promenljive;
+using O = Dijalozi::Odgovor;
+
+class Pokretanje_ : public RavoTest {
+protected:
+    QStringList tabeleProcesa(qint64 id) {
+        QStringList l;
+        for (const QString& t : Baza::tabele())
+            if (Procesi::pripada(t, id)) l << t;
+        l.sort();
+        return l;
+    }
+};
+
+TEST_F(Pokretanje_, FirstStartInEmptyFolder) {
+    Funkcije::Inicijalizacija();
+    EXPECT_TRUE(dijalozi.prikazano.isEmpty()) << dijalozi.tekstovi().join('|').toStdString();
+    EXPECT_TRUE(QFile::exists(putanja(QStringLiteral("db/ravo.db"))));
+    EXPECT_TRUE(QFile::exists(putanja(QStringLiteral("help/help.html"))));
+    const QList<QByteArray> linije = citajFajl(QStringLiteral("ravo.ini")).split('\n');
+    ASSERT_EQ(linije.size(), 13);  // twelve lines, each ending in CR LF
+    EXPECT_EQ(linije[0], "FirmaID=1\r");
+    EXPECT_EQ(linije[3], "baza=" + putanja(QStringLiteral("db/ravo.db")).toUtf8() + "\r");
+    EXPECT_EQ(linije[4], "ConnString=Driver={SQLite};Dbq=" + putanja(QStringLiteral("db/ravo.db")).toUtf8() + ";\r");
+    // The delivered database holds one process row, so this is the first run.
+    EXPECT_TRUE(P::PrvoPokretanje);
+    EXPECT_EQ(P::ProcesID, 2);
+    const QString id = QString::number(P::ProcesID);
+    QStringList ocekivane;
+    for (const QString& osnova : Procesi::osnovniNazivi()) ocekivane << osnova + id;
+    ocekivane.sort();
+    EXPECT_EQ(tabeleProcesa(P::ProcesID), ocekivane);
+    EXPECT_EQ(ocekivane.size(), 11);
+    EXPECT_EQ(P::AliasSifra, QStringLiteral("ŠIFRA"));
+    EXPECT_EQ(P::AliasVrsta, QStringLiteral("VRSTA"));
+    EXPECT_TRUE(Procesi::jeZiv(Baza::putanja(), P::ProcesID));
+}
+
+TEST_F(Pokretanje_, FirstRunRule) {
+    struct Slucaj {
+        int redova;
+        bool prvo;
+    };
+    for (const Slucaj s : {Slucaj{0, false}, Slucaj{1, true}, Slucaj{2, false}, Slucaj{5, false}}) {
+        SCOPED_TRACE(s.redova);
+        TearDown();
+        SetUp();
+        pripremi();
+        Sql::izvrsi(QStringLiteral("DELETE FROM procesi"));
+        for (int i = 0; i < s.redova; ++i) Sql::izvrsi(QStringLiteral("INSERT INTO procesi (p_date) VALUES ('2024-01-01')"));
+        Baza::zatvori();
+        Funkcije::Inicijalizacija();
+        EXPECT_EQ(P::PrvoPokretanje, s.prvo);
+        Funkcije::ZavrsiPokretanje();
+        EXPECT_EQ(dijalozi.otvoreno.size(), s.prvo ? 1 : 0);
+        if (s.prvo) EXPECT_EQ(dijalozi.otvoreno[0], putanja(QStringLiteral("help/help.html")));
+    }
+}
+
+TEST_F(Pokretanje_, EveryStartGetsItsOwnIdAndTables) {
+    pripremi();
+    const qint64 a = Procesi::registruj();
+    const qint64 b = Procesi::registruj();
+    EXPECT_NE(a, b);
+    Sql::izvrsi(QStringLiteral("INSERT INTO artikli (a_sif, a_naziv, a_jm, a_ajm, a_ajmk, a_por) VALUES ('01', 'Šraf', 'kom', 'kut', 100, 20)"));
+    Procesi::napraviTabele(a);
+    Procesi::napraviTabele(b);  // index names must not collide between processes
+    // A leftover table of the same name is replaced, not added to.
+    Sql::izvrsi(QStringLiteral("INSERT INTO tmpkl%1 (k_val) VALUES (1)").arg(a));
+    Procesi::napraviTabele(a);
+    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT count(*) FROM tmpkl%1").arg(a)).toInt(), 0);
+    QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT t_art, t_sif, t_naz, t_jm, t_ajm, t_ajmkol, t_por, t_kol, t_nc FROM tmpui%1").arg(a));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(2).toString(), QStringLiteral("Šraf"));
+    EXPECT_EQ(q.value(5).toDouble(), 100.0);
+    EXPECT_TRUE(q.value(7).isNull());
+    EXPECT_TRUE(q.value(8).isNull());
+    EXPECT_FALSE(q.next());
+    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='index' AND name IN ('ui_naz%1','ui_sif%1','ui_naz%2','ui_sif%2')").arg(a).arg(b)).toInt(), 4);
+}
+
+TEST_F(Pokretanje_, MissingDatabaseStillReachesTheMainWindow) {
+    pisiFajl(QStringLiteral("ravo.ini"), "baza=/nema/baze.db\r\nConnString=Driver={SQLite};Dbq=/nema/baze.db;\r\n");
+    Funkcije::Inicijalizacija();
+    ASSERT_FALSE(dijalozi.prikazano.isEmpty());
+    EXPECT_TRUE(dijalozi.prikazano[0].tekst.contains(QStringLiteral("/nema/baze.db")));
+    // Start-up steps give notices; only the captions' loader asks whether to go on.
+    for (const auto& p : dijalozi.prikazano)
+        if (!p.tekst.contains(QStringLiteral("UcitajAliase"))) EXPECT_EQ(p.dugmad, Dijalozi::Dugmad::OK);
+    EXPECT_EQ(P::ProcesID, 0);
+    EXPECT_TRUE(P::PrvoPokretanje);
+    EXPECT_FALSE(QFile::exists(QStringLiteral("/nema/baze.db")));
+}
+
+TEST_F(Pokretanje_, CaptionsLoadInUpperCase) {
+    pripremi();
+    Sql::izvrsi(QStringLiteral("DELETE FROM aliasi WHERE polje='a_memo'"));
+    Sql::izvrsi(QStringLiteral("UPDATE aliasi SET alias='Šifra' WHERE polje='a_sif'"));
+    Funkcije::UcitajAliase();
+    EXPECT_EQ(P::AliasSifra, QStringLiteral("ŠIFRA"));
+    EXPECT_EQ(P::AliasMemo, QString());
+    EXPECT_EQ(P::AliasJM, QStringLiteral("JM"));
+    EXPECT_EQ(P::AliasVrsta, QStringLiteral("VRSTA"));
+    EXPECT_TRUE(dijalozi.prikazano.isEmpty());
+}
+
+TEST_F(Pokretanje_, TableOwnership) {
+    struct Slucaj {
+        const char* tabela;
+        qint64 proces;
+        bool privremena;
+        bool pripada;
+    };
+    const Slucaj slucajevi[] = {
+        {"tmpui5", 5, true, true},      {"tmpKUF5", 5, true, true},    {"tmpui15", 5, true, false},
+        {"tmpui50", 5, true, false},    {"tmpui105", 5, true, false},  {"tmpui057", 57, true, false},
+        {"TMPui3", 3, false, false},    {"Tmpui3", 3, false, false},   {"tmpx", 0, true, false},
+        {"artikli", 0, false, false},   {"tmpSasArt12", 12, true, true},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.tabela);
+        EXPECT_EQ(Procesi::jePrivremena(QString::fromLatin1(s.tabela)), s.privremena);
+        EXPECT_EQ(Procesi::pripada(QString::fromLatin1(s.tabela), s.proces), s.pripada);
+    }
+}
+
+TEST_F(Pokretanje_, CleanUpsKeepLiveInstancesTables) {
+    const QStringList tabele = {"tmpui5", "tmpKUF5", "tmpui15", "tmpui150", "tmpui7", "tmpx", "TMPui3", "artikli"};
+    auto ziv7 = [](qint64 id) { return id == 7; };
+    struct Slucaj {
+        qint64 ja;
+        QStringList svoje, tudje;
+    };
+    const QList<Slucaj> slucajevi = {
+        {5, {"tmpui5", "tmpKUF5"}, {"tmpui15", "tmpui150", "tmpx"}},
+        {15, {"tmpui15"}, {"tmpui5", "tmpKUF5", "tmpui150", "tmpx"}},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.ja);
+        EXPECT_EQ(Ciscenje::svoje(tabele, s.ja), s.svoje);
+        EXPECT_EQ(Ciscenje::tudje(tabele, s.ja, ziv7), s.tudje);
+    }
+    EXPECT_EQ(Ciscenje::brojPrivremenih(tabele), 6);
+}
+
+namespace {
+void napraviTmp(const QString& ime) { Sql::izvrsi(QStringLiteral("CREATE TABLE ") + ime + QStringLiteral(" (t_id INTEGER)")); }
+int brojTmp() {
+    return Sql::vrednost(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND substr(name,1,3)='tmp'")).toInt();
+}
+}  // namespace
+
+TEST_F(Pokretanje_, MenuCleanUpDropsDeadInstancesOnly) {
+    pripremi();
+    P::ProcesID = Procesi::registruj();
+    ASSERT_TRUE(Procesi::zakljucaj(Baza::putanja(), P::ProcesID));
+    Procesi::napraviTabele(P::ProcesID);
+    // Process 900 is running (holds its lock); 901 ended without its shut-down.
+    const QString brava = Procesi::putanjaBrave(Baza::putanja(), 900);
+    const int fd = ::open(QFile::encodeName(brava).constData(), O_RDWR | O_CREAT, 0644);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    for (const char* t : {"tmpui900", "tmpkar900", "tmpui901", "tmpkar901", "tmpx"}) napraviTmp(QString::fromLatin1(t));
+
+    Ciscenje::komanda();
+    ASSERT_EQ(dijalozi.prikazano.size(), 1);
+    EXPECT_EQ(dijalozi.prikazano[0].tekst, QStringLiteral("Obrisano je 3 privremenih tabela."));
+    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT l_txt FROM log ORDER BY l_id DESC")).toString(),
+              QStringLiteral("Brisanje privremenih tabela"));
+    EXPECT_EQ(brojTmp(), 11 + 2);
+    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name IN ('tmpui900','tmpkar900')")).toInt(), 2);
+
+    // Nothing left to drop: the count 0 and the log line all the same.
+    Ciscenje::komanda();
+    EXPECT_EQ(dijalozi.prikazano.last().tekst, QStringLiteral("Obrisano je 0 privremenih tabela."));
+    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT count(*) FROM log")).toInt(), 2);
+
+    // The exit clean-up drops this process's tables only.
+    Procedura p(QStringLiteral("frmMain"), QStringLiteral("MDIForm_Unload"));
+    Ciscenje::izlazno(p);
+    EXPECT_EQ(brojTmp(), 2);
+    ::close(fd);
+}
+
+TEST_F(Pokretanje_, StartCleanUpAsksAboveTheLimit) {
+    pripremi();
+    P::ProcesID = 1;
+    struct Slucaj {
+        int tabela;
+        O odgovor;
+        int pitanja;
+        int ostaje;
+    };
+    const Slucaj slucajevi[] = {{330, O::Da, 0, 330}, {331, O::Ne, 1, 331}, {331, O::Da, 2, 0}};
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.tabela);
+        for (int i = brojTmp(); i < s.tabela; ++i) napraviTmp(QStringLiteral("tmpui%1").arg(1000 + i));
+        dijalozi.prikazano.clear();
+        dijalozi.odgovori = {s.odgovor};
+        Procedura p(QStringLiteral("frmMain"), QStringLiteral("MDIForm_Load"), OblikGreske::Obavestenje);
+        Ciscenje::pocetno(p);
+        EXPECT_EQ(dijalozi.prikazano.size(), s.pitanja);
+        if (s.pitanja > 0)
+            EXPECT_TRUE(dijalozi.prikazano[0].tekst.startsWith(QStringLiteral("U bazi postoji %1 privremenih tabela.").arg(s.tabela)));
+        if (s.pitanja > 1)
+            EXPECT_EQ(dijalozi.prikazano[1].tekst,
+                      QStringLiteral("Obrisano je 331 privremenih tabela. Preporučljivo je da se uradi pakovanje baze."));
+        EXPECT_EQ(brojTmp(), s.ostaje);
+    }
+    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT count(*) FROM log")).toInt(), 0);
+}
