@@ -166,10 +166,10 @@ void frmMain::napraviMeni() {
             m->setObjectName(st.ime);
             meniji_.insert(st.ime, m);
             a = m->menuAction();
-            const bool iskacuci = st.roditelj.isEmpty() && st.skrivena;
+            // The hidden roots stay hidden in the bar; the list windows pop them up.
             if (roditelj)
                 roditelj->addAction(a);
-            else if (!iskacuci)
+            else
                 menuBar()->addAction(a);
             if (st.listaProzora) connect(m, &QMenu::aboutToShow, this, &frmMain::popuniListuProzora);
         } else {
@@ -179,7 +179,7 @@ void frmMain::napraviMeni() {
             connect(a, &QAction::triggered, this, [this, ime] { klikni(ime); });
         }
         a->setObjectName(st.ime);
-        a->setVisible(!st.skrivena || (st.roditelj.isEmpty() && jeMeni));
+        a->setVisible(!st.skrivena);
         if (!st.precica.isEmpty()) {
             a->setShortcut(QKeySequence(st.precica));
             a->setShortcutContext(Qt::ApplicationShortcut);

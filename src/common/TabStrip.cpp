@@ -15,8 +15,10 @@ TabStrip::TabStrip(QWidget* roditelj) : QTabBar(roditelj) {
     setDocumentMode(true);
     connect(this, &QTabBar::tabBarClicked, this, [this](int i) {
         if (i < 0) return;
-        const QSignalBlocker b(this);
-        setCurrentIndex(i);
+        {
+            const QSignalBlocker b(this);
+            setCurrentIndex(i);
+        }
         emit klik();
     });
 }

@@ -1,0 +1,6 @@
+#!/usr/bin/env bash
+# Configures and builds Ravo into build/ (the program is build/ravo).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j"$(nproc)"

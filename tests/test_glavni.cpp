@@ -1,0 +1,287 @@
+// The main window: its menu tree, the strip of open windows, arranging child windows,
+// the load and the shut-down.
+#include "Okruzenje.h"
+
+#include "app/MeniGlavni.h"
+#include "app/Pokretanje.h"
+#include "app/Procesi.h"
+#include "app/frmMain.h"
+#include "common/Promenljive.h"
+#include "common/Prozor.h"
+#include "common/TabStrip.h"
+#include "data/Baza.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSqlQuery>
+
+namespace P = Promenljive;
+
+namespace {
+
+QStringList g_dogadjaji;
+
+// A window as every window with a tab behaves: registers on load, selects on activation,
+// removes on unload.
+class ProbniProzor : public Prozor {
+public:
+    explicit ProbniProzor(const QString& naslov) : Prozor(QString()) { setCaption(naslov); resize(300, 200); }
+
+protected:
+    void Form_Load() override { Funkcije::TabsMainAdd(this); }
+    void Form_Activate() override { Funkcije::TabsMainSelected(this); }
+    void Form_Unload() override {
+        g_dogadjaji << QStringLiteral("unload ") + Name();
+        Funkcije::TabsMainRemove(this);
+    }
+};
+
+class Glavni : public RavoTest {
+protected:
+    void SetUp() override {
+        RavoTest::SetUp();
+        g_dogadjaji.clear();
+        for (const char* ime : {"frmA", "frmB", "frmC"})
+            RegistarProzora::registrujVrstu(QString::fromLatin1(ime),
+                                            [ime] { return new ProbniProzor(QStringLiteral("Prozor ") + QLatin1String(ime)); },
+                                            true);
+        RegistarProzora::registrujVrstu(QStringLiteral("frmNovi"), [] { return new ProbniProzor(QStringLiteral("Novi")); }, false);
+        glavni = std::make_unique<frmMain>();
+        glavni->show();
+    }
+    void TearDown() override {
+        RegistarProzora::istovariSve();
+        glavni.reset();
+        RegistarProzora::zaboraviVrste();
+        RavoTest::TearDown();
+    }
+    TabStrip* traka() { return glavni->tabStrip(); }
+    QStringList kljucevi() {
+        QStringList l;
+        for (int i = 1; i <= traka()->brojTabova(); ++i) l << traka()->kljuc(i);
+        return l;
+    }
+    std::unique_ptr<frmMain> glavni;
+};
+
+}  // namespace
+
+TEST_F(Glavni, MenuBarAndHiddenRoots) {
+    QStringList bar;
+    for (QAction* a : glavni->menuBar()->actions())
+        if (a->isVisible()) bar << a->text();
+    EXPECT_EQ(bar, (QStringList{"Glavni meni", "Zalihe", "Dokumenti", "Partneri", "Prozor", "Ostalo"}));
+    struct Slucaj {
+        const char* ime;
+        bool vidljiva;
+        bool omogucena;
+    };
+    const Slucaj slucajevi[] = {
+        {"mnuProizvodnja", false, true}, {"mnuFinansije", false, true},  {"mnuOstaloBazaPoslovnaGodina", false, false},
+        {"mnuIzlaz", true, true},        {"mnuCas", true, true},         {"mnuBrisanjeTMPTabela", true, true},
+        {"mnuPomoc", true, true},        {"mnuPregledZaliha", true, false},  // its window is not part of the program yet
+        {"mnuRealizuj", true, false},    {"mnuFilterArtikala", false, false}, {"mnuFisk", false, true},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.ime);
+        QAction* a = glavni->stavka(QString::fromLatin1(s.ime));
+        ASSERT_TRUE(a);
+        EXPECT_EQ(a->isVisible(), s.vidljiva);
+        if (s.vidljiva) EXPECT_EQ(a->isEnabled(), s.omogucena);
+    }
+    EXPECT_EQ(glavni->stavka(QStringLiteral("mnuPomoc"))->shortcut(), QKeySequence(Qt::Key_F1));
+    QMenu* rep = glavni->meni(QStringLiteral("mnuDokStavRep"));
+    ASSERT_TRUE(rep);
+    QStringList stavke;
+    for (QAction* a : rep->actions()) stavke << a->text();
+    EXPECT_EQ(stavke, (QStringList{"Kartica artikla", "Dodaj stavke sa drugog dokumenta", "Promeni predznak za količine",
+                                   "Automatsko podešavanje kolona", "Izvoz u MS Excel"}));
+    int korena = 0;
+    for (const StavkaMenija& st : meniGlavni())
+        if (st.roditelj.isEmpty() && st.skrivena) ++korena;
+    EXPECT_EQ(korena, 10 + 1);  // the ten pop-up roots and the hidden "Finansije"
+}
+
+TEST_F(Glavni, HelpCommandOpensThePage) {
+    glavni->stavka(QStringLiteral("mnuPomoc"))->trigger();
+    ASSERT_EQ(dijalozi.otvoreno.size(), 1);
+    EXPECT_EQ(dijalozi.otvoreno[0], putanja(QStringLiteral("help/help.html")));
+    EXPECT_TRUE(dijalozi.prikazano.isEmpty());
+}
+
+TEST_F(Glavni, TabStripProtocol) {
+    Prozor* a = RegistarProzora::prikazi(QStringLiteral("frmA"));
+    Prozor* b = RegistarProzora::prikazi(QStringLiteral("frmB"));
+    Prozor* c = RegistarProzora::prikazi(QStringLiteral("frmC"));
+    ASSERT_TRUE(a && b && c);
+    EXPECT_EQ(kljucevi(), (QStringList{"frmA", "frmB", "frmC"}));
+    EXPECT_EQ(traka()->naslov(1), QStringLiteral("Prozor frmA"));
+    EXPECT_EQ(traka()->izabrana(), 3);
+
+    // Activating a window selects its tab and clears every highlight.
+    traka()->istakni(2, true);
+    RegistarProzora::aktiviraj(a);
+    EXPECT_EQ(traka()->izabrana(), 1);
+    EXPECT_FALSE(traka()->istaknuta(2));
+
+    // A click on a tab highlights it and activates its window.
+    emit traka()->tabBarClicked(1);
+    EXPECT_EQ(traka()->izabrana(), 2);
+    EXPECT_EQ(glavni->mdi()->activeSubWindow()->widget(), b);
+
+    // A hidden window: its tab is highlighted, no window is activated.
+    c->parentWidget()->hide();
+    emit traka()->tabBarClicked(2);
+    EXPECT_TRUE(traka()->istaknuta(3));
+    EXPECT_EQ(glavni->mdi()->activeSubWindow()->widget(), b);
+
+    // While tabs change by code, a click activates nothing.
+    Funkcije::TabPromena = true;
+    emit traka()->tabBarClicked(0);
+    EXPECT_EQ(glavni->mdi()->activeSubWindow()->widget(), b);
+    EXPECT_FALSE(traka()->istaknuta(1));
+    Funkcije::TabPromena = false;
+
+    // Closing the middle window removes only its tab; reopening puts it at the end.
+    b->istovari();
+    EXPECT_EQ(kljucevi(), (QStringList{"frmA", "frmC"}));
+    RegistarProzora::prikazi(QStringLiteral("frmB"));
+    EXPECT_EQ(kljucevi(), (QStringList{"frmA", "frmC", "frmB"}));
+
+    // A duplicate key is refused with the error box, the strip unchanged.
+    dijalozi.odgovori = {Dijalozi::Odgovor::Da};
+    Funkcije::TabsMainAdd(a);
+    EXPECT_EQ(kljucevi(), (QStringList{"frmA", "frmC", "frmB"}));
+    ASSERT_EQ(dijalozi.prikazano.size(), 1);
+    EXPECT_TRUE(dijalozi.prikazano[0].tekst.contains(QStringLiteral("TabsMainAdd")));
+    EXPECT_FALSE(Funkcije::TabPromena);
+
+    // A tab whose window is gone: a click only clears the highlights.
+    traka()->dodaj(QStringLiteral("frmNema"), QStringLiteral("x"));
+    emit traka()->tabBarClicked(3);
+    EXPECT_FALSE(traka()->istaknuta(4));
+}
+
+TEST_F(Glavni, TabOfAWindowOfItsOwn) {
+    Prozor* n = RegistarProzora::prikazi(QStringLiteral("frmNovi"));
+    ASSERT_TRUE(n);
+    EXPECT_TRUE(n->isWindow());
+    RegistarProzora::prikazi(QStringLiteral("frmA"));
+    emit traka()->tabBarClicked(0);
+    EXPECT_TRUE(traka()->istaknuta(1));
+    EXPECT_EQ(kljucevi(), (QStringList{"frmNovi", "frmA"}));
+}
+
+TEST_F(Glavni, ArrangeCommands) {
+    glavni->resize(900, 700);
+    QApplication::processEvents();
+    glavni->stavka(QStringLiteral("mnuHor"))->trigger();  // no window: nothing happens
+    EXPECT_TRUE(dijalozi.prikazano.isEmpty());
+    for (const char* ime : {"frmA", "frmB", "frmC"}) RegistarProzora::prikazi(QString::fromLatin1(ime));
+    const QRect r = glavni->mdi()->viewport()->rect();
+    struct Slucaj {
+        const char* stavka;
+        bool punaSirina;
+        bool punaVisina;
+    };
+    for (const Slucaj s : {Slucaj{"mnuHor", true, false}, Slucaj{"mnuVer", false, true}}) {
+        SCOPED_TRACE(s.stavka);
+        glavni->stavka(QString::fromLatin1(s.stavka))->trigger();
+        QRect unija;
+        for (QMdiSubWindow* sub : glavni->mdi()->subWindowList()) {
+            EXPECT_EQ(sub->width() == r.width(), s.punaSirina);
+            EXPECT_EQ(sub->height() == r.height(), s.punaVisina);
+            EXPECT_FALSE(unija.intersects(sub->geometry()));
+            unija |= sub->geometry();
+        }
+        EXPECT_EQ(unija, r);
+    }
+    glavni->stavka(QStringLiteral("mnuCas"))->trigger();
+    const QList<QMdiSubWindow*> l = glavni->mdi()->subWindowList(QMdiArea::CreationOrder);
+    EXPECT_LT(l[0]->pos().x(), l[2]->pos().x());
+    EXPECT_LT(l[0]->pos().y(), l[2]->pos().y());
+}
+
+TEST_F(Glavni, LoadRunsCleanUpAndUpgradesAndEmptiesTheStrip) {
+    Funkcije::Inicijalizacija();
+    pisiFajl(QStringLiteral("ravoupgrade.ini"),
+             "[upgrade:001]\r\n[desc]\r\nNova vrsta\r\n[begin]\r\ninsert into vrste (v_txt) values ('Nova')\r\n[end]\r\n");
+    traka()->dodaj(QStringLiteral("frmX"), QStringLiteral("x"));
+    glavni->MDIForm_Load();
+    ASSERT_EQ(dijalozi.prikazano.size(), 1);
+    EXPECT_TRUE(dijalozi.prikazano[0].tekst.startsWith(QStringLiteral("Od poslednje nadogradnje potrebno je nadograditi: ")));
+    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT count(*) FROM vrste")).toInt(), 1);
+    EXPECT_EQ(traka()->brojTabova(), 0);
+    EXPECT_DOUBLE_EQ(P::FontFaktor, 1.0);
+}
+
+TEST_F(Glavni, ShutDownOrder) {
+    Funkcije::Inicijalizacija();
+    glavni->MDIForm_Load();
+    const qint64 id = P::ProcesID;
+    const QString baza = Baza::putanja();
+    RegistarProzora::prikazi(QStringLiteral("frmA"));
+    RegistarProzora::prikazi(QStringLiteral("frmNovi"));
+    // The settings changed during the run are what the file gets.
+    P::Decimale = 4;
+    // A settings change of the database path must not redirect the clean-up.
+    P::ConnString = QStringLiteral("Driver={SQLite};Dbq=/drugi/fajl.db;");
+    QObject::connect(glavni.get(), &frmMain::ugasen, [&] {
+        g_dogadjaji << QStringLiteral("ravo.ini %1").arg(QString::fromUtf8(citajFajl(QStringLiteral("ravo.ini"))).contains(QStringLiteral("Decimale=4")));
+    });
+    glavni->stavka(QStringLiteral("mnuIzlaz"))->trigger();
+    EXPECT_EQ(g_dogadjaji, (QStringList{"unload frmNovi", "unload frmA", "ravo.ini 1"}));
+    EXPECT_TRUE(glavni->jeUgasen());
+    EXPECT_FALSE(Baza::otvorena());
+    EXPECT_FALSE(Procesi::jeZiv(baza, id));
+    Baza::otvori(baza);
+    int svoje = 0;
+    for (const QString& t : Baza::tabele())
+        if (Procesi::pripada(t, id)) ++svoje;
+    EXPECT_EQ(svoje, 0);
+}
+
+TEST_F(Glavni, ShutDownLeavesOtherInstancesTables) {
+    pripremi();
+    const qint64 drugi = Procesi::registruj();
+    Procesi::napraviTabele(drugi);
+    Baza::zatvori();
+    Funkcije::Inicijalizacija();
+    glavni->MDIForm_Load();
+    glavni->close();
+    Baza::otvori(putanja(QStringLiteral("db/ravo.db")));
+    int njegove = 0;
+    for (const QString& t : Baza::tabele())
+        if (Procesi::pripada(t, drugi)) ++njegove;
+    EXPECT_EQ(njegove, 11);
+}
+
+TEST_F(Glavni, ShutDownAnsweredNoKeepsTheSettingsFile) {
+    Funkcije::Inicijalizacija();
+    glavni->MDIForm_Load();
+    const QByteArray prije = citajFajl(QStringLiteral("ravo.ini"));
+    P::Decimale = 5;
+    // The own tables cannot be dropped while another connection holds the database:
+    // the box, and No ends the shut-down before the settings file is written.
+    dijalozi.odgovori = {Dijalozi::Odgovor::Ne};
+    {
+        QSqlDatabase druga = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("druga"));
+        druga.setDatabaseName(Baza::putanja());
+        ASSERT_TRUE(druga.open());
+        QSqlQuery q(druga);
+        q.exec(QStringLiteral("BEGIN EXCLUSIVE"));
+        Sql::izvrsi(QStringLiteral("PRAGMA busy_timeout=10"));
+        glavni->close();
+        q.exec(QStringLiteral("ROLLBACK"));
+        druga.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("druga"));
+    ASSERT_EQ(dijalozi.prikazano.size(), 1);
+    EXPECT_TRUE(dijalozi.prikazano[0].tekst.startsWith(QStringLiteral("Greška u proceduri: MDIForm_Unload\r\nu modulu: frmMain")));
+    EXPECT_EQ(citajFajl(QStringLiteral("ravo.ini")), prije);
+}
