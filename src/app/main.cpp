@@ -1,4 +1,5 @@
 #include "app/Pokretanje.h"
+#include "app/Prozori.h"
 #include "app/frmMain.h"
 
 #include <QApplication>
@@ -24,6 +25,7 @@ int main(int argc, char* argv[]) {
     QLocale::setDefault(QLocale(QLocale::Serbian, QLocale::LatinScript, QLocale::Serbia));
 
     Funkcije::Inicijalizacija();
+    registrujProzore();
 
     frmMain glavni;
     glavni.MDIForm_Load();  // its questions come before the window is visible
@@ -44,7 +46,7 @@ int main(int argc, char* argv[]) {
         sigaction(SIGINT, &sa, nullptr);
     }
 
-    glavni.show();
+    glavni.showMaximized();
     Funkcije::ZavrsiPokretanje();
     if (glavni.jeUgasen()) return 0;
     return app.exec();

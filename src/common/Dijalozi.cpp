@@ -7,6 +7,7 @@
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QProcess>
 #include <QUrl>
 
 namespace {
@@ -86,6 +87,10 @@ bool QtDijalozi::otvoriPridruzenim(const QString& putanja) {
     return QDesktopServices::openUrl(url);
 }
 
+bool QtDijalozi::pokreni(const QString& program, const QStringList& argumenti) {
+    return QProcess::startDetached(program, argumenti);
+}
+
 Dijalozi::Odgovor SkriptovaniDijalozi::poruka(const QString& tekst, Dugmad dugmad, const QString& naslov) {
     prikazano.append({naslov.isEmpty() ? naslovPrograma() : naslov, tekst, dugmad});
     const bool okDugme = dugmad == Dugmad::OK || dugmad == Dugmad::OKOtkazi;
@@ -124,4 +129,9 @@ QStringList SkriptovaniDijalozi::tekstovi() const {
     QStringList t;
     for (const Prikaz& p : prikazano) t << p.tekst;
     return t;
+}
+
+bool SkriptovaniDijalozi::pokreni(const QString& program, const QStringList&) {
+    pokrenuto << program;
+    return pokretanjeUspeva;
 }

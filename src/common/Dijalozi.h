@@ -26,6 +26,8 @@ public:
     virtual std::optional<QFont> font(const QFont& pocetni, const QString& naslov = {}) = 0;
     // Opens a document, file or web page with its associated program; false when refused.
     virtual bool otvoriPridruzenim(const QString& putanja) = 0;
+    // Starts a program by its path, detached; false when it could not be started.
+    virtual bool pokreni(const QString& program, const QStringList& argumenti = {}) = 0;
 
     static Dijalozi& tekuci();
     // Installs the implementation in use; the program installs the real one at start.
@@ -43,6 +45,7 @@ public:
     QString snimiFajl(const QString& naslov, const QString& filter, const QString& predlog) override;
     std::optional<QFont> font(const QFont& pocetni, const QString& naslov) override;
     bool otvoriPridruzenim(const QString& putanja) override;
+    bool pokreni(const QString& program, const QStringList& argumenti) override;
 
     // "Opis|*.ext|..." as a Qt file-dialog filter.
     static QString qtFilter(const QString& filter);
@@ -65,6 +68,8 @@ public:
 
     QList<Prikaz> prikazano;                   // every message box shown
     QStringList otvoreno;                      // every path handed to otvoriPridruzenim
+    QStringList pokrenuto;                     // every program handed to pokreni
+    bool pokretanjeUspeva = true;              // what pokreni reports
 
     // Without a queued answer a box is answered with its first button (OK or Da).
     Odgovor poruka(const QString& tekst, Dugmad dugmad, const QString& naslov) override;
@@ -73,6 +78,7 @@ public:
     QString snimiFajl(const QString& naslov, const QString& filter, const QString& predlog) override;
     std::optional<QFont> font(const QFont& pocetni, const QString& naslov) override;
     bool otvoriPridruzenim(const QString& putanja) override;
+    bool pokreni(const QString& program, const QStringList& argumenti) override;
 
     QStringList tekstovi() const;
 };

@@ -30,6 +30,11 @@ QString KarSelect, KarWhere, KarOrder, KarSmer, Naslov;
 double FontFaktor = 1.0;
 int OcekivaniBroj = 0;
 QDate IntervalOd, IntervalDo;
+QString RegID;
+QHash<qint64, QString> RegPrefiks;
+QString IzborRegNG;
+QString KEPURegistratori, KEPUTipovi, KIFKUFRegistratori;
+QString AktivnaForma;
 
 void resetuj() {
     FirmaID = 1;
@@ -55,6 +60,11 @@ void resetuj() {
     FontFaktor = 1.0;
     OcekivaniBroj = 0;
     IntervalOd = IntervalDo = QDate();
+    RegID.clear();
+    RegPrefiks.clear();
+    IzborRegNG.clear();
+    KEPURegistratori.clear(), KEPUTipovi.clear(), KIFKUFRegistratori.clear();
+    AktivnaForma.clear();
 }
 
 }  // namespace Promenljive

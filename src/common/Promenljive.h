@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 
 // The settings and the hand-over values through which the windows talk to each other.
@@ -40,6 +41,11 @@ extern QString KarSelect, KarWhere, KarOrder, KarSmer, Naslov;
 extern double FontFaktor;
 extern int OcekivaniBroj;
 extern QDate IntervalOd, IntervalDo;
+extern QString RegID;                     // the selected register ("0" for none)
+extern QHash<qint64, QString> RegPrefiks;  // each loaded register's prefix, by id
+extern QString IzborRegNG;                // the picker's results, by purpose
+extern QString KEPURegistratori, KEPUTipovi, KIFKUFRegistratori;
+extern QString AktivnaForma;              // the child window that opened a pop-up menu
 
 // Resets every value to its state at program start (used by tests between runs).
 void resetuj();

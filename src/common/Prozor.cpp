@@ -40,6 +40,7 @@ void Prozor::istovari() {
     istovaren_ = true;
     Form_Unload();
     emit istovaren();
+    emit cekanjeGotovo();
     RegistarProzora::ukloni(this);
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
         sub->hide();
@@ -150,7 +151,7 @@ void RegistarProzora::ukloni(Prozor* p) { ucitaniProzori().removeAll(QPointer<Pr
 void cekajZatvaranje(Prozor* dijalog) {
     if (!dijalog || dijalog->jeIstovaren()) return;
     QEventLoop petlja;
-    QObject::connect(dijalog, &Prozor::istovaren, &petlja, &QEventLoop::quit);
+    QObject::connect(dijalog, &Prozor::cekanjeGotovo, &petlja, &QEventLoop::quit);
     QObject::connect(dijalog, &QObject::destroyed, &petlja, &QEventLoop::quit);
     petlja.exec();
 }

@@ -24,10 +24,14 @@ public:
 
     // Unloads the window: its Form_Unload runs once, then the window is deleted.
     void istovari();
+    // A dialog that hands its answer back without unloading (it only hides) releases
+    // the command waiting for it. Unloading releases it too.
+    void zavrsiCekanje() { emit cekanjeGotovo(); }
 
 signals:
     // Emitted after Form_Unload, before the window is deleted.
     void istovaren();
+    void cekanjeGotovo();
 
 protected:
     virtual void Form_Load() {}
@@ -81,6 +85,7 @@ private:
     static void ukloni(Prozor* p);
 };
 
-// Waits, processing events, until the given window is unloaded. Only that window's
-// unload ends this wait; other windows stay usable meanwhile.
+// Waits, processing events, until the given dialog is unloaded or calls zavrsiCekanje().
+// Only that dialog ends this wait; other windows stay usable meanwhile, and a wait begun
+// inside it (another dialog) ends on its own dialog.
 void cekajZatvaranje(Prozor* dijalog);

@@ -1,0 +1,6 @@
+#include "app/Prozori.h"
+
+#include "common/Prozor.h"
+
+void registrujProzore() {
+}
