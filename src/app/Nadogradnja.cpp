@@ -23,9 +23,11 @@ QString brojIzZaglavlja(const QString& red) { return red.mid(9, 14); }
 double vrednost(const QString& brojTekst) { return JetCompat::vbVal(brojTekst.toUtf8().constData()); }
 
 Procitano procitaj(const QString& tekst, double poslednji) {
-    QStringList redovi = tekst.split(QLatin1Char('\n'));
-    for (QString& r : redovi)
-        if (r.endsWith(QLatin1Char('\r'))) r.chop(1);
+    // CR LF, LF and a CR alone each end a line.
+    QString t = tekst;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const QStringList redovi = t.split(QLatin1Char('\n'));
     Procitano rez;
     int i = 0;
     const int n = redovi.size();
@@ -90,7 +92,13 @@ QString poslednjiPrimenjen() {
 
 int primeni(const QList<Blok>& blokovi, Procedura& p) {
     int primenjeno = 0;
+    // The process row records the greatest number applied, so a block that comes later in
+    // the file with a smaller number is never offered again.
+    QString najveci;
+    double najvecaVrednost = 0;
     for (const Blok& b : blokovi) {
+        const bool veci = najveci.isEmpty() || vrednost(b.broj) > najvecaVrednost;
+        const QString zapis = veci ? b.broj : najveci;
         const bool uspeh = p.korak([&] {
             Transakcija t;
             for (const QString& komanda : b.komande) {
@@ -99,10 +107,14 @@ int primeni(const QList<Blok>& blokovi, Procedura& p) {
                                 QString::number(broj));
             }
             Sql::izvrsi(QStringLiteral("UPDATE procesi SET p_upgrade = ?, p_upgradetext = '' WHERE p_id = ?"),
-                        {b.broj, Promenljive::ProcesID});
+                        {zapis, Promenljive::ProcesID});
             t.potvrdi();
         });
         if (!uspeh || p.imaGresaka()) break;
+        if (veci) {
+            najveci = b.broj;
+            najvecaVrednost = vrednost(b.broj);
+        }
         ++primenjeno;
     }
     return primenjeno;

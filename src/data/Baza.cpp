@@ -178,8 +178,12 @@ qint64 ubaci(const QString& sql, const QVariantList& vrednosti) {
 }
 
 int promeni(const QString& sql, const QVariantList& vrednosti) {
+    // Counted from the connection's running total, so a statement that changes no rows
+    // (CREATE TABLE, say) reports 0 rather than the count of an earlier statement.
+    sqlite3* h = rucka(Baza::veza());
+    const int pre = h ? sqlite3_total_changes(h) : 0;
     QSqlQuery q = izvrsi(sql, vrednosti);
-    return q.numRowsAffected();
+    return h ? sqlite3_total_changes(h) - pre : q.numRowsAffected();
 }
 
 QString ime(const QString& identifikator) {
