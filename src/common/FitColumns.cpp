@@ -1,0 +1,183 @@
+#include "common/FitColumns.h"
+
+#include "common/Procedura.h"
+#include "common/Promenljive.h"
+#include "common/Prozor.h"
+#include "common/Twips.h"
+#include "data/Baza.h"
+
+#include <QFontMetricsF>
+#include <QHeaderView>
+#include <QLocale>
+#include <QSqlDriver>
+#include <QSqlQuery>
+#include <QTableView>
+#include <algorithm>
+#include <cmath>
+#include <sqlite3.h>
+
+namespace Funkcije {
+
+namespace {
+
+const QString kModul = QStringLiteral("Funkcije");
+
+// A column narrower than this (in twips) is left as it is: it is hidden or deliberately tiny.
+constexpr double kNajuza = 15;
+// Margin around the measured text.
+constexpr double kMargina = 1.2;
+
+struct Polje {
+    QString ime;         // the field's name as the query gives it: the heading measured
+    bool realno = false; // measured by its largest value
+    bool poVrednosti = false;  // no declared type that decides: look at the values
+};
+
+// What the grid's query turned out to be, checked without running it.
+struct Upit {
+    bool citanje = false;  // one read-only statement that returns columns
+    QString tekst;         // that one statement, without a closing ";"
+    QList<Polje> polja;
+};
+
+sqlite3* rucka() {
+    if (!Baza::otvorena()) return nullptr;
+    const QVariant v = Baza::veza().driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) return nullptr;
+    return *static_cast<sqlite3* const*>(v.constData());
+}
+
+struct Naredba {
+    sqlite3_stmt* s = nullptr;
+    ~Naredba() { sqlite3_finalize(s); }
+};
+
+// The affinity rules of SQLite decide from a declared type: INT first, then text, then
+// REAL. A declared NUMERIC (or an expression with no declared type) holds whatever was
+// put in it, so its values decide.
+void vrstaPolja(const char* deklarisano, Polje& p) {
+    const QString t = QString::fromUtf8(deklarisano ? deklarisano : "").toUpper();
+    if (t.isEmpty()) {
+        p.poVrednosti = true;
+    } else if (t.contains(QLatin1String("INT")) || t.contains(QLatin1String("CHAR")) ||
+               t.contains(QLatin1String("CLOB")) || t.contains(QLatin1String("TEXT")) ||
+               t.contains(QLatin1String("BLOB"))) {
+        p.realno = false;
+    } else if (t.contains(QLatin1String("REAL")) || t.contains(QLatin1String("FLOA")) ||
+               t.contains(QLatin1String("DOUB"))) {
+        p.realno = true;
+    } else {
+        p.poVrednosti = true;
+    }
+}
+
+// Prepares (never runs) sql on the connection and tells whether it is one statement
+// that only reads and returns columns. A statement that would change data, several
+// statements, or one that returns nothing are not for fitting.
+Upit proveri(const QString& sql) {
+    Upit u;
+    sqlite3* h = rucka();
+    if (!h) throw GreskaIzuzetak(BrojGreske::Neodredjena, QStringLiteral("Baza podataka nije otvorena"));
+    const QByteArray tekst = sql.toUtf8();
+    const char* pocetak = tekst.constData();
+    const char* kraj = pocetak + tekst.size();
+    const char* ostatak = nullptr;
+    Naredba n;
+    if (sqlite3_prepare_v2(h, pocetak, int(tekst.size()), &n.s, &ostatak) != SQLITE_OK)
+        throw GreskaIzuzetak(BrojGreske::GreskaUKomandi, QString::fromUtf8(sqlite3_errmsg(h)));
+    if (!n.s) return u;  // nothing but blanks and comments
+    if (!sqlite3_stmt_readonly(n.s) || sqlite3_stmt_isexplain(n.s) || sqlite3_column_count(n.s) <= 0) return u;
+    // What follows the first statement must hold no other statement.
+    for (const char* t = ostatak; t && t < kraj;) {
+        Naredba sledeca;
+        const char* dalje = nullptr;
+        if (sqlite3_prepare_v2(h, t, int(kraj - t), &sledeca.s, &dalje) != SQLITE_OK || sledeca.s) return u;
+        if (!dalje || dalje <= t) break;
+        t = dalje;
+    }
+    QString prva = QString::fromUtf8(pocetak, int((ostatak ? ostatak : kraj) - pocetak));
+    while (!prva.isEmpty() && (prva.back().isSpace() || prva.back() == QLatin1Char(';'))) prva.chop(1);
+    u.tekst = prva;
+    for (int i = 0; i < sqlite3_column_count(n.s); ++i) {
+        Polje p;
+        p.ime = QString::fromUtf8(sqlite3_column_name(n.s, i));
+        vrstaPolja(sqlite3_column_decltype(n.s, i), p);
+        u.polja << p;
+    }
+    u.citanje = true;
+    return u;
+}
+
+QLocale srpski() { return QLocale(QLocale::Serbian, QLocale::LatinScript, QLocale::Serbia); }
+
+// A value as the grid shows it in the Serbian format.
+QString tekstVrednosti(const QVariant& v, bool realno) {
+    if (v.isNull()) return {};
+    if (realno) {
+        bool ok = false;
+        const double d = v.toDouble(&ok);
+        if (ok) return srpski().toString(d, 'f', std::max<int>(0, Promenljive::Decimale));
+        return v.toString();
+    }
+    switch (v.typeId()) {
+    case QMetaType::Double: {
+        QLocale l = srpski();
+        l.setNumberOptions(QLocale::OmitGroupSeparator);
+        return l.toString(v.toDouble(), 'g', 15);
+    }
+    default: return v.toString();
+    }
+}
+
+// A text's width in the window's font, in twips.
+double sirinaTeksta(const Prozor* frm, const QString& tekst) {
+    return QFontMetricsF(frm->font()).horizontalAdvance(tekst) * Twips::poPikselu(frm);
+}
+
+}  // namespace
+
+void FitColumns(Prozor* frm, QTableView* grid, const QString& sql) {
+    Procedura p(kModul, QStringLiteral("FitColumns"));
+    if (!frm || !grid) return;
+
+    Upit u;
+    if (!p.korak([&] { u = proveri(sql); })) return;
+    if (!u.citanje) return;
+
+    // The grid's query as a named sub-query whose columns are renamed by position
+    // (k0, k1, ...): the field names need no quoting and repeated names stay apart.
+    QStringList imena;
+    for (int i = 0; i < u.polja.size(); ++i) imena << Sql::ime(QStringLiteral("k%1").arg(i));
+    const QString sa = QStringLiteral("WITH q(") + imena.join(QLatin1Char(',')) + QStringLiteral(") AS (\n") +
+                       u.tekst + QStringLiteral("\n) ");
+
+    bool imaRedova = false;
+    if (!p.korak([&] { imaRedova = Sql::izvrsi(sa + QStringLiteral("SELECT 1 FROM q LIMIT 1")).next(); })) return;
+    if (!imaRedova) return;
+
+    for (int i = 0; i < u.polja.size(); ++i) {
+        const Polje& polje = u.polja.at(i);
+        const QString k = imena.at(i);
+        p.korak([&] {
+            if (i >= grid->horizontalHeader()->count())
+                throw GreskaIzuzetak(9, QStringLiteral("Indeks izvan opsega"));
+            if (Twips::uTwips(grid->columnWidth(i), grid) < kNajuza) return;
+            bool realno = polje.realno;
+            if (polje.poVrednosti)
+                realno = Sql::vrednost(sa + QStringLiteral("SELECT typeof(%1) FROM q WHERE %1 IS NOT NULL LIMIT 1").arg(k))
+                             .toString() == QLatin1String("real");
+            // A REAL column by its largest value; any other by the value with the longest text.
+            QSqlQuery q = Sql::izvrsi(
+                sa + (realno ? QStringLiteral("SELECT max(%1) FROM q").arg(k)
+                             : QStringLiteral("SELECT %1 FROM q ORDER BY length(%1) DESC LIMIT 1").arg(k)));
+            if (!q.next()) return;
+            const double naslov = sirinaTeksta(frm, polje.ime);
+            const double vrednost = sirinaTeksta(frm, tekstVrednosti(q.value(0), realno));
+            const double twips = std::max(vrednost, naslov) * Promenljive::FontFaktor * kMargina;
+            grid->setColumnWidth(i, int(std::lround(std::clamp(twips / Twips::poPikselu(grid), 0.0, 1e7))));
+        });
+        if (p.zavrsena()) return;
+    }
+}
+
+}  // namespace Funkcije
