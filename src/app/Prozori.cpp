@@ -1,6 +1,26 @@
 #include "app/Prozori.h"
 
+#include "app/Pakovanje.h"
+#include "app/PoslovnaGodina.h"
+#include "app/frmAbout.h"
+#include "app/frmMain.h"
 #include "common/Prozor.h"
+#include "common/frmInterval.h"
+#include "common/frmRegIzbor.h"
+#include "common/frmTextWidth.h"
 
 void registrujProzore() {
+    frmInterval::registruj();
+    frmRegIzbor::registruj();
+    frmAbout::registruj();
+    RegistarProzora::registrujVrstu(QStringLiteral("frmTextWidth"), [] { return new frmTextWidth; }, false);
+
+    // Database housekeeping of the main menu.
+    frmMain::registrujKomandu(QStringLiteral("mnuPakovanjeBaze"), [] {
+        // A finished compaction ends the program; the user starts it again.
+        if (Pakovanje::mnuPakovanjeBaze_Click())
+            if (frmMain* m = frmMain::instanca()) m->close();
+    });
+    frmMain::registrujKomandu(QStringLiteral("mnuOstaloBazaPoslovnaGodina"),
+                              [] { PoslovnaGodina::mnuOstaloBazaPoslovnaGodina_Click(); });
 }
