@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 
 namespace {
 struct Vrsta {
@@ -98,8 +100,15 @@ Prozor* RegistarProzora::ucitaj(const QString& ime) {
     p->setObjectName(ime);
     p->setAttribute(Qt::WA_DeleteOnClose, false);  // Prozor::istovari deletes it
     if (it->dete && g_mdi) {
+        const QSize zeljena = p->size();  // the window's designed inner size
         QMdiSubWindow* sub = g_mdi->addSubWindow(p);
         sub->setAttribute(Qt::WA_DeleteOnClose, false);
+        // The MDI frame takes the designed size plus its border and title bar.
+        QStyleOptionTitleBar opcije;
+        opcije.initFrom(sub);
+        const int naslov = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opcije, sub);
+        const int ram = sub->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub);
+        sub->resize(zeljena.width() + 2 * ram, zeljena.height() + naslov + ram);
     }
     ucitaniProzori().append(p);
     p->ucitaj();
