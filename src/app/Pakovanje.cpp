@@ -59,12 +59,6 @@ void napraviPrazan(const QString& putanja) {
     ::close(fd);
 }
 
-sqlite3* ruckaPrograma() {
-    const QVariant v = Baza::veza().driver()->handle();
-    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) return nullptr;
-    return *static_cast<sqlite3* const*>(v.constData());
-}
-
 // A connection of its own to a file the command works on, with the program's collation
 // (the per-process tables may index text) and functions.
 class PomocnaVeza {
@@ -106,7 +100,7 @@ private:
 // that it opens without side files. A half-written copy is removed.
 void napraviKopiju(const QString& kopija) {
     if (Transakcija::dubina() > 0) greska(QStringLiteral("Upis u bazu je u toku."));
-    sqlite3* izvor = ruckaPrograma();
+    sqlite3* izvor = Baza::rucka();
     if (!izvor) greska(QStringLiteral("Baza podataka nije otvorena."));
     napraviPrazan(kopija);
     QString razlog;

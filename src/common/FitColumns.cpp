@@ -40,13 +40,6 @@ struct Upit {
     QList<Polje> polja;
 };
 
-sqlite3* rucka() {
-    if (!Baza::otvorena()) return nullptr;
-    const QVariant v = Baza::veza().driver()->handle();
-    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) return nullptr;
-    return *static_cast<sqlite3* const*>(v.constData());
-}
-
 struct Naredba {
     sqlite3_stmt* s = nullptr;
     ~Naredba() { sqlite3_finalize(s); }
@@ -76,7 +69,7 @@ void vrstaPolja(const char* deklarisano, Polje& p) {
 // statements, or one that returns nothing are not for fitting.
 Upit proveri(const QString& sql) {
     Upit u;
-    sqlite3* h = rucka();
+    sqlite3* h = Baza::rucka();
     if (!h) throw GreskaIzuzetak(BrojGreske::Neodredjena, QStringLiteral("Baza podataka nije otvorena"));
     const QByteArray tekst = sql.toUtf8();
     const char* pocetak = tekst.constData();

@@ -25,12 +25,6 @@ qint32 brojIzSqlite(int kod) {
     }
 }
 
-sqlite3* rucka(const QSqlDatabase& db) {
-    const QVariant v = db.driver()->handle();
-    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) return nullptr;
-    return *static_cast<sqlite3* const*>(v.constData());
-}
-
 void proveriOtvorenu() {
     if (!Baza::otvorena())
         throw GreskaIzuzetak(BrojGreske::Neodredjena,
@@ -89,6 +83,15 @@ bool Baza::otvorena() {
 }
 
 QString Baza::putanja() { return g_putanja; }
+
+sqlite3* Baza::rucka(const QSqlDatabase& db) {
+    if (!db.isValid() || !db.driver()) return nullptr;
+    const QVariant v = db.driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) return nullptr;
+    return *static_cast<sqlite3* const*>(v.constData());
+}
+
+sqlite3* Baza::rucka() { return otvorena() ? rucka(veza()) : nullptr; }
 
 QSqlDatabase Baza::veza() { return QSqlDatabase::database(kImeVeze, false); }
 
@@ -180,7 +183,7 @@ qint64 ubaci(const QString& sql, const QVariantList& vrednosti) {
 int promeni(const QString& sql, const QVariantList& vrednosti) {
     // Counted from the connection's running total, so a statement that changes no rows
     // (CREATE TABLE, say) reports 0 rather than the count of an earlier statement.
-    sqlite3* h = rucka(Baza::veza());
+    sqlite3* h = Baza::rucka();
     const int pre = h ? sqlite3_total_changes(h) : 0;
     QSqlQuery q = izvrsi(sql, vrednosti);
     return h ? sqlite3_total_changes(h) - pre : q.numRowsAffected();

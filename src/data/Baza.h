@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QVariant>
 
+struct sqlite3;
+
 // The one database connection of the process. Opened at start, used by every procedure.
 class Baza {
 public:
@@ -25,6 +27,11 @@ public:
 
     // The file named by a connection string's "Dbq=" part; empty when there is none.
     static QString putanjaIzVeze(const QString& connString);
+
+    // The SQLite handle under a Qt connection (the program's own by default); null when
+    // the connection is not open. For what Qt does not offer: backups, prepared checks.
+    static sqlite3* rucka();
+    static sqlite3* rucka(const QSqlDatabase& db);
 
     // The names of every table of the database, as stored.
     static QStringList tabele();

@@ -1,5 +1,7 @@
 #include "data/JetCompat.h"
 
+#include "data/Baza.h"
+
 #include <QSqlDriver>
 #include <QString>
 #include <QVariant>
@@ -138,9 +140,7 @@ int srCompare(void* coll, int n1, const void* s1, int n2, const void* s2) {
 }  // namespace
 
 bool registruj(const QSqlDatabase& db) {
-    const QVariant v = db.driver()->handle();
-    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) return false;
-    sqlite3* h = *static_cast<sqlite3* const*>(v.constData());
+    sqlite3* h = Baza::rucka(db);
     if (!h) return false;
     const int f = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     UErrorCode st = U_ZERO_ERROR;
