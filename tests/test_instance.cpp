@@ -50,8 +50,12 @@ protected:
 }  // namespace
 
 TEST_F(Instance, SigtermShutsDownOneInstanceOnly) {
+    // Not a first run, so no instance opens the help page in a browser.
+    pripremi();
+    Sql::izvrsi(QStringLiteral("INSERT INTO procesi (p_date) VALUES ('2024-01-01')"));
+    Baza::zatvori();
     auto prva = pokreni();
-    ASSERT_TRUE(sacekaj([&] { return QFile::exists(putanja(QStringLiteral("db/ravo.db"))) && saTabelama().size() == 1; }));
+    ASSERT_TRUE(sacekaj([&] { return saTabelama().size() == 1; }));
     auto druga = pokreni();
     ASSERT_TRUE(sacekaj([&] { return saTabelama().size() == 2; }));
     const QList<qint64> ids = saTabelama();
