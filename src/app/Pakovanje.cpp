@@ -100,8 +100,8 @@ private:
 // that it opens without side files. A half-written copy is removed.
 void napraviKopiju(const QString& kopija) {
     if (Transakcija::dubina() > 0) greska(QStringLiteral("Upis u bazu je u toku."));
+    Baza::proveriOtvorenu();
     sqlite3* izvor = Baza::rucka();
-    if (!izvor) greska(QStringLiteral("Baza podataka nije otvorena."));
     napraviPrazan(kopija);
     QString razlog;
     sqlite3* cilj = nullptr;
@@ -294,7 +294,7 @@ bool izvrsi(const QDateTime& vreme) {
     bool provereno = false;
     QList<qint64> drugi;
     if (!p.korak([&] {
-            if (!Baza::otvorena()) greska(QStringLiteral("Baza podataka nije otvorena."));
+            Baza::proveriOtvorenu();
             drugi = Procesi::ziviDrugi(baza);
             provereno = true;
         }) ||

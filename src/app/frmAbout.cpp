@@ -43,10 +43,6 @@ const QString kIme = QStringLiteral("frmAbout");
 constexpr int kSirina = 5730;  // client area, twips
 constexpr int kVisina = 3555;
 
-void postavi(QWidget* w, int levo, int vrh, int sirina, int visina) {
-    w->setGeometry(Twips::uPiksele(levo, w), Twips::uPiksele(vrh, w), Twips::uPiksele(sirina, w),
-                   Twips::uPiksele(visina, w));
-}
 
 void bojaTeksta(QLabel* l, const QColor& c) {
     QPalette pal = l->palette();
@@ -87,7 +83,7 @@ frmAbout::frmAbout(QWidget* roditelj) : Prozor(kIme, roditelj) {
 
     picIcon = new QLabel(this);
     picIcon->setObjectName(QStringLiteral("picIcon"));
-    postavi(picIcon, 120, 120, 1185, 1185);
+    Twips::postaviGeometriju(picIcon, 120, 120, 1185, 1185);
     picIcon->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     picIcon->setPixmap(logo());
 
@@ -97,7 +93,7 @@ frmAbout::frmAbout(QWidget* roditelj) : Prozor(kIme, roditelj) {
         lbl->setTextFormat(Qt::PlainText);
         lbl->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         lbl->setWordWrap(true);
-        postavi(lbl, l, t, w, h);
+        Twips::postaviGeometriju(lbl, l, t, w, h);
         if (crna) bojaTeksta(lbl, Qt::black);
         return lbl;
     };
@@ -110,11 +106,11 @@ frmAbout::frmAbout(QWidget* roditelj) : Prozor(kIme, roditelj) {
 
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    postavi(cmdOK, 4245, 2625, 1260, 345);
+    Twips::postaviGeometriju(cmdOK, 4245, 2625, 1260, 345);
     cmdOK->setDefault(true);
     cmdSysInfo = new QPushButton(QStringLiteral("&System Info..."), this);
     cmdSysInfo->setObjectName(QStringLiteral("cmdSysInfo"));
-    postavi(cmdSysInfo, 4260, 3075, 1245, 345);
+    Twips::postaviGeometriju(cmdSysInfo, 4260, 3075, 1245, 345);
     // Enter presses the focused button; elsewhere it presses OK (keyPressEvent).
     cmdOK->setAutoDefault(true);
     cmdSysInfo->setAutoDefault(true);

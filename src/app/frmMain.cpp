@@ -234,11 +234,7 @@ void frmMain::MDIForm_Load() {
     Procedura p(kModul, QStringLiteral("MDIForm_Load"), OblikGreske::Obavestenje);
     p.bezPoruke(BrojGreske::GreskaUKomandi);
     P::FontFaktor = 1;
-    p.korak([] {
-        if (!Baza::otvorena())
-            throw GreskaIzuzetak(BrojGreske::Neodredjena,
-                                 QStringLiteral("Baza podataka nije otvorena: ") + Baza::putanjaIzVeze(P::ConnString));
-    });
+    p.korak([] { Baza::proveriOtvorenu(); });
     Ciscenje::pocetno(p);
     Nadogradnja::izvrsi(Funkcije::uFolderu(QStringLiteral("ravoupgrade.ini")), p);
     TabStrip1->ukloniSve();

@@ -69,8 +69,8 @@ void vrstaPolja(const char* deklarisano, Polje& p) {
 // statements, or one that returns nothing are not for fitting.
 Upit proveri(const QString& sql) {
     Upit u;
+    Baza::proveriOtvorenu();
     sqlite3* h = Baza::rucka();
-    if (!h) throw GreskaIzuzetak(BrojGreske::Neodredjena, QStringLiteral("Baza podataka nije otvorena"));
     const QByteArray tekst = sql.toUtf8();
     const char* pocetak = tekst.constData();
     const char* kraj = pocetak + tekst.size();
@@ -167,7 +167,7 @@ void FitColumns(Prozor* frm, QTableView* grid, const QString& sql) {
             const double naslov = sirinaTeksta(frm, polje.ime);
             const double vrednost = sirinaTeksta(frm, tekstVrednosti(q.value(0), realno));
             const double twips = std::max(vrednost, naslov) * Promenljive::FontFaktor * kMargina;
-            grid->setColumnWidth(i, int(std::lround(std::clamp(twips / Twips::poPikselu(grid), 0.0, 1e7))));
+            grid->setColumnWidth(i, std::max(0, Twips::uPiksele(twips, grid)));
         });
         if (p.zavrsena()) return;
     }

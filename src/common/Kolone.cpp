@@ -36,11 +36,6 @@ QTableView* kontrola(Prozor* frm, const QString& ime) {
     return nullptr;
 }
 
-// Twips to pixels, kept within what a widget can take.
-int piksela(double twips, const QWidget* w) {
-    return int(std::lround(std::clamp(twips / Twips::poPikselu(w), -1e7, 1e7)));
-}
-
 int brojKolona(const QTableView* grid) { return grid ? grid->horizontalHeader()->count() : 0; }
 
 // The widget that carries the window's outer frame: the MDI frame of a child window,
@@ -188,7 +183,7 @@ void UcitajKolone(Prozor* frm, QTableView* grid) {
             if (o->isMinimized())
                 throw GreskaIzuzetak(384, QStringLiteral("Prozor ne može da se pomeri ili promeni veličinu dok je "
                                                          "minimizovan ili maksimizovan"));
-            postaviSpoljnuVelicinu(o, QSize(piksela(sirina, frm), piksela(visina, frm)));
+            postaviSpoljnuVelicinu(o, QSize(Twips::uPiksele(sirina, frm), Twips::uPiksele(visina, frm)));
         });
     };
 
@@ -211,7 +206,7 @@ void UcitajKolone(Prozor* frm, QTableView* grid) {
             if (sirina > kNajvecaSirina) sirina = kZamenskaSirina;
             if (!cilj || indeks >= brojKolona(cilj)) return;  // a column the grid does not have
             if (sirina < 0) throw GreskaIzuzetak(380, QStringLiteral("Nevažeća vrednost svojstva"));
-            cilj->setColumnWidth(indeks, piksela(sirina, cilj));
+            cilj->setColumnWidth(indeks, Twips::uPiksele(sirina, cilj));
         });
     };
 

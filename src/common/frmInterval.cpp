@@ -21,10 +21,6 @@ const QString kIme = QStringLiteral("frmInterval");
 constexpr int kSirina = 1995;
 constexpr int kVisina = 1275;
 
-void postavi(QWidget* w, int levo, int vrh, int sirina, int visina) {
-    w->setGeometry(Twips::uPiksele(levo, w), Twips::uPiksele(vrh, w), Twips::uPiksele(sirina, w),
-                   Twips::uPiksele(visina, w));
-}
 
 }  // namespace
 
@@ -44,7 +40,7 @@ frmInterval::frmInterval(QWidget* roditelj) : Prozor(kIme, roditelj) {
     for (int i = 0; i < 2; ++i) {
         auto* l = new QLabel(QString::fromUtf8(redovi[i].natpis), this);
         l->setObjectName(QStringLiteral("Label1_%1").arg(i));
-        postavi(l, 0, redovi[i].vrh + 60, 495, 315);
+        Twips::postaviGeometriju(l, 0, redovi[i].vrh + 60, 495, 315);
         l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         Label1_[i] = l;
 
@@ -53,7 +49,7 @@ frmInterval::frmInterval(QWidget* roditelj) : Prozor(kIme, roditelj) {
         d->setCalendarPopup(true);
         d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
         d->setMinimumDate(QDate(100, 1, 1));
-        postavi(d, 480, redovi[i].vrh, 1335, 315);
+        Twips::postaviGeometriju(d, 480, redovi[i].vrh, 1335, 315);
         d->installEventFilter(this);
         DTPicker1_[i] = d;
     }
@@ -63,10 +59,10 @@ frmInterval::frmInterval(QWidget* roditelj) : Prozor(kIme, roditelj) {
 
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    postavi(cmdOK, 0, 840, 975, 375);
+    Twips::postaviGeometriju(cmdOK, 0, 840, 975, 375);
     cmdIzlaz = new QPushButton(QStringLiteral("Izlaz"), this);
     cmdIzlaz->setObjectName(QStringLiteral("cmdIzlaz"));
-    postavi(cmdIzlaz, 960, 840, 975, 375);
+    Twips::postaviGeometriju(cmdIzlaz, 960, 840, 975, 375);
     // A focused button is pressed by Enter too; neither is the window's default button.
     for (QPushButton* b : {cmdOK, cmdIzlaz}) {
         b->setAutoDefault(true);

@@ -24,12 +24,6 @@ qint32 brojIzSqlite(int kod) {
     default: return BrojGreske::Neodredjena;
     }
 }
-
-void proveriOtvorenu() {
-    if (!Baza::otvorena())
-        throw GreskaIzuzetak(BrojGreske::Neodredjena,
-                             QStringLiteral("Baza podataka nije otvorena: %1").arg(g_putanja));
-}
 }  // namespace
 
 void Baza::otvori(const QString& putanja) {
@@ -80,6 +74,11 @@ void Baza::zatvori() {
 
 bool Baza::otvorena() {
     return QSqlDatabase::contains(kImeVeze) && QSqlDatabase::database(kImeVeze, false).isOpen();
+}
+
+void Baza::proveriOtvorenu() {
+    if (!otvorena())
+        throw GreskaIzuzetak(BrojGreske::Neodredjena, QStringLiteral("Baza podataka nije otvorena: %1").arg(g_putanja));
 }
 
 QString Baza::putanja() { return g_putanja; }
@@ -161,7 +160,7 @@ Greska greskaUpita(const QSqlQuery& q) {
 }
 
 QSqlQuery izvrsi(const QString& sql, const QVariantList& vrednosti) {
-    proveriOtvorenu();
+    Baza::proveriOtvorenu();
     QSqlQuery q(Baza::veza());
     q.setForwardOnly(true);
     if (!q.prepare(sql)) throw GreskaIzuzetak(greskaUpita(q));

@@ -18,6 +18,8 @@ public:
     static void otvori(const QString& putanja);
     static void zatvori();
     static bool otvorena();
+    // Throws the program's error, naming the file, when the database is not open.
+    static void proveriOtvorenu();
     static QString putanja();
     static QSqlDatabase veza();
 
