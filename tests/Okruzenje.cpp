@@ -10,6 +10,9 @@
 #include <QDir>
 #include <QFile>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 void RavoTest::SetUp() {
     folder = std::make_unique<QTemporaryDir>();
     ASSERT_TRUE(folder->isValid());
@@ -21,9 +24,12 @@ void RavoTest::SetUp() {
 }
 
 void RavoTest::TearDown() {
+    pustiDruguInstancu();
     RegistarProzora::istovariSve();
     Baza::zatvori();
     Procesi::otkljucaj();
+    Procesi::oslobodiBazu();
+    Procesi::postaviProbuBrave({});
     Dijalozi::postavi(nullptr);
     Promenljive::resetuj();
     folder.reset();
@@ -32,6 +38,22 @@ void RavoTest::TearDown() {
 void RavoTest::pripremi(bool otvori) {
     Pokretanje::instaliraj(folder->path());
     if (otvori) Baza::otvori(putanja(QStringLiteral("db/ravo.db")));
+}
+
+void RavoTest::drugaInstanca(const QString& bazaPutanja) {
+    pustiDruguInstancu();
+    const QString brava = Procesi::putanjaBraveBaze(bazaPutanja);
+    drugaInstancaFd = ::open(QFile::encodeName(brava).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(drugaInstancaFd, 0);
+    struct flock fl = {};
+    fl.l_type = F_RDLCK;
+    fl.l_whence = SEEK_SET;
+    ASSERT_EQ(::fcntl(drugaInstancaFd, F_OFD_SETLK, &fl), 0);
+}
+
+void RavoTest::pustiDruguInstancu() {
+    if (drugaInstancaFd >= 0) ::close(drugaInstancaFd);
+    drugaInstancaFd = -1;
 }
 
 QString RavoTest::putanja(const QString& relativno) const { return QDir(folder->path()).filePath(relativno); }

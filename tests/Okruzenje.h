@@ -20,6 +20,12 @@ protected:
     void pisiFajl(const QString& relativno, const QByteArray& sadrzaj) const;
     QByteArray citajFajl(const QString& relativno) const;
 
+    // Holds the database as another running instance of the program would (its shared
+    // lock beside the database) until the test ends or pustiDruguInstancu() is called.
+    void drugaInstanca(const QString& bazaPutanja);
+    void pustiDruguInstancu();
+
     std::unique_ptr<QTemporaryDir> folder;
+    int drugaInstancaFd = -1;
     SkriptovaniDijalozi dijalozi;
 };

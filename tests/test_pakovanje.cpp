@@ -275,14 +275,10 @@ INSTANTIATE_TEST_SUITE_P(Slucajevi, PakovanjeNeuspeh, ::testing::ValuesIn(kNeusp
                          });
 
 TEST_F(PakovanjeTest, RefusedWhileAnotherInstanceRuns) {
-    // Another instance holds its lock beside the database.
-    const QString brava = Procesi::putanjaBrave(baza, 999);
-    const int fd = ::open(QFile::encodeName(brava).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
-
+    // Another instance holds the database.
+    drugaInstanca(baza);
     EXPECT_FALSE(Pakovanje::mnuPakovanjeBaze_Click());
-    ::close(fd);
+    pustiDruguInstancu();
 
     ASSERT_EQ(dijalozi.tekstovi().size(), 1);
     EXPECT_TRUE(dijalozi.tekstovi()[0].startsWith(QStringLiteral("Pakovanje baze nije moguće")));

@@ -55,10 +55,6 @@ protected:
                                    "r_tippdv = 2, r_cen = 5, r_nap = 'napomena', r_expand = 1 WHERE r_id = 4"));
     }
     void TearDown() override {
-        if (brava >= 0) {
-            ::flock(brava, LOCK_UN);
-            ::close(brava);
-        }
         RegistarProzora::istovariSve();
         RegistarProzora::zaboraviVrste();
         RavoTest::TearDown();
@@ -83,12 +79,7 @@ protected:
     }
     int brojRegistara() { return Sql::vrednost(QStringLiteral("SELECT count(*) FROM registratori")).toInt(); }
     // Another instance of the program holds its lock on this database.
-    void drugiProgram() {
-        const QString put = Procesi::putanjaBrave(Baza::putanja(), 999);
-        brava = ::open(QFile::encodeName(put).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-        ASSERT_GE(brava, 0);
-        ASSERT_EQ(::flock(brava, LOCK_EX | LOCK_NB), 0);
-    }
+    void drugiProgram() { drugaInstanca(Baza::putanja()); }
     // Answers the picker from inside the command's wait.
     void uIzboru(std::function<void(frmRegIzbor*)> f) {
         tajmer.setInterval(0);
@@ -100,7 +91,6 @@ protected:
         tajmer.start();
     }
 
-    int brava = -1;
     QTimer tajmer;
 };
 

@@ -90,6 +90,40 @@ QString poslednjiPrimenjen() {
     return najveci;
 }
 
+bool upravljaTransakcijom(const QString& komanda) {
+    // The first word, after blanks and block comments.
+    qsizetype i = 0;
+    const qsizetype n = komanda.size();
+    for (;;) {
+        while (i < n && komanda.at(i).isSpace()) ++i;
+        if (komanda.mid(i, 2) == QLatin1String("/*")) {
+            const qsizetype kraj = komanda.indexOf(QLatin1String("*/"), i + 2);
+            if (kraj < 0) return false;
+            i = kraj + 2;
+            continue;
+        }
+        break;
+    }
+    qsizetype j = i;
+    while (j < n && (komanda.at(j).isLetter() || komanda.at(j) == QLatin1Char('_'))) ++j;
+    static const QStringList kZabranjene = {
+        QStringLiteral("COMMIT"),    QStringLiteral("END"),     QStringLiteral("ROLLBACK"),
+        QStringLiteral("BEGIN"),     QStringLiteral("SAVEPOINT"), QStringLiteral("RELEASE"),
+        QStringLiteral("ATTACH"),    QStringLiteral("DETACH"),  QStringLiteral("VACUUM")};
+    return kZabranjene.contains(komanda.mid(i, j - i).toUpper());
+}
+
+namespace {
+// The greatest number another instance recorded, by value; 0 when none did.
+double najveciKodDrugih() {
+    QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT p_upgrade FROM procesi WHERE p_id <> ? AND p_upgrade IS NOT NULL"),
+                              {Promenljive::ProcesID});
+    double najveci = 0;
+    while (q.next()) najveci = qMax(najveci, vrednost(q.value(0).toString()));
+    return najveci;
+}
+}  // namespace
+
 int primeni(const QList<Blok>& blokovi, Procedura& p) {
     int primenjeno = 0;
     // The process row records the greatest number applied, so a block that comes later in
@@ -97,23 +131,33 @@ int primeni(const QList<Blok>& blokovi, Procedura& p) {
     QString najveci;
     double najvecaVrednost = 0;
     for (const Blok& b : blokovi) {
-        const bool veci = najveci.isEmpty() || vrednost(b.broj) > najvecaVrednost;
+        const double broj = vrednost(b.broj);
+        const bool veci = najveci.isEmpty() || broj > najvecaVrednost;
         const QString zapis = veci ? b.broj : najveci;
-        const bool uspeh = p.korak([&] {
-            Transakcija t;
+        bool primenjen = false;
+        // The whole block, its log lines and its record stand or fall together.
+        const bool uspeh = p.upis([&] {
+            // Read again inside the block's transaction: an instance that started together
+            // with this one may have applied the block since the file was read.
+            if (najveciKodDrugih() >= broj) return;
             for (const QString& komanda : b.komande) {
-                const int broj = Sql::promeni(komanda);
+                if (upravljaTransakcijom(komanda))
+                    throw GreskaIzuzetak(BrojGreske::GreskaUKomandi,
+                                         QStringLiteral("Nadogradnja ") + b.broj +
+                                             QStringLiteral(" ne sme da završi ni da započne transakciju: ") + komanda);
+                const int izmenjeno = Sql::promeni(komanda);
                 Funkcije::InLog(QStringLiteral("Upgrade: ") + komanda + QStringLiteral(", records affected ") +
-                                QString::number(broj));
+                                QString::number(izmenjeno));
             }
             Sql::izvrsi(QStringLiteral("UPDATE procesi SET p_upgrade = ?, p_upgradetext = '' WHERE p_id = ?"),
                         {zapis, Promenljive::ProcesID});
-            t.potvrdi();
+            primenjen = true;
         });
-        if (!uspeh || p.imaGresaka()) break;
+        if (!uspeh) break;
+        if (!primenjen) continue;
         if (veci) {
             najveci = b.broj;
-            najvecaVrednost = vrednost(b.broj);
+            najvecaVrednost = broj;
         }
         ++primenjeno;
     }

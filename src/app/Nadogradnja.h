@@ -43,9 +43,17 @@ QString pitanje(const QList<Blok>& blokovi);
 // The greatest number applied to this database, compared by value; "" when procesi is empty.
 QString poslednjiPrimenjen();
 
+// True for a statement that would end, start or step outside the block's transaction
+// (COMMIT, END, ROLLBACK, BEGIN, SAVEPOINT, RELEASE, ATTACH, DETACH, VACUUM); such a
+// statement fails its block.
+bool upravljaTransakcijom(const QString& komanda);
+
 // Applies the blocks in file order, each in one transaction together with its log lines
 // and its record in this start's procesi row. A failing statement rolls its block back,
 // is shown, and stops the run: no later block is applied, so none is recorded past it.
+// A block that another instance applied meanwhile (it recorded that number or a greater
+// one since this start read the last number) is skipped, so two instances starting
+// together apply it once.
 // Returns the number of blocks applied.
 int primeni(const QList<Blok>& blokovi, Procedura& p);
 

@@ -17,6 +17,8 @@
 #include <QSqlQuery>
 #include <QTemporaryFile>
 
+#include <optional>
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -83,12 +85,7 @@ public:
     PomocnaVeza& operator=(const PomocnaVeza&) = delete;
 
     QSqlQuery izvrsi(const QString& sql, const QVariantList& vrednosti = {}) {
-        QSqlQuery q(QSqlDatabase::database(ime_, false));
-        q.setForwardOnly(true);
-        if (!q.prepare(sql)) throw GreskaIzuzetak(Sql::greskaUpita(q));
-        for (const QVariant& v : vrednosti) q.addBindValue(v);
-        if (!q.exec()) throw GreskaIzuzetak(Sql::greskaUpita(q));
-        return q;
+        return Sql::izvrsi(QSqlDatabase::database(ime_, false), sql, vrednosti);
     }
 
 private:
@@ -171,10 +168,6 @@ public:
         sinhronizuj(privremena_);
         if (g_proba) g_proba(privremena_);
         proveri(privremena_);
-
-        // An instance started meanwhile would keep writing into the replaced file.
-        if (!Procesi::ziviDrugi(baza_).isEmpty())
-            greska(QStringLiteral("Baza podataka je otvorena u drugom pokrenutom programu RAVO."));
 
         zatvorena_ = true;
         Baza::zatvori();
@@ -290,17 +283,17 @@ bool izvrsi(const QDateTime& vreme) {
     Procedura p(kModul, kIme);
     const QString baza = Baza::putanja();
 
-    // Another running instance keeps the file open: nothing is closed or changed then.
-    bool provereno = false;
-    QList<qint64> drugi;
+    // The database is held exclusively from here to the end: while another instance runs
+    // nothing is closed or changed, and no instance can start or write until the new file
+    // is in place.
+    std::optional<Procesi::IskljucivaBrava> brava;
     if (!p.korak([&] {
             Baza::proveriOtvorenu();
-            drugi = Procesi::ziviDrugi(baza);
-            provereno = true;
+            brava.emplace(baza);
         }) ||
-        !provereno)
+        !brava)
         return false;
-    if (!drugi.isEmpty()) {
+    if (!brava->uzeta()) {
         obavesti(QStringLiteral("Pakovanje baze nije moguće dok je baza otvorena u drugom pokrenutom programu "
                                 "RAVO. Zatvorite ostale programe RAVO pa pokušajte ponovo."));
         return false;

@@ -71,6 +71,13 @@ void Inicijalizacija() {
             throw GreskaIzuzetak(BrojGreske::Neodredjena,
                                  QStringLiteral("ConnString ne navodi fajl baze (Dbq=): ") + P::ConnString);
         if (QFileInfo(putanja).isRelative()) putanja = uFolderu(putanja);
+        // Held for the instance's whole life; while another instance compacts the database
+        // or splits the business year, the start waits for it to finish.
+        if (QFileInfo::exists(putanja) && !Procesi::zauzmiBazu(putanja, Procesi::cekanjeNaBazu()))
+            throw GreskaIzuzetak(BrojGreske::Neodredjena,
+                                 QStringLiteral("Baza podataka %1 je zauzeta: drugi pokrenuti program RAVO je pakuje "
+                                                "ili razdvaja poslovnu godinu. Pokrenite RAVO ponovo kada završi.")
+                                     .arg(putanja));
         Baza::otvori(putanja);
     });
 
@@ -83,13 +90,17 @@ void Inicijalizacija() {
     });
 
     if (p.korak([&] { P::ProcesID = Procesi::registruj(); })) {
+        // Working tables without the lock that shows this instance alive would be dropped
+        // by another instance's clean-up: no lock, no tables.
+        bool zakljucan = false;
         p.korak([&] {
-            if (!Procesi::zakljucaj(Baza::putanja(), P::ProcesID))
+            zakljucan = Procesi::zakljucaj(Baza::putanja(), P::ProcesID);
+            if (!zakljucan)
                 throw GreskaIzuzetak(BrojGreske::Neodredjena,
                                      QStringLiteral("Brava procesa ne može da se postavi: ") +
                                          Procesi::putanjaBrave(Baza::putanja(), P::ProcesID));
         });
-        p.korak([&] { Procesi::napraviTabele(P::ProcesID); });
+        if (zakljucan) p.korak([&] { Procesi::napraviTabele(P::ProcesID); });
     }
 
     UcitajAliase();

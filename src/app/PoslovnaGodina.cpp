@@ -124,7 +124,7 @@ void mnuOstaloBazaPoslovnaGodina_Click() {
     Dijalozi& d = Dijalozi::tekuci();
     // Another instance would go on writing into registers that are being moved.
     auto drugiRadi = [&] {
-        if (Procesi::ziviDrugi(Baza::putanja()).isEmpty()) return false;
+        if (!Procesi::drugiRade(Baza::putanja())) return false;
         d.poruka(kDrugiProgram, Dijalozi::Dugmad::OK);
         return true;
     };
@@ -159,11 +159,18 @@ void mnuOstaloBazaPoslovnaGodina_Click() {
     auto zatvoriIzbor = [&] {
         if (izbor && !izbor->jeIstovaren()) izbor->istovari();
     };
-    if (spisak.isEmpty() || drugiRadi()) {
+    if (spisak.isEmpty()) {
         zatvoriIzbor();
         return;
     }
-    p.korak([&] { razdvoji(godina, idsIzSpiska(spisak)); });
+    // Held exclusively through the write, so no instance starts or writes meanwhile.
+    const Procesi::IskljucivaBrava brava(Baza::putanja());
+    if (!brava.uzeta()) {
+        d.poruka(kDrugiProgram, Dijalozi::Dugmad::OK);
+        zatvoriIzbor();
+        return;
+    }
+    p.upis([&] { razdvoji(godina, idsIzSpiska(spisak)); });
     zatvoriIzbor();
 }
 

@@ -4,14 +4,17 @@
 #include "data/Baza.h"
 
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QThread>
 
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Procesi {
@@ -69,6 +72,34 @@ const Tabela kTabele[] = {
 
 int g_brava = -1;
 QString g_bravaPutanja;
+
+int g_bazaFd = -1;
+QString g_bazaBrava;
+int g_cekanjeNaBazu = 60000;
+std::function<void()> g_probaBrave;
+
+// Open-file-description locks: they belong to one open file, not to the process, so two
+// descriptors conflict even inside one process, and a shared lock turns into an exclusive
+// one (or back) in one step that either succeeds or leaves the old lock in place.
+bool ofd(int fd, short tip) {
+    struct flock fl = {};
+    fl.l_type = tip;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = 0;
+    fl.l_len = 0;
+    return ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
+}
+
+int otvoriBravuBaze(const QString& putanja) {
+    return ::open(QFile::encodeName(putanja).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+}
+
+// The descriptor and the name still mean the same file.
+bool istiFajl(int fd, const QString& putanja) {
+    struct stat a = {}, b = {};
+    if (::fstat(fd, &a) != 0 || ::stat(QFile::encodeName(putanja).constData(), &b) != 0) return false;
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
 
 }  // namespace
 
@@ -133,15 +164,83 @@ QString putanjaBrave(const QString& bazaPutanja, qint64 id) {
 bool zakljucaj(const QString& bazaPutanja, qint64 id) {
     otkljucaj();
     const QString putanja = putanjaBrave(bazaPutanja, id);
-    const int fd = ::open(QFile::encodeName(putanja).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const QByteArray ime = QFile::encodeName(putanja);
+    // A clean-up that checks this id briefly holds the file and may remove it: try again,
+    // and keep only a lock on the file that still bears the name.
+    for (int pokusaj = 0; pokusaj < 50; ++pokusaj) {
+        const int fd = ::open(ime.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (fd < 0) return false;
+        if (g_probaBrave) g_probaBrave();
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            if (istiFajl(fd, putanja)) {
+                g_brava = fd;
+                g_bravaPutanja = putanja;
+                return true;
+            }
+            ::flock(fd, LOCK_UN);
+        }
         ::close(fd);
-        return false;
+        QThread::msleep(10);
     }
-    g_brava = fd;
-    g_bravaPutanja = putanja;
+    return false;
+}
+
+void postaviProbuBrave(std::function<void()> proba) { g_probaBrave = std::move(proba); }
+
+QString putanjaBraveBaze(const QString& bazaPutanja) {
+    const QFileInfo fi(bazaPutanja);
+    return fi.absoluteDir().filePath(QLatin1Char('.') + fi.fileName() + QStringLiteral(".lock"));
+}
+
+bool zauzmiBazu(const QString& bazaPutanja, int cekanjeMs) {
+    oslobodiBazu();
+    const QString putanja = putanjaBraveBaze(bazaPutanja);
+    const int fd = otvoriBravuBaze(putanja);
+    if (fd < 0) return false;
+    QDeadlineTimer rok(qMax(0, cekanjeMs));
+    while (!ofd(fd, F_RDLCK)) {
+        if ((errno != EAGAIN && errno != EACCES) || rok.hasExpired()) {
+            ::close(fd);
+            return false;
+        }
+        QThread::msleep(50);
+    }
+    g_bazaFd = fd;
+    g_bazaBrava = QFileInfo(putanja).absoluteFilePath();
     return true;
+}
+
+void oslobodiBazu() {
+    if (g_bazaFd < 0) return;
+    ::close(g_bazaFd);  // closing the descriptor releases its lock
+    g_bazaFd = -1;
+    g_bazaBrava.clear();
+}
+
+int cekanjeNaBazu() { return g_cekanjeNaBazu; }
+void postaviCekanjeNaBazu(int ms) { g_cekanjeNaBazu = ms; }
+
+bool drugiRade(const QString& bazaPutanja) {
+    const IskljucivaBrava b(bazaPutanja);
+    return !b.uzeta();
+}
+
+IskljucivaBrava::IskljucivaBrava(const QString& bazaPutanja) {
+    const QString putanja = QFileInfo(putanjaBraveBaze(bazaPutanja)).absoluteFilePath();
+    if (g_bazaFd >= 0 && g_bazaBrava == putanja) {
+        uzeta_ = ofd(g_bazaFd, F_WRLCK);
+        return;
+    }
+    fd_ = otvoriBravuBaze(putanja);
+    if (fd_ >= 0) uzeta_ = ofd(fd_, F_WRLCK);
+}
+
+IskljucivaBrava::~IskljucivaBrava() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+    } else if (uzeta_ && g_bazaFd >= 0) {
+        ofd(g_bazaFd, F_RDLCK);
+    }
 }
 
 void otkljucaj() {

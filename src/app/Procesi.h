@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 // The running instance: its row in procesi, its lock, and its own working tables,
@@ -25,7 +26,8 @@ std::optional<qint64> vlasnik(const QString& tabela);
 bool pripada(const QString& tabela, qint64 id);
 
 // The lock this instance holds for its whole life, a file beside the database.
-// Another instance's tables are only dropped while its lock is free.
+// Another instance's tables are only dropped while its lock is free. The lock is on the
+// file that bears the name: one removed by a clean-up in between is opened again.
 bool zakljucaj(const QString& bazaPutanja, qint64 id);
 void otkljucaj();
 // True while the process with this id holds its lock (this instance included).
@@ -33,5 +35,39 @@ bool jeZiv(const QString& bazaPutanja, qint64 id);
 // Ids of other instances that are running on this database now.
 QList<qint64> ziviDrugi(const QString& bazaPutanja);
 QString putanjaBrave(const QString& bazaPutanja, qint64 id);
+
+// The database's own lock: every instance holds it shared for its whole life, taken before
+// the database is opened; compaction and the business-year split hold it exclusively, so
+// while they work no other instance runs, starts or writes. The file is never removed.
+QString putanjaBraveBaze(const QString& bazaPutanja);
+// Takes the shared lock, waiting at most cekanjeMs while another instance holds it
+// exclusively. False when it could not be taken.
+bool zauzmiBazu(const QString& bazaPutanja, int cekanjeMs);
+void oslobodiBazu();
+// How long a start waits for a compaction or a year split of another instance to end.
+int cekanjeNaBazu();
+void postaviCekanjeNaBazu(int ms);
+// True when another instance holds the database now (checked without waiting).
+bool drugiRade(const QString& bazaPutanja);
+
+// The database held exclusively for as long as the object lives, taken without waiting.
+// This instance's shared lock is turned into the exclusive one in a single step and back
+// again at the end, so no other instance can slip in between.
+class IskljucivaBrava {
+public:
+    explicit IskljucivaBrava(const QString& bazaPutanja);
+    ~IskljucivaBrava();
+    IskljucivaBrava(const IskljucivaBrava&) = delete;
+    IskljucivaBrava& operator=(const IskljucivaBrava&) = delete;
+    // False when another instance holds the database.
+    bool uzeta() const { return uzeta_; }
+
+private:
+    int fd_ = -1;        // a descriptor of its own when this instance held no shared lock
+    bool uzeta_ = false;
+};
+
+// For tests: called between opening a process's lock file and locking it.
+void postaviProbuBrave(std::function<void()> proba);
 
 }  // namespace Procesi

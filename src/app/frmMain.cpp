@@ -243,7 +243,10 @@ void frmMain::MDIForm_Load() {
 void frmMain::MDIForm_Unload() {
     if (ugasen_) return;
     ugasen_ = true;
-    Procedura p(kModul, QStringLiteral("MDIForm_Unload"));
+    // On a signal nobody answers a box: a failing step is reported and the shut-down goes
+    // on, so the settings are still written.
+    Procedura p(kModul, QStringLiteral("MDIForm_Unload"),
+                Dijalozi::prekinuto() ? OblikGreske::Obavestenje : OblikGreske::Dugi);
     // Only the database opened at start is cleaned, whatever the settings say now.
     if (Baza::otvorena()) {
         Ciscenje::izlazno(p);
@@ -251,6 +254,7 @@ void frmMain::MDIForm_Unload() {
     }
     Baza::zatvori();
     Procesi::otkljucaj();
+    Procesi::oslobodiBazu();
     p.korak([] { Podesavanja::pisi(Funkcije::uFolderu(QStringLiteral("ravo.ini"))); });
 }
 

@@ -7,6 +7,7 @@
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QUrl>
 
@@ -15,7 +16,39 @@ QtDijalozi g_qt;
 Dijalozi* g_tekuci = &g_qt;
 
 QWidget* roditelj() { return QApplication::activeWindow(); }
+
+bool g_prekinuto = false;
+
+// The boxes open now, each with the answer that ends it on a shut-down.
+struct OtvorenaPoruka {
+    QPointer<QMessageBox> box;
+    int prekid;
+};
+QList<OtvorenaPoruka>& otvorenePoruke() {
+    static QList<OtvorenaPoruka> l;
+    return l;
+}
+
+// The safe answer of a box: No where there is one, else Cancel, else OK.
+Dijalozi::Odgovor bezbedanOdgovor(Dijalozi::Dugmad dugmad) {
+    switch (dugmad) {
+    case Dijalozi::Dugmad::DaNe: return Dijalozi::Odgovor::Ne;
+    case Dijalozi::Dugmad::DaNeOtkazi:
+    case Dijalozi::Dugmad::OKOtkazi: return Dijalozi::Odgovor::Otkazi;
+    case Dijalozi::Dugmad::OK: break;
+    }
+    return Dijalozi::Odgovor::OK;
+}
 }  // namespace
+
+void Dijalozi::prekini() {
+    g_prekinuto = true;
+    const QList<OtvorenaPoruka> otvorene = otvorenePoruke();
+    for (const OtvorenaPoruka& o : otvorene)
+        if (o.box) o.box->done(o.prekid);
+}
+
+bool Dijalozi::prekinuto() { return g_prekinuto; }
 
 Dijalozi& Dijalozi::tekuci() { return *g_tekuci; }
 
@@ -24,6 +57,7 @@ void Dijalozi::postavi(Dijalozi* d) { g_tekuci = d ? d : &g_qt; }
 QString Dijalozi::naslovPrograma() { return QStringLiteral("Ravo"); }
 
 Dijalozi::Odgovor QtDijalozi::poruka(const QString& tekst, Dugmad dugmad, const QString& naslov) {
+    if (g_prekinuto) return bezbedanOdgovor(dugmad);
     QMessageBox box(QMessageBox::NoIcon, naslov.isEmpty() ? naslovPrograma() : naslov, tekst,
                     QMessageBox::NoButton, roditelj());
     switch (dugmad) {
@@ -38,7 +72,13 @@ Dijalozi::Odgovor QtDijalozi::poruka(const QString& tekst, Dugmad dugmad, const 
     if (auto* b = box.button(QMessageBox::No)) b->setText(QStringLiteral("Ne"));
     if (auto* b = box.button(QMessageBox::Cancel)) b->setText(QStringLiteral("Otkaži"));
     box.setDefaultButton(dugmad == Dugmad::OK || dugmad == Dugmad::OKOtkazi ? QMessageBox::Ok : QMessageBox::Yes);
-    switch (box.exec()) {
+    const Odgovor bezbedan = bezbedanOdgovor(dugmad);
+    otvorenePoruke().append({&box, bezbedan == Odgovor::Ne       ? int(QMessageBox::No)
+                                   : bezbedan == Odgovor::Otkazi ? int(QMessageBox::Cancel)
+                                                                 : int(QMessageBox::Ok)});
+    const int rezultat = box.exec();
+    otvorenePoruke().removeIf([&box](const OtvorenaPoruka& o) { return !o.box || o.box == &box; });
+    switch (rezultat) {
     case QMessageBox::Yes: return Odgovor::Da;
     case QMessageBox::No: return Odgovor::Ne;
     case QMessageBox::Cancel: return Odgovor::Otkazi;

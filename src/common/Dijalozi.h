@@ -34,6 +34,13 @@ public:
     static void postavi(Dijalozi* d);
 
     static QString naslovPrograma();
+
+    // The program is shutting down on a signal: every open message box ends now, and from
+    // now on a box is not shown but answered at once with its safe answer (No, Cancel or
+    // OK), so nothing is started that the user did not confirm and nothing waits for a
+    // user who is not there.
+    static void prekini();
+    static bool prekinuto();
 };
 
 // The real dialogs, shown with Qt.

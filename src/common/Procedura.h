@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/Baza.h"
 #include "data/Greska.h"
 
 #include <QList>
@@ -27,8 +28,13 @@ bool prikaziGresku(const Greska& g, OblikGreske oblik, const QString& procedura,
 // procedure's error box; Yes goes on with the next step, No leaves the procedure.
 // Once left, further steps do not run.
 //
+// Yes goes on only past steps that write nothing. A write of several statements is one
+// upis(): it runs in one transaction, and a failure anywhere in it rolls all of it back,
+// shows the box and ends the procedure whatever the answer.
+//
 //   Procedura p(QStringLiteral("frmMain"), QStringLiteral("mnuCas_Click"));
 //   if (!p.korak([&] { ... })) return;
+//   if (!p.upis([&] { ...; ...; Funkcije::InLog(...); })) return;
 class Procedura {
 public:
     Procedura(QString modul, QString ime, OblikGreske oblik = OblikGreske::Dugi)
@@ -51,6 +57,26 @@ public:
         } catch (const std::exception& e) {
             return obradi(Greska{BrojGreske::NevazeciArgument, QString::fromUtf8(e.what())});
         }
+    }
+
+    // A write: f runs inside one Transakcija, committed only when f ends normally. On a
+    // failure the transaction is rolled back before the box is shown, and the procedure
+    // ends (further steps do not run) whatever the answer. True when the write committed.
+    template <class F>
+    bool upis(F&& f) {
+        if (kraj_) return false;
+        try {
+            Transakcija t;
+            std::forward<F>(f)();
+            t.potvrdi();
+            return true;
+        } catch (const GreskaIzuzetak& e) {
+            obradi(e.greska());
+        } catch (const std::exception& e) {
+            obradi(Greska{BrojGreske::NevazeciArgument, QString::fromUtf8(e.what())});
+        }
+        kraj_ = true;
+        return false;
     }
 
     // Reports a failure found without an exception (the same box, the same outcome).

@@ -368,15 +368,14 @@ void SnimiExpand(const QString& tabela, QTreeWidget* tree) {
     }
     const QChar slovo = tabela.at(0);
     const QString sql = QStringLiteral("UPDATE %2 SET %1_expand = ? WHERE %1_id = ?").arg(QString(slovo), tabela);
-    // One transaction for speed; a node that fails is reported and the others are kept.
-    std::optional<Transakcija> t;
-    p.korak([&] { t.emplace(); });
-    for (QTreeWidgetItem* c : Stablo::cvorovi(tree)) {
-        const auto id = idReda(c, slovo);
-        if (!id) continue;
-        p.korak([&] { Sql::izvrsi(sql, {c->isExpanded() ? 1 : 0, *id}); });
-    }
-    if (t) p.korak([&] { t->potvrdi(); });
+    // One write: every node's state is saved, or (after a failure) none.
+    p.upis([&] {
+        Sql::Pripremljen upis(sql);
+        for (QTreeWidgetItem* c : Stablo::cvorovi(tree)) {
+            const auto id = idReda(c, slovo);
+            if (id) upis.izvrsi({c->isExpanded() ? 1 : 0, *id});
+        }
+    });
 }
 
 }  // namespace Funkcije

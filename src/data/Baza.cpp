@@ -8,7 +8,10 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QDate>
+#include <QTime>
 #include <QUrl>
+#include <functional>
 #include <sqlite3.h>
 
 namespace {
@@ -159,14 +162,93 @@ Greska greskaUpita(const QSqlQuery& q) {
     return Greska{ok ? brojIzSqlite(kod) : BrojGreske::Neodredjena, opis};
 }
 
-QSqlQuery izvrsi(const QString& sql, const QVariantList& vrednosti) {
-    Baza::proveriOtvorenu();
-    QSqlQuery q(Baza::veza());
+QVariant zaVezivanje(const QVariant& v) {
+    switch (v.metaType().id()) {
+    case QMetaType::QDate: {
+        const QDate d = v.toDate();
+        return d.isValid() ? QVariant(d.toString(QStringLiteral("yyyy-MM-dd"))) : QVariant();
+    }
+    case QMetaType::QTime: {
+        const QTime t = v.toTime();
+        return t.isValid() ? QVariant(t.toString(QStringLiteral("HH:mm:ss"))) : QVariant();
+    }
+    case QMetaType::Bool: return QVariant(v.toBool() ? 1 : 0);
+    case QMetaType::QDateTime:
+        throw GreskaIzuzetak(BrojGreske::Konverzija,
+                             QStringLiteral("Datum sa vremenom ne može da se upiše u bazu; datum i vreme se upisuju "
+                                            "posebno: ") +
+                                 v.toDateTime().toString(Qt::ISODate));
+    default: return v;
+    }
+}
+
+void vezi(QSqlQuery& q, const QVariantList& vrednosti) {
+    for (qsizetype i = 0; i < vrednosti.size(); ++i) q.bindValue(int(i), zaVezivanje(vrednosti[i]));
+}
+
+namespace {
+// The program's connection, checked to be open (the error names the file), or the given one.
+QSqlDatabase otvorenaVeza(const QSqlDatabase* db) {
+    if (!db) {
+        Baza::proveriOtvorenu();
+        return Baza::veza();
+    }
+    if (!db->isOpen())
+        throw GreskaIzuzetak(BrojGreske::Neodredjena,
+                             QStringLiteral("Veza sa bazom podataka nije otvorena: ") + db->databaseName());
+    return *db;
+}
+
+QSqlQuery izvrsiNa(const QSqlDatabase& db, const QString& sql, const QVariantList& vrednosti) {
+    QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(sql)) throw GreskaIzuzetak(greskaUpita(q));
-    for (const QVariant& v : vrednosti) q.addBindValue(v);
+    vezi(q, vrednosti);
     if (!q.exec()) throw GreskaIzuzetak(greskaUpita(q));
     return q;
+}
+
+// Counts what one run of a statement changed, from the connection's running totals: a
+// statement that changed nothing leaves the total as it was; otherwise the connection's
+// last count is this statement's own rows, without those of its triggers.
+class Brojac {
+public:
+    explicit Brojac(const QSqlDatabase& db) : h_(Baza::rucka(db)), pre_(h_ ? sqlite3_total_changes64(h_) : 0) {}
+    qint64 promenjeno() const {
+        if (!h_) return -1;
+        if (sqlite3_total_changes64(h_) == pre_) return 0;
+        return sqlite3_changes64(h_);
+    }
+
+private:
+    sqlite3* h_;
+    sqlite3_int64 pre_;
+};
+
+const QString kNijeUbacen = QStringLiteral("Red nije upisan: ");
+
+qint64 ubaciNa(const QSqlDatabase& db, const QString& sql, const std::function<QSqlQuery&()>& izvrsenje) {
+    const Brojac b(db);
+    QSqlQuery& q = izvrsenje();
+    const qint64 n = b.promenjeno();
+    if (n == 0 || (n < 0 && q.numRowsAffected() <= 0)) throw GreskaIzuzetak(BrojGreske::Neodredjena, kNijeUbacen + sql);
+    return q.lastInsertId().toLongLong();
+}
+
+int promeniNa(const QSqlDatabase& db, const std::function<QSqlQuery&()>& izvrsenje) {
+    const Brojac b(db);
+    QSqlQuery& q = izvrsenje();
+    const qint64 n = b.promenjeno();
+    return n < 0 ? q.numRowsAffected() : int(n);
+}
+}  // namespace
+
+QSqlQuery izvrsi(const QString& sql, const QVariantList& vrednosti) {
+    return izvrsiNa(otvorenaVeza(nullptr), sql, vrednosti);
+}
+
+QSqlQuery izvrsi(const QSqlDatabase& db, const QString& sql, const QVariantList& vrednosti) {
+    return izvrsiNa(otvorenaVeza(&db), sql, vrednosti);
 }
 
 QVariant vrednost(const QString& sql, const QVariantList& vrednosti) {
@@ -174,18 +256,75 @@ QVariant vrednost(const QString& sql, const QVariantList& vrednosti) {
     return q.next() ? q.value(0) : QVariant();
 }
 
-qint64 ubaci(const QString& sql, const QVariantList& vrednosti) {
-    QSqlQuery q = izvrsi(sql, vrednosti);
-    return q.lastInsertId().toLongLong();
+QVariant vrednost(const QSqlDatabase& db, const QString& sql, const QVariantList& vrednosti) {
+    QSqlQuery q = izvrsi(db, sql, vrednosti);
+    return q.next() ? q.value(0) : QVariant();
 }
 
-int promeni(const QString& sql, const QVariantList& vrednosti) {
-    // Counted from the connection's running total, so a statement that changes no rows
-    // (CREATE TABLE, say) reports 0 rather than the count of an earlier statement.
-    sqlite3* h = Baza::rucka();
-    const int pre = h ? sqlite3_total_changes(h) : 0;
-    QSqlQuery q = izvrsi(sql, vrednosti);
-    return h ? sqlite3_total_changes(h) - pre : q.numRowsAffected();
+qint64 ubaci(const QString& sql, const QVariantList& vrednosti) { return ubaci(otvorenaVeza(nullptr), sql, vrednosti); }
+
+qint64 ubaci(const QSqlDatabase& db, const QString& sql, const QVariantList& vrednosti) {
+    const QSqlDatabase v = otvorenaVeza(&db);
+    QSqlQuery q;
+    return ubaciNa(v, sql, [&]() -> QSqlQuery& {
+        q = izvrsiNa(v, sql, vrednosti);
+        return q;
+    });
+}
+
+int promeni(const QString& sql, const QVariantList& vrednosti) { return promeni(otvorenaVeza(nullptr), sql, vrednosti); }
+
+int promeni(const QSqlDatabase& db, const QString& sql, const QVariantList& vrednosti) {
+    const QSqlDatabase v = otvorenaVeza(&db);
+    QSqlQuery q;
+    return promeniNa(v, [&]() -> QSqlQuery& {
+        q = izvrsiNa(v, sql, vrednosti);
+        return q;
+    });
+}
+
+QString kolonaPoId(const QString& tabela, const QString& prefiks, qint64 id) {
+    const QString kolona = prefiks + QString::number(id);
+    const QStringList postojece = Baza::kolone(tabela);
+    for (const QString& k : postojece)
+        if (k.compare(kolona, Qt::CaseInsensitive) == 0) return ime(kolona);
+    throw GreskaIzuzetak(BrojGreske::GreskaUKomandi,
+                         QStringLiteral("Tabela %1 nema kolonu %2.").arg(tabela, kolona));
+}
+
+QString kolonaZaliha(qint64 magacinId) { return kolonaPoId(QStringLiteral("zalihe"), QStringLiteral("z_"), magacinId); }
+
+QString kolonaCena(qint64 cenovnikId) { return kolonaPoId(QStringLiteral("cene"), QStringLiteral("c_"), cenovnikId); }
+
+Pripremljen::Pripremljen(const QString& sql) : Pripremljen(otvorenaVeza(nullptr), sql) {}
+
+Pripremljen::Pripremljen(const QSqlDatabase& db, const QString& sql) : db_(otvorenaVeza(&db)), q_(db_) {
+    q_.setForwardOnly(true);
+    if (!q_.prepare(sql)) throw GreskaIzuzetak(greskaUpita(q_));
+}
+
+QSqlQuery& Pripremljen::izvrsi(const QVariantList& vrednosti) {
+    if (!db_.isOpen())
+        throw GreskaIzuzetak(BrojGreske::Neodredjena, QStringLiteral("Veza sa bazom podataka nije otvorena."));
+    q_.finish();
+    vezi(q_, vrednosti);
+    if (!q_.exec()) throw GreskaIzuzetak(greskaUpita(q_));
+    return q_;
+}
+
+qint64 Pripremljen::ubaci(const QVariantList& vrednosti) {
+    return ubaciNa(db_, q_.lastQuery(), [&]() -> QSqlQuery& { return izvrsi(vrednosti); });
+}
+
+int Pripremljen::promeni(const QVariantList& vrednosti) {
+    return promeniNa(db_, [&]() -> QSqlQuery& { return izvrsi(vrednosti); });
+}
+
+QVariant Pripremljen::vrednost(const QVariantList& vrednosti) {
+    QSqlQuery& q = izvrsi(vrednosti);
+    QVariant v = q.next() ? q.value(0) : QVariant();
+    q_.finish();
+    return v;
 }
 
 QString ime(const QString& identifikator) {

@@ -42,18 +42,58 @@ public:
 };
 
 // Plain statements with bound values. Every failure throws GreskaIzuzetak.
+// Each helper runs on the program's connection, or on the connection it is given where a
+// second one is needed (compaction's own reads of a copy, the SQL console).
+//
+// Values are bound one way everywhere: a date as YYYY-MM-DD, a time as HH:MM:SS, a yes/no
+// as 0/1, text, numbers and null as they are. A date-and-time value is refused, because
+// the database keeps dates and times in separate columns.
 namespace Sql {
 QSqlQuery izvrsi(const QString& sql, const QVariantList& vrednosti = {});
+QSqlQuery izvrsi(const QSqlDatabase& db, const QString& sql, const QVariantList& vrednosti = {});
 // First column of the first row, or a null QVariant when there is no row.
 QVariant vrednost(const QString& sql, const QVariantList& vrednosti = {});
-// Runs an INSERT and returns the new row's id.
+QVariant vrednost(const QSqlDatabase& db, const QString& sql, const QVariantList& vrednosti = {});
+// Runs an INSERT and returns the new row's id; fails when the statement inserted no row.
 qint64 ubaci(const QString& sql, const QVariantList& vrednosti = {});
-// Runs a statement and returns the number of rows it changed.
+qint64 ubaci(const QSqlDatabase& db, const QString& sql, const QVariantList& vrednosti = {});
+// Runs a statement and returns the number of rows the statement itself changed (rows
+// changed by triggers are not counted; a statement that is no INSERT, UPDATE or DELETE
+// changes none).
 int promeni(const QString& sql, const QVariantList& vrednosti = {});
+int promeni(const QSqlDatabase& db, const QString& sql, const QVariantList& vrednosti = {});
 // Converts a failed query's error into the program's error.
 Greska greskaUpita(const QSqlQuery& q);
+// A value as it is bound; throws for a value the database does not keep (date and time).
+QVariant zaVezivanje(const QVariant& v);
+// Binds the values, in order, to a prepared query.
+void vezi(QSqlQuery& q, const QVariantList& vrednosti);
 // Quotes a name built at run time (never a value) as an SQL identifier.
 QString ime(const QString& identifikator);
+// The quoted name of a column made from a row's id (z_<id> of zalihe, c_<id> of cene);
+// throws the program's error when the table has no such column.
+QString kolonaPoId(const QString& tabela, const QString& prefiks, qint64 id);
+QString kolonaZaliha(qint64 magacinId);  // "z_<id>" of zalihe
+QString kolonaCena(qint64 cenovnikId);   // "c_<id>" of cene
+
+// One statement prepared once and run many times with other values, as a loop needs.
+//
+//   Sql::Pripremljen upis(QStringLiteral("INSERT INTO t (a, b) VALUES (?, ?)"));
+//   for (...) upis.ubaci({a, b});
+class Pripremljen {
+public:
+    explicit Pripremljen(const QString& sql);
+    Pripremljen(const QSqlDatabase& db, const QString& sql);
+    // Runs with these values; the returned query reads the rows of this run.
+    QSqlQuery& izvrsi(const QVariantList& vrednosti = {});
+    qint64 ubaci(const QVariantList& vrednosti = {});
+    int promeni(const QVariantList& vrednosti = {});
+    QVariant vrednost(const QVariantList& vrednosti = {});
+
+private:
+    QSqlDatabase db_;
+    QSqlQuery q_;
+};
 }  // namespace Sql
 
 // One write of several statements. Rolls back unless potvrdi() was called, so leaving
