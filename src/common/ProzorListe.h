@@ -1,11 +1,11 @@
 #pragma once
 
 #include "common/Lista.h"
+#include "common/Procedura.h"
 #include "common/Prozor.h"
 
 #include <QPointer>
 
-class Procedura;
 class QKeyEvent;
 class QMenu;
 class QTableView;
