@@ -22,6 +22,8 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTableView>
 #include <cmath>
 #include <functional>
@@ -131,20 +133,54 @@ TEST_F(ListaTest, LongListShowsItsFirstRowsWithoutReadingAll) {
     // Scrolling reads the next block, not the rest.
     const int pre = m->ucitanoRedova();
     m->fetchMore();
-    EXPECT_EQ(m->ucitanoRedova(), pre + ListaModel::kBlok);
+    EXPECT_GT(m->ucitanoRedova(), pre);
+    EXPECT_LT(m->ucitanoRedova(), kRedova / 10);
+    for (int r = pre - 1; r <= pre + 1; ++r) EXPECT_EQ(m->vrednost(r, 0).toInt(), r + 1);
+}
+
+TEST_F(ListaTest, OpenListDoesNotHoldTheConnectionBack) {
+    frmProba* f = otvori();
+    ASSERT_TRUE(f);
+    ASSERT_TRUE(f->lista->model()->canFetchMore());
+    // Another instance writes meanwhile, on a connection of its own.
+    {
+        QSqlDatabase drugi = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("drugi"));
+        drugi.setDatabaseName(Baza::putanja());
+        ASSERT_TRUE(drugi.open());
+        QSqlQuery q(drugi);
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO roba (id, naziv) VALUES (200001, 'drugi')")));
+        drugi.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("drugi"));
+    QApplication::processEvents();
+    // This instance sees it and can write after it.
+    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT naziv FROM roba WHERE id = 200001")).toString(),
+              QStringLiteral("drugi"));
+    EXPECT_NO_THROW({
+        Transakcija t;
+        Sql::izvrsi(QStringLiteral("UPDATE roba SET iznos = 1 WHERE id = 200001"));
+        t.potvrdi();
+    });
+    // The list goes on where it stopped.
+    ListaModel* m = f->lista->model();
+    const int pre = m->ucitanoRedova();
+    m->fetchMore();
+    ASSERT_GT(m->ucitanoRedova(), pre);
+    EXPECT_EQ(m->vrednost(pre, 0).toInt(), pre + 1);
 }
 
 TEST_F(ListaTest, ListGoesOnReadingAfterARollbackOnTheConnection) {
     frmProba* f = otvori();
     ASSERT_TRUE(f);
     ListaModel* m = f->lista->model();
+    m->fetchMore();  // the statement is open until control returns to the event loop
     const int pre = m->ucitanoRedova();
     {
         Transakcija t;
         Sql::izvrsi(QStringLiteral("UPDATE roba SET iznos = 0 WHERE id = 1"));
     }  // rolled back: SQLite cuts the list's open statement
     m->fetchMore();
-    ASSERT_EQ(m->ucitanoRedova(), pre + ListaModel::kBlok);
+    ASSERT_GT(m->ucitanoRedova(), pre);
     for (int r = pre - 1; r <= pre + 1; ++r) EXPECT_EQ(m->vrednost(r, 0).toInt(), r + 1);
     EXPECT_TRUE(dijalozi.prikazano.isEmpty());
 }

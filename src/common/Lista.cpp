@@ -10,6 +10,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTimer>
 
 namespace {
 bool jeTekst(VrstaKolone v) { return v == VrstaKolone::Tekst || v == VrstaKolone::Memo; }
@@ -113,8 +114,15 @@ KolonaListe ListaModel::kolona(int i) const {
 void ListaModel::otvoriKursor(qint64 preskoci) {
     Baza::proveriOtvorenu();
     DeoUpita n = upitKojiRadi().naredba();
-    if (preskoci > 0)
-        n = DeoUpita(QStringLiteral("SELECT * FROM (")) + n + DeoUpita(QStringLiteral(") LIMIT -1 OFFSET ?"), {preskoci});
+    if (preskoci > 0) {
+        // Past the rows already read, in the same order: the statement's own ORDER BY takes
+        // the OFFSET directly; one with a LIMIT of its own is read as a sub-query.
+        static const QRegularExpression limit(QStringLiteral("\\blimit\\b"), QRegularExpression::CaseInsensitiveOption);
+        if (limit.match(n.sql).hasMatch())
+            n = DeoUpita(QStringLiteral("SELECT * FROM (")) + n + DeoUpita(QStringLiteral(") LIMIT -1 OFFSET ?"), {preskoci});
+        else
+            n += DeoUpita(QStringLiteral(" LIMIT -1 OFFSET ?"), {preskoci});
+    }
     auto q = std::make_unique<QSqlQuery>(Baza::veza());
     q->setForwardOnly(true);
     if (!q->prepare(n.sql)) throw GreskaIzuzetak(Sql::greskaUpita(*q));
@@ -124,12 +132,25 @@ void ListaModel::otvoriKursor(qint64 preskoci) {
     kraj_ = false;
 }
 
+void ListaModel::pustiKasnije() {
+    if (pustanje_ || !kursor_) return;
+    pustanje_ = true;
+    QTimer::singleShot(0, this, [this] {
+        pustanje_ = false;
+        if (!kursor_) return;
+        kursor_.reset();
+        // Opening it again costs a run of the query: the next read takes a larger block.
+        blok_ = std::min(blok_ * 2, 64 * kBlok);
+    });
+}
+
 void ListaModel::osvezi() {
     beginResetModel();
     kursor_.reset();
     redovi_.clear();
     kraj_ = true;
     ukupno_ = -1;
+    blok_ = kBlok;
     try {
         // The filter names the fields of the previous run; the new run names its own.
         otvoriKursor(0);
@@ -156,7 +177,16 @@ void ListaModel::zatvori() {
 }
 
 int ListaModel::citaj(int n) {
-    if (kraj_ || !kursor_) return 0;
+    if (kraj_) return 0;
+    if (!kursor_) {
+        try {
+            otvoriKursor(redovi_.size());
+        } catch (const GreskaIzuzetak& e) {
+            kraj_ = true;
+            Procedura(QStringLiteral("Funkcije"), QStringLiteral("fetchMore"), OblikGreske::Opis).greska(e.greska());
+            return 0;
+        }
+    }
     QVector<QVector<QVariant>> novi;
     const int kolona = int(polja_.size());
     bool ponovo = false;
@@ -195,6 +225,7 @@ int ListaModel::citaj(int n) {
         redovi_ += novi;
         endInsertRows();
     }
+    pustiKasnije();
     return int(novi.size());
 }
 
@@ -277,7 +308,7 @@ int ListaModel::nadji(int k, const QString& prefiks, int odReda) {
     }
     while (!kraj_) {
         const int pre = int(redovi_.size());
-        if (citaj(kBlok) == 0) break;
+        if (citaj(blok_) == 0) break;
         for (int r = std::max(pre, od); r < redovi_.size(); ++r)
             if (poklapa(r, k, p)) return r;
     }
@@ -314,5 +345,5 @@ QVariant ListaModel::headerData(int sekcija, Qt::Orientation o, int uloga) const
 bool ListaModel::canFetchMore(const QModelIndex& roditelj) const { return !roditelj.isValid() && !kraj_; }
 
 void ListaModel::fetchMore(const QModelIndex& roditelj) {
-    if (!roditelj.isValid()) citaj(kBlok);
+    if (!roditelj.isValid()) citaj(kursor_ ? kBlok : blok_);
 }

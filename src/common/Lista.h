@@ -71,6 +71,11 @@ UpitListe saFilterom(const UpitListe& u, const QList<KolonaListe>& kolone, const
 // the first block at a requery, the next ones when the grid scrolls towards them. The
 // number of rows comes from a count of its own, so a long list shows its first rows at
 // once. Sorting and filtering run the query again in SQL.
+//
+// The statement is let go as soon as control returns to the event loop and opened again
+// past the rows already read at the next fetch (each reopening reads a larger block). An
+// open statement would hold the connection on the snapshot it started with: the program
+// would not see what other instances have written since, and its next write would fail.
 class ListaModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -128,6 +133,8 @@ public:
 
 private:
     void otvoriKursor(qint64 preskoci);
+    // After a read: the statement goes when the event loop next runs.
+    void pustiKasnije();
     // Reads up to n rows into the list (announcing them to the views); false at the end.
     int citaj(int n);
     bool poklapa(int red, int kolona, const QString& presavijeno) const;
@@ -140,4 +147,6 @@ private:
     QStringList polja_;
     bool kraj_ = true;
     qint64 ukupno_ = -1;
+    int blok_ = kBlok;
+    bool pustanje_ = false;
 };
