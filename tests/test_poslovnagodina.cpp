@@ -307,3 +307,20 @@ TEST_F(Godina, AFailingWriteLeavesNoFolder) {
     EXPECT_EQ(brojRegistara(), pre);
     EXPECT_FALSE(RegistarProzora::jeUcitan(QStringLiteral("frmRegIzbor")));
 }
+
+TEST_F(Godina, PickerOfAnotherCommandIsLeftAlone) {
+    // The registers of a KEPU book are being picked when the split is asked for.
+    P::Vrsta = QStringLiteral("kepureg");
+    P::Mod = QStringLiteral("new");
+    QPointer<Prozor> tudji = RegistarProzora::prikazi(QStringLiteral("frmRegIzbor"));
+    ASSERT_TRUE(tudji);
+    const int pre = brojRegistara();
+    dijalozi.odgovori = {O::Da};
+    dijalozi.unosi = {QStringLiteral("2023")};
+    PoslovnaGodina::mnuOstaloBazaPoslovnaGodina_Click();
+    EXPECT_EQ(brojRegistara(), pre);
+    ASSERT_TRUE(tudji);
+    EXPECT_FALSE(tudji->jeIstovaren());
+    EXPECT_EQ(qobject_cast<frmRegIzbor*>(tudji.data())->svrha(), QStringLiteral("kepureg"));
+    EXPECT_EQ(P::Vrsta, QStringLiteral("kepureg"));
+}

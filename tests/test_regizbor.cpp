@@ -14,11 +14,14 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QTreeWidget>
+#include <optional>
 
 namespace P = Promenljive;
 
@@ -249,4 +252,67 @@ TEST_F(RegIzbor, LayoutInsideTheMainWindow) {
     EXPECT_TRUE(dijalozi.prikazano.isEmpty());
     f->cmdIzlaz_Click();
     RegistarProzora::postaviMdi(nullptr);
+}
+
+TEST_F(RegIzbor, SecondOpenComesToTheFrontUnchanged) {
+    struct Slucaj {
+        const char* ime;
+        bool ok;
+        std::optional<QString> rezultat;
+        const char* kepu;  // KEPURegistratori afterwards
+    };
+    const Slucaj slucajevi[] = {
+        {"OK", true, QStringLiteral("12"), "12"},
+        {"Izlaz", false, std::nullopt, "5"},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.ime);
+        P::KEPURegistratori = QStringLiteral("5");
+        P::KEPUTipovi = QStringLiteral("staro");
+        std::optional<QString> drugi = QStringLiteral("-");
+        QTimer::singleShot(0, [&] {
+            auto* prvi = qobject_cast<frmRegIzbor*>(RegistarProzora::nadji(QStringLiteral("frmRegIzbor")));
+            ASSERT_TRUE(prvi);
+            klikni(prvi, "r12");
+            // Another command asks for partner types while the registers are being picked.
+            drugi = frmRegIzbor::izaberi(QStringLiteral("keputip"), QStringLiteral("chg"));
+            EXPECT_EQ(RegistarProzora::nadji(QStringLiteral("frmRegIzbor")), prvi);
+            EXPECT_EQ(prvi->Caption(), QStringLiteral("Izbor registratora za KEPU"));
+            EXPECT_EQ(prvi->svrha(), QStringLiteral("kepureg"));
+            EXPECT_EQ(P::Vrsta, QStringLiteral("kepureg"));
+            EXPECT_EQ(P::Mod, QStringLiteral("new"));
+            EXPECT_TRUE(Stablo::nadji(prvi->TreeView1(), QStringLiteral("r2")));  // still the registers
+            EXPECT_EQ(oznaceni(prvi), QStringList{QStringLiteral("r12")});
+            (s.ok ? prvi->dugmeOK() : prvi->dugmeIzlaz())->click();
+        });
+        const std::optional<QString> rezultat = frmRegIzbor::izaberi(QStringLiteral("kepureg"), QStringLiteral("new"));
+        EXPECT_FALSE(drugi.has_value());
+        EXPECT_EQ(rezultat, s.rezultat);
+        EXPECT_EQ(P::KEPURegistratori, QString::fromLatin1(s.kepu));
+        EXPECT_EQ(P::KEPUTipovi, QStringLiteral("staro"));
+        EXPECT_FALSE(P::DijalogOtvoren);
+        EXPECT_FALSE(RegistarProzora::jeUcitan(QStringLiteral("frmRegIzbor")));
+    }
+}
+
+TEST_F(RegIzbor, PopupStoresTheWindow) {
+    for (const bool f12 : {false, true}) {
+        SCOPED_TRACE(f12 ? "F12" : "right button");
+        P::AktivnaForma.clear();
+        frmRegIzbor* f = otvori(QStringLiteral("kepureg"));
+        ASSERT_TRUE(f);
+        if (f12) {
+            QKeyEvent e(QEvent::KeyPress, Qt::Key_F12, Qt::NoModifier);
+            QCoreApplication::sendEvent(f->TreeView1(), &e);
+        } else {
+            QWidget* v = f->TreeView1()->viewport();
+            QMouseEvent e(QEvent::MouseButtonPress, QPointF(3, 3), v->mapToGlobal(QPointF(3, 3)), Qt::RightButton,
+                          Qt::RightButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(v, &e);
+        }
+        EXPECT_EQ(P::AktivnaForma, QStringLiteral("frmRegIzbor"));
+        EXPECT_TRUE(f->mnuRegIzbor()->isVisible());
+        f->mnuRegIzbor()->hide();
+        f->cmdIzlaz_Click();
+    }
 }

@@ -5,6 +5,7 @@
 #include "common/Procedura.h"
 #include "common/Promenljive.h"
 #include "common/Prozor.h"
+#include "common/frmRegIzbor.h"
 #include "data/Baza.h"
 
 #include <QDate>
@@ -146,18 +147,13 @@ void mnuOstaloBazaPoslovnaGodina_Click() {
     }
 
     // The picker: OK hides it with the list in IzborRegNG; Izlaz leaves the list empty.
+    // A picker that another command has open is not this one's to read or to close.
     P::IzborRegNG.clear();
-    P::DijalogOtvoren = true;
-    P::Vrsta = QStringLiteral("regng");
-    QPointer<Prozor> izbor = RegistarProzora::prikazi(QStringLiteral("frmRegIzbor"));
-    if (!izbor) {
-        P::DijalogOtvoren = false;
-        return;
-    }
-    cekajZatvaranje(izbor);
-    const QString spisak = P::IzborRegNG;
+    const std::optional<QString> izbor = frmRegIzbor::izaberi(QStringLiteral("regng"), P::Mod);
+    const QString spisak = izbor ? P::IzborRegNG : QString();
     auto zatvoriIzbor = [&] {
-        if (izbor && !izbor->jeIstovaren()) izbor->istovari();
+        if (!izbor) return;
+        if (Prozor* w = RegistarProzora::nadji(QStringLiteral("frmRegIzbor"))) w->istovari();
     };
     if (spisak.isEmpty()) {
         zatvoriIzbor();

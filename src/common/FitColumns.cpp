@@ -1,5 +1,6 @@
 #include "common/FitColumns.h"
 
+#include "common/Formati.h"
 #include "common/Procedura.h"
 #include "common/Promenljive.h"
 #include "common/Prozor.h"
@@ -14,6 +15,7 @@
 #include <QTableView>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <sqlite3.h>
 
 namespace Funkcije {
@@ -109,7 +111,7 @@ QString tekstVrednosti(const QVariant& v, bool realno) {
     if (realno) {
         bool ok = false;
         const double d = v.toDouble(&ok);
-        if (ok) return srpski().toString(d, 'f', std::max<int>(0, Promenljive::Decimale));
+        if (ok) return FormatBroja(d);  // as the lists show it
         return v.toString();
     }
     switch (v.typeId()) {
@@ -129,7 +131,10 @@ double sirinaTeksta(const Prozor* frm, const QString& tekst) {
 
 }  // namespace
 
-void FitColumns(Prozor* frm, QTableView* grid, const QString& sql) {
+namespace {
+
+void fit(Prozor* frm, QTableView* grid, const QString& sql, const QVariantList& vrednosti,
+         const QList<VrstaKolone>* vrste) {
     Procedura p(kModul, QStringLiteral("FitColumns"));
     if (!frm || !grid) return;
 
@@ -145,7 +150,7 @@ void FitColumns(Prozor* frm, QTableView* grid, const QString& sql) {
                        u.tekst + QStringLiteral("\n) ");
 
     bool imaRedova = false;
-    if (!p.korak([&] { imaRedova = Sql::izvrsi(sa + QStringLiteral("SELECT 1 FROM q LIMIT 1")).next(); })) return;
+    if (!p.korak([&] { imaRedova = Sql::izvrsi(sa + QStringLiteral("SELECT 1 FROM q LIMIT 1"), vrednosti).next(); })) return;
     if (!imaRedova) return;
 
     for (int i = 0; i < u.polja.size(); ++i) {
@@ -155,22 +160,45 @@ void FitColumns(Prozor* frm, QTableView* grid, const QString& sql) {
             if (i >= grid->horizontalHeader()->count())
                 throw GreskaIzuzetak(9, QStringLiteral("Indeks izvan opsega"));
             if (Twips::uTwips(grid->columnWidth(i), grid) < kNajuza) return;
+            // A list's own kinds decide when it gives them: long text keeps its width.
+            const std::optional<VrstaKolone> vrsta =
+                vrste && i < vrste->size() ? std::optional<VrstaKolone>(vrste->at(i)) : std::nullopt;
+            if (vrsta == VrstaKolone::Memo) return;
             bool realno = polje.realno;
-            if (polje.poVrednosti)
-                realno = Sql::vrednost(sa + QStringLiteral("SELECT typeof(%1) FROM q WHERE %1 IS NOT NULL LIMIT 1").arg(k))
+            if (vrsta)
+                realno = *vrsta == VrstaKolone::Broj || *vrsta == VrstaKolone::DaNe;
+            else if (polje.poVrednosti)
+                realno = Sql::vrednost(sa + QStringLiteral("SELECT typeof(%1) FROM q WHERE %1 IS NOT NULL LIMIT 1").arg(k),
+                                       vrednosti)
                              .toString() == QLatin1String("real");
-            // A REAL column by its largest value; any other by the value with the longest text.
+            // A number by its largest value; any other column by the value with the longest text.
             QSqlQuery q = Sql::izvrsi(
                 sa + (realno ? QStringLiteral("SELECT max(%1) FROM q").arg(k)
-                             : QStringLiteral("SELECT %1 FROM q ORDER BY length(%1) DESC LIMIT 1").arg(k)));
+                             : QStringLiteral("SELECT %1 FROM q ORDER BY length(%1) DESC LIMIT 1").arg(k)),
+                vrednosti);
             if (!q.next()) return;
             const double naslov = sirinaTeksta(frm, polje.ime);
-            const double vrednost = sirinaTeksta(frm, tekstVrednosti(q.value(0), realno));
+            QString tekst;
+            if (vrsta == VrstaKolone::DaNe)
+                tekst = FormatDaNe(q.value(0));
+            else if (vrsta == VrstaKolone::Datum)
+                tekst = FormatDatuma(q.value(0));
+            else
+                tekst = tekstVrednosti(q.value(0), realno);
+            const double vrednost = sirinaTeksta(frm, tekst);
             const double twips = std::max(vrednost, naslov) * Promenljive::FontFaktor * kMargina;
             grid->setColumnWidth(i, std::max(0, Twips::uPiksele(twips, grid)));
         });
         if (p.zavrsena()) return;
     }
+}
+
+}  // namespace
+
+void FitColumns(Prozor* frm, QTableView* grid, const QString& sql) { fit(frm, grid, sql, {}, nullptr); }
+
+void FitColumns(Prozor* frm, QTableView* grid, const DeoUpita& upit, const QList<VrstaKolone>& vrste) {
+    fit(frm, grid, upit.sql, upit.vrednosti, &vrste);
 }
 
 }  // namespace Funkcije

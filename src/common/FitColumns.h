@@ -1,5 +1,8 @@
 #pragma once
 
+#include "common/Lista.h"
+
+#include <QList>
 #include <QString>
 
 class Prozor;
@@ -18,5 +21,10 @@ namespace Funkcije {
 // a DELETE, several statements) is not run at all, and nothing changes or is shown.
 // Other failures show the long error box (FitColumns, Funkcije).
 void FitColumns(Prozor* frm, QTableView* grid, const QString& sql);
+
+// A list's fitting: its query with its bound values, and the kinds of its columns from the
+// list's own definition. Numbers (and yes/no) are measured by their largest value, dates
+// and text by their longest; memo columns keep their widths.
+void FitColumns(Prozor* frm, QTableView* grid, const DeoUpita& upit, const QList<VrstaKolone>& vrste);
 
 }  // namespace Funkcije

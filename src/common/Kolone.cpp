@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QSaveFile>
 #include <QMdiSubWindow>
 #include <QTableView>
 #include <QTextStream>
@@ -80,20 +81,27 @@ double broj(const QString& tekst) {
 
 }  // namespace
 
-QString FajlKolona(const QString& imeProzora) {
+QString FajlKolona(const QString& imeProzora) { return FajlKolona(imeProzora, Promenljive::RegGrupa); }
+
+QString FajlKolona(const QString& imeProzora, const QString& regGrupa) {
     QString ime = imeProzora;
     if (imeProzora == QLatin1String("frmRegistratori") ||
         imeProzora.toLower().startsWith(QLatin1String("frmdokum")))
-        ime += Promenljive::RegGrupa;
+        ime += regGrupa;
     return uFolderu(QStringLiteral("settings/") + ime + QStringLiteral(".ini"));
 }
 
 void SnimiKolone(Prozor* frm, QTableView* grid, const QString& mode) {
+    SnimiKolone(frm, grid, mode, Promenljive::RegGrupa);
+}
+
+void SnimiKolone(Prozor* frm, QTableView* grid, const QString& mode, const QString& regGrupa) {
     Procedura p(kModul, QStringLiteral("SnimiKolone"), OblikGreske::Obavestenje);
     if (!frm || !grid) return;
-    const QString putanja = FajlKolona(frm->Name());
+    const QString putanja = FajlKolona(frm->Name(), regGrupa);
 
-    QFile f(putanja);
+    // Written beside the old file and renamed over it only when every line got there.
+    QSaveFile f(putanja);
     bool otvoren = false;
     p.korak([&] {
         // The folder comes with the program, but one lost or never delivered must not
@@ -101,7 +109,7 @@ void SnimiKolone(Prozor* frm, QTableView* grid, const QString& mode) {
         const QString folder = QFileInfo(putanja).absolutePath();
         if (!QDir().mkpath(folder))
             throw GreskaIzuzetak(75, QStringLiteral("Folder ne može da se napravi: ") + folder);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        if (QFileInfo(putanja).isDir() || !f.open(QIODevice::WriteOnly))
             throw GreskaIzuzetak(75, QStringLiteral("Fajl ne može da se upiše: ") + putanja);
         otvoren = true;
     });
@@ -136,16 +144,17 @@ void SnimiKolone(Prozor* frm, QTableView* grid, const QString& mode) {
     }
     p.korak([&] {
         if (!otvoren) return;
-        const bool ok = f.flush();
-        f.close();
-        if (!ok) throw GreskaIzuzetak(75, QStringLiteral("Fajl ne može da se upiše: ") + putanja);
+        // A line that failed to be written leaves the old file as it was: commit refuses.
+        if (!f.commit()) throw GreskaIzuzetak(75, QStringLiteral("Fajl ne može da se upiše: ") + putanja);
     });
 }
 
-void UcitajKolone(Prozor* frm, QTableView* grid) {
+void UcitajKolone(Prozor* frm, QTableView* grid) { UcitajKolone(frm, grid, Promenljive::RegGrupa); }
+
+void UcitajKolone(Prozor* frm, QTableView* grid, const QString& regGrupa) {
     Procedura p(kModul, QStringLiteral("UcitajKolone"), OblikGreske::Obavestenje);
     if (!frm || !grid) return;
-    const QString putanja = FajlKolona(frm->Name());
+    const QString putanja = FajlKolona(frm->Name(), regGrupa);
     if (!QFile::exists(putanja)) return;
 
     QStringList linije;

@@ -24,15 +24,21 @@ namespace Funkcije {
 // the name for "frmRegistratori" and for every window whose name begins with "frmdokum"
 // (any case).
 QString FajlKolona(const QString& imeProzora);
+// The same with the family a window was opened with, whatever RegGrupa holds now.
+QString FajlKolona(const QString& imeProzora, const QString& regGrupa);
 
 // Writes the window's layout file (replacing an old one): the window's outer size and
 // the widths of grid's columns; mode "append" adds the window's DataGrid2. A missing
-// settings folder is created. Failures show the notice form of the error box.
+// settings folder is created. The file is written beside the old one and renamed over it,
+// so a failed write leaves the old file whole and no part-written file behind.
+// Failures show the notice form of the error box.
 void SnimiKolone(Prozor* frm, QTableView* grid, const QString& mode);
+void SnimiKolone(Prozor* frm, QTableView* grid, const QString& mode, const QString& regGrupa);
 
 // Applies the window's layout file: its size (unless the window is maximised), then the
 // widths of grid's columns and, where the file holds one, of the "(datagrid2)" section.
 // A missing file changes nothing and shows nothing.
 void UcitajKolone(Prozor* frm, QTableView* grid);
+void UcitajKolone(Prozor* frm, QTableView* grid, const QString& regGrupa);
 
 }  // namespace Funkcije

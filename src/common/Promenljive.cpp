@@ -26,7 +26,13 @@ QString Mod;
 QString Vrsta;
 bool DijalogOtvoren = false;
 QString RegGrupa;
-QString KarSelect, KarWhere, KarOrder, KarSmer, Naslov;
+DeoUpita KarSelect, KarWhere, KarOrder, KarSmer;
+DeoUpita DokSelect, DokWhere, DokOrder, DokSmer;
+DeoUpita ZalSelect, ZalOrder, ZalSmer;
+DeoUpita ParSelect, ParWhere, ParOrder, ParSmer;
+DeoUpita StavSelect, StavWhere, StavOrder, StavSmer;
+QString Naslov;
+QString PoljePretrage, TekstPretrage;
 double FontFaktor = 1.0;
 int OcekivaniBroj = 0;
 QDate IntervalOd, IntervalDo;
@@ -56,7 +62,12 @@ void resetuj() {
     Vrsta.clear();
     DijalogOtvoren = false;
     RegGrupa.clear();
-    KarSelect.clear(), KarWhere.clear(), KarOrder.clear(), KarSmer.clear(), Naslov.clear();
+    for (DeoUpita* d : {&KarSelect, &KarWhere, &KarOrder, &KarSmer, &DokSelect, &DokWhere, &DokOrder, &DokSmer,
+                        &ZalSelect, &ZalOrder, &ZalSmer, &ParSelect, &ParWhere, &ParOrder, &ParSmer, &StavSelect,
+                        &StavWhere, &StavOrder, &StavSmer})
+        d->clear();
+    Naslov.clear();
+    PoljePretrage.clear(), TekstPretrage.clear();
     FontFaktor = 1.0;
     OcekivaniBroj = 0;
     IntervalOd = IntervalDo = QDate();

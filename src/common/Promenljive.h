@@ -3,6 +3,29 @@
 #include <QDate>
 #include <QHash>
 #include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+// A piece of an SQL statement handed from one window to another, with the values bound
+// to its "?" placeholders. User text never goes into the text, only into the values.
+struct DeoUpita {
+    QString sql;
+    QVariantList vrednosti;
+
+    DeoUpita() = default;
+    DeoUpita(const QString& tekst, QVariantList v = {}) : sql(tekst), vrednosti(std::move(v)) {}
+    DeoUpita(const char* tekst) : sql(QString::fromUtf8(tekst)) {}
+
+    bool isEmpty() const { return sql.trimmed().isEmpty(); }
+    void clear() {
+        sql.clear();
+        vrednosti.clear();
+    }
+    // The two pieces one after the other, their values in the same order.
+    DeoUpita operator+(const DeoUpita& d) const { return DeoUpita(sql + d.sql, vrednosti + d.vrednosti); }
+    DeoUpita& operator+=(const DeoUpita& d) { return *this = *this + d; }
+    bool operator==(const DeoUpita& d) const { return sql == d.sql && vrednosti == d.vrednosti; }
+};
 
 // The settings and the hand-over values through which the windows talk to each other.
 // A window reads what it was handed when it loads and keeps its own copy.
@@ -37,7 +60,15 @@ extern QString Mod;
 extern QString Vrsta;
 extern bool DijalogOtvoren;
 extern QString RegGrupa;
-extern QString KarSelect, KarWhere, KarOrder, KarSmer, Naslov;
+// Query parts of the lists: select and from, where, order by, direction (" asc"/" desc").
+extern DeoUpita KarSelect, KarWhere, KarOrder, KarSmer;  // result viewer
+extern DeoUpita DokSelect, DokWhere, DokOrder, DokSmer;  // registers window
+extern DeoUpita ZalSelect, ZalOrder, ZalSmer;            // stock window and price grid
+extern DeoUpita ParSelect, ParWhere, ParOrder, ParSmer;  // partners window
+extern DeoUpita StavSelect, StavWhere, StavOrder, StavSmer;  // items of the document editors
+extern QString Naslov;
+// Type-ahead of all list grids: the field of the current column and the characters typed.
+extern QString PoljePretrage, TekstPretrage;
 extern double FontFaktor;
 extern int OcekivaniBroj;
 extern QDate IntervalOd, IntervalDo;

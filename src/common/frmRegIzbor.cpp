@@ -14,6 +14,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTreeWidget>
@@ -69,7 +70,7 @@ QString* globalSvrhe(const QString& svrha) {
 
 }  // namespace
 
-frmRegIzbor::frmRegIzbor(QWidget* roditelj) : Prozor(kIme, roditelj) {
+frmRegIzbor::frmRegIzbor(QWidget* roditelj) : ProzorListe(kIme, roditelj) {
     setCaption(QStringLiteral("Izbor"));
 
     TreeView1_ = new QTreeWidget(this);
@@ -78,12 +79,9 @@ frmRegIzbor::frmRegIzbor(QWidget* roditelj) : Prozor(kIme, roditelj) {
     TreeView1_->setColumnCount(1);
     TreeView1_->setRootIsDecorated(true);
     TreeView1_->setIconSize(QSize(16, 16));
-    TreeView1_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(TreeView1_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* c) { TreeView1_NodeClick(c); });
-    connect(TreeView1_, &QWidget::customContextMenuRequested, this, [this](const QPoint& t) {
-        // The right button anywhere on the tree, on a node or not, opens the pop-up menu.
-        mnuRegIzbor_->popup(TreeView1_->viewport()->mapToGlobal(t));
-    });
+    // The right button anywhere on the tree, on a node or not, opens the pop-up menu.
+    prikljuciMeni(TreeView1_);
 
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
@@ -117,8 +115,7 @@ void frmRegIzbor::registruj() {
     RegistarProzora::registrujVrstu(kIme, [] { return new frmRegIzbor; }, true);
 }
 
-void frmRegIzbor::Form_Load() {
-    Procedura p(kModul, QStringLiteral("Form_Load"));
+bool frmRegIzbor::Ucitavanje(Procedura& p) {
     // A sizable border and no control box: the window is left through OK or Izlaz.
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
         sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -130,8 +127,7 @@ void frmRegIzbor::Form_Load() {
             Stablo::postaviStil(TreeView1_, Stablo::StilSaSlikama);
             Stablo::postaviSlike(TreeView1_, {{kNeoznacen, kvadratic(false)}, {kOznacen, kvadratic(true)}});
         }))
-        return;
-    if (!p.korak([&] { Funkcije::UcitajKolone(this, DataGrid1_); })) return;
+        return false;
 
     // What the window is for is read once, now.
     svrha_ = P::Vrsta;
@@ -148,11 +144,11 @@ void frmRegIzbor::Form_Load() {
                 Funkcije::Ucitaj_tippar(this);
             } else if (svrha_ == QLatin1String("regng")) {
                 setCaption(QStringLiteral("Izbor registratora koji će se otvoriti u novoj godini"));
-                Funkcije::Ucitaj_registratore(this, P::RegGrupa);
+                Funkcije::Ucitaj_registratore(this, regGrupa());
             }
         }))
-        return;
-    if (!p.korak([&] { Funkcije::UcitajExpand(QString(), TreeView1_); })) return;
+        return false;
+    if (!p.korak([&] { Funkcije::UcitajExpand(QString(), TreeView1_); })) return false;
 
     // The first ticks: the book's list in Mod "chg", matched by whole ids; every node for a
     // new year.
@@ -165,20 +161,33 @@ void frmRegIzbor::Form_Load() {
             for (QTreeWidgetItem* c : Stablo::cvorovi(TreeView1_))
                 if (sve || lista.contains(Stablo::id(c))) Stablo::postaviSliku(c, kOznacen);
         }))
-        return;
-    if (!p.korak([&] {
-            if (QTreeWidgetItem* koren = TreeView1_->topLevelItem(0)) Stablo::postaviSliku(koren, kNeoznacen);
-        }))
-        return;
-    p.korak([&] { Funkcije::TabsMainAdd(this); });
+        return false;
+    return p.korak([&] {
+        if (QTreeWidgetItem* koren = TreeView1_->topLevelItem(0)) Stablo::postaviSliku(koren, kNeoznacen);
+    });
 }
 
-void frmRegIzbor::Form_Activate() { Funkcije::TabsMainSelected(this); }
-
-void frmRegIzbor::Form_Unload() {
-    Procedura p(kModul, QStringLiteral("Form_Unload"));
-    if (!p.korak([&] { Funkcije::SnimiKolone(this, DataGrid1_, QStringLiteral("output")); })) return;
-    p.korak([&] { Funkcije::TabsMainRemove(this); });
+std::optional<QString> frmRegIzbor::izaberi(const QString& svrha, const QString& mod) {
+    if (!RegistarProzora::postojiVrsta(kIme)) registruj();
+    if (Prozor* otvoren = RegistarProzora::nadji(kIme)) {
+        // Another caller's picker: to the front as it is; its answer is that caller's.
+        RegistarProzora::aktiviraj(otvoren);
+        return std::nullopt;
+    }
+    P::Vrsta = svrha;
+    P::Mod = mod;
+    P::DijalogOtvoren = true;
+    QPointer<frmRegIzbor> d = qobject_cast<frmRegIzbor*>(RegistarProzora::prikazi(kIme));
+    if (!d) {
+        P::DijalogOtvoren = false;
+        return std::nullopt;
+    }
+    std::optional<QString> rezultat;
+    const QMetaObject::Connection veza =
+        connect(d, &frmRegIzbor::potvrdjen, d, [&rezultat](const QString& lista) { rezultat = lista; });
+    cekajZatvaranje(d);
+    if (d) disconnect(veza);
+    return rezultat;
 }
 
 QString frmRegIzbor::izabrani() const {
@@ -218,6 +227,7 @@ void frmRegIzbor::cmdOK_Click() {
             if (QString* g = globalSvrhe(svrha_)) *g = lista;
         }))
         return;
+    emit potvrdjen(lista);
     if (svrha_ == QLatin1String("regng")) {
         // The caller still reads the ticks, then unloads the window itself.
         if (!p.korak([&] {

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "common/Prozor.h"
+#include "common/ProzorListe.h"
+
+#include <optional>
 
 class QMenu;
 class QAction;
@@ -23,7 +25,9 @@ class QTreeWidgetItem;
 // OK unloads the window, except for "regng", where it only hides (its ticks stay readable
 // until the caller unloads it). Izlaz (Esc) unloads without a result. Both clear
 // DijalogOtvoren and end the caller's wait for this window.
-class frmRegIzbor : public Prozor {
+// A list window in what it shares with them: its layout file (the hidden DataGrid1 keeps
+// its size), its tab, and its pop-up menu (right button or F12 on the tree, AktivnaForma).
+class frmRegIzbor : public ProzorListe {
     Q_OBJECT
 public:
     explicit frmRegIzbor(QWidget* roditelj = nullptr);
@@ -50,10 +54,20 @@ public slots:
     void mnuChkNijedan_Click();
     void TreeView1_NodeClick(QTreeWidgetItem* node);
 
+    // Shows the picker for a purpose (Vrsta, Mod as the callers set them) and waits for it.
+    // Returns the list OK handed back to this caller; no value after Izlaz. A picker
+    // already open (for this purpose or another) comes to the front unchanged, the hand-over
+    // values stay as they are, and no value comes back at once: its answer belongs to the
+    // caller that opened it.
+    static std::optional<QString> izaberi(const QString& svrha, const QString& mod);
+
+signals:
+    // OK handed the list back.
+    void potvrdjen(const QString& lista);
+
 protected:
-    void Form_Load() override;
-    void Form_Activate() override;
-    void Form_Unload() override;
+    bool Ucitavanje(Procedura& p) override;
+    QMenu* popupMeni() const override { return mnuRegIzbor_; }
     void resizeEvent(QResizeEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;

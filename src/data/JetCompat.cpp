@@ -67,6 +67,24 @@ double roundHalfEven(double x, int decimale) {
     return std::nearbyint(x * p) / p;  // default rounding mode: ties to even
 }
 
+QString presavij(const QString& s) { return s.toCaseFolded(); }
+
+uint presavijZnak(uint c) {
+    const QString s = QString::fromUcs4(reinterpret_cast<const char32_t*>(&c), 1).toCaseFolded();
+    const QList<uint> u = s.toUcs4();
+    return u.size() == 1 ? u[0] : c;
+}
+
+QString EscapeLike(const QString& tekst, QChar esc) {
+    QString r;
+    r.reserve(tekst.size() + 4);
+    for (const QChar c : tekst) {
+        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == esc) r += esc;
+        r += c;
+    }
+    return r;
+}
+
 namespace {
 
 void sqlVal(sqlite3_context* ctx, int, sqlite3_value** a) {
@@ -84,20 +102,48 @@ void sqlVal(sqlite3_context* ctx, int, sqlite3_value** a) {
         sqlite3_result_double(ctx, d);
 }
 
-// LIKE with full Unicode case folding; linear backtracking on the last %.
-bool likeMatch(const QList<uint>& p, const QList<uint>& s, uint esc) {
+// One element of a LIKE pattern: any run of characters, any one character, or one
+// character taken literally (already case-folded).
+struct Znak {
+    enum Vrsta { Niz, Jedan, Slovo } vrsta;
+    uint c = 0;
+};
+
+// The pattern read with its escape character, before folding: an escaped character is a
+// literal even when it is "%", "_" or the escape itself, and the escape is compared as
+// written (not folded), so an escape letter never catches the other case of itself.
+// A pattern that ends in a lone escape character matches nothing, as in SQLite.
+bool razlozi(const QString& obrazac, uint esc, QList<Znak>& z) {
+    const QList<uint> p = obrazac.toUcs4();
+    for (qsizetype i = 0; i < p.size(); ++i) {
+        const uint c = p[i];
+        if (esc && c == esc) {
+            if (i + 1 >= p.size()) return false;
+            z.append({Znak::Slovo, presavijZnak(p[++i])});
+        } else if (c == '%') {
+            z.append({Znak::Niz, 0});
+        } else if (c == '_') {
+            z.append({Znak::Jedan, 0});
+        } else {
+            z.append({Znak::Slovo, presavijZnak(c)});
+        }
+    }
+    return true;
+}
+
+// Linear backtracking on the last run.
+bool likeMatch(const QList<Znak>& p, const QList<uint>& s) {
     qsizetype pi = 0, si = 0, starP = -1, starS = 0;
     while (si < s.size()) {
         if (pi < p.size()) {
-            const bool escaped = esc && p[pi] == esc && pi + 1 < p.size();
-            const uint c = escaped ? p[pi + 1] : p[pi];
-            if (!escaped && c == '%') {
+            const Znak& z = p[pi];
+            if (z.vrsta == Znak::Niz) {
                 starP = ++pi;
                 starS = si;
                 continue;
             }
-            if ((!escaped && c == '_') || c == s[si]) {
-                pi += escaped ? 2 : 1;
+            if (z.vrsta == Znak::Jedan || z.c == s[si]) {
+                ++pi;
                 ++si;
                 continue;
             }
@@ -106,29 +152,33 @@ bool likeMatch(const QList<uint>& p, const QList<uint>& s, uint esc) {
         pi = starP;
         si = ++starS;
     }
-    while (pi < p.size() && p[pi] == '%') ++pi;
+    while (pi < p.size() && p[pi].vrsta == Znak::Niz) ++pi;
     return pi == p.size();
 }
 
-void sqlLike(sqlite3_context* ctx, int argc, sqlite3_value** a) {  // "X LIKE Y" calls like(Y, X)
+QString tekst(sqlite3_value* v) { return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v))); }
+
+void sqlLike(sqlite3_context* ctx, int argc, sqlite3_value** a) {  // "X LIKE Y ESCAPE Z" calls like(Y, X, Z)
     for (int i = 0; i < argc; ++i)
         if (sqlite3_value_type(a[i]) == SQLITE_NULL) {
             sqlite3_result_null(ctx);
             return;
         }
-    auto fold = [&](int i) {
-        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(a[i]))).toCaseFolded().toUcs4();
-    };
     uint esc = 0;
     if (argc == 3) {
-        const QList<uint> e = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(a[2]))).toUcs4();
+        const QList<uint> e = tekst(a[2]).toUcs4();
         if (e.size() != 1) {
             sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
             return;
         }
         esc = e[0];
     }
-    sqlite3_result_int(ctx, likeMatch(fold(0), fold(1), esc));
+    QList<Znak> obrazac;
+    if (!razlozi(tekst(a[0]), esc, obrazac)) {
+        sqlite3_result_int(ctx, 0);
+        return;
+    }
+    sqlite3_result_int(ctx, likeMatch(obrazac, presavij(tekst(a[1])).toUcs4()));
 }
 
 int srCompare(void* coll, int n1, const void* s1, int n2, const void* s2) {
@@ -138,6 +188,12 @@ int srCompare(void* coll, int n1, const void* s1, int n2, const void* s2) {
 }
 
 }  // namespace
+
+bool LikeEscape(const QString& tekst, const QString& obrazac, QChar esc) {
+    QList<Znak> z;
+    if (!razlozi(obrazac, esc.isNull() ? 0 : esc.unicode(), z)) return false;
+    return likeMatch(z, presavij(tekst).toUcs4());
+}
 
 bool registruj(const QSqlDatabase& db) {
     sqlite3* h = Baza::rucka(db);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QChar>
 #include <QSqlDatabase>
+#include <QString>
 
 // SQL functions and the collation the program registers on its connection, so that
 // text compares and sorts the way the users expect (Serbian alphabet, case-insensitive)
@@ -13,6 +15,18 @@ bool registruj(const QSqlDatabase& db);
 
 // VB Val(): the leading number of a text, blanks skipped anywhere, &H/&O prefixes; 0 if none.
 double vbVal(const char* tekst);
+
+// The case folding of like() (full Unicode: š = Š, đ = Đ, ...). Text compared after
+// folding compares as the program's LIKE compares it.
+QString presavij(const QString& s);
+uint presavijZnak(uint c);
+
+// The program's LIKE in C++: text LIKE obrazac ESCAPE esc (esc null: no escape).
+bool LikeEscape(const QString& tekst, const QString& obrazac, QChar esc = QChar());
+
+// A user's text made literal for "LIKE ? ESCAPE esc": "%", "_" and esc itself get esc in
+// front. Bind the result (with the wildcards the caller wants around it), never splice it.
+QString EscapeLike(const QString& tekst, QChar esc = QLatin1Char('\\'));
 
 // Rounding as the business rules expect it: half to even.
 double roundHalfEven(double x, int decimale);

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QLocale>
+#include <QString>
+#include <QVariant>
+
+// How numbers, dates and yes/no values are shown: in the Serbian Latin locale (decimal
+// comma, thousands dot, dates dd.MM.yyyy).
+namespace Funkcije {
+
+QLocale SrpskiLokal();
+
+// An amount as "###,###,##0." followed by as many zeros as decimale (ten at most):
+// grouped thousands, rounded half to even, no decimal sign when decimale is 0.
+QString FormatBroja(double vrednost, int decimale);
+// The same with the program's Decimale.
+QString FormatBroja(double vrednost);
+
+// A stored ISO date ("2024-01-31") as dd.MM.yyyy; other text comes back as it is.
+QString FormatDatuma(const QVariant& vrednost);
+
+// A stored yes/no value as "Da" or "Ne"; null as "".
+QString FormatDaNe(const QVariant& vrednost);
+
+}  // namespace Funkcije

@@ -1,0 +1,349 @@
+#include "common/Lista.h"
+
+#include "common/Formati.h"
+#include "common/Procedura.h"
+#include "data/Baza.h"
+#include "data/JetCompat.h"
+
+#include <QRegularExpression>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTimer>
+
+namespace {
+bool jeTekst(VrstaKolone v) { return v == VrstaKolone::Tekst || v == VrstaKolone::Memo; }
+}  // namespace
+
+namespace Lista {
+
+bool jeMemo(const QString& kolonaTabele) {
+    static const QSet<QString> memo = {
+        QStringLiteral("a_memo"), QStringLiteral("d_nap"), QStringLiteral("k_nap"), QStringLiteral("i_nap"),
+        QStringLiteral("l_nap"),  QStringLiteral("r_nap"), QStringLiteral("l_txt"), QStringLiteral("tmpkar.t_nap"),
+    };
+    return memo.contains(kolonaTabele.trimmed().toLower());
+}
+
+void prebaciSmer(DeoUpita& order, DeoUpita& smer, const QString& izraz) {
+    const int by = order.sql.indexOf(QLatin1String("by"), 0, Qt::CaseInsensitive);
+    const QString tekuci = by < 0 ? QString() : order.sql.mid(by + 2).trimmed();
+    if (tekuci != izraz)
+        smer = DeoUpita(QStringLiteral(" asc"));
+    else
+        smer = DeoUpita(smer.sql == QLatin1String(" asc") ? QStringLiteral(" desc") : QStringLiteral(" asc"));
+    order = DeoUpita(QStringLiteral(" order by ") + izraz);
+}
+
+namespace {
+
+// A where part that is one plain condition after WHERE: the filter can be added to it.
+bool prostWhere(const QString& where, QString& uslov) {
+    const QString t = where.trimmed();
+    if (t.isEmpty()) return true;
+    static const QRegularExpression pocetak(QStringLiteral("^where\\b"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression ostalo(QStringLiteral("\\b(group\\s+by|having|order\\s+by|limit|union|window)\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = pocetak.match(t);
+    if (!m.hasMatch() || ostalo.match(t).hasMatch()) return false;
+    uslov = t.mid(m.capturedLength()).trimmed();
+    return true;
+}
+
+}  // namespace
+
+UpitListe saFilterom(const UpitListe& u, const QList<KolonaListe>& kolone, const QString& tekst) {
+    QString uslovWhere;
+    const bool prost = prostWhere(u.where.sql, uslovWhere);
+    const QString obrazac = QLatin1Char('%') + JetCompat::EscapeLike(tekst, kEscape) + QLatin1Char('%');
+    QStringList delovi;
+    QVariantList vrednosti;
+    for (const KolonaListe& k : kolone) {
+        if (!jeTekst(k.vrsta) || k.polje.isEmpty()) continue;
+        const QString kolona = prost && !k.izraz.isEmpty() ? k.izraz : Sql::ime(k.polje);
+        delovi << kolona + QStringLiteral(" LIKE ? ESCAPE '\\'");
+        vrednosti << obrazac;
+    }
+    if (delovi.isEmpty()) return u;
+    const DeoUpita filter(QLatin1Char('(') + delovi.join(QStringLiteral(" OR ")) + QLatin1Char(')'), vrednosti);
+
+    UpitListe r = u;
+    if (prost) {
+        r.where = uslovWhere.isEmpty()
+                      ? DeoUpita(QStringLiteral(" WHERE ")) + filter
+                      : DeoUpita(QStringLiteral(" WHERE (") + uslovWhere + QStringLiteral(") AND "), u.where.vrednosti) +
+                            filter;
+    } else {
+        r.select = DeoUpita(QStringLiteral("SELECT * FROM (")) + u.select + u.where + DeoUpita(QStringLiteral(")"));
+        r.where = DeoUpita(QStringLiteral(" WHERE ")) + filter;
+    }
+    return r;
+}
+
+}  // namespace Lista
+
+ListaModel::ListaModel(QObject* roditelj) : QAbstractTableModel(roditelj) {}
+
+ListaModel::~ListaModel() = default;
+
+void ListaModel::postaviKolone(const QList<KolonaListe>& kolone) {
+    beginResetModel();
+    kolone_ = kolone;
+    endResetModel();
+}
+
+void ListaModel::postaviUpit(const UpitListe& u) { upit_ = u; }
+
+UpitListe ListaModel::upitKojiRadi() const {
+    if (!filter_) return upit_;
+    // The definition's columns, and the query's fields beyond it as text.
+    QList<KolonaListe> sve = kolone_;
+    for (int i = int(sve.size()); i < polja_.size(); ++i) sve << kolona(i);
+    for (int i = 0; i < sve.size() && i < polja_.size(); ++i)
+        if (sve[i].polje.isEmpty()) sve[i].polje = polja_.at(i);
+    return Lista::saFilterom(upit_, sve, *filter_);
+}
+
+KolonaListe ListaModel::kolona(int i) const {
+    KolonaListe k = i >= 0 && i < kolone_.size() ? kolone_.at(i) : KolonaListe{};
+    if (k.polje.isEmpty() && i >= 0 && i < polja_.size()) k.polje = polja_.at(i);
+    return k;
+}
+
+void ListaModel::otvoriKursor(qint64 preskoci) {
+    Baza::proveriOtvorenu();
+    DeoUpita n = upitKojiRadi().naredba();
+    if (preskoci > 0) {
+        // Past the rows already read, in the same order: the statement's own ORDER BY takes
+        // the OFFSET directly; one with a LIMIT of its own is read as a sub-query.
+        static const QRegularExpression limit(QStringLiteral("\\blimit\\b"), QRegularExpression::CaseInsensitiveOption);
+        if (limit.match(n.sql).hasMatch())
+            n = DeoUpita(QStringLiteral("SELECT * FROM (")) + n + DeoUpita(QStringLiteral(") LIMIT -1 OFFSET ?"), {preskoci});
+        else
+            n += DeoUpita(QStringLiteral(" LIMIT -1 OFFSET ?"), {preskoci});
+    }
+    auto q = std::make_unique<QSqlQuery>(Baza::veza());
+    q->setForwardOnly(true);
+    if (!q->prepare(n.sql)) throw GreskaIzuzetak(Sql::greskaUpita(*q));
+    for (const QVariant& v : n.vrednosti) q->addBindValue(v);
+    if (!q->exec()) throw GreskaIzuzetak(Sql::greskaUpita(*q));
+    kursor_ = std::move(q);
+    kraj_ = false;
+}
+
+void ListaModel::pustiKasnije() {
+    if (pustanje_ || !kursor_) return;
+    pustanje_ = true;
+    QTimer::singleShot(0, this, [this] {
+        pustanje_ = false;
+        if (!kursor_) return;
+        kursor_.reset();
+        // Opening it again costs a run of the query: the next read takes a larger block.
+        blok_ = std::min(blok_ * 2, 64 * kBlok);
+    });
+}
+
+void ListaModel::osvezi() {
+    beginResetModel();
+    kursor_.reset();
+    redovi_.clear();
+    kraj_ = true;
+    ukupno_ = -1;
+    blok_ = kBlok;
+    try {
+        // The filter names the fields of the previous run; the new run names its own.
+        otvoriKursor(0);
+        const QSqlRecord r = kursor_->record();
+        polja_.clear();
+        for (int i = 0; i < r.count(); ++i) polja_ << r.fieldName(i);
+    } catch (...) {
+        kursor_.reset();
+        polja_.clear();
+        endResetModel();
+        throw;
+    }
+    endResetModel();
+    citaj(kBlok);
+}
+
+void ListaModel::zatvori() {
+    beginResetModel();
+    kursor_.reset();
+    redovi_.clear();
+    kraj_ = true;
+    ukupno_ = -1;
+    endResetModel();
+}
+
+int ListaModel::citaj(int n) {
+    if (kraj_) return 0;
+    if (!kursor_) {
+        try {
+            otvoriKursor(redovi_.size());
+        } catch (const GreskaIzuzetak& e) {
+            kraj_ = true;
+            Procedura(QStringLiteral("Funkcije"), QStringLiteral("fetchMore"), OblikGreske::Opis).greska(e.greska());
+            return 0;
+        }
+    }
+    QVector<QVector<QVariant>> novi;
+    const int kolona = int(polja_.size());
+    bool ponovo = false;
+    while (int(novi.size()) < n) {
+        if (kursor_->next()) {
+            QVector<QVariant> red(kolona);
+            for (int i = 0; i < kolona; ++i) red[i] = kursor_->value(i);
+            novi.append(std::move(red));
+            continue;
+        }
+        if (!kursor_->lastError().isValid()) {
+            kraj_ = true;
+            kursor_.reset();  // the whole list is read: the statement lets its tables go
+            break;
+        }
+        Greska g = Sql::greskaUpita(*kursor_);
+        if (!ponovo) {
+            // The statement was cut off under the list (a rollback on the connection, say):
+            // it is opened again past the rows already read.
+            ponovo = true;
+            try {
+                otvoriKursor(redovi_.size() + novi.size());
+                continue;
+            } catch (const GreskaIzuzetak& e) {
+                g = e.greska();
+            }
+        }
+        kraj_ = true;
+        kursor_.reset();
+        Procedura(QStringLiteral("Funkcije"), QStringLiteral("fetchMore"), OblikGreske::Opis).greska(g);
+        break;
+    }
+    if (!novi.isEmpty()) {
+        const int od = int(redovi_.size());
+        beginInsertRows({}, od, od + int(novi.size()) - 1);
+        redovi_ += novi;
+        endInsertRows();
+    }
+    pustiKasnije();
+    return int(novi.size());
+}
+
+qint64 ListaModel::ukupnoRedova() {
+    if (ukupno_ >= 0) return ukupno_;
+    if (kraj_) return ukupno_ = redovi_.size();
+    const UpitListe u = upitKojiRadi();
+    const DeoUpita n = DeoUpita(QStringLiteral("SELECT count(*) FROM (")) + u.select + u.where + DeoUpita(QStringLiteral(")"));
+    ukupno_ = Sql::vrednost(n.sql, n.vrednosti).toLongLong();
+    return ukupno_;
+}
+
+QVariant ListaModel::vrednost(int red, int kolona) const {
+    if (red < 0 || red >= redovi_.size() || kolona < 0 || kolona >= polja_.size()) return {};
+    return redovi_.at(red).at(kolona);
+}
+
+QString ListaModel::tekst(int red, int k) const {
+    const QVariant v = vrednost(red, k);
+    if (v.isNull()) return {};
+    switch (vrsta(k)) {
+    case VrstaKolone::Broj: {
+        bool ok = false;
+        const double d = v.toDouble(&ok);
+        return ok ? Funkcije::FormatBroja(d) : v.toString();
+    }
+    case VrstaKolone::Datum: return Funkcije::FormatDatuma(v);
+    case VrstaKolone::DaNe: return Funkcije::FormatDaNe(v);
+    case VrstaKolone::Tekst:
+    case VrstaKolone::Memo: break;
+    }
+    return v.toString();
+}
+
+void ListaModel::postaviFilter(const QString& tekst) {
+    filter_ = tekst;
+    osvezi();
+}
+
+void ListaModel::ukloniFilter() {
+    filter_.reset();
+    osvezi();
+}
+
+void ListaModel::sortiraj(int k) {
+    if (k < 0 || k >= polja_.size())
+        throw GreskaIzuzetak(9, QStringLiteral("Indeks izvan opsega"));
+    const KolonaListe kol = kolona(k);
+    const QString izraz = kol.izraz.isEmpty() ? Sql::ime(polja_.at(k)) : kol.izraz;
+    Lista::prebaciSmer(upit_.order, upit_.smer, izraz);
+    osvezi();
+}
+
+bool ListaModel::poklapa(int red, int k, const QString& presavijeno) const {
+    return JetCompat::presavij(tekst(red, k)).startsWith(presavijeno);
+}
+
+int ListaModel::nadji(int k, const QString& prefiks, int odReda) {
+    if (k < 0 || k >= polja_.size()) return -1;
+    const QString p = JetCompat::presavij(prefiks);
+    const int od = std::max(0, odReda);
+    for (int r = od; r < redovi_.size(); ++r)
+        if (poklapa(r, k, p)) return r;
+    if (kraj_) return -1;
+
+    // Rows not fetched yet: a text column asks the database first, so that a prefix no
+    // row has does not read the whole list.
+    if (jeTekst(vrsta(k))) {
+        qint64 ucitanih = 0;
+        for (int r = 0; r < redovi_.size(); ++r)
+            if (poklapa(r, k, p)) ++ucitanih;
+        QStringList imena;
+        for (int i = 0; i < polja_.size(); ++i) imena << QStringLiteral("k%1").arg(i);
+        const DeoUpita n = DeoUpita(QStringLiteral("WITH q(") + imena.join(QLatin1Char(',')) +
+                                    QStringLiteral(") AS (")) +
+                           upitKojiRadi().naredba() +
+                           DeoUpita(QStringLiteral(") SELECT count(*) FROM q WHERE k%1 LIKE ? ESCAPE '\\'").arg(k),
+                                    {JetCompat::EscapeLike(prefiks, Lista::kEscape) + QLatin1Char('%')});
+        if (Sql::vrednost(n.sql, n.vrednosti).toLongLong() <= ucitanih) return -1;
+    }
+    while (!kraj_) {
+        const int pre = int(redovi_.size());
+        if (citaj(blok_) == 0) break;
+        for (int r = std::max(pre, od); r < redovi_.size(); ++r)
+            if (poklapa(r, k, p)) return r;
+    }
+    return -1;
+}
+
+int ListaModel::rowCount(const QModelIndex& roditelj) const { return roditelj.isValid() ? 0 : int(redovi_.size()); }
+
+int ListaModel::columnCount(const QModelIndex& roditelj) const { return roditelj.isValid() ? 0 : int(polja_.size()); }
+
+QVariant ListaModel::data(const QModelIndex& i, int uloga) const {
+    if (!i.isValid()) return {};
+    switch (uloga) {
+    case Qt::DisplayRole: return tekst(i.row(), i.column());
+    case Qt::EditRole: return vrednost(i.row(), i.column());
+    case Qt::TextAlignmentRole:
+        if (vrsta(i.column()) == VrstaKolone::Broj) return int(Qt::AlignRight | Qt::AlignVCenter);
+        return {};
+    default: return {};
+    }
+}
+
+QVariant ListaModel::headerData(int sekcija, Qt::Orientation o, int uloga) const {
+    if (o != Qt::Horizontal) return QAbstractTableModel::headerData(sekcija, o, uloga);
+    if (uloga == Qt::DisplayRole) {
+        const KolonaListe k = kolona(sekcija);
+        return k.naslov.isEmpty() ? k.polje : k.naslov;
+    }
+    if (uloga == Qt::TextAlignmentRole && vrsta(sekcija) == VrstaKolone::Broj)
+        return int(Qt::AlignRight | Qt::AlignVCenter);
+    return {};
+}
+
+bool ListaModel::canFetchMore(const QModelIndex& roditelj) const { return !roditelj.isValid() && !kraj_; }
+
+void ListaModel::fetchMore(const QModelIndex& roditelj) {
+    if (!roditelj.isValid()) citaj(kursor_ ? kBlok : blok_);
+}

@@ -1,0 +1,152 @@
+#pragma once
+
+#include "common/Promenljive.h"
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <memory>
+#include <optional>
+
+class QSqlQuery;
+
+// What a list column holds. A list knows it from its own definition (the window's fixed
+// columns, or the kinds a report hands over with its query), never from the values
+// SQLite happens to store: dates are text there, and an expression has no declared type.
+//   Broj   amounts and quantities: shown in the amount format, right-aligned, fitted by the
+//          largest value
+//   Tekst  text: searched by the filter and the type-ahead
+//   Memo   long text (notes): searched like text, but column fitting leaves its width alone
+//   Datum  an ISO date, shown dd.MM.yyyy
+//   DaNe   yes/no, shown "Da"/"Ne"
+enum class VrstaKolone { Broj, Tekst, Memo, Datum, DaNe };
+
+struct KolonaListe {
+    QString polje;  // the field's name as the query names it (its alias)
+    VrstaKolone vrsta = VrstaKolone::Tekst;
+    // What sorting and the filter use for this column in the query's own scope
+    // ("a_sif", "val(d_broj)", "r_pref || d_broj"): program text, never user text.
+    // Empty: the field itself, by its quoted name.
+    QString izraz;
+    QString naslov;  // the heading; empty: the field's name
+};
+
+// A list's query in the parts the windows hand each other: select and from, where (or
+// group by), order by, direction (" asc" / " desc"), each with its bound values.
+struct UpitListe {
+    DeoUpita select, where, order, smer;
+    // The whole statement: the parts joined in this order, with nothing between them.
+    DeoUpita naredba() const { return select + where + order + smer; }
+};
+
+namespace Lista {
+
+// The escape character of every LIKE the lists build.
+inline constexpr QChar kEscape = QLatin1Char('\\');
+
+// The table columns that hold long text. The schema declares every text column TEXT; the
+// ones kept as long text (memo) are the notes and descriptions without a width limit:
+// a_memo, d_nap, k_nap, i_nap, l_nap, r_nap, the change log's l_txt and tmpkar's t_nap.
+// Notes with a width (s_nap and tmpgknal's t_nap, at most 255) are ordinary text.
+bool jeMemo(const QString& kolonaTabele);
+
+// A header click on the column sorted by izraz: a column other than the current one
+// (the text of order after its first "by") starts ascending; the same column again turns
+// " asc" into " desc" and anything else into " asc". order becomes " order by " + izraz.
+void prebaciSmer(DeoUpita& order, DeoUpita& smer, const QString& izraz);
+
+// The list's query narrowed to the rows in which at least one text or memo column
+// contains tekst (as typed: "%", "_" and the escape character match only themselves):
+// one "<column> LIKE ? ESCAPE '\'" per column, joined by OR, the text bound.
+// A where part that is empty or a plain WHERE condition gets the filter as one more
+// condition (columns by their izraz); any other (GROUP BY, HAVING ...) is wrapped and
+// filtered by the quoted field names. Without text columns the query stays as it is.
+UpitListe saFilterom(const UpitListe& u, const QList<KolonaListe>& kolone, const QString& tekst);
+
+}  // namespace Lista
+
+// The rows of a list's query on the program's connection, fetched as the view shows them:
+// the first block at a requery, the next ones when the grid scrolls towards them. The
+// number of rows comes from a count of its own, so a long list shows its first rows at
+// once. Sorting and filtering run the query again in SQL.
+//
+// The statement is let go as soon as control returns to the event loop and opened again
+// past the rows already read at the next fetch (each reopening reads a larger block). An
+// open statement would hold the connection on the snapshot it started with: the program
+// would not see what other instances have written since, and its next write would fail.
+class ListaModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    static constexpr int kBlok = 256;
+
+    explicit ListaModel(QObject* roditelj = nullptr);
+    ~ListaModel() override;
+
+    // The columns by position of the query's fields. Fields beyond the definition are text
+    // named by the query.
+    void postaviKolone(const QList<KolonaListe>& kolone);
+    void postaviUpit(const UpitListe& u);
+    // The query as the window composed it (without the filter) and as it runs.
+    const UpitListe& upit() const { return upit_; }
+    UpitListe upitKojiRadi() const;
+
+    // Runs the query again (the filter and the sort applied) and reads the first block.
+    // Throws GreskaIzuzetak when the database refuses it; the list is then empty.
+    void osvezi();
+    // Lets the query go: the rows, and the statement that holds the table open (a table
+    // the list reads cannot be dropped while it is open).
+    void zatvori();
+
+    // Every row of the query, counted with a query of its own (once per requery).
+    qint64 ukupnoRedova();
+    int ucitanoRedova() const { return int(redovi_.size()); }
+
+    const QStringList& polja() const { return polja_; }
+    KolonaListe kolona(int i) const;
+    VrstaKolone vrsta(int i) const { return kolona(i).vrsta; }
+    QVariant vrednost(int red, int kolona) const;
+    // The value as the grid shows it.
+    QString tekst(int red, int kolona) const;
+
+    // The text filter: on with a text, off again.
+    void postaviFilter(const QString& tekst);
+    void ukloniFilter();
+    bool filterAktivan() const { return filter_.has_value(); }
+
+    // A header click on column i (checked against the query's fields); runs the query again.
+    void sortiraj(int kolona);
+
+    // Type-ahead: the first row from odReda on (odReda included) whose shown value in the
+    // column begins with prefiks, with the case folding of the program's LIKE. Reads rows
+    // not yet fetched as far as the match; for a text column it first asks the database
+    // whether any such row exists beyond them. -1 when none.
+    int nadji(int kolona, const QString& prefiks, int odReda);
+
+    int rowCount(const QModelIndex& roditelj = {}) const override;
+    int columnCount(const QModelIndex& roditelj = {}) const override;
+    QVariant data(const QModelIndex& i, int uloga = Qt::DisplayRole) const override;
+    QVariant headerData(int sekcija, Qt::Orientation o, int uloga = Qt::DisplayRole) const override;
+    bool canFetchMore(const QModelIndex& roditelj = {}) const override;
+    void fetchMore(const QModelIndex& roditelj = {}) override;
+
+private:
+    void otvoriKursor(qint64 preskoci);
+    // After a read: the statement goes when the event loop next runs.
+    void pustiKasnije();
+    // Reads up to n rows into the list (announcing them to the views); false at the end.
+    int citaj(int n);
+    bool poklapa(int red, int kolona, const QString& presavijeno) const;
+
+    QList<KolonaListe> kolone_;
+    UpitListe upit_;
+    std::optional<QString> filter_;
+    std::unique_ptr<QSqlQuery> kursor_;
+    QVector<QVector<QVariant>> redovi_;
+    QStringList polja_;
+    bool kraj_ = true;
+    qint64 ukupno_ = -1;
+    int blok_ = kBlok;
+    bool pustanje_ = false;
+};

@@ -1,0 +1,244 @@
+#include "common/ProzorListe.h"
+
+#include "common/FitColumns.h"
+#include "common/Kolone.h"
+#include "common/Module1.h"
+#include "common/Procedura.h"
+#include "common/Promenljive.h"
+#include "common/TabStrip.h"
+
+#include <QAbstractScrollArea>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTableView>
+
+namespace P = Promenljive;
+
+// ---------------------------------------------------------------------------------------
+// ListaMreza
+
+ListaMreza::ListaMreza(QTableView* grid, ProzorListe* prozor)
+    : QObject(grid), grid_(grid), prozor_(prozor), model_(new ListaModel(grid)) {
+    grid_->setModel(model_);
+    grid_->setSortingEnabled(false);  // sorting is the query's, not the view's
+    grid_->setSelectionBehavior(QAbstractItemView::SelectItems);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->horizontalHeader()->setSectionsClickable(true);
+    connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { sortiraj(c); });
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& i) {
+        // The search follows the current column; the characters typed so far stay.
+        if (i.isValid() && i.column() < model_->polja().size()) P::PoljePretrage = model_->polja().at(i.column());
+    });
+    grid_->installEventFilter(this);
+    Module1::instaliraj(grid_);
+    if (prozor_) {
+        if (!prozor_->lista_) prozor_->lista_ = this;
+        prozor_->prikljuciMeni(grid_);
+    }
+}
+
+void ListaMreza::postavi(const QList<KolonaListe>& kolone, const UpitListe& upit) {
+    model_->postaviKolone(kolone);
+    model_->postaviUpit(upit);
+}
+
+void ListaMreza::idiNa(int red, int kolona, bool izaberi) {
+    if (red < 0 || red >= model_->rowCount() || model_->columnCount() == 0) return;
+    const QModelIndex i = model_->index(red, std::clamp(kolona, 0, model_->columnCount() - 1));
+    grid_->selectionModel()->setCurrentIndex(
+        i, izaberi ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows : QItemSelectionModel::NoUpdate);
+    grid_->scrollTo(i);
+}
+
+bool ListaMreza::osvezi() {
+    const QString modul = prozor_ ? prozor_->Name() : QStringLiteral("Funkcije");
+    Procedura p(modul, QStringLiteral("osvezi"), OblikGreske::Opis);
+    const int kolona = std::max(0, grid_->currentIndex().column());
+    const bool ok = p.korak([&] { model_->osvezi(); });
+    if (prozor_) prozor_->ucitajRaspored();
+    idiNa(0, kolona, false);
+    return ok;
+}
+
+void ListaMreza::sortiraj(int kolona) {
+    const QString modul = prozor_ ? prozor_->Name() : QStringLiteral("Funkcije");
+    Procedura p(modul, QStringLiteral("DataGrid1_HeadClick"));
+    if (!p.korak([&] { model_->sortiraj(kolona); })) return;
+    if (prozor_) prozor_->ucitajRaspored();
+    idiNa(0, grid_->currentIndex().column(), false);
+    grid_->horizontalHeader()->setSortIndicatorShown(true);
+    grid_->horizontalHeader()->setSortIndicator(
+        kolona, model_->upit().smer.sql.trimmed() == QLatin1String("desc") ? Qt::DescendingOrder : Qt::AscendingOrder);
+    emit sortirano(model_->upit().order, model_->upit().smer);
+}
+
+void ListaMreza::filtriraj(const QString& tekst) {
+    const QString modul = prozor_ ? prozor_->Name() : QStringLiteral("Funkcije");
+    Procedura p(modul, QStringLiteral("chkFilter_Click"));
+    p.korak([&] { model_->postaviFilter(tekst); });
+    if (prozor_) prozor_->ucitajRaspored();
+    idiNa(0, grid_->currentIndex().column(), false);
+}
+
+void ListaMreza::iskljuciFilter() {
+    const QString modul = prozor_ ? prozor_->Name() : QStringLiteral("Funkcije");
+    Procedura p(modul, QStringLiteral("chkFilter_Click"));
+    p.korak([&] { model_->ukloniFilter(); });
+    if (prozor_) prozor_->ucitajRaspored();
+    idiNa(0, grid_->currentIndex().column(), false);
+}
+
+void ListaMreza::prilagodiKolone() {
+    if (!prozor_) return;
+    QList<VrstaKolone> vrste;
+    for (int i = 0; i < model_->columnCount(); ++i) vrste << model_->vrsta(i);
+    Funkcije::FitColumns(prozor_, grid_, model_->upitKojiRadi().naredba(), vrste);
+}
+
+void ListaMreza::pretraga(const QString& tekst) {
+    P::TekstPretrage = tekst;
+    emit pretragaPromenjena(tekst);
+}
+
+bool ListaMreza::taster(QKeyEvent* e) {
+    switch (e->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (!P::TekstPretrage.isEmpty()) pretraga(QString());
+        return false;
+    case Qt::Key_Backspace:
+        if (P::TekstPretrage.isEmpty()) return false;
+        pretraga(P::TekstPretrage.chopped(1));
+        return true;
+    case Qt::Key_Escape:
+        if (P::TekstPretrage.isEmpty()) return false;  // the window's own Esc
+        pretraga(QString());
+        return true;
+    default: break;
+    }
+    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    const QString znak = e->text();
+    if (znak.isEmpty() || znak.at(0).unicode() < 32 || znak.at(0) == QChar(0x7f)) return false;
+    if (model_->columnCount() == 0) return true;
+
+    const int kolona = std::max(0, grid_->currentIndex().column());
+    const int red = std::max(0, grid_->currentIndex().row());
+    P::PoljePretrage = model_->polja().value(kolona);
+    // A search never shows the error box: a keystroke that cannot search does nothing.
+    try {
+        const QString novi = P::TekstPretrage + znak;
+        const int nadjen = model_->nadji(kolona, novi, red);
+        if (nadjen >= 0) {
+            P::TekstPretrage = novi;
+            idiNa(nadjen, kolona, true);
+        } else if (P::TekstPretrage.isEmpty()) {
+            idiNa(0, kolona, false);
+        } else {
+            // The character is dropped; the list goes to the first row that begins with
+            // what was typed before it.
+            idiNa(std::max(0, model_->nadji(kolona, P::TekstPretrage, 0)), kolona, false);
+            grid_->setFocus();
+        }
+    } catch (const std::exception&) {
+    }
+    emit pretragaPromenjena(P::TekstPretrage);
+    return true;
+}
+
+bool ListaMreza::eventFilter(QObject* o, QEvent* e) {
+    if (o == grid_ && e->type() == QEvent::KeyPress) return taster(static_cast<QKeyEvent*>(e));
+    return QObject::eventFilter(o, e);
+}
+
+// ---------------------------------------------------------------------------------------
+// ProzorListe
+
+ProzorListe::ProzorListe(const QString& ime, QWidget* roditelj) : Prozor(ime, roditelj) {}
+
+QTableView* ProzorListe::mrezaRasporeda() const { return findChild<QTableView*>(QStringLiteral("DataGrid1")); }
+
+void ProzorListe::ucitajRaspored() {
+    if (QTableView* g = mrezaRasporeda()) Funkcije::UcitajKolone(this, g, regGrupa_);
+}
+
+void ProzorListe::snimiRaspored() {
+    if (QTableView* g = mrezaRasporeda()) Funkcije::SnimiKolone(this, g, modRasporeda_, regGrupa_);
+}
+
+void ProzorListe::Form_Load() {
+    Procedura p(Name(), QStringLiteral("Form_Load"));
+    // What the window is opened with is read once, now.
+    regGrupa_ = P::RegGrupa;
+    if (lista_) P::TekstPretrage.clear();
+    if (!p.korak([&] { ucitajRaspored(); })) return;
+    if (!Ucitavanje(p) || p.zavrsena()) return;
+    p.korak([&] { Funkcije::TabsMainAdd(this); });
+}
+
+void ProzorListe::Form_Activate() { Funkcije::TabsMainSelected(this); }
+
+void ProzorListe::Form_Unload() {
+    Procedura p(Name(), QStringLiteral("Form_Unload"));
+    Istovarivanje(p);
+    if (p.zavrsena()) return;
+    if (!p.korak([&] { snimiRaspored(); })) return;
+    if (lista_) {
+        P::TekstPretrage.clear();
+        lista_->model()->zatvori();  // the tables it reads are free again
+    }
+    p.korak([&] { Funkcije::TabsMainRemove(this); });
+}
+
+bool ProzorListe::Ucitavanje(Procedura&) { return true; }
+
+void ProzorListe::Istovarivanje(Procedura&) {}
+
+QMenu* ProzorListe::popupMeni() const { return imeMenija_.isEmpty() ? nullptr : meniGlavnogProzora(imeMenija_); }
+
+void ProzorListe::pripremiMeni(QMenu*) {}
+
+QMenu* ProzorListe::meniGlavnogProzora(const QString& ime) {
+    QMdiArea* mdi = RegistarProzora::mdi();
+    if (!mdi || !mdi->window()) return nullptr;
+    return mdi->window()->findChild<QMenu*>(ime);
+}
+
+void ProzorListe::otvoriMeni(const QPoint& globalno) {
+    P::AktivnaForma = Name();
+    QMenu* m = popupMeni();
+    if (!m) return;
+    pripremiMeni(m);
+    m->popup(globalno);
+}
+
+void ProzorListe::prikljuciMeni(QWidget* w) {
+    if (!w) return;
+    w->installEventFilter(this);
+    if (auto* s = qobject_cast<QAbstractScrollArea*>(w)) s->viewport()->installEventFilter(this);
+}
+
+bool ProzorListe::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_F12 && (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            auto* w = qobject_cast<QWidget*>(o);
+            if (w) {
+                otvoriMeni(w->mapToGlobal(QPoint(0, 0)));
+                return true;
+            }
+        }
+    } else if (e->type() == QEvent::MouseButtonPress) {
+        auto* m = static_cast<QMouseEvent*>(e);
+        if (m->button() == Qt::RightButton) {
+            otvoriMeni(m->globalPosition().toPoint());
+            return true;
+        }
+    }
+    return Prozor::eventFilter(o, e);
+}

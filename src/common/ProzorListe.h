@@ -1,0 +1,135 @@
+#pragma once
+
+#include "common/Lista.h"
+#include "common/Procedura.h"
+#include "common/Prozor.h"
+
+#include <QPointer>
+
+class QKeyEvent;
+class QMenu;
+class QTableView;
+class ProzorListe;
+
+// A grid shown as a list: a ListaModel on the program's connection behind the grid, a
+// header click sorts in SQL (the same column again turns the direction), characters typed
+// into the grid find a row by the beginning of the current column's value (TekstPretrage
+// over PoljePretrage), the text filter, one row per wheel notch, amounts right-aligned in
+// the Decimale format, column fitting by the columns' kinds. After every requery the
+// window's stored column widths are applied again.
+//
+// Keys in the grid: a character extends the search; Backspace takes the last character
+// back; Esc empties the search (with an empty search the key goes on to the window); the
+// arrow keys empty it and move as usual.
+class ListaMreza : public QObject {
+    Q_OBJECT
+public:
+    ListaMreza(QTableView* grid, ProzorListe* prozor);
+
+    ListaModel* model() const { return model_; }
+    QTableView* grid() const { return grid_; }
+
+    // The list's columns and query; the query runs at the next osvezi().
+    void postavi(const QList<KolonaListe>& kolone, const UpitListe& upit);
+    // Runs the query again, applies the window's column widths and stands on the first row.
+    // A query the database refuses shows the error's description and leaves the list empty.
+    bool osvezi();
+    // A header click: sort by the column, toggled, then osvezi().
+    void sortiraj(int kolona);
+    // The text filter on (over every text and memo column) or off.
+    void filtriraj(const QString& tekst);
+    void iskljuciFilter();
+    // Fits every column but the memo ones to the widest value of the whole query.
+    void prilagodiKolone();
+
+signals:
+    // TekstPretrage changed (for the window's label).
+    void pretragaPromenjena(const QString& tekst);
+    // The list was sorted by a header click (the window may keep the new order and direction).
+    void sortirano(const DeoUpita& order, const DeoUpita& smer);
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    bool taster(QKeyEvent* e);
+    void idiNa(int red, int kolona, bool izaberi);
+    void pretraga(const QString& tekst);
+
+    QTableView* grid_;
+    QPointer<ProzorListe> prozor_;
+    ListaModel* model_;
+};
+
+// Base of the list windows. At load it takes the register family the window is opened
+// with (RegGrupa) and uses that family for its layout file at load and at unload, applies
+// the layout, runs the window's own load steps and adds the window's tab; activation
+// selects the tab; unload runs the window's own steps, writes the layout and removes the
+// tab. F12 and the right mouse button on the widgets given to prikljuciMeni() store the
+// window in AktivnaForma and open its pop-up menu (by default the main window's menu
+// named by postaviMeni()).
+//
+//   class frmMagacin : public ProzorListe {
+//       frmMagacin() : ProzorListe("frmMagacin") {
+//           DataGrid1 = new QTableView(this);
+//           DataGrid1->setObjectName("DataGrid1");
+//           lista = new ListaMreza(DataGrid1, this);
+//           postaviMeni("mnuMagacinRep");
+//       }
+//       bool Ucitavanje(Procedura& p) override {
+//           lista->postavi({{"m_sif", VrstaKolone::Tekst}, {"m_naziv", VrstaKolone::Tekst}, ...},
+//                          {"SELECT m_sif, m_naziv, ... FROM magacin", {}, " order by m_naziv", " asc"});
+//           return p.korak([&] { lista->osvezi(); });
+//       }
+//   };
+class ProzorListe : public Prozor {
+    Q_OBJECT
+public:
+    explicit ProzorListe(const QString& ime, QWidget* roditelj = nullptr);
+
+    // The register family the window was opened with.
+    const QString& regGrupa() const { return regGrupa_; }
+    // The grid whose size and widths the layout file keeps: the child named DataGrid1.
+    virtual QTableView* mrezaRasporeda() const;
+    // The window's list, when it has one.
+    ListaMreza* lista() const { return lista_; }
+
+    void ucitajRaspored();
+    void snimiRaspored();
+
+    // Stores the window in AktivnaForma and opens its pop-up menu at a screen position.
+    void otvoriMeni(const QPoint& globalno);
+    // F12 on the widget and its right mouse button open the pop-up menu.
+    void prikljuciMeni(QWidget* w);
+    // The main window's menu with that name (the pop-up roots of the lists).
+    static QMenu* meniGlavnogProzora(const QString& ime);
+
+protected:
+    void Form_Load() override;
+    void Form_Activate() override;
+    void Form_Unload() override;
+
+    // The window's own load steps, after the layout is applied and before the tab is
+    // added; false leaves the load without a tab.
+    virtual bool Ucitavanje(Procedura& p);
+    // The window's own unload steps, before the layout is written.
+    virtual void Istovarivanje(Procedura& p);
+    // The pop-up menu; prepare its items in pripremiMeni().
+    virtual QMenu* popupMeni() const;
+    virtual void pripremiMeni(QMenu* meni);
+
+    void postaviMeni(const QString& imeMenija) { imeMenija_ = imeMenija; }
+    // "append" for a window whose layout also keeps DataGrid2.
+    void postaviModRasporeda(const QString& mod) { modRasporeda_ = mod; }
+    // A window that shows another family from now on keeps its layout under that family.
+    void postaviRegGrupu(const QString& g) { regGrupa_ = g; }
+
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    friend class ListaMreza;
+    QString regGrupa_;
+    QString imeMenija_;
+    QString modRasporeda_ = QStringLiteral("output");
+    QPointer<ListaMreza> lista_;
+};

@@ -1,0 +1,505 @@
+// The list window base: a long list shows its first rows without reading the others,
+// header clicks sort in SQL with the toggle, type-ahead finds rows not yet read, the
+// filter takes the user's text as bound literal text, amounts follow Decimale, the
+// layout file is kept under the family the window was opened with.
+#include "Okruzenje.h"
+
+#include "common/Formati.h"
+#include "common/Kolone.h"
+#include "common/Lista.h"
+#include "common/ProzorListe.h"
+#include "common/Promenljive.h"
+#include "common/TabStrip.h"
+#include "data/Baza.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFontMetricsF>
+#include <QFile>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTableView>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <unistd.h>
+
+namespace P = Promenljive;
+
+namespace {
+
+constexpr int kRedova = 100000;
+// Rows with names the cases look for; every other row is "Artikal <n>".
+struct Poseban {
+    int id;
+    const char* naziv;
+};
+const Poseban kPosebni[] = {
+    {10, "Čačak"},      {20, "50% popust"}, {21, "50 kom"}, {30, "a_b"},   {31, "axb"},
+    {40, "O'Brien"},    {50, "x\\y"},        {51, "xy"},     {60, "Obrok"}, {61, "Ćevap"},
+    {70000, "Šabac"},   {70001, "žaba"},     {80000, "Žica"},
+};
+
+const QList<KolonaListe> kKolone = {
+    {QStringLiteral("id"), VrstaKolone::Broj, QStringLiteral("id")},
+    {QStringLiteral("naziv"), VrstaKolone::Tekst, QStringLiteral("naziv")},
+    {QStringLiteral("iznos"), VrstaKolone::Broj, QStringLiteral("iznos")},
+    {QStringLiteral("napomena"), VrstaKolone::Memo, QStringLiteral("napomena")},
+};
+
+UpitListe osnovniUpit() {
+    return {DeoUpita(QStringLiteral("SELECT id, naziv, iznos, napomena FROM roba")), {},
+            DeoUpita(QStringLiteral(" order by id")), DeoUpita(QStringLiteral(" asc"))};
+}
+
+// A list window as the later ones are built: a grid, the list on it, a pop-up menu.
+class frmProba : public ProzorListe {
+public:
+    explicit frmProba(const QString& ime = QStringLiteral("frmProba")) : ProzorListe(ime) {
+        DataGrid1 = new QTableView(this);
+        DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
+        DataGrid1->horizontalHeader()->setMinimumSectionSize(0);
+        resize(600, 400);
+        DataGrid1->resize(580, 380);
+        lista = new ListaMreza(DataGrid1, this);
+        postaviMeni(QStringLiteral("mnuProbaRep"));
+    }
+    QTableView* DataGrid1;
+    ListaMreza* lista;
+
+protected:
+    bool Ucitavanje(Procedura& p) override {
+        lista->postavi(kKolone, osnovniUpit());
+        return p.korak([&] {
+            if (!lista->osvezi()) throw GreskaIzuzetak(1, QStringLiteral("upit"));
+        });
+    }
+};
+
+class ListaTest : public RavoTest {
+protected:
+    void SetUp() override {
+        RavoTest::SetUp();
+        pripremi();
+        Transakcija t;
+        Sql::izvrsi(QStringLiteral(
+            "CREATE TABLE roba (id INTEGER PRIMARY KEY, naziv TEXT COLLATE NOCASE, iznos REAL, napomena TEXT COLLATE NOCASE)"));
+        Sql::izvrsi(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                                   "INSERT INTO roba SELECT i, printf('Artikal %06d', i), i * 1.5, 'napomena ' || i FROM n"),
+                    {kRedova});
+        for (const Poseban& p : kPosebni)
+            Sql::izvrsi(QStringLiteral("UPDATE roba SET naziv = ? WHERE id = ?"), {QString::fromUtf8(p.naziv), p.id});
+        t.potvrdi();
+        RegistarProzora::registrujVrstu(QStringLiteral("frmProba"), [] { return new frmProba; }, false);
+        RegistarProzora::registrujVrstu(QStringLiteral("frmRegistratori"),
+                                        [] { return new frmProba(QStringLiteral("frmRegistratori")); }, false);
+    }
+    void TearDown() override {
+        RegistarProzora::istovariSve();
+        RegistarProzora::zaboraviVrste();
+        RavoTest::TearDown();
+    }
+    frmProba* otvori(const QString& ime = QStringLiteral("frmProba")) {
+        auto* f = static_cast<frmProba*>(RegistarProzora::prikazi(ime));
+        if (f) QApplication::processEvents();
+        return f;
+    }
+    static void kucaj(QWidget* w, int taster, const QString& tekst = {}) {
+        QKeyEvent e(QEvent::KeyPress, taster, Qt::NoModifier, tekst);
+        QApplication::sendEvent(w, &e);
+    }
+    static QString tekuciNaziv(frmProba* f) {
+        return f->lista->model()->vrednost(f->DataGrid1->currentIndex().row(), 1).toString();
+    }
+};
+
+}  // namespace
+
+TEST_F(ListaTest, LongListShowsItsFirstRowsWithoutReadingAll) {
+    frmProba* f = otvori();
+    ASSERT_TRUE(f);
+    ListaModel* m = f->lista->model();
+    EXPECT_GT(m->rowCount(), 0);
+    EXPECT_LT(m->ucitanoRedova(), kRedova / 10);
+    EXPECT_TRUE(m->canFetchMore());
+    EXPECT_EQ(m->ukupnoRedova(), kRedova);
+    EXPECT_EQ(m->vrednost(0, 1).toString(), QStringLiteral("Artikal 000001"));
+    // Scrolling reads the next block, not the rest.
+    const int pre = m->ucitanoRedova();
+    m->fetchMore();
+    EXPECT_GT(m->ucitanoRedova(), pre);
+    EXPECT_LT(m->ucitanoRedova(), kRedova / 10);
+    for (int r = pre - 1; r <= pre + 1; ++r) EXPECT_EQ(m->vrednost(r, 0).toInt(), r + 1);
+}
+
+TEST_F(ListaTest, OpenListDoesNotHoldTheConnectionBack) {
+    frmProba* f = otvori();
+    ASSERT_TRUE(f);
+    ASSERT_TRUE(f->lista->model()->canFetchMore());
+    // Another instance writes meanwhile, on a connection of its own.
+    {
+        QSqlDatabase drugi = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("drugi"));
+        drugi.setDatabaseName(Baza::putanja());
+        ASSERT_TRUE(drugi.open());
+        QSqlQuery q(drugi);
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO roba (id, naziv) VALUES (200001, 'drugi')")));
+        drugi.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("drugi"));
+    QApplication::processEvents();
+    // This instance sees it and can write after it.
+    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT naziv FROM roba WHERE id = 200001")).toString(),
+              QStringLiteral("drugi"));
+    EXPECT_NO_THROW({
+        Transakcija t;
+        Sql::izvrsi(QStringLiteral("UPDATE roba SET iznos = 1 WHERE id = 200001"));
+        t.potvrdi();
+    });
+    // The list goes on where it stopped.
+    ListaModel* m = f->lista->model();
+    const int pre = m->ucitanoRedova();
+    m->fetchMore();
+    ASSERT_GT(m->ucitanoRedova(), pre);
+    EXPECT_EQ(m->vrednost(pre, 0).toInt(), pre + 1);
+}
+
+TEST_F(ListaTest, ListGoesOnReadingAfterARollbackOnTheConnection) {
+    frmProba* f = otvori();
+    ASSERT_TRUE(f);
+    ListaModel* m = f->lista->model();
+    m->fetchMore();  // the statement is open until control returns to the event loop
+    const int pre = m->ucitanoRedova();
+    {
+        Transakcija t;
+        Sql::izvrsi(QStringLiteral("UPDATE roba SET iznos = 0 WHERE id = 1"));
+    }  // rolled back: SQLite cuts the list's open statement
+    m->fetchMore();
+    ASSERT_GT(m->ucitanoRedova(), pre);
+    for (int r = pre - 1; r <= pre + 1; ++r) EXPECT_EQ(m->vrednost(r, 0).toInt(), r + 1);
+    EXPECT_TRUE(dijalozi.prikazano.isEmpty());
+}
+
+TEST_F(ListaTest, SortToggle) {
+    struct Slucaj {
+        const char* order;
+        const char* smer;
+        const char* izraz;
+        const char* noviSmer;
+    };
+    const Slucaj slucajevi[] = {
+        {" order by a_sif", " asc", "a_naziv", " asc"},               // another column starts ascending
+        {" order by a_sif", " desc", "a_naziv", " asc"},
+        {" order by a_naziv", " asc", "a_naziv", " desc"},            // the same again turns
+        {" order by a_naziv", " desc", "a_naziv", " asc"},
+        {" order by a_naziv", "", "a_naziv", " asc"},
+        {" order by r_pref, val(d_broj)", " asc", "val(d_broj)", " asc"},
+        {" order by A_NAZIV", " asc", "a_naziv", " asc"},             // compared exactly
+        {"", "", "a_sif", " asc"},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(std::string(s.order) + "|" + s.smer + "|" + s.izraz);
+        DeoUpita order(QString::fromLatin1(s.order)), smer(QString::fromLatin1(s.smer));
+        Lista::prebaciSmer(order, smer, QString::fromLatin1(s.izraz));
+        EXPECT_EQ(order.sql, QStringLiteral(" order by ") + QString::fromLatin1(s.izraz));
+        EXPECT_EQ(smer.sql, QString::fromLatin1(s.noviSmer));
+    }
+}
+
+TEST_F(ListaTest, HeaderClicksSortInSql) {
+    frmProba* f = otvori();
+    ASSERT_TRUE(f);
+    ListaModel* m = f->lista->model();
+    struct Klik {
+        int kolona;
+        const char* prvi;  // naziv of the first row afterwards
+        const char* smer;
+    };
+    // Serbian order: "50 ..." < "a_b" < ... < Č < Ć < ... < Š < ... < Ž
+    const Klik klikovi[] = {
+        {1, "50 kom", " asc"}, {1, "Žica", " desc"}, {1, "50 kom", " asc"}, {0, "Artikal 000001", " asc"},
+        {0, "Artikal 100000", " desc"},
+    };
+    for (const Klik& k : klikovi) {
+        SCOPED_TRACE(k.prvi);
+        emit f->DataGrid1->horizontalHeader()->sectionClicked(k.kolona);
+        EXPECT_EQ(m->vrednost(0, 1).toString(), QString::fromUtf8(k.prvi));
+        EXPECT_EQ(m->upit().smer.sql, QString::fromLatin1(k.smer));
+        EXPECT_LT(m->ucitanoRedova(), kRedova / 10);  // sorted by the database, not in memory
+    }
+    // A column that the query does not have is refused, the order stays.
+    const DeoUpita order = m->upit().order;
+    EXPECT_THROW(m->sortiraj(7), GreskaIzuzetak);
+    EXPECT_EQ(m->upit().order, order);
+}
+
+TEST_F(ListaTest, TypeAhead) {
+    struct Slucaj {
+        const char* ime;
+        std::vector<std::pair<int, const char*>> tasteri;  // key, text
+        const char* naziv;                                  // the current row afterwards
+        const char* pretraga;                               // TekstPretrage afterwards
+    };
+    const std::vector<Slucaj> slucajevi = {
+        {"beyond the rows read, case folded", {{Qt::Key_S, "š"}}, "Šabac", "š"},
+        {"capital typed, small stored", {{Qt::Key_Z, "Ž"}, {Qt::Key_A, "A"}}, "žaba", "ŽA"},
+        {"č and ć apart", {{Qt::Key_C, "ć"}}, "Ćevap", "ć"},
+        {"mixed case", {{Qt::Key_C, "č"}, {Qt::Key_A, "A"}, {Qt::Key_C, "Č"}}, "Čačak", "čAČ"},
+        {"a character no row continues is dropped", {{Qt::Key_O, "o"}, {Qt::Key_Q, "q"}}, "O'Brien", "o"},
+        {"backspace takes one back", {{Qt::Key_O, "o"}, {Qt::Key_B, "b"}, {Qt::Key_Backspace, ""}}, "Obrok", "o"},
+        {"esc empties", {{Qt::Key_S, "š"}, {Qt::Key_Escape, ""}}, "Šabac", ""},
+        {"an arrow empties", {{Qt::Key_S, "š"}, {Qt::Key_Up, ""}}, "Artikal 069999", ""},
+        {"nothing found, empty search: first row", {{Qt::Key_Q, "q"}}, "Artikal 000001", ""},
+        {"apostrophe", {{Qt::Key_O, "o"}, {Qt::Key_Apostrophe, "'"}}, "O'Brien", "o'"},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.ime);
+        frmProba* f = otvori();
+        ASSERT_TRUE(f);
+        f->DataGrid1->setCurrentIndex(f->lista->model()->index(0, 1));
+        QString prikazano = QStringLiteral("-");
+        QObject::connect(f->lista, &ListaMreza::pretragaPromenjena, f, [&](const QString& t) { prikazano = t; });
+        for (const auto& [taster, tekst] : s.tasteri) kucaj(f->DataGrid1, taster, QString::fromUtf8(tekst));
+        EXPECT_EQ(tekuciNaziv(f), QString::fromUtf8(s.naziv));
+        EXPECT_EQ(P::TekstPretrage, QString::fromUtf8(s.pretraga));
+        EXPECT_EQ(prikazano, P::TekstPretrage);
+        EXPECT_EQ(P::PoljePretrage, QStringLiteral("naziv"));
+        EXPECT_LT(f->lista->model()->ucitanoRedova(), kRedova);
+        f->istovari();
+        EXPECT_TRUE(P::TekstPretrage.isEmpty());  // unloading empties the search
+    }
+}
+
+TEST_F(ListaTest, TypeAheadWithoutAMatchDoesNotReadTheList) {
+    frmProba* f = otvori();
+    ASSERT_TRUE(f);
+    f->DataGrid1->setCurrentIndex(f->lista->model()->index(0, 1));
+    const int pre = f->lista->model()->ucitanoRedova();
+    kucaj(f->DataGrid1, Qt::Key_Q, QStringLiteral("q"));
+    EXPECT_EQ(f->lista->model()->ucitanoRedova(), pre);
+    // The search goes on from the current row: the second "Ž..." row comes after the first.
+    EXPECT_EQ(f->lista->model()->nadji(1, QStringLiteral("ž"), 70000), 70000);
+    EXPECT_EQ(f->lista->model()->nadji(1, QStringLiteral("ž"), 70001), 79999);
+}
+
+TEST_F(ListaTest, FilterTakesTheTextLiterally) {
+    struct Slucaj {
+        const char* tekst;
+        std::vector<int> ids;  // the rows that stay
+    };
+    const Slucaj slucajevi[] = {
+        {"50%", {20}},            // not "50 kom"
+        {"a_b", {30}},            // not "axb"
+        {"x\\y", {50}},           // the escape character itself, not "xy"
+        {"O'Brien", {40}},
+        {"ČAČ", {10}},            // case folded as LIKE folds it
+        {"%", {20}},
+        {"'; DROP TABLE roba; --", {}},
+        {"napomena 70000", {70000}},  // memo columns are searched too
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.tekst);
+        ListaModel m;
+        m.postaviKolone(kKolone);
+        UpitListe u = osnovniUpit();
+        m.postaviUpit(u);
+        m.osvezi();
+        const QString tekst = QString::fromUtf8(s.tekst);
+        m.postaviFilter(tekst);
+        EXPECT_FALSE(m.upitKojiRadi().naredba().sql.contains(tekst));
+        std::vector<int> ids;
+        while (m.canFetchMore()) m.fetchMore();
+        for (int r = 0; r < m.rowCount(); ++r) ids.push_back(m.vrednost(r, 0).toInt());
+        EXPECT_EQ(ids, s.ids);
+        m.ukloniFilter();
+        EXPECT_EQ(m.ukupnoRedova(), kRedova);
+    }
+    EXPECT_TRUE(Baza::kolone(QStringLiteral("roba")).contains(QStringLiteral("naziv")));
+}
+
+TEST_F(ListaTest, FilterWithTheListsOwnWhere) {
+    struct Slucaj {
+        const char* select;
+        const char* where;
+        const char* tekst;
+        qint64 redova;
+    };
+    const Slucaj slucajevi[] = {
+        {"SELECT id, naziv, iznos, napomena FROM roba", " where id >= ? or id = 10", "ž", 2},  // (a or b) and filter
+        {"SELECT id, naziv, iznos, napomena FROM roba", " WHERE id < ?", "ž", 0},
+        {"SELECT min(id) AS id, naziv, sum(iznos) AS iznos, max(napomena) AS napomena FROM roba", " group by naziv",
+         "šab", 1},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.where);
+        ListaModel m;
+        m.postaviKolone(kKolone);
+        const QVariantList v = QString::fromLatin1(s.where).contains(QLatin1Char('?')) ? QVariantList{70000}
+                                                                                        : QVariantList{};
+        m.postaviUpit({DeoUpita(QString::fromLatin1(s.select)), DeoUpita(QString::fromLatin1(s.where), v),
+                       DeoUpita(QStringLiteral(" order by id")), {}});
+        m.osvezi();
+        m.postaviFilter(QString::fromUtf8(s.tekst));
+        EXPECT_EQ(m.ukupnoRedova(), s.redova);
+    }
+}
+
+TEST_F(ListaTest, LikeEscape) {
+    struct Slucaj {
+        const char* sql;
+        int rezultat;
+    };
+    const Slucaj slucajevi[] = {
+        {"SELECT 'a%b' LIKE 'a\\%b' ESCAPE '\\'", 1},
+        {"SELECT 'axb' LIKE 'a\\%b' ESCAPE '\\'", 0},
+        {"SELECT 'ŠA_' LIKE 'ša\\_' ESCAPE '\\'", 1},
+        {"SELECT 'a\\b' LIKE 'a\\\\b' ESCAPE '\\'", 1},
+        {"SELECT 'Ab' LIKE 'A%' ESCAPE 'a'", 1},     // the escape letter does not catch its capital
+        {"SELECT 'A%' LIKE 'Aa%' ESCAPE 'a'", 1},
+        {"SELECT 'Ab' LIKE 'Aa%' ESCAPE 'a'", 0},
+        {"SELECT 'a\\' LIKE 'a\\' ESCAPE '\\'", 0},  // a lone escape at the end matches nothing
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.sql);
+        EXPECT_EQ(Sql::vrednost(QString::fromUtf8(s.sql)).toInt(), s.rezultat);
+    }
+}
+
+TEST_F(ListaTest, NumbersByDecimale) {
+    struct Slucaj {
+        double v;
+        int decimale;
+        const char* tekst;
+    };
+    const Slucaj slucajevi[] = {
+        {1234.5, 2, "1.234,50"},  {1234567.891, 2, "1.234.567,89"}, {0.125, 2, "0,12"},
+        {2.5, 0, "2"},            {-1234.5, 1, "-1.234,5"},         {1, 12, "1,0000000000"},
+        {0, 3, "0,000"},          {-0.001, 2, "0,00"},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.tekst);
+        EXPECT_EQ(Funkcije::FormatBroja(s.v, s.decimale), QString::fromUtf8(s.tekst));
+    }
+    P::Decimale = 3;
+    ListaModel m;
+    m.postaviKolone(kKolone);
+    m.postaviUpit(osnovniUpit());
+    m.osvezi();
+    while (m.rowCount() < 1000) m.fetchMore();
+    const QModelIndex iznos = m.index(999, 2);
+    EXPECT_EQ(m.data(iznos).toString(), QStringLiteral("1.500,000"));
+    EXPECT_EQ(m.data(iznos, Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
+    EXPECT_EQ(m.data(m.index(999, 3)).toString(), QStringLiteral("napomena 1000"));
+    EXPECT_FALSE(m.data(m.index(999, 3), Qt::TextAlignmentRole).isValid());
+}
+
+TEST_F(ListaTest, FittingLeavesMemoColumns) {
+    frmProba* f = otvori();
+    ASSERT_TRUE(f);
+    for (int i = 0; i < 4; ++i) f->DataGrid1->setColumnWidth(i, 40);
+    f->lista->prilagodiKolone();
+    EXPECT_EQ(f->DataGrid1->columnWidth(3), 40);
+    EXPECT_GT(f->DataGrid1->columnWidth(1), 40);
+    // The largest amount as the list shows it: 150.000,00.
+    const int iznos = int(std::lround(QFontMetricsF(f->font()).horizontalAdvance(QStringLiteral("150.000,00")) * 1.2));
+    EXPECT_EQ(f->DataGrid1->columnWidth(2), iznos);
+    EXPECT_TRUE(dijalozi.prikazano.isEmpty());
+}
+
+TEST_F(ListaTest, PopupStoresTheWindow) {
+    QMainWindow glavni;
+    auto* mdi = new QMdiArea;
+    glavni.setCentralWidget(mdi);
+    auto* meni = new QMenu(&glavni);
+    meni->setObjectName(QStringLiteral("mnuProbaRep"));
+    meni->addAction(QStringLiteral("Automatsko podešavanje kolona"));
+    glavni.show();
+    RegistarProzora::postaviMdi(mdi);
+    struct Slucaj {
+        const char* ime;
+        std::function<void(QTableView*)> radnja;
+    };
+    const Slucaj slucajevi[] = {
+        {"F12", [](QTableView* g) { kucaj(g, Qt::Key_F12); }},
+        {"right button", [](QTableView* g) {
+             QMouseEvent e(QEvent::MouseButtonPress, QPointF(5, 5), g->viewport()->mapToGlobal(QPointF(5, 5)),
+                           Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+             QApplication::sendEvent(g->viewport(), &e);
+         }},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.ime);
+        P::AktivnaForma.clear();
+        frmProba* f = otvori();
+        ASSERT_TRUE(f);
+        s.radnja(f->DataGrid1);
+        EXPECT_EQ(P::AktivnaForma, QStringLiteral("frmProba"));
+        EXPECT_TRUE(meni->isVisible());
+        meni->hide();
+        f->istovari();
+    }
+    RegistarProzora::istovariSve();
+    RegistarProzora::postaviMdi(nullptr);
+}
+
+TEST_F(ListaTest, LayoutKeptUnderTheFamilyTheWindowOpenedWith) {
+    TabStrip traka;
+    TabStrip::postaviGlavnu(&traka);
+    P::RegGrupa = QStringLiteral("rob");
+    frmProba* f = otvori(QStringLiteral("frmRegistratori"));
+    ASSERT_TRUE(f);
+    EXPECT_EQ(traka.pozicijaKljuca(QStringLiteral("frmRegistratori")), 1);
+    const std::vector<int> sirine = {30, 120, 75, 200};
+    for (int i = 0; i < 4; ++i) f->DataGrid1->setColumnWidth(i, sirine[i]);
+    P::RegGrupa = QStringLiteral("niv");  // another window changes the family meanwhile
+    f->istovari();
+    EXPECT_EQ(traka.brojTabova(), 0);
+    EXPECT_TRUE(QFile::exists(putanja(QStringLiteral("settings/frmRegistratorirob.ini"))));
+    EXPECT_FALSE(QFile::exists(putanja(QStringLiteral("settings/frmRegistratoriniv.ini"))));
+    // Written beside and renamed: no other file is left in the folder.
+    EXPECT_EQ(QDir(putanja(QStringLiteral("settings"))).entryList(QDir::Files),
+              QStringList{QStringLiteral("frmRegistratorirob.ini")});
+
+    struct Slucaj {
+        const char* grupa;
+        bool vraceno;
+    };
+    for (const Slucaj& s : {Slucaj{"rob", true}, Slucaj{"niv", false}}) {
+        SCOPED_TRACE(s.grupa);
+        P::RegGrupa = QString::fromLatin1(s.grupa);
+        f = otvori(QStringLiteral("frmRegistratori"));
+        ASSERT_TRUE(f);
+        std::vector<int> sada;
+        for (int i = 0; i < 4; ++i) sada.push_back(f->DataGrid1->columnWidth(i));
+        EXPECT_EQ(sada == sirine, s.vraceno);
+        f->istovari();
+    }
+    TabStrip::postaviGlavnu(nullptr);
+}
+
+TEST_F(ListaTest, LayoutWriteThatFailsKeepsTheOldFile) {
+    if (geteuid() == 0) GTEST_SKIP() << "a read-only folder does not stop root";
+    P::RegGrupa = QStringLiteral("rob");
+    frmProba* f = otvori(QStringLiteral("frmRegistratori"));
+    ASSERT_TRUE(f);
+    f->istovari();
+    const QString fajl = putanja(QStringLiteral("settings/frmRegistratorirob.ini"));
+    const QByteArray staro = citajFajl(QStringLiteral("settings/frmRegistratorirob.ini"));
+    ASSERT_FALSE(staro.isEmpty());
+    QFile::setPermissions(putanja(QStringLiteral("settings")), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    f = otvori(QStringLiteral("frmRegistratori"));
+    ASSERT_TRUE(f);
+    f->DataGrid1->setColumnWidth(1, 333);
+    f->istovari();
+    QFile::setPermissions(putanja(QStringLiteral("settings")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(citajFajl(QStringLiteral("settings/frmRegistratorirob.ini")), staro);
+    EXPECT_FALSE(dijalozi.prikazano.isEmpty());
+    EXPECT_EQ(QDir(putanja(QStringLiteral("settings"))).entryList(QDir::Files).size(), 1);
+    Q_UNUSED(fajl);
+}
