@@ -8,7 +8,13 @@
 #include "common/Promenljive.h"
 #include "data/Baza.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
 #include <QSqlQuery>
+#include <QThread>
 
 #include <optional>
 #include <string>
@@ -302,4 +308,132 @@ TEST_F(NadogradnjaTest, Primena) {
         pokreni();
         EXPECT_EQ(uStd(ponudjeno()), *s.ponovo);
     }
+}
+
+// A statement that would end the block's transaction (or step outside it) fails the block:
+// nothing of the block stays, nothing is recorded, and no transaction is left open.
+TEST_F(NadogradnjaTest, BlockCannotEndItsTransaction) {
+    const char* naredbe[] = {"COMMIT",
+                             "commit transaction",
+                             "END",
+                             "  end transaction",
+                             "ROLLBACK",
+                             "BEGIN",
+                             "begin immediate",
+                             "SAVEPOINT s1",
+                             "RELEASE s1",
+                             "/* napomena */ COMMIT",
+                             "ATTACH DATABASE 'druga.db' AS druga",
+                             "DETACH DATABASE druga",
+                             "VACUUM"};
+    for (const char* naredba : naredbe) {
+        SCOPED_TRACE(naredba);
+        EXPECT_TRUE(Nadogradnja::upravljaTransakcijom(QString::fromLatin1(naredba)));
+        TearDown();
+        RavoTest::SetUp();
+        pripremi();
+        Sql::izvrsi(QStringLiteral("CREATE TABLE nt (a INTEGER)"));
+        pisiFajl(QStringLiteral("ravoupgrade.ini"),
+                 blok("[upgrade:0001]", "", QByteArray("INSERT INTO nt VALUES (1)\r\n") + naredba +
+                                                "\r\nINSERT INTO nt VALUES (2)\r\n") +
+                     blok("[upgrade:0002]", "", "INSERT INTO nt VALUES (3)\r\n"));
+        dijalozi.odgovori = {O::Da};
+        pokreni();
+        ASSERT_EQ(dijalozi.prikazano.size(), 2) << dijalozi.tekstovi().join('|').toStdString();
+        EXPECT_TRUE(dijalozi.prikazano[1].tekst.contains(QStringLiteral("ne sme da završi ni da započne transakciju")))
+            << dijalozi.prikazano[1].tekst.toStdString();
+        EXPECT_EQ(tabele(), "nt=");
+        EXPECT_TRUE(upgradeLog().empty());
+        EXPECT_EQ(Transakcija::dubina(), 0);
+        EXPECT_TRUE(Sql::vrednost(QStringLiteral("SELECT p_upgrade FROM procesi WHERE p_id = ?"), {P::ProcesID}).isNull());
+        EXPECT_FALSE(QFile::exists(putanja(QStringLiteral("druga.db"))));
+        // The connection is still usable for a write of its own.
+        Transakcija t;
+        Sql::izvrsi(QStringLiteral("INSERT INTO nt VALUES (9)"));
+        t.potvrdi();
+    }
+    for (const char* obicna : {"INSERT INTO nt VALUES (1)", "UPDATE nt SET a = 1", "CREATE TABLE ends (a)",
+                               "DELETE FROM nt WHERE a IN (SELECT a FROM nt)", "  /* COMMIT */ UPDATE nt SET a = 2"}) {
+        SCOPED_TRACE(obicna);
+        EXPECT_FALSE(Nadogradnja::upravljaTransakcijom(QString::fromLatin1(obicna)));
+    }
+}
+
+// Another instance that started with this one applied a block after this one read the file:
+// the block is not applied a second time; the blocks past it still are.
+TEST_F(NadogradnjaTest, BlockAppliedMeanwhileByAnotherInstanceIsSkipped) {
+    Sql::izvrsi(QStringLiteral("CREATE TABLE nt (a INTEGER)"));
+    const QByteArray fajl = blok("[upgrade:0001]", "", "INSERT INTO nt VALUES (1)\r\n") +
+                            blok("[upgrade:0002]", "", "INSERT INTO nt VALUES (2)\r\n") +
+                            blok("[upgrade:0003]", "", "INSERT INTO nt VALUES (3)\r\n");
+    P::ProcesID = Procesi::registruj();
+    const Nadogradnja::Procitano procitano = Nadogradnja::procitaj(QString::fromLatin1(fajl), 0);
+    ASSERT_EQ(procitano.blokovi.size(), 3);
+    // The other instance, between this one's reading and applying.
+    Sql::izvrsi(QStringLiteral("INSERT INTO nt VALUES (1), (2)"));
+    Sql::izvrsi(QStringLiteral("INSERT INTO procesi (p_upgrade) VALUES ('0002]')"));
+
+    Procedura p(QStringLiteral("frmMain"), QStringLiteral("MDIForm_Load"), OblikGreske::Obavestenje);
+    EXPECT_EQ(Nadogradnja::primeni(procitano.blokovi, p), 1);
+    EXPECT_EQ(tabele(), "nt=1,2,3");
+    EXPECT_EQ(upgradeLog(), std::vector<std::string>{"Upgrade: INSERT INTO nt VALUES (3), records affected 1"});
+    EXPECT_EQ(Nadogradnja::poslednjiPrimenjen().toStdString(), "0003]");
+    EXPECT_TRUE(dijalozi.prikazano.isEmpty());
+}
+
+// One instance's start applying the file, run by the test below in two processes at once.
+TEST(NadogradnjaDete, PrimeniKadaBudeSignal) {
+    const QString folder = qEnvironmentVariable("RAVO_NADOGRADNJA_DETE");
+    if (folder.isEmpty()) GTEST_SKIP() << "a child of TwoInstancesApplyABlockOnce";
+    const QDir dir(folder);
+    SkriptovaniDijalozi d;
+    Dijalozi::postavi(&d);
+    Baza::otvori(dir.filePath(QStringLiteral("db/ravo.db")));
+    P::ProcesID = Procesi::registruj();
+    QFile f(dir.filePath(QStringLiteral("ravoupgrade.ini")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const Nadogradnja::Procitano procitano =
+        Nadogradnja::procitaj(QString::fromUtf8(f.readAll()), Nadogradnja::vrednost(Nadogradnja::poslednjiPrimenjen()));
+    ASSERT_EQ(procitano.blokovi.size(), 1);
+    // Both have read the file; now both apply it.
+    QFile spreman(dir.filePath(QStringLiteral("spreman-%1").arg(QCoreApplication::applicationPid())));
+    ASSERT_TRUE(spreman.open(QIODevice::WriteOnly));
+    spreman.close();
+    QDeadlineTimer rok(20000);
+    while (!QFile::exists(dir.filePath(QStringLiteral("kreni"))) && !rok.hasExpired()) QThread::msleep(5);
+    Procedura p(QStringLiteral("frmMain"), QStringLiteral("MDIForm_Load"), OblikGreske::Obavestenje);
+    Nadogradnja::primeni(procitano.blokovi, p);
+    EXPECT_TRUE(d.prikazano.isEmpty()) << d.tekstovi().join('|').toStdString();
+    Baza::zatvori();
+    Dijalozi::postavi(nullptr);
+}
+
+TEST_F(NadogradnjaTest, TwoInstancesApplyABlockOnce) {
+    Sql::izvrsi(QStringLiteral("CREATE TABLE nt (a INTEGER)"));
+    Baza::zatvori();
+    pisiFajl(QStringLiteral("ravoupgrade.ini"), blok("[upgrade:0001]", "", "INSERT INTO nt VALUES (1)\r\n"));
+    std::vector<std::unique_ptr<QProcess>> deca;
+    for (int i = 0; i < 2; ++i) {
+        auto p = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("RAVO_NADOGRADNJA_DETE"), folder->path());
+        p->setProcessEnvironment(env);
+        p->setProcessChannelMode(QProcess::ForwardedChannels);
+        p->start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--gtest_filter=NadogradnjaDete.PrimeniKadaBudeSignal")});
+        ASSERT_TRUE(p->waitForStarted(10000));
+        deca.push_back(std::move(p));
+    }
+    QDeadlineTimer rok(30000);
+    while (QDir(folder->path()).entryList({QStringLiteral("spreman-*")}).size() < 2 && !rok.hasExpired())
+        QThread::msleep(5);
+    pisiFajl(QStringLiteral("kreni"), "");
+    for (auto& p : deca) {
+        ASSERT_TRUE(p->waitForFinished(30000));
+        EXPECT_EQ(p->exitCode(), 0);
+    }
+    Baza::otvori(putanja(QStringLiteral("db/ravo.db")));
+    EXPECT_EQ(tabele(), "nt=1");
+    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT count(*) FROM procesi WHERE p_upgrade = '0001]'")).toInt(), 1);
+    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT count(*) FROM log WHERE l_txt LIKE 'Upgrade:%'")).toInt(), 1);
 }

@@ -9,6 +9,7 @@
 #include "common/Promenljive.h"
 #include "data/Baza.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSqlQuery>
 
@@ -225,4 +226,72 @@ TEST_F(Pokretanje_, StartCleanUpAsksAboveTheLimit) {
         EXPECT_EQ(brojTmp(), s.ostaje);
     }
     EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT count(*) FROM log")).toInt(), 0);
+}
+
+// A clean-up that checks an instance between the instance's opening of its lock file and
+// its locking finds the file free and removes it; the instance must still end up holding
+// the lock on the file that bears the name, so no later check takes it for dead.
+TEST_F(Pokretanje_, CheckerCannotMakeALiveInstanceLookDead) {
+    pripremi();
+    const QString baza = Baza::putanja();
+    int pozvano = 0;
+    Procesi::postaviProbuBrave([&] {
+        if (pozvano++ == 0) EXPECT_FALSE(Procesi::jeZiv(baza, 5));  // free now: removed
+    });
+    ASSERT_TRUE(Procesi::zakljucaj(baza, 5));
+    Procesi::postaviProbuBrave({});
+    EXPECT_GE(pozvano, 2);
+    // Another process's view: the file by that name is locked.
+    const int fd = ::open(QFile::encodeName(Procesi::putanjaBrave(baza, 5)).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    EXPECT_NE(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    ::close(fd);
+}
+
+// A start whose process lock cannot be taken creates no working tables, which another
+// instance's clean-up would otherwise drop while this one uses them.
+TEST_F(Pokretanje_, StartWithoutItsLockCreatesNoTables) {
+    pripremi(false);
+    // The next process id is 2; a folder in the place of its lock file cannot be locked.
+    ASSERT_TRUE(QDir(putanja(QStringLiteral("db"))).mkdir(QStringLiteral(".proc-2.lock")));
+    Funkcije::Inicijalizacija();
+    ASSERT_EQ(P::ProcesID, 2);
+    ASSERT_EQ(dijalozi.prikazano.size(), 1);
+    EXPECT_TRUE(dijalozi.prikazano[0].tekst.contains(QStringLiteral("Brava procesa ne može da se postavi")));
+    EXPECT_TRUE(tabeleProcesa(2).isEmpty());
+}
+
+// While another instance holds the database exclusively (compacting it or splitting the
+// year), a start waits; when that lasts too long it is refused and changes nothing.
+TEST_F(Pokretanje_, StartWhileTheDatabaseIsHeldExclusively) {
+    pripremi(false);
+    const QString baza = putanja(QStringLiteral("db/ravo.db"));
+    const int cekanje = Procesi::cekanjeNaBazu();
+    Procesi::postaviCekanjeNaBazu(200);
+    {
+        const Procesi::IskljucivaBrava drugi(baza);
+        ASSERT_TRUE(drugi.uzeta());
+        Funkcije::Inicijalizacija();
+    }
+    Procesi::postaviCekanjeNaBazu(cekanje);
+    EXPECT_FALSE(Baza::otvorena());
+    EXPECT_EQ(P::ProcesID, 0);
+    ASSERT_FALSE(dijalozi.prikazano.isEmpty());
+    EXPECT_TRUE(dijalozi.prikazano[0].tekst.contains(QStringLiteral("je zauzeta"))) << dijalozi.prikazano[0].tekst.toStdString();
+    Baza::otvori(baza);
+    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT count(*) FROM procesi")).toInt(), 1);
+    // Once it is free, a start goes through, and an exclusive hold is then refused.
+    Baza::zatvori();
+    dijalozi.prikazano.clear();
+    Funkcije::Inicijalizacija();
+    EXPECT_TRUE(Baza::otvorena());
+    EXPECT_EQ(P::ProcesID, 2);
+    EXPECT_TRUE(Procesi::drugiRade(baza) == false);  // this instance's own lock is no other
+    const int fd = ::open(QFile::encodeName(Procesi::putanjaBraveBaze(baza)).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    struct flock fl = {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    EXPECT_NE(::fcntl(fd, F_OFD_SETLK, &fl), 0);
+    ::close(fd);
 }
