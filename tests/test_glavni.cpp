@@ -20,6 +20,8 @@
 #include <QMenuBar>
 #include <QSqlQuery>
 
+#include <functional>
+
 namespace P = Promenljive;
 
 namespace {
@@ -107,11 +109,40 @@ TEST_F(Glavni, MenuBarAndHiddenRoots) {
     EXPECT_EQ(korena, 10 + 1);  // the ten pop-up roots and the hidden "Finansije"
 }
 
+// F1 and the first run open the help page; when no program takes it, a message names it.
 TEST_F(Glavni, HelpCommandOpensThePage) {
-    glavni->stavka(QStringLiteral("mnuPomoc"))->trigger();
-    ASSERT_EQ(dijalozi.otvoreno.size(), 1);
-    EXPECT_EQ(dijalozi.otvoreno[0], putanja(QStringLiteral("help/help.html")));
-    EXPECT_TRUE(dijalozi.prikazano.isEmpty());
+    struct Slucaj {
+        const char* naziv;
+        std::function<void()> otvori;
+        bool otvaranjeUspeva;
+    };
+    const QList<Slucaj> slucajevi = {
+        {"F1", [this] { glavni->stavka(QStringLiteral("mnuPomoc"))->trigger(); }, true},
+        {"F1 without a program", [this] { glavni->stavka(QStringLiteral("mnuPomoc"))->trigger(); }, false},
+        {"first run without a program",
+         [] {
+             P::PrvoPokretanje = true;
+             Funkcije::ZavrsiPokretanje();
+         },
+         false},
+    };
+    const QString stranica = putanja(QStringLiteral("help/help.html"));
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.naziv);
+        dijalozi.otvoreno.clear();
+        dijalozi.prikazano.clear();
+        dijalozi.otvaranjeUspeva = s.otvaranjeUspeva;
+        s.otvori();
+        ASSERT_EQ(dijalozi.otvoreno.size(), 1);
+        EXPECT_EQ(dijalozi.otvoreno[0], stranica);
+        if (s.otvaranjeUspeva) {
+            EXPECT_TRUE(dijalozi.prikazano.isEmpty());
+        } else {
+            ASSERT_EQ(dijalozi.prikazano.size(), 1);
+            EXPECT_EQ(dijalozi.prikazano[0].tekst, QStringLiteral("Nije pronađen program za otvaranje fajla: ") + stranica);
+            EXPECT_EQ(dijalozi.prikazano[0].dugmad, Dijalozi::Dugmad::OK);
+        }
+    }
 }
 
 TEST_F(Glavni, TabStripProtocol) {
