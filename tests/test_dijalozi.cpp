@@ -61,7 +61,7 @@ TEST_F(Poruke, EscAndTheCloseButtonAnswerOnlyBoxesWithAWayOut) {
     };
     for (const Slucaj& s : slucajevi) {
         SCOPED_TRACE(s.naziv);
-        bool posleEsc = false, posleZatvaranja = false, dugmeZatvaranja = true;
+        bool posleEsc = false, posleZatvaranja = false, dugmeZatvaranja = true, naslovnaTraka = false;
         QString naslov, tekst;
         QTimer::singleShot(0, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -69,6 +69,8 @@ TEST_F(Poruke, EscAndTheCloseButtonAnswerOnlyBoxesWithAWayOut) {
             naslov = box->windowTitle();
             tekst = box->text();
             dugmeZatvaranja = box->windowFlags().testFlag(Qt::WindowCloseButtonHint);
+            naslovnaTraka = !box->windowFlags().testFlag(Qt::CustomizeWindowHint) ||
+                            box->windowFlags().testFlag(Qt::WindowTitleHint);
             esc(box);
             posleEsc = box->isVisible();
             if (!posleEsc) return;
@@ -82,6 +84,7 @@ TEST_F(Poruke, EscAndTheCloseButtonAnswerOnlyBoxesWithAWayOut) {
         EXPECT_EQ(posleEsc, s.ostajeOtvorena);
         EXPECT_EQ(posleZatvaranja, s.ostajeOtvorena);
         if (s.ostajeOtvorena) EXPECT_FALSE(dugmeZatvaranja);
+        EXPECT_TRUE(naslovnaTraka);
         EXPECT_EQ(naslov, Dijalozi::naslovPrograma());
         EXPECT_EQ(tekst, QStringLiteral("Nastaviti?"));
     }

@@ -46,10 +46,10 @@ public:
     Kutija(const QString& naslov, const QString& tekst, bool samoDugmad)
         : QMessageBox(QMessageBox::NoIcon, naslov, tekst, QMessageBox::NoButton, roditelj()),
           samoDugmad_(samoDugmad) {
-        if (samoDugmad_) {
-            setWindowFlag(Qt::CustomizeWindowHint, true);
-            setWindowFlag(Qt::WindowCloseButtonHint, false);
-        }
+        // A title bar without the close button.
+        if (samoDugmad_)
+            setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                           Qt::WindowTitleHint);
     }
 
 protected:
