@@ -19,6 +19,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSqlQuery>
+#include <QToolBar>
+#include <QWheelEvent>
+
+#include <cmath>
+#include <functional>
 
 namespace P = Promenljive;
 
@@ -107,11 +112,113 @@ TEST_F(Glavni, MenuBarAndHiddenRoots) {
     EXPECT_EQ(korena, 10 + 1);  // the ten pop-up roots and the hidden "Finansije"
 }
 
+// F1 and the first run open the help page; when no program takes it, a message names it.
 TEST_F(Glavni, HelpCommandOpensThePage) {
-    glavni->stavka(QStringLiteral("mnuPomoc"))->trigger();
-    ASSERT_EQ(dijalozi.otvoreno.size(), 1);
-    EXPECT_EQ(dijalozi.otvoreno[0], putanja(QStringLiteral("help/help.html")));
-    EXPECT_TRUE(dijalozi.prikazano.isEmpty());
+    struct Slucaj {
+        const char* naziv;
+        std::function<void()> otvori;
+        bool otvaranjeUspeva;
+    };
+    const QList<Slucaj> slucajevi = {
+        {"F1", [this] { glavni->stavka(QStringLiteral("mnuPomoc"))->trigger(); }, true},
+        {"F1 without a program", [this] { glavni->stavka(QStringLiteral("mnuPomoc"))->trigger(); }, false},
+        {"first run without a program",
+         [] {
+             P::PrvoPokretanje = true;
+             Funkcije::ZavrsiPokretanje();
+         },
+         false},
+    };
+    const QString stranica = putanja(QStringLiteral("help/help.html"));
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.naziv);
+        dijalozi.otvoreno.clear();
+        dijalozi.prikazano.clear();
+        dijalozi.otvaranjeUspeva = s.otvaranjeUspeva;
+        s.otvori();
+        ASSERT_EQ(dijalozi.otvoreno.size(), 1);
+        EXPECT_EQ(dijalozi.otvoreno[0], stranica);
+        if (s.otvaranjeUspeva) {
+            EXPECT_TRUE(dijalozi.prikazano.isEmpty());
+        } else {
+            ASSERT_EQ(dijalozi.prikazano.size(), 1);
+            EXPECT_EQ(dijalozi.prikazano[0].tekst, QStringLiteral("Nije pronađen program za otvaranje fajla: ") + stranica);
+            EXPECT_EQ(dijalozi.prikazano[0].dugmad, Dijalozi::Dugmad::OK);
+        }
+    }
+}
+
+// Turning the wheel over the strip or pressing an arrow key in it selects another tab as
+// a click does: that tab's window becomes the active one, so tab and window agree.
+TEST_F(Glavni, WheelAndArrowKeysInTheStripActAsAClick) {
+    Prozor* a = RegistarProzora::prikazi(QStringLiteral("frmA"));
+    Prozor* b = RegistarProzora::prikazi(QStringLiteral("frmB"));
+    Prozor* c = RegistarProzora::prikazi(QStringLiteral("frmC"));
+    ASSERT_TRUE(a && b && c);
+    ASSERT_EQ(traka()->izabrana(), 3);
+    auto tockic = [this](int ugao) {
+        const QPointF tacka = traka()->tabRect(0).center();
+        QWheelEvent e(tacka, traka()->mapToGlobal(tacka), QPoint(), QPoint(0, ugao), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(traka(), &e);
+    };
+    auto taster = [this](int kljuc) {
+        QKeyEvent e(QEvent::KeyPress, kljuc, Qt::NoModifier);
+        QApplication::sendEvent(traka(), &e);
+    };
+    struct Slucaj {
+        const char* naziv;
+        std::function<void()> dogadjaj;
+        int tab;
+        Prozor* prozor;
+    };
+    const QList<Slucaj> slucajevi = {
+        {"wheel away from the user", [&] { tockic(120); }, 2, b},
+        {"wheel again", [&] { tockic(120); }, 1, a},
+        {"wheel towards the user", [&] { tockic(-120); }, 2, b},
+        {"right arrow", [&] { taster(Qt::Key_Right); }, 3, c},
+        {"left arrow", [&] { taster(Qt::Key_Left); }, 2, b},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.naziv);
+        s.dogadjaj();
+        QApplication::processEvents();
+        EXPECT_EQ(traka()->izabrana(), s.tab);
+        ASSERT_TRUE(glavni->mdi()->activeSubWindow());
+        EXPECT_EQ(glavni->mdi()->activeSubWindow()->widget(), s.prozor);
+    }
+    // The strip's own changes by code still activate nothing.
+    RegistarProzora::aktiviraj(a);
+    EXPECT_EQ(traka()->izabrana(), 1);
+    EXPECT_EQ(glavni->mdi()->activeSubWindow()->widget(), a);
+}
+
+// The tool bar and the strip have the designed sizes; the strip follows the window's
+// width and never holds the window wider than asked, however many tabs are open.
+TEST_F(Glavni, StripLayoutFollowsTheWindow) {
+    glavni->showNormal();
+    for (int i = 1; i <= 60; ++i)
+        traka()->dodaj(QStringLiteral("frmT%1").arg(i), QStringLiteral("Prozor sa dugim naslovom broj %1").arg(i));
+    QApplication::processEvents();
+    auto* bar = glavni->findChild<QToolBar*>(QStringLiteral("Toolbar1"));
+    ASSERT_TRUE(bar);
+    const double twipsPoPikselu = 1440.0 / glavni->logicalDpiX();
+    auto piksela = [&](double twips) { return int(std::lround(twips / twipsPoPikselu)); };
+    EXPECT_EQ(bar->height(), piksela(420));
+    for (const QSize velicina : {QSize(1000, 700), QSize(1000, 700), QSize(1000, 700), QSize(640, 480), QSize(1000, 700)}) {
+        SCOPED_TRACE(velicina.width());
+        glavni->resize(velicina);
+        QApplication::processEvents();
+        EXPECT_EQ(glavni->size(), velicina);
+        EXPECT_LE(glavni->minimumSizeHint().width(), 640);
+        EXPECT_EQ(traka()->parentWidget(), bar);
+        EXPECT_EQ(traka()->x(), piksela(120));
+        EXPECT_EQ(traka()->height(), piksela(375));
+        EXPECT_EQ(traka()->width(), glavni->width());
+    }
+    // The program's icon is the window's.
+    EXPECT_FALSE(glavni->windowIcon().isNull());
+    EXPECT_EQ(glavni->windowIcon().pixmap(QSize(64, 64)).toImage().pixelColor(32, 2), QColor(28, 78, 140));
 }
 
 TEST_F(Glavni, TabStripProtocol) {

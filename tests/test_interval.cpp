@@ -183,32 +183,42 @@ TEST_F(Interval, LeapDayRoundTrip) {
     EXPECT_EQ(P::IntervalDo, QDate(2028, 2, 29));
 }
 
+// The caller goes on with what the dialog leaves: the chosen date after OK, the preset
+// date after any other way out (on the first use the settings' to-date).
 TEST_F(Interval, SingleDate) {
     struct Slucaj {
         const char* naziv;
-        bool ok;
-        std::optional<QDate> ocekivano;
+        bool prviPut;  // the period not chosen yet
+        std::function<void(frmInterval*)> zatvori;
+        QDate ocekivano;
     };
-    const QDate izabran(2024, 6, 15);
-    const std::vector<Slucaj> slucajevi = {{"OK", true, izabran}, {"Izlaz", false, std::nullopt}};
+    const QDate izabran(2024, 6, 15), preset(2024, 5, 31);
+    const std::vector<Slucaj> slucajevi = {
+        {"OK", false, [](frmInterval* d) { d->dugmeOK()->click(); }, izabran},
+        {"Izlaz", false, [](frmInterval* d) { d->dugmeIzlaz()->click(); }, preset},
+        {"Esc", false, [](frmInterval* d) { taster(d->DTPicker1(1), Qt::Key_Escape); }, preset},
+        {"window closed", false, [](frmInterval* d) { d->close(); }, preset},
+        {"Izlaz on the first use", true, [](frmInterval* d) { d->dugmeIzlaz()->click(); }, QDate(2024, 12, 31)},
+    };
     for (const Slucaj& s : slucajevi) {
         SCOPED_TRACE(s.naziv);
-        P::IntervalOd = QDate(2024, 5, 1);
-        P::IntervalDo = QDate(2024, 5, 31);
+        P::IntervalOd = s.prviPut ? QDate() : QDate(2024, 5, 1);
+        P::IntervalDo = s.prviPut ? QDate() : preset;
         dok_ceka([&](frmInterval* d) {
             EXPECT_TRUE(d->DTPicker1(0)->isHidden());
             EXPECT_TRUE(d->Label1(0)->isHidden());
             EXPECT_FALSE(d->DTPicker1(1)->isHidden());
             EXPECT_EQ(d->Label1(1)->text(), "PDV ");
-            EXPECT_EQ(d->DTPicker1(1)->date(), QDate(2024, 5, 31));
+            EXPECT_EQ(d->DTPicker1(1)->date(), s.prviPut ? QDate(2024, 12, 31) : preset);
             d->DTPicker1(1)->setDate(izabran);
-            (s.ok ? d->dugmeOK() : d->dugmeIzlaz())->click();
+            s.zatvori(d);
         });
         EXPECT_EQ(Funkcije::IzborJednogDatuma(), s.ocekivano);
-        // The remembered period is undisturbed either way.
-        EXPECT_EQ(P::IntervalOd, QDate(2024, 5, 1));
-        EXPECT_EQ(P::IntervalDo, QDate(2024, 5, 31));
+        // The remembered period is undisturbed either way (on the first use: the settings' one).
+        EXPECT_EQ(P::IntervalOd, s.prviPut ? QDate(2024, 1, 1) : QDate(2024, 5, 1));
+        EXPECT_EQ(P::IntervalDo, s.prviPut ? QDate(2024, 12, 31) : preset);
         EXPECT_FALSE(P::DijalogOtvoren);
+        EXPECT_EQ(dijalog(), nullptr);
     }
 }
 

@@ -11,6 +11,8 @@
 #include <QDate>
 #include <QSqlQuery>
 
+#include <limits>
+
 using O = Dijalozi::Odgovor;
 using D = Dijalozi::Dugmad;
 
@@ -186,6 +188,54 @@ TEST_F(Osnova, SqlFunctionsOfTheConnection) {
     EXPECT_THROW(Sql::izvrsi(QStringLiteral("SELECT \"Gotovina\" FROM placanje")), GreskaIzuzetak);
     EXPECT_DOUBLE_EQ(JetCompat::roundHalfEven(2.5, 0), 2);
     EXPECT_DOUBLE_EQ(JetCompat::roundHalfEven(0.125, 2), 0.12);
+}
+
+// Val of any text is a defined number: hexadecimal and octal numbers are VB's 16-bit
+// Integer up to &HFFFF and its 32-bit Long above, a longer one keeps its low 32 bits;
+// decimals beyond a double are infinite. The SQL function gives the same.
+TEST_F(Osnova, ValOfAnyText) {
+    pripremi();
+    const double beskonacno = std::numeric_limits<double>::infinity();
+    struct Slucaj {
+        const char* tekst;
+        double ocekivano;
+    };
+    const Slucaj slucajevi[] = {
+        {"&HFF", 255},
+        {"&H7FFF", 32767},
+        {"&H8000", -32768},
+        {"&HFFFF", -1},
+        {"&H10000", 65536},
+        {"&H7FFFFFFF", 2147483647},
+        {"&H80000000", -2147483648.0},
+        {"&HFFFFFFFF", -1},
+        {"&H100000000", 0},
+        {"&H123456789", 0x23456789},
+        {"&HFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF", -1},
+        {"&H1 00", 256},
+        {"&HFFG1", 255},
+        {"&h", 0},
+        {"&O177777", -1},
+        {"&O377", 255},
+        {"&O77777777777777777777777777777777777", -1},
+        {"&O8", 0},
+        {"1e400", beskonacno},
+        {"-1e400", -beskonacno},
+        {"1e-400", 0},
+        {"1.5.6", 1.5},
+        {"  -12,5", -12},
+        {"12345678901234567890123456789012345678901234567890", 1.2345678901234567890123456789012345678901234567890e49},
+        {"1e", 1},
+        {"nan", 0},
+        {"inf", 0},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.tekst);
+        EXPECT_EQ(JetCompat::vbVal(s.tekst), s.ocekivano);
+        EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT val(?)"), {QString::fromLatin1(s.tekst)}).toDouble(),
+                  s.ocekivano);
+    }
+    EXPECT_EQ(JetCompat::vbVal(nullptr), 0);
 }
 
 TEST_F(Osnova, DatabaseOpensOnlyAnExistingFile) {

@@ -130,6 +130,14 @@ TEST_F(PodesavanjaTest, CitanjeRedova) {
         {"prazni redovi izmedju", "\r\nDomValuta=DIN\r\n\r\nPDVDatumPolje=d_datum\r\n",
          {{"DomValuta", "DIN"}, {"PDVDatumPolje", "d_datum"}}, {}},
         {"UTF-8", "DefaultMagacin=ŠĐ-ČĆŽ\r\n", {{"DefaultMagacin", "ŠĐ-ČĆŽ"}}, {}},
+        // Texts the C library would take for numbers are none here; numbers beyond a double overflow.
+        {"Decimale=nan", "Decimale=nan\r\nFirmaID=NaN\r\n", {}, {"13 ", "13 "}},
+        {"beskonacno", "Decimale=inf\r\nFirmaID=-inf\r\nDecimale=infinity\r\n", {}, {"13 ", "13 ", "13 "}},
+        {"Decimale=1e400", "Decimale=1e400\r\nFirmaID=-1e400\r\n", {}, {"6 ", "6 "}},
+        {"ogroman broj", "Decimale=99999999999999999999\r\nFirmaID=1e308\r\n", {}, {"6 ", "6 "}},
+        {"eksponent", "Decimale=1e3\r\nFirmaID=-2.5E1\r\n", {{"Decimale", "1000"}, {"FirmaID", "-25"}}, {}},
+        {"premali za double", "Decimale=1e-400\r\n", {{"Decimale", "0"}}, {}},
+        {"heksadekadno i prazno", "Decimale=0x10\r\nFirmaID=\r\nDecimale=.\r\n", {}, {"13 ", "13 ", "13 "}},
     };
     for (const Slucaj& s : slucajevi) {
         SCOPED_TRACE(s.naziv);

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 #include <cmath>
@@ -19,15 +20,25 @@ namespace P = Promenljive;
 namespace {
 
 // A whole number of 16 bits as the file may hold it; a fraction rounds half to even.
+// Text that is no number (the C library's "nan" and "inf" included) is a type mismatch;
+// a number outside the 16 bits, or too large even for a double (1e400), an overflow.
 qint16 uCeoBroj(const QString& s) {
     QString t = s.trimmed();
     t.replace(QLatin1Char(','), QLatin1Char('.'));
+    static const QRegularExpression oblik(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
+    const GreskaIzuzetak neodgovarajuci(BrojGreske::Konverzija, QStringLiteral("Neodgovarajući tip podatka"));
+    const GreskaIzuzetak prekoracenje(6, QStringLiteral("Prekoračenje"));
+    if (!oblik.match(t).hasMatch()) throw neodgovarajuci;
     bool ok = false;
-    const double d = t.toDouble(&ok);
-    if (!ok || t.isEmpty()) throw GreskaIzuzetak(BrojGreske::Konverzija, QStringLiteral("Neodgovarajući tip podatka"));
+    double d = t.toDouble(&ok);
+    if (!ok) {
+        if (std::isinf(d)) throw prekoracenje;  // beyond a double
+        if (d != 0) throw neodgovarajuci;
+        d = 0;  // too small for a double: 1e-400 is 0
+    }
     const double r = JetCompat::roundHalfEven(d, 0);
-    if (r < std::numeric_limits<qint16>::min() || r > std::numeric_limits<qint16>::max())
-        throw GreskaIzuzetak(6, QStringLiteral("Prekoračenje"));
+    // Written so that an infinity or a NaN fails the test too, before any conversion.
+    if (!(r >= std::numeric_limits<qint16>::min() && r <= std::numeric_limits<qint16>::max())) throw prekoracenje;
     return static_cast<qint16>(r);
 }
 

@@ -135,7 +135,7 @@ void UcitajAliase() {
     }
 }
 
-void OtvoriPomoc() { Dijalozi::tekuci().otvoriPridruzenim(uFolderu(QStringLiteral("help/help.html"))); }
+void OtvoriPomoc() { Dijalozi::tekuci().otvoriFajlPridruzenim(uFolderu(QStringLiteral("help/help.html"))); }
 
 void ZavrsiPokretanje() {
     if (P::PrvoPokretanje) OtvoriPomoc();

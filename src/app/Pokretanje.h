@@ -23,6 +23,7 @@ void Inicijalizacija();
 void UcitajAliase();
 // After the main window is shown: the help page on a first run.
 void ZavrsiPokretanje();
-// Opens help/help.html with its associated program; the outcome is ignored.
+// Opens help/help.html with its associated program; when no program takes it, a message
+// names the file, and the program goes on.
 void OtvoriPomoc();
 }  // namespace Funkcije

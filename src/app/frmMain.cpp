@@ -12,15 +12,19 @@
 #include "common/Promenljive.h"
 #include "common/Prozor.h"
 #include "common/TabStrip.h"
+#include "common/Twips.h"
 #include "data/Baza.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QIcon>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPointer>
+#include <QScreen>
 #include <QToolBar>
 
 namespace P = Promenljive;
@@ -28,6 +32,10 @@ namespace P = Promenljive;
 namespace {
 
 const QString kModul = QStringLiteral("frmMain");
+// The tool bar and the strip on it, in twips.
+constexpr double kVisinaTrake = 420;
+constexpr double kLevoStripa = 120;
+constexpr double kVisinaStripa = 375;
 QPointer<frmMain> g_instanca;
 
 QHash<QString, frmMain::Komanda>& komande() {
@@ -85,7 +93,12 @@ frmMain::frmMain(QWidget* roditelj) : QMainWindow(roditelj) {
     g_instanca = this;
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("RAVO"));
-    resize(1200, 800);
+    setWindowIcon(QIcon(QStringLiteral(":/ikone/ravo.png")));
+    // The size the window takes when it is restored: never larger than the screen it opens on.
+    QSize velicina(1200, 800);
+    if (const QScreen* ekran = QGuiApplication::primaryScreen())
+        velicina = velicina.boundedTo(ekran->availableGeometry().size());
+    resize(velicina);
 
     mdi_ = new QMdiArea(this);
     mdi_->setObjectName(QStringLiteral("MDIClient"));
@@ -99,10 +112,14 @@ frmMain::frmMain(QWidget* roditelj) : QMainWindow(roditelj) {
     Toolbar1->setFloatable(false);
     Toolbar1->setContextMenuPolicy(Qt::PreventContextMenu);
     Toolbar1->toggleViewAction()->setVisible(false);
+    Toolbar1->setFixedHeight(Twips::uPiksele(kVisinaTrake, this));
+    // The strip lies on the tool bar by its own geometry, outside the bar's layout, so its
+    // width (the window's, set on every resize) never becomes the window's minimum width.
     TabStrip1 = new TabStrip(Toolbar1);
     TabStrip1->setObjectName(QStringLiteral("TabStrip1"));
-    Toolbar1->addWidget(TabStrip1);
+    TabStrip1->setUsesScrollButtons(true);
     addToolBar(Qt::TopToolBarArea, Toolbar1);
+    postaviTabStrip();
     connect(TabStrip1, &TabStrip::klik, this, &frmMain::TabStrip1_Click);
 
     TabStrip::postaviGlavnu(TabStrip1);
@@ -270,10 +287,18 @@ void frmMain::closeEvent(QCloseEvent* e) {
     if (qApp) qApp->quit();
 }
 
+void frmMain::postaviTabStrip() {
+    // 120 twips from the bar's left edge, 375 twips high, centred in the bar's height, as
+    // wide as the window's inner width.
+    const int visina = Twips::uPiksele(kVisinaStripa, this);
+    TabStrip1->setGeometry(Twips::uPiksele(kLevoStripa, this), qMax(0, (Toolbar1->height() - visina) / 2),
+                           width(), visina);
+}
+
 void frmMain::resizeEvent(QResizeEvent* e) {
     QMainWindow::resizeEvent(e);
     Procedura p(kModul, QStringLiteral("MDIForm_Resize"));
-    p.korak([this] { TabStrip1->setFixedWidth(qMax(0, width() - 16)); });
+    p.korak([this] { postaviTabStrip(); });
 }
 
 void frmMain::mnuCas_Click() {

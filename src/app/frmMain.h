@@ -64,6 +64,8 @@ private:
     void napraviMeni();
     void napraviKomandeProzora();
     void popuniListuProzora();
+    // Places the strip on the tool bar and gives it the window's inner width.
+    void postaviTabStrip();
 
     QMdiArea* mdi_ = nullptr;
     QToolBar* Toolbar1 = nullptr;

@@ -2,6 +2,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QKeyEvent>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFontDialog>
@@ -56,10 +59,58 @@ void Dijalozi::postavi(Dijalozi* d) { g_tekuci = d ? d : &g_qt; }
 
 QString Dijalozi::naslovPrograma() { return QStringLiteral("Ravo"); }
 
+QString Dijalozi::porukaNemaPrograma(const QString& putanja) {
+    return QStringLiteral("Nije pronađen program za otvaranje fajla: ") + QDir::toNativeSeparators(putanja);
+}
+
+bool Dijalozi::otvoriFajlPridruzenim(const QString& putanja) {
+    if (otvoriPridruzenim(putanja)) return true;
+    poruka(porukaNemaPrograma(putanja), Dugmad::OK);
+    return false;
+}
+
+namespace {
+
+// A message box that a Yes/No question can leave only by one of its two buttons: Esc and
+// the window's close button do nothing, so a question such as "go on?" after an error is
+// never answered No by a stray key. Other boxes keep Esc and the close button.
+class Kutija : public QMessageBox {
+public:
+    Kutija(const QString& naslov, const QString& tekst, bool samoDugmad)
+        : QMessageBox(QMessageBox::NoIcon, naslov, tekst, QMessageBox::NoButton, roditelj()),
+          samoDugmad_(samoDugmad) {
+        // A title bar without the close button.
+        if (samoDugmad_)
+            setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                           Qt::WindowTitleHint);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        if (samoDugmad_ && (e->matches(QKeySequence::Cancel) || e->key() == Qt::Key_Escape)) {
+            e->accept();
+            return;
+        }
+        QMessageBox::keyPressEvent(e);
+    }
+    // A button's answer closes the box without this event; it comes only from outside.
+    void closeEvent(QCloseEvent* e) override {
+        if (samoDugmad_) {
+            e->ignore();
+            return;
+        }
+        QMessageBox::closeEvent(e);
+    }
+
+private:
+    bool samoDugmad_;
+};
+
+}  // namespace
+
 Dijalozi::Odgovor QtDijalozi::poruka(const QString& tekst, Dugmad dugmad, const QString& naslov) {
     if (g_prekinuto) return bezbedanOdgovor(dugmad);
-    QMessageBox box(QMessageBox::NoIcon, naslov.isEmpty() ? naslovPrograma() : naslov, tekst,
-                    QMessageBox::NoButton, roditelj());
+    Kutija box(naslov.isEmpty() ? naslovPrograma() : naslov, tekst, dugmad == Dugmad::DaNe);
     switch (dugmad) {
     case Dugmad::OK: box.setStandardButtons(QMessageBox::Ok); break;
     case Dugmad::DaNe: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;

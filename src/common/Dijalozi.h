@@ -25,7 +25,12 @@ public:
     virtual QString snimiFajl(const QString& naslov, const QString& filter, const QString& predlog = {}) = 0;
     virtual std::optional<QFont> font(const QFont& pocetni, const QString& naslov = {}) = 0;
     // Opens a document, file or web page with its associated program; false when refused.
+    // Says nothing itself: a caller that must tell the user uses otvoriFajlPridruzenim.
     virtual bool otvoriPridruzenim(const QString& putanja) = 0;
+    // Opens a file (the help page, a workbook, a linked file) with its associated program;
+    // when no program takes it, a message names the file. False when it was not opened.
+    bool otvoriFajlPridruzenim(const QString& putanja);
+    static QString porukaNemaPrograma(const QString& putanja);
     // Starts a program by its path, detached; false when it could not be started.
     virtual bool pokreni(const QString& program, const QStringList& argumenti = {}) = 0;
 

@@ -13,6 +13,7 @@ const QString kModul = QStringLiteral("Funkcije");
 TabStrip::TabStrip(QWidget* roditelj) : QTabBar(roditelj) {
     setExpanding(false);
     setDocumentMode(true);
+    // A click, also on the tab already selected, is a click.
     connect(this, &QTabBar::tabBarClicked, this, [this](int i) {
         if (i < 0) return;
         {
@@ -20,6 +21,12 @@ TabStrip::TabStrip(QWidget* roditelj) : QTabBar(roditelj) {
             setCurrentIndex(i);
         }
         emit klik();
+    });
+    // So is every other change of the selection by the user (the mouse wheel, the arrow
+    // keys), so the selected tab always belongs to the active window. Changes made by code
+    // block the signal and raise klik() themselves where they select.
+    connect(this, &QTabBar::currentChanged, this, [this](int i) {
+        if (i >= 0) emit klik();
     });
 }
 

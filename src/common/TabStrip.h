@@ -6,7 +6,7 @@ class Prozor;
 
 // The strip of open windows under the main window's menu. Each tab is keyed by the name
 // of its window; tabs are numbered from 1. Selecting a tab, by code or by a click, raises
-// klik() at once.
+// klik() at once; so does a change of the selection by the mouse wheel or the arrow keys.
 class TabStrip : public QTabBar {
     Q_OBJECT
 public:

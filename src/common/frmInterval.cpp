@@ -187,9 +187,9 @@ bool izaberi(const std::function<void(frmInterval*)>& podesi) {
 
 bool IzborDatuma() { return izaberi({}); }
 
-std::optional<QDate> IzborJednogDatuma(const QString& natpis) {
+QDate IzborJednogDatuma(const QString& natpis) {
     QDate posleUcitavanja = P::IntervalDo;
-    const bool ok = izaberi([&](frmInterval* d) {
+    izaberi([&](frmInterval* d) {
         posleUcitavanja = P::IntervalDo;
         d->DTPicker1(0)->hide();
         d->Label1(0)->hide();
@@ -197,9 +197,9 @@ std::optional<QDate> IzborJednogDatuma(const QString& natpis) {
         if (P::IntervalDo.isValid()) d->DTPicker1(1)->setDate(P::IntervalDo);
         d->DTPicker1(1)->setFocus();
     });
+    // OK stored the chosen date; any other way out left the preset, which is the answer then.
     const QDate izabran = P::IntervalDo;
     P::IntervalDo = posleUcitavanja;
-    if (!ok) return std::nullopt;
     return izabran;
 }
 

@@ -62,9 +62,10 @@ namespace Funkcije {
 bool IzborDatuma();
 
 // The single-date use: only the to-picker is shown, labelled with natpis ("PDV "), set to
-// IntervalDo. Returns the chosen date after OK, no value after Izlaz, Esc or an unload by
-// another command. Either way IntervalDo is put back to the value it held after the dialog
-// loaded, so the remembered period stays as it was.
-std::optional<QDate> IzborJednogDatuma(const QString& natpis = QStringLiteral("PDV "));
+// IntervalDo. Returns the chosen date after OK; after Izlaz, Esc or an unload by another
+// command the preset date it opened with, which the caller goes on with as with any other.
+// Either way IntervalDo is put back to the value it held after the dialog loaded, so the
+// remembered period stays as it was.
+QDate IzborJednogDatuma(const QString& natpis = QStringLiteral("PDV "));
 
 }  // namespace Funkcije

@@ -11,9 +11,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 const QString kModul = QStringLiteral("frmTextWidth");
 constexpr double kUvecanje = 1000;
+constexpr double kNajviseInt = std::numeric_limits<int>::max();
 }  // namespace
 
 frmTextWidth::frmTextWidth(QWidget* roditelj) : Prozor(QStringLiteral("frmTextWidth"), roditelj) {
@@ -47,11 +51,12 @@ int frmTextWidth::vbGetTextWidth(const QString& text, QFont& font) {
             if (font.pointSizeF() > 0)
                 font.setPointSizeF(font.pointSizeF() * kUvecanje);
             else
-                font.setPixelSize(int(font.pixelSize() * kUvecanje));
+                font.setPixelSize(int(std::min(font.pixelSize() * kUvecanje, kNajviseInt)));
         }))
         return rezultat;
     if (!p.korak([&] { sirina = QFontMetricsF(font).horizontalAdvance(text); })) return rezultat;
-    p.korak([&] { rezultat = int(JetCompat::roundHalfEven(sirina / kUvecanje, 0)); });
+    // A width beyond a 32-bit number (an absurdly large font) is given as the largest one.
+    p.korak([&] { rezultat = int(std::min(JetCompat::roundHalfEven(sirina / kUvecanje, 0), kNajviseInt)); });
     return rezultat;
 }
 

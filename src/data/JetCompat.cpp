@@ -9,7 +9,10 @@
 #include <unicode/ucol.h>
 
 #include <cmath>
+#include <cstdint>
+#include <clocale>
 #include <cstdlib>
+#include <locale.h>
 #include <string>
 
 namespace JetCompat {
@@ -19,17 +22,23 @@ double vbVal(const char* p) {
     auto skip = [&] { while (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n') ++p; };
     skip();
     if (p[0] == '&' && (p[1] == 'H' || p[1] == 'h' || p[1] == 'O' || p[1] == 'o')) {
-        const int base = (p[1] == 'H' || p[1] == 'h') ? 16 : 8;
-        long long v = 0;
+        const unsigned base = (p[1] == 'H' || p[1] == 'h') ? 16 : 8;
+        // A hexadecimal or octal number is a 16-bit Integer while it fits 16 bits and a
+        // 32-bit Long above that, both signed: &HFFFF is -1, &H10000 is 65536,
+        // &HFFFFFFFF is -1. Digits beyond 32 bits push the high ones out, so a longer
+        // text gives the Long of its low 32 bits (&H100000001 is 1).
+        std::uint32_t v = 0;
         for (p += 2;; ++p) {
             skip();
-            const int d = (*p >= '0' && *p <= '9')   ? *p - '0'
-                          : (*p >= 'a' && *p <= 'f') ? *p - 'a' + 10
-                          : (*p >= 'A' && *p <= 'F') ? *p - 'A' + 10
-                                                     : 99;
-            if (d >= base) return double(v);
-            v = v * base + d;
+            const unsigned d = (*p >= '0' && *p <= '9')   ? unsigned(*p - '0')
+                               : (*p >= 'a' && *p <= 'f') ? unsigned(*p - 'a' + 10)
+                               : (*p >= 'A' && *p <= 'F') ? unsigned(*p - 'A' + 10)
+                                                          : 99u;
+            if (d >= base) break;
+            v = v * base + d;  // unsigned: wraps modulo 2^32
         }
+        if (v <= 0xFFFFu) return double(std::int16_t(std::uint16_t(v)));
+        return double(std::int32_t(v));
     }
     std::string s;
     if (*p == '+' || *p == '-') s += *p++;
@@ -59,7 +68,11 @@ double vbVal(const char* p) {
             }
         if (ed) s += e;
     }
-    return digits ? std::strtod(s.c_str(), nullptr) : 0.0;
+    if (!digits) return 0.0;
+    // Read with the C locale's decimal point whatever the user's locale says; a number too
+    // large for a double gives an infinity, one too small 0 or a denormal.
+    static const locale_t cLokal = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    return strtod_l(s.c_str(), nullptr, cLokal);
 }
 
 double roundHalfEven(double x, int decimale) {

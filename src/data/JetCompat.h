@@ -14,6 +14,8 @@ namespace JetCompat {
 bool registruj(const QSqlDatabase& db);
 
 // VB Val(): the leading number of a text, blanks skipped anywhere, &H/&O prefixes; 0 if none.
+// &H/&O numbers are signed 16-bit up to &HFFFF, else the signed 32 bits of their low 32 bits.
+// A decimal number beyond the range of a double gives an infinity of its sign.
 double vbVal(const char* tekst);
 
 // The case folding of like() (full Unicode: š = Š, đ = Đ, ...). Text compared after

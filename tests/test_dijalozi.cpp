@@ -1,0 +1,91 @@
+// The real message boxes: a Yes/No question is answered only by Yes or No.
+#include "Okruzenje.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+class Poruke : public RavoTest {
+protected:
+    void SetUp() override {
+        RavoTest::SetUp();
+        Dijalozi::postavi(&qt);
+        // A box that a failing case leaves open would hang the test; this answers it.
+        cuvar.setSingleShot(true);
+        QObject::connect(&cuvar, &QTimer::timeout, [] {
+            ADD_FAILURE() << "the box was still open";
+            if (auto* b = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) b->buttons().first()->click();
+        });
+        cuvar.start(10000);
+    }
+
+    static void esc(QWidget* box) {
+        // To the focused button, as a key press arrives; the box gets it when the button ignores it.
+        QWidget* cilj = box->focusWidget() ? box->focusWidget() : box;
+        QKeyEvent pritisak(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(cilj, &pritisak);
+        QKeyEvent pustanje(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(cilj, &pustanje);
+        QApplication::processEvents();
+    }
+
+    QtDijalozi qt;
+    QTimer cuvar;
+};
+
+}  // namespace
+
+TEST_F(Poruke, EscAndTheCloseButtonAnswerOnlyBoxesWithAWayOut) {
+    using D = Dijalozi::Dugmad;
+    using O = Dijalozi::Odgovor;
+    struct Slucaj {
+        const char* naziv;
+        D dugmad;
+        bool ostajeOtvorena;                  // after Esc and after the close button
+        QMessageBox::StandardButton klik;    // pressed when the box is still open
+        O ocekivano;
+    };
+    const std::vector<Slucaj> slucajevi = {
+        {"Da/Ne, then Da", D::DaNe, true, QMessageBox::Yes, O::Da},
+        {"Da/Ne, then Ne", D::DaNe, true, QMessageBox::No, O::Ne},
+        {"Da/Ne/Otkazi: Esc cancels", D::DaNeOtkazi, false, QMessageBox::NoButton, O::Otkazi},
+        {"OK: Esc is OK", D::OK, false, QMessageBox::NoButton, O::OK},
+        {"OK/Otkazi: Esc cancels", D::OKOtkazi, false, QMessageBox::NoButton, O::Otkazi},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.naziv);
+        bool posleEsc = false, posleZatvaranja = false, dugmeZatvaranja = true, naslovnaTraka = false;
+        QString naslov, tekst;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            naslov = box->windowTitle();
+            tekst = box->text();
+            dugmeZatvaranja = box->windowFlags().testFlag(Qt::WindowCloseButtonHint);
+            naslovnaTraka = !box->windowFlags().testFlag(Qt::CustomizeWindowHint) ||
+                            box->windowFlags().testFlag(Qt::WindowTitleHint);
+            esc(box);
+            posleEsc = box->isVisible();
+            if (!posleEsc) return;
+            box->close();
+            QApplication::processEvents();
+            posleZatvaranja = box->isVisible();
+            if (QAbstractButton* b = box->button(s.klik)) b->click();
+        });
+        const O odgovor = Dijalozi::tekuci().poruka(QStringLiteral("Nastaviti?"), s.dugmad);
+        EXPECT_EQ(odgovor, s.ocekivano);
+        EXPECT_EQ(posleEsc, s.ostajeOtvorena);
+        EXPECT_EQ(posleZatvaranja, s.ostajeOtvorena);
+        if (s.ostajeOtvorena) EXPECT_FALSE(dugmeZatvaranja);
+        EXPECT_TRUE(naslovnaTraka);
+        EXPECT_EQ(naslov, Dijalozi::naslovPrograma());
+        EXPECT_EQ(tekst, QStringLiteral("Nastaviti?"));
+    }
+}
