@@ -266,17 +266,4 @@ bool jeZiv(const QString& bazaPutanja, qint64 id) {
     return !slobodna;
 }
 
-QList<qint64> ziviDrugi(const QString& bazaPutanja) {
-    QList<qint64> ids;
-    const QDir dir = QFileInfo(bazaPutanja).absoluteDir();
-    const QStringList fajlovi = dir.entryList({QStringLiteral(".proc-*.lock")}, QDir::Files | QDir::Hidden);
-    for (const QString& f : fajlovi) {
-        bool ok = false;
-        const qint64 id = f.mid(6, f.size() - 11).toLongLong(&ok);
-        if (!ok || id == Promenljive::ProcesID) continue;
-        if (jeZiv(bazaPutanja, id)) ids << id;
-    }
-    return ids;
-}
-
 }  // namespace Procesi

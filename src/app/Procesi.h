@@ -32,8 +32,6 @@ bool zakljucaj(const QString& bazaPutanja, qint64 id);
 void otkljucaj();
 // True while the process with this id holds its lock (this instance included).
 bool jeZiv(const QString& bazaPutanja, qint64 id);
-// Ids of other instances that are running on this database now.
-QList<qint64> ziviDrugi(const QString& bazaPutanja);
 QString putanjaBrave(const QString& bazaPutanja, qint64 id);
 
 // The database's own lock: every instance holds it shared for its whole life, taken before

@@ -126,7 +126,7 @@ void ListaModel::otvoriKursor(qint64 preskoci) {
     auto q = std::make_unique<QSqlQuery>(Baza::veza());
     q->setForwardOnly(true);
     if (!q->prepare(n.sql)) throw GreskaIzuzetak(Sql::greskaUpita(*q));
-    for (const QVariant& v : n.vrednosti) q->addBindValue(v);
+    Sql::vezi(*q, n.vrednosti);
     if (!q->exec()) throw GreskaIzuzetak(Sql::greskaUpita(*q));
     kursor_ = std::move(q);
     kraj_ = false;
