@@ -9,6 +9,8 @@
 #include "common/TabStrip.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QPointer>
 
 class Meni : public RavoTest {
 protected:
@@ -55,4 +57,26 @@ TEST_F(Meni, AboutOpensOnceAsAWindowOfItsOwnWithoutATab) {
     EXPECT_EQ(RegistarProzora::nadji(QStringLiteral("frmAbout")), o);
     EXPECT_EQ(glavni->tabStrip()->brojTabova(), 0);
     EXPECT_TRUE(dijalozi.prikazano.isEmpty());
+}
+
+TEST_F(Meni, StockMenuOpensTheWarehousesAndThePriceGridAfresh) {
+    for (const char* par : {"mnuPregledMagacina:frmMagacin:Magacini", "mnuPregledCena:frmCene:Cene"}) {
+        const QStringList d = QString::fromLatin1(par).split(QLatin1Char(':'));
+        SCOPED_TRACE(par);
+        QAction* a = glavni->stavka(d[0]);
+        ASSERT_TRUE(a);
+        EXPECT_TRUE(a->isEnabled());
+        a->trigger();
+        Prozor* prvi = RegistarProzora::nadji(d[1]);
+        ASSERT_TRUE(prvi);
+        EXPECT_EQ(prvi->Caption(), d[2]);
+        EXPECT_FALSE(prvi->isWindow());  // a child of the main window
+        QPointer<Prozor> stari = prvi;
+        a->trigger();  // loads afresh
+        QApplication::processEvents();
+        EXPECT_TRUE(stari.isNull() || stari->jeIstovaren());
+        EXPECT_TRUE(RegistarProzora::jeUcitan(d[1]));
+    }
+    EXPECT_EQ(glavni->tabStrip()->brojTabova(), 2);
+    EXPECT_TRUE(dijalozi.prikazano.isEmpty()) << dijalozi.tekstovi().join(" / ").toStdString();
 }

@@ -8,11 +8,17 @@
 #include "common/frmInterval.h"
 #include "common/frmRegIzbor.h"
 #include "common/frmTextWidth.h"
+#include "masterdata/frmCene.h"
+#include "masterdata/frmCenovnici.h"
+#include "masterdata/frmMagacin.h"
 
 void registrujProzore() {
     frmInterval::registruj();
     frmRegIzbor::registruj();
     frmAbout::registruj();
+    frmMagacin::registruj();
+    frmCene::registruj();
+    frmCenovnici::registruj();
     RegistarProzora::registrujVrstu(QStringLiteral("frmTextWidth"), [] { return new frmTextWidth; }, false);
 
     // Database housekeeping of the main menu.

@@ -243,6 +243,12 @@ QVariant ListaModel::vrednost(int red, int kolona) const {
     return redovi_.at(red).at(kolona);
 }
 
+void ListaModel::postaviVrednost(int red, int k, const QVariant& v) {
+    if (red < 0 || red >= redovi_.size() || k < 0 || k >= polja_.size()) return;
+    redovi_[red][k] = v;
+    emit dataChanged(index(red, k), index(red, k));
+}
+
 QString ListaModel::tekst(int red, int k) const {
     const QVariant v = vrednost(red, k);
     if (v.isNull()) return {};

@@ -131,6 +131,10 @@ public:
     bool canFetchMore(const QModelIndex& roditelj = {}) const override;
     void fetchMore(const QModelIndex& roditelj = {}) override;
 
+protected:
+    // A value of a row already read changed in the database (a cell the window wrote).
+    void postaviVrednost(int red, int kolona, const QVariant& v);
+
 private:
     void otvoriKursor(qint64 preskoci);
     // After a read: the statement goes when the event loop next runs.

@@ -41,6 +41,8 @@ QHash<qint64, QString> RegPrefiks;
 QString IzborRegNG;
 QString KEPURegistratori, KEPUTipovi, KIFKUFRegistratori;
 QString AktivnaForma;
+QVector<qint64> MagacinID, MagacinTip, MagacinProdajni, MagacinNabavni;
+QStringList MagacinSifra, MagacinAdresa, MagacinGrad;
 
 void resetuj() {
     FirmaID = 1;
@@ -76,6 +78,8 @@ void resetuj() {
     IzborRegNG.clear();
     KEPURegistratori.clear(), KEPUTipovi.clear(), KIFKUFRegistratori.clear();
     AktivnaForma.clear();
+    for (QVector<qint64>* v : {&MagacinID, &MagacinTip, &MagacinProdajni, &MagacinNabavni}) v->clear();
+    for (QStringList* l : {&MagacinSifra, &MagacinAdresa, &MagacinGrad}) l->clear();
 }
 
 }  // namespace Promenljive

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <QStringList>
+#include <QVector>
 
 // A piece of an SQL statement handed from one window to another, with the values bound
 // to its "?" placeholders. User text never goes into the text, only into the values.
@@ -77,6 +79,10 @@ extern QHash<qint64, QString> RegPrefiks;  // each loaded register's prefix, by 
 extern QString IzborRegNG;                // the picker's results, by purpose
 extern QString KEPURegistratori, KEPUTipovi, KIFKUFRegistratori;
 extern QString AktivnaForma;              // the child window that opened a pop-up menu
+// The warehouses by their position in the warehouse lists (name order), as the window that
+// lists them last filled them.
+extern QVector<qint64> MagacinID, MagacinTip, MagacinProdajni, MagacinNabavni;
+extern QStringList MagacinSifra, MagacinAdresa, MagacinGrad;
 
 // Resets every value to its state at program start (used by tests between runs).
 void resetuj();

@@ -21,8 +21,9 @@ namespace P = Promenljive;
 // ---------------------------------------------------------------------------------------
 // ListaMreza
 
-ListaMreza::ListaMreza(QTableView* grid, ProzorListe* prozor)
-    : QObject(grid), grid_(grid), prozor_(prozor), model_(new ListaModel(grid)) {
+ListaMreza::ListaMreza(QTableView* grid, ProzorListe* prozor, ListaModel* model)
+    : QObject(grid), grid_(grid), prozor_(prozor), model_(model ? model : new ListaModel(grid)) {
+    model_->setParent(grid_);
     grid_->setModel(model_);
     grid_->setSortingEnabled(false);  // sorting is the query's, not the view's
     grid_->setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -126,6 +127,7 @@ bool ListaMreza::taster(QKeyEvent* e) {
     const QString znak = e->text();
     if (znak.isEmpty() || znak.at(0).unicode() < 32 || znak.at(0) == QChar(0x7f)) return false;
     if (model_->columnCount() == 0) return true;
+    if (model_->flags(grid_->currentIndex()) & Qt::ItemIsEditable) return false;
 
     const int kolona = std::max(0, grid_->currentIndex().column());
     const int red = std::max(0, grid_->currentIndex().row());

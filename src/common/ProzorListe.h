@@ -20,11 +20,13 @@ class ProzorListe;
 //
 // Keys in the grid: a character extends the search; Backspace takes the last character
 // back; Esc empties the search (with an empty search the key goes on to the window); the
-// arrow keys empty it and move as usual.
+// arrow keys empty it and move as usual. A character on a cell the model lets edit goes to
+// the grid (it starts the edit) instead of the search.
 class ListaMreza : public QObject {
     Q_OBJECT
 public:
-    ListaMreza(QTableView* grid, ProzorListe* prozor);
+    // A window whose list needs more than the plain model (editable cells) hands its own.
+    ListaMreza(QTableView* grid, ProzorListe* prozor, ListaModel* model = nullptr);
 
     ListaModel* model() const { return model_; }
     QTableView* grid() const { return grid_; }

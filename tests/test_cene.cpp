@@ -1,0 +1,463 @@
+// The price grid: its select over the editable lists (quoted aliases, ascending ids), the
+// price format, the edit guard, price writes by ids with the log line, refused and
+// conflicting writes, the shared sort order, the filter and the type-ahead, a column
+// dropped under the open grid, and the workbook of its rows.
+#include "Okruzenje.h"
+
+#include "common/Promenljive.h"
+#include "common/Prozor.h"
+#include "data/Baza.h"
+#include "masterdata/KoloneZalihaCena.h"
+#include "masterdata/frmCene.h"
+#include "masterdata/frmCenovnici.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStandardPaths>
+#include <QTableView>
+
+namespace P = Promenljive;
+using K = KoloneZalihaCena;
+
+namespace {
+
+struct Artikal {
+    int id;
+    const char* sifra;
+    const char* naziv;
+    double vp;  // price in the list VP; negative: the article has no price row
+};
+const Artikal kArtikli[] = {
+    {1, "010", "Limun", 10},       {2, "020", "Kakao", 20},     {3, "030", "Karfiol", 30},
+    {7, "001", "Kafa", 70},        {8, "080", "Banana", -1},    {9, "090", "50% popust", 90},
+    {10, "100", "a_b", 100},       {11, "110", "axb", 110},     {12, "120", "x\\y", 120},
+    {13, "130", "O'Brien", 130},
+};
+
+class CeneTest : public RavoTest {
+protected:
+    void SetUp() override {
+        RavoTest::SetUp();
+        pripremi();
+        P::AliasSifra = QStringLiteral("ŠIFRA");
+        P::AliasNaziv = QStringLiteral("NAZIV");
+        P::Decimale = 2;
+        vp = K::otvoriCenovnik(QStringLiteral("VP"), QStringLiteral("veleprodaja"));
+        Sql::izvrsi(QStringLiteral("INSERT INTO vrste (v_id, v_txt) VALUES (1, 'Voće')"));
+        for (const Artikal& a : kArtikli) {
+            Sql::izvrsi(QStringLiteral("INSERT INTO artikli (a_id, a_sif, a_naziv, a_vrs) VALUES (?, ?, ?, 1)"),
+                        {a.id, QString::fromUtf8(a.sifra), QString::fromUtf8(a.naziv)});
+            if (a.vp >= 0)
+                Sql::izvrsi(QStringLiteral("INSERT INTO cene (c_art, ") + Sql::kolonaCena(vp) + ") VALUES (?, ?)", {a.id, a.vp});
+        }
+        mdi = std::make_unique<QMdiArea>();
+        mdi->resize(1200, 800);
+        mdi->show();
+        RegistarProzora::postaviMdi(mdi.get());
+        frmCene::registruj();
+        frmCenovnici::registruj();
+    }
+    void TearDown() override {
+        RegistarProzora::istovariSve();
+        RegistarProzora::zaboraviVrste();
+        RegistarProzora::postaviMdi(nullptr);
+        mdi.reset();
+        RavoTest::TearDown();
+    }
+    frmCene* otvori() {
+        RegistarProzora::istovari(QStringLiteral("frmCene"));
+        auto* f = static_cast<frmCene*>(RegistarProzora::prikazi(QStringLiteral("frmCene")));
+        QApplication::processEvents();
+        return f;
+    }
+    static int red(frmCene* f, int id) {
+        for (int r = 0; r < f->model()->rowCount(); ++r)
+            if (f->model()->artikal(r) == id) return r;
+        return -1;
+    }
+    static QString naziv(frmCene* f, int r) { return f->model()->vrednost(r, 2).toString(); }
+    static void kucaj(QWidget* w, int taster, const QString& tekst = {}) {
+        QKeyEvent e(QEvent::KeyPress, taster, Qt::NoModifier, tekst);
+        QApplication::sendEvent(w, &e);
+    }
+    static double cena(qint64 artikal, qint64 lista) {
+        return Sql::vrednost(QStringLiteral("SELECT ") + Sql::kolonaCena(lista) + " FROM cene WHERE c_art = ?", {artikal}).toDouble();
+    }
+    qint64 vp = 0;
+    std::unique_ptr<QMdiArea> mdi;
+};
+
+}  // namespace
+
+TEST_F(CeneTest, SelectOverTheEditableListsOnly) {
+    struct Slucaj {
+        const char* ime;
+        QStringList novi;  // lists created before the select is built
+        bool bezListe;     // every editable list deleted first
+    };
+    const Slucaj slucajevi[] = {
+        {"no editable list", {}, true},
+        {"one list", {}, false},
+        {"three lists with odd names", {QStringLiteral("x, a_naziv"), QStringLiteral("a\"b 'c'")}, false},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.ime);
+        if (s.bezListe) {
+            Sql::izvrsi(QStringLiteral("UPDATE magacin SET m_pro = 0"));
+            for (qint64 id : {qint64(1), vp}) K::obrisiCenovnik(id, QString());
+        } else if (Sql::vrednost(QStringLiteral("SELECT count(*) FROM cenovnici WHERE c_readonly = 0")).toInt() == 0) {
+            vp = K::otvoriCenovnik(QStringLiteral("VP"), QStringLiteral("VP"));
+            Sql::izvrsi(QStringLiteral("UPDATE cene SET ") + Sql::kolonaCena(vp) + " = c_art");
+        }
+        for (const QString& n : s.novi) K::otvoriCenovnik(n, n);
+        const QVector<frmCene::Cenovnik> liste = frmCene::cenovnici();
+        QStringList ocekivana = {QStringLiteral("c_art"), QStringLiteral("ŠIFRA"), QStringLiteral("NAZIV"), QStringLiteral("VRSTA")};
+        qint64 prethodni = 0;
+        for (const frmCene::Cenovnik& c : liste) {
+            EXPECT_GT(c.id, prethodni);  // ascending ids, the read-only purchase list left out
+            EXPECT_NE(c.id, 2);
+            prethodni = c.id;
+            ocekivana << c.alias;
+        }
+        ocekivana << QStringLiteral("a_id");
+        QSqlQuery q = Sql::izvrsi(frmCene::gridSelect(liste) + " ORDER BY a_sif");
+        QStringList polja;
+        for (int i = 0; i < q.record().count(); ++i) polja << q.record().fieldName(i);
+        // The driver drops '"' from field names; the grid's headings keep the stored text.
+        EXPECT_EQ(polja, QStringList(ocekivana).replaceInStrings(QStringLiteral("\""), QString()));
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(2).toString(), QStringLiteral("Kafa"));
+        EXPECT_EQ(q.value(3).toString(), QStringLiteral("Voće"));
+        // The window shows the same columns, the article's id not among them.
+        frmCene* f = otvori();
+        ASSERT_TRUE(f);
+        EXPECT_EQ(f->model()->columnCount(), ocekivana.size() - 1);
+        for (int i = 0; i < f->model()->columnCount(); ++i)
+            EXPECT_EQ(f->model()->headerData(i, Qt::Horizontal).toString(), ocekivana.at(i));
+        EXPECT_EQ(f->model()->rowCount(), int(std::size(kArtikli)));
+    }
+    EXPECT_EQ(frmCene::cenovnici().size(), 3);
+}
+
+TEST_F(CeneTest, PriceFormatFollowsDecimale) {
+    Sql::izvrsi(QStringLiteral("UPDATE cene SET ") + Sql::kolonaCena(vp) + " = 1234.5678 WHERE c_art = 7");
+    struct Slucaj {
+        int decimale;
+        const char* tekst;
+    };
+    const Slucaj slucajevi[] = {{0, "1.235"}, {2, "1.234,57"}, {12, "1.234,5678000000"}};
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.decimale);
+        P::Decimale = qint16(s.decimale);
+        frmCene* f = otvori();
+        const QModelIndex i = f->model()->index(red(f, 7), 5);
+        EXPECT_EQ(f->model()->data(i).toString(), QString::fromUtf8(s.tekst));
+        EXPECT_EQ(f->model()->data(i, Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
+        // The article columns keep their text.
+        EXPECT_EQ(f->model()->data(f->model()->index(red(f, 7), 0)).toString(), QStringLiteral("7"));
+    }
+}
+
+TEST_F(CeneTest, OnlyADigitCommaOrPointStartsAPriceEdit) {
+    frmCene* f = otvori();
+    auto editor = [&] {
+        for (QLineEdit* e : f->DataGrid1->viewport()->findChildren<QLineEdit*>())
+            if (e->isVisible()) return e;
+        return static_cast<QLineEdit*>(nullptr);
+    };
+    struct Slucaj {
+        int kolona;
+        int taster;
+        const char* tekst;
+        bool uredjuje;
+    };
+    const Slucaj slucajevi[] = {
+        {5, Qt::Key_5, "5", true},   {5, Qt::Key_Comma, ",", true}, {5, Qt::Key_Period, ".", true},
+        {5, Qt::Key_A, "a", false},  {5, Qt::Key_Minus, "-", false}, {5, Qt::Key_F2, "", false},
+        {1, Qt::Key_5, "5", false},  {2, Qt::Key_K, "k", false},     {0, Qt::Key_1, "1", false},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(std::to_string(s.kolona) + " " + s.tekst);
+        f->DataGrid1->setCurrentIndex(f->model()->index(0, s.kolona));
+        kucaj(f->DataGrid1, s.taster, QString::fromUtf8(s.tekst));
+        QApplication::processEvents();
+        QLineEdit* e = editor();
+        EXPECT_EQ(e != nullptr, s.uredjuje);
+        if (e) {
+            EXPECT_EQ(e->text(), QString::fromUtf8(s.tekst));
+            kucaj(e, Qt::Key_Escape);
+            QApplication::processEvents();
+        }
+    }
+    for (int k = 0; k < 4; ++k) EXPECT_FALSE(f->model()->flags(f->model()->index(0, k)) & Qt::ItemIsEditable);
+    // Nothing was written.
+    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT count(*) FROM log WHERE l_txt LIKE 'Ručna%'")).toInt(), 0);
+}
+
+TEST_F(CeneTest, PriceWrites) {
+    frmCene* f = otvori();
+    const QString druga = QStringLiteral("Cenu je u međuvremenu promenio drugi korisnik. Prikazana je nova cena, vaša nije upisana.");
+    const QString obrisan = QStringLiteral("Artikal ili cenovnik je u međuvremenu obrisan. Cena nije upisana.");
+    struct Slucaj {
+        const char* ime;
+        int artikal;
+        const char* tekst;
+        std::function<void()> pre;  // what another instance does meanwhile
+        double uBazi;               // the stored price afterwards
+        QString poruka;             // the one message shown, empty for none
+        bool loguje;
+    };
+    const Slucaj slucajevi[] = {
+        {"the log example", 7, "12,5", {}, 12.5, {}, true},
+        {"a point as decimal sign", 1, "0.75", {}, 0.75, {}, true},
+        {"grouped thousands", 2, "1.234,5", {}, 1234.5, {}, true},
+        {"no number", 3, "1,2,3", {}, 30, QStringLiteral("Neispravan unos!"), false},
+        {"changed meanwhile", 9, "3",
+         [&] { Sql::izvrsi(QStringLiteral("UPDATE cene SET ") + Sql::kolonaCena(vp) + " = 99 WHERE c_art = 9"); }, 99, druga,
+         false},
+        {"no price row yet", 8, "4", {}, 4, {}, true},
+        {"article deleted", 10, "5", [] { Sql::izvrsi(QStringLiteral("DELETE FROM artikli WHERE a_id = 10")); }, 100, obrisan,
+         false},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.ime);
+        dijalozi.prikazano.clear();
+        const int logova = Sql::vrednost(QStringLiteral("SELECT count(*) FROM log")).toInt();
+        if (s.pre) s.pre();
+        const int r = red(f, s.artikal);
+        ASSERT_GE(r, 0);
+        const bool upisano = f->model()->setData(f->model()->index(r, 5), QString::fromUtf8(s.tekst));
+        EXPECT_EQ(upisano, s.poruka.isEmpty());
+        EXPECT_EQ(dijalozi.tekstovi(), s.poruka.isEmpty() ? QStringList() : QStringList{s.poruka});
+        EXPECT_DOUBLE_EQ(cena(s.artikal, vp), s.uBazi);
+        // The grid shows what is stored.
+        EXPECT_DOUBLE_EQ(f->model()->vrednost(r, 5).toDouble(), s.uBazi);
+        EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT count(*) FROM log")).toInt(), logova + (s.loguje ? 1 : 0));
+        EXPECT_EQ(Transakcija::dubina(), 0);
+    }
+    EXPECT_TRUE(Sql::vrednost(QStringLiteral("SELECT 1 FROM log WHERE l_txt = 'Ručna promena cene VP za artikal [7][001][Kafa]'")).isValid());
+    // The new price row holds 0 in the other lists, and the grid now shows its id.
+    EXPECT_DOUBLE_EQ(cena(8, 1), 0.0);
+    EXPECT_EQ(f->model()->vrednost(red(f, 8), 0).toLongLong(), 8);
+
+    // A list another instance deleted: a message, nothing written, the window usable.
+    Sql::izvrsi(QStringLiteral("UPDATE magacin SET m_pro = 0"));
+    K::obrisiCenovnik(1, QStringLiteral("Osnovni"));
+    dijalozi.prikazano.clear();
+    EXPECT_FALSE(f->model()->setData(f->model()->index(red(f, 1), 4), QStringLiteral("6")));
+    EXPECT_EQ(dijalozi.tekstovi(), QStringList{obrisan});
+    EXPECT_TRUE(f->isEnabled());
+}
+
+TEST_F(CeneTest, SortTogglesAndTheSharedOrder) {
+    struct Slucaj {
+        const char* ime;
+        const char* zalOrder;
+        const char* zalSmer;
+        QList<int> klikovi;
+        const char* order;
+        const char* smer;
+        const char* prvi;
+    };
+    const Slucaj slucajevi[] = {
+        {"name, then code twice", " order by a_naziv", " asc", {1, 1}, " order by a_sif", " desc", "O'Brien"},
+        {"then name", " order by a_naziv", " asc", {1, 1, 2}, " order by a_naziv", " asc", "50% popust"},
+        {"the stock window's default", " order by a_sif", " asc", {1}, " order by a_sif", " desc", "O'Brien"},
+        {"name descending from the stock window", " order by a_naziv", " desc", {}, " order by a_naziv", " desc", "x\\y"},
+        {"a price heading sorts nothing", " order by a_naziv", " asc", {4, 5}, " order by a_naziv", " asc", "50% popust"},
+        {"the stock window's quantity", " order by z_1 / a_ajmk", " desc", {}, " order by a_sif", " asc", "Kafa"},
+        {"then code", " order by z_1", " desc", {1}, " order by a_sif", " desc", "O'Brien"},
+        {"kind column", "", "", {3}, " order by v_txt", " asc", nullptr},  // every kind is the same
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.ime);
+        P::ZalOrder = DeoUpita(QString::fromUtf8(s.zalOrder));
+        P::ZalSmer = DeoUpita(QString::fromUtf8(s.zalSmer));
+        frmCene* f = otvori();
+        for (int k : s.klikovi) f->DataGrid1_HeadClick(k);
+        EXPECT_EQ(f->model()->upit().order.sql, QString::fromUtf8(s.order));
+        EXPECT_EQ(f->model()->upit().smer.sql, QString::fromUtf8(s.smer));
+        if (s.prvi) EXPECT_EQ(naziv(f, 0), QString::fromUtf8(s.prvi));
+        if (!s.klikovi.isEmpty() && s.klikovi.first() < 4) {
+            EXPECT_EQ(P::ZalOrder.sql, QString::fromUtf8(s.order));
+            EXPECT_EQ(P::ZalSmer.sql, QString::fromUtf8(s.smer));
+        }
+    }
+}
+
+TEST_F(CeneTest, FilterTakesTheTextLiterally) {
+    frmCene* f = otvori();
+    struct Slucaj {
+        const char* tekst;
+        QStringList nazivi;
+    };
+    const Slucaj slucajevi[] = {
+        {"50%", {QStringLiteral("50% popust")}},
+        {"a_b", {QStringLiteral("a_b")}},
+        {"x\\y", {QStringLiteral("x\\y")}},
+        {"'Bri", {QStringLiteral("O'Brien")}},
+        {"VOĆE", {}},  // the kind matches every row: counted below
+        {"nema", {}},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.tekst);
+        f->txtFilter->setText(QString::fromUtf8(s.tekst));
+        f->chkFilter->setChecked(true);
+        f->chkFilter_Click();
+        QStringList nadjeni;
+        for (int r = 0; r < f->model()->rowCount(); ++r) nadjeni << naziv(f, r);
+        if (QString::fromUtf8(s.tekst) == QStringLiteral("VOĆE"))
+            EXPECT_EQ(nadjeni.size(), int(std::size(kArtikli)));
+        else
+            EXPECT_EQ(nadjeni, s.nazivi);
+        // Enter in the filter box switches it off and every row is back.
+        kucaj(f->txtFilter, Qt::Key_Return, QStringLiteral("\r"));
+        EXPECT_FALSE(f->chkFilter->isChecked());
+        EXPECT_EQ(f->model()->rowCount(), int(std::size(kArtikli)));
+    }
+    EXPECT_TRUE(dijalozi.prikazano.isEmpty());
+}
+
+TEST_F(CeneTest, TypeAheadAndEnter) {
+    P::ZalOrder = DeoUpita(QStringLiteral(" order by a_naziv"));
+    P::ZalSmer = DeoUpita(QStringLiteral(" asc"));
+    frmCene* f = otvori();
+    f->DataGrid1->setCurrentIndex(f->model()->index(0, 2));
+    kucaj(f->DataGrid1, Qt::Key_K, QStringLiteral("k"));
+    kucaj(f->DataGrid1, Qt::Key_A, QStringLiteral("a"));
+    EXPECT_EQ(P::TekstPretrage, QStringLiteral("ka"));
+    EXPECT_EQ(naziv(f, f->DataGrid1->currentIndex().row()), QStringLiteral("Kafa"));
+    EXPECT_EQ(f->Label1->text(), QStringLiteral("ka"));
+    // From a row further down, the next name beginning with ka.
+    f->DataGrid1->setCurrentIndex(f->model()->index(f->DataGrid1->currentIndex().row() + 1, 2));
+    kucaj(f->DataGrid1, Qt::Key_R, QStringLiteral("r"));
+    EXPECT_EQ(naziv(f, f->DataGrid1->currentIndex().row()), QStringLiteral("Karfiol"));
+    // x continues no name: the text stays, the grid goes to the first "kar" from the top.
+    kucaj(f->DataGrid1, Qt::Key_X, QStringLiteral("x"));
+    EXPECT_EQ(P::TekstPretrage, QStringLiteral("kar"));
+    EXPECT_EQ(naziv(f, f->DataGrid1->currentIndex().row()), QStringLiteral("Karfiol"));
+    // Enter moves down and stays on the last row.
+    const int poslednji = f->model()->rowCount() - 1;
+    f->DataGrid1->setCurrentIndex(f->model()->index(poslednji - 1, 2));
+    kucaj(f->DataGrid1, Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(f->DataGrid1->currentIndex().row(), poslednji);
+    kucaj(f->DataGrid1, Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(f->DataGrid1->currentIndex().row(), poslednji);
+    // An empty grid: keys do nothing and the window stays usable.
+    f->txtFilter->setText(QStringLiteral("nema takvog"));
+    f->chkFilter->setChecked(true);
+    f->chkFilter_Click();
+    ASSERT_EQ(f->model()->rowCount(), 0);
+    for (int t : {Qt::Key_K, Qt::Key_Return, Qt::Key_Down}) kucaj(f->DataGrid1, t, t == Qt::Key_K ? QStringLiteral("k") : QString());
+    EXPECT_TRUE(dijalozi.prikazano.isEmpty());
+    f->chkFilter->setChecked(false);
+    f->chkFilter_Click();
+    EXPECT_EQ(f->model()->rowCount(), int(std::size(kArtikli)));
+}
+
+TEST_F(CeneTest, AColumnDroppedUnderTheOpenGrid) {
+    // More rows than one fetch block, with different prices in two lists.
+    const qint64 mp = K::otvoriCenovnik(QStringLiteral("MP"), QStringLiteral("MP"));
+    Sql::izvrsi(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1000 UNION ALL SELECT i + 1 FROM n WHERE i < 1999) "
+                               "INSERT INTO artikli (a_id, a_sif, a_naziv) SELECT i, 'S' || i, 'N' || i FROM n"));
+    Sql::izvrsi(QStringLiteral("INSERT INTO cene (c_art) SELECT a_id FROM artikli WHERE a_id >= 1000"));
+    Sql::izvrsi(QStringLiteral("UPDATE cene SET ") + Sql::kolonaCena(vp) + " = c_art + 0.5, " + Sql::kolonaCena(mp) +
+                " = c_art * 2");
+    frmCene* f = otvori();
+    ASSERT_LT(f->model()->ucitanoRedova(), 1000);
+    f->cmdCenovnici_Click();
+    // The register drops the VP column while the grid has read only its first block.
+    dijalozi.odgovori = {Dijalozi::Odgovor::Da};
+    EXPECT_EQ(K::obrisiCenovnik(vp, QStringLiteral("VP")), K::Brisanje::Obrisan);
+    EXPECT_TRUE(dijalozi.tekstovi().isEmpty()) << dijalozi.tekstovi().join(" / ").toStdString();
+    // The grid read its rows first: every row still shows its own prices.
+    const int n = f->model()->ucitanoRedova();
+    EXPECT_EQ(n, 1000 + int(std::size(kArtikli)));
+    for (int r = 0; r < n; ++r) {
+        const qint64 a = f->model()->artikal(r);
+        if (a < 1000) continue;
+        ASSERT_DOUBLE_EQ(f->model()->vrednost(r, 6).toDouble(), a * 2.0) << r;
+    }
+    // Closing the register brings the grid to the lists as they are.
+    RegistarProzora::istovari(QStringLiteral("frmCenovnici"));
+    EXPECT_TRUE(f->isEnabled());
+    EXPECT_EQ(f->model()->headerData(5, Qt::Horizontal).toString(), QStringLiteral("MP"));
+    EXPECT_EQ(f->model()->columnCount(), 6);
+}
+
+TEST_F(CeneTest, WorkbookOfTheRowsAsShown) {
+    if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty()) GTEST_SKIP() << "unzip is needed to read the workbook";
+    frmCene* f = otvori();
+    f->txtFilter->setText(QStringLiteral("a"));
+    f->chkFilter->setChecked(true);
+    f->chkFilter_Click();
+    const int redova = f->model()->rowCount();
+    const int sredina = redova / 2;
+    f->DataGrid1->setCurrentIndex(f->model()->index(sredina, 2));
+    f->cmdExportExcel_Click();
+    ASSERT_EQ(dijalozi.otvoreno.size(), 1);
+    const QString fajl = dijalozi.otvoreno.first();
+    EXPECT_TRUE(fajl.endsWith(QStringLiteral("/Cene.xlsx")));
+    EXPECT_EQ(QFile(QFileInfo(fajl).absolutePath()).permissions() & (QFile::ReadOther | QFile::ReadGroup), 0);
+    // The grid keeps its rows and its current row.
+    EXPECT_EQ(f->model()->rowCount(), redova);
+    EXPECT_EQ(f->DataGrid1->currentIndex().row(), sredina);
+
+    auto procitaj = [&](const char* deo) {
+        QProcess p;
+        p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), fajl, QString::fromLatin1(deo)});
+        p.waitForFinished();
+        return QString::fromUtf8(p.readAllStandardOutput());
+    };
+    EXPECT_TRUE(procitaj("xl/workbook.xml").contains(QStringLiteral("name=\"Sheet1\"")));
+    const QString list = procitaj("xl/worksheets/sheet1.xml");
+    // Cells by reference: numbers as <v>, text inline.
+    QHash<QString, QString> celije;
+    QHash<QString, bool> brojevi;
+    static const QRegularExpression c(QStringLiteral("<c r=\"([A-Z]+[0-9]+)\"([^>]*)>(.*?)</c>"));
+    for (auto m = c.globalMatch(list); m.hasNext();) {
+        const auto x = m.next();
+        const bool tekst = x.captured(2).contains(QStringLiteral("inlineStr")) || x.captured(2).contains(QStringLiteral("t=\"s\""));
+        QString v = x.captured(3);
+        v.remove(QRegularExpression(QStringLiteral("<[^>]+>")));
+        celije[x.captured(1)] = v.replace(QStringLiteral("&amp;"), QStringLiteral("&")).replace(QStringLiteral("&apos;"), QStringLiteral("'"));
+        brojevi[x.captured(1)] = !tekst;
+    }
+    EXPECT_EQ(celije.value("A1"), QStringLiteral("c_art"));
+    EXPECT_EQ(celije.value("B1"), QStringLiteral("ŠIFRA"));
+    EXPECT_EQ(celije.value("E1"), QStringLiteral("Osnovni_cenovnik"));
+    EXPECT_EQ(celije.value("F1"), QStringLiteral("VP"));
+    EXPECT_FALSE(celije.contains("G1"));  // the article's own id is not exported
+    for (int r = 0; r < redova; ++r) {
+        SCOPED_TRACE(r);
+        const QString n = QString::number(r + 2);
+        EXPECT_EQ(celije.value("C" + n), naziv(f, r));
+        EXPECT_EQ(celije.value("B" + n), f->model()->vrednost(r, 1).toString());  // "001" stays text
+        EXPECT_FALSE(brojevi.value("B" + n));
+        const QVariant v = f->model()->vrednost(r, 5);
+        if (v.isNull()) {
+            EXPECT_FALSE(celije.contains("F" + n));  // no price row: an empty cell
+        } else {
+            EXPECT_TRUE(brojevi.value("F" + n));
+            EXPECT_DOUBLE_EQ(celije.value("F" + n).toDouble(), v.toDouble());
+        }
+    }
+    EXPECT_FALSE(celije.contains(QStringLiteral("A%1").arg(redova + 2)));
+    EXPECT_TRUE(list.contains(QStringLiteral("<cols>")));  // widths computed
+
+    // No program for .xlsx: the message names the written file.
+    dijalozi.otvaranjeUspeva = false;
+    dijalozi.prikazano.clear();
+    f->cmdExportExcel_Click();
+    ASSERT_EQ(dijalozi.otvoreno.size(), 2);
+    EXPECT_EQ(dijalozi.tekstovi(), QStringList{Dijalozi::porukaNemaPrograma(dijalozi.otvoreno.last())});
+}
