@@ -183,6 +183,7 @@ TEST_F(CeneTest, OnlyADigitCommaOrPointStartsAPriceEdit) {
     const Slucaj slucajevi[] = {
         {5, Qt::Key_5, "5", true},   {5, Qt::Key_Comma, ",", true}, {5, Qt::Key_Period, ".", true},
         {5, Qt::Key_A, "a", false},  {5, Qt::Key_Minus, "-", false}, {5, Qt::Key_F2, "", false},
+        {5, Qt::Key_Backspace, "\b", false},
         {1, Qt::Key_5, "5", false},  {2, Qt::Key_K, "k", false},     {0, Qt::Key_1, "1", false},
     };
     for (const Slucaj& s : slucajevi) {
@@ -460,4 +461,23 @@ TEST_F(CeneTest, WorkbookOfTheRowsAsShown) {
     f->cmdExportExcel_Click();
     ASSERT_EQ(dijalozi.otvoreno.size(), 2);
     EXPECT_EQ(dijalozi.tekstovi(), QStringList{Dijalozi::porukaNemaPrograma(dijalozi.otvoreno.last())});
+}
+
+TEST_F(CeneTest, ClosingTheRegisterEnablesTheGridEvenAfterAFailedStep) {
+    frmCene* f = otvori();
+    f->cmdCenovnici_Click();
+    ASSERT_FALSE(f->isEnabled());
+    // Another instance's damage: a list whose column is gone.
+    Sql::izvrsi(QStringLiteral("ALTER TABLE cene DROP COLUMN ") + Sql::kolonaCena(vp));
+    dijalozi.odgovori = {Dijalozi::Odgovor::Ne};
+    RegistarProzora::istovari(QStringLiteral("frmCenovnici"));
+    EXPECT_TRUE(f->isEnabled());
+    ASSERT_EQ(dijalozi.prikazano.size(), 1);
+    EXPECT_TRUE(dijalozi.prikazano.first().tekst.startsWith(QStringLiteral("Greška : ")));
+    // Without the price grid the register closes quietly.
+    RegistarProzora::istovari(QStringLiteral("frmCene"));
+    RegistarProzora::prikazi(QStringLiteral("frmCenovnici"));
+    dijalozi.prikazano.clear();
+    RegistarProzora::istovari(QStringLiteral("frmCenovnici"));
+    EXPECT_TRUE(dijalozi.prikazano.isEmpty());
 }

@@ -6,12 +6,14 @@
 #include "common/Procedura.h"
 #include "common/Promenljive.h"
 #include "common/TabStrip.h"
+#include "common/Twips.h"
 
 #include <QAbstractScrollArea>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTableView>
@@ -195,6 +197,20 @@ void ProzorListe::Form_Unload() {
         lista_->model()->zatvori();  // the tables it reads are free again
     }
     p.korak([&] { Funkcije::TabsMainRemove(this); });
+}
+
+void ProzorListe::zadrziUGlavnom() {
+    constexpr double kRub = 700, kPomeren = 10;
+    QWidget* okvir = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (!okvir) okvir = this;
+    if (okvir->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)) return;
+    QMdiArea* mdi = RegistarProzora::mdi();
+    const QWidget* glavni = mdi ? mdi->window() : nullptr;
+    if (!glavni || glavni == okvir) return;
+    auto tw = [this](int px) { return Twips::uTwips(px, this); };
+    const QRect g = okvir->geometry();
+    if (tw(g.x()) + tw(g.width()) + kRub > tw(glavni->width())) okvir->move(Twips::uPiksele(kPomeren, this), okvir->y());
+    if (tw(okvir->y()) + tw(g.height()) + kRub > tw(glavni->height())) okvir->move(okvir->x(), Twips::uPiksele(kPomeren, this));
 }
 
 bool ProzorListe::Ucitavanje(Procedura&) { return true; }

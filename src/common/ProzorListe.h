@@ -120,6 +120,10 @@ protected:
     virtual QMenu* popupMeni() const;
     virtual void pripremiMeni(QMenu* meni);
 
+    // A window in its normal state that reaches within 700 twips of the main window's right
+    // or bottom edge goes back to the left or top (10 twips); the windows' resize rule.
+    void zadrziUGlavnom();
+
     void postaviMeni(const QString& imeMenija) { imeMenija_ = imeMenija; }
     // "append" for a window whose layout also keeps DataGrid2.
     void postaviModRasporeda(const QString& mod) { modRasporeda_ = mod; }

@@ -35,8 +35,6 @@ constexpr double kLevo = 0;     // the tree's left offset
 constexpr double kVrh = 360;    // the tree's top offset
 constexpr double kDugmeSirina = 975;
 constexpr double kDugmeVisina = 375;
-constexpr double kRub = 700;    // how far the window may reach towards the main window's edge
-constexpr double kPomeren = 10; // where a window that reaches too far is put back
 
 // A 16 by 16 check box: empty, or with a tick.
 QIcon kvadratic(bool oznacen) {
@@ -278,21 +276,7 @@ void frmRegIzbor::Form_Resize() {
         }))
         return;
 
-    // A window in its normal state that reaches within 700 twips of the main window's
-    // right or bottom edge goes back to the left or top.
-    p.korak([&] {
-        QWidget* okvir = qobject_cast<QMdiSubWindow*>(parentWidget());
-        if (!okvir) okvir = this;
-        if (okvir->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)) return;
-        QMdiArea* mdi = RegistarProzora::mdi();
-        const QWidget* glavni = mdi ? mdi->window() : nullptr;
-        if (!glavni || glavni == okvir) return;
-        const QRect g = okvir->geometry();
-        if (tw(g.x(), this) + tw(g.width(), this) + kRub > tw(glavni->width(), this))
-            okvir->move(px(kPomeren, this), okvir->y());
-        if (tw(okvir->y(), this) + tw(g.height(), this) + kRub > tw(glavni->height(), this))
-            okvir->move(okvir->x(), px(kPomeren, this));
-    });
+    p.korak([&] { zadrziUGlavnom(); });
 }
 
 void frmRegIzbor::keyPressEvent(QKeyEvent* e) {

@@ -127,6 +127,7 @@ void RegistarProzor::izaberi(int pozicija) {
 
 void RegistarProzor::resizeEvent(QResizeEvent* e) {
     ProzorListe::resizeEvent(e);
+    zadrziUGlavnom();
     if (natpisi_.isEmpty()) return;
     auto tw = [this](int px) { return Twips::uTwips(px, this); };
     auto px = [this](double t) { return std::max(0, Twips::uPiksele(t, this)); };

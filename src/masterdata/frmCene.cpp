@@ -80,6 +80,9 @@ frmCene::frmCene(QWidget* roditelj) : ProzorListe(kIme, roditelj) {
     DataGrid1 = new QTableView(this);
     DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
     Twips::postaviGeometriju(DataGrid1, 120, 360, 10815, 6855);
+    // One line per article, as a price list is read.
+    DataGrid1->setWordWrap(false);
+    DataGrid1->verticalHeader()->setDefaultSectionSize(DataGrid1->fontMetrics().height() + 6);
     model_ = new CeneModel(DataGrid1);
     lista_ = new ListaMreza(DataGrid1, this, model_);
     // A price cell is edited only by typing into it (the guard in eventFilter lets digits,
@@ -353,7 +356,10 @@ bool frmCene::eventFilter(QObject* o, QEvent* e) {
             if (tekuci.isValid() && tekuci.column() >= CeneModel::kPrvaCena && !znak.isEmpty() &&
                 znak.at(0).unicode() >= 32 && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
                 return !QStringLiteral("1234567890,.").contains(znak.at(0));
-            if (k->key() == Qt::Key_F2) return true;
+            // Neither F2 nor erasing opens a price cell.
+            if (k->key() == Qt::Key_F2 || (tekuci.column() >= CeneModel::kPrvaCena &&
+                                           (k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Delete)))
+                return true;
         } else if (o == txtFilter) {
             if (k->key() == Qt::Key_F3) {
                 DataGrid1->setFocus();
@@ -373,6 +379,7 @@ bool frmCene::eventFilter(QObject* o, QEvent* e) {
 
 void frmCene::resizeEvent(QResizeEvent* e) {
     ProzorListe::resizeEvent(e);
+    zadrziUGlavnom();
     auto tw = [this](int px) { return Twips::uTwips(px, this); };
     auto px = [this](double t) { return std::max(0, Twips::uPiksele(t, this)); };
     const double levo = tw(DataGrid1->x()), vrh = tw(DataGrid1->y());
