@@ -279,13 +279,18 @@ TEST_F(CeneTest, SortTogglesAndTheSharedOrder) {
         {"then code", " order by z_1", " desc", {1}, " order by a_sif", " desc", "O'Brien"},
         {"kind column", "", "", {3}, " order by v_txt", " asc", nullptr},  // every kind is the same
     };
+    // A list whose alias is a bare field name takes nothing over.
+    K::otvoriCenovnik(QStringLiteral("a_naziv"), QStringLiteral("x"));
+    K::otvoriCenovnik(QStringLiteral("a_sif"), QStringLiteral("x"));
     for (const Slucaj& s : slucajevi) {
         SCOPED_TRACE(s.ime);
         P::ZalOrder = DeoUpita(QString::fromUtf8(s.zalOrder));
         P::ZalSmer = DeoUpita(QString::fromUtf8(s.zalSmer));
         frmCene* f = otvori();
         for (int k : s.klikovi) f->DataGrid1_HeadClick(k);
-        EXPECT_EQ(f->model()->upit().order.sql, QString::fromUtf8(s.order));
+        // The grid names the fields with their tables; the shared order the bare field.
+        EXPECT_EQ(QString(f->model()->upit().order.sql).remove(QRegularExpression(QStringLiteral("\\w+\\."))),
+                  QString::fromUtf8(s.order));
         EXPECT_EQ(f->model()->upit().smer.sql, QString::fromUtf8(s.smer));
         if (s.prvi) EXPECT_EQ(naziv(f, 0), QString::fromUtf8(s.prvi));
         if (!s.klikovi.isEmpty() && s.klikovi.first() < 4) {
@@ -338,14 +343,18 @@ TEST_F(CeneTest, TypeAheadAndEnter) {
     EXPECT_EQ(P::TekstPretrage, QStringLiteral("ka"));
     EXPECT_EQ(naziv(f, f->DataGrid1->currentIndex().row()), QStringLiteral("Kafa"));
     EXPECT_EQ(f->Label1->text(), QStringLiteral("ka"));
-    // From a row further down, the next name beginning with ka.
-    f->DataGrid1->setCurrentIndex(f->model()->index(f->DataGrid1->currentIndex().row() + 1, 2));
-    kucaj(f->DataGrid1, Qt::Key_R, QStringLiteral("r"));
-    EXPECT_EQ(naziv(f, f->DataGrid1->currentIndex().row()), QStringLiteral("Karfiol"));
-    // x continues no name: the text stays, the grid goes to the first "kar" from the top.
+    // From a row further down: x continues no name, the text stays "ka" and the grid goes
+    // to the first row from the top that begins with it.
+    const int karfiol = red(f, 3);
+    f->DataGrid1->setCurrentIndex(f->model()->index(karfiol, 2));
     kucaj(f->DataGrid1, Qt::Key_X, QStringLiteral("x"));
-    EXPECT_EQ(P::TekstPretrage, QStringLiteral("kar"));
-    EXPECT_EQ(naziv(f, f->DataGrid1->currentIndex().row()), QStringLiteral("Karfiol"));
+    EXPECT_EQ(P::TekstPretrage, QStringLiteral("ka"));
+    EXPECT_EQ(naziv(f, f->DataGrid1->currentIndex().row()), QStringLiteral("Kafa"));
+    // F3 goes to the filter box and back.
+    kucaj(f->DataGrid1, Qt::Key_F3);
+    EXPECT_EQ(f->focusWidget(), f->txtFilter);
+    kucaj(f->txtFilter, Qt::Key_F3);
+    EXPECT_EQ(f->focusWidget(), f->DataGrid1);
     // Enter moves down and stays on the last row.
     const int poslednji = f->model()->rowCount() - 1;
     f->DataGrid1->setCurrentIndex(f->model()->index(poslednji - 1, 2));

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
@@ -75,8 +76,11 @@ protected:
 }  // namespace
 
 TEST_F(RegistriTest, WarehouseModes) {
+    P::Mod = QStringLiteral("chg");  // another window's
     frmMagacin* f = magacini();
     ASSERT_TRUE(f);
+    EXPECT_EQ(P::Mod, QStringLiteral("chg"));  // opening leaves it
+    EXPECT_EQ(f->mod(), QString());
     struct Slucaj {
         const char* korak;
         std::function<void()> radnja;
@@ -267,4 +271,20 @@ TEST_F(RegistriTest, PriceListRegisterOverThePriceGrid) {
     EXPECT_EQ(naslovi, (QStringList{QStringLiteral("c_art"), P::AliasSifra, P::AliasNaziv, QStringLiteral("VRSTA"),
                                     QStringLiteral("Osnovni_cenovnik"), QStringLiteral("Akcija_leto"),
                                     QStringLiteral("Maloprodaja")}));
+}
+
+TEST_F(RegistriTest, EnterWalksThroughTheFieldsToSnimi) {
+    frmMagacin* f = magacini();
+    f->cmdNov_Click();
+    const QList<QWidget*> red = {f->Text1[0], f->Text1[1], f->Text1[2], f->Text1[3], f->Combo1[0], f->Combo1[1], f->cmdSnimi};
+    EXPECT_EQ(f->focusWidget(), red.first());
+    for (int i = 0; i + 1 < red.size(); ++i) {
+        SCOPED_TRACE(i);
+        QKeyEvent e(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(red.at(i), &e);
+        EXPECT_EQ(f->focusWidget(), red.at(i + 1));
+    }
+    // Snimi is not pressed: nothing was saved and the mode stays.
+    EXPECT_EQ(f->mod(), QStringLiteral("new"));
+    EXPECT_TRUE(dijalozi.prikazano.isEmpty());
 }

@@ -77,7 +77,7 @@ void RegistarProzor::postaviDugmad(double vrh) {
     for (QPushButton* b : d) setTabOrder(prethodni, b), prethodni = b;
 }
 
-void RegistarProzor::pregled() {
+void RegistarProzor::pregled(bool deljeniMod) {
     for (QLabel* l : natpisi_) l->setEnabled(false);
     for (QWidget* w : polja_) {
         w->setEnabled(false);
@@ -89,7 +89,8 @@ void RegistarProzor::pregled() {
     cmdBrisi->setEnabled(true);
     cmdSnimi->hide();
     cmdOdustani->hide();
-    mod_ = P::Mod = QString();
+    mod_.clear();
+    if (deljeniMod) P::Mod.clear();
 }
 
 void RegistarProzor::unos(const QString& mod, bool isprazni) {

@@ -47,8 +47,9 @@ protected:
     void postaviDugmad(double vrh);
 
     // Browse mode: labels and fields disabled, fields empty, choices without a selection;
-    // Nov, Izmena, Briši enabled; Snimi, Odustani hidden; the mode "".
-    void pregled();
+    // Nov, Izmena, Briši enabled; Snimi, Odustani hidden; the mode "" (the shared Mod too,
+    // except at construction: opening a window leaves Mod as it was).
+    void pregled(bool deljeniMod = true);
     // New or change mode: the fields enabled (emptied for a new entry), the focus in the
     // first one; Nov, Izmena, Briši disabled; Snimi and Odustani shown.
     void unos(const QString& mod, bool isprazni);

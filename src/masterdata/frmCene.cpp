@@ -28,6 +28,17 @@ const QString kIme = QStringLiteral("frmCene");
 const QString kSkriveni = QStringLiteral("a_id");  // the article's own id, the query's last field
 const QStringList kPoljaSorta = {QStringLiteral("c_art"), QStringLiteral("a_sif"), QStringLiteral("a_naziv"),
                                  QStringLiteral("v_txt")};
+// The same fields named with their tables: a list whose alias is one of the bare names
+// must not take over the order (ORDER BY looks at the select's aliases first).
+const QStringList kIzraziSorta = {QStringLiteral("cene.c_art"), QStringLiteral("artikli.a_sif"),
+                                  QStringLiteral("artikli.a_naziv"), QStringLiteral("vrste.v_txt")};
+
+// The shared order names the bare field, as the stock window does.
+DeoUpita bezTabele(const DeoUpita& order) {
+    QString t = order.sql;
+    for (int i = 0; i < kIzraziSorta.size(); ++i) t.replace(kIzraziSorta.at(i), kPoljaSorta.at(i));
+    return DeoUpita(t, order.vrednosti);
+}
 constexpr double kSirina = 11085, kVisina = 7740;
 }  // namespace
 
@@ -93,7 +104,7 @@ frmCene::frmCene(QWidget* roditelj) : ProzorListe(kIme, roditelj) {
     disconnect(DataGrid1->horizontalHeader(), &QHeaderView::sectionClicked, nullptr, nullptr);
     connect(DataGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, &frmCene::DataGrid1_HeadClick);
     connect(lista_, &ListaMreza::sortirano, this, [](const DeoUpita& order, const DeoUpita& smer) {
-        P::ZalOrder = order;
+        P::ZalOrder = bezTabele(order);
         P::ZalSmer = smer;
     });
     DataGrid1->installEventFilter(this);  // before the list's own keys
@@ -165,14 +176,14 @@ void frmCene::pocetniRedosled(DeoUpita& order, DeoUpita& smer) {
     QString polje = by < 0 ? QString() : o.mid(by + 2).trimmed();
     polje.remove(QLatin1Char('"'));
     if (P::ZalOrder.vrednosti.isEmpty() && kPoljaSorta.contains(polje.toLower())) {
-        order = DeoUpita(QStringLiteral(" order by ") + polje.toLower());
+        order = DeoUpita(QStringLiteral(" order by ") + kIzraziSorta.at(kPoljaSorta.indexOf(polje.toLower())));
         smer = DeoUpita(P::ZalSmer.sql.trimmed().compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0
                             ? QStringLiteral(" desc")
                         : P::ZalSmer.sql.trimmed().isEmpty() ? QString()
                                                              : QStringLiteral(" asc"));
     } else {
         // No order, or one on a field this grid does not have (the stock window's quantities).
-        order = DeoUpita(QStringLiteral(" order by a_sif"));
+        order = DeoUpita(QStringLiteral(" order by artikli.a_sif"));
         smer = DeoUpita(QStringLiteral(" asc"));
     }
 }
@@ -180,10 +191,10 @@ void frmCene::pocetniRedosled(DeoUpita& order, DeoUpita& smer) {
 void frmCene::postaviUpit(const DeoUpita& order, const DeoUpita& smer) {
     const QVector<Cenovnik> liste = cenovnici();
     QList<KolonaListe> kolone = {
-        {QStringLiteral("c_art"), VrstaKolone::Broj, QStringLiteral("c_art"), {}},
-        {P::AliasSifra, VrstaKolone::Tekst, QStringLiteral("a_sif"), P::AliasSifra},
-        {P::AliasNaziv, VrstaKolone::Tekst, QStringLiteral("a_naziv"), P::AliasNaziv},
-        {QStringLiteral("VRSTA"), VrstaKolone::Tekst, QStringLiteral("v_txt"), {}},
+        {QStringLiteral("c_art"), VrstaKolone::Broj, kIzraziSorta.at(0), {}},
+        {P::AliasSifra, VrstaKolone::Tekst, kIzraziSorta.at(1), P::AliasSifra},
+        {P::AliasNaziv, VrstaKolone::Tekst, kIzraziSorta.at(2), P::AliasNaziv},
+        {QStringLiteral("VRSTA"), VrstaKolone::Tekst, kIzraziSorta.at(3), {}},
     };
     QVector<qint64> ids;
     for (const Cenovnik& c : liste) {

@@ -42,7 +42,7 @@ frmCenovnici::frmCenovnici(QWidget* roditelj)
     postaviDugmad(3720);
     setTabOrder(Text1[1], Check1);
     setTabOrder(Check1, cmdNov);
-    pregled();
+    pregled(false);
     cmdBrisi->setEnabled(false);
     cmdIzmena->setEnabled(false);
 }

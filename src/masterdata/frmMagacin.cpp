@@ -42,7 +42,7 @@ frmMagacin::frmMagacin(QWidget* roditelj)
         dodajPolje(Combo1[i], kVrhovi[4 + i], 255);
     }
     postaviDugmad(4560);
-    pregled();
+    pregled(false);
     cmdIzmena->setEnabled(false);
     cmdBrisi->setEnabled(false);
 }
