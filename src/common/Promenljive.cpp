@@ -37,6 +37,10 @@ double FontFaktor = 1.0;
 int OcekivaniBroj = 0;
 QDate IntervalOd, IntervalDo;
 QString RegID;
+qint64 IzmenaID = 0;
+qint64 ValutaID = 0;
+qint64 KEPUID = 0;
+qint64 KIFKUFID = 0;
 QHash<qint64, QString> RegPrefiks;
 QString IzborRegNG;
 QString KEPURegistratori, KEPUTipovi, KIFKUFRegistratori;
@@ -72,6 +76,7 @@ void resetuj() {
     OcekivaniBroj = 0;
     IntervalOd = IntervalDo = QDate();
     RegID.clear();
+    IzmenaID = ValutaID = KEPUID = KIFKUFID = 0;
     RegPrefiks.clear();
     IzborRegNG.clear();
     KEPURegistratori.clear(), KEPUTipovi.clear(), KIFKUFRegistratori.clear();

@@ -1,0 +1,746 @@
+// The record editor: layout, Enter walk, each kind's load and save, refusals, failing
+// writes and the hand-over with its callers.
+#include "Okruzenje.h"
+
+#include "app/Podesavanja.h"
+#include "app/Procesi.h"
+#include "app/Prozori.h"
+#include "common/Promenljive.h"
+#include "common/Prozor.h"
+#include "common/Stabla.h"
+#include "common/Twips.h"
+#include "data/Baza.h"
+#include "masterdata/Brojevi.h"
+#include "masterdata/Pozivaoci.h"
+#include "masterdata/Raspored.h"
+#include "masterdata/frmNovi.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSqlRecord>
+#include <QTimer>
+#include <QTreeWidget>
+
+namespace P = Promenljive;
+
+namespace {
+
+// ------------------------------------------------------------------ stand-in callers
+
+struct ProbniZalihe : QWidget, PozivalacZalihe {
+    QWidget* prozor() override { return this; }
+    QString izabranaVrsta() override { return vrsta; }
+    void osveziListu() override { ++osvezenja; }
+    void osveziVrste() override { ++osvezenjaVrsta; }
+    QString vrsta = QStringLiteral("n0");
+    int osvezenja = 0, osvezenjaVrsta = 0;
+};
+
+struct ProbniPartneri : QWidget, PozivalacPartneri {
+    QWidget* prozor() override { return this; }
+    qint64 tekuciPartner() override { return tekuci; }
+    QString izabraniTip() override { return QStringLiteral("t0"); }
+    bool prikazuje(qint64) override { return prikazujeSve; }
+    void osveziListu() override { ++osvezenja; }
+    void osveziTipove() override {}
+    qint64 tekuci = 0;
+    bool prikazujeSve = true;
+    int osvezenja = 0;
+};
+
+struct ProbniDokument : QWidget, PozivalacDokument {
+    QWidget* prozor() override { return this; }
+    void partnerDodat(qint64 id) override { dodati << id; }
+    QList<qint64> dodati;
+};
+
+class Novi : public RavoTest {
+protected:
+    void SetUp() override {
+        RavoTest::SetUp();
+        pripremi();
+        Podesavanja::postaviPodrazumevane(folder->path());
+        P::ProcesID = Procesi::registruj();
+        Procesi::napraviTabele(P::ProcesID);
+        registrujProzore();
+        Sql::izvrsi(QStringLiteral("INSERT INTO vrste (v_id, v_txt, v_nad) VALUES (3, 'Alat', 0), (4, 'Šrafovi', 3)"));
+        Sql::izvrsi(QStringLiteral("INSERT INTO tippar (t_id, t_naziv, t_nad) VALUES (5, 'Kupci', 0), (6, 'Dobavljači', 0)"));
+    }
+    void TearDown() override {
+        RegistarProzora::istovariSve();
+        RegistarProzora::zaboraviVrste();
+        RavoTest::TearDown();
+    }
+    frmNovi* otvori(const char* vrsta, const char* mod, PozivalacEditora* poz = nullptr) {
+        return frmNovi::otvori({QString::fromLatin1(vrsta), QString::fromLatin1(mod), poz});
+    }
+    static frmNovi* otvoren() { return qobject_cast<frmNovi*>(RegistarProzora::nadji(QStringLiteral("frmNovi"))); }
+    static QStringList polja(frmNovi* f) {
+        QStringList l;
+        for (int i = 0; i < 18 && !f->Text1(i)->isHidden(); ++i) l << f->Text1(i)->text();
+        return l;
+    }
+    static QStringList labele(frmNovi* f) {
+        QStringList l;
+        for (int i = 0; i < 18 && !f->Label1(i)->isHidden(); ++i) l << f->Label1(i)->text();
+        return l;
+    }
+    static void upisi(frmNovi* f, const QStringList& tekstovi) {
+        for (int i = 0; i < tekstovi.size(); ++i)
+            if (!tekstovi[i].isNull()) f->Text1(i)->setText(tekstovi[i]);
+    }
+    static void klikniCvor(frmNovi* f, const QString& kljuc) {
+        QTreeWidgetItem* c = Stablo::nadji(f->TreeView1(), kljuc);
+        ASSERT_TRUE(c) << kljuc.toStdString();
+        f->TreeView1()->setCurrentItem(c);
+        emit f->TreeView1()->itemClicked(c, 0);
+    }
+    static QStringList red(const QString& sql, const QVariantList& v = {}) {
+        QSqlQuery q = Sql::izvrsi(sql, v);
+        QStringList l;
+        if (q.next())
+            for (int i = 0; i < q.record().count(); ++i) l << q.value(i).toString();
+        return l;
+    }
+    static int broj(const QString& tabela) { return Sql::vrednost(QStringLiteral("SELECT count(*) FROM ") + tabela).toInt(); }
+    static QStringList logovi() {
+        QStringList l;
+        QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT l_txt FROM log ORDER BY l_id"));
+        while (q.next()) l << q.value(0).toString();
+        return l;
+    }
+    // The dialog is open for a correction: normal pointer, both buttons enabled.
+    static void otvorenZaIspravku(frmNovi* f) {
+        ASSERT_EQ(otvoren(), f);
+        EXPECT_TRUE(f->dugmeSnimi()->isEnabled());
+        EXPECT_TRUE(f->dugmeIzlaz()->isEnabled());
+        EXPECT_EQ(f->cursor().shape(), Qt::ArrowCursor);
+    }
+};
+
+// ------------------------------------------------------------------ layout
+
+TEST(NoviRaspored, ThePlacesOfEachKindInTwips) {
+    struct Slucaj {
+        const char* vrsta;
+        int polja;
+        const char* dodatno;  // another shown control
+        double vrhStabla, visinaStabla, vrhDugmadi, visina;
+    };
+    const Slucaj slucajevi[] = {
+        {"art", 7, nullptr, 2040, 5295, 7335, 8020},
+        {"par", 8, nullptr, 2280, 5055, 7335, 8020},
+        {"dok", 8, nullptr, 2280, 5055, 7335, 8020},
+        {"vrs", 2, nullptr, 0, 0, 840, 1525},
+        {"fir", 11, nullptr, 0, 0, 3000, 3685},
+        // the bill's product combo stands on the row of label 3: 1005 + 315 + 75
+        {"sas", 3, "cbTip", 0, 0, 1395, 2080},
+        // a production register's third warehouse on the row of label 6: 1725 + 315 + 75
+        {"reg", 2, "cbMagUSL", 0, 0, 2115, 2800},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.vrsta);
+        Raspored::Mesta m = Raspored::pocetna();
+        for (int i = 0; i < s.polja; ++i) m[Raspored::polje(i)].prikazana = m[Raspored::labela(i)].prikazana = true;
+        if (s.dodatno) m[QString::fromLatin1(s.dodatno)].prikazana = true;
+        const double visina = Raspored::rasporedi(m, QString::fromLatin1(s.vrsta));
+        const Raspored::Mesto stablo = m[QStringLiteral("TreeView1")];
+        EXPECT_EQ(stablo.prikazana, s.visinaStabla > 0);
+        if (stablo.prikazana) {
+            EXPECT_EQ(stablo.vrh, s.vrhStabla);
+            EXPECT_EQ(stablo.visina, s.visinaStabla);
+            EXPECT_EQ(stablo.levo, 1500);
+            EXPECT_EQ(stablo.sirina, 4700);
+        }
+        EXPECT_EQ(m[QStringLiteral("cmdSnimi")].vrh, s.vrhDugmadi);
+        EXPECT_EQ(m[QStringLiteral("cmdIzlaz")].vrh, s.vrhDugmadi);
+        EXPECT_EQ(visina, s.visina);
+        EXPECT_EQ(m[QStringLiteral("cbMagGP")].vrh, 1245);
+        EXPECT_EQ(m[QStringLiteral("cbMagMAT")].vrh, 1485);
+    }
+}
+
+TEST(NoviRaspored, ADialogBeyondTheMainWindowMovesToItsCorner) {
+    struct Slucaj {
+        double levo, vrh, levoPosle, vrhPosle;
+    };
+    // dialog 6300 x 8000 in a main window 15000 x 10000
+    for (const Slucaj s : {Slucaj{1000, 1000, 1000, 1000}, Slucaj{8001, 1000, 10, 1000}, Slucaj{1000, 1301, 1000, 10},
+                           Slucaj{8001, 1500, 10, 10}, Slucaj{8000, 1300, 8000, 1300}}) {
+        SCOPED_TRACE(s.levo);
+        const Raspored::Polozaj p = Raspored::uGlavnom({s.levo, s.vrh}, 6300, 8000, 15000, 10000);
+        EXPECT_EQ(p.levo, s.levoPosle);
+        EXPECT_EQ(p.vrh, s.vrhPosle);
+    }
+}
+
+TEST_F(Novi, TheOpenDialogHasTheLayoutOfItsKind) {
+    frmNovi* f = otvori("art", "new");
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->visina(), 8020);
+    EXPECT_FALSE(f->TreeView1()->isHidden());
+    EXPECT_EQ(f->mesta()[QStringLiteral("cmdSnimi")].vrh, 7335);
+    EXPECT_EQ(f->dugmeSnimi()->geometry().top(), Twips::uPiksele(7335, f));
+}
+
+// ------------------------------------------------------------------ Enter walk
+
+TEST_F(Novi, EnterWalksFromFieldToFieldAndOnByKind) {
+    struct Slucaj {
+        const char* vrsta;
+        const char* mod;
+        const char* od;
+        const char* do_;  // nullptr: the focus stays
+    };
+    const Slucaj slucajevi[] = {
+        {"fir", "", "Text1(0)", "Text1(1)"},   {"fir", "", "Text1(10)", "cmdSnimi"},
+        {"art", "new", "Text1(6)", "TreeView1"}, {"art", "new", "TreeView1", "cmdSnimi"},
+        {"par", "chg", "Text1(7)", "TreeView1"}, {"dok", "new", "Text1(7)", "TreeView1"},
+        {"reg", "new", "cbTip", "cbRobTro"},     {"reg", "new", "cbRobTro", "Check1(0)"},
+        {"reg", "new", "Check1(0)", "Check1(1)"}, {"reg", "new", "Check1(1)", "cmdSnimi"},
+        {"reg", "new", "ComboMag", "Check1(0)"}, {"reg", "chg", "ComboMag", "cmdSnimi"},
+        {"kepu", "new", "ComboMag", "cbTipPDV"}, {"kepu", "new", "cbTipPDV", "cmdUplateKEPU"},
+        {"kifkuf", "new", "cbTipPDV", "cmdRegKEPU"}, {"kepu", "chg", "cbTipPDV", "cmdSnimi"},
+        {"sas", "new", "cbTip", nullptr},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(std::string(s.vrsta) + " " + s.mod + " " + s.od);
+        frmNovi* f = otvori(s.vrsta, s.mod);
+        ASSERT_TRUE(f);
+        QWidget* od = f->kontrola(QString::fromLatin1(s.od));
+        ASSERT_TRUE(od);
+        QWidget* cilj = f->posleEntera(od);
+        EXPECT_EQ(cilj, s.do_ ? f->kontrola(QString::fromLatin1(s.do_)) : nullptr);
+        f->istovari();
+    }
+}
+
+TEST_F(Novi, EnterInTheRegisterTypeSkipsADisabledGoodsChoice) {
+    frmNovi* f = otvori("reg", "new");
+    ASSERT_TRUE(f);
+    f->kontrola(QStringLiteral("cbRobTro"))->setEnabled(false);
+    EXPECT_EQ(f->posleEntera(f->kontrola(QStringLiteral("cbTip"))), f->kontrola(QStringLiteral("Check1(0)")));
+}
+
+TEST_F(Novi, EnterKeyMovesTheFocusAndEscLeaves) {
+    frmNovi* f = otvori("fir", "");
+    ASSERT_TRUE(f);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(f->Text1(3), &enter);
+    EXPECT_EQ(f->focusWidget(), f->Text1(4));
+    P::Mod = QStringLiteral("chg");
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(f, &esc);
+    EXPECT_FALSE(otvoren());
+    EXPECT_EQ(P::Mod, QString());
+    EXPECT_EQ(P::Vrsta, QStringLiteral("fir"));
+    EXPECT_EQ(broj(QStringLiteral("log")), 0);
+}
+
+// ------------------------------------------------------------------ own firm
+
+TEST_F(Novi, OwnFirmLoadsAndUpdatesTheRowOfTheSettingWhateverTheMode) {
+    Sql::izvrsi(QStringLiteral("INSERT INTO firma (f_id, f_naziv, f_grad) VALUES (2, 'Druga', NULL)"));
+    struct Slucaj {
+        const char* mod;
+        qint16 firma;
+    };
+    for (const Slucaj s : {Slucaj{"new", 1}, Slucaj{"chg", 1}, Slucaj{"", 2}}) {
+        SCOPED_TRACE(s.mod);
+        P::FirmaID = s.firma;
+        Sql::izvrsi(QStringLiteral("UPDATE firma SET f_naziv = '' WHERE f_id = 1"));
+        frmNovi* f = otvori("fir", s.mod);
+        ASSERT_TRUE(f);
+        EXPECT_EQ(f->Caption(), QStringLiteral("Izmena podataka o preduzeću"));
+        EXPECT_EQ(labele(f), (QStringList{"Naziv", "Pun naziv", "Adresa", "Grad", "Telefon", "Tekući rn.", "Mat.br.",
+                                         "Delatnost", "PIB", "E-mail", "WEB"}));
+        EXPECT_EQ(f->Text1(0)->text(), s.firma == 2 ? QStringLiteral("Druga") : QString());
+        EXPECT_TRUE(dijalozi.prikazano.isEmpty());  // a Null column is an empty field, no box
+        const QString naziv = QStringLiteral("O'Brajan \"Đorđe\" '; drop table artikli; --");
+        upisi(f, {naziv, "Pun", "Adresa 1", "Šabac", "011", "160-1", "123", "trgovina", "100", "a@b.rs", "www"});
+        f->cmdSnimi_Click();
+        EXPECT_FALSE(otvoren());
+        EXPECT_EQ(red(QStringLiteral("SELECT * FROM firma WHERE f_id = ?"), {s.firma}),
+                  (QStringList{QString::number(s.firma), naziv, "Pun", "Adresa 1", "Šabac", "011", "160-1", "123",
+                               "trgovina", "100", "a@b.rs", "www"}));
+        EXPECT_EQ(broj(QStringLiteral("firma")), 2);
+        EXPECT_EQ(logovi().last(), QStringLiteral("Izmena podataka o preduzeću"));
+        EXPECT_EQ(P::Vrsta, QString());
+        EXPECT_EQ(P::Mod, QString());
+    }
+    EXPECT_EQ(broj(QStringLiteral("artikli")), 0);
+}
+
+TEST_F(Novi, OwnFirmWithoutItsRowIsRefused) {
+    P::FirmaID = 9;
+    frmNovi* f = otvori("fir", "");
+    ASSERT_TRUE(f);
+    f->Text1(0)->setText(QStringLiteral("X"));
+    f->cmdSnimi_Click();
+    otvorenZaIspravku(f);
+    EXPECT_EQ(dijalozi.tekstovi().last(), QStringLiteral("Podatak koji menjate više ne postoji."));
+    EXPECT_EQ(f->Text1(0)->text(), QStringLiteral("X"));
+    EXPECT_TRUE(logovi().isEmpty());
+}
+
+// ------------------------------------------------------------------ article
+
+TEST_F(Novi, NewArticleGetsItsStockPriceAndWorkRowsAndNoLogLine) {
+    ProbniZalihe zalihe;
+    frmNovi* f = otvori("art", "new", &zalihe);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->Caption(), QStringLiteral("Otvaranje novog artikla"));
+    EXPECT_EQ(labele(f), (QStringList{"Šifra", "Naziv", "Jed. mere", "Alt. jed. mere", "Količina u alt.JM", "Porez %",
+                                     "Napomena"}));
+    EXPECT_EQ(polja(f), (QStringList{"", "", "kom", "kom", "1", "20", ""}));
+    klikniCvor(f, QStringLiteral("v3"));
+    EXPECT_TRUE(Stablo::nadji(f->TreeView1(), QStringLiteral("v3"))->font(0).bold());
+    upisi(f, {"A1", "Vijak"});
+    f->cmdSnimi_Click();
+    EXPECT_FALSE(otvoren());
+    const QString id = Sql::vrednost(QStringLiteral("SELECT max(a_id) FROM artikli")).toString();
+    EXPECT_EQ(red(QStringLiteral("SELECT a_sif, a_naziv, a_jm, a_ajm, a_ajmk, a_por, a_memo, a_vrs FROM artikli")),
+              (QStringList{"A1", "Vijak", "kom", "kom", "1", "20", "", "3"}));
+    EXPECT_EQ(red(QStringLiteral("SELECT z_art, z_1 FROM zalihe")), (QStringList{id, "0"}));
+    EXPECT_EQ(red(QStringLiteral("SELECT c_art, c_1, c_2 FROM cene")), (QStringList{id, "0", "0"}));
+    EXPECT_EQ(red(QStringLiteral("SELECT t_art, t_sif, t_naz, t_jm, t_ajm, t_ajmkol, t_por FROM tmpui%1 WHERE t_art = ?")
+                      .arg(P::ProcesID),
+                  {id}),
+              (QStringList{id, "A1", "Vijak", "kom", "kom", "1", "20"}));
+    EXPECT_TRUE(logovi().isEmpty());
+    EXPECT_EQ(zalihe.osvezenja, 1);
+}
+
+TEST_F(Novi, ArticleNumbersTakeACommaOrAPoint) {
+    struct Slucaj {
+        const char* mod;
+        const char* faktor;
+        const char* porez;
+        const char* ajmk;  // stored; nullptr: refused
+        const char* poruka;
+    };
+    const Slucaj slucajevi[] = {
+        {"new", "1,5", "10.5", "1.5", nullptr},
+        {"new", "2,5 kg", "20%", "2.5", nullptr},  // the leading number of a new article
+        {"new", "", "", "0", nullptr},
+        {"chg", "1,25", "8", "1.25", nullptr},
+        {"chg", "abc", "8", nullptr, "Polje \"Količina u alt.JM\" mora biti broj."},
+        {"chg", "2", "", nullptr, "Polje \"Porez %\" mora biti broj."},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(std::string(s.mod) + " " + s.faktor);
+        Sql::izvrsi(QStringLiteral("DELETE FROM artikli"));
+        P::IzmenaID = Sql::ubaci(QStringLiteral("INSERT INTO artikli (a_naziv, a_ajmk, a_por) VALUES ('Staro', 1, 20)"));
+        frmNovi* f = otvori("art", s.mod);
+        ASSERT_TRUE(f);
+        upisi(f, {"S", "Novo", QString(), QString(), QString::fromUtf8(s.faktor), QString::fromUtf8(s.porez)});
+        f->cmdSnimi_Click();
+        if (s.ajmk) {
+            EXPECT_FALSE(otvoren());
+            EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT a_ajmk FROM artikli WHERE a_naziv = 'Novo'")).toString(),
+                      QString::fromLatin1(s.ajmk));
+        } else {
+            otvorenZaIspravku(f);
+            EXPECT_EQ(dijalozi.tekstovi().last(), QString::fromUtf8(s.poruka));
+            EXPECT_EQ(f->focusWidget(), f->Text1(QString::fromUtf8(s.poruka).contains("Porez") ? 5 : 4));
+            EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT a_naziv FROM artikli")).toString(), QStringLiteral("Staro"));
+            f->istovari();
+        }
+    }
+}
+
+TEST_F(Novi, ArticleChangeWritesTheLoadedArticleWithItsLogLine) {
+    ProbniZalihe zalihe;
+    const qint64 id = Sql::ubaci(QStringLiteral(
+        "INSERT INTO artikli (a_sif, a_naziv, a_jm, a_ajm, a_ajmk, a_por, a_memo, a_vrs) VALUES ('B2', 'Šraf', 'kom', 'pak', 100, 20, NULL, 4)"));
+    const qint64 drugi = Sql::ubaci(QStringLiteral("INSERT INTO artikli (a_naziv) VALUES ('Drugi')"));
+    P::IzmenaID = id;
+    frmNovi* f = otvori("art", "chg", &zalihe);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->Caption(), QStringLiteral("Izmena artikla"));
+    EXPECT_EQ(polja(f), (QStringList{"B2", "Šraf", "kom", "pak", "100", "20", ""}));
+    EXPECT_EQ(Stablo::kljuc(f->TreeView1()->currentItem()), QStringLiteral("v4"));
+    P::IzmenaID = drugi;  // the stock window's current row moved meanwhile
+    upisi(f, {QString(), QStringLiteral("Šraf 'M5'")});
+    f->cmdSnimi_Click();
+    EXPECT_FALSE(otvoren());
+    EXPECT_EQ(red(QStringLiteral("SELECT a_naziv, a_vrs FROM artikli WHERE a_id = ?"), {id}),
+              (QStringList{"Šraf `M5`", "4"}));
+    EXPECT_EQ(red(QStringLiteral("SELECT a_naziv FROM artikli WHERE a_id = ?"), {drugi}), QStringList{"Drugi"});
+    EXPECT_EQ(logovi(), QStringList{QStringLiteral("Izmena podataka o artiklu, id=%1").arg(id)});
+    EXPECT_EQ(zalihe.osvezenja, 1);
+}
+
+TEST_F(Novi, ArticleRefusals) {
+    struct Slucaj {
+        const char* mod;
+        const char* naziv;
+        bool obrisan;
+        const char* poruka;
+        int fokus;
+    };
+    for (const Slucaj s : {Slucaj{"new", "", false, "Artikal mora imati naziv!", 1},
+                           Slucaj{"chg", "X", true, "Podatak koji menjate više ne postoji.", 0}}) {
+        SCOPED_TRACE(s.mod);
+        P::IzmenaID = Sql::ubaci(QStringLiteral("INSERT INTO artikli (a_naziv, a_ajmk, a_por) VALUES ('Y', 1, 20)"));
+        frmNovi* f = otvori("art", s.mod);
+        ASSERT_TRUE(f);
+        if (s.obrisan) Sql::izvrsi(QStringLiteral("DELETE FROM artikli"));
+        upisi(f, {"it's", QString::fromLatin1(s.naziv)});
+        const int artikala = broj(QStringLiteral("artikli"));
+        f->cmdSnimi_Click();
+        otvorenZaIspravku(f);
+        EXPECT_EQ(dijalozi.tekstovi().last(), QString::fromUtf8(s.poruka));
+        EXPECT_EQ(f->focusWidget(), f->Text1(s.fokus));
+        EXPECT_EQ(f->Text1(0)->text(), QStringLiteral("it`s"));
+        EXPECT_EQ(broj(QStringLiteral("artikli")), artikala);
+        EXPECT_EQ(broj(QStringLiteral("zalihe")), 0);
+        f->istovari();
+    }
+    EXPECT_TRUE(logovi().isEmpty());
+}
+
+TEST_F(Novi, AFailingWriteLeavesNothingAndTheDialogOpen) {
+    // A price list whose column is missing fails the new article's price row.
+    Sql::izvrsi(QStringLiteral("INSERT INTO cenovnici (c_id, c_naziv) VALUES (7, 'Bez kolone')"));
+    ProbniZalihe zalihe;
+    for (Dijalozi::Odgovor odgovor : {Dijalozi::Odgovor::Da, Dijalozi::Odgovor::Ne}) {
+        SCOPED_TRACE(int(odgovor));
+        frmNovi* f = otvori("art", "new", &zalihe);
+        ASSERT_TRUE(f);
+        upisi(f, {"A1", "Vijak"});
+        dijalozi.odgovori = {odgovor};
+        f->cmdSnimi_Click();
+        otvorenZaIspravku(f);
+        EXPECT_TRUE(dijalozi.tekstovi().last().startsWith(QStringLiteral("Greška : ")));
+        EXPECT_EQ(polja(f).mid(0, 2), (QStringList{"A1", "Vijak"}));
+        f->istovari();
+    }
+    for (const char* t : {"artikli", "zalihe", "cene", "log"}) EXPECT_EQ(broj(QString::fromLatin1(t)), 0) << t;
+    EXPECT_EQ(broj(QStringLiteral("tmpui%1").arg(P::ProcesID)), 0);
+    EXPECT_EQ(zalihe.osvezenja, 0);
+}
+
+// ------------------------------------------------------------------ partner
+
+TEST_F(Novi, NewPartnerNeedsATypeAndStoresItsNumbers) {
+    struct Slucaj {
+        const char* cvor;
+        const char* rabat;
+        const char* odlozeno;
+        const char* poruka;  // nullptr: written
+        const char* fokus;
+        const char* zapis;   // p_rab, p_odl
+    };
+    const Slucaj slucajevi[] = {
+        {"t0", "", "", "Morate odabrati tip partnera.", "TreeView1", nullptr},
+        {"t5", "", "", nullptr, nullptr, "0 0"},
+        {"t5", "2,5", " 15 ", nullptr, nullptr, "2.5 15"},
+        {"t6", "1.5", "", nullptr, nullptr, "1.5 0"},
+        {"t5", "5%", "", "Polje \"Rabat (%)\" mora biti broj.", "Text1(6)", nullptr},
+        {"t5", "", "x", "Polje \"Odl. plaćanje\" mora biti broj.", "Text1(7)", nullptr},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(std::string(s.cvor) + " " + s.rabat + "|" + s.odlozeno);
+        Sql::izvrsi(QStringLiteral("DELETE FROM partneri"));
+        ProbniPartneri partneri;
+        frmNovi* f = otvori("par", "new", &partneri);
+        ASSERT_TRUE(f);
+        EXPECT_EQ(f->Caption(), QStringLiteral("Otvaranje novog partnera"));
+        EXPECT_EQ(Stablo::kljuc(f->TreeView1()->currentItem()), QStringLiteral("t0"));
+        klikniCvor(f, QString::fromLatin1(s.cvor));
+        upisi(f, {"Đak d.o.o.", "", "", "", "", "", QString::fromUtf8(s.rabat), QString::fromUtf8(s.odlozeno)});
+        f->cmdSnimi_Click();
+        if (s.poruka) {
+            otvorenZaIspravku(f);
+            EXPECT_EQ(dijalozi.tekstovi().last(), QString::fromUtf8(s.poruka));
+            EXPECT_EQ(f->focusWidget(), f->kontrola(QString::fromLatin1(s.fokus)));
+            EXPECT_EQ(broj(QStringLiteral("partneri")), 0);
+            EXPECT_EQ(partneri.osvezenja, 0);
+            f->istovari();
+            continue;
+        }
+        EXPECT_FALSE(otvoren());
+        const QStringList r = red(QStringLiteral("SELECT p_naziv, p_rab, p_odl, p_tip FROM partneri"));
+        EXPECT_EQ(r.mid(1, 2).join(' '), QString::fromLatin1(s.zapis));
+        EXPECT_EQ(r.value(3), QString::fromLatin1(s.cvor).mid(1));
+        EXPECT_EQ(partneri.osvezenja, 1);
+    }
+    EXPECT_TRUE(logovi().isEmpty());
+}
+
+TEST_F(Novi, NewPartnerStartsOnTheRootAfterAChange) {
+    const qint64 id = Sql::ubaci(QStringLiteral("INSERT INTO partneri (p_naziv, p_tip, p_rab, p_odl) VALUES ('A', 6, NULL, NULL)"));
+    ProbniPartneri partneri;
+    partneri.tekuci = id;
+    frmNovi* f = otvori("par", "chg", &partneri);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->Caption(), QStringLiteral("Izmena partnera"));
+    EXPECT_EQ(polja(f), (QStringList{"A", "", "", "", "", "", "", ""}));
+    EXPECT_EQ(Stablo::kljuc(f->TreeView1()->currentItem()), QStringLiteral("t6"));
+    f->cmdIzlaz_Click();
+    f = otvori("par", "new", &partneri);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(Stablo::kljuc(f->TreeView1()->currentItem()), QStringLiteral("t0"));
+}
+
+TEST_F(Novi, PartnerChangeWritesTheLoadedPartnerEvenWhenTheCallerMoved) {
+    const qint64 id = Sql::ubaci(QStringLiteral("INSERT INTO partneri (p_naziv, p_tip, p_rab, p_odl) VALUES ('A', 5, NULL, NULL)"));
+    const qint64 drugi = Sql::ubaci(QStringLiteral("INSERT INTO partneri (p_naziv, p_tip) VALUES ('B', 5)"));
+    struct Slucaj {
+        const char* opis;
+        bool zatvoren;
+    };
+    for (const Slucaj s : {Slucaj{"row moved", false}, Slucaj{"caller closed", true}}) {
+        SCOPED_TRACE(s.opis);
+        auto partneri = std::make_unique<ProbniPartneri>();
+        partneri->tekuci = id;
+        frmNovi* f = otvori("par", "chg", partneri.get());
+        ASSERT_TRUE(f);
+        partneri->tekuci = drugi;
+        if (s.zatvoren) partneri.reset();
+        upisi(f, {"A 'novi'", "", "", "", "", "", "", ""});
+        klikniCvor(f, QStringLiteral("t6"));
+        f->cmdSnimi_Click();
+        EXPECT_FALSE(otvoren());
+        EXPECT_EQ(red(QStringLiteral("SELECT p_naziv, p_rab, p_odl, p_tip FROM partneri WHERE p_id = ?"), {id}),
+                  (QStringList{"A 'novi'", "0", "0", "6"}));
+        EXPECT_EQ(red(QStringLiteral("SELECT p_naziv FROM partneri WHERE p_id = ?"), {drugi}), QStringList{"B"});
+        if (partneri) EXPECT_EQ(partneri->osvezenja, 1);
+        EXPECT_EQ(logovi().last(), QStringLiteral("Izmena podataka o partneru, id=%1").arg(id));
+    }
+}
+
+TEST_F(Novi, NewPartnerMessageOnlyWhenTheFilteredGridHidesIt) {
+    for (bool prikazuje : {true, false}) {
+        SCOPED_TRACE(prikazuje);
+        dijalozi.prikazano.clear();
+        ProbniPartneri partneri;
+        partneri.prikazujeSve = prikazuje;
+        frmNovi* f = otvori("par", "new", &partneri);
+        ASSERT_TRUE(f);
+        klikniCvor(f, QStringLiteral("t5"));
+        f->cmdSnimi_Click();
+        EXPECT_EQ(dijalozi.tekstovi(),
+                  prikazuje ? QStringList()
+                            : QStringList{QStringLiteral("Podatak je zapisan, ali mrežu nije trenutno moguće osvežiti. "
+                                                         "Osvežite podatke ručno.")});
+        EXPECT_EQ(partneri.osvezenja, 1);
+    }
+}
+
+TEST_F(Novi, PartnerFromADocumentIsHandedBackByItsId) {
+    Sql::izvrsi(QStringLiteral("INSERT INTO partneri (p_naziv, p_tip) VALUES ('Isti', 5)"));
+    ProbniDokument dokument;
+    frmNovi* f = otvori("dok", "new", &dokument);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->Caption(), QStringLiteral("Otvaranje novog partnera"));
+    f->Text1(0)->setText(QStringLiteral("Isti"));
+    klikniCvor(f, QStringLiteral("t6"));
+    f->cmdSnimi_Click();
+    const qint64 id = Sql::vrednost(QStringLiteral("SELECT max(p_id) FROM partneri")).toLongLong();
+    EXPECT_EQ(dokument.dodati, QList<qint64>{id});
+}
+
+// ------------------------------------------------------------------ hand-over
+
+TEST_F(Novi, ASecondRequestBringsTheOpenEditorForwardUnchanged) {
+    ProbniZalihe zalihe;
+    P::FirmaID = 1;
+    frmNovi* f = otvori("fir", "");
+    ASSERT_TRUE(f);
+    f->Text1(0)->setText(QStringLiteral("kucano"));
+    EXPECT_FALSE(otvori("art", "new", &zalihe));
+    EXPECT_FALSE(frmNovi::otvoriICekaj({QStringLiteral("art"), QStringLiteral("new"), &zalihe}));
+    EXPECT_EQ(otvoren(), f);
+    EXPECT_EQ(f->vrsta(), QStringLiteral("fir"));
+    EXPECT_EQ(f->Text1(0)->text(), QStringLiteral("kucano"));
+    // Vrsta and Mod changed by another window do not change what the save writes.
+    P::Vrsta = QStringLiteral("art");
+    P::Mod = QStringLiteral("new");
+    f->cmdSnimi_Click();
+    EXPECT_EQ(red(QStringLiteral("SELECT f_naziv FROM firma WHERE f_id = 1")), QStringList{"kucano"});
+    EXPECT_EQ(broj(QStringLiteral("artikli")), 0);
+    EXPECT_EQ(zalihe.osvezenja, 0);
+}
+
+TEST_F(Novi, SaveAndCancelReleaseTheirWaitingCaller) {
+    struct Slucaj {
+        const char* dugme;
+        int artikala;
+    };
+    for (const Slucaj s : {Slucaj{"cmdSnimi", 1}, Slucaj{"cmdIzlaz", 0}}) {
+        SCOPED_TRACE(s.dugme);
+        Sql::izvrsi(QStringLiteral("DELETE FROM artikli"));
+        ProbniZalihe zalihe;
+        QTimer::singleShot(0, [&] {
+            frmNovi* f = otvoren();
+            ASSERT_TRUE(f);
+            EXPECT_TRUE(P::DijalogOtvoren);
+            f->Text1(1)->setText(QStringLiteral("Vijak"));
+            qobject_cast<QPushButton*>(f->kontrola(QString::fromLatin1(s.dugme)))->click();
+        });
+        EXPECT_TRUE(frmNovi::otvoriICekaj({QStringLiteral("art"), QStringLiteral("new"), &zalihe}));
+        EXPECT_FALSE(P::DijalogOtvoren);
+        EXPECT_FALSE(otvoren());
+        EXPECT_EQ(broj(QStringLiteral("artikli")), s.artikala);
+    }
+}
+
+TEST_F(Novi, AnUnknownKindShowsOnlySaveAndCancel) {
+    frmNovi* f = otvori("", "new");
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->Caption(), QStringLiteral("Novi"));
+    EXPECT_TRUE(polja(f).isEmpty());
+    f->cmdSnimi_Click();
+    EXPECT_FALSE(otvoren());
+    EXPECT_EQ(P::Mod, QString());
+}
+
+// ------------------------------------------------------------------ settings
+
+class NoviPodesavanja : public Novi {
+protected:
+    frmNovi* otvoriPodesavanja() { return otvori("set", ""); }
+    QString ini() const { return QString::fromUtf8(citajFajl(QStringLiteral("ravo.ini"))); }
+};
+
+TEST_F(NoviPodesavanja, TwelveLinesRoundTrip) {
+    Podesavanja::pisi(putanja(QStringLiteral("ravo.ini")));
+    const QString pre = ini();
+    frmNovi* f = otvoriPodesavanja();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->Caption(), QStringLiteral("Podešavanje"));
+    EXPECT_EQ(labele(f), (QStringList{"FirmaID", "DefaultPorez", "Decimale", "baza", "ConnString", "DummySQL", "InoValuta",
+                                     "DomValuta", "DefaultMagacin", "datumod", "datumdo", "PDVDatumPolje"}));
+    EXPECT_EQ(f->Text1(4)->text(), P::ConnString);  // "=" inside the value
+    EXPECT_FALSE(f->dugmeBrowse()->isHidden());
+    EXPECT_EQ(f->mesta()[QStringLiteral("cmdBrowse")].vrh, f->mesta()[QStringLiteral("Text1(3)")].vrh);
+    f->cmdSnimi_Click();
+    EXPECT_FALSE(otvoren());
+    EXPECT_EQ(ini(), pre);
+    EXPECT_EQ(logovi(), QStringList{"Izmena podešavanja programa"});
+    EXPECT_TRUE(dijalozi.prikazano.isEmpty());
+}
+
+TEST_F(NoviPodesavanja, CommentsAndBlankLinesTakeNoRowAndLateLinesStay) {
+    QByteArray tekst = "// komentar\r\nFirmaID=1\r\n\r\nNepoznat=a=b\r\nDecimale=3\r\n";
+    for (int i = 0; i < 16; ++i) tekst += "k" + QByteArray::number(i) + "=v\r\n";
+    tekst += "// posle\r\nkraj=1\r\n";
+    pisiFajl(QStringLiteral("ravo.ini"), tekst);
+    frmNovi* f = otvoriPodesavanja();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(labele(f).size(), 18);
+    EXPECT_EQ(labele(f).mid(0, 3), (QStringList{"FirmaID", "Nepoznat", "Decimale"}));
+    EXPECT_EQ(f->Text1(1)->text(), QStringLiteral("a=b"));
+    EXPECT_TRUE(f->dugmeBrowse()->isHidden());
+    f->Text1(2)->setText(QStringLiteral("4"));
+    f->cmdSnimi_Click();
+    QByteArray posle = "FirmaID=1\r\nNepoznat=a=b\r\nDecimale=4\r\n";
+    for (int i = 0; i < 15; ++i) posle += "k" + QByteArray::number(i) + "=v\r\n";
+    posle += "k15=v\r\n// posle\r\nkraj=1\r\n";
+    EXPECT_EQ(citajFajl(QStringLiteral("ravo.ini")), posle);
+    EXPECT_EQ(P::Decimale, 4);
+}
+
+TEST_F(NoviPodesavanja, NoFileShowsNoRowsAndWritesAnEmptyFile) {
+    frmNovi* f = otvoriPodesavanja();
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(labele(f).isEmpty());
+    f->cmdSnimi_Click();
+    EXPECT_EQ(citajFajl(QStringLiteral("ravo.ini")), QByteArray());
+}
+
+TEST_F(NoviPodesavanja, BadValuesAreRefusedBeforeTheFileIsWritten) {
+    struct Slucaj {
+        int red;
+        const char* vrednost;
+        const char* kljuc;
+    };
+    const Slucaj slucajevi[] = {{0, "x", "FirmaID"}, {2, "99999", "Decimale"}, {9, "32.13.2020", "datumod"},
+                                {10, "", "datumdo"}};
+    Podesavanja::pisi(putanja(QStringLiteral("ravo.ini")));
+    const QString pre = ini();
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.kljuc);
+        frmNovi* f = otvoriPodesavanja();
+        ASSERT_TRUE(f);
+        f->Text1(s.red)->setText(QString::fromLatin1(s.vrednost));
+        f->cmdSnimi_Click();
+        otvorenZaIspravku(f);
+        EXPECT_EQ(dijalozi.tekstovi().last(),
+                  QStringLiteral("Neispravna vrednost podešavanja \"%1\".").arg(QString::fromLatin1(s.kljuc)));
+        EXPECT_EQ(f->focusWidget(), f->Text1(s.red));
+        EXPECT_EQ(ini(), pre);
+        f->istovari();
+    }
+    EXPECT_TRUE(logovi().isEmpty());
+}
+
+TEST_F(NoviPodesavanja, ANewDatabaseAsksForARestart) {
+    struct Slucaj {
+        const char* opis;
+        const char* fajl;    // browse answer; nullptr: typed by hand
+        bool izlazPrvo;      // leave, then save in a new opening
+        bool restart;
+    };
+    const Slucaj slucajevi[] = {
+        {"browsed", "/tmp/druga.db", false, true},
+        {"browse cancelled", "", false, false},
+        {"typed", nullptr, false, true},
+        {"browsed then left", "/tmp/druga.db", true, false},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.opis);
+        Podesavanja::postaviPodrazumevane(folder->path());
+        Podesavanja::pisi(putanja(QStringLiteral("ravo.ini")));
+        dijalozi.prikazano.clear();
+        frmNovi* f = otvoriPodesavanja();
+        ASSERT_TRUE(f);
+        if (s.fajl) {
+            dijalozi.fajlovi = {QString::fromLatin1(s.fajl)};
+            f->dugmeBrowse()->click();
+        } else {
+            f->Text1(3)->setText(QStringLiteral("/tmp/rucno.db"));
+        }
+        if (s.fajl && *s.fajl) {
+            EXPECT_EQ(f->Text1(3)->text(), QStringLiteral("/tmp/druga.db"));
+            EXPECT_EQ(f->Text1(4)->text(), QStringLiteral("Driver={SQLite};Dbq=/tmp/druga.db;"));
+        }
+        if (s.izlazPrvo) {
+            f->cmdIzlaz_Click();
+            f = otvoriPodesavanja();
+            ASSERT_TRUE(f);
+        }
+        f->cmdSnimi_Click();
+        EXPECT_FALSE(otvoren());
+        EXPECT_EQ(dijalozi.tekstovi().contains(QStringLiteral("Promenili ste bazu podataka\nMorate ponovo pokrenuti program!")),
+                  s.restart);
+        // The program goes on with the database it opened at start.
+        EXPECT_EQ(Baza::putanja(), putanja(QStringLiteral("db/ravo.db")));
+    }
+}
+
+TEST(NoviBrojevi, CommaAndPoint) {
+    struct Slucaj {
+        const char* tekst;
+        double vodeci;
+        std::optional<double> ceo;
+    };
+    const Slucaj slucajevi[] = {{"1,5", 1.5, 1.5},  {"1.5", 1.5, 1.5},         {" 20 ", 20, 20},
+                                {"20%", 20, std::nullopt}, {"", 0, std::nullopt}, {"abc", 0, std::nullopt},
+                                {"-2,25e1", -22.5, -22.5}, {"&H10", 16, std::nullopt}};
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.tekst);
+        EXPECT_EQ(Brojevi::vodeci(QString::fromLatin1(s.tekst)), s.vodeci);
+        EXPECT_EQ(Brojevi::ceo(QString::fromLatin1(s.tekst)), s.ceo);
+    }
+}
+
+}  // namespace
