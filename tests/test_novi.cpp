@@ -744,3 +744,160 @@ TEST(NoviBrojevi, CommaAndPoint) {
 }
 
 }  // namespace
+
+namespace {
+
+struct ProbnaKursna : QWidget, PozivalacKursnaLista {
+    QWidget* prozor() override { return this; }
+    void osveziListu() override { pozivi << QStringLiteral("osvezi"); }
+    void otvoriPonovo() override { pozivi << QStringLiteral("ponovo"); }
+    QStringList pozivi;
+};
+
+struct ProbniKontni : QWidget, PozivalacKontniPlan {
+    QWidget* prozor() override { return this; }
+    Konto tekuciKonto() override { return tekuci; }
+    Konto tekuci;
+};
+
+// Kinds of two to five fields: what each opening shows and what its save writes.
+TEST_F(Novi, SmallKindsLoadAndWriteTheirRecord) {
+    Sql::izvrsi(QStringLiteral("INSERT INTO valute (v_id, v_skr, v_naziv, v_zemlja, v_sif, v_kol) VALUES (3, 'din', 'Dinar', 'Srbija', 'RSD', 1)"));
+    Sql::izvrsi(QStringLiteral("INSERT INTO kontniplan (k_id, k_konto, k_opis) VALUES (8, '2410', 'Tekući račun')"));
+    Sql::izvrsi(QStringLiteral("INSERT INTO tippar (t_id, t_sif, t_naziv, t_nad) VALUES (12, 'VP', 'Veleprodaja', 5)"));
+    Sql::izvrsi(QStringLiteral("UPDATE vrste SET v_skr = 'A' WHERE v_id = 4"));
+    P::ValutaID = 3;
+    struct Slucaj {
+        const char* vrsta;
+        const char* mod;
+        const char* cvor;  // the caller's selected node
+        const char* naslov;
+        const char* labele;
+        const char* ucitano;
+        const char* unos;
+        const char* upit;  // the record as stored after the save
+        const char* zapis;
+        const char* log;   // lines, "|" between them
+    };
+    const Slucaj slucajevi[] = {
+        {"vrs", "new", "v3", "Otvaranje nove vrste", "Šifra|Naziv", "|", "B|Burgije",
+         "SELECT v_skr, v_txt, v_nad FROM vrste WHERE v_txt = 'Burgije'", "B|Burgije|3", ""},
+        {"vrs", "new", "n0", "Otvaranje nove vrste", "Šifra|Naziv", "|", "C|Ostalo",
+         "SELECT v_skr, v_txt, v_nad FROM vrste WHERE v_txt = 'Ostalo'", "C|Ostalo|0", ""},
+        {"vrs", "chg", "v4", "Izmena vrste", "Šifra|Naziv", "A|Šrafovi", "Š|Zavrtnji 'M'",
+         "SELECT v_skr, v_txt, v_nad FROM vrste WHERE v_id = 4", "Š|Zavrtnji 'M'|3",
+         "Izmena podataka o vrsti artikala, id=4"},
+        {"partip", "new", "t5", "Otvaranje novog tipa partnera", "Šifra|Naziv", "|", "M|Mali",
+         "SELECT t_sif, t_naziv, t_nad FROM tippar WHERE t_naziv = 'Mali'", "M|Mali|5", ""},
+        {"partip", "chg", "t12", "Izmena tipa partnera", "Šifra|Naziv", "VP|Veleprodaja", "VP2|Veleprodaja 2",
+         "SELECT t_sif, t_naziv, t_nad FROM tippar WHERE t_id = 12", "VP2|Veleprodaja 2|5",
+         "Izmena podataka o tipu partnera, id=12"},
+        {"val", "new", nullptr, "Otvaranje nove valuta", "Skraćeni naziv|Naziv|Zemlja|Šifra|Količina", "||||1",
+         "evro|Evro|Evropska unija|EUR|2,5",
+         "SELECT v_skr, v_naziv, v_zemlja, v_sif, v_kol, kl_kup, kl_dat = date('now', 'localtime') FROM valute "
+         "JOIN kursnalista ON kl_val = v_id WHERE v_sif = 'EUR'",
+         "evro|Evro|Evropska unija|EUR|2.5|0|1", ""},
+        {"val", "chg", nullptr, "Izmena valute", "Skraćeni naziv|Naziv|Zemlja|Šifra|Količina", "din|Dinar|Srbija|RSD|1",
+         "din|Dinar '22'|Srbija|RSD|100,5", "SELECT v_skr, v_naziv, v_zemlja, v_sif, v_kol FROM valute WHERE v_id = 3",
+         "din|Dinar '22'|Srbija|RSD|100.5", "Izmena podataka o valuti, id=3"},
+        {"kon", "new", nullptr, "Otvaranje novog konta", "Konto|Naziv", "|", "2430|Devizni",
+         "SELECT k_konto, k_opis FROM kontniplan WHERE k_konto = '2430'", "2430|Devizni",
+         "Otvaranje novog konta - novi konto: 2430, novi naziv: Devizni"},
+        {"kon", "chg", nullptr, "Izmena konta", "Konto|Naziv", "2410|Tekući račun", "2411|Račun",
+         "SELECT k_konto, k_opis FROM kontniplan WHERE k_id = 8", "2411|Račun",
+         "Izmena konta - id: 8, stari konto: 2410, stari naziv: Tekući račun|"
+         "Izmena konta - id: 8, novi konto: 2411, novi naziv: Račun"},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(std::string(s.vrsta) + " " + s.mod + " " + (s.cvor ? s.cvor : ""));
+        Sql::izvrsi(QStringLiteral("DELETE FROM log"));
+        ProbniZalihe zalihe;
+        ProbniPartneri partneri;
+        ProbnaKursna kursna;
+        ProbniKontni kontni;
+        kontni.tekuci = {8, QStringLiteral("2410"), QStringLiteral("Tekući račun")};
+        PozivalacEditora* poz = &kontni;
+        const QString vrsta = QString::fromLatin1(s.vrsta);
+        if (vrsta == "vrs") poz = &zalihe, zalihe.vrsta = QString::fromLatin1(s.cvor);
+        if (vrsta == "partip") poz = &partneri;
+        if (vrsta == "val") poz = &kursna;
+        struct Tip : ProbniPartneri {
+            QString tip;
+            QString izabraniTip() override { return tip; }
+        } tip;
+        if (vrsta == "partip") tip.tip = QString::fromLatin1(s.cvor), poz = &tip;
+        frmNovi* f = otvori(s.vrsta, s.mod, poz);
+        ASSERT_TRUE(f);
+        EXPECT_EQ(f->Caption(), QString::fromUtf8(s.naslov));
+        EXPECT_EQ(labele(f).join('|'), QString::fromUtf8(s.labele));
+        EXPECT_EQ(polja(f).join('|'), QString::fromUtf8(s.ucitano));
+        EXPECT_TRUE(f->TreeView1()->isHidden());
+        // a caller moving its selection meanwhile changes nothing
+        zalihe.vrsta = QStringLiteral("v4");
+        tip.tip = QStringLiteral("t6");
+        kontni.tekuci = {99, {}, {}};
+        P::ValutaID = 77;
+        upisi(f, QString::fromUtf8(s.unos).split('|'));
+        f->cmdSnimi_Click();
+        EXPECT_FALSE(otvoren());
+        EXPECT_EQ(red(QString::fromUtf8(s.upit)).join('|'), QString::fromUtf8(s.zapis));
+        EXPECT_EQ(logovi().join('|'), QString::fromUtf8(s.log));
+        if (vrsta == "vrs") EXPECT_EQ(zalihe.osvezenjaVrsta, 1);
+        if (vrsta == "val") EXPECT_EQ(kursna.pozivi, QStringList{QString::fromLatin1(s.mod) == "new" ? "ponovo" : "osvezi"});
+        P::ValutaID = 3;
+    }
+}
+
+TEST_F(Novi, SmallKindRefusals) {
+    Sql::izvrsi(QStringLiteral("INSERT INTO valute (v_id, v_naziv, v_kol) VALUES (3, 'Dinar', 1)"));
+    Sql::izvrsi(QStringLiteral("INSERT INTO kontniplan (k_id, k_konto) VALUES (8, '2410')"));
+    struct Slucaj {
+        const char* vrsta;
+        const char* cvor;
+        const char* brisanje;  // run after the load
+        int polje;
+        const char* tekst;
+        const char* poruka;
+    };
+    const Slucaj slucajevi[] = {
+        {"vrs", "n0", nullptr, 0, "X", "Podatak koji menjate više ne postoji."},
+        {"vrs", "v4", "DELETE FROM vrste WHERE v_id = 4", 0, "X", "Podatak koji menjate više ne postoji."},
+        {"val", nullptr, nullptr, 4, "dva", "Polje \"Količina\" mora biti broj."},
+        {"val", nullptr, "DELETE FROM valute", 0, "X", "Podatak koji menjate više ne postoji."},
+        {"kon", nullptr, "DELETE FROM kontniplan", 0, "X", "Podatak koji menjate više ne postoji."},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(std::string(s.vrsta) + " " + s.poruka);
+        ProbniZalihe zalihe;
+        zalihe.vrsta = QString::fromLatin1(s.cvor);
+        ProbniKontni kontni;
+        kontni.tekuci = {8, {}, {}};
+        P::ValutaID = 3;
+        frmNovi* f = otvori(s.vrsta, "chg", QString::fromLatin1(s.vrsta) == "vrs" ? static_cast<PozivalacEditora*>(&zalihe) : &kontni);
+        ASSERT_TRUE(f);
+        if (s.brisanje) Sql::izvrsi(QString::fromLatin1(s.brisanje));
+        f->Text1(s.polje)->setText(QString::fromLatin1(s.tekst));
+        f->cmdSnimi_Click();
+        otvorenZaIspravku(f);
+        EXPECT_EQ(dijalozi.tekstovi().last(), QString::fromUtf8(s.poruka));
+        EXPECT_EQ(f->focusWidget(), f->Text1(s.polje));
+        EXPECT_EQ(f->Text1(s.polje)->text(), QString::fromLatin1(s.tekst));
+        f->istovari();
+    }
+    EXPECT_TRUE(logovi().isEmpty());
+    EXPECT_EQ(broj(QStringLiteral("kursnalista")), 0);
+}
+
+TEST_F(Novi, AccountFieldsHaveTheirLimits) {
+    frmNovi* f = otvori("kon", "new");
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->Text1(0)->maxLength(), 15);
+    EXPECT_EQ(f->Text1(1)->maxLength(), 255);
+    f->istovari();
+    f = otvori("vrs", "new");
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->Text1(0)->maxLength(), 50);
+    EXPECT_EQ(f->Text1(1)->maxLength(), 32767);
+}
+
+}  // namespace

@@ -60,10 +60,13 @@ public:
 // The exchange-rate window: currencies.
 class PozivalacKursnaLista : public PozivalacEditora {
 public:
+    // Requeries the grid (changed currency texts show); date and rates stay.
     virtual void osveziListu() = 0;
+    // Builds the window anew from the stored data (a new currency and its first rate row).
+    virtual void otvoriPonovo() = 0;
 };
 
-// The chart of accounts.
+// The chart of accounts. It waits for the editor and requeries its grid itself.
 class PozivalacKontniPlan : public PozivalacEditora {
 public:
     struct Konto {
@@ -73,7 +76,6 @@ public:
     };
     // The grid's current row; id 0 when there is none.
     virtual Konto tekuciKonto() = 0;
-    virtual void osveziListu() = 0;
 };
 
 // The KEPU and KIF/KUF windows: the editor has the window shown again after a save.

@@ -13,6 +13,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QDate>
 #include <QSqlRecord>
 
 namespace P = Promenljive;
@@ -135,7 +136,7 @@ public:
             s.polja << r.vrednost;
             if (r.kljuc.toLower() == QLatin1String("baza") && s.redBaza < 0) s.redBaza = i;
         }
-        s.duzinaPrvog = 32767;
+        s.duzine = {32767};
         return s;
     }
     std::optional<Odbijanje> proveri(Unos& u) override {
@@ -338,6 +339,180 @@ private:
     qint64 id_ = 0;
 };
 
+// ---------------------------------------------------------------- article kind, partner type
+
+// The node of the caller's tree a kind or type is created under or changes: its table and
+// columns, texts, and how the caller names and reloads its tree.
+struct OpisStabla {
+    const char* tabela;
+    const char* id;
+    const char* sifra;
+    const char* naziv;
+    const char* nad;
+    const char* naslovNov;
+    const char* naslovIzmena;
+    const char* log;
+};
+const OpisStabla kVrste{"vrste", "v_id", "v_skr", "v_txt", "v_nad", "Otvaranje nove vrste", "Izmena vrste",
+                        "Izmena podataka o vrsti artikala, id="};
+const OpisStabla kTipovi{"tippar", "t_id", "t_sif", "t_naziv", "t_nad", "Otvaranje novog tipa partnera",
+                         "Izmena tipa partnera", "Izmena podataka o tipu partnera, id="};
+
+class CvorStabla : public Vrsta {
+public:
+    CvorStabla(const OpisStabla& o, QString mod, PozivalacEditora* poz) : Vrsta(std::move(mod), poz), o_(o) {}
+    Sadrzaj ucitaj(Procedura& p) override {
+        Sadrzaj s;
+        s.labele = {QStringLiteral("Šifra"), QStringLiteral("Naziv")};
+        if (auto* z = pozivalac<PozivalacZalihe>()) id_ = idCvora(z->izabranaVrsta());
+        if (auto* par = pozivalac<PozivalacPartneri>()) id_ = idCvora(par->izabraniTip());
+        s.naslov = QString::fromUtf8(nov() ? o_.naslovNov : o_.naslovIzmena);
+        if (nov())
+            s.polja = {QString(), QString()};
+        else
+            ucitajZapis(p, s, sql("SELECT %2, %3 FROM %0 WHERE %1 = ?"), id_, 2);
+        return s;
+    }
+    std::optional<Odbijanje> proveri(Unos&) override {
+        if (!nov() && !postoji(sql("SELECT 1 FROM %0 WHERE %1 = ?"), {id_}))
+            return Odbijanje{porukaNemaZapisa(), Raspored::polje(0)};
+        return std::nullopt;
+    }
+    void upisi(const Unos& u) override {
+        if (nov()) {
+            // The new node goes under the node selected when the dialog opened.
+            Sql::ubaci(sql("INSERT INTO %0 (%2, %3, %4) VALUES (?, ?, ?)"), {u.polja.value(0), u.polja.value(1), id_});
+            return;
+        }
+        Sql::promeni(sql("UPDATE %0 SET %2 = ?, %3 = ? WHERE %1 = ?"), {u.polja.value(0), u.polja.value(1), id_});
+        Funkcije::InLog(QString::fromUtf8(o_.log) + QString::number(id_));
+    }
+    void posleUpisa() override {
+        if (auto* z = pozivalac<PozivalacZalihe>()) z->osveziVrste();
+        if (auto* par = pozivalac<PozivalacPartneri>()) par->osveziTipove();
+    }
+
+private:
+    QString sql(const char* obrazac) const {
+        QString t = QString::fromLatin1(obrazac);
+        const char* imena[] = {o_.tabela, o_.id, o_.sifra, o_.naziv, o_.nad};
+        for (int i = 0; i < 5; ++i) t.replace(QStringLiteral("%") + QString::number(i), QString::fromLatin1(imena[i]));
+        return t;
+    }
+    const OpisStabla& o_;
+    qint64 id_ = 0;
+};
+
+// ---------------------------------------------------------------- currency
+
+const QStringList kLabeleValute = {QStringLiteral("Skraćeni naziv"), QStringLiteral("Naziv"), QStringLiteral("Zemlja"),
+                                   QStringLiteral("Šifra"), QStringLiteral("Količina")};
+
+class Valuta : public Vrsta {
+public:
+    using Vrsta::Vrsta;
+    Sadrzaj ucitaj(Procedura& p) override {
+        Sadrzaj s;
+        s.labele = kLabeleValute;
+        if (nov()) {
+            s.naslov = QStringLiteral("Otvaranje nove valuta");
+            s.polja = {QString(), QString(), QString(), QString(), QStringLiteral("1")};
+            return s;
+        }
+        s.naslov = QStringLiteral("Izmena valute");
+        id_ = P::ValutaID;
+        ucitajZapis(p, s, QStringLiteral("SELECT v_skr, v_naziv, v_zemlja, v_sif, v_kol FROM valute WHERE v_id = ?"),
+                    id_, 5);
+        return s;
+    }
+    std::optional<Odbijanje> proveri(Unos& u) override {
+        if (nov()) return std::nullopt;
+        if (!postoji(QStringLiteral("SELECT 1 FROM valute WHERE v_id = ?"), {id_}))
+            return Odbijanje{porukaNemaZapisa(), Raspored::polje(0)};
+        if (!Brojevi::ceo(u.polja.value(4)))
+            return Odbijanje{Brojevi::porukaNijeBroj(kLabeleValute[4]), Raspored::polje(4)};
+        return std::nullopt;
+    }
+    void upisi(const Unos& u) override {
+        QVariantList v = uVrednosti(u.polja, 0, 4);
+        if (nov()) {
+            v << Brojevi::vodeci(u.polja.value(4));
+            id_ = Sql::ubaci(QStringLiteral("INSERT INTO valute (v_skr, v_naziv, v_zemlja, v_sif, v_kol) "
+                                            "VALUES (?, ?, ?, ?, ?)"),
+                             v);
+            // The first rate row: today, the rates at the table's default 0.
+            Sql::promeni(QStringLiteral("INSERT INTO kursnalista (kl_val, kl_dat) VALUES (?, ?)"),
+                         {id_, QDate::currentDate()});
+            return;
+        }
+        v << *Brojevi::ceo(u.polja.value(4)) << id_;
+        Sql::promeni(QStringLiteral("UPDATE valute SET v_skr = ?, v_naziv = ?, v_zemlja = ?, v_sif = ?, v_kol = ? "
+                                    "WHERE v_id = ?"),
+                     v);
+        Funkcije::InLog(QStringLiteral("Izmena podataka o valuti, id=") + QString::number(id_));
+    }
+    void posleUpisa() override {
+        auto* k = pozivalac<PozivalacKursnaLista>();
+        if (!k) return;
+        if (nov()) {
+            k->otvoriPonovo();
+        } else {
+            k->osveziListu();
+            aktivirajPozivaoca();
+        }
+    }
+
+private:
+    qint64 id_ = 0;
+};
+
+// ---------------------------------------------------------------- account
+
+class Konto : public Vrsta {
+public:
+    using Vrsta::Vrsta;
+    Sadrzaj ucitaj(Procedura& p) override {
+        Sadrzaj s;
+        s.labele = {QStringLiteral("Konto"), QStringLiteral("Naziv")};
+        s.duzine = {15, 255};
+        if (nov()) {
+            s.naslov = QStringLiteral("Otvaranje novog konta");
+            s.polja = {QString(), QString()};
+            return s;
+        }
+        s.naslov = QStringLiteral("Izmena konta");
+        if (auto* k = pozivalac<PozivalacKontniPlan>()) stari_ = k->tekuciKonto();
+        ucitajZapis(p, s, QStringLiteral("SELECT k_konto, k_opis FROM kontniplan WHERE k_id = ?"), stari_.id, 2);
+        // The log names the values as they were stored.
+        stari_.konto = s.polja[0];
+        stari_.opis = s.polja[1];
+        return s;
+    }
+    std::optional<Odbijanje> proveri(Unos&) override {
+        if (!nov() && !postoji(QStringLiteral("SELECT 1 FROM kontniplan WHERE k_id = ?"), {stari_.id}))
+            return Odbijanje{porukaNemaZapisa(), Raspored::polje(0)};
+        return std::nullopt;
+    }
+    void upisi(const Unos& u) override {
+        const QString konto = u.polja.value(0), naziv = u.polja.value(1);
+        const QString novo = QStringLiteral("novi konto: ") + konto + QStringLiteral(", novi naziv: ") + naziv;
+        if (nov()) {
+            Sql::ubaci(QStringLiteral("INSERT INTO kontniplan (k_konto, k_opis) VALUES (?, ?)"), {konto, naziv});
+            Funkcije::InLog(QStringLiteral("Otvaranje novog konta - ") + novo);
+            return;
+        }
+        Sql::promeni(QStringLiteral("UPDATE kontniplan SET k_konto = ?, k_opis = ? WHERE k_id = ?"),
+                     {konto, naziv, stari_.id});
+        const QString id = QStringLiteral("Izmena konta - id: ") + QString::number(stari_.id);
+        Funkcije::InLog(id + QStringLiteral(", stari konto: ") + stari_.konto + QStringLiteral(", stari naziv: ") +
+                        stari_.opis);
+        Funkcije::InLog(id + QStringLiteral(", ") + novo);
+    }
+
+private:
+    PozivalacKontniPlan::Konto stari_;
+};
+
 }  // namespace
 
 std::unique_ptr<Vrsta> napravi(const QString& vrsta, const QString& mod, PozivalacEditora* pozivalac) {
@@ -346,6 +521,10 @@ std::unique_ptr<Vrsta> napravi(const QString& vrsta, const QString& mod, Pozival
     if (v == QLatin1String("set")) return std::make_unique<Podesavanja>(mod, pozivalac);
     if (v == QLatin1String("art")) return std::make_unique<Artikal>(mod, pozivalac);
     if (v == QLatin1String("par") || v == QLatin1String("dok")) return std::make_unique<Partner>(mod, pozivalac);
+    if (v == QLatin1String("vrs")) return std::make_unique<CvorStabla>(kVrste, mod, pozivalac);
+    if (v == QLatin1String("partip")) return std::make_unique<CvorStabla>(kTipovi, mod, pozivalac);
+    if (v == QLatin1String("val")) return std::make_unique<Valuta>(mod, pozivalac);
+    if (v == QLatin1String("kon")) return std::make_unique<Konto>(mod, pozivalac);
     return nullptr;
 }
 

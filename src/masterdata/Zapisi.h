@@ -22,7 +22,7 @@ struct Sadrzaj {
     QString naslov = QStringLiteral("Novi");
     QStringList labele;   // one per shown field, in order
     QStringList polja;    // the fields' texts
-    int duzinaPrvog = 50; // the first field's limit of characters
+    QList<int> duzine;    // limits of characters by field; the first field takes 50 without one
     QString stablo;       // the tree the dialog shows: "vrste", "tippar" or none
     QString cvor;         // the tree's node chosen at load (its key), empty for the root
     int redBaza = -1;     // the settings row of the database, which gets the browse button

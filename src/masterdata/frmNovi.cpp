@@ -154,7 +154,7 @@ void frmNovi::Form_Load() {
     if (zapis_) {
         const Zapisi::Sadrzaj s = zapis_->ucitaj(p);
         setCaption(s.naslov);
-        Text1_[0]->setMaxLength(s.duzinaPrvog);
+        for (int i = 0; i < 18; ++i) Text1_[i]->setMaxLength(i < s.duzine.size() ? s.duzine[i] : i == 0 ? 50 : 32767);
         for (int i = 0; i < qMin(int(s.labele.size()), 18); ++i) {
             Label1_[i]->setText(s.labele[i]);
             Text1_[i]->setText(s.polja.value(i));
