@@ -21,6 +21,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSqlRecord>
@@ -898,6 +899,256 @@ TEST_F(Novi, AccountFieldsHaveTheirLimits) {
     ASSERT_TRUE(f);
     EXPECT_EQ(f->Text1(0)->maxLength(), 50);
     EXPECT_EQ(f->Text1(1)->maxLength(), 32767);
+}
+
+}  // namespace
+
+#include "masterdata/Registar.h"
+
+namespace {
+
+struct ProbniRegistri : QWidget, PozivalacRegistri {
+    QWidget* prozor() override { return this; }
+    int porodica() override { return grupa; }
+    QString izabraniRegistar() override { return izabrani; }
+    void osveziStablo() override { ++osvezenja; }
+    int grupa = 0;
+    QString izabrani = QStringLiteral("0");
+    int osvezenja = 0;
+};
+
+TEST(NoviRegistar, ColumnsByType) {
+    struct Slucaj {
+        Registar::Izbor izbor;
+        const char* kolone;  // tip kol kart rob mag mag2 tippdv
+    };
+    const Slucaj slucajevi[] = {
+        {{0, 0, true, true, 1, 7}, "U 1 1 1 1 0 7"},
+        {{1, 1, false, true, 2, 0}, "I 0 1 0 2 0 0"},
+        {{1, -1, true, false, 0, 0}, "I 1 0 1 0 0 0"},  // goods when nothing is chosen
+        {{2, 1, true, true, 3, 9}, "B 1 1 0 3 0 9"},
+        {{4, -1, true, true, 1, 2}, "P 1 1 1 1 2 0"},   // a transfer's second combo is its second warehouse
+        {{5, -1, true, false, 0, 0}, "PRO 1 0 1 0 0 0"},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.kolone);
+        const Registar::Kolone k = Registar::kolone(s.izbor);
+        EXPECT_EQ(QStringLiteral("%1 %2 %3 %4 %5 %6 %7").arg(k.tip).arg(k.kol).arg(k.kart).arg(k.rob).arg(k.mag).arg(k.mag2).arg(k.tippdv),
+                  QString::fromLatin1(s.kolone));
+    }
+}
+
+class NoviRegistri : public Novi {
+protected:
+    void SetUp() override {
+        Novi::SetUp();
+        Sql::izvrsi(QStringLiteral("DELETE FROM tippdv"));
+        Sql::izvrsi(QStringLiteral("INSERT INTO tippdv (t_id, t_tip, t_opis) VALUES (7, 'A', 'Opšta stopa'), (9, 'B', 'Posebna')"));
+        Sql::izvrsi(QStringLiteral("INSERT INTO magacin (m_id, m_naziv) VALUES (2, 'Alfa'), (3, 'Sirovine')"));
+    }
+    QComboBox* kombo(frmNovi* f, const char* ime) { return qobject_cast<QComboBox*>(f->kontrola(QString::fromLatin1(ime))); }
+    QStringList stavke(frmNovi* f, const char* ime) {
+        QStringList l;
+        for (int i = 0; i < kombo(f, ime)->count(); ++i) l << kombo(f, ime)->itemText(i);
+        return l;
+    }
+};
+
+TEST_F(NoviRegistri, ANewRegisterStartsWithTheTypeOfTheFamily) {
+    struct Slucaj {
+        int porodica;
+        const char* tip;
+        bool robTro;
+        bool proizvodnja;
+    };
+    for (const Slucaj s : {Slucaj{0, "", true, false}, Slucaj{1, "Nivelacija", false, false}, Slucaj{2, "Banka", false, false},
+                           Slucaj{3, "Proizvodnja", false, true}}) {
+        SCOPED_TRACE(s.porodica);
+        P::RegMagacin = 3;
+        ProbniRegistri reg;
+        reg.grupa = s.porodica;
+        frmNovi* f = otvori("reg", "new", &reg);
+        ASSERT_TRUE(f);
+        EXPECT_EQ(f->Caption(), QStringLiteral("Otvaranje novog registratora"));
+        EXPECT_EQ(kombo(f, "cbTip")->currentText(), QString::fromUtf8(s.tip));
+        EXPECT_EQ(kombo(f, "cbRobTro")->isEnabled(), s.robTro);
+        EXPECT_EQ(kombo(f, "cbMagGP")->isHidden(), !s.proizvodnja);
+        EXPECT_EQ(kombo(f, "ComboMag")->isHidden(), s.proizvodnja);
+        EXPECT_EQ(stavke(f, "cbMagMAT"), (QStringList{"Alfa", "Glavni magacin", "Sirovine"}));
+        EXPECT_EQ(kombo(f, "ComboMag")->currentText(), QStringLiteral("Sirovine"));
+        EXPECT_EQ(stavke(f, "cbTipPDV"), (s.proizvodnja ? QStringList() : QStringList{"A - Opšta stopa", "B - Posebna"}));
+        EXPECT_EQ(kombo(f, "cbTipPDV")->currentIndex(), -1);
+        EXPECT_EQ(kombo(f, "cbRobTro")->currentIndex(), -1);
+        EXPECT_TRUE(qobject_cast<QCheckBox*>(f->kontrola(QStringLiteral("Check1(0)")))->isChecked());
+        EXPECT_EQ(f->Label1(5)->text(), s.proizvodnja ? QStringLiteral("Magacin sirovina") : QStringLiteral("Magacin"));
+        // production combos on the rows of labels 4 to 6
+        if (s.proizvodnja) EXPECT_EQ(f->mesta()[QStringLiteral("cbMagUSL")].vrh, f->mesta()[QStringLiteral("Label1(6)")].vrh);
+        f->istovari();
+    }
+}
+
+TEST_F(NoviRegistri, NewRegistersWriteTheirColumns) {
+    struct Slucaj {
+        const char* opis;
+        int tip;
+        int robTro;
+        const char* magacin;
+        const char* drugi;
+        const char* red;  // r_nad r_tip r_kol r_kart r_rob r_mag r_mag2 r_tippdv
+    };
+    const Slucaj slucajevi[] = {
+        {"Ulaz", 0, 0, "Alfa", "B - Posebna", "4 U 1 1 1 2 0 9"},
+        {"Izlaz, costs, no VAT", 1, 1, "Glavni magacin", nullptr, "4 I 1 1 0 1 0 0"},
+        {"Prenos", 4, -1, "Alfa", "Sirovine", "4 P 1 1 1 2 3 0"},
+        {"Banka", 2, -1, nullptr, nullptr, "4 B 1 1 1 0 0 0"},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.opis);
+        Sql::izvrsi(QStringLiteral("DELETE FROM registratori WHERE r_naziv = 'Novi'"));
+        ProbniRegistri reg;
+        reg.izabrani = QStringLiteral("4");
+        frmNovi* f = otvori("reg", "new", &reg);
+        ASSERT_TRUE(f);
+        reg.izabrani = QStringLiteral("1");  // the tree's selection moves meanwhile
+        kombo(f, "cbTip")->setCurrentIndex(s.tip);
+        if (s.robTro >= 0) kombo(f, "cbRobTro")->setCurrentIndex(s.robTro);
+        kombo(f, "ComboMag")->setCurrentIndex(s.magacin ? kombo(f, "ComboMag")->findText(QString::fromUtf8(s.magacin)) : -1);
+        if (s.drugi) kombo(f, "cbTipPDV")->setCurrentIndex(kombo(f, "cbTipPDV")->findText(QString::fromUtf8(s.drugi)));
+        upisi(f, {"X'", "Novi"});
+        f->cmdSnimi_Click();
+        EXPECT_FALSE(otvoren());
+        EXPECT_EQ(red(QStringLiteral("SELECT r_nad, r_tip, r_kol, r_kart, r_rob, r_mag, r_mag2, r_tippdv FROM registratori "
+                                     "WHERE r_naziv = 'Novi' AND r_pref = 'X'''")).join(' '),
+                  QString::fromLatin1(s.red));
+        EXPECT_EQ(reg.osvezenja, 1);
+    }
+    EXPECT_TRUE(logovi().isEmpty());
+}
+
+TEST_F(NoviRegistri, AWorkOrderRegisterWithItsSubRegistersRenamedLater) {
+    ProbniRegistri reg;
+    reg.grupa = 3;
+    frmNovi* f = otvori("reg", "new", &reg);
+    ASSERT_TRUE(f);
+    kombo(f, "cbMagGP")->setCurrentIndex(1);   // Glavni magacin (1)
+    kombo(f, "cbMagMAT")->setCurrentIndex(2);  // Sirovine (3)
+    kombo(f, "cbMagUSL")->setCurrentIndex(0);  // Alfa (2)
+    upisi(f, {"RN", "Radni nalozi"});
+    qobject_cast<QPlainTextEdit*>(f->kontrola(QStringLiteral("txtMulti")))->setPlainText(QStringLiteral("beleška"));
+    f->cmdSnimi_Click();
+    EXPECT_FALSE(otvoren());
+    const qint64 id = Sql::vrednost(QStringLiteral("SELECT r_id FROM registratori WHERE r_pref = 'RN'")).toLongLong();
+    auto podregistri = [&] {
+        QStringList l;
+        QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT r_pref, r_naziv, r_tip, r_kol, r_kart, r_rob, r_nap, r_mag, r_cen, "
+                                                 "r_mag2 FROM registratori WHERE r_nad = ? ORDER BY r_id"),
+                                  {id});
+        while (q.next()) {
+            QStringList r;
+            for (int i = 0; i < 10; ++i) r << q.value(i).toString();
+            l << r.join('|');
+        }
+        return l;
+    };
+    EXPECT_EQ(red(QStringLiteral("SELECT r_tip, r_kol, r_kart, r_nap FROM registratori WHERE r_id = ?"), {id}).join('|'),
+              QStringLiteral("PRO|1|1|beleška"));
+    EXPECT_EQ(podregistri(), (QStringList{"RNmat-|Radni nalozi - utrošak materijala|I|1|0|1|beleška|3|0|0",
+                                          "RNusl-|Radni nalozi - utrošak usluga|I|1|0|0|beleška|2|0|0",
+                                          "RNpro-|Radni nalozi - prijem gotovih proizvoda|U|1|0|1|beleška|1|0|0"}));
+    reg.izabrani = QString::number(id);
+    f = otvori("reg", "chg", &reg);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->Caption(), QStringLiteral("Izmena registratora"));
+    EXPECT_EQ(polja(f), (QStringList{"RN", "Radni nalozi"}));
+    EXPECT_EQ(stavke(f, "cbMagGP"), (QStringList{"Sirovine", "Alfa", "Glavni magacin"}));
+    EXPECT_EQ(kombo(f, "cbMagGP")->currentIndex(), 2);
+    EXPECT_EQ(kombo(f, "cbMagMAT")->currentIndex(), 0);
+    EXPECT_EQ(kombo(f, "cbMagUSL")->currentIndex(), 1);
+    EXPECT_FALSE(kombo(f, "cbMagGP")->isEnabled());
+    upisi(f, {"PN", "Proizvodnja"});
+    reg.izabrani = QStringLiteral("1");
+    f->cmdSnimi_Click();
+    EXPECT_EQ(podregistri(), (QStringList{"PNmat-|Proizvodnja - utrošak materijala|I|1|0|1|beleška|3|0|0",
+                                          "PNusl-|Proizvodnja - utrošak usluga|I|1|0|0|beleška|2|0|0",
+                                          "PNpro-|Proizvodnja - prijem gotovih proizvoda|U|1|0|1|beleška|1|0|0"}));
+    EXPECT_EQ(logovi(), QStringList{QStringLiteral("Izmena podataka o registratoru, id=%1").arg(id)});
+}
+
+TEST_F(NoviRegistri, ChangingARegisterShowsItLocked) {
+    struct Slucaj {
+        const char* tip;
+        const char* izabrano;   // text of the second combo after the load
+        const char* labela6;
+        const char* izbor;      // chosen in the second combo before Save
+        const char* zapis;      // r_mag r_mag2 r_tippdv
+    };
+    const Slucaj slucajevi[] = {
+        {"U", "A - Opšta stopa", "Tip PDV", "B - Posebna", "2 3 9"},
+        {"P", "Sirovine", "Magacin 2", "Glavni magacin", "2 1 7"},
+        {"N", "A - Opšta stopa", "Tip PDV", "B - Posebna", "2 3 7"},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.tip);
+        const qint64 id = Sql::ubaci(QStringLiteral("INSERT INTO registratori (r_pref, r_naziv, r_tip, r_kol, r_kart, r_rob, "
+                                                    "r_nap, r_mag, r_mag2, r_tippdv) VALUES ('P', 'R', ?, 0, 1, 0, NULL, 3, 3, 7)"),
+                                     {QString::fromLatin1(s.tip)});
+        ProbniRegistri reg;
+        reg.grupa = QString::fromLatin1(s.tip) == "N" ? 1 : 0;
+        reg.izabrani = QString::number(id);
+        frmNovi* f = otvori("reg", "chg", &reg);
+        ASSERT_TRUE(f);
+        EXPECT_FALSE(kombo(f, "cbTip")->isEnabled());
+        EXPECT_FALSE(kombo(f, "cbRobTro")->isEnabled());
+        EXPECT_FALSE(f->kontrola(QStringLiteral("Check1(0)"))->isEnabled());
+        EXPECT_FALSE(qobject_cast<QCheckBox*>(f->kontrola(QStringLiteral("Check1(0)")))->isChecked());
+        EXPECT_EQ(kombo(f, "ComboMag")->currentText(), QStringLiteral("Sirovine"));
+        EXPECT_EQ(kombo(f, "cbTipPDV")->currentText(), QString::fromUtf8(s.izabrano));
+        EXPECT_EQ(f->Label1(6)->text(), QString::fromUtf8(s.labela6));
+        EXPECT_EQ(f->posleEntera(f->Text1(1)), f->kontrola(QStringLiteral("ComboMag")));
+        kombo(f, "ComboMag")->setCurrentIndex(0);
+        kombo(f, "cbTipPDV")->setCurrentIndex(kombo(f, "cbTipPDV")->findText(QString::fromUtf8(s.izbor)));
+        f->cmdSnimi_Click();
+        EXPECT_FALSE(otvoren());
+        EXPECT_EQ(red(QStringLiteral("SELECT r_mag, r_mag2, r_tippdv FROM registratori WHERE r_id = ?"), {id}).join(' '),
+                  QString::fromLatin1(s.zapis));
+        EXPECT_EQ(red(QStringLiteral("SELECT r_tip, r_kol, r_rob FROM registratori WHERE r_id = ?"), {id}).join(' '),
+                  QString::fromLatin1(s.tip) + " 0 0");
+    }
+}
+
+TEST_F(NoviRegistri, RegisterRefusals) {
+    struct Slucaj {
+        const char* opis;
+        int porodica;
+        const char* mod;
+        int praznih;  // production combos left without a warehouse, from the last
+        const char* poruka;
+        const char* fokus;
+    };
+    const Slucaj slucajevi[] = {
+        {"no type", 0, "new", 0, "Morate odabrati tip registratora.", "cbTip"},
+        {"no product warehouse", 3, "new", 3, "Morate odabrati magacin proizvoda.", "cbMagGP"},
+        {"no service warehouse", 3, "new", 1, "Morate odabrati magacin usluga.", "cbMagUSL"},
+        {"gone", 0, "chg", 0, "Podatak koji menjate više ne postoji.", "Text1(0)"},
+    };
+    const int registara = broj(QStringLiteral("registratori"));
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.opis);
+        ProbniRegistri reg;
+        reg.grupa = s.porodica;
+        reg.izabrani = QStringLiteral("999");
+        frmNovi* f = otvori("reg", s.mod, &reg);
+        ASSERT_TRUE(f);
+        const char* prod[] = {"cbMagGP", "cbMagMAT", "cbMagUSL"};
+        for (int i = 0; i < 3; ++i) kombo(f, prod[i])->setCurrentIndex(i < 3 - s.praznih ? 0 : -1);
+        upisi(f, {"P", "N"});
+        f->cmdSnimi_Click();
+        otvorenZaIspravku(f);
+        EXPECT_EQ(dijalozi.tekstovi().last(), QString::fromUtf8(s.poruka));
+        EXPECT_EQ(f->focusWidget(), f->kontrola(QString::fromLatin1(s.fokus)));
+        EXPECT_EQ(broj(QStringLiteral("registratori")), registara);
+        f->istovari();
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "masterdata/Podesavanje.h"
 #include "masterdata/Pozivaoci.h"
 #include "masterdata/Raspored.h"
+#include "masterdata/ZapisiPomoc.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -29,17 +30,14 @@ void Vrsta::aktivirajPozivaoca() const {
 
 QString porukaNemaZapisa() { return QStringLiteral("Podatak koji menjate više ne postoji."); }
 
-namespace {
+namespace Pomoc {
 
-// A stored value as the field shows it: Null is an empty field, a whole number has no
-// decimals.
 QString uTekst(const QVariant& v) {
     if (v.isNull()) return {};
     if (v.typeId() == QMetaType::Double) return QString::number(v.toDouble(), 'g', 15);
     return v.toString();
 }
 
-// The row of one record as field texts, in the order of the columns; empty when it is gone.
 std::optional<QStringList> procitajRed(const QString& sql, const QVariantList& vrednosti, int kolona) {
     QSqlQuery q = Sql::izvrsi(sql, vrednosti);
     if (!q.next()) return std::nullopt;
@@ -48,10 +46,7 @@ std::optional<QStringList> procitajRed(const QString& sql, const QVariantList& v
     return l;
 }
 
-// Fills the fields from the record's row (its columns in field order, then the column of
-// its tree node, when the kind has one) and chooses the node "<letter><id>". A record
-// that is gone leaves the fields empty.
-void ucitajZapis(Procedura& p, Sadrzaj& s, const QString& sql, qint64 id, int polja, const QString& slovoCvora = {}) {
+void ucitajZapis(Procedura& p, Sadrzaj& s, const QString& sql, qint64 id, int polja, const QString& slovoCvora) {
     p.korak([&] {
         const int kolona = polja + (slovoCvora.isEmpty() ? 0 : 1);
         const auto red = procitajRed(sql, {id}, kolona);
@@ -64,7 +59,6 @@ void ucitajZapis(Procedura& p, Sadrzaj& s, const QString& sql, qint64 id, int po
 
 bool postoji(const QString& sql, const QVariantList& vrednosti) { return !Sql::vrednost(sql, vrednosti).isNull(); }
 
-// The id after a node key's first letter; 0 for the root, an empty key or no number.
 qint64 idCvora(const QString& kljuc) { return kljuc.mid(1).toLongLong(); }
 
 QVariantList uVrednosti(const QStringList& l, int od, int n) {
@@ -72,6 +66,12 @@ QVariantList uVrednosti(const QStringList& l, int od, int n) {
     for (int i = od; i < od + n; ++i) v << l.value(i);
     return v;
 }
+
+}  // namespace Pomoc
+
+using namespace Pomoc;
+
+namespace {
 
 // ---------------------------------------------------------------- own firm
 
@@ -525,6 +525,7 @@ std::unique_ptr<Vrsta> napravi(const QString& vrsta, const QString& mod, Pozival
     if (v == QLatin1String("partip")) return std::make_unique<CvorStabla>(kTipovi, mod, pozivalac);
     if (v == QLatin1String("val")) return std::make_unique<Valuta>(mod, pozivalac);
     if (v == QLatin1String("kon")) return std::make_unique<Konto>(mod, pozivalac);
+    if (v == QLatin1String("reg")) return napraviRegistar(mod, pozivalac);
     return nullptr;
 }
 

@@ -4,11 +4,18 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include "masterdata/Raspored.h"
 #include <memory>
 #include <optional>
 
 class Procedura;
 class PozivalacEditora;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
 
 // One kind of master record as the record editor loads, checks and writes it. The
 // editor's window shows what ucitaj() gives, hands the typed input to proveri() and
@@ -42,6 +49,25 @@ struct Odbijanje {
     QString kontrola;
 };
 
+// The dialog's controls beyond the fields, for the kinds that fill combos, check boxes and
+// buttons themselves (registers, tax books, bills of materials), and the places of the
+// controls in twips, which such a kind may move before the layout runs.
+struct Kontrole {
+    QLabel* const* labele = nullptr;  // Label1(0..18)
+    QPlainTextEdit* beleska = nullptr;
+    QComboBox* tip = nullptr;
+    QComboBox* robTro = nullptr;
+    QComboBox* magacin = nullptr;
+    QComboBox* tipPdv = nullptr;
+    QComboBox* magGP = nullptr;
+    QComboBox* magMAT = nullptr;
+    QComboBox* magUSL = nullptr;
+    QCheckBox* const* provere = nullptr;  // Check1(0), Check1(1)
+    QPushButton* uplateKEPU = nullptr;
+    QPushButton* regKEPU = nullptr;
+    Raspored::Mesta* mesta = nullptr;
+};
+
 class Vrsta {
 public:
     Vrsta(QString mod, PozivalacEditora* pozivalac);
@@ -57,6 +83,10 @@ public:
     virtual void upisi(const Unos& u) = 0;
     // After the commit: the caller's refresh (skipped when the caller is gone).
     virtual void posleUpisa() {}
+    // Hands the kind the dialog's controls, before the load.
+    virtual void poveziKontrole(const Kontrole& k) { k_ = k; }
+    // The user chose another entry of a combo (the register type).
+    virtual void izborPromenjen(QComboBox* kombo) { (void)kombo; }
     // The save changed the database the program works on: restart needed.
     virtual bool trazePonovnoPokretanje() const { return false; }
 
@@ -70,6 +100,7 @@ protected:
         return prozorPozivaoca_ ? dynamic_cast<T*>(pozivalac_) : nullptr;
     }
     void aktivirajPozivaoca() const;
+    Kontrole k_;
 
 private:
     QString mod_;

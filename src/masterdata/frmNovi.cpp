@@ -68,6 +68,8 @@ frmNovi::frmNovi(QWidget* roditelj) : Prozor(kIme, roditelj) {
                      QStringLiteral("Nivelacija"), QStringLiteral("Prenos"), QStringLiteral("Proizvodnja")});
     kombo(cbRobTro, QStringLiteral("cbRobTro"));
     cbRobTro->addItems({QStringLiteral("Roba"), QStringLiteral("Troškovi")});
+    cbTip->setCurrentIndex(-1);
+    cbRobTro->setCurrentIndex(-1);
     kombo(ComboMag, QStringLiteral("ComboMag"));
     kombo(cbTipPDV, QStringLiteral("cbTipPDV"));
     cbTipPDV->setEnabled(false);
@@ -104,6 +106,9 @@ frmNovi::frmNovi(QWidget* roditelj) : Prozor(kIme, roditelj) {
     connect(cmdSnimi, &QPushButton::clicked, this, &frmNovi::cmdSnimi_Click);
     connect(cmdIzlaz, &QPushButton::clicked, this, &frmNovi::cmdIzlaz_Click);
     connect(cmdBrowse, &QPushButton::clicked, this, &frmNovi::cmdBrowse_Click);
+    connect(cbTip, &QComboBox::currentIndexChanged, this, [this] {
+        if (zapis_) zapis_->izborPromenjen(cbTip);
+    });
 
     const QStringList tab = Raspored::redTabulatora();
     for (int i = 1; i < tab.size(); ++i) setTabOrder(kontrole_.value(tab[i - 1]), kontrole_.value(tab[i]));
@@ -152,6 +157,21 @@ void frmNovi::Form_Load() {
     zapis_ = Zapisi::napravi(vrsta_, mod_, pozivalac);
 
     if (zapis_) {
+        Zapisi::Kontrole k;
+        k.labele = Label1_;
+        k.beleska = txtMulti;
+        k.tip = cbTip;
+        k.robTro = cbRobTro;
+        k.magacin = ComboMag;
+        k.tipPdv = cbTipPDV;
+        k.magGP = cbMagGP;
+        k.magMAT = cbMagMAT;
+        k.magUSL = cbMagUSL;
+        k.provere = Check1_;
+        k.uplateKEPU = cmdUplateKEPU;
+        k.regKEPU = cmdRegKEPU;
+        k.mesta = &mesta_;
+        zapis_->poveziKontrole(k);
         const Zapisi::Sadrzaj s = zapis_->ucitaj(p);
         setCaption(s.naslov);
         for (int i = 0; i < 18; ++i) Text1_[i]->setMaxLength(i < s.duzine.size() ? s.duzine[i] : i == 0 ? 50 : 32767);
@@ -192,6 +212,9 @@ void frmNovi::Form_Load() {
 }
 
 void frmNovi::Form_Resize() {
+    // What the kind has shown of its own decides the layout.
+    for (auto it = kontrole_.cbegin(); it != kontrole_.cend(); ++it)
+        if (mesta_.contains(it.key())) mesta_[it.key()].prikazana = !it.value()->isHidden();
     visina_ = Raspored::rasporedi(mesta_, vrsta_);
     TreeView1_->setVisible(mesta_.value(QStringLiteral("TreeView1")).prikazana);
     primeniRaspored();
