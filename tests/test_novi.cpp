@@ -1152,3 +1152,214 @@ TEST_F(NoviRegistri, RegisterRefusals) {
 }
 
 }  // namespace
+
+#include "common/frmRegIzbor.h"
+
+namespace {
+
+struct ProbnaKnjiga : QWidget, PozivalacKnjige {
+    QWidget* prozor() override { return this; }
+    void otvoriPonovo() override { ++ponovo; }
+    int ponovo = 0;
+};
+
+struct ProbneSastavnice : QWidget, PozivalacSastavnice {
+    QWidget* prozor() override { return this; }
+    qint64 tekucaSastavnica() override { return tekuca; }
+    void osveziIIzaberi(qint64 id) override { izabrane << id; }
+    qint64 tekuca = 0;
+    QList<qint64> izabrane;
+};
+
+class NoviKnjige : public Novi {
+protected:
+    void SetUp() override {
+        Novi::SetUp();
+        Sql::izvrsi(QStringLiteral("INSERT INTO registratori (r_id, r_naziv, r_nad, r_tip) VALUES (50, 'Ulazi', 0, 'U'), (51, 'Izlazi', 0, 'I')"));
+        Sql::izvrsi(QStringLiteral("INSERT INTO magacin (m_id, m_naziv) VALUES (2, 'Alfa')"));
+    }
+    QComboBox* kombo(frmNovi* f, const char* ime) { return qobject_cast<QComboBox*>(f->kontrola(QString::fromLatin1(ime))); }
+    // Presses a picker button; the picker then ticks these nodes and is confirmed, or left
+    // with Izlaz when kljucevi is null. Returns what the picker showed ticked when it opened.
+    QStringList izaberi(frmNovi* f, const char* dugme, const char* kljucevi) {
+        QStringList oznaceni;
+        bool dijalogOnemogucen = false;
+        QTimer::singleShot(0, [&] {
+            auto* izbor = qobject_cast<frmRegIzbor*>(RegistarProzora::nadji(QStringLiteral("frmRegIzbor")));
+            ASSERT_TRUE(izbor);
+            dijalogOnemogucen = !f->isEnabled();
+            for (QTreeWidgetItem* c : Stablo::cvorovi(izbor->TreeView1()))
+                if (Stablo::slika(c) == QLatin1String("img1")) oznaceni << Stablo::kljuc(c);
+            if (!kljucevi) return izbor->cmdIzlaz_Click();
+            for (const QString& k : QString::fromLatin1(kljucevi).split(' ', Qt::SkipEmptyParts))
+                izbor->TreeView1_NodeClick(Stablo::nadji(izbor->TreeView1(), k));
+            izbor->cmdOK_Click();
+        });
+        qobject_cast<QPushButton*>(f->kontrola(QString::fromLatin1(dugme)))->click();
+        EXPECT_TRUE(dijalogOnemogucen);
+        EXPECT_TRUE(f->isEnabled());
+        return oznaceni;
+    }
+};
+
+TEST_F(NoviKnjige, ANewKepuBookStartsEmptyAndTakesThePickedLists) {
+    P::KEPURegistratori = QStringLiteral("51");  // left by an earlier book: not taken
+    P::KEPUTipovi = QStringLiteral("5");
+    ProbnaKnjiga knjiga;
+    frmNovi* f = otvori("kepu", "new", &knjiga);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->Caption(), QStringLiteral("Otvaranje KEPU"));
+    EXPECT_EQ((QStringList{f->Label1(0)->text(), f->Label1(1)->text(), f->Label1(2)->text()}),
+              (QStringList{"Naziv", "Magacin", "Cene"}));
+    EXPECT_EQ(kombo(f, "ComboMag")->currentIndex(), -1);
+    EXPECT_EQ(kombo(f, "cbTipPDV")->currentText(), QStringLiteral("Prodajne cene sa porezom"));
+    EXPECT_EQ(f->mesta()[QStringLiteral("ComboMag")].vrh, 525);
+    EXPECT_EQ(f->mesta()[QStringLiteral("cmdUplateKEPU")].vrh, 1080);
+    EXPECT_EQ(f->mesta()[QStringLiteral("cmdRegKEPU")].vrh, 1365);
+    f->Text1(0)->setText(QStringLiteral("Radnja 'A'"));
+    EXPECT_EQ(izaberi(f, "cmdUplateKEPU", "t6"), QStringList());
+    EXPECT_EQ(f->focusWidget(), f->kontrola(QStringLiteral("cmdRegKEPU")));
+    EXPECT_EQ(izaberi(f, "cmdRegKEPU", "r51 r50"), QStringList());
+    EXPECT_EQ(f->focusWidget(), f->dugmeSnimi());
+    // a second picking of the registers, left with Izlaz, keeps the list
+    izaberi(f, "cmdRegKEPU", nullptr);
+    kombo(f, "ComboMag")->setCurrentIndex(kombo(f, "ComboMag")->findText(QStringLiteral("Alfa")));
+    kombo(f, "cbTipPDV")->setCurrentIndex(2);
+    f->cmdSnimi_Click();
+    EXPECT_FALSE(otvoren());
+    EXPECT_EQ(red(QStringLiteral("SELECT k_naziv, k_magacin, k_cene, k_uplate, k_registratori FROM listkepu")).join('|'),
+              QStringLiteral("Radnja 'A'|2|2|6|51,50"));  // in the order of the tree (by name)
+    EXPECT_EQ(logovi(), QStringList{"Otvaranje nove KEPU knjige : Radnja ~~A~~"});
+    EXPECT_EQ(knjiga.ponovo, 1);
+}
+
+TEST_F(NoviKnjige, AKepuBookChangedKeepsItsListsUnlessPicked) {
+    P::KEPUID = Sql::ubaci(QStringLiteral("INSERT INTO listkepu (k_naziv, k_magacin, k_cene, k_uplate, k_registratori) "
+                                          "VALUES ('K', 1, 1, '5,6', '50')"));
+    const qint64 id = P::KEPUID;
+    frmNovi* f = otvori("kepu", "chg");
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->Caption(), QStringLiteral("Izmena KEPU"));
+    EXPECT_EQ(kombo(f, "ComboMag")->currentText(), QStringLiteral("Glavni magacin"));
+    EXPECT_EQ(kombo(f, "cbTipPDV")->currentText(), QStringLiteral("Prodajne cene"));
+    P::KEPUID = 0;  // the KEPU window's selection moved
+    EXPECT_EQ(izaberi(f, "cmdRegKEPU", "r51"), QStringList{"r50"});
+    f->cmdSnimi_Click();
+    EXPECT_EQ(red(QStringLiteral("SELECT k_naziv, k_magacin, k_cene, k_uplate, k_registratori FROM listkepu WHERE k_id = ?"), {id})
+                  .join('|'),
+              QStringLiteral("K|1|1|5,6|51,50"));
+    EXPECT_EQ(logovi(), QStringList{QStringLiteral("Izmena podataka o KEPU knjizi ID: %1").arg(id)});
+}
+
+TEST_F(NoviKnjige, KifKufBooks) {
+    const qint64 id = Sql::ubaci(QStringLiteral("INSERT INTO listkifkuf (l_naziv, l_tip, l_registratori, l_datosn) "
+                                                "VALUES ('Izdati', 'KIR', '51', 'd_dat')"));
+    P::KIFKUFID = id;
+    ProbnaKnjiga knjiga;
+    frmNovi* f = otvori("kifkuf", "chg", &knjiga);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->Caption(), QStringLiteral("Izmena KIR/KPR"));
+    EXPECT_EQ(f->Label1(1)->text(), QStringLiteral("Tip knjige"));
+    EXPECT_EQ(f->kontrola(QStringLiteral("cmdRegKEPU"))->property("text").toString(),
+              QStringLiteral("Izbor registratora koji ulaze u knjigu"));
+    EXPECT_TRUE(f->kontrola(QStringLiteral("ComboMag"))->isHidden());
+    EXPECT_TRUE(f->kontrola(QStringLiteral("cmdUplateKEPU"))->isHidden());
+    EXPECT_EQ(kombo(f, "cbTipPDV")->currentText(), QStringLiteral("Knjiga izdatih računa"));
+    f->cmdSnimi_Click();
+    EXPECT_EQ(red(QStringLiteral("SELECT l_naziv, l_tip, l_registratori, l_datosn, l_datpdv FROM listkifkuf")).join('|'),
+              QStringLiteral("Izdati|kir|51|d_dat|"));
+    EXPECT_EQ(knjiga.ponovo, 1);
+
+    f = otvori("kifkuf", "new", &knjiga);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->Caption(), QStringLiteral("Otvaranje KIR/KPR"));
+    f->Text1(0)->setText(QStringLiteral("Primljeni"));
+    f->cmdSnimi_Click();
+    otvorenZaIspravku(f);
+    EXPECT_EQ(dijalozi.tekstovi().last(), QStringLiteral("Morate odabrati tip knjige!"));
+    EXPECT_EQ(f->focusWidget(), f->kontrola(QStringLiteral("cbTipPDV")));
+    kombo(f, "cbTipPDV")->setCurrentIndex(0);
+    f->cmdSnimi_Click();
+    EXPECT_EQ(red(QStringLiteral("SELECT l_tip, l_registratori, l_datosn FROM listkifkuf WHERE l_naziv = 'Primljeni'")).join('|'),
+              QStringLiteral("kpr|0|"));
+    EXPECT_EQ(logovi().last(), QStringLiteral("Otvaranje nove kifkuf knjige : Primljeni"));
+}
+
+TEST_F(NoviKnjige, AKepuBookWithoutAWarehouseIsRefused) {
+    frmNovi* f = otvori("kepu", "new");
+    ASSERT_TRUE(f);
+    f->cmdSnimi_Click();
+    otvorenZaIspravku(f);
+    EXPECT_EQ(dijalozi.tekstovi().last(), QStringLiteral("Morate odabrati magacin!"));
+    EXPECT_EQ(f->focusWidget(), f->kontrola(QStringLiteral("ComboMag")));
+    EXPECT_EQ(broj(QStringLiteral("listkepu")), 0);
+}
+
+TEST_F(NoviKnjige, ClosingTheEditorDuringAPickerLeavesNothingBehind) {
+    frmNovi* f = otvori("kepu", "new");
+    ASSERT_TRUE(f);
+    QTimer::singleShot(0, [&] {
+        RegistarProzora::istovari(QStringLiteral("frmNovi"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (auto* izbor = qobject_cast<frmRegIzbor*>(RegistarProzora::nadji(QStringLiteral("frmRegIzbor"))))
+            izbor->cmdOK_Click();
+    });
+    qobject_cast<QPushButton*>(f->kontrola(QStringLiteral("cmdRegKEPU")))->click();
+    EXPECT_FALSE(otvoren());
+}
+
+TEST_F(NoviKnjige, BillHeaders) {
+    const qint64 stolica = Sql::ubaci(QStringLiteral("INSERT INTO artikli (a_sif, a_naziv) VALUES ('P2', 'Stolica')"));
+    Sql::ubaci(QStringLiteral("INSERT INTO artikli (a_sif, a_naziv) VALUES ('P1', 'Sto')"));
+    ProbneSastavnice sas;
+    frmNovi* f = otvori("sas", "new", &sas);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->Caption(), QStringLiteral("Otvaranje sastavnica"));
+    EXPECT_EQ(labele(f).join('|'), QStringLiteral("Šifra|Opis|Količina|Artikal"));
+    EXPECT_EQ(f->mesta()[QStringLiteral("cbTip")].vrh, f->mesta()[QStringLiteral("Label1(3)")].vrh);
+    QComboBox* proizvod = kombo(f, "cbTip");
+    EXPECT_EQ(proizvod->itemText(0), QStringLiteral("P1 - Sto"));
+    EXPECT_EQ(proizvod->count(), 2);
+    EXPECT_EQ(proizvod->currentIndex(), -1);
+    struct Odbijanje {
+        const char* kolicina;
+        int proizvod;
+        const char* poruka;
+        const char* fokus;
+    };
+    for (const Odbijanje o : {Odbijanje{"", 1, "Polje \"Količina\" mora biti broj.", "Text1(2)"},
+                              Odbijanje{"2 kom", 1, "Polje \"Količina\" mora biti broj.", "Text1(2)"},
+                              Odbijanje{"2", -1, "Morate odabrati artikal!", "cbTip"}}) {
+        SCOPED_TRACE(o.poruka);
+        upisi(f, {"S1", "Stolica", QString::fromLatin1(o.kolicina)});
+        proizvod->setCurrentIndex(o.proizvod);
+        f->cmdSnimi_Click();
+        otvorenZaIspravku(f);
+        EXPECT_EQ(dijalozi.tekstovi().last(), QString::fromUtf8(o.poruka));
+        EXPECT_EQ(f->focusWidget(), f->kontrola(QString::fromLatin1(o.fokus)));
+    }
+    EXPECT_EQ(broj(QStringLiteral("sastavnice")), 0);
+    f->Text1(2)->setText(QStringLiteral("1,5"));
+    proizvod->setCurrentIndex(1);
+    f->cmdSnimi_Click();
+    EXPECT_FALSE(otvoren());
+    const qint64 id = Sql::vrednost(QStringLiteral("SELECT s_id FROM sastavnice")).toLongLong();
+    EXPECT_EQ(red(QStringLiteral("SELECT s_sif, s_opis, s_kol, s_proiz FROM sastavnice")).join('|'),
+              QStringLiteral("S1|Stolica|1.5|%1").arg(stolica));
+    EXPECT_EQ(logovi(), QStringList{QStringLiteral("Otvorena nova sastavnica ID=%1").arg(id)});
+    EXPECT_EQ(sas.izabrane, QList<qint64>{id});
+
+    sas.tekuca = id;
+    f = otvori("sas", "chg", &sas);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->Caption(), QStringLiteral("Izmena sastavnice"));
+    EXPECT_EQ(polja(f).join('|'), QStringLiteral("S1|Stolica|1.5"));
+    EXPECT_EQ(kombo(f, "cbTip")->currentText(), QStringLiteral("P2 - Stolica"));
+    sas.tekuca = 0;
+    f->Text1(1)->setText(QStringLiteral("Stolica \"Đ\""));
+    f->cmdSnimi_Click();
+    EXPECT_EQ(red(QStringLiteral("SELECT s_opis FROM sastavnice WHERE s_id = ?"), {id}).join('|'), QStringLiteral("Stolica \"Đ\""));
+    EXPECT_EQ(logovi().last(), QStringLiteral("Izmenjeni podaci o sastavnici ID=%1").arg(id));
+}
+
+}  // namespace

@@ -28,6 +28,10 @@ void Vrsta::aktivirajPozivaoca() const {
     if (prozorPozivaoca_) RegistarProzora::aktiviraj(prozorPozivaoca_);
 }
 
+void Vrsta::prikaziProzor(const QString& ime) {
+    if (RegistarProzora::postojiVrsta(ime)) RegistarProzora::prikazi(ime);
+}
+
 QString porukaNemaZapisa() { return QStringLiteral("Podatak koji menjate više ne postoji."); }
 
 namespace Pomoc {
@@ -453,7 +457,10 @@ public:
     }
     void posleUpisa() override {
         auto* k = pozivalac<PozivalacKursnaLista>();
-        if (!k) return;
+        if (!k) {
+            if (nov()) prikaziProzor(QStringLiteral("frmKursnalista"));
+            return;
+        }
         if (nov()) {
             k->otvoriPonovo();
         } else {
@@ -526,6 +533,9 @@ std::unique_ptr<Vrsta> napravi(const QString& vrsta, const QString& mod, Pozival
     if (v == QLatin1String("val")) return std::make_unique<Valuta>(mod, pozivalac);
     if (v == QLatin1String("kon")) return std::make_unique<Konto>(mod, pozivalac);
     if (v == QLatin1String("reg")) return napraviRegistar(mod, pozivalac);
+    if (v.startsWith(QLatin1String("kepu"))) return napraviKnjigu(false, mod, pozivalac);
+    if (v == QLatin1String("kifkuf")) return napraviKnjigu(true, mod, pozivalac);
+    if (v == QLatin1String("sas")) return napraviSastavnicu(mod, pozivalac);
     return nullptr;
 }
 

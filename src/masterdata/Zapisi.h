@@ -87,6 +87,9 @@ public:
     virtual void poveziKontrole(const Kontrole& k) { k_ = k; }
     // The user chose another entry of a combo (the register type).
     virtual void izborPromenjen(QComboBox* kombo) { (void)kombo; }
+    // One of the kind's own buttons was pressed; returns the control that gets the focus
+    // afterwards (empty: the focus stays).
+    virtual QString dugme(QPushButton* d) { (void)d; return {}; }
     // The save changed the database the program works on: restart needed.
     virtual bool trazePonovnoPokretanje() const { return false; }
 
@@ -100,6 +103,9 @@ protected:
         return prozorPozivaoca_ ? dynamic_cast<T*>(pozivalac_) : nullptr;
     }
     void aktivirajPozivaoca() const;
+    // The window is shown again (loaded anew when it has been closed meanwhile), when
+    // the program has it.
+    static void prikaziProzor(const QString& ime);
     Kontrole k_;
 
 private:

@@ -25,5 +25,8 @@ QVariantList uVrednosti(const QStringList& l, int od, int n);
 }  // namespace Pomoc
 
 std::unique_ptr<Vrsta> napraviRegistar(const QString& mod, PozivalacEditora* pozivalac);
+// A KEPU book definition, or with kifkuf a KIF/KUF one.
+std::unique_ptr<Vrsta> napraviKnjigu(bool kifkuf, const QString& mod, PozivalacEditora* pozivalac);
+std::unique_ptr<Vrsta> napraviSastavnicu(const QString& mod, PozivalacEditora* pozivalac);
 
 }  // namespace Zapisi

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
@@ -106,6 +107,14 @@ frmNovi::frmNovi(QWidget* roditelj) : Prozor(kIme, roditelj) {
     connect(cmdSnimi, &QPushButton::clicked, this, &frmNovi::cmdSnimi_Click);
     connect(cmdIzlaz, &QPushButton::clicked, this, &frmNovi::cmdIzlaz_Click);
     connect(cmdBrowse, &QPushButton::clicked, this, &frmNovi::cmdBrowse_Click);
+    for (QPushButton* b : {cmdRegKEPU, cmdUplateKEPU})
+        connect(b, &QPushButton::clicked, this, [this, b] {
+            if (!zapis_) return;
+            QPointer<frmNovi> ziv(this);
+            const QString fokus = zapis_->dugme(b);
+            if (!ziv || jeIstovaren()) return;
+            if (QWidget* w = kontrola(fokus)) w->setFocus();
+        });
     connect(cbTip, &QComboBox::currentIndexChanged, this, [this] {
         if (zapis_) zapis_->izborPromenjen(cbTip);
     });
@@ -252,8 +261,8 @@ void frmNovi::Form_Activate() {
 }
 
 void frmNovi::Form_Unload() {
+    // The kind stays until the window is deleted: a handler of it may still be running.
     P::DijalogOtvoren = false;
-    zapis_.reset();
     Procedura p(kModul, QStringLiteral("Form_Unload"));
     p.korak([&] { Funkcije::TabsMainRemove(this); });
 }
@@ -267,6 +276,9 @@ void frmNovi::zavrsiSnimanje() {
 
 void frmNovi::cmdSnimi_Click() {
     if (snima_ || jeIstovaren()) return;
+    // A message box lets other windows run; one of them may close this dialog meanwhile.
+    QPointer<frmNovi> ziv(this);
+    auto zatvoren = [&] { return !ziv || jeIstovaren(); };
     snima_ = true;
     setCursor(Qt::WaitCursor);
     cmdSnimi->setEnabled(false);
@@ -284,16 +296,21 @@ void frmNovi::cmdSnimi_Click() {
         // The check may have rewritten the input as the kind stores it.
         for (int i = 0; i < u.polja.size(); ++i)
             if (Text1_[i]->text() != u.polja[i]) Text1_[i]->setText(u.polja[i]);
+        if (zatvoren()) return;
         if (!provereno) return zavrsiSnimanje();
         if (odbijanje) {
             zavrsiSnimanje();
             Dijalozi::tekuci().poruka(odbijanje->poruka);
+            if (zatvoren()) return;
             if (QWidget* w = kontrola(odbijanje->kontrola)) w->setFocus();
             return;
         }
-        if (!p.upis([&] { zapis_->upisi(u); })) return zavrsiSnimanje();
+        const bool upisano = p.upis([&] { zapis_->upisi(u); });
+        if (zatvoren()) return;
+        if (!upisano) return zavrsiSnimanje();
         Procedura posle(kModul, QStringLiteral("cmdSnimi_Click"));
         posle.korak([&] { zapis_->posleUpisa(); });
+        if (zatvoren()) return;
     }
     P::OcekivaniBroj = 0;
     P::Vrsta.clear();
@@ -302,7 +319,7 @@ void frmNovi::cmdSnimi_Click() {
     const bool ponovo = zapis_ && zapis_->trazePonovnoPokretanje();
     if (ponovo)
         Dijalozi::tekuci().poruka(QStringLiteral("Promenili ste bazu podataka\nMorate ponovo pokrenuti program!"));
-    istovari();
+    if (ziv) istovari();
     if (ponovo)
         if (QWidget* g = RegistarProzora::glavni()) g->close();
 }
