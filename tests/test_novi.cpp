@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -1360,6 +1361,92 @@ TEST_F(NoviKnjige, BillHeaders) {
     f->cmdSnimi_Click();
     EXPECT_EQ(red(QStringLiteral("SELECT s_opis FROM sastavnice WHERE s_id = ?"), {id}).join('|'), QStringLiteral("Stolica \"Đ\""));
     EXPECT_EQ(logovi().last(), QStringLiteral("Izmenjeni podaci o sastavnici ID=%1").arg(id));
+}
+
+}  // namespace
+
+namespace {
+
+// A write of several rows fails at its last row: nothing of it stays, no log line, no
+// refresh, and the dialog is open with its input.
+TEST_F(NoviRegistri, AWriteOfSeveralRowsFailsWhole) {
+    struct Slucaj {
+        const char* opis;
+        const char* vrsta;
+        const char* mod;
+        const char* okidac;  // makes the last row of the write fail
+        const char* tabele;  // counted before and after
+    };
+    const Slucaj slucajevi[] = {
+        {"work order", "reg", "new",
+         "CREATE TRIGGER t BEFORE INSERT ON registratori WHEN NEW.r_tip = 'U' BEGIN SELECT RAISE(ABORT, 'ne'); END",
+         "registratori"},
+        {"currency", "val", "new",
+         "CREATE TRIGGER t BEFORE INSERT ON kursnalista BEGIN SELECT RAISE(ABORT, 'ne'); END", "valute kursnalista"},
+        {"currency change", "val", "chg",
+         "CREATE TRIGGER t BEFORE INSERT ON log BEGIN SELECT RAISE(ABORT, 'ne'); END", "valute log"},
+    };
+    Sql::izvrsi(QStringLiteral("INSERT INTO valute (v_id, v_naziv, v_kol) VALUES (3, 'Dinar', 1)"));
+    P::ValutaID = 3;
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.opis);
+        Sql::izvrsi(QString::fromLatin1(s.okidac));
+        QList<int> pre;
+        const QStringList tabele = QString::fromLatin1(s.tabele).split(' ');
+        for (const QString& t : tabele) pre << broj(t);
+        ProbniRegistri reg;
+        reg.grupa = 3;
+        ProbnaKursna kursna;
+        PozivalacEditora* poz = QString::fromLatin1(s.vrsta) == "reg" ? static_cast<PozivalacEditora*>(&reg) : &kursna;
+        frmNovi* f = otvori(s.vrsta, s.mod, poz);
+        ASSERT_TRUE(f);
+        for (const char* c : {"cbMagGP", "cbMagMAT", "cbMagUSL"}) kombo(f, c)->setCurrentIndex(0);
+        upisi(f, {"RN", "Radni nalozi", "Z", "ZZ", "2"});
+        dijalozi.odgovori = {Dijalozi::Odgovor::Da};
+        f->cmdSnimi_Click();
+        otvorenZaIspravku(f);
+        EXPECT_TRUE(dijalozi.tekstovi().last().startsWith(QStringLiteral("Greška : ")));
+        EXPECT_EQ(f->Text1(1)->text(), QStringLiteral("Radni nalozi"));
+        QList<int> posle;
+        for (const QString& t : tabele) posle << broj(t);
+        EXPECT_EQ(posle, pre);
+        EXPECT_EQ(reg.osvezenja + kursna.pozivi.size(), 0);
+        EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT v_naziv FROM valute WHERE v_id = 3")).toString(), QStringLiteral("Dinar"));
+        f->istovari();
+        Sql::izvrsi(QStringLiteral("DROP TRIGGER t"));
+    }
+}
+
+TEST_F(Novi, KeysOfTheDialog) {
+    frmNovi* f = otvori("fir", "");
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->dugmeSnimi()->shortcut(), QKeySequence(QStringLiteral("Alt+S")));
+    EXPECT_EQ(f->dugmeIzlaz()->shortcut(), QKeySequence(QStringLiteral("Alt+I")));
+    // a field that gets the focus has its whole text selected
+    f->Text1(2)->setText(QStringLiteral("Knez Mihailova 1"));
+    f->Text1(2)->deselect();
+    QFocusEvent fokus(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(f->Text1(2), &fokus);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f->Text1(2)->selectedText(), QStringLiteral("Knez Mihailova 1"));
+    // Enter in the last field goes to Save, and Enter there saves
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(f->Text1(10), &enter);
+    EXPECT_EQ(f->focusWidget(), f->dugmeSnimi());
+    // Esc does nothing while Cancel is disabled (a save is running)
+    f->dugmeIzlaz()->setEnabled(false);
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(f, &esc);
+    EXPECT_EQ(otvoren(), f);
+}
+
+TEST_F(Novi, ACallerWaitingIsReleasedWhenAnotherCommandClosesTheEditor) {
+    ProbniZalihe zalihe;
+    QTimer::singleShot(0, [] { RegistarProzora::istovari(QStringLiteral("frmNovi")); });
+    EXPECT_TRUE(frmNovi::otvoriICekaj({QStringLiteral("art"), QStringLiteral("new"), &zalihe}));
+    EXPECT_FALSE(P::DijalogOtvoren);
+    EXPECT_EQ(broj(QStringLiteral("artikli")), 0);
+    EXPECT_EQ(zalihe.osvezenja, 0);
 }
 
 }  // namespace

@@ -145,11 +145,11 @@ public:
             if (nov()) {
                 Sql::ubaci(QStringLiteral("INSERT INTO listkifkuf (l_naziv, l_tip, l_registratori) VALUES (?, ?, ?)"),
                            {naziv, tip, registri_});
-                Funkcije::InLog(QStringLiteral("Otvaranje nove kifkuf knjige : ") + naziv);
+                Funkcije::UpisiLog(QStringLiteral("Otvaranje nove kifkuf knjige : ") + naziv);
             } else {
                 Sql::promeni(QStringLiteral("UPDATE listkifkuf SET l_naziv = ?, l_tip = ?, l_registratori = ? WHERE l_id = ?"),
                              {naziv, tip, registri_, id_});
-                Funkcije::InLog(QStringLiteral("Izmena podataka o kifkuf knjizi ID: ") + QString::number(id_));
+                Funkcije::UpisiLog(QStringLiteral("Izmena podataka o kifkuf knjizi ID: ") + QString::number(id_));
             }
             return;
         }
@@ -159,12 +159,12 @@ public:
             Sql::ubaci(QStringLiteral("INSERT INTO listkepu (k_naziv, k_magacin, k_cene, k_uplate, k_registratori) "
                                       "VALUES (?, ?, ?, ?, ?)"),
                        v);
-            Funkcije::InLog(QStringLiteral("Otvaranje nove KEPU knjige : ") + naziv);
+            Funkcije::UpisiLog(QStringLiteral("Otvaranje nove KEPU knjige : ") + naziv);
         } else {
             Sql::promeni(QStringLiteral("UPDATE listkepu SET k_naziv = ?, k_magacin = ?, k_cene = ?, k_uplate = ?, "
                                         "k_registratori = ? WHERE k_id = ?"),
                          v + QVariantList{id_});
-            Funkcije::InLog(QStringLiteral("Izmena podataka o KEPU knjizi ID: ") + QString::number(id_));
+            Funkcije::UpisiLog(QStringLiteral("Izmena podataka o KEPU knjizi ID: ") + QString::number(id_));
         }
     }
 
@@ -231,12 +231,12 @@ public:
         v << *Brojevi::ceo(u.polja.value(2)) << artId_.value(k_.tip->currentIndex());
         if (nov()) {
             id_ = Sql::ubaci(QStringLiteral("INSERT INTO sastavnice (s_sif, s_opis, s_kol, s_proiz) VALUES (?, ?, ?, ?)"), v);
-            Funkcije::InLog(QStringLiteral("Otvorena nova sastavnica ID=") + QString::number(id_));
+            Funkcije::UpisiLog(QStringLiteral("Otvorena nova sastavnica ID=") + QString::number(id_));
             return;
         }
         Sql::promeni(QStringLiteral("UPDATE sastavnice SET s_sif = ?, s_opis = ?, s_kol = ?, s_proiz = ? WHERE s_id = ?"),
                      v + QVariantList{id_});
-        Funkcije::InLog(QStringLiteral("Izmenjeni podaci o sastavnici ID=") + QString::number(id_));
+        Funkcije::UpisiLog(QStringLiteral("Izmenjeni podaci o sastavnici ID=") + QString::number(id_));
     }
     void posleUpisa() override {
         if (auto* sas = pozivalac<PozivalacSastavnice>()) sas->osveziIIzaberi(id_);

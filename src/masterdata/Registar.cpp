@@ -270,7 +270,7 @@ public:
                 Sql::promeni(QStringLiteral("UPDATE registratori SET r_mag2 = ? WHERE r_id = ?"),
                              {izabrani(k_.tipPdv, magId_), id_});
         }
-        Funkcije::InLog(QStringLiteral("Izmena podataka o registratoru, id=") + QString::number(id_));
+        Funkcije::UpisiLog(QStringLiteral("Izmena podataka o registratoru, id=") + QString::number(id_));
     }
 
     void posleUpisa() override {

@@ -110,7 +110,7 @@ public:
                                     "f_telefon = ?, f_racun = ?, f_mb = ?, f_del = ?, f_pib = ?, f_mail = ?, "
                                     "f_web = ? WHERE f_id = ?"),
                      v);
-        Funkcije::InLog(QStringLiteral("Izmena podataka o preduzeću"));
+        Funkcije::UpisiLog(QStringLiteral("Izmena podataka o preduzeću"));
     }
 
 private:
@@ -160,12 +160,13 @@ public:
                 r[i].vrednost != fajl_.redovi[i].vrednost)
                 menjaBazu_ = true;
         }
+        // The log line first: a file that cannot be written takes the line back with it.
+        Funkcije::UpisiLog(QStringLiteral("Izmena podešavanja programa"));
         const QByteArray tekst = PodesavanjaFajl::tekst(r, fajl_.ostatak);
         QSaveFile f(putanjaPodesavanja());
         if (!f.open(QIODevice::WriteOnly) || f.write(tekst) != tekst.size() || !f.commit())
             throw GreskaIzuzetak(75, QStringLiteral("Fajl ne može da se upiše: ") + putanjaPodesavanja());
         Podesavanje::ucitaj(QString::fromUtf8(tekst));
-        Funkcije::InLog(QStringLiteral("Izmena podešavanja programa"));
     }
     bool trazePonovnoPokretanje() const override { return menjaBazu_; }
 
@@ -248,7 +249,7 @@ public:
         Sql::promeni(QStringLiteral("UPDATE artikli SET a_sif = ?, a_naziv = ?, a_jm = ?, a_ajm = ?, a_ajmk = ?, "
                                     "a_por = ?, a_memo = ?, a_vrs = ? WHERE a_id = ?"),
                      v);
-        Funkcije::InLog(QStringLiteral("Izmena podataka o artiklu, id=") + QString::number(id_));
+        Funkcije::UpisiLog(QStringLiteral("Izmena podataka o artiklu, id=") + QString::number(id_));
     }
     void posleUpisa() override {
         if (auto* z = pozivalac<PozivalacZalihe>()) {
@@ -324,7 +325,7 @@ public:
         Sql::promeni(QStringLiteral("UPDATE partneri SET p_naziv = ?, p_adresa = ?, p_grad = ?, p_telefon = ?, "
                                     "p_pib = ?, p_racun = ?, p_rab = ?, p_odl = ?, p_tip = ? WHERE p_id = ?"),
                      v);
-        Funkcije::InLog(QStringLiteral("Izmena podataka o partneru, id=") + QString::number(id_));
+        Funkcije::UpisiLog(QStringLiteral("Izmena podataka o partneru, id=") + QString::number(id_));
     }
     void posleUpisa() override {
         if (auto* par = pozivalac<PozivalacPartneri>()) {
@@ -389,7 +390,7 @@ public:
             return;
         }
         Sql::promeni(sql("UPDATE %0 SET %2 = ?, %3 = ? WHERE %1 = ?"), {u.polja.value(0), u.polja.value(1), id_});
-        Funkcije::InLog(QString::fromUtf8(o_.log) + QString::number(id_));
+        Funkcije::UpisiLog(QString::fromUtf8(o_.log) + QString::number(id_));
     }
     void posleUpisa() override {
         if (auto* z = pozivalac<PozivalacZalihe>()) z->osveziVrste();
@@ -453,7 +454,7 @@ public:
         Sql::promeni(QStringLiteral("UPDATE valute SET v_skr = ?, v_naziv = ?, v_zemlja = ?, v_sif = ?, v_kol = ? "
                                     "WHERE v_id = ?"),
                      v);
-        Funkcije::InLog(QStringLiteral("Izmena podataka o valuti, id=") + QString::number(id_));
+        Funkcije::UpisiLog(QStringLiteral("Izmena podataka o valuti, id=") + QString::number(id_));
     }
     void posleUpisa() override {
         auto* k = pozivalac<PozivalacKursnaLista>();
@@ -505,15 +506,15 @@ public:
         const QString novo = QStringLiteral("novi konto: ") + konto + QStringLiteral(", novi naziv: ") + naziv;
         if (nov()) {
             Sql::ubaci(QStringLiteral("INSERT INTO kontniplan (k_konto, k_opis) VALUES (?, ?)"), {konto, naziv});
-            Funkcije::InLog(QStringLiteral("Otvaranje novog konta - ") + novo);
+            Funkcije::UpisiLog(QStringLiteral("Otvaranje novog konta - ") + novo);
             return;
         }
         Sql::promeni(QStringLiteral("UPDATE kontniplan SET k_konto = ?, k_opis = ? WHERE k_id = ?"),
                      {konto, naziv, stari_.id});
         const QString id = QStringLiteral("Izmena konta - id: ") + QString::number(stari_.id);
-        Funkcije::InLog(id + QStringLiteral(", stari konto: ") + stari_.konto + QStringLiteral(", stari naziv: ") +
+        Funkcije::UpisiLog(id + QStringLiteral(", stari konto: ") + stari_.konto + QStringLiteral(", stari naziv: ") +
                         stari_.opis);
-        Funkcije::InLog(id + QStringLiteral(", ") + novo);
+        Funkcije::UpisiLog(id + QStringLiteral(", ") + novo);
     }
 
 private:
