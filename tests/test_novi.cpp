@@ -1066,6 +1066,9 @@ TEST_F(NoviRegistri, AWorkOrderRegisterWithItsSubRegistersRenamedLater) {
     EXPECT_EQ(kombo(f, "cbMagMAT")->currentIndex(), 0);
     EXPECT_EQ(kombo(f, "cbMagUSL")->currentIndex(), 1);
     EXPECT_FALSE(kombo(f, "cbMagGP")->isEnabled());
+    EXPECT_FALSE(kombo(f, "cbMagGP")->isHidden());
+    EXPECT_TRUE(kombo(f, "ComboMag")->isHidden());
+    EXPECT_EQ(f->Label1(4)->text(), QStringLiteral("Magacin proizvoda"));
     upisi(f, {"PN", "Proizvodnja"});
     reg.izabrani = QStringLiteral("1");
     f->cmdSnimi_Click();

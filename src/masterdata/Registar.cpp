@@ -102,8 +102,10 @@ public:
                                                           k_.provere[1], k_.beleska})
             w->show();
         rasporedi();
-        zauzeto_ = !nov();
+        // The family's type lays the dialog out in full, also for a change; the change's
+        // own type then only locks what it must.
         if (reg) k_.tip->setCurrentIndex(::Registar::tipPorodice(reg->porodica()));
+        zauzeto_ = !nov();
         k_.tipPdv->setEnabled(true);
 
         magacini_ = procitajListu(QStringLiteral("SELECT m_id, m_naziv FROM magacin ORDER BY m_naziv"));
