@@ -1453,3 +1453,37 @@ TEST_F(Novi, ACallerWaitingIsReleasedWhenAnotherCommandClosesTheEditor) {
 }
 
 }  // namespace
+
+namespace {
+
+// Pictures of the dialog for a look at its layout: run with RAVO_SNIMCI=<folder> (under a
+// real display server, e.g. xvfb-run); skipped otherwise.
+TEST_F(NoviRegistri, Snimci) {
+    const QString folder = qEnvironmentVariable("RAVO_SNIMCI");
+    if (folder.isEmpty()) GTEST_SKIP() << "RAVO_SNIMCI not set";
+    const qint64 par = Sql::ubaci(QStringLiteral("INSERT INTO partneri (p_naziv, p_adresa, p_grad, p_rab, p_odl, p_tip) "
+                                                 "VALUES ('Đokić i sinovi', 'Čika Ljubina 3', 'Niš', 2.5, 15, 5)"));
+    Podesavanja::pisi(putanja(QStringLiteral("ravo.ini")));
+    ProbniPartneri partneri;
+    partneri.tekuci = par;
+    ProbniRegistri reg;
+    reg.grupa = 3;
+    struct Slucaj {
+        const char* ime;
+        const char* vrsta;
+        const char* mod;
+        PozivalacEditora* poz;
+    };
+    for (const Slucaj s : {Slucaj{"artikal", "art", "new", nullptr}, Slucaj{"partner", "par", "chg", &partneri},
+                           Slucaj{"radni-nalog", "reg", "new", &reg}, Slucaj{"podesavanje", "set", "", nullptr},
+                           Slucaj{"kepu", "kepu", "new", nullptr}}) {
+        frmNovi* f = otvori(s.vrsta, s.mod, s.poz);
+        ASSERT_TRUE(f);
+        f->show();
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        EXPECT_TRUE(f->grab().save(folder + QLatin1Char('/') + QString::fromLatin1(s.ime) + QStringLiteral(".png")));
+        f->istovari();
+    }
+}
+
+}  // namespace
