@@ -153,6 +153,10 @@ bool frmNovi::otvoriICekaj(const Zahtev& z) {
     }
     P::DijalogOtvoren = true;
     frmNovi* f = otvori(z);
+    if (!f) {
+        P::DijalogOtvoren = false;
+        return false;
+    }
     cekajZatvaranje(f);
     return true;
 }

@@ -43,7 +43,8 @@ public:
     // Opens the editor for a request. When it is open already, the open editor comes to
     // the front unchanged, nothing of the request is taken and null is returned.
     static frmNovi* otvori(const Zahtev& z);
-    // Opens it and waits until it closes; false (and no wait) when it was open already.
+    // Opens it and waits until it closes; false (and no wait) when it was open already or
+    // could not be opened.
     static bool otvoriICekaj(const Zahtev& z);
 
     QLineEdit* Text1(int i) const { return Text1_[i]; }
