@@ -11,6 +11,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QPointer>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
 
 class Meni : public RavoTest {
 protected:
@@ -79,4 +83,41 @@ TEST_F(Meni, StockMenuOpensTheWarehousesAndThePriceGridAfresh) {
     }
     EXPECT_EQ(glavni->tabStrip()->brojTabova(), 2);
     EXPECT_TRUE(dijalozi.prikazano.isEmpty()) << dijalozi.tekstovi().join(" / ").toStdString();
+}
+
+TEST_F(Meni, FirmAndSettingsOpenTheRecordEditorClosingAnOpenOne) {
+    struct Slucaj {
+        const char* stavka;
+        const char* naslov;
+    };
+    for (const Slucaj s : {Slucaj{"mnuPreduzece", "Izmena podataka o preduzeću"}, Slucaj{"mnuPodesavanje", "Podešavanje"},
+                           Slucaj{"mnuPreduzece", "Izmena podataka o preduzeću"}}) {
+        SCOPED_TRACE(s.stavka);
+        QPointer<Prozor> staro = RegistarProzora::nadji(QStringLiteral("frmNovi"));
+        if (staro) qobject_cast<QLineEdit*>(staro->findChild<QLineEdit*>(QStringLiteral("Text1(0)")))->setText("x");
+        QAction* a = glavni->stavka(QString::fromLatin1(s.stavka));
+        ASSERT_TRUE(a->isEnabled());
+        a->trigger();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(staro);
+        Prozor* n = RegistarProzora::nadji(QStringLiteral("frmNovi"));
+        ASSERT_TRUE(n);
+        EXPECT_TRUE(n->isWindow());
+        EXPECT_EQ(n->Caption(), QString::fromUtf8(s.naslov));
+        EXPECT_NE(n->findChild<QLineEdit*>(QStringLiteral("Text1(0)"))->text(), QStringLiteral("x"));
+        EXPECT_EQ(glavni->tabStrip()->pozicijaKljuca(QStringLiteral("frmNovi")), 1);
+    }
+}
+
+TEST_F(Meni, SettingsSavedWithAnotherDatabaseEndTheProgram) {
+    glavni->stavka(QStringLiteral("mnuPodesavanje"))->trigger();
+    Prozor* n = RegistarProzora::nadji(QStringLiteral("frmNovi"));
+    ASSERT_TRUE(n);
+    dijalozi.fajlovi = {putanja(QStringLiteral("druga.db"))};
+    n->findChild<QPushButton*>(QStringLiteral("cmdBrowse"))->click();
+    n->findChild<QPushButton*>(QStringLiteral("cmdSnimi"))->click();
+    EXPECT_TRUE(dijalozi.tekstovi().contains(QStringLiteral("Promenili ste bazu podataka\nMorate ponovo pokrenuti program!")));
+    EXPECT_TRUE(glavni->jeUgasen());
+    // The file written at exit names the chosen database for the next start.
+    EXPECT_TRUE(QString::fromUtf8(citajFajl(QStringLiteral("ravo.ini"))).contains(QStringLiteral("baza=") + putanja(QStringLiteral("druga.db"))));
 }

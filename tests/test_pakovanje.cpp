@@ -8,9 +8,11 @@
 #include "common/Prozor.h"
 #include "data/Baza.h"
 #include "data/JetCompat.h"
+#include "masterdata/frmNovi.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -136,6 +138,11 @@ TEST(PakovanjeIme, BackupName) {
 
 TEST_F(PakovanjeTest, CompactsAfterABackup) {
     const QStringList redGradova = gradoviPoRedu();
+    // The record editor, open with typed input, is closed first.
+    frmNovi::registruj();
+    frmNovi* editor = frmNovi::otvori({QStringLiteral("fir"), QString(), nullptr});
+    ASSERT_TRUE(editor);
+    editor->Text1(0)->setText(QStringLiteral("nesnimljeno"));
     const QDateTime pre = QDateTime::currentDateTime().addSecs(-1);
     ASSERT_TRUE(Pakovanje::mnuPakovanjeBaze_Click());
     const QDateTime posle = QDateTime::currentDateTime().addSecs(1);
@@ -168,6 +175,7 @@ TEST_F(PakovanjeTest, CompactsAfterABackup) {
 
     // The listed windows are closed, the others stay; no temporary file is left.
     EXPECT_FALSE(ucitan("frmZalihe"));
+    EXPECT_FALSE(ucitan("frmNovi"));
     EXPECT_TRUE(ucitan("frmKontniPlan"));
     EXPECT_TRUE(fajlovi().filter(QStringLiteral("pakovanje")).isEmpty()) << fajlovi().join(' ').toStdString();
 }

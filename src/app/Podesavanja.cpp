@@ -82,6 +82,17 @@ QDate datumIzTeksta(const QString& s) {
     return {};
 }
 
+bool vrednostVazi(const QString& kljuc, const QString& vrednost) {
+    const QString k = kljuc.toLower();
+    try {
+        if (k == QLatin1String("firmaid") || k == QLatin1String("decimale")) uCeoBroj(vrednost);
+        else if (k == QLatin1String("datumod") || k == QLatin1String("datumdo")) uDatum(vrednost);
+    } catch (const GreskaIzuzetak&) {
+        return false;
+    }
+    return true;
+}
+
 void citajTekst(const QString& tekst, Procedura& p) {
     const QStringList redovi = tekst.split(QLatin1Char('\n'));
     for (QString red : redovi) {

@@ -19,6 +19,11 @@ void citaj(const QString& putanja, Procedura& p);
 // Reads settings from the text of a file (the same rules).
 void citajTekst(const QString& tekst, Procedura& p);
 
+// Whether a value is one the reader takes for its key (keys without regard to case):
+// "firmaid" and "decimale" whole numbers of 16 bits, "datumod" and "datumdo" dates;
+// every other key takes any text.
+bool vrednostVazi(const QString& kljuc, const QString& vrednost);
+
 // The twelve lines of the current settings, in the file's order.
 QStringList linije();
 // Writes the current settings as the whole file, CRLF line ends. Throws on failure.

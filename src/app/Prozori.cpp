@@ -1,9 +1,11 @@
 #include "app/Prozori.h"
 
 #include "app/Pakovanje.h"
+#include "app/Podesavanja.h"
 #include "app/PoslovnaGodina.h"
 #include "app/frmAbout.h"
 #include "app/frmMain.h"
+#include "common/Procedura.h"
 #include "common/Prozor.h"
 #include "common/frmInterval.h"
 #include "common/frmRegIzbor.h"
@@ -11,6 +13,8 @@
 #include "masterdata/frmCene.h"
 #include "masterdata/frmCenovnici.h"
 #include "masterdata/frmMagacin.h"
+#include "masterdata/Podesavanje.h"
+#include "masterdata/frmNovi.h"
 
 void registrujProzore() {
     frmInterval::registruj();
@@ -19,6 +23,14 @@ void registrujProzore() {
     frmMagacin::registruj();
     frmCene::registruj();
     frmCenovnici::registruj();
+    // The record editor; its settings kind reads and checks through the settings reader.
+    frmNovi::registruj();
+    Podesavanje::postavi({&Podesavanja::vrednostVazi,
+                          [](const QString& tekst) {
+                              Procedura p(QStringLiteral("frmNovi"), QStringLiteral("cmdSnimi_Click"), OblikGreske::Kratki);
+                              Podesavanja::citajTekst(tekst, p);
+                          },
+                          &Podesavanja::connStringZa});
     RegistarProzora::registrujVrstu(QStringLiteral("frmTextWidth"), [] { return new frmTextWidth; }, false);
 
     // Database housekeeping of the main menu.

@@ -16,16 +16,18 @@ namespace {
 const QString kModul = QStringLiteral("Funkcije");
 }
 
-void InLog(const QString& tekst) {
-    Procedura p(kModul, QStringLiteral("InLog"));
+void UpisiLog(const QString& tekst) {
     QString t = tekst;
     t.replace(QLatin1Char('\''), QStringLiteral("~~"));
     const QDateTime sada = QDateTime::currentDateTime();
-    p.korak([&] {
-        Sql::izvrsi(QStringLiteral("INSERT INTO log (l_dat, l_vre, l_proces, l_txt) VALUES (?, ?, ?, ?)"),
-                    {sada.date().toString(Qt::ISODate), sada.time().toString(QStringLiteral("HH:mm:ss")),
-                     Promenljive::ProcesID, t});
-    });
+    Sql::izvrsi(QStringLiteral("INSERT INTO log (l_dat, l_vre, l_proces, l_txt) VALUES (?, ?, ?, ?)"),
+                {sada.date().toString(Qt::ISODate), sada.time().toString(QStringLiteral("HH:mm:ss")),
+                 Promenljive::ProcesID, t});
+}
+
+void InLog(const QString& tekst) {
+    Procedura p(kModul, QStringLiteral("InLog"));
+    p.korak([&] { UpisiLog(tekst); });
 }
 
 void Pauza(int sekundi) {

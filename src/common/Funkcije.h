@@ -11,6 +11,9 @@ namespace Funkcije {
 // Every "'" of the text is stored as "~~". Written on the program's connection: inside a
 // caller's transaction the row stands or falls with the caller's change.
 void InLog(const QString& tekst);
+// The same line as part of the caller's write: a failure throws, so the write and its
+// line roll back together.
+void UpisiLog(const QString& tekst);
 
 // Waits the given number of seconds (0 to 59) while the windows stay alive.
 void Pauza(int sekundi);

@@ -75,6 +75,14 @@ extern double FontFaktor;
 extern int OcekivaniBroj;
 extern QDate IntervalOd, IntervalDo;
 extern QString RegID;                     // the selected register ("0" for none)
+// The warehouses, note and price list of the register last loaded (by the record editor or
+// the document editor); a new register proposes that warehouse.
+extern qint64 RegMagacin, RegMagacin2, RegCenovnik;
+extern QString RegNapomena;
+// Ids of the record a window hands to the record editor for a change.
+extern qint64 IzmenaID;                   // article
+extern qint64 ValutaID;                   // currency
+extern qint64 KEPUID, KIFKUFID;           // tax-book definitions
 extern QHash<qint64, QString> RegPrefiks;  // each loaded register's prefix, by id
 extern QString IzborRegNG;                // the picker's results, by purpose
 extern QString KEPURegistratori, KEPUTipovi, KIFKUFRegistratori;

@@ -77,6 +77,8 @@ QMdiArea* RegistarProzora::mdi() { return g_mdi; }
 
 void RegistarProzora::postaviGlavni(QWidget* glavni) { g_glavni = glavni; }
 
+QWidget* RegistarProzora::glavni() { return g_glavni; }
+
 void RegistarProzora::registrujVrstu(const QString& ime, Fabrika fabrika, bool dete) {
     vrste().insert(ime, Vrsta{std::move(fabrika), dete});
 }

@@ -61,6 +61,7 @@ public:
     static QMdiArea* mdi();
     // The main window is listed first among the loaded windows.
     static void postaviGlavni(QWidget* glavni);
+    static QWidget* glavni();
 
     static void registrujVrstu(const QString& ime, Fabrika fabrika, bool dete);
     static bool postojiVrsta(const QString& ime);
