@@ -262,3 +262,24 @@ TEST_F(KarticaTest, AFailureLeavesPricesAndCardAsTheyWere) {
         EXPECT_EQ(Transakcija::dubina(), 0);
     }
 }
+
+TEST_F(KarticaTest, NoInfiniteOrUndefinedValueIsStored) {
+    const qint64 a = artikal();
+    const qint64 u = dokument(rUlaz, QStringLiteral("1"), d(1));
+    ulaz(u, a, 1, 1.0, 10, 0, 0, d(1));
+    // A price too large for a number: SQLite keeps it as infinity.
+    Sql::izvrsi(QStringLiteral("INSERT INTO ulaz (u_dok, u_art, u_mag, u_dat, u_kol, u_ncena) VALUES (?, ?, 1, ?, 1, 1e999)"),
+                {u, a, d(2)});
+    const qint64 i = dokument(rIzlaz, QStringLiteral("1"), d(3));
+    izlaz(i, a, 1, 1.0, 0, 0, d(3));
+    const Zalihe::ProsekRezultat r = Zalihe::prosecneCene(a);
+    EXPECT_TRUE(std::isfinite(r.prosek));
+    EXPECT_DOUBLE_EQ(cenaIzlaza(i, a), 10);
+    EXPECT_DOUBLE_EQ(cena(a, 2), 10);
+    const QString tmp = Zalihe::tabelaKartice();
+    EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM %1 WHERE abs(T_nc) > 1e300 OR abs(t_nv) > 1e300 OR "
+                                  "abs(t_pv) > 1e300 OR abs(t_pc) > 1e300 OR T_nc IS NULL OR t_nv IS NULL")
+                       .arg(tmp)),
+              0);
+    EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM ") + tmp), 3);
+}

@@ -30,6 +30,10 @@ struct Red {
 
 double nula(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
 
+// What the card keeps of a value: an infinite or undefined one (from a line stored with an
+// infinite price) is kept as 0.
+double konacno(double x) { return std::isfinite(x) ? x : 0.0; }
+
 QList<Red> procitajKarticu(qint64 art) {
     const QString glava = QStringLiteral(
         "ifnull(r_pref, '') || ifnull(d_broj, ''), p_id, d_id, d_vre, upper(trim(ifnull(r_tip, ''))) = 'P' FROM %1 "
@@ -101,7 +105,11 @@ QString porukaGranice(qint64 art, int ponavljanja) {
 ProsekRezultat prosecneCene(qint64 art, int najvisePonavljanja) {
     ProsekRezultat rez;
     const int dec = Promenljive::Decimale;
-    auto zaokruzi = [dec](double x) { return JetCompat::roundHalfEven(x, dec); };
+    // A value too large to scale by the decimals stays as it is rather than overflowing.
+    auto zaokruzi = [dec](double x) {
+        const double z = JetCompat::roundHalfEven(x, dec);
+        return std::isfinite(z) ? z : x;
+    };
     const QString tmp = tabelaKartice();
 
     Transakcija t;
@@ -246,8 +254,9 @@ ProsekRezultat prosecneCene(qint64 art, int najvisePonavljanja) {
     QList<QVariantList> kartica;
     kartica.reserve(n);
     for (const Red& r : redovi)
-        kartica << QVariantList{r.datum.isEmpty() ? QVariant() : QVariant(r.datum), r.opis, r.ulaz, r.izlaz, r.nc, r.pc,
-                                r.nv, r.pv, r.par, r.dok, r.vre.isEmpty() ? QVariant() : QVariant(r.vre), r.mag};
+        kartica << QVariantList{r.datum.isEmpty() ? QVariant() : QVariant(r.datum), r.opis, konacno(r.ulaz), konacno(r.izlaz),
+                                konacno(r.nc), konacno(r.pc), konacno(r.nv), konacno(r.pv), r.par, r.dok,
+                                r.vre.isEmpty() ? QVariant() : QVariant(r.vre), r.mag};
     Sql::uSerijama(QStringLiteral("INSERT INTO ") + tmp +
                        QStringLiteral(" (t_datum, t_opis, t_ulaz, t_izlaz, T_nc, t_pc, t_nv, t_pv, t_par, t_dok, t_vre, "
                                       "t_art) VALUES %1"),
