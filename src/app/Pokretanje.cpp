@@ -2,6 +2,7 @@
 
 #include "app/Podesavanja.h"
 #include "app/Procesi.h"
+#include "stock/Indeksi.h"
 #include "common/Dijalozi.h"
 #include "common/Funkcije.h"
 #include "common/Procedura.h"
@@ -80,6 +81,9 @@ void Inicijalizacija() {
                                      .arg(putanja));
         Baza::otvori(putanja);
     });
+
+    // A database made before the stock computations' indexes were delivered gets them now.
+    if (Baza::otvorena()) p.korak([&] { Zalihe::napraviIndekse(); });
 
     // The start that finds exactly one process row is the first run; a count that
     // cannot be read counts as a first run too.

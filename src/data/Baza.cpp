@@ -12,6 +12,7 @@
 #include <QTime>
 #include <QUrl>
 #include <functional>
+#include <memory>
 #include <sqlite3.h>
 
 namespace {
@@ -53,6 +54,9 @@ void Baza::otvori(const QString& putanja) {
             if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) ||
                 !q.exec(QStringLiteral("PRAGMA synchronous=NORMAL")) ||
                 !q.exec(QStringLiteral("PRAGMA foreign_keys=OFF")) ||
+                // Reads of a large firm's lines go through memory, not a system call per page.
+                !q.exec(QStringLiteral("PRAGMA mmap_size=1073741824")) ||
+                !q.exec(QStringLiteral("PRAGMA cache_size=-65536")) ||
                 !q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
                 razlog = q.lastError().text();
         }
@@ -295,6 +299,64 @@ QString kolonaPoId(const QString& tabela, const QString& prefiks, qint64 id) {
 QString kolonaZaliha(qint64 magacinId) { return kolonaPoId(QStringLiteral("zalihe"), QStringLiteral("z_"), magacinId); }
 
 QString kolonaCena(qint64 cenovnikId) { return kolonaPoId(QStringLiteral("cene"), QStringLiteral("c_"), cenovnikId); }
+
+void uSerijama(const QString& sql, int kolona, const QList<QVariantList>& redovi, const QVariantList& posle) {
+    if (kolona <= 0 || redovi.isEmpty()) return;
+    const QSqlDatabase db = otvorenaVeza(nullptr);
+    sqlite3* h = Baza::rucka(db);
+    if (!h) throw GreskaIzuzetak(BrojGreske::Neodredjena, QStringLiteral("Veza sa bazom podataka nije otvorena."));
+    auto greska = [h]() {
+        return GreskaIzuzetak(brojIzSqlite(sqlite3_extended_errcode(h)), QString::fromUtf8(sqlite3_errmsg(h)));
+    };
+    // One row per run of a statement prepared once, bound through SQLite itself: the
+    // driver's own binding costs more per value than the run does.
+    const QByteArray tekst =
+        (sql.contains(QLatin1String("%1"))
+             ? sql.arg(QLatin1Char('(') + QStringLiteral("?, ").repeated(kolona - 1) + QStringLiteral("?)"))
+             : sql)
+            .toUtf8();
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(h, tekst.constData(), int(tekst.size()), &st, nullptr) != SQLITE_OK) throw greska();
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> cuvar(st, sqlite3_finalize);
+    if (sqlite3_bind_parameter_count(st) != kolona + posle.size())
+        throw GreskaIzuzetak(BrojGreske::NevazeciArgument, QStringLiteral("Broj vrednosti ne odgovara upitu: ") + sql);
+    auto vezi = [&](int mesto, const QVariant& sirova) {
+        const QVariant v = zaVezivanje(sirova);
+        int rc = SQLITE_OK;
+        if (v.isNull()) {
+            rc = sqlite3_bind_null(st, mesto);
+        } else {
+            switch (v.metaType().id()) {
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::LongLong:
+            case QMetaType::ULongLong:
+            case QMetaType::Short:
+            case QMetaType::UShort: rc = sqlite3_bind_int64(st, mesto, v.toLongLong()); break;
+            case QMetaType::Double:
+            case QMetaType::Float: rc = sqlite3_bind_double(st, mesto, v.toDouble()); break;
+            default: {
+                const QByteArray t = v.toString().toUtf8();
+                rc = sqlite3_bind_text(st, mesto, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+            }
+            }
+        }
+        if (rc != SQLITE_OK) throw greska();
+    };
+    for (const QVariantList& red : redovi) {
+        if (red.size() != kolona)
+            throw GreskaIzuzetak(BrojGreske::NevazeciArgument, QStringLiteral("Red nema %1 vrednosti.").arg(kolona));
+        for (int i = 0; i < kolona; ++i) vezi(i + 1, red[i]);
+        for (int i = 0; i < posle.size(); ++i) vezi(kolona + i + 1, posle[i]);
+        const int rc = sqlite3_step(st);
+        if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
+            const GreskaIzuzetak g = greska();
+            sqlite3_reset(st);
+            throw g;
+        }
+        sqlite3_reset(st);
+    }
+}
 
 Pripremljen::Pripremljen(const QString& sql) : Pripremljen(otvorenaVeza(nullptr), sql) {}
 

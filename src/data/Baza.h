@@ -76,6 +76,13 @@ QString kolonaPoId(const QString& tabela, const QString& prefiks, qint64 id);
 QString kolonaZaliha(qint64 magacinId);  // "z_<id>" of zalihe
 QString kolonaCena(qint64 cenovnikId);   // "c_<id>" of cene
 
+// Runs one statement over many rows: "%1" in the text, when there is one, stands for one
+// row "(?, ?, ...)" of the given number of values (an INSERT's VALUES); otherwise the text
+// has its own placeholders, the row's values first. The
+// statement is prepared once and run once per row, the values of posle bound after the
+// row's in every run. Throws the program's error at the first failing row.
+void uSerijama(const QString& sql, int kolona, const QList<QVariantList>& redovi, const QVariantList& posle = {});
+
 // One statement prepared once and run many times with other values, as a loop needs.
 //
 //   Sql::Pripremljen upis(QStringLiteral("INSERT INTO t (a, b) VALUES (?, ?)"));

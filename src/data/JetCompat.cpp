@@ -80,6 +80,12 @@ double roundHalfEven(double x, int decimale) {
     return std::nearbyint(x * p) / p;  // default rounding mode: ties to even
 }
 
+double valStr(double x) {
+    if (!std::isfinite(x)) return x;
+    // Qt's conversions use the C locale whatever the user's locale is.
+    return QByteArray::number(x, 'g', 15).toDouble();
+}
+
 QString presavij(const QString& s) { return s.toCaseFolded(); }
 
 uint presavijZnak(uint c) {

@@ -33,4 +33,8 @@ QString EscapeLike(const QString& tekst, QChar esc = QLatin1Char('\\'));
 // Rounding as the business rules expect it: half to even.
 double roundHalfEven(double x, int decimale);
 
+// A number through its text of 15 significant digits and back (VB Val(Str(x))): where a
+// computation keeps that round trip, its results match the figures users already have.
+double valStr(double x);
+
 }  // namespace JetCompat

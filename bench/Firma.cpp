@@ -1,0 +1,237 @@
+#include "Firma.h"
+
+#include "data/Baza.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+#include <random>
+
+namespace Firma {
+
+namespace {
+
+class Pisac {
+public:
+    void dokument(const QVariantList& r) { dok_ << r; }
+    void ulaz(const QVariantList& r) { ulaz_ << r; }
+    void izlaz(const QVariantList& r) { izlaz_ << r; }
+    void usluga(const QVariantList& r) { usl_ << r; }
+    void nivelacija(const QVariantList& r) { niv_ << r; }
+    void kartica(const QVariantList& r) { kar_ << r; }
+    qsizetype redova() const { return dok_.size() + ulaz_.size() + izlaz_.size(); }
+    void upisi() {
+        Transakcija t;
+        Sql::uSerijama(QStringLiteral("INSERT INTO dokumenti (d_id, d_reg, d_broj, d_dat, d_vre, d_mag, d_mag2, d_par, "
+                                      "d_kurs, d_nad, d_proc, d_real, d_val, d_datpdv) VALUES %1"),
+                       14, dok_);
+        Sql::uSerijama(QStringLiteral("INSERT INTO ulaz (u_dok, u_art, u_mag, u_dat, u_kol, u_ncena, u_rab, u_tro, u_pcena, "
+                                      "u_por) VALUES %1"),
+                       10, ulaz_);
+        Sql::uSerijama(QStringLiteral("INSERT INTO izlaz (i_dok, i_art, i_mag, i_dat, i_kol, i_ncena, i_pcena, i_rab, i_por) "
+                                      "VALUES %1"),
+                       9, izlaz_);
+        Sql::uSerijama(QStringLiteral("INSERT INTO usluge (u_dok, u_dat, u_opis, u_kol, u_cena, u_por, u_porizn, u_par) "
+                                      "VALUES %1"),
+                       8, usl_);
+        Sql::uSerijama(QStringLiteral("INSERT INTO nivelacije (n_dok, n_art, n_mag, n_kol, n_scena, n_ncena, n_por) VALUES %1"),
+                       7, niv_);
+        Sql::uSerijama(QStringLiteral("INSERT INTO kartice (k_dok, k_par, k_dat, k_val, k_vre, k_kurs, k_opis, k_duguje, "
+                                      "k_potrazuje) VALUES %1"),
+                       9, kar_);
+        t.potvrdi();
+        dok_.clear();
+        ulaz_.clear();
+        izlaz_.clear();
+        usl_.clear();
+        niv_.clear();
+        kar_.clear();
+    }
+
+private:
+    QList<QVariantList> dok_, ulaz_, izlaz_, usl_, niv_, kar_;
+};
+
+qint64 registar(const char* pref, const char* naziv, const char* tip, bool kol, bool kart, bool rob) {
+    return Sql::ubaci(QStringLiteral("INSERT INTO registratori (r_pref, r_naziv, r_tip, r_kol, r_kart, r_rob) "
+                                     "VALUES (?, ?, ?, ?, ?, ?)"),
+                      {QString::fromUtf8(pref), QString::fromUtf8(naziv), QString::fromUtf8(tip), kol, kart, rob});
+}
+
+}  // namespace
+
+Podaci napravi(const Parametri& p) {
+    Podaci f;
+    std::mt19937 rng(p.seme);
+    auto broj = [&](int od, int doN) { return std::uniform_int_distribution<int>(od, doN)(rng); };
+    auto verovatno = [&](double v) { return std::uniform_real_distribution<double>(0, 1)(rng) < v; };
+
+    {
+        Transakcija t;
+        // Warehouses 2 and 3 with their purchase lists, unless the database has them already.
+        for (qint64 m : {2, 3}) {
+            QVariant nab = Sql::vrednost(QStringLiteral("SELECT m_nab FROM magacin WHERE m_id = ?"), {m});
+            if (nab.isNull()) {
+                nab = Sql::ubaci(QStringLiteral("INSERT INTO cenovnici (c_naziv, c_txt, c_readonly, c_alias) VALUES (?, ?, 1, ?)"),
+                                 {QStringLiteral("nabavne cene %1").arg(m), QStringLiteral("nabavne cene %1").arg(m),
+                                  QStringLiteral("nabavne_cene_%1").arg(m)});
+                Sql::izvrsi(QStringLiteral("INSERT INTO magacin (m_id, m_sif, m_naziv, m_tip, m_pro, m_nab) VALUES (?, ?, ?, 1, 1, ?)"),
+                            {m, QStringLiteral("M%1").arg(m), QStringLiteral("Magacin %1").arg(m), nab});
+            }
+            if (!Baza::kolone(QStringLiteral("zalihe")).contains(QStringLiteral("z_%1").arg(m)))
+                Sql::izvrsi(QStringLiteral("ALTER TABLE zalihe ADD z_%1 REAL NOT NULL DEFAULT 0").arg(m));
+            if (!Baza::kolone(QStringLiteral("cene")).contains(QStringLiteral("c_%1").arg(nab.toLongLong())))
+                Sql::izvrsi(QStringLiteral("ALTER TABLE cene ADD c_%1 REAL NOT NULL DEFAULT 0").arg(nab.toLongLong()));
+        }
+        f.magacini = {1, 2, 3};
+        f.registarUlaza = registar("UL", "Ulaz robe", "U", true, true, true);
+        f.registarIzlaza = registar("IZ", "Izlaz robe", "I", true, true, true);
+        const qint64 pos = registar("MP", "Maloprodaja", "I", true, true, true);
+        f.registarPrenosa = registar("PR", "Prenos", "P", true, false, true);
+        const qint64 narudzbine = registar("NA", "Narudžbine", "I", false, false, true);
+        f.registarTroskova = registar("TR", "Zavisni troškovi", "U", true, true, false);
+        const qint64 nivelacije = registar("NI", "Nivelacije", "N", true, false, true);
+
+        QList<QVariantList> art, zal, cen, par;
+        for (int i = 1; i <= p.artikala; ++i) {
+            art << QVariantList{i, QString::number(100000 + i), QStringLiteral("Artikal %1 – šraf, čep, đon").arg(i),
+                                QStringLiteral("kom"), 20.0};
+            zal << QVariantList{i};
+            cen << QVariantList{i, 100.0 + i % 50};
+        }
+        for (int i = 1; i <= 500; ++i) par << QVariantList{i, QStringLiteral("Partner %1").arg(i)};
+        Sql::uSerijama(QStringLiteral("INSERT INTO artikli (a_id, a_sif, a_naziv, a_jm, a_por) VALUES %1"), 5, art);
+        Sql::uSerijama(QStringLiteral("INSERT INTO zalihe (z_art) VALUES %1"), 1, zal);
+        Sql::uSerijama(QStringLiteral("INSERT INTO cene (c_art, c_1) VALUES %1"), 2, cen);
+        Sql::uSerijama(QStringLiteral("INSERT INTO partneri (p_id, p_naziv) VALUES %1"), 2, par);
+        t.potvrdi();
+
+        f.prvi = 1;
+        f.poslednjiArtikal = p.artikala;
+        f.najprometniji = 1;
+        f.tipican = qMax(2, p.artikala / 2);
+
+        const double poDokumentu = double(p.stavki) / qMax(1, p.dokumenata);
+        auto magacin = [&] {
+            const int x = broj(1, 100);
+            return x <= 80 ? 1 : x <= 95 ? 2 : 3;
+        };
+        auto artikal = [&](int k) -> qint64 {
+            // The first line of a tenth of the documents is the busiest article.
+            if (k == 0 && verovatno(0.1)) return f.najprometniji;
+            return broj(2, p.artikala);
+        };
+        auto stavki = [&](double prosek) { return qMax(1, broj(1, qMax(1, int(2 * prosek * poDokumentu / 10.0) - 1))); };
+
+        const QDate pocetak(2023, 1, 1);
+        qint64 id = Sql::vrednost(QStringLiteral("SELECT ifnull(max(d_id), 0) FROM dokumenti")).toLongLong();
+        QList<QVariantList> poslednjiPrijem;  // lines of the last receipt, for a storno copy
+        qint64 poslednjiPrijemId = 0;
+        QString poslednjiPrijemBroj;
+        Pisac pisac;
+        for (int d = 0; d < p.dokumenata; ++d) {
+            ++id;
+            const QString dat = pocetak.addDays(qint64(d) * 730 / qMax(1, p.dokumenata)).toString(Qt::ISODate);
+            const QString vre = QStringLiteral("%1:%2:%3")
+                                    .arg(broj(7, 19), 2, 10, QLatin1Char('0'))
+                                    .arg(broj(0, 59), 2, 10, QLatin1Char('0'))
+                                    .arg(broj(0, 59), 2, 10, QLatin1Char('0'));
+            const qint64 partner = broj(1, 500);
+            const int vrsta = broj(1, 100);
+            qint64 reg = 0, mag = magacin(), mag2 = 0, nad = 0;
+            const QString brojDok = QString::number(d + 1);
+            if (vrsta <= 15) {  // receipt
+                reg = f.registarUlaza;
+                double vrednost = 0;
+                poslednjiPrijem.clear();
+                const int n = stavki(20);
+                for (int k = 0; k < n; ++k) {
+                    const double kol = broj(1, 50), nc = broj(100, 9000) / 100.0, rab = verovatno(0.25) ? 10.0 : 0.0;
+                    const QVariantList r{id, artikal(k), mag, dat, kol, nc, rab, 0.0, nc * 1.3, 20.0};
+                    pisac.ulaz(r);
+                    poslednjiPrijem << r;
+                    vrednost += kol * (nc - nc * rab / 100);
+                }
+                poslednjiPrijemId = id;
+                poslednjiPrijemBroj = brojDok;
+                pisac.kartica({id, partner, dat, dat, vre, 1.0, QStringLiteral("UL") + brojDok, 0.0, vrednost});
+            } else if (vrsta <= 80) {  // issue or POS receipt
+                reg = vrsta <= 50 ? f.registarIzlaza : pos;
+                double vrednost = 0;
+                const int n = vrsta <= 50 ? stavki(12) : stavki(3);
+                for (int k = 0; k < n; ++k) {
+                    const double kol = broj(1, 10), pc = broj(150, 12000) / 100.0;
+                    pisac.izlaz({id, artikal(k), mag, dat, kol, 0.0, pc, 0.0, 20.0});
+                    vrednost += kol * pc;
+                }
+                pisac.kartica({id, partner, dat, dat, vre, 1.0, QStringLiteral("IZ") + brojDok, vrednost, 0.0});
+            } else if (vrsta <= 85) {  // transfer, both ways
+                reg = f.registarPrenosa;
+                mag2 = mag == 1 ? broj(2, 3) : 1;
+                const int n = stavki(15);
+                for (int k = 0; k < n; ++k) {
+                    const qint64 a = k == 0 && verovatno(0.3) ? f.najprometniji : artikal(k + 1);
+                    const double kol = broj(1, 5), nc = broj(100, 9000) / 100.0;
+                    pisac.izlaz({id, a, mag, dat, kol, nc, nc, 0.0, 20.0});
+                    pisac.ulaz({id, a, mag2, dat, kol, verovatno(0.5) ? nc : nc + 0.5, 0.0, 0.0, nc, 20.0});
+                }
+            } else if (vrsta <= 90) {  // order: no stock
+                reg = narudzbine;
+                const int n = stavki(10);
+                for (int k = 0; k < n; ++k)
+                    pisac.izlaz({id, artikal(k), mag, dat, double(broj(1, 100)), 0.0, 50.0, 0.0, 20.0});
+            } else if (vrsta <= 95) {  // levelling
+                reg = nivelacije;
+                const int n = stavki(8);
+                for (int k = 0; k < n; ++k) pisac.nivelacija({id, artikal(k), mag, 10.0, 100.0, 110.0, 20.0});
+            } else if (vrsta <= 98 && poslednjiPrijemId) {  // cost document of the last receipt
+                reg = f.registarTroskova;
+                nad = poslednjiPrijemId;
+                pisac.usluga({id, dat, QStringLiteral("Prevoz"), 1.0, double(broj(1000, 20000)), 20.0, 0.0, partner});
+                pisac.kartica({id, partner, dat, dat, vre, 1.0, QStringLiteral("TR") + brojDok, 0.0, 1.0});
+            } else if (poslednjiPrijemId) {  // storno copy of the last receipt
+                reg = f.registarUlaza;
+                mag = poslednjiPrijem.isEmpty() ? mag : poslednjiPrijem[0][2].toLongLong();
+                for (QVariantList r : poslednjiPrijem) {
+                    r[0] = id;
+                    r[3] = dat;
+                    r[4] = -r[4].toDouble();
+                    pisac.ulaz(r);
+                }
+                poslednjiPrijem.clear();
+                pisac.dokument({id, reg, poslednjiPrijemBroj + QStringLiteral("s"), dat, vre, mag, 0, partner, 1.0, 0, 1,
+                                1, dat, dat});
+                poslednjiPrijemId = 0;
+                continue;
+            } else {
+                reg = f.registarIzlaza;
+                pisac.izlaz({id, artikal(0), mag, dat, 1.0, 0.0, 100.0, 0.0, 20.0});
+            }
+            pisac.dokument({id, reg, brojDok, dat, vre, mag, mag2, partner, 1.0, nad, 1, reg != narudzbine, dat, dat});
+            if (pisac.redova() >= 200000) pisac.upisi();
+        }
+
+        // A receipt of many lines with two linked cost documents.
+        const QString dat = pocetak.addDays(731).toString(Qt::ISODate);
+        f.prijemnica = ++id;
+        pisac.dokument({id, f.registarUlaza, QStringLiteral("9000001"), dat, QStringLiteral("12:00:00"), 1, 0, 1, 1.0, 0, 1,
+                        1, dat, dat});
+        for (int k = 0; k < p.prijemnicaStavki; ++k)
+            pisac.ulaz({id, qint64(2 + (k * 97) % qMax(1, p.artikala - 1)), 1, dat, 10.0, 50.0 + k, 0.0, 0.0, 80.0, 20.0});
+        pisac.kartica({id, 1, dat, dat, QStringLiteral("12:00:00"), 1.0, QStringLiteral("UL9000001"), 0.0, 1000.0});
+        for (int c = 0; c < 2; ++c) {
+            ++id;
+            pisac.dokument({id, f.registarTroskova, QString::number(9000002 + c), dat, QStringLiteral("12:30:00"), 1, 0, 2,
+                            1.0, f.prijemnica, 1, 1, dat, dat});
+            pisac.usluga({id, dat, QStringLiteral("Carina"), 1.0, 5000.0, 20.0, 1000.0, 2});
+            pisac.kartica({id, 2, dat, dat, QStringLiteral("12:30:00"), 1.0, QStringLiteral("TR%1").arg(9000002 + c), 0.0,
+                           6000.0});
+        }
+        pisac.upisi();
+    }
+    f.dokumenata = Sql::vrednost(QStringLiteral("SELECT count(*) FROM dokumenti")).toLongLong();
+    f.stavki = Sql::vrednost(QStringLiteral("SELECT (SELECT count(*) FROM ulaz) + (SELECT count(*) FROM izlaz)")).toLongLong();
+    return f;
+}
+
+}  // namespace Firma

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QList>
+#include <QtGlobal>
+
+// A large firm's data written into the open database, for benchmarks and for tests that
+// need many documents: articles with stock and price rows, three warehouses (most of the
+// traffic in the first), and goods documents of every kind: receipts at varied prices with
+// discounts, issues, POS receipts, transfers both ways, orders (registers that move no
+// stock), storno copies, receipts with linked cost documents, and levelling. Seeded and
+// reproducible; written in a few bulk transactions.
+namespace Firma {
+
+struct Parametri {
+    int artikala = 20000;
+    int dokumenata = 200000;
+    int stavki = 2000000;        // goods lines, about
+    quint32 seme = 20240501;
+    int prijemnicaStavki = 200;  // lines of the extra receipt with two linked cost documents
+};
+
+struct Podaci {
+    QList<qint64> magacini;      // 1 (the busiest), 2, 3
+    qint64 prvi = 0, poslednjiArtikal = 0;
+    qint64 najprometniji = 0;    // the article on most lines, with transfers both ways
+    qint64 tipican = 0;          // an article with an ordinary number of lines
+    qint64 prijemnica = 0;       // a receipt with prijemnicaStavki lines and two linked cost documents
+    qint64 registarUlaza = 0, registarIzlaza = 0, registarPrenosa = 0, registarTroskova = 0;
+    qint64 dokumenata = 0, stavki = 0;
+};
+
+// Writes the firm into the open database (the delivered one, with warehouse 1), adding
+// warehouses 2 and 3 with their stock and purchase-price columns.
+Podaci napravi(const Parametri& p = {});
+
+}  // namespace Firma

@@ -1,0 +1,181 @@
+// The stock computations on a large firm's database, measured in one run; prints the
+// figures (no assertion on a time). Arguments: documents, goods lines, articles.
+#include "Firma.h"
+
+#include "app/Pokretanje.h"
+#include "app/Procesi.h"
+#include "common/Dijalozi.h"
+#include "common/Promenljive.h"
+#include "data/Baza.h"
+#include "stock/Kartica.h"
+#include "stock/Storno.h"
+#include "stock/Zalihe.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+// The best of n runs, in milliseconds.
+double ms(int n, const std::function<void()>& f) {
+    double naj = 1e300;
+    for (int i = 0; i < n; ++i) {
+        QElapsedTimer t;
+        t.start();
+        f();
+        naj = std::min(naj, t.nsecsElapsed() / 1e6);
+    }
+    return naj;
+}
+
+// The bare aggregate of a warehouse's counted lines: in minus out per article.
+void goliZbir(qint64 mag) {
+    QSqlQuery q = Sql::izvrsi(
+        QStringLiteral("SELECT art, total(kol) FROM (SELECT u_art AS art, u_kol AS kol FROM ulaz JOIN dokumenti ON d_id = u_dok "
+                       "JOIN registratori ON r_id = d_reg WHERE u_mag = ? AND r_kol <> 0 UNION ALL SELECT i_art, -i_kol "
+                       "FROM izlaz JOIN dokumenti ON d_id = i_dok JOIN registratori ON r_id = d_reg WHERE i_mag = ? "
+                       "AND r_kol <> 0) GROUP BY art"),
+        {mag, mag});
+    double s = 0;
+    while (q.next()) s += q.value(1).toDouble();
+    if (s == 1e300) std::puts("");
+}
+
+// Reading an article's card lines once and writing each of its issue documents' price once.
+int citanjeIUpis(qint64 art) {
+    QSqlQuery q = Sql::izvrsi(
+        QStringLiteral("SELECT 1, u_dat, u_kol, u_ncena, u_rab, u_tro, u_pcena, u_mag, ifnull(r_pref, '') || ifnull(d_broj, ''), "
+                       "p_id, d_id, d_vre, r_tip FROM ulaz JOIN dokumenti ON d_id = u_dok JOIN registratori ON r_id = d_reg "
+                       "LEFT JOIN partneri ON p_id = d_par WHERE u_art = ? AND r_kol <> 0 UNION ALL "
+                       "SELECT 0, i_dat, i_kol, i_ncena, i_rab, 0, i_pcena, i_mag, ifnull(r_pref, '') || ifnull(d_broj, ''), "
+                       "p_id, d_id, d_vre, r_tip FROM izlaz JOIN dokumenti ON d_id = i_dok JOIN registratori ON r_id = d_reg "
+                       "LEFT JOIN partneri ON p_id = d_par WHERE i_art = ? AND r_kol <> 0"),
+        {art, art});
+    QList<qint64> izlazi;
+    int redova = 0;
+    while (q.next()) {
+        ++redova;
+        if (q.value(0).toInt() == 0) izlazi << q.value(10).toLongLong();
+    }
+    Transakcija t;
+    QList<QVariantList> cene;
+    for (qint64 d : izlazi) cene << QVariantList{1.0, d};
+    Sql::uSerijama(QStringLiteral("UPDATE izlaz SET i_ncena = ? WHERE i_dok = ? AND +i_art = ?"), 2, cene, {art});
+    t.potvrdi();
+    return redova;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    Firma::Parametri p;
+    if (argc > 1) p.dokumenata = QByteArray(argv[1]).toInt();
+    if (argc > 2) p.stavki = QByteArray(argv[2]).toInt();
+    if (argc > 3) p.artikala = QByteArray(argv[3]).toInt();
+    QTemporaryDir dir;
+    // RAVO_BENCH_ZADRZI=1 keeps the firm's database for a look afterwards.
+    if (qEnvironmentVariableIsSet("RAVO_BENCH_ZADRZI")) {
+        dir.setAutoRemove(false);
+        std::printf("baza: %s/db/ravo.db\n", qPrintable(dir.path()));
+    }
+    qputenv("RAVO_HOME", dir.path().toUtf8());
+    Promenljive::ProgramFolder = dir.path();
+    SkriptovaniDijalozi dijalozi;
+    Dijalozi::postavi(&dijalozi);
+    Pokretanje::instaliraj(dir.path());
+    Baza::otvori(dir.path() + QStringLiteral("/db/ravo.db"));
+    Promenljive::ProcesID = Procesi::registruj();
+    Procesi::napraviTabele(Promenljive::ProcesID);
+
+    QElapsedTimer t;
+    t.start();
+    const Firma::Podaci f = Firma::napravi(p);
+    std::printf("firma: %d artikala, %lld dokumenata, %lld robnih stavki, napravljena za %.1f s\n", p.artikala,
+                f.dokumenata, f.stavki, t.elapsed() / 1000.0);
+    Sql::izvrsi(QStringLiteral("ANALYZE"));
+    // The journal is copied back into the database (checkpointed) by hand before each timed
+    // run, never inside one: that housekeeping falls on whichever write crosses the
+    // journal's size limit, and would be timed for one side and not the other.
+    Sql::izvrsi(QStringLiteral("PRAGMA wal_autocheckpoint=0"));
+
+    for (qint64 m : f.magacini) {
+        const qint64 n = Sql::vrednost(QStringLiteral("SELECT (SELECT count(*) FROM ulaz WHERE u_mag = ?) + "
+                                                      "(SELECT count(*) FROM izlaz WHERE i_mag = ?)"),
+                                       {m, m})
+                             .toLongLong();
+        std::printf("magacin %lld: %lld stavki\n", m, n);
+    }
+    const double zbir = ms(3, [] { goliZbir(1); });
+    // Every cell changes in each timed recount.
+    double preracun = 1e300;
+    for (int i = 0; i < 3; ++i) {
+        Sql::izvrsi(QStringLiteral("UPDATE zalihe SET z_1 = -1"));
+        Sql::izvrsi(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        preracun = std::min(preracun, ms(1, [] { Zalihe::prebroj(1); }));
+    }
+    std::printf("pun preračun magacina 1: %.1f ms; goli zbir istih stavki: %.1f ms; odnos %.2f (cilj <= 1.5)\n", preracun, zbir,
+                preracun / zbir);
+
+    QList<qint64> artikli;
+    {
+        QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT DISTINCT u_art FROM ulaz WHERE u_dok = ?"), {f.prijemnica});
+        while (q.next()) artikli << q.value(0).toLongLong();
+    }
+    double delimicno = 1e300;
+    for (int i = 0; i < 5; ++i) {
+        Sql::izvrsi(QStringLiteral("UPDATE zalihe SET z_1 = -1 WHERE z_art IN (SELECT u_art FROM ulaz WHERE u_dok = ?)"),
+                    {f.prijemnica});
+        Sql::izvrsi(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        delimicno = std::min(delimicno, ms(1, [&] { Zalihe::prebrojArtikle(1, artikli); }));
+    }
+    std::printf("preračun %lld artikala jednog dokumenta: %.2f ms (cilj <= 20)\n", qint64(artikli.size()), delimicno);
+
+    for (const auto& [naziv, art] : {std::pair{"tipičan", f.tipican}, std::pair{"najprometniji", f.najprometniji}}) {
+        int redova = 0;
+        double osnova = 1e300;
+        // Every price written changes (an unchanged row costs the engine no page).
+        for (int i = 0; i < 3; ++i) {
+            Sql::izvrsi(QStringLiteral("UPDATE izlaz SET i_ncena = 0 WHERE i_art = ?"), {art});
+            Sql::izvrsi(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+            osnova = std::min(osnova, ms(1, [&] { redova = citanjeIUpis(art); }));
+        }
+        // The first walk over the generated lines corrects the transfers' receiving prices
+        // (half of them were saved at another price) and restarts; the later ones find the
+        // transfers settled but every issue price changed (reset to 0 before each).
+        Sql::izvrsi(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        Zalihe::ProsekRezultat prvi;
+        const double prva = ms(1, [&] { prvi = Zalihe::prosecneCene(art); });
+        Zalihe::ProsekRezultat r;
+        double najbolje = 1e300;
+        for (int i = 0; i < 3; ++i) {
+            Sql::izvrsi(QStringLiteral("UPDATE izlaz SET i_ncena = 0 WHERE i_art = ?"), {art});
+            Sql::izvrsi(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+            najbolje = std::min(najbolje, ms(1, [&] { r = Zalihe::prosecneCene(art); }));
+        }
+        std::printf("šetnja, %s artikal: %d redova kartice; prva: %d ispravki prijema, %d ponavljanja, %.1f ms (odnos %.2f); "
+                    "ustaljena: %.1f ms (odnos %.2f); čitanje i upis cena izlaza jednom: %.1f ms (cilj <= 1.5)\n",
+                    naziv, r.redova, prvi.ispravki, prvi.ponavljanja, prva, prva / osnova, najbolje, najbolje / osnova, osnova);
+        if (redova != r.redova) std::printf("  (osnova je pročitala %d redova)\n", redova);
+    }
+
+    Zalihe::StornoRezultat s;
+    Sql::izvrsi(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    const double storno = ms(1, [&] {
+        Transakcija tr;
+        s = Zalihe::storniraj(f.prijemnica);
+        tr.potvrdi();
+    });
+    std::printf("storno prijemnice sa %lld stavki i 2 vezana dokumenta troškova, sa preračunom i prosecima: %.1f ms "
+                "(%lld kopija)\n",
+                qint64(artikli.size()), storno, qint64(s.kopije.size()));
+    for (const QString& tekst : dijalozi.tekstovi()) std::printf("poruka: %s\n", tekst.toUtf8().constData());
+    Baza::zatvori();
+    Dijalozi::postavi(nullptr);
+    return 0;
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+
+// The article card and the moving-average purchase price.
+//
+// The card holds one row per counted goods line of the article (documents of registers with
+// r_kol): receipts at their net purchase price u_ncena - u_ncena*u_rab/100 + u_tro, issues
+// at the price being computed. A transfer line with a negative quantity is read with its
+// sides exchanged. The walk goes warehouse by warehouse, by date, time and quantity out,
+// keeping per warehouse a running stock and a moving average: an input of q at price p
+// makes the average (average * stock before + q * p) / stock after. Every issue line takes
+// the average rounded to Decimale places (half to even), the receiving line of a transfer
+// the source's rounded average, and each warehouse's purchase price list (c_<m_nab>) its
+// final average.
+namespace Zalihe {
+
+struct ProsekRezultat {
+    double prosek = 0;       // the running average at the end of the walk, unrounded
+    int redova = 0;          // card rows
+    int ispravki = 0;        // receiving lines of transfers corrected
+    int ponavljanja = 0;     // restarts of the walk
+    bool granica = false;    // the walk stopped restarting at its bound
+};
+
+// Recomputes the article's purchase prices in every warehouse in which it has card rows,
+// and leaves the card in the work table tmpart<ProcesID> (t_art holding the warehouse).
+// One transaction (a savepoint inside the caller's). An article without counted lines
+// only empties the work table. Throws the program's error, with nothing written, on failure.
+//
+// An input that brings the running stock to exactly 0 keeps the previous average, and no
+// value that is not a finite number is ever kept. A transfer within one warehouse is not
+// rewritten and never restarts the walk. A correction of a transfer's receiving line in a
+// warehouse not yet walked needs no restart; one already walked restarts from that
+// warehouse. The restarts are bounded: at the bound the pass under way is finished
+// without further restarts and written, and granica tells the caller. The bound is
+// najvisePonavljanja when it is not negative, else 100 plus four per transfer issue row.
+ProsekRezultat prosecneCene(qint64 art, int najvisePonavljanja = -1);
+
+// The bound's message, naming the article.
+QString porukaGranice(qint64 art, int ponavljanja);
+
+}  // namespace Zalihe
+
+namespace Funkcije {
+
+// The moving-average walk of an article as a procedure. The warehouse argument is kept for
+// its callers and not used: every warehouse of the article is walked. A failure shows its
+// description with "Da li želite da nastavite?" and leaves nothing written; reaching the
+// restart bound shows a message naming the article. Returns the final running average.
+double KarticaArtikla(qint64 art, qint64 mag = 0);
+
+}  // namespace Funkcije

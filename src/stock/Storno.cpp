@@ -1,0 +1,160 @@
+#include "stock/Storno.h"
+
+#include "common/Dijalozi.h"
+#include "common/Procedura.h"
+#include "common/Promenljive.h"
+#include "data/Baza.h"
+#include "stock/Dokumenti.h"
+#include "stock/Kartica.h"
+#include "stock/Zalihe.h"
+
+#include <QDate>
+#include <QSet>
+#include <QSqlQuery>
+#include <QTime>
+#include <algorithm>
+
+namespace Zalihe {
+
+namespace {
+
+const QString kNovRed = QStringLiteral("\r\n");
+
+struct Stanje {
+    QSet<qint64> poseceni;
+    QSet<qint64> magacini;
+    QSet<qint64> artikli;
+    QDate danas = QDate::currentDate();
+};
+
+void kopiraj(qint64 id, Stanje& s, StornoRezultat& rez, bool glavni) {
+    if (s.poseceni.contains(id)) return;
+    s.poseceni.insert(id);
+
+    // The linked documents, all of them before any copy is written.
+    QList<QPair<qint64, QString>> vezani;
+    {
+        QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT d_id, ifnull(r_pref, '') || ifnull(d_broj, '') FROM dokumenti "
+                                                 "LEFT JOIN registratori ON r_id = d_reg WHERE d_nad = ? AND d_id <> ? "
+                                                 "ORDER BY d_id"),
+                                  {id, id});
+        while (q.next()) vezani << qMakePair(q.value(0).toLongLong(), q.value(1).toString());
+    }
+    QString poruka;
+    if (!vezani.isEmpty()) {
+        poruka = QStringLiteral("Za ovaj dokument vezani su :") + kNovRed;
+        for (const auto& v : vezani) {
+            poruka += v.second + kNovRed;
+            kopiraj(v.first, s, rez, false);
+        }
+        poruka += QStringLiteral("Program je automatski stornirao i vezane dokumente.");
+    }
+
+    const Dokumenti::Registar r = Dokumenti::registarDokumenta(id);
+    if (r.postoji) {
+        const QTime sada = QTime::currentTime();
+        const qint64 kopija = Sql::ubaci(
+            QStringLiteral("INSERT INTO dokumenti (d_dat, d_val, d_mag, d_kurs, d_broj, d_reg, d_nap, d_par, d_nad, d_vre, "
+                           "d_proc, d_real, d_dat2, d_broj2, d_mag2, d_tippdv, d_uvozosn, d_uvozpdv, d_inoval, d_datpdv) "
+                           "SELECT ?, d_val, d_mag, d_kurs, ifnull(d_broj, '') || 's', d_reg, d_nap, d_par, d_nad, ?, ?, "
+                           "d_real, d_dat2, d_broj2, d_mag2, ifnull(d_tippdv, 0), ifnull(d_uvozosn, 0), "
+                           "ifnull(d_uvozpdv, 0), ifnull(d_inoval, 0), ? FROM dokumenti WHERE d_id = ?"),
+            {s.danas, sada, Promenljive::ProcesID, s.danas, id});
+
+        QList<Dokumenti::Stavke> tabele;
+        const QString tip = r.tip.trimmed().toUpper();
+        if (!r.rob)
+            tabele = {Dokumenti::Stavke::Usluge};
+        else if (tip == QLatin1String("U") || tip == QLatin1String("I") || tip == QLatin1String("P"))
+            tabele = Dokumenti::tabeleStavki(tip, true);
+        for (Dokumenti::Stavke t : tabele) {
+            switch (t) {
+            case Dokumenti::Stavke::Ulaz:
+                Sql::izvrsi(QStringLiteral("INSERT INTO ulaz (u_art, u_kol, u_ncena, u_pcena, u_rab, u_tro, u_dok, u_mag, "
+                                           "u_dat, u_por, u_tippdv) SELECT u_art, -u_kol, u_ncena, u_pcena, u_rab, u_tro, "
+                                           "?, u_mag, ?, u_por, u_tippdv FROM ulaz WHERE u_dok = ?"),
+                            {kopija, s.danas, id});
+                break;
+            case Dokumenti::Stavke::Izlaz:
+                Sql::izvrsi(QStringLiteral("INSERT INTO izlaz (i_art, i_kol, i_ncena, i_pcena, i_rab, i_dok, i_mag, i_dat, "
+                                           "i_por, i_tippdv) SELECT i_art, -i_kol, i_ncena, i_pcena, i_rab, ?, i_mag, ?, "
+                                           "i_por, i_tippdv FROM izlaz WHERE i_dok = ?"),
+                            {kopija, s.danas, id});
+                break;
+            case Dokumenti::Stavke::Usluge:
+                Sql::izvrsi(QStringLiteral("INSERT INTO usluge (u_dat, u_opis, u_kol, u_cena, u_por, u_porizn, u_dok, u_par, "
+                                           "u_tippdv, u_osnpdv) SELECT ?, u_opis, -u_kol, u_cena, u_por, -u_porizn, ?, "
+                                           "u_par, u_tippdv, -u_osnpdv FROM usluge WHERE u_dok = ?"),
+                            {s.danas, kopija, id});
+                break;
+            default: break;
+            }
+        }
+
+        const Dokumenti::StranaKartice strana = Dokumenti::stranaKartice(r.tip, r.kart);
+        if (strana != Dokumenti::StranaKartice::Nema) {
+            QSqlQuery k = Sql::izvrsi(QStringLiteral("SELECT ifnull(k_duguje, 0), ifnull(k_potrazuje, 0) FROM kartice "
+                                                     "WHERE k_dok = ? ORDER BY k_id LIMIT 1"),
+                                      {id});
+            if (k.next()) {
+                const double iznos = strana == Dokumenti::StranaKartice::Duguje ? k.value(0).toDouble() : k.value(1).toDouble();
+                k.finish();
+                Dokumenti::upisiKarticu(kopija, 0.0 - iznos);
+            }
+        }
+
+        QSqlQuery m = Sql::izvrsi(QStringLiteral("SELECT u_art, u_mag FROM ulaz WHERE u_dok = ? "
+                                                 "UNION SELECT i_art, i_mag FROM izlaz WHERE i_dok = ?"),
+                                  {kopija, kopija});
+        while (m.next()) {
+            s.artikli.insert(m.value(0).toLongLong());
+            if (const qint64 mag = m.value(1).toLongLong()) s.magacini.insert(mag);
+        }
+        rez.kopije << kopija;
+        if (glavni) rez.kopija = kopija;
+    }
+    if (!poruka.isEmpty()) rez.poruke << poruka;
+}
+
+}  // namespace
+
+StornoRezultat storniraj(qint64 dokId) {
+    StornoRezultat rez;
+    Stanje s;
+    Transakcija t;
+    kopiraj(dokId, s, rez, true);
+
+    // The follow-up every writer of goods lines does: stock of the touched warehouses for
+    // the copied articles, then their average purchase prices.
+    QList<qint64> artikli(s.artikli.begin(), s.artikli.end());
+    std::sort(artikli.begin(), artikli.end());
+    QList<qint64> magacini(s.magacini.begin(), s.magacini.end());
+    std::sort(magacini.begin(), magacini.end());
+    const QStringList kolone = Baza::kolone(QStringLiteral("zalihe"));
+    for (qint64 mag : magacini) {
+        // A warehouse deleted since keeps no stock.
+        if (!kolone.contains(QStringLiteral("z_") + QString::number(mag), Qt::CaseInsensitive)) continue;
+        prebrojArtikle(mag, artikli);
+    }
+    for (qint64 art : artikli) {
+        const ProsekRezultat p = prosecneCene(art);
+        if (p.granica) rez.bezRavnoteze << qMakePair(art, p.ponavljanja);
+    }
+    t.potvrdi();
+    return rez;
+}
+
+}  // namespace Zalihe
+
+namespace Funkcije {
+
+qint64 StornirajDokument(qint64 dokId) {
+    Zalihe::StornoRezultat rez;
+    Procedura p(QStringLiteral("Funkcije"), QStringLiteral("StornirajDokument"), OblikGreske::Obavestenje);
+    if (!p.upis([&] { rez = Zalihe::storniraj(dokId); })) return 0;
+    for (const auto& b : rez.bezRavnoteze) Dijalozi::tekuci().poruka(Zalihe::porukaGranice(b.first, b.second));
+    for (const QString& poruka : rez.poruke) Dijalozi::tekuci().poruka(poruka);
+    return rez.kopija;
+}
+
+}  // namespace Funkcije

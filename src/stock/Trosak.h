@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QtGlobal>
+
+// Dependent costs of a goods receipt: the lines (quantity times price without VAT) of every
+// cost document linked to the receipt (d_nad) are spread over the receipt's lines in
+// proportion to each line's net value u_kol*(u_ncena - u_ncena*u_rab/100); each line stores
+// its share per unit in u_tro.
+namespace Zalihe {
+
+// Spreads the costs linked to receipt dokId. Every line is written by its own row, so two
+// lines of one article each keep their share. With no linked costs, costs totalling 0, or
+// lines whose net values total 0, every line gets u_tro = 0. Receipt 0 does nothing.
+// One transaction (a savepoint inside the caller's); throws, writing nothing, on failure.
+void rasporediTroskove(qint64 dokId);
+
+}  // namespace Zalihe
+
+namespace Funkcije {
+
+// The spread as a procedure: a failure is shown in the error box and rolls it back.
+bool ZavisniTrosak(qint64 dokId);
+
+}  // namespace Funkcije

@@ -1,0 +1,107 @@
+#include "stock/Zalihe.h"
+
+#include "common/Procedura.h"
+#include "common/Promenljive.h"
+#include "data/Baza.h"
+
+#include <QJsonArray>
+#include <QSqlQuery>
+#include <functional>
+#include <QJsonDocument>
+
+namespace Zalihe {
+
+namespace {
+
+// Net quantity per article of the counted lines of one warehouse. Bound: the warehouse and,
+// with the article filter, the articles as a JSON array; both once for ulaz, then for izlaz.
+QString kretanja(bool poArtiklima) {
+    const QString filterU = poArtiklima ? QStringLiteral(" AND u_art IN (SELECT value FROM json_each(?))") : QString();
+    const QString filterI = poArtiklima ? QStringLiteral(" AND i_art IN (SELECT value FROM json_each(?))") : QString();
+    // One pass over the warehouse's lines (grouping each side by article first would make
+    // the engine walk every warehouse's lines in article order).
+    return QStringLiteral(
+               "SELECT art, total(kol) AS stanje FROM ("
+               "SELECT u_art AS art, u_kol AS kol FROM ulaz JOIN dokumenti ON d_id = u_dok "
+               "JOIN registratori ON r_id = d_reg WHERE u_mag = ? AND r_kol <> 0%1 "
+               "UNION ALL "
+               "SELECT i_art, -i_kol FROM izlaz JOIN dokumenti ON d_id = i_dok "
+               "JOIN registratori ON r_id = d_reg WHERE i_mag = ? AND r_kol <> 0%2) GROUP BY art")
+        .arg(filterU, filterI);
+}
+
+}  // namespace
+
+QString tabelaKartice() { return QStringLiteral("tmpart") + QString::number(Promenljive::ProcesID); }
+
+void prebroj(qint64 mag) {
+    // The column first: a warehouse without one changes nothing at all.
+    const QString kol = mag != 0 ? Sql::kolonaZaliha(mag) : QString();
+    const QString tmp = tabelaKartice();
+    Transakcija t;
+    Sql::izvrsi(QStringLiteral("DELETE FROM ") + tmp);
+    // Lines of articles that no longer exist are left out after the totals are made (the
+    // materialized totals keep the engine from looking the article up for every line).
+    Sql::izvrsi(QStringLiteral("WITH k AS MATERIALIZED (%1) INSERT INTO %2 (t_art, t_stanje) "
+                               "SELECT k.art, k.stanje FROM k JOIN artikli ON a_id = k.art")
+                    .arg(kretanja(false), tmp),
+                {mag, mag});
+    if (mag != 0) {
+        // Articles without counted lines get 0 (a null or stale cell too); the others their
+        // total. Only cells that change are written.
+        Sql::izvrsi(QStringLiteral("UPDATE zalihe SET %1 = 0 WHERE %1 IS NOT 0 AND z_art NOT IN (SELECT t_art FROM %2)")
+                        .arg(kol, tmp));
+        Sql::izvrsi(QStringLiteral("UPDATE zalihe SET %1 = s.t_stanje FROM %2 AS s WHERE s.t_art = zalihe.z_art "
+                                   "AND zalihe.%1 IS NOT s.t_stanje")
+                        .arg(kol, tmp));
+    }
+    t.potvrdi();
+}
+
+void prebrojArtikle(qint64 mag, const QList<qint64>& artikli) {
+    if (mag == 0 || artikli.isEmpty()) return;
+    const QString kol = Sql::kolonaZaliha(mag);
+    QJsonArray niz;
+    for (qint64 a : artikli) niz.append(a);
+    const QString lista = QString::fromUtf8(QJsonDocument(niz).toJson(QJsonDocument::Compact));
+    Transakcija t;
+    Sql::izvrsi(QStringLiteral("WITH s AS MATERIALIZED (%2) UPDATE zalihe SET %1 = "
+                               "coalesce((SELECT stanje FROM s WHERE s.art = zalihe.z_art), 0) "
+                               "WHERE z_art IN (SELECT value FROM json_each(?))")
+                    .arg(kol, kretanja(true)),
+                {mag, lista, mag, lista, lista});
+    t.potvrdi();
+}
+
+}  // namespace Zalihe
+
+namespace Funkcije {
+
+bool Provera_Kolicina(qint64 mag) {
+    Procedura p(QStringLiteral("Funkcije"), QStringLiteral("Provera_Kolicina"));
+    return p.upis([&] { Zalihe::prebroj(mag); });
+}
+
+namespace {
+// One cell of an article's row: the value stored, 0 when there is no row. A failure (the
+// column does not exist) shows its description and gives 0.
+QVariant procitaj(const QString& tabela, const QString& kljuc, const std::function<QString()>& kolona, qint64 art) {
+    QVariant rez = 0;
+    Procedura p(QStringLiteral("Funkcije"), QString(), OblikGreske::Opis);
+    p.korak([&] {
+        QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(kolona(), tabela, kljuc), {art});
+        if (q.next()) rez = q.value(0);
+    });
+    return rez;
+}
+}  // namespace
+
+QVariant StanjeArtikla(qint64 art, qint64 mag) {
+    return procitaj(QStringLiteral("zalihe"), QStringLiteral("z_art"), [mag] { return Sql::kolonaZaliha(mag); }, art);
+}
+
+QVariant CenaArtikla(qint64 art, qint64 cen) {
+    return procitaj(QStringLiteral("cene"), QStringLiteral("c_art"), [cen] { return Sql::kolonaCena(cen); }, art);
+}
+
+}  // namespace Funkcije

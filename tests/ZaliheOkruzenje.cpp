@@ -1,0 +1,87 @@
+#include "ZaliheOkruzenje.h"
+
+#include "app/Procesi.h"
+#include "common/Promenljive.h"
+#include "data/Baza.h"
+
+void ZaliheTest::SetUp() {
+    RavoTest::SetUp();
+    pripremi();
+    Promenljive::ProcesID = Procesi::registruj();
+    Procesi::napraviTabele(Promenljive::ProcesID);
+    Sql::izvrsi(QStringLiteral("INSERT INTO cenovnici (c_id, c_naziv, c_readonly) VALUES (3, 'nabavne cene 2', 1)"));
+    Sql::izvrsi(QStringLiteral("INSERT INTO magacin (m_id, m_sif, m_naziv, m_nab) VALUES (2, 'M2', 'Magacin 2', 3)"));
+    Sql::izvrsi(QStringLiteral("ALTER TABLE zalihe ADD z_2 REAL NOT NULL DEFAULT 0"));
+    Sql::izvrsi(QStringLiteral("ALTER TABLE cene ADD c_3 REAL NOT NULL DEFAULT 0"));
+    rUlaz = registar("U", "UL", true, true, true);
+    rIzlaz = registar("I", "IZ", true, true, true);
+    rPrenos = registar("P", "PR", true, false, true);
+    rNarudzbina = registar("I", "NA", false, false, true);
+    rNivelacija = registar("N", "NI", true, false, true);
+    rTroskovi = registar("U", "TR", true, true, false);
+    rUsluge = registar("I", "US", true, true, false);
+}
+
+qint64 ZaliheTest::registar(const char* tip, const char* pref, bool kol, bool kart, bool rob) {
+    return Sql::ubaci(QStringLiteral("INSERT INTO registratori (r_pref, r_naziv, r_tip, r_kol, r_kart, r_rob) "
+                                     "VALUES (?, ?, ?, ?, ?, ?)"),
+                      {QString::fromUtf8(pref), QString::fromUtf8(pref), QString::fromUtf8(tip), kol, kart, rob});
+}
+
+qint64 ZaliheTest::artikal() {
+    const qint64 id = Sql::ubaci(QStringLiteral("INSERT INTO artikli (a_sif, a_naziv) VALUES ('A', 'Šraf')"));
+    Sql::izvrsi(QStringLiteral("UPDATE artikli SET a_sif = 'A' || a_id WHERE a_id = ?"), {id});
+    Sql::izvrsi(QStringLiteral("INSERT INTO zalihe (z_art) VALUES (?)"), {id});
+    Sql::izvrsi(QStringLiteral("INSERT INTO cene (c_art) VALUES (?)"), {id});
+    return id;
+}
+
+qint64 ZaliheTest::dokument(qint64 reg, const QString& broj, const QString& dat, qint64 mag, qint64 mag2,
+                            const QString& vre, qint64 nad) {
+    return Sql::ubaci(QStringLiteral("INSERT INTO dokumenti (d_reg, d_broj, d_dat, d_val, d_datpdv, d_vre, d_mag, d_mag2, "
+                                     "d_par, d_kurs, d_nad, d_real) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 1, 1, ?, 1)"),
+                      {reg, broj, dat, dat, dat, vre, mag, mag2, nad});
+}
+
+void ZaliheTest::ulaz(qint64 dok, qint64 art, qint64 mag, QVariant kol, double nc, double rab, double tro,
+                      const QString& dat) {
+    Sql::izvrsi(QStringLiteral("INSERT INTO ulaz (u_dok, u_art, u_mag, u_dat, u_kol, u_ncena, u_rab, u_tro, u_pcena) "
+                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {dok, art, mag, dat, kol, nc, rab, tro, nc * 1.5});
+}
+
+void ZaliheTest::izlaz(qint64 dok, qint64 art, qint64 mag, QVariant kol, double nc, double pc, const QString& dat) {
+    Sql::izvrsi(QStringLiteral("INSERT INTO izlaz (i_dok, i_art, i_mag, i_dat, i_kol, i_ncena, i_pcena) "
+                               "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                {dok, art, mag, dat, kol, nc, pc});
+}
+
+void ZaliheTest::usluga(qint64 dok, double kol, double cena, double porizn) {
+    Sql::izvrsi(QStringLiteral("INSERT INTO usluge (u_dok, u_dat, u_opis, u_kol, u_cena, u_por, u_porizn, u_osnpdv, u_par) "
+                               "VALUES (?, '2024-03-01', 'Prevoz', ?, ?, 20, ?, ?, 1)"),
+                {dok, kol, cena, porizn, kol * cena});
+}
+
+void ZaliheTest::kartica(qint64 dok, double duguje, double potrazuje) {
+    Sql::izvrsi(QStringLiteral("INSERT INTO kartice (k_dok, k_par, k_dat, k_kurs, k_duguje, k_potrazuje, k_nap) "
+                               "VALUES (?, 1, '2024-03-01', 1, ?, ?, '')"),
+                {dok, duguje, potrazuje});
+}
+
+QVariant ZaliheTest::zaliha(qint64 art, qint64 mag) {
+    return Sql::vrednost(QStringLiteral("SELECT z_%1 FROM zalihe WHERE z_art = ?").arg(mag), {art});
+}
+
+double ZaliheTest::cena(qint64 art, qint64 cenovnik) {
+    return Sql::vrednost(QStringLiteral("SELECT c_%1 FROM cene WHERE c_art = ?").arg(cenovnik), {art}).toDouble();
+}
+
+double ZaliheTest::cenaIzlaza(qint64 dok, qint64 art) {
+    return Sql::vrednost(QStringLiteral("SELECT i_ncena FROM izlaz WHERE i_dok = ? AND i_art = ?"), {dok, art}).toDouble();
+}
+
+double ZaliheTest::cenaUlaza(qint64 dok, qint64 art) {
+    return Sql::vrednost(QStringLiteral("SELECT u_ncena FROM ulaz WHERE u_dok = ? AND u_art = ?"), {dok, art}).toDouble();
+}
+
+qint64 ZaliheTest::broj(const QString& upit, const QVariantList& v) { return Sql::vrednost(upit, v).toLongLong(); }
