@@ -503,3 +503,37 @@ TEST_F(RegistriProzor, RefreshWithAnEmptyWhereAndARefusedQuery) {
     ASSERT_EQ(dijalozi.prikazano.size(), 1) << dijalozi.tekstovi().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(kolona(f, 1).size(), 2);  // the list stays as it was
 }
+
+TEST_F(RegistriProzor, DeleteFromTheListStandsOnTheRowAbove) {
+    for (const char* b : {"1", "2", "3", "4"}) dok(rUlaz, QString::fromLatin1(b));
+    frmRegistratori* f = otvori("rob", 0);
+    // The root, or No: nothing happens.
+    cvor(f, QStringLiteral("n0"));
+    f->DataGrid1->setCurrentIndex(f->modelDokumenata()->index(0, 1));
+    f->cmdBrisiDok_Click();
+    EXPECT_TRUE(dijalozi.prikazano.isEmpty());
+    cvor(f, r(rUlaz));
+    f->DataGrid1->setCurrentIndex(f->modelDokumenata()->index(2, 1));
+    dijalozi.odgovori << Dijalozi::Odgovor::Ne;
+    f->cmdBrisiDok_Click();
+    EXPECT_EQ(kolona(f, 1).size(), 4);
+    EXPECT_EQ(P::PozicijaReda, 2);
+    struct Slucaj {
+        int red;
+        int posle;
+        const char* ostali;
+    };
+    for (const Slucaj& s : {Slucaj{2, 1, "1 2 4"}, Slucaj{0, 0, "2 4"}}) {
+        SCOPED_TRACE(s.red);
+        dijalozi.prikazano.clear();
+        f->DataGrid1->setCurrentIndex(f->modelDokumenata()->index(s.red, 1));
+        dijalozi.odgovori << Dijalozi::Odgovor::Da << Dijalozi::Odgovor::Ne;
+        f->cmdBrisiDok_Click();
+        EXPECT_EQ(kolona(f, 1).join(QLatin1Char(' ')), QString::fromLatin1(s.ostali));
+        EXPECT_EQ(f->DataGrid1->currentIndex().row(), s.posle);
+        EXPECT_EQ(P::PozicijaReda, 0);
+        ASSERT_EQ(dijalozi.prikazano.size(), 2);
+        EXPECT_TRUE(dijalozi.prikazano.first().tekst.startsWith(QStringLiteral("Da li ste sigurni da brišete dokument 'UL reg - ")));
+        EXPECT_EQ(P::RegID, QString::number(rUlaz));
+    }
+}

@@ -30,6 +30,7 @@ void registrujProzore() {
     const QList<QPair<const char*, void (frmRegistratori::*)()>> registri = {
         {"mnuNoviDok", &frmRegistratori::cmdNoviDok_Click},
         {"mnuIzmeniDok", &frmRegistratori::cmdIzmeniDok_Click},
+        {"mnuBrisiDok", &frmRegistratori::cmdBrisiDok_Click},
         {"mnuNoviReg", &frmRegistratori::cmdNov_Click},
         {"mnuIzmeniReg", &frmRegistratori::cmdIzmena_Click},
         {"mnuBrisiReg", &frmRegistratori::cmdBrisi_Click},

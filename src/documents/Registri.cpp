@@ -3,6 +3,10 @@
 #include "common/Funkcije.h"
 #include "data/Baza.h"
 #include "data/JetCompat.h"
+#include "stock/Dokumenti.h"
+#include "stock/Zalihe.h"
+
+#include <algorithm>
 
 #include <QSqlQuery>
 
@@ -360,6 +364,87 @@ void obrisiRegistar(qint64 id) {
     Sql::promeni(QStringLiteral("DELETE FROM registratori WHERE r_nad=?"), {id});
     Sql::promeni(QStringLiteral("DELETE FROM registratori WHERE r_id=?"), {id});
     Funkcije::InLog(QStringLiteral("Brisanje registratora, id=") + QString::number(id));
+}
+
+namespace {
+
+qint64 broj(const QString& sql, qint64 id) { return Sql::vrednost(sql, {id}).toLongLong(); }
+
+// The shown number of a document: its register's prefix and its number (null when either is).
+QString brojDokumenta(qint64 id) {
+    return Sql::vrednost(QStringLiteral("SELECT r_pref || d_broj FROM dokumenti D LEFT JOIN registratori R ON "
+                                        "D.d_reg=R.r_id WHERE d_id=?"),
+                         {id})
+        .toString();
+}
+
+void unesiIzbrisano(BrisanjeDokumenta& b, const Dokumenti::Obrisano& o) {
+    b.artikli = QList<qint64>(o.artikli.cbegin(), o.artikli.cend());
+    std::sort(b.artikli.begin(), b.artikli.end());
+    b.magacini = QList<qint64>(o.magacini.cbegin(), o.magacini.cend());
+    std::sort(b.magacini.begin(), b.magacini.end());
+    // The warehouses that lost lines are recounted for the articles of those lines;
+    // warehouse 0 names none.
+    b.magacini.removeAll(0);
+    // A warehouse without a stock column (removed meanwhile) has no stock to recount.
+    const QStringList kolone = Baza::kolone(QStringLiteral("zalihe"));
+    b.magacini.erase(std::remove_if(b.magacini.begin(), b.magacini.end(),
+                                    [&](qint64 m) {
+                                        return !kolone.contains(QStringLiteral("z_%1").arg(m), Qt::CaseInsensitive);
+                                    }),
+                     b.magacini.end());
+    for (qint64 m : b.magacini) Zalihe::prebrojArtikle(m, b.artikli);
+}
+
+}  // namespace
+
+BrisanjeDokumenta obrisiDokument(const QString& grupa, qint64 id) {
+    BrisanjeDokumenta b;
+    const QString sid = QString::number(id);
+    if (grupa == QLatin1String("fin")) {
+        const QString nb = Sql::vrednost(QStringLiteral("SELECT r_pref || i_broj FROM izvodi I LEFT JOIN registratori R "
+                                                        "ON I.i_reg=R.r_id WHERE i_id=?"),
+                                         {id})
+                               .toString();
+        Dokumenti::obrisiIzvod(id);
+        b.log = QStringLiteral("Brisanje izvoda(") + nb + QStringLiteral("), id=") + sid;
+    } else if (grupa == QLatin1String("rob")) {
+        const QString nb = brojDokumenta(id);
+        const QString brojevi =
+            QStringLiteral("(Ulaz:%1,Izlaz:%2,Usluge:%3,Nivelacije:%4,Kartice:%5,DokPlac:%6,Dokumenti:%7)")
+                .arg(broj(QStringLiteral("SELECT count(*) FROM ulaz WHERE u_dok=?"), id))
+                .arg(broj(QStringLiteral("SELECT count(*) FROM izlaz WHERE i_dok=?"), id))
+                .arg(broj(QStringLiteral("SELECT count(*) FROM usluge WHERE u_dok=?"), id))
+                .arg(broj(QStringLiteral("SELECT count(*) FROM nivelacije WHERE n_dok=?"), id))
+                .arg(broj(QStringLiteral("SELECT count(*) FROM kartice WHERE k_dok=?"), id))
+                .arg(broj(QStringLiteral("SELECT count(*) FROM dokplac WHERE d_iddok=?"), id))
+                .arg(broj(QStringLiteral("SELECT count(*) FROM dokumenti WHERE d_id=?"), id));
+        const Dokumenti::Obrisano o = Dokumenti::obrisi(id);
+        // Cost documents linked to a removed receipt stay, unlinked.
+        Sql::promeni(QStringLiteral("UPDATE dokumenti SET d_nad=0 WHERE d_nad=?"), {id});
+        b.log = QStringLiteral("Brisanje dokumenta(") + nb + QStringLiteral("), id=") + sid + QStringLiteral(" ,") + brojevi;
+        unesiIzbrisano(b, o);
+    } else if (grupa == QLatin1String("niv") || grupa == QLatin1String("gk")) {
+        const QString nb = brojDokumenta(id);
+        Dokumenti::obrisi(id);
+        b.log = (grupa == QLatin1String("niv") ? QStringLiteral("Brisanje nivelacije(")
+                                               : QStringLiteral("Brisanje naloga za knjiženje(")) +
+                nb + QStringLiteral("), id=") + sid;
+    } else if (grupa == QLatin1String("pro")) {
+        const QString nb = brojDokumenta(id);
+        QVariantList deca;
+        QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT d_id FROM dokumenti WHERE d_nad=? AND d_id<>?"), {id, id});
+        while (q.next()) deca << q.value(0);
+        const Dokumenti::Obrisano o = Dokumenti::obrisi(id);
+        // What hung on the order's documents stays, unlinked.
+        for (const QVariant& d : deca) Sql::promeni(QStringLiteral("UPDATE dokumenti SET d_nad=0 WHERE d_nad=?"), {d});
+        b.log = QStringLiteral("Brisanje radnog naloga (") + nb + QStringLiteral("), id=") + sid;
+        unesiIzbrisano(b, o);
+    } else {
+        return b;
+    }
+    Funkcije::InLog(b.log);
+    return b;
 }
 
 }  // namespace Registri

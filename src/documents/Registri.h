@@ -98,4 +98,16 @@ Brisanje mozeBrisanjeRegistra(qint64 registar);
 // the caller's transaction.
 void obrisiRegistar(qint64 registar);
 
+// Deleting a document of the family with its rows, inside the caller's transaction: the
+// lines, card entries, levellings and payments with the header (a work order with its child
+// documents; a bank statement with its items), documents linked to a removed one unlinked
+// (d_nad 0), one change-log line, and the stock of every warehouse the removed lines moved
+// recounted for their articles. A document removed meanwhile logs counts of 0.
+struct BrisanjeDokumenta {
+    QString log;             // the change-log line written
+    QList<qint64> artikli;   // the articles of the removed goods lines
+    QList<qint64> magacini;  // the warehouses recounted
+};
+BrisanjeDokumenta obrisiDokument(const QString& grupa, qint64 id);
+
 }  // namespace Registri

@@ -7,6 +7,7 @@
 #include "data/Baza.h"
 #include "documents/ModelDokumenata.h"
 #include "masterdata/frmNovi.h"
+#include "stock/Kartica.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -125,6 +126,7 @@ frmRegistratori::frmRegistratori(QWidget* roditelj) : ProzorListe(kIme, roditelj
     connect(chkFilter, &QCheckBox::clicked, this, [this] { chkFilter_Click(); });
     connect(cmdNoviDok, &QPushButton::clicked, this, &frmRegistratori::cmdNoviDok_Click);
     connect(cmdIzmeniDok, &QPushButton::clicked, this, &frmRegistratori::cmdIzmeniDok_Click);
+    connect(cmdBrisiDok, &QPushButton::clicked, this, &frmRegistratori::cmdBrisiDok_Click);
     connect(cmdPOS, &QPushButton::clicked, this, &frmRegistratori::cmdPOS_Click);
     connect(cmdNov, &QPushButton::clicked, this, &frmRegistratori::cmdNov_Click);
     connect(cmdIzmena, &QPushButton::clicked, this, &frmRegistratori::cmdIzmena_Click);
@@ -369,6 +371,46 @@ void frmRegistratori::cmdPOS_Click() {
     P::Mod = QStringLiteral("new");
     P::Vrsta = QStringLiteral("dok");
     otvoriEditor(QStringLiteral("frmPos"));
+}
+
+void frmRegistratori::idiNaRed(int red) {
+    while (red >= model_->rowCount() && model_->canFetchMore()) model_->fetchMore();
+    if (model_->rowCount() == 0) return;
+    red = std::clamp(red, 0, model_->rowCount() - 1);
+    DataGrid1->setCurrentIndex(model_->index(red, std::max(0, DataGrid1->currentIndex().column())));
+}
+
+void frmRegistratori::cmdBrisiDok_Click() {
+    // Errors show their description alone; a failed write is rolled back whole.
+    Procedura p(kIme, QStringLiteral("cmdBrisiDok_Click"), OblikGreske::Opis);
+    QTreeWidgetItem* c = TreeView1->currentItem();
+    const int red = tekuciRed();
+    if (!c || red < 0 || red >= model_->rowCount() || Stablo::kljuc(c) == QLatin1String("n0")) return;
+    P::PozicijaReda = red;
+    const QString kljuc = Stablo::kljuc(c);
+    zapamceni_ = kljuc;
+    const qint64 id = model_->vrednost(red, 0).toLongLong();
+    const QString broj = model_->vrednost(red, 1).toString();
+    if (Dijalozi::tekuci().poruka(QStringLiteral("Da li ste sigurni da brišete dokument '") + c->text(0) +
+                                      QStringLiteral(" - ") + broj + QStringLiteral("' ?"),
+                                  Dijalozi::Dugmad::DaNeOtkazi) != Dijalozi::Odgovor::Da)
+        return;
+    const QString grupa = regGrupa();
+    Registri::BrisanjeDokumenta b;
+    if (!p.upis([&] { b = Registri::obrisiDokument(grupa, id); })) return;
+    if (grupa == QLatin1String("rob") &&
+        Dijalozi::tekuci().poruka(
+            QStringLiteral("Da li želite da uradite preračun nabavnih cena za artikle sa obrisanog dokumenta?"),
+            Dijalozi::Dugmad::DaNeOtkazi) == Dijalozi::Odgovor::Da) {
+        for (qint64 art : b.artikli) Funkcije::KarticaArtikla(art);
+    }
+    // The list again from the register's node, by its key in the tree as it stands.
+    if (QTreeWidgetItem* koren = Stablo::nadji(TreeView1, QStringLiteral("n0"))) TreeView1_NodeClick(koren);
+    zapamceni_ = kljuc;
+    QTreeWidgetItem* cvor = Stablo::nadji(TreeView1, zapamceniCvor());
+    if (cvor) TreeView1_NodeClick(cvor);
+    if (model_->rowCount() > 0) idiNaRed(P::PozicijaReda > 0 ? int(P::PozicijaReda) - 1 : 0);
+    P::PozicijaReda = 0;
 }
 
 // ---------------------------------------------------------------------------------------

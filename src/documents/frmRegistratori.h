@@ -61,6 +61,7 @@ public slots:
     void cmdNoviDok_Click();
     void cmdIzmeniDok_Click();
     void cmdPOS_Click();
+    void cmdBrisiDok_Click();
     void cmdNov_Click();
     void cmdIzmena_Click();
     void cmdBrisi_Click();
@@ -87,6 +88,8 @@ private:
     void otvoriEditor(const QString& ime, const std::function<void(Prozor*)>& pre = {});
     void meniRegistara(const QPoint& globalno);
     void oznaciIzabrani();
+    // Stands on the row, fetching as far as it when needed.
+    void idiNaRed(int red);
 
     Registri::Stanje stanje_;
     ModelDokumenata* model_ = nullptr;

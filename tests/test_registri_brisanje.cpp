@@ -1,0 +1,120 @@
+// Deleting a document from the registers window, per family: the rows left, the change-log
+// line, the linked documents unlinked, the warehouses recounted, and a failure that changes
+// nothing.
+#include "ZaliheOkruzenje.h"
+
+#include "common/Procedura.h"
+#include "data/Baza.h"
+#include "documents/Registri.h"
+
+namespace {
+
+class BrisanjeDokumenta : public ZaliheTest {
+protected:
+    static QString poslednjiLog() {
+        return Sql::vrednost(QStringLiteral("SELECT l_txt FROM log ORDER BY l_id DESC LIMIT 1")).toString();
+    }
+    static qint64 redova(const char* tabela, const char* kolona, qint64 id) {
+        return broj(QStringLiteral("SELECT count(*) FROM %1 WHERE %2=?").arg(QString::fromLatin1(tabela), QString::fromLatin1(kolona)),
+                    {id});
+    }
+};
+
+}  // namespace
+
+TEST_F(BrisanjeDokumenta, GoodsReceiptWithItsRowsLinksAndStock) {
+    const qint64 a = artikal(), b = artikal();
+    const qint64 d = dokument(rUlaz, QStringLiteral("15"));
+    ulaz(d, a, 1, 2.0, 10);
+    ulaz(d, a, 1, 1.0, 12);
+    ulaz(d, b, 1, 5.0, 3);
+    kartica(d, 0, 100);
+    const qint64 trosak = dokument(rTroskovi, QStringLiteral("1"), QStringLiteral("2024-03-01"), 1, 0, QStringLiteral("10:00:00"), d);
+    Sql::izvrsi(QStringLiteral("UPDATE zalihe SET z_1 = 99"));
+
+    Registri::BrisanjeDokumenta r;
+    {
+        Transakcija t;
+        r = Registri::obrisiDokument(QStringLiteral("rob"), d);
+        t.potvrdi();
+    }
+    EXPECT_EQ(poslednjiLog(), QStringLiteral("Brisanje dokumenta(UL15), id=%1 ,(Ulaz:3,Izlaz:0,Usluge:0,Nivelacije:0,"
+                                             "Kartice:1,DokPlac:0,Dokumenti:1)")
+                                  .arg(d));
+    for (auto [t, k] : {std::pair{"ulaz", "u_dok"}, {"kartice", "k_dok"}, {"dokumenti", "d_id"}}) EXPECT_EQ(redova(t, k, d), 0) << t;
+    EXPECT_EQ(broj(QStringLiteral("SELECT d_nad FROM dokumenti WHERE d_id=?"), {trosak}), 0);
+    EXPECT_EQ(r.artikli, (QList<qint64>{a, b}));
+    EXPECT_EQ(r.magacini, QList<qint64>{1});
+    EXPECT_EQ(zaliha(a, 1).toDouble(), 0.0);
+    EXPECT_EQ(zaliha(b, 1).toDouble(), 0.0);
+}
+
+TEST_F(BrisanjeDokumenta, EachFamily) {
+    const qint64 rRadni = registar("PRO", "RN", false, false, true);
+    const qint64 rBanka = registar("B", "BA", false, false, false);
+    const qint64 rGk = registar("G", "GK", false, false, false);
+    const qint64 a = artikal();
+    const qint64 prenos = dokument(rPrenos, QStringLiteral("4"), QStringLiteral("2024-03-01"), 1, 2);
+    izlaz(prenos, a, 1, 2.0);
+    ulaz(prenos, a, 2, 2.0, 5);
+    const qint64 nalog = dokument(rRadni, QStringLiteral("8"), QStringLiteral("2024-03-01"), 0);
+    const qint64 dete = dokument(rIzlaz, QStringLiteral("80"), QStringLiteral("2024-03-01"), 2, 0, QStringLiteral("10:00:00"), nalog);
+    izlaz(dete, a, 2, 1.0);
+    kartica(dete, 10, 0);
+    const qint64 naDetetu = dokument(rTroskovi, QStringLiteral("81"), QStringLiteral("2024-03-01"), 1, 0, QStringLiteral("10:00:00"), dete);
+    const qint64 niv = dokument(rNivelacija, QStringLiteral("2"));
+    Sql::izvrsi(QStringLiteral("INSERT INTO nivelacije (n_dok, n_art, n_kol) VALUES (?, ?, 1)"), {niv, a});
+    const qint64 gk = dokument(rGk, QStringLiteral("3"));
+    Sql::izvrsi(QStringLiteral("INSERT INTO stavkenaloga (s_nalog) VALUES (?)"), {gk});
+    const qint64 izvod = Sql::ubaci(QStringLiteral("INSERT INTO izvodi (i_reg, i_broj) VALUES (?, '6')"), {rBanka});
+    Sql::izvrsi(QStringLiteral("INSERT INTO kartice (k_izvod, k_duguje) VALUES (?, 5)"), {izvod});
+
+    const struct {
+        const char* grupa;
+        qint64 id;
+        QString log;
+        QList<qint64> magacini;
+        const char* ostatak;  // a count that must be 0 afterwards
+    } slucajevi[] = {
+        {"rob", prenos, QStringLiteral("Brisanje dokumenta(PR4), id=%1 ,(Ulaz:1,Izlaz:1,Usluge:0,Nivelacije:0,Kartice:0,DokPlac:0,Dokumenti:1)").arg(prenos),
+         {1, 2}, "SELECT count(*) FROM izlaz WHERE i_dok=?"},
+        {"pro", nalog, QStringLiteral("Brisanje radnog naloga (RN8), id=%1").arg(nalog), {2},
+         "SELECT count(*) FROM dokumenti WHERE d_nad=?"},
+        {"niv", niv, QStringLiteral("Brisanje nivelacije(NI2), id=%1").arg(niv), {}, "SELECT count(*) FROM nivelacije WHERE n_dok=?"},
+        {"gk", gk, QStringLiteral("Brisanje naloga za knjiženje(GK3), id=%1").arg(gk), {}, "SELECT count(*) FROM stavkenaloga WHERE s_nalog=?"},
+        {"fin", izvod, QStringLiteral("Brisanje izvoda(BA6), id=%1").arg(izvod), {}, "SELECT count(*) FROM kartice WHERE k_izvod=?"},
+    };
+    for (const auto& s : slucajevi) {
+        SCOPED_TRACE(s.grupa);
+        Transakcija t;
+        const Registri::BrisanjeDokumenta r = Registri::obrisiDokument(QString::fromLatin1(s.grupa), s.id);
+        t.potvrdi();
+        EXPECT_EQ(r.log, s.log);
+        EXPECT_EQ(poslednjiLog(), s.log);
+        EXPECT_EQ(r.magacini, s.magacini);
+        EXPECT_EQ(broj(QString::fromLatin1(s.ostatak), {s.id}), 0);
+    }
+    // The work order's child went with its card entry; what hung on the child stays, unlinked.
+    EXPECT_EQ(redova("kartice", "k_dok", dete), 0);
+    EXPECT_EQ(redova("dokumenti", "d_id", dete), 0);
+    EXPECT_EQ(broj(QStringLiteral("SELECT d_nad FROM dokumenti WHERE d_id=?"), {naDetetu}), 0);
+    EXPECT_EQ(redova("izvodi", "i_id", izvod), 0);
+}
+
+TEST_F(BrisanjeDokumenta, AFailureMidWayChangesNothing) {
+    const qint64 a = artikal();
+    const qint64 d = dokument(rUlaz, QStringLiteral("1"));
+    ulaz(d, a, 1, 2.0, 10);
+    kartica(d, 0, 20);
+    Sql::izvrsi(QStringLiteral("UPDATE zalihe SET z_1 = 7 WHERE z_art=?"), {a});
+    const qint64 logova = broj(QStringLiteral("SELECT count(*) FROM log"));
+    Sql::izvrsi(QStringLiteral("CREATE TEMP TRIGGER ne_da BEFORE DELETE ON dokplac BEGIN SELECT RAISE(ABORT, 'zabranjeno'); END"));
+    Sql::izvrsi(QStringLiteral("INSERT INTO dokplac (d_iddok) VALUES (?)"), {d});
+    Procedura p(QStringLiteral("frmRegistratori"), QStringLiteral("cmdBrisiDok_Click"), OblikGreske::Opis);
+    EXPECT_FALSE(p.upis([&] { Registri::obrisiDokument(QStringLiteral("rob"), d); }));
+    EXPECT_EQ(redova("ulaz", "u_dok", d), 1);
+    EXPECT_EQ(redova("kartice", "k_dok", d), 1);
+    EXPECT_EQ(redova("dokumenti", "d_id", d), 1);
+    EXPECT_EQ(zaliha(a, 1).toDouble(), 7.0);
+    EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM log")), logova);
+}
