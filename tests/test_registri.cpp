@@ -537,3 +537,37 @@ TEST_F(RegistriProzor, DeleteFromTheListStandsOnTheRowAbove) {
         EXPECT_EQ(P::RegID, QString::number(rUlaz));
     }
 }
+
+TEST_F(RegistriProzor, LinkPickAndTheRegisterAfterIt) {
+    const qint64 trosak = dok(rUlaz, QStringLiteral("7"));
+    dok(rIzlaz, QStringLiteral("1"));
+    P::DokumentID = 555;
+    frmRegistratori* f = otvori("rob", 0);
+    P::IzborAktivan = true;
+    P::IzborMod = QStringLiteral("vezivanje");
+    cvor(f, r(rIzlaz));
+    EXPECT_TRUE(P::RegID.isEmpty());  // the family switch left none; a pick lists the register without choosing it
+    f->DataGrid1->setCurrentIndex(f->modelDokumenata()->index(0, 1));
+    f->DataGrid1_DblClick();
+    EXPECT_EQ(f->DataGrid1->currentIndex().column(), 2);  // off the number column
+    ASSERT_EQ(dijalozi.prikazano.size(), 1);
+    EXPECT_EQ(dijalozi.prikazano.first().tekst, QStringLiteral("Dokument možete vezati samo za dokument tipa 'Ulaz' vrste 'Troškovi'!"));
+    EXPECT_TRUE(P::IzborAktivan);
+    cvor(f, r(rUlaz));
+    f->DataGrid1->setCurrentIndex(f->modelDokumenata()->index(0, 0));
+    for (Dijalozi::Odgovor o : {Dijalozi::Odgovor::Ne, Dijalozi::Odgovor::Otkazi}) {
+        dijalozi.odgovori << o;
+        f->DataGrid1_DblClick();
+        EXPECT_TRUE(P::IzborAktivan);
+        EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT d_nad FROM dokumenti WHERE d_id=?"), {trosak}).toInt(), 0);
+    }
+    dijalozi.prikazano.clear();
+    dijalozi.odgovori << Dijalozi::Odgovor::Da;
+    f->DataGrid1_DblClick();
+    EXPECT_EQ(dijalozi.tekstovi(), (QStringList{QStringLiteral("Da li ste sigurni da želite da vežete dokument ulaza robe za dokument : UL reg UL7?"),
+                                                QStringLiteral("Dokument uspešno vezan")}));
+    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT d_nad FROM dokumenti WHERE d_id=?"), {trosak}).toInt(), 555);
+    EXPECT_FALSE(P::IzborAktivan);
+    EXPECT_EQ(P::RegID, QStringLiteral("0"));  // the root remembered at load
+    EXPECT_FALSE(f->isEnabled());
+}

@@ -7,6 +7,8 @@
 #include "data/Baza.h"
 #include "documents/Registri.h"
 
+#include <QSqlQuery>
+
 namespace {
 
 class BrisanjeDokumenta : public ZaliheTest {
@@ -117,4 +119,56 @@ TEST_F(BrisanjeDokumenta, AFailureMidWayChangesNothing) {
     EXPECT_EQ(redova("dokumenti", "d_id", d), 1);
     EXPECT_EQ(zaliha(a, 1).toDouble(), 7.0);
     EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM log")), logova);
+}
+
+// ---------------------------------------------------------------------------------------
+// Loading the lines of a picked document into the editor's work tables.
+
+#include "common/Promenljive.h"
+#include "documents/Izbor.h"
+
+namespace {
+QString ui() { return QStringLiteral("tmpui%1").arg(Promenljive::ProcesID); }
+QString dod() { return QStringLiteral("tmpdod%1").arg(Promenljive::ProcesID); }
+}  // namespace
+
+TEST_F(BrisanjeDokumenta, LoadingAPickedDocumentsLines) {
+    const qint64 a = artikal(), b = artikal();
+    Sql::izvrsi(QStringLiteral("DELETE FROM %1").arg(ui()));
+    Sql::izvrsi(QStringLiteral("INSERT INTO %1 (t_art, t_kol, t_ajmkol, t_nc, t_pc, t_rab, t_por) VALUES (?, 5, 2, 1, 1, 0, 20), (?, 0, 0, 0, 0, 0, 10)").arg(ui()),
+                {a, b});
+    const qint64 d = dokument(rIzlaz, QStringLiteral("1"));
+    izlaz(d, a, 1, 1.0, 7, 9);
+    izlaz(d, a, 1, 2.0, 8, 11);  // the article's last line gives the prices
+    izlaz(d, b, 1, 4.0, 3, 4);
+    EXPECT_EQ(Izbor::ucitaj(rIzlaz, d, QDate(2024, 5, 6), false), Izbor::Ucitavanje::Ucitano);
+    QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT t_kol, t_altkol, t_nc, t_pc, t_por FROM %1 ORDER BY t_art").arg(ui()));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(QStringLiteral("%1 %2 %3 %4 %5").arg(q.value(0).toDouble()).arg(q.value(1).toDouble()).arg(q.value(2).toDouble())
+                  .arg(q.value(3).toDouble()).arg(q.value(4).toDouble()),
+              QStringLiteral("8 4 8 11 20"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(QStringLiteral("%1 %2").arg(q.value(0).toDouble()).arg(q.value(1).toDouble()), QStringLiteral("4 0"));
+
+    // Services: twice loaded, twice listed, with the edited document's date, VAT base and type.
+    const qint64 s = dokument(rUsluge, QStringLiteral("2"));
+    Sql::izvrsi(QStringLiteral("INSERT INTO usluge (u_dok, u_opis, u_kol, u_cena, u_por, u_porizn, u_osnpdv, u_tippdv, u_par) "
+                               "VALUES (?, 'Prevoz', 2, 50, 20, 20, 100, 3, 1)"),
+                {s});
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(Izbor::ucitaj(rUsluge, s, QDate(2024, 5, 6), false), Izbor::Ucitavanje::Ucitano);
+    EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM %1 WHERE d_dat='2024-05-06' AND d_vred=120 AND d_osnpdv=100 AND d_tippdv=3").arg(dod())), 2);
+
+    struct Slucaj {
+        qint64 reg;
+        bool zaPrenos;
+        Izbor::Ucitavanje ishod;
+    };
+    const qint64 rChudan = registar("X", "XX", true, true, true);
+    for (const Slucaj& c : {Slucaj{0, false, Izbor::Ucitavanje::BezRegistra}, Slucaj{rChudan, false, Izbor::Ucitavanje::BezTabele},
+                            Slucaj{rUsluge, true, Izbor::Ucitavanje::UslugeZaPrenos}}) {
+        SCOPED_TRACE(c.reg);
+        EXPECT_EQ(Izbor::ucitaj(c.reg, s, QDate(2024, 5, 6), c.zaPrenos), c.ishod);
+        EXPECT_EQ(!Izbor::poruka(c.ishod).isEmpty(), c.ishod != Izbor::Ucitavanje::BezRegistra);
+    }
+    EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM %1").arg(dod())), 2);
 }

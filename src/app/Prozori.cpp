@@ -34,6 +34,7 @@ void registrujProzore() {
         {"mnuNoviReg", &frmRegistratori::cmdNov_Click},
         {"mnuIzmeniReg", &frmRegistratori::cmdIzmena_Click},
         {"mnuBrisiReg", &frmRegistratori::cmdBrisi_Click},
+        {"mnuDokStavUcitKol", &frmRegistratori::zapocniUcitavanje},
     };
     for (const auto& [stavka, rukovalac] : registri) {
         auto r = rukovalac;

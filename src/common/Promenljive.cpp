@@ -51,6 +51,7 @@ QString KEPURegistratori, KEPUTipovi, KIFKUFRegistratori;
 qint64 PozicijaReda = 0;
 double SledeciBroj = 0;
 bool IzborAktivan = false;
+qint64 DokumentID = 0;
 QString IzborMod;
 QString AktivnaForma;
 QVector<qint64> MagacinID, MagacinTip, MagacinProdajni, MagacinNabavni;
@@ -96,6 +97,7 @@ void resetuj() {
     PozicijaReda = 0;
     SledeciBroj = 0;
     IzborAktivan = false;
+    DokumentID = 0;
     IzborMod.clear();
     for (QVector<qint64>* v : {&MagacinID, &MagacinTip, &MagacinProdajni, &MagacinNabavni}) v->clear();
     for (QStringList* l : {&MagacinSifra, &MagacinAdresa, &MagacinGrad}) l->clear();

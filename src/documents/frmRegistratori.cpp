@@ -5,11 +5,13 @@
 #include "common/Promenljive.h"
 #include "common/Stabla.h"
 #include "data/Baza.h"
+#include "documents/Izbor.h"
 #include "documents/ModelDokumenata.h"
 #include "masterdata/frmNovi.h"
 #include "stock/Kartica.h"
 
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -123,6 +125,7 @@ frmRegistratori::frmRegistratori(QWidget* roditelj) : ProzorListe(kIme, roditelj
 
     connect(Combo1, qOverload<int>(&QComboBox::activated), this, [this] { Combo1_Click(); });
     connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* c) { TreeView1_NodeClick(c); });
+    connect(DataGrid1, &QTableView::doubleClicked, this, [this] { DataGrid1_DblClick(); });
     connect(chkFilter, &QCheckBox::clicked, this, [this] { chkFilter_Click(); });
     connect(cmdNoviDok, &QPushButton::clicked, this, &frmRegistratori::cmdNoviDok_Click);
     connect(cmdIzmeniDok, &QPushButton::clicked, this, &frmRegistratori::cmdIzmeniDok_Click);
@@ -411,6 +414,83 @@ void frmRegistratori::cmdBrisiDok_Click() {
     if (cvor) TreeView1_NodeClick(cvor);
     if (model_->rowCount() > 0) idiNaRed(P::PozicijaReda > 0 ? int(P::PozicijaReda) - 1 : 0);
     P::PozicijaReda = 0;
+}
+
+void frmRegistratori::zavrsiIzbor() {
+    setEnabled(false);
+    P::IzborAktivan = false;
+    const QString kljuc = zapamceniCvor().isEmpty() ? QStringLiteral("n0") : zapamceniCvor();
+    if (QTreeWidgetItem* c = Stablo::nadji(TreeView1, kljuc)) TreeView1_NodeClick(c);
+}
+
+void frmRegistratori::zapocniUcitavanje() {
+    P::IzborAktivan = true;
+    P::IzborMod = QStringLiteral("ucitavanje");
+    if (QWidget* w = RegistarProzora::nadji(P::AktivnaForma)) {
+        if (QWidget* okvir = w->parentWidget(); okvir && okvir->inherits("QMdiSubWindow")) okvir->hide();
+        else w->hide();
+    }
+    setEnabled(true);
+    izaberiGrupu(0);
+    DataGrid1->setFocus();
+}
+
+void frmRegistratori::DataGrid1_DblClick() {
+    Procedura p(kIme, QStringLiteral("DataGrid1_DblClick"));
+    const QModelIndex i = DataGrid1->currentIndex();
+    if (i.isValid() && i.column() == 1 && model_->columnCount() > 2)
+        DataGrid1->setCurrentIndex(model_->index(i.row(), 2));
+    if (!P::IzborAktivan) return;
+    const int red = tekuciRed();
+    if (red < 0 || red >= model_->rowCount()) return;
+    const qint64 dokId = model_->vrednost(red, 0).toLongLong();
+    const qint64 registar = izabraniCvor().toLongLong();
+    auto pokazi = [](QWidget* w) {
+        if (!w) return;
+        w->setEnabled(true);
+        if (QWidget* okvir = w->parentWidget(); okvir && okvir->inherits("QMdiSubWindow")) okvir->show();
+        w->show();
+    };
+    if (P::IzborMod == QLatin1String("vezivanje")) {
+        Izbor::Vezivanje v;
+        if (!p.korak([&] { v = Izbor::proveriVezivanje(registar); })) return;
+        if (!v.dozvoljeno) {
+            Dijalozi::tekuci().poruka(QStringLiteral("Dokument možete vezati samo za dokument tipa 'Ulaz' vrste 'Troškovi'!"));
+            return;
+        }
+        const QString cvor = TreeView1->currentItem() ? TreeView1->currentItem()->text(0) : QString();
+        if (Dijalozi::tekuci().poruka(QStringLiteral("Da li ste sigurni da želite da vežete dokument ulaza robe za dokument : ") +
+                                          cvor + QLatin1Char(' ') + v.prefiks + model_->vrednost(red, 1).toString() +
+                                          QLatin1Char('?'),
+                                      Dijalozi::Dugmad::DaNeOtkazi) != Dijalozi::Odgovor::Da)
+            return;
+        if (!p.upis([&] { Izbor::vezi(dokId, P::DokumentID); })) return;
+        Dijalozi::tekuci().poruka(QStringLiteral("Dokument uspešno vezan"));
+        zavrsiIzbor();
+        pokazi(RegistarProzora::nadji(QStringLiteral("frmDokument")));
+    } else if (P::IzborMod == QLatin1String("ucitavanje")) {
+        Prozor* editor = RegistarProzora::nadji(P::AktivnaForma);
+        // The cost lines take the date of the document being edited.
+        QDate datum = QDate::currentDate();
+        if (Prozor* d = RegistarProzora::nadji(QStringLiteral("frmDokument")))
+            if (auto* dt = d->findChild<QDateEdit*>(QStringLiteral("DTPicker1"))) datum = dt->date();
+        auto ishod = Izbor::Ucitavanje::Ucitano;
+        const bool zaPrenos = P::AktivnaForma == QLatin1String("frmDokumentPrenos");
+        if (!p.upis([&] { ishod = Izbor::ucitaj(registar, dokId, datum, zaPrenos); })) return;
+        if (const QString poruka = Izbor::poruka(ishod); !poruka.isEmpty()) Dijalozi::tekuci().poruka(poruka);
+        zavrsiIzbor();
+        if (QTreeWidgetItem* c = Stablo::nadji(TreeView1, zapamceniCvor())) TreeView1->setCurrentItem(c);
+        pokazi(editor);
+        // The editor lists the articles with a quantity, read afresh.
+        if (editor) {
+            if (auto* c = editor->findChild<QCheckBox*>(QStringLiteral("Check1"))) {
+                c->setChecked(false);
+                c->setChecked(true);
+            }
+            if (editor->metaObject()->indexOfMethod("OsveziArtikliGrid()") >= 0)
+                QMetaObject::invokeMethod(editor, "OsveziArtikliGrid");
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------------------

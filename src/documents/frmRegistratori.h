@@ -62,6 +62,11 @@ public slots:
     void cmdIzmeniDok_Click();
     void cmdPOS_Click();
     void cmdBrisiDok_Click();
+    // A double-click in the list: off the number column; in a pick, hands the row to the editor.
+    void DataGrid1_DblClick();
+    // The item grids' "Dodaj stavke sa drugog dokumenta": the editor whose grid asked is
+    // hidden and the window serves it as a picker of goods documents.
+    void zapocniUcitavanje();
     void cmdNov_Click();
     void cmdIzmena_Click();
     void cmdBrisi_Click();
@@ -90,6 +95,8 @@ private:
     void oznaciIzabrani();
     // Stands on the row, fetching as far as it when needed.
     void idiNaRed(int red);
+    // Ends a pick: the window waits for the editor again and the remembered register is chosen.
+    void zavrsiIzbor();
 
     Registri::Stanje stanje_;
     ModelDokumenata* model_ = nullptr;
