@@ -571,3 +571,37 @@ TEST_F(RegistriProzor, LinkPickAndTheRegisterAfterIt) {
     EXPECT_EQ(P::RegID, QStringLiteral("0"));  // the root remembered at load
     EXPECT_FALSE(f->isEnabled());
 }
+
+TEST_F(RegistriProzor, RealiseModeFromThePopUpToTheDoubleClick) {
+    frmRegistratori* f = otvori("rob", 0);
+    cvor(f, r(rNar));
+    f->mnuRealizuj_Click();  // an empty list: nothing
+    EXPECT_FALSE(f->realizacijaMod());
+    const qint64 d = dok(rNar, QStringLiteral("3"));
+    cvor(f, r(rNar));
+    f->DataGrid1->setCurrentIndex(f->modelDokumenata()->index(0, 0));
+    f->mnuRealizuj_Click();
+    EXPECT_TRUE(f->realizacijaMod());
+    EXPECT_FALSE(f->DataGrid1->isEnabled());
+    EXPECT_FALSE(f->Combo1->isEnabled());
+    cvor(f, QStringLiteral("n0"));
+    f->TreeView1_DblClick();  // the root names no register: the mode waits on
+    EXPECT_TRUE(f->realizacijaMod());
+    cvor(f, r(rUlaz));
+    f->TreeView1_DblClick();  // refused: another type
+    EXPECT_FALSE(f->realizacijaMod());
+    EXPECT_TRUE(f->DataGrid1->isEnabled());
+    f->mnuRealizuj_Click();  // the list shows the goods-in register now: its first row is no order
+    f->TreeView1_DblClick();
+    cvor(f, r(rNar));
+    f->DataGrid1->setCurrentIndex(f->modelDokumenata()->index(0, 0));
+    f->mnuRealizuj_Click();
+    cvor(f, r(rIzlaz));
+    dijalozi.prikazano.clear();
+    f->TreeView1_DblClick();
+    EXPECT_EQ(dijalozi.tekstovi(), QStringList{QStringLiteral("Dokument realizovan u dokument IZ1")});
+    EXPECT_EQ(kolona(f, 1), QStringList{QStringLiteral("1")});
+    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT d_real FROM dokumenti WHERE d_id=?"), {d}).toInt(), 1);
+    EXPECT_FALSE(f->cmdStampa->isEnabled());  // printing waits for the report engine
+    EXPECT_TRUE(f->Combo1->isEnabled());
+}

@@ -172,3 +172,128 @@ TEST_F(BrisanjeDokumenta, LoadingAPickedDocumentsLines) {
     }
     EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM %1").arg(dod())), 2);
 }
+
+// ---------------------------------------------------------------------------------------
+// Realising an order into a register that moves stock.
+
+#include "documents/Realizacija.h"
+
+namespace {
+Realizacija::Rezultat realizuj(qint64 izvor, qint64 cilj) {
+    const Realizacija::Provera p = Realizacija::proveri(izvor, cilj);
+    EXPECT_EQ(p.ishod, Realizacija::Ishod::Realizovano);
+    Transakcija t;
+    const Realizacija::Rezultat r = Realizacija::upisi(izvor, cilj, p, QDate(2024, 6, 1), QStringLiteral("12:00:00"));
+    t.potvrdi();
+    return r;
+}
+}  // namespace
+
+TEST_F(BrisanjeDokumenta, RealisationAmountsByWarehouseKind) {
+    const qint64 rNarUlaz = registar("U", "NU", false, false, true);
+    const qint64 a = artikal();
+    Sql::izvrsi(QStringLiteral("UPDATE artikli SET a_por = 10 WHERE a_id=?"), {a});  // the article's current rate is not used
+    struct Slucaj {
+        qint64 izvor, cilj;
+        int mTip;
+        const char* linija;  // kol, ncena, pcena, rab, por, tippdv
+        double duguje, potrazuje;
+    };
+    const Slucaj slucajevi[] = {
+        {rNarudzbina, rIzlaz, 1, "2 0 100 10 20 1", 216, 0},
+        {rNarudzbina, rIzlaz, 2, "2 0 100 10 20 1", 180, 0},
+        {rNarUlaz, rUlaz, 1, "2 50 0 0 20 1", 0, 120},
+        {rNarudzbina, rIzlaz, 1, "2 0 100 10 20 3", 180, 0},  // a VAT type without VAT
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.linija);
+        Sql::izvrsi(QStringLiteral("UPDATE magacin SET m_tip=? WHERE m_id=1"), {s.mTip});
+        const qint64 d = dokument(s.izvor, QStringLiteral("5"));
+        const QStringList v = QString::fromLatin1(s.linija).split(QLatin1Char(' '));
+        const bool u = s.izvor == rNarUlaz;
+        Sql::izvrsi(QStringLiteral("INSERT INTO %1 (%2_dok,%2_art,%2_mag,%2_kol,%2_ncena,%2_pcena,%2_rab,%2_por,%2_tippdv) "
+                                   "VALUES (?,?,1,?,?,?,?,?,?)")
+                        .arg(u ? QStringLiteral("ulaz") : QStringLiteral("izlaz"), u ? QStringLiteral("u") : QStringLiteral("i")),
+                    {d, a, v[0].toDouble(), v[1].toDouble(), v[2].toDouble(), v[3].toDouble(), v[4].toDouble(), v[5].toInt()});
+        const Realizacija::Rezultat r = realizuj(d, s.cilj);
+        EXPECT_DOUBLE_EQ(r.duguje, s.duguje);
+        EXPECT_DOUBLE_EQ(r.potrazuje, s.potrazuje);
+        EXPECT_DOUBLE_EQ(Sql::vrednost(QStringLiteral("SELECT k_duguje + k_potrazuje FROM kartice WHERE k_dok=?"), {r.dokument}).toDouble(),
+                         s.duguje + s.potrazuje);
+        EXPECT_EQ(broj(QStringLiteral("SELECT d_real FROM dokumenti WHERE d_id=?"), {d}), 1);
+        // The new lines moved the stock at once.
+        EXPECT_EQ(zaliha(a, 1).toDouble(), u ? 2.0 : -2.0);
+        Sql::izvrsi(QStringLiteral("DELETE FROM dokumenti WHERE d_id=?"), {r.dokument});
+        Sql::izvrsi(QStringLiteral("DELETE FROM izlaz WHERE i_dok=?; "), {r.dokument});
+        Sql::izvrsi(QStringLiteral("DELETE FROM ulaz WHERE u_dok=?"), {r.dokument});
+        Sql::izvrsi(QStringLiteral("DELETE FROM kartice"));
+        Sql::izvrsi(QStringLiteral("UPDATE zalihe SET z_1=0"));
+    }
+}
+
+TEST_F(BrisanjeDokumenta, RealisationHeaderNumberAndRefusals) {
+    const qint64 rBezKartice = registar("I", "BK", true, false, true);
+    const qint64 a = artikal();
+    const qint64 d = dokument(rNarudzbina, QStringLiteral("7"), QStringLiteral("2024-02-10"));
+    izlaz(d, a, 1, 1.0, 0, 10);
+    const qint64 bezNapomene = dokument(rNarudzbina, QStringLiteral("8"));
+    Sql::izvrsi(QStringLiteral("UPDATE dokumenti SET d_nap='Hitno' WHERE d_id=?"), {d});
+    dokument(rIzlaz, QStringLiteral("15B"));
+    dokument(rIzlaz, QStringLiteral("9"));
+
+    const Realizacija::Rezultat r = realizuj(d, rIzlaz);
+    EXPECT_EQ(r.broj, QStringLiteral("IZ16"));
+    QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT d_broj, d_dat, d_val, d_datpdv, d_nap, d_real, d_reg FROM dokumenti WHERE d_id=?"),
+                              {r.dokument});
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("16"));
+    EXPECT_EQ(q.value(1).toString(), QStringLiteral("2024-06-01"));
+    EXPECT_EQ(q.value(2).toString(), QStringLiteral("2024-06-01"));
+    EXPECT_EQ(q.value(3).toString(), QStringLiteral("2024-02-10"));  // the order's own date
+    EXPECT_EQ(q.value(4).toString(), QStringLiteral("Hitno\r(po dokumentu: NA7)"));
+    EXPECT_EQ(q.value(6).toLongLong(), rIzlaz);
+    EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM izlaz WHERE i_dok=?"), {r.dokument}), 1);
+
+    // No note stays no note; a register without cards gets none; an empty register starts at 1.
+    const Realizacija::Rezultat r2 = realizuj(bezNapomene, rBezKartice);
+    EXPECT_EQ(r2.broj, QStringLiteral("BK1"));
+    EXPECT_TRUE(Sql::vrednost(QStringLiteral("SELECT d_nap FROM dokumenti WHERE d_id=?"), {r2.dokument}).isNull());
+    EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM kartice WHERE k_dok=?"), {r2.dokument}), 0);
+
+    struct Slucaj {
+        qint64 izvor, cilj;
+        Realizacija::Ishod ishod;
+    };
+    const qint64 prenosNar = registar("P", "PN", false, false, true);
+    const qint64 prenosNaRegistru = registar("P", "PK", true, false, true);
+    const qint64 dPrenos = dokument(prenosNar, QStringLiteral("1"));
+    const Slucaj slucajevi[] = {
+        {d, 0, Realizacija::Ishod::BezRegistra},
+        {d, rNarudzbina, Realizacija::Ishod::NeUtice},
+        {d, rUlaz, Realizacija::Ishod::RazlicitTip},
+        {dPrenos, prenosNaRegistru, Realizacija::Ishod::RazlicitTip},
+    };
+    const qint64 pre = broj(QStringLiteral("SELECT count(*) FROM dokumenti"));
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(int(s.ishod));
+        EXPECT_EQ(Realizacija::proveri(s.izvor, s.cilj).ishod, s.ishod);
+    }
+    EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM dokumenti")), pre);
+}
+
+TEST_F(BrisanjeDokumenta, RealisationFailingMidWayWritesNothing) {
+    const qint64 a = artikal();
+    const qint64 d = dokument(rNarudzbina, QStringLiteral("1"));
+    Sql::izvrsi(QStringLiteral("UPDATE dokumenti SET d_real=0 WHERE d_id=?"), {d});
+    izlaz(d, a, 1, 1.0, 0, 10);
+    const qint64 pre = broj(QStringLiteral("SELECT count(*) FROM dokumenti"));
+    Sql::izvrsi(QStringLiteral("CREATE TEMP TRIGGER ne_da BEFORE INSERT ON kartice BEGIN SELECT RAISE(ABORT, 'zabranjeno'); END"));
+    const Realizacija::Provera pr = Realizacija::proveri(d, rIzlaz);
+    Procedura p(QStringLiteral("frmRegistratori"), QStringLiteral("TreeView1_DblClick"));
+    dijalozi.odgovori << Dijalozi::Odgovor::Da;
+    EXPECT_FALSE(p.upis([&] { Realizacija::upisi(d, rIzlaz, pr, QDate(2024, 6, 1), QStringLiteral("12:00:00")); }));
+    EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM dokumenti")), pre);
+    EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM izlaz")), 1);
+    EXPECT_EQ(broj(QStringLiteral("SELECT d_real FROM dokumenti WHERE d_id=?"), {d}), 0);
+    EXPECT_EQ(zaliha(a, 1).toDouble(), 0.0);
+}

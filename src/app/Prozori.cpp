@@ -35,6 +35,7 @@ void registrujProzore() {
         {"mnuIzmeniReg", &frmRegistratori::cmdIzmena_Click},
         {"mnuBrisiReg", &frmRegistratori::cmdBrisi_Click},
         {"mnuDokStavUcitKol", &frmRegistratori::zapocniUcitavanje},
+        {"mnuRealizuj", &frmRegistratori::mnuRealizuj_Click},
     };
     for (const auto& [stavka, rukovalac] : registri) {
         auto r = rukovalac;

@@ -366,6 +366,22 @@ void obrisiRegistar(qint64 id) {
     Funkcije::InLog(QStringLiteral("Brisanje registratora, id=") + QString::number(id));
 }
 
+QList<qint64> prebroj(const QSet<qint64>& magacini, const QSet<qint64>& artikli) {
+    QList<qint64> m(magacini.cbegin(), magacini.cend());
+    std::sort(m.begin(), m.end());
+    // Warehouse 0 names none; a warehouse without a stock column (removed meanwhile) has no
+    // stock to recount.
+    m.removeAll(0);
+    const QStringList kolone = Baza::kolone(QStringLiteral("zalihe"));
+    m.erase(std::remove_if(m.begin(), m.end(),
+                           [&](qint64 w) { return !kolone.contains(QStringLiteral("z_%1").arg(w), Qt::CaseInsensitive); }),
+            m.end());
+    QList<qint64> a(artikli.cbegin(), artikli.cend());
+    std::sort(a.begin(), a.end());
+    for (qint64 w : m) Zalihe::prebrojArtikle(w, a);
+    return m;
+}
+
 namespace {
 
 qint64 broj(const QString& sql, qint64 id) { return Sql::vrednost(sql, {id}).toLongLong(); }
@@ -381,19 +397,7 @@ QString brojDokumenta(qint64 id) {
 void unesiIzbrisano(BrisanjeDokumenta& b, const Dokumenti::Obrisano& o) {
     b.artikli = QList<qint64>(o.artikli.cbegin(), o.artikli.cend());
     std::sort(b.artikli.begin(), b.artikli.end());
-    b.magacini = QList<qint64>(o.magacini.cbegin(), o.magacini.cend());
-    std::sort(b.magacini.begin(), b.magacini.end());
-    // The warehouses that lost lines are recounted for the articles of those lines;
-    // warehouse 0 names none.
-    b.magacini.removeAll(0);
-    // A warehouse without a stock column (removed meanwhile) has no stock to recount.
-    const QStringList kolone = Baza::kolone(QStringLiteral("zalihe"));
-    b.magacini.erase(std::remove_if(b.magacini.begin(), b.magacini.end(),
-                                    [&](qint64 m) {
-                                        return !kolone.contains(QStringLiteral("z_%1").arg(m), Qt::CaseInsensitive);
-                                    }),
-                     b.magacini.end());
-    for (qint64 m : b.magacini) Zalihe::prebrojArtikle(m, b.artikli);
+    b.magacini = prebroj(o.magacini, o.artikli);
 }
 
 }  // namespace

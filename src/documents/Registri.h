@@ -3,6 +3,7 @@
 #include "common/Lista.h"
 #include "common/Promenljive.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -109,5 +110,9 @@ struct BrisanjeDokumenta {
     QList<qint64> magacini;  // the warehouses recounted
 };
 BrisanjeDokumenta obrisiDokument(const QString& grupa, qint64 id);
+
+// Recounts the stock of the given articles in each warehouse that has a stock column (0 and
+// removed warehouses are skipped); the warehouses recounted, in order.
+QList<qint64> prebroj(const QSet<qint64>& magacini, const QSet<qint64>& artikli);
 
 }  // namespace Registri

@@ -7,6 +7,7 @@
 #include "data/Baza.h"
 #include "documents/Izbor.h"
 #include "documents/ModelDokumenata.h"
+#include "documents/Realizacija.h"
 #include "masterdata/frmNovi.h"
 #include "stock/Kartica.h"
 
@@ -125,6 +126,7 @@ frmRegistratori::frmRegistratori(QWidget* roditelj) : ProzorListe(kIme, roditelj
 
     connect(Combo1, qOverload<int>(&QComboBox::activated), this, [this] { Combo1_Click(); });
     connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* c) { TreeView1_NodeClick(c); });
+    connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, [this] { TreeView1_DblClick(); });
     connect(DataGrid1, &QTableView::doubleClicked, this, [this] { DataGrid1_DblClick(); });
     connect(chkFilter, &QCheckBox::clicked, this, [this] { chkFilter_Click(); });
     connect(cmdNoviDok, &QPushButton::clicked, this, &frmRegistratori::cmdNoviDok_Click);
@@ -491,6 +493,47 @@ void frmRegistratori::DataGrid1_DblClick() {
                 QMetaObject::invokeMethod(editor, "OsveziArtikliGrid");
         }
     }
+}
+
+void frmRegistratori::mnuRealizuj_Click() {
+    const int red = tekuciRed();
+    if (red < 0 || red >= model_->rowCount()) return;  // an empty list has no order
+    realizacijaMod_ = true;
+    realizacijaDokID_ = model_->vrednost(red, 0).toLongLong();
+    if (regGrupa() == QLatin1String("pro")) return;
+    Dijalozi::tekuci().poruka(
+        QStringLiteral("Odaberite registrator u koji želite da bude smešten konačni robni dokument (dupli klik na registrator).\n"
+                       "PAŽNJA! Izlazni dokumenti ne mogu biti realizovani kao ulazni, ni obrnuto!"));
+    for (QWidget* w : std::initializer_list<QWidget*>{DataGrid1, cmdNov, cmdIzmena, cmdBrisi, cmdIzmeniDok, cmdBrisiDok,
+                                                      cmdStampa, cmdNoviDok, Combo1})
+        w->setEnabled(false);
+    TreeView1->setFocus();
+}
+
+void frmRegistratori::TreeView1_DblClick() {
+    if (!realizacijaMod_) return;
+    Procedura p(kIme, QStringLiteral("TreeView1_DblClick"));
+    const qint64 cilj = izabraniCvor().toLongLong();
+    Realizacija::Provera pr;
+    if (!p.korak([&] { pr = Realizacija::proveri(realizacijaDokID_, cilj); })) return;
+    if (pr.ishod == Realizacija::Ishod::BezRegistra) return;  // the root names no register
+    if (pr.ishod != Realizacija::Ishod::Realizovano) {
+        Dijalozi::tekuci().poruka(Realizacija::poruka(pr.ishod));
+    } else {
+        Realizacija::Rezultat r;
+        if (p.upis([&] {
+                r = Realizacija::upisi(realizacijaDokID_, cilj, pr, QDate::currentDate(),
+                                       QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
+            })) {
+            Dijalozi::tekuci().poruka(QStringLiteral("Dokument realizovan u dokument ") + r.broj);
+            OsveziDokumente();
+            idiNaRed(model_->rowCount() > 0 ? int(model_->ukupnoRedova()) - 1 : 0);
+        }
+    }
+    realizacijaMod_ = false;
+    for (QWidget* w : std::initializer_list<QWidget*>{DataGrid1, cmdNov, cmdIzmena, cmdBrisi, cmdIzmeniDok, cmdBrisiDok,
+                                                      cmdPOS, cmdNoviDok, Combo1})
+        w->setEnabled(true);
 }
 
 // ---------------------------------------------------------------------------------------

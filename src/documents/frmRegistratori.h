@@ -67,6 +67,10 @@ public slots:
     // The item grids' "Dodaj stavke sa drugog dokumenta": the editor whose grid asked is
     // hidden and the window serves it as a picker of goods documents.
     void zapocniUcitavanje();
+    // "Napravi robni dokument": the current row's order waits for a double-clicked register.
+    void mnuRealizuj_Click();
+    // A double-click on a register in realise mode realises the order into it.
+    void TreeView1_DblClick();
     void cmdNov_Click();
     void cmdIzmena_Click();
     void cmdBrisi_Click();
@@ -101,4 +105,9 @@ private:
     Registri::Stanje stanje_;
     ModelDokumenata* model_ = nullptr;
     QString zapamceni_;
+    bool realizacijaMod_ = false;
+    qint64 realizacijaDokID_ = 0;
+
+public:
+    bool realizacijaMod() const { return realizacijaMod_; }
 };
