@@ -605,3 +605,14 @@ TEST_F(RegistriProzor, RealiseModeFromThePopUpToTheDoubleClick) {
     EXPECT_FALSE(f->cmdStampa->isEnabled());  // printing waits for the report engine
     EXPECT_TRUE(f->Combo1->isEnabled());
 }
+
+TEST_F(RegistriProzor, GeneratorButtonIsHiddenAndRefusesAnswersThatAreNoNumbers) {
+    frmRegistratori* f = otvori("rob", 0);
+    EXPECT_FALSE(f->cmdAuto->isVisible());
+    cvor(f, r(rIzlaz));
+    const QVariant pre = Sql::vrednost(QStringLiteral("SELECT count(*) FROM dokumenti"));
+    dijalozi.unosi << QStringLiteral("abc") << QStringLiteral("5");
+    f->cmdAuto_Click();
+    EXPECT_EQ(dijalozi.tekstovi().last(), QStringLiteral("Neispravan unos!"));
+    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT count(*) FROM dokumenti")), pre);
+}

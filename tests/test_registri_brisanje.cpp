@@ -297,3 +297,80 @@ TEST_F(BrisanjeDokumenta, RealisationFailingMidWayWritesNothing) {
     EXPECT_EQ(broj(QStringLiteral("SELECT d_real FROM dokumenti WHERE d_id=?"), {d}), 0);
     EXPECT_EQ(zaliha(a, 1).toDouble(), 0.0);
 }
+
+// ---------------------------------------------------------------------------------------
+// The test document generator.
+
+#include "documents/Generator.h"
+
+TEST_F(BrisanjeDokumenta, GeneratorVariants) {
+    Sql::izvrsi(QStringLiteral("DELETE FROM partneri"));
+    Sql::izvrsi(QStringLiteral("INSERT INTO partneri (p_id, p_naziv) VALUES (31, 'C'), (12, 'A'), (20, 'B')"));
+    const qint64 a = artikal(), b = artikal();
+    Sql::izvrsi(QStringLiteral("UPDATE artikli SET a_por=20"));
+    Sql::izvrsi(QStringLiteral("UPDATE magacin SET m_pro=3, m_nab=3 WHERE m_id=1"));
+    Sql::izvrsi(QStringLiteral("UPDATE cene SET c_3=10 WHERE c_art IN (?, ?)"), {a, b});
+    const qint64 rBezLinija = registar("I", "BL", false, true, true);
+    const qint64 rNista = registar("I", "NN", false, false, true);
+    for (qint64 reg : {rIzlaz, rUsluge, rBezLinija, rUlaz}) Sql::izvrsi(QStringLiteral("UPDATE registratori SET r_mag=1 WHERE r_id=?"), {reg});
+    struct Slucaj {
+        qint64 reg;
+        int dokumenata;
+        int linijaIzlaza, linijaUsluga;  // per document
+        double iznos;                    // of each card entry, -1: none
+    };
+    const Slucaj slucajevi[] = {
+        {rIzlaz, 6, 2, 0, 240},      // 2 articles × 10 × 10 × 1.2
+        {rUsluge, 6, 0, 1, 584.1},
+        {rBezLinija, 6, 0, 0, 240},
+        {rUlaz, 0, 0, 0, -1},        // another type: passes pause, nothing written
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.reg);
+        Generator::Sat sat;
+        sat.danas = [] { return QDate(2024, 7, 1); };
+        sat.vreme = [] { return QTime(9, 30, 0); };
+        int pauza = 0;
+        sat.pauza = [&](int sekundi) {
+            EXPECT_EQ(sekundi, 5);
+            ++pauza;
+        };
+        EXPECT_TRUE(Generator::proveri(s.reg).radi);
+        EXPECT_EQ(Generator::generisi(s.reg, 2, 5, sat), s.dokumenata);
+        EXPECT_EQ(pauza, 6);
+        QStringList brojevi;
+        QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT d_broj, d_par, d_dat, "
+                                                 "(SELECT count(*) FROM izlaz WHERE i_dok=d_id AND i_kol=10), "
+                                                 "(SELECT count(*) FROM usluge WHERE u_dok=d_id), "
+                                                 "(SELECT k_duguje FROM kartice WHERE k_dok=d_id), "
+                                                 "(SELECT k_opis FROM kartice WHERE k_dok=d_id) "
+                                                 "FROM dokumenti WHERE d_reg=? ORDER BY d_id"),
+                                  {s.reg});
+        while (q.next()) {
+            brojevi << q.value(0).toString() + QLatin1Char('/') + q.value(1).toString();
+            EXPECT_EQ(q.value(2).toString(), QStringLiteral("2024-07-01"));
+            EXPECT_EQ(q.value(3).toInt(), s.linijaIzlaza);
+            EXPECT_EQ(q.value(4).toInt(), s.linijaUsluga);
+            EXPECT_NEAR(q.value(5).toDouble(), s.iznos, 1e-9);
+            EXPECT_TRUE(q.value(6).toString().endsWith(q.value(0).toString()));
+        }
+        if (s.dokumenata)
+            EXPECT_EQ(brojevi.join(QLatin1Char(' ')), QStringLiteral("1/12 2/20 3/31 4/12 5/20 6/31"));
+    }
+    // Nothing to do, and answers that are no numbers.
+    EXPECT_FALSE(Generator::proveri(rNista).radi);
+    EXPECT_EQ(Generator::generisi(rNista, 2, 0), 0);
+    struct Odgovor {
+        const char* n;
+        const char* s;
+        bool ok;
+        int prolaza;
+    };
+    for (const Odgovor& o : {Odgovor{"2.6", "0", true, 3}, Odgovor{"abc", "5", false, 0}, Odgovor{"", "5", false, 0},
+                             Odgovor{"10", "x", false, 0}, Odgovor{" 4 ", "1,5", true, 4}}) {
+        SCOPED_TRACE(o.n);
+        int n = 0, sek = 0;
+        EXPECT_EQ(Generator::procitaj(QString::fromLatin1(o.n), QString::fromLatin1(o.s), n, sek), o.ok);
+        if (o.ok) EXPECT_EQ(n, o.prolaza);
+    }
+}

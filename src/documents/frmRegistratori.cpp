@@ -5,14 +5,19 @@
 #include "common/Promenljive.h"
 #include "common/Stabla.h"
 #include "data/Baza.h"
+#include "documents/Generator.h"
 #include "documents/Izbor.h"
 #include "documents/ModelDokumenata.h"
 #include "documents/Realizacija.h"
 #include "masterdata/frmNovi.h"
 #include "stock/Kartica.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDateEdit>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -136,6 +141,7 @@ frmRegistratori::frmRegistratori(QWidget* roditelj) : ProzorListe(kIme, roditelj
     connect(cmdNov, &QPushButton::clicked, this, &frmRegistratori::cmdNov_Click);
     connect(cmdIzmena, &QPushButton::clicked, this, &frmRegistratori::cmdIzmena_Click);
     connect(cmdBrisi, &QPushButton::clicked, this, &frmRegistratori::cmdBrisi_Click);
+    connect(cmdAuto, &QPushButton::clicked, this, &frmRegistratori::cmdAuto_Click);
     connect(cmdIzlaz, &QPushButton::clicked, this, &frmRegistratori::cmdIzlaz_Click);
     connect(lista(), &ListaMreza::pretragaPromenjena, Label1, &QLabel::setText);
     connect(lista(), &ListaMreza::sortirano, this, [](const DeoUpita& order, const DeoUpita& smer) {
@@ -534,6 +540,43 @@ void frmRegistratori::TreeView1_DblClick() {
     for (QWidget* w : std::initializer_list<QWidget*>{DataGrid1, cmdNov, cmdIzmena, cmdBrisi, cmdIzmeniDok, cmdBrisiDok,
                                                       cmdPOS, cmdNoviDok, Combo1})
         w->setEnabled(true);
+}
+
+void frmRegistratori::cmdAuto_Click() {
+    Procedura p(kIme, QStringLiteral("cmdAuto_Click"));
+    const qint64 registar = izabraniCvor().toLongLong();
+    Generator::Registar r;
+    if (!p.korak([&] { r = Generator::proveri(registar); }) || !r.radi) return;
+    const std::optional<QString> n = Dijalozi::tekuci().unos(QStringLiteral("Broj dokumenata po partneru:"), QString(),
+                                                             QStringLiteral("10"));
+    const std::optional<QString> s =
+        Dijalozi::tekuci().unos(QStringLiteral("Interval između kreiranja dokumenata u sekundama:"), QString(), QStringLiteral("5"));
+    int prolaza = 0, sekundi = 0;
+    if (!Generator::procitaj(n.value_or(QString()), s.value_or(QString()), prolaza, sekundi)) {
+        Dijalozi::tekuci().poruka(QStringLiteral("Neispravan unos!"));
+        return;
+    }
+    Generator::Sat sat;
+    sat.napredak = [this](int i, int n, int j, int k) {
+        Label1->setText(QStringLiteral("Pass:%1/%2; Par: %3/%4").arg(i).arg(n).arg(j).arg(k));
+    };
+    // The list is shown while the generator waits; the window takes no input meanwhile.
+    sat.pauza = [this](int sekundi) {
+        OsveziDokumente();
+        if (model_->rowCount() > 0) idiNaRed(int(model_->ukupnoRedova()) - 1);
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < qint64(sekundi) * 1000) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            QThread::msleep(50);
+        }
+    };
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    p.korak([&] { Generator::generisi(registar, prolaza, sekundi, sat); });
+    QApplication::restoreOverrideCursor();
+    OsveziDokumente();
+    if (!P::IzborAktivan)
+        if (QTreeWidgetItem* c = Stablo::nadji(TreeView1, zapamceniCvor())) TreeView1->setCurrentItem(c);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -71,6 +71,8 @@ public slots:
     void mnuRealizuj_Click();
     // A double-click on a register in realise mode realises the order into it.
     void TreeView1_DblClick();
+    // The hidden test button: generated goods-out documents in the selected register.
+    void cmdAuto_Click();
     void cmdNov_Click();
     void cmdIzmena_Click();
     void cmdBrisi_Click();
