@@ -616,3 +616,46 @@ TEST_F(RegistriProzor, GeneratorButtonIsHiddenAndRefusesAnswersThatAreNoNumbers)
     EXPECT_EQ(dijalozi.tekstovi().last(), QStringLiteral("Neispravan unos!"));
     EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT count(*) FROM dokumenti")), pre);
 }
+
+#include "documents/Stampa.h"
+
+TEST_F(RegistriProzor, PrintKindsRootIncluded) {
+    const qint64 rRobaUlaz = registar(50, "RU", "U", 1, 0);
+    Sql::izvrsi(QStringLiteral("UPDATE registratori SET r_rob=1 WHERE r_id=?"), {rRobaUlaz});
+    const qint64 dUlaz = dok(rRobaUlaz, QStringLiteral("1"));
+    const qint64 dNiv = dok(rNiv, QStringLiteral("1"));
+    struct Slucaj {
+        const char* regId;
+        int izbor;
+        qint64 dokument;
+        const char* vrsta;  // null: nothing printed
+    };
+    const QByteArray ulaz = QByteArray::number(rUlaz), robaUlaz = QByteArray::number(rRobaUlaz), izlaz = QByteArray::number(rIzlaz),
+                     prenos = QByteArray::number(rPrenos), radni = QByteArray::number(rRadni), gk = QByteArray::number(rGk);
+    const Slucaj slucajevi[] = {
+        {ulaz.constData(), 0, 5, "dostavnica"},  {robaUlaz.constData(), 0, 5, "kalkulacija"},
+        {izlaz.constData(), 0, 5, "faktura"},    {prenos.constData(), 0, 5, "prenos"},
+        {radni.constData(), 3, 5, "radni nalog"}, {gk.constData(), -1, 5, "naloggk"},
+        {"0", 0, dUlaz, "kalkulacija"},          {"", 1, dNiv, "nivelacija"},
+        {"0", 2, 77, "izvod"},                   {"0", 0, 0, nullptr},
+        {ulaz.constData(), 0, 0, nullptr},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(std::string(s.regId) + " " + std::to_string(s.izbor));
+        const std::optional<QString> v = Stampa::vrsta(QString::fromLatin1(s.regId), s.izbor, s.dokument);
+        EXPECT_EQ(v.has_value(), s.vrsta != nullptr);
+        if (v && s.vrsta) EXPECT_EQ(*v, QString::fromLatin1(s.vrsta));
+    }
+    // Without the report engine the button is disabled; with a stand-in it prints the row.
+    frmRegistratori* f = otvori("rob", 0);
+    EXPECT_FALSE(f->cmdStampa->isEnabled());
+    QStringList stampano;
+    Stampa::postavi([&](qint64 id, QString& vrsta, int dodatak) { stampano << QStringLiteral("%1 %2 %3").arg(id).arg(vrsta).arg(dodatak); });
+    f = otvori("rob", 0);
+    EXPECT_TRUE(f->cmdStampa->isEnabled());
+    cvor(f, QStringLiteral("n0"));
+    f->DataGrid1->setCurrentIndex(f->modelDokumenata()->index(0, 0));
+    f->cmdStampa_Click();
+    Stampa::postavi({});
+    EXPECT_EQ(stampano, QStringList{QStringLiteral("%1 kalkulacija 0").arg(dUlaz)});
+}

@@ -10,6 +10,7 @@
 #include "common/frmInterval.h"
 #include "common/frmRegIzbor.h"
 #include "common/frmTextWidth.h"
+#include "documents/Stampa.h"
 #include "documents/frmRegistratori.h"
 #include "masterdata/frmCene.h"
 #include "masterdata/frmCenovnici.h"
@@ -27,7 +28,7 @@ void registrujProzore() {
     frmRegistratori::registruj();
     // The document and register pop-ups call the registers window's handlers, loading the
     // window first when it is not loaded.
-    const QList<QPair<const char*, void (frmRegistratori::*)()>> registri = {
+    QList<QPair<const char*, void (frmRegistratori::*)()>> registri = {
         {"mnuNoviDok", &frmRegistratori::cmdNoviDok_Click},
         {"mnuIzmeniDok", &frmRegistratori::cmdIzmeniDok_Click},
         {"mnuBrisiDok", &frmRegistratori::cmdBrisiDok_Click},
@@ -37,6 +38,8 @@ void registrujProzore() {
         {"mnuDokStavUcitKol", &frmRegistratori::zapocniUcitavanje},
         {"mnuRealizuj", &frmRegistratori::mnuRealizuj_Click},
     };
+    // Printing is offered once the report engine has registered its document printing.
+    if (Stampa::postoji()) registri.append({"mnuPrintDok", &frmRegistratori::cmdStampa_Click});
     for (const auto& [stavka, rukovalac] : registri) {
         auto r = rukovalac;
         frmMain::registrujKomandu(QString::fromLatin1(stavka), [r] {

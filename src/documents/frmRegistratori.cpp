@@ -9,6 +9,7 @@
 #include "documents/Izbor.h"
 #include "documents/ModelDokumenata.h"
 #include "documents/Realizacija.h"
+#include "documents/Stampa.h"
 #include "masterdata/frmNovi.h"
 #include "stock/Kartica.h"
 
@@ -126,7 +127,7 @@ frmRegistratori::frmRegistratori(QWidget* roditelj) : ProzorListe(kIme, roditelj
     // for the report engine.
     cmdAuto->hide();
     cmdPOS->hide();
-    cmdStampa->setEnabled(false);
+    cmdStampa->setEnabled(Stampa::postoji());
     dokumentDugmad(false);
 
     connect(Combo1, qOverload<int>(&QComboBox::activated), this, [this] { Combo1_Click(); });
@@ -141,6 +142,7 @@ frmRegistratori::frmRegistratori(QWidget* roditelj) : ProzorListe(kIme, roditelj
     connect(cmdNov, &QPushButton::clicked, this, &frmRegistratori::cmdNov_Click);
     connect(cmdIzmena, &QPushButton::clicked, this, &frmRegistratori::cmdIzmena_Click);
     connect(cmdBrisi, &QPushButton::clicked, this, &frmRegistratori::cmdBrisi_Click);
+    connect(cmdStampa, &QPushButton::clicked, this, &frmRegistratori::cmdStampa_Click);
     connect(cmdAuto, &QPushButton::clicked, this, &frmRegistratori::cmdAuto_Click);
     connect(cmdIzlaz, &QPushButton::clicked, this, &frmRegistratori::cmdIzlaz_Click);
     connect(lista(), &ListaMreza::pretragaPromenjena, Label1, &QLabel::setText);
@@ -540,6 +542,7 @@ void frmRegistratori::TreeView1_DblClick() {
     for (QWidget* w : std::initializer_list<QWidget*>{DataGrid1, cmdNov, cmdIzmena, cmdBrisi, cmdIzmeniDok, cmdBrisiDok,
                                                       cmdPOS, cmdNoviDok, Combo1})
         w->setEnabled(true);
+    cmdStampa->setEnabled(Stampa::postoji());
 }
 
 void frmRegistratori::cmdAuto_Click() {
@@ -577,6 +580,17 @@ void frmRegistratori::cmdAuto_Click() {
     OsveziDokumente();
     if (!P::IzborAktivan)
         if (QTreeWidgetItem* c = Stablo::nadji(TreeView1, zapamceniCvor())) TreeView1->setCurrentItem(c);
+}
+
+void frmRegistratori::cmdStampa_Click() {
+    if (!Stampa::postoji()) return;
+    Procedura p(kIme, QStringLiteral("cmdStampa_Click"));
+    const int red = tekuciRed();
+    const qint64 id = red >= 0 && red < model_->rowCount() ? model_->vrednost(red, 0).toLongLong() : 0;
+    std::optional<QString> vrsta;
+    if (!p.korak([&] { vrsta = Stampa::vrsta(P::RegID, Combo1->currentIndex(), id); }) || !vrsta) return;
+    QString v = *vrsta;
+    p.korak([&] { Stampa::stampaj()(id, v, 0); });
 }
 
 // ---------------------------------------------------------------------------------------
@@ -670,7 +684,7 @@ void frmRegistratori::pripremiMeni(QMenu* m) {
                                                             "mnuStornoDok", "mnuRazvezDok", "mnuRadSaFajl",
                                                             "mnuPregPovDok", "mnuFisk"};
     postavi(registarske, [&](QAction* a) { a->setEnabled(!bezRegistra); });
-    if (!bezRegistra) postavi({"mnuPrintDok"}, [](QAction* a) { a->setEnabled(true); });
+    if (!bezRegistra && Stampa::postoji()) postavi({"mnuPrintDok"}, [](QAction* a) { a->setEnabled(true); });
 }
 
 void frmRegistratori::meniRegistara(const QPoint& globalno) {

@@ -73,6 +73,8 @@ public slots:
     void TreeView1_DblClick();
     // The hidden test button: generated goods-out documents in the selected register.
     void cmdAuto_Click();
+    // "Štam&pa": the selected document through the report engine's printing.
+    void cmdStampa_Click();
     void cmdNov_Click();
     void cmdIzmena_Click();
     void cmdBrisi_Click();
