@@ -659,3 +659,49 @@ TEST_F(RegistriProzor, PrintKindsRootIncluded) {
     Stampa::postavi({});
     EXPECT_EQ(stampano, QStringList{QStringLiteral("%1 kalkulacija 0").arg(dUlaz)});
 }
+
+TEST_F(RegistriProzor, KeysOfTheGridTheTreeAndTheFilterBox) {
+    dok(rUlaz, QStringLiteral("1"));
+    frmRegistratori* f = otvori("rob", 0);
+    domacin->show();
+    cvor(f, r(rUlaz));
+    auto taster = [](QWidget* w, int k) {
+        QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    };
+    // F12 stores the window for the pop-up's commands but leaves the items as they were.
+    QAction* novi = nullptr;
+    for (QAction* a : meni->actions())
+        if (a->objectName() == QLatin1String("mnuNoviDok")) novi = a;
+    ASSERT_TRUE(novi);
+    novi->setEnabled(false);
+    P::AktivnaForma.clear();
+    taster(f->DataGrid1, Qt::Key_F12);
+    meni->hide();
+    EXPECT_EQ(P::AktivnaForma, QStringLiteral("frmRegistratori"));
+    EXPECT_FALSE(novi->isEnabled());
+    struct Slucaj {
+        QWidget* od;
+        int taster;
+        QWidget* fokus;
+    };
+    const Slucaj slucajevi[] = {
+        {f->DataGrid1, Qt::Key_F3, f->txtFilter},
+        {f->txtFilter, Qt::Key_F3, f->DataGrid1},
+        {f->DataGrid1, Qt::Key_Escape, f->TreeView1},
+        {f->TreeView1, Qt::Key_Return, f->DataGrid1},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.taster);
+        s.od->setFocus();
+        QApplication::processEvents();
+        taster(s.od, s.taster);
+        QApplication::processEvents();
+        EXPECT_EQ(f->focusWidget(), s.fokus);
+    }
+    // Esc in the tree closes the window.
+    taster(f->TreeView1, Qt::Key_Escape);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_FALSE(RegistarProzora::jeUcitan(QStringLiteral("frmRegistratori")));
+}
