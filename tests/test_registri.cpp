@@ -705,3 +705,32 @@ TEST_F(RegistriProzor, KeysOfTheGridTheTreeAndTheFilterBox) {
     QApplication::processEvents();
     EXPECT_FALSE(RegistarProzora::jeUcitan(QStringLiteral("frmRegistratori")));
 }
+
+TEST_F(RegistriProzor, RemovedMeanwhileAndARememberedNodeOfAnotherTree) {
+    const qint64 d = dok(rUlaz, QStringLiteral("4"));
+    frmRegistratori* f = otvori("rob", 0);
+    cvor(f, r(rUlaz));
+    f->DataGrid1->setCurrentIndex(f->modelDokumenata()->index(0, 1));
+    // Another instance removes the document first: the delete logs counts of 0.
+    Sql::izvrsi(QStringLiteral("DELETE FROM dokumenti WHERE d_id=?"), {d});
+    dijalozi.odgovori << Dijalozi::Odgovor::Da << Dijalozi::Odgovor::Ne;
+    f->cmdBrisiDok_Click();
+    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT l_txt FROM log ORDER BY l_id DESC LIMIT 1")).toString(),
+              QStringLiteral("Brisanje dokumenta(), id=%1 ,(Ulaz:0,Izlaz:0,Usluge:0,Nivelacije:0,Kartice:0,DokPlac:0,Dokumenti:0)").arg(d));
+    EXPECT_TRUE(kolona(f, 1).isEmpty());
+    // The remembered register is a key: after a family switch it is not in the tree, and a
+    // pick ends on the family's root.
+    EXPECT_EQ(f->zapamceniCvor(), r(rUlaz));
+    f->izaberiGrupu(2);
+    EXPECT_EQ(f->zapamceniCvor(), QStringLiteral("n0"));
+    Sql::izvrsi(QStringLiteral("INSERT INTO izvodi (i_reg, i_broj) VALUES (?, '1')"), {rBanka});
+    P::IzborAktivan = true;
+    P::IzborMod = QStringLiteral("vezivanje");
+    cvor(f, r(rBanka));
+    f->DataGrid1->setCurrentIndex(f->modelDokumenata()->index(0, 0));
+    f->DataGrid1_DblClick();  // refused: no cost register
+    P::IzborMod = QStringLiteral("ucitavanje");
+    f->DataGrid1_DblClick();  // statements have no lines to load; the pick ends
+    EXPECT_FALSE(P::IzborAktivan);
+    EXPECT_EQ(P::RegID, QStringLiteral("0"));
+}

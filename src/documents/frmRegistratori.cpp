@@ -486,7 +486,11 @@ void frmRegistratori::DataGrid1_DblClick() {
             if (auto* dt = d->findChild<QDateEdit*>(QStringLiteral("DTPicker1"))) datum = dt->date();
         auto ishod = Izbor::Ucitavanje::Ucitano;
         const bool zaPrenos = P::AktivnaForma == QLatin1String("frmDokumentPrenos");
-        if (!p.upis([&] { ishod = Izbor::ucitaj(registar, dokId, datum, zaPrenos); })) return;
+        // A bank statement is no document: it has no lines to add.
+        if (regGrupa() == QLatin1String("fin"))
+            ishod = Izbor::Ucitavanje::BezTabele;
+        else if (!p.upis([&] { ishod = Izbor::ucitaj(registar, dokId, datum, zaPrenos); }))
+            return;
         if (const QString poruka = Izbor::poruka(ishod); !poruka.isEmpty()) Dijalozi::tekuci().poruka(poruka);
         zavrsiIzbor();
         if (QTreeWidgetItem* c = Stablo::nadji(TreeView1, zapamceniCvor())) TreeView1->setCurrentItem(c);
