@@ -20,7 +20,10 @@ class ModelDokumenata;
 // documents, with the buttons that keep registers and start documents in the editor of
 // their family. The editors are windows of their own, registered by name (frmDokument,
 // frmDokumentPrenos, frmIzvodDok, frmNalogDok, frmPos); while one is not part of the
-// program its button opens nothing and leaves this window enabled.
+// program its button opens nothing and leaves this window enabled. An editor reads the
+// hand-over values (Mod, Vrsta, SledeciBroj, PozicijaReda, RegID) when it loads and
+// enables this window when it unloads; the statement editor finds the row's previous
+// balance in its property "PrethodnoStanje", set before it shows.
 class frmRegistratori : public ProzorListe, public PozivalacRegistri {
     Q_OBJECT
 public:
