@@ -1,5 +1,14 @@
 #include "Firma.h"
 
+#include "app/Pokretanje.h"
+#include "app/Procesi.h"
+#include "common/Dijalozi.h"
+#include "common/Promenljive.h"
+#include "data/Baza.h"
+
+#include <QElapsedTimer>
+#include <algorithm>
+
 #include "data/Baza.h"
 
 #include <QDate>
@@ -232,6 +241,37 @@ Podaci napravi(const Parametri& p) {
     f.dokumenata = Sql::vrednost(QStringLiteral("SELECT count(*) FROM dokumenti")).toLongLong();
     f.stavki = Sql::vrednost(QStringLiteral("SELECT (SELECT count(*) FROM ulaz) + (SELECT count(*) FROM izlaz)")).toLongLong();
     return f;
+}
+
+Parametri izArgumenata(int argc, char** argv) {
+    Parametri p;
+    if (argc > 1) p.dokumenata = QByteArray(argv[1]).toInt();
+    if (argc > 2) p.stavki = QByteArray(argv[2]).toInt();
+    if (argc > 3) p.artikala = QByteArray(argv[3]).toInt();
+    return p;
+}
+
+SkriptovaniDijalozi& otvoriProgram(const QString& folder) {
+    static SkriptovaniDijalozi dijalozi;
+    qputenv("RAVO_HOME", folder.toUtf8());
+    Promenljive::ProgramFolder = folder;
+    Dijalozi::postavi(&dijalozi);
+    Pokretanje::instaliraj(folder);
+    Baza::otvori(folder + QStringLiteral("/db/ravo.db"));
+    Promenljive::ProcesID = Procesi::registruj();
+    Procesi::napraviTabele(Promenljive::ProcesID);
+    return dijalozi;
+}
+
+double najboljeMs(int n, const std::function<void()>& f) {
+    double naj = 1e300;
+    for (int i = 0; i < n; ++i) {
+        QElapsedTimer t;
+        t.start();
+        f();
+        naj = std::min(naj, t.nsecsElapsed() / 1e6);
+    }
+    return naj;
 }
 
 }  // namespace Firma

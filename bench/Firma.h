@@ -1,6 +1,10 @@
 #pragma once
 
 #include <QList>
+#include <QString>
+#include <functional>
+
+class SkriptovaniDijalozi;
 #include <QtGlobal>
 
 // A large firm's data written into the open database, for benchmarks and for tests that
@@ -32,5 +36,13 @@ struct Podaci {
 // Writes the firm into the open database (the delivered one, with warehouse 1), adding
 // warehouses 2 and 3 with their stock and purchase-price columns.
 Podaci napravi(const Parametri& p = {});
+
+// The firm's size from a benchmark's arguments: documents, goods lines, articles.
+Parametri izArgumenata(int argc, char** argv);
+// For the benchmarks: installs the delivered database in the program folder, opens it with
+// scripted dialogs (returned) and registers this process with its work tables.
+SkriptovaniDijalozi& otvoriProgram(const QString& folder);
+// The best of n runs of f, in milliseconds.
+double najboljeMs(int n, const std::function<void()>& f);
 
 }  // namespace Firma

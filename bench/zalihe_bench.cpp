@@ -21,17 +21,7 @@
 
 namespace {
 
-// The best of n runs, in milliseconds.
-double ms(int n, const std::function<void()>& f) {
-    double naj = 1e300;
-    for (int i = 0; i < n; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        naj = std::min(naj, t.nsecsElapsed() / 1e6);
-    }
-    return naj;
-}
+double ms(int n, const std::function<void()>& f) { return Firma::najboljeMs(n, f); }
 
 // The bare aggregate of a warehouse's counted lines: in minus out per article.
 void goliZbir(qint64 mag) {
@@ -74,24 +64,14 @@ int citanjeIUpis(qint64 art) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    Firma::Parametri p;
-    if (argc > 1) p.dokumenata = QByteArray(argv[1]).toInt();
-    if (argc > 2) p.stavki = QByteArray(argv[2]).toInt();
-    if (argc > 3) p.artikala = QByteArray(argv[3]).toInt();
+    const Firma::Parametri p = Firma::izArgumenata(argc, argv);
     QTemporaryDir dir;
     // RAVO_BENCH_ZADRZI=1 keeps the firm's database for a look afterwards.
     if (qEnvironmentVariableIsSet("RAVO_BENCH_ZADRZI")) {
         dir.setAutoRemove(false);
         std::printf("baza: %s/db/ravo.db\n", qPrintable(dir.path()));
     }
-    qputenv("RAVO_HOME", dir.path().toUtf8());
-    Promenljive::ProgramFolder = dir.path();
-    SkriptovaniDijalozi dijalozi;
-    Dijalozi::postavi(&dijalozi);
-    Pokretanje::instaliraj(dir.path());
-    Baza::otvori(dir.path() + QStringLiteral("/db/ravo.db"));
-    Promenljive::ProcesID = Procesi::registruj();
-    Procesi::napraviTabele(Promenljive::ProcesID);
+    SkriptovaniDijalozi& dijalozi = Firma::otvoriProgram(dir.path());
 
     QElapsedTimer t;
     t.start();

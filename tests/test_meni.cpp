@@ -121,3 +121,94 @@ TEST_F(Meni, SettingsSavedWithAnotherDatabaseEndTheProgram) {
     // The file written at exit names the chosen database for the next start.
     EXPECT_TRUE(QString::fromUtf8(citajFajl(QStringLiteral("ravo.ini"))).contains(QStringLiteral("baza=") + putanja(QStringLiteral("druga.db"))));
 }
+
+#include "data/Baza.h"
+#include "documents/ModelDokumenata.h"
+#include "documents/frmRegistratori.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QTableView>
+#include <QTreeWidget>
+
+#include "common/Stabla.h"
+
+TEST_F(Meni, DocumentsMenuOpensEachFamilyOfTheRegistersWindow) {
+    struct Slucaj {
+        const char* stavka;
+        const char* grupa;
+        int izbor;
+    };
+    for (const Slucaj& s : {Slucaj{"mnuUlazIzlaz", "rob", 0}, Slucaj{"mnuNivelacije", "niv", 1}, Slucaj{"mnuIzvodi", "fin", 2},
+                            Slucaj{"mnuProizvodnjaRadniNalozi", "pro", 3}, Slucaj{"mnuNaloziGK", "gk", -1}}) {
+        SCOPED_TRACE(s.stavka);
+        QAction* a = glavni->stavka(QString::fromLatin1(s.stavka));
+        ASSERT_TRUE(a);
+        EXPECT_TRUE(a->isEnabled());
+        a->trigger();
+        QApplication::processEvents();
+        auto* f = frmRegistratori::instanca();
+        ASSERT_TRUE(f);
+        EXPECT_EQ(f->regGrupa(), QString::fromLatin1(s.grupa));
+        EXPECT_EQ(f->Combo1->currentIndex(), s.izbor);
+        EXPECT_EQ(Stablo::kljuc(Stablo::cvorovi(f->TreeView1).value(0)), QStringLiteral("n0"));
+    }
+    // The pop-up items that call the window's handlers have their commands.
+    for (const char* st : {"mnuNoviDok", "mnuIzmeniDok", "mnuBrisiDok", "mnuRealizuj", "mnuNoviReg", "mnuIzmeniReg", "mnuBrisiReg"})
+        EXPECT_TRUE(frmMain::imaKomandu(QString::fromLatin1(st))) << st;
+    EXPECT_FALSE(frmMain::imaKomandu(QStringLiteral("mnuPrintDok")));
+}
+
+// Pictures of the registers window: run with RAVO_SNIMCI=<folder> (under a real display
+// server, e.g. xvfb-run); skipped otherwise.
+TEST_F(Meni, RegistriSnimci) {
+    const QString folder = qEnvironmentVariable("RAVO_SNIMCI");
+    if (folder.isEmpty()) GTEST_SKIP() << "RAVO_SNIMCI not set";
+    const qint64 reg = Sql::ubaci(QStringLiteral("INSERT INTO registratori (r_pref, r_naziv, r_tip, r_kol, r_kart, r_rob, r_mag) "
+                                                 "VALUES ('UL', 'Ulaz robe', 'U', 1, 1, 1, 1)"));
+    Sql::ubaci(QStringLiteral("INSERT INTO registratori (r_pref, r_naziv, r_tip, r_kol, r_kart, r_rob, r_mag) "
+                              "VALUES ('IZ', 'Izlaz robe', 'I', 1, 1, 1, 1)"));
+    const qint64 banka = Sql::ubaci(QStringLiteral("INSERT INTO registratori (r_pref, r_naziv, r_tip) VALUES ('BA', 'Banka Intesa', 'B')"));
+    for (int i = 1; i <= 12; ++i) {
+        const qint64 p = Sql::ubaci(QStringLiteral("INSERT INTO partneri (p_naziv) VALUES (?)"), {QStringLiteral("Partner %1 Čačak").arg(i)});
+        Sql::ubaci(QStringLiteral("INSERT INTO dokumenti (d_reg, d_broj, d_dat, d_val, d_mag, d_par, d_real, d_nap) "
+                                  "VALUES (?, ?, '2024-03-0' || ?, '2024-04-01', 1, ?, ?, 'napomena')"),
+                   {reg, QString::number(i), QString::number(1 + i % 9), p, i % 2});
+        Sql::ubaci(QStringLiteral("INSERT INTO izvodi (i_reg, i_broj, i_dat, i_pre, i_duguje, i_potrazuje, i_nov) "
+                                  "VALUES (?, ?, '2024-03-05', 1000, ?, 200, 1000)"),
+                   {banka, QString::number(i), 100.5 * i});
+    }
+    glavni->resize(1200, 760);
+    auto snimi = [&](const char* ime) {
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        EXPECT_TRUE(glavni->grab().save(folder + QLatin1Char('/') + QString::fromLatin1(ime) + QStringLiteral(".png")));
+    };
+    glavni->stavka(QStringLiteral("mnuUlazIzlaz"))->trigger();
+    auto* f = frmRegistratori::instanca();
+    ASSERT_TRUE(f);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(f->parentWidget())) sub->showMaximized();
+    QTreeWidgetItem* c = Stablo::nadji(f->TreeView1, QStringLiteral("r%1").arg(reg));
+    ASSERT_TRUE(c);
+    f->TreeView1->setCurrentItem(c);
+    f->TreeView1_NodeClick(c);
+    snimi("registri-roba");
+    f->DataGrid1->setCurrentIndex(f->modelDokumenata()->index(2, 5));
+    f->otvoriMeni(f->DataGrid1->viewport()->mapToGlobal(QPoint(200, 80)));
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    if (QMenu* m = glavni->meni(QStringLiteral("mnuDokumentRep"))) {
+        EXPECT_TRUE(m->grab().save(folder + QStringLiteral("/registri-meni.png")));
+        m->hide();
+    }
+    f->txtFilter->setText(QStringLiteral("1"));
+    f->chkFilter->setChecked(true);
+    f->chkFilter_Click();
+    snimi("registri-filter");
+    glavni->stavka(QStringLiteral("mnuIzvodi"))->trigger();
+    f = frmRegistratori::instanca();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(f->parentWidget())) sub->showMaximized();
+    snimi("registri-izvodi");
+}

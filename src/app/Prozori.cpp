@@ -10,6 +10,8 @@
 #include "common/frmInterval.h"
 #include "common/frmRegIzbor.h"
 #include "common/frmTextWidth.h"
+#include "documents/Stampa.h"
+#include "documents/frmRegistratori.h"
 #include "masterdata/frmCene.h"
 #include "masterdata/frmCenovnici.h"
 #include "masterdata/frmMagacin.h"
@@ -23,6 +25,30 @@ void registrujProzore() {
     frmMagacin::registruj();
     frmCene::registruj();
     frmCenovnici::registruj();
+    frmRegistratori::registruj();
+    // The document and register pop-ups call the registers window's handlers, loading the
+    // window first when it is not loaded.
+    QList<QPair<const char*, void (frmRegistratori::*)()>> registri = {
+        {"mnuNoviDok", &frmRegistratori::cmdNoviDok_Click},
+        {"mnuIzmeniDok", &frmRegistratori::cmdIzmeniDok_Click},
+        {"mnuBrisiDok", &frmRegistratori::cmdBrisiDok_Click},
+        {"mnuNoviReg", &frmRegistratori::cmdNov_Click},
+        {"mnuIzmeniReg", &frmRegistratori::cmdIzmena_Click},
+        {"mnuBrisiReg", &frmRegistratori::cmdBrisi_Click},
+        {"mnuDokStavUcitKol", &frmRegistratori::zapocniUcitavanje},
+        {"mnuRealizuj", &frmRegistratori::mnuRealizuj_Click},
+    };
+    // Printing is offered once the report engine has registered its document printing.
+    if (Stampa::postoji()) registri.append({"mnuPrintDok", &frmRegistratori::cmdStampa_Click});
+    for (const auto& [stavka, rukovalac] : registri) {
+        auto r = rukovalac;
+        frmMain::registrujKomandu(QString::fromLatin1(stavka), [r] {
+            Procedura p(QStringLiteral("frmMain"), QStringLiteral("mnuDokumentRep"));
+            Prozor* w = nullptr;
+            if (!p.korak([&] { w = RegistarProzora::ucitaj(QStringLiteral("frmRegistratori")); })) return;
+            if (auto* f = qobject_cast<frmRegistratori*>(w)) (f->*r)();
+        });
+    }
     // The record editor; its settings kind reads and checks through the settings reader.
     frmNovi::registruj();
     Podesavanje::postavi({&Podesavanja::vrednostVazi,

@@ -48,6 +48,11 @@ qint64 KIFKUFID = 0;
 QHash<qint64, QString> RegPrefiks;
 QString IzborRegNG;
 QString KEPURegistratori, KEPUTipovi, KIFKUFRegistratori;
+qint64 PozicijaReda = 0;
+double SledeciBroj = 0;
+bool IzborAktivan = false;
+qint64 DokumentID = 0;
+QString IzborMod;
 QString AktivnaForma;
 QVector<qint64> MagacinID, MagacinTip, MagacinProdajni, MagacinNabavni;
 QStringList MagacinSifra, MagacinAdresa, MagacinGrad;
@@ -89,6 +94,11 @@ void resetuj() {
     IzborRegNG.clear();
     KEPURegistratori.clear(), KEPUTipovi.clear(), KIFKUFRegistratori.clear();
     AktivnaForma.clear();
+    PozicijaReda = 0;
+    SledeciBroj = 0;
+    IzborAktivan = false;
+    DokumentID = 0;
+    IzborMod.clear();
     for (QVector<qint64>* v : {&MagacinID, &MagacinTip, &MagacinProdajni, &MagacinNabavni}) v->clear();
     for (QStringList* l : {&MagacinSifra, &MagacinAdresa, &MagacinGrad}) l->clear();
 }

@@ -87,6 +87,15 @@ extern QHash<qint64, QString> RegPrefiks;  // each loaded register's prefix, by 
 extern QString IzborRegNG;                // the picker's results, by purpose
 extern QString KEPURegistratori, KEPUTipovi, KIFKUFRegistratori;
 extern QString AktivnaForma;              // the child window that opened a pop-up menu
+// Document editing from the registers window: the list row to return to after a save or a
+// delete, the register's highest document number (the editor proposes it plus one), and
+// the pick in which the window serves an editor ("vezivanje", "ucitavanje").
+extern qint64 PozicijaReda;
+extern double SledeciBroj;
+extern bool IzborAktivan;
+// The stored document open in the document editor (a link pick makes picked costs its children).
+extern qint64 DokumentID;
+extern QString IzborMod;
 // The warehouses by their position in the warehouse lists (name order), as the window that
 // lists them last filled them.
 extern QVector<qint64> MagacinID, MagacinTip, MagacinProdajni, MagacinNabavni;

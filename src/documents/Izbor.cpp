@@ -1,0 +1,77 @@
+#include "documents/Izbor.h"
+
+#include "common/Promenljive.h"
+#include "data/Baza.h"
+
+#include <QSqlQuery>
+
+namespace Izbor {
+
+namespace {
+// A work table of this process; the name is made of the process's own id only.
+QString radnaTabela(const char* osnova) {
+    return Sql::ime(QString::fromLatin1(osnova) + QString::number(Promenljive::ProcesID));
+}
+}  // namespace
+
+Vezivanje proveriVezivanje(qint64 registar) {
+    Vezivanje v;
+    QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT r_tip, r_rob, r_pref FROM registratori WHERE r_id=?"), {registar});
+    if (q.next() && q.value(0).toString().compare(QLatin1String("U"), Qt::CaseInsensitive) == 0 && q.value(1).toInt() == 0) {
+        v.dozvoljeno = true;
+        v.prefiks = q.value(2).toString();
+    }
+    return v;
+}
+
+void vezi(qint64 dokument, qint64 roditelj) {
+    Sql::promeni(QStringLiteral("UPDATE dokumenti SET d_nad=? WHERE d_id=?"), {roditelj, dokument});
+}
+
+Ucitavanje ucitaj(qint64 registar, qint64 dokument, const QDate& datum, bool zaPrenos) {
+    QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT r_tip, r_rob FROM registratori WHERE r_id=?"), {registar});
+    if (!q.next()) return Ucitavanje::BezRegistra;
+    const QString tip = q.value(0).toString().trimmed().toUpper();
+    if (q.value(1).toInt() != 0) {
+        QString tabela, x;
+        if (tip == QLatin1String("I") || tip == QLatin1String("P"))
+            tabela = QStringLiteral("izlaz"), x = QStringLiteral("i");
+        else if (tip == QLatin1String("U"))
+            tabela = QStringLiteral("ulaz"), x = QStringLiteral("u");
+        else
+            return Ucitavanje::BezTabele;
+        const QString ui = radnaTabela("tmpui");
+        // One row per article: the quantities summed, the prices of the article's last line
+        // (SQLite takes the bare columns from the row of max()).
+        Sql::promeni(QStringLiteral("UPDATE %1 SET t_kol = ifnull(t_kol,0) + s.kol, "
+                                    "t_altkol = CASE WHEN ifnull(t_ajmkol,0) = 0 THEN 0 ELSE (ifnull(t_kol,0) + s.kol) / t_ajmkol END, "
+                                    "t_nc = s.nc, t_pc = s.pc, t_rab = s.rab "
+                                    "FROM (SELECT %3_art AS art, total(%3_kol) AS kol, max(rowid), %3_ncena AS nc, "
+                                    "%3_pcena AS pc, %3_rab AS rab FROM %2 WHERE %3_dok=? GROUP BY %3_art) s "
+                                    "WHERE s.art = %1.t_art")
+                         .arg(ui, tabela, x),
+                     {dokument});
+        return Ucitavanje::Ucitano;
+    }
+    if (zaPrenos) return Ucitavanje::UslugeZaPrenos;
+    // The cost lines keep their VAT base and type, or the VAT books would miss them.
+    Sql::promeni(QStringLiteral("INSERT INTO %1 (d_dat,d_txt,d_kol,d_cen,d_por,d_porizn,d_par,d_vred,d_osnpdv,d_tippdv) "
+                                "SELECT ?,u_opis,u_kol,u_cena,u_por,u_porizn,u_par,u_kol*u_cena+u_porizn,u_osnpdv,u_tippdv "
+                                "FROM usluge WHERE u_dok=? ORDER BY rowid")
+                     .arg(radnaTabela("tmpdod")),
+                 {datum, dokument});
+    return Ucitavanje::Ucitano;
+}
+
+QString poruka(Ucitavanje u) {
+    switch (u) {
+    case Ucitavanje::BezTabele: return QStringLiteral("Iz odabranog registratora ne mogu se dodati stavke robe.");
+    case Ucitavanje::UslugeZaPrenos:
+        return QStringLiteral("Na dokument prenosa ne mogu se dodati stavke usluga i troškova.");
+    case Ucitavanje::Ucitano:
+    case Ucitavanje::BezRegistra: break;
+    }
+    return {};
+}
+
+}  // namespace Izbor

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+// Picking a document of the registers window's list for a document editor: linking a cost
+// document to the receipt open in the editor, or adding the picked document's lines to the
+// editor's work tables (tmpui<ProcesID>, tmpdod<ProcesID>).
+namespace Izbor {
+
+// A cost document can be linked only from a goods-in register of costs (r_tip "U", r_rob
+// false); the register's prefix for the question, empty when it is none of those.
+struct Vezivanje {
+    bool dozvoljeno = false;
+    QString prefiks;
+};
+Vezivanje proveriVezivanje(qint64 registar);
+// The picked document becomes a child of the receipt.
+void vezi(qint64 dokument, qint64 roditelj);
+
+enum class Ucitavanje {
+    Ucitano,
+    BezRegistra,      // the listed register does not exist (the family's root): nothing loaded
+    BezTabele,        // a goods register of a type without a line table: nothing loaded
+    UslugeZaPrenos,   // services for the transfer editor, which keeps no cost lines
+};
+// Adds the lines of the document, listed in the register, to the editor's work tables:
+// goods lines summed per article onto the articles' rows (quantity added, the alternative
+// quantity recomputed, 0 where the article has no alternative unit, prices and discount of
+// the article's last line); service lines as new cost lines dated datum, with their VAT
+// base and type. One write; throws the program's error with nothing written.
+Ucitavanje ucitaj(qint64 registar, qint64 dokument, const QDate& datum, bool zaPrenos);
+
+// The message that ends a pick which could load nothing; empty when there is none.
+QString poruka(Ucitavanje u);
+
+}  // namespace Izbor

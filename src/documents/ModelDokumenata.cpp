@@ -1,0 +1,62 @@
+#include "documents/ModelDokumenata.h"
+
+#include "common/Formati.h"
+#include "data/Baza.h"
+
+#include <QSqlQuery>
+
+ModelDokumenata::ModelDokumenata(QObject* roditelj) : ListaModel(roditelj) {
+    // A requery reads the values afresh.
+    connect(this, &QAbstractItemModel::modelAboutToBeReset, this, [this] { vrednosti_.clear(); });
+}
+
+int ModelDokumenata::kolonaVrednosti(int kolona) const {
+    if (kolona < 0 || kolona >= polja().size()) return -1;
+    const QString p = polja().at(kolona);
+    if (p.compare(QLatin1String("NV"), Qt::CaseInsensitive) == 0) return 0;
+    if (p.compare(QLatin1String("PV"), Qt::CaseInsensitive) == 0) return 1;
+    if (p.compare(QLatin1String("PDV"), Qt::CaseInsensitive) == 0) return 2;
+    return -1;
+}
+
+void ModelDokumenata::ucitajVrednosti(int red) const {
+    // The rows around this one that are fetched and still without values, in one query.
+    QVariantList ids;
+    const int od = std::max(0, red - kBlok / 2);
+    for (int r = od; r < ucitanoRedova() && ids.size() < kBlok; ++r) {
+        const qint64 id = vrednost(r, 0).toLongLong();
+        if (!vrednosti_.contains(id)) ids << id;
+    }
+    const qint64 trazeni = vrednost(red, 0).toLongLong();
+    if (!ids.contains(trazeni)) ids.prepend(trazeni);
+    QStringList mesta;
+    for (int i = 0; i < ids.size(); ++i) mesta << QStringLiteral("?");
+    try {
+        QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT dok, nv, pv, pdv FROM dokumentvrednost WHERE dok IN (") +
+                                      mesta.join(QLatin1Char(',')) + QLatin1Char(')'),
+                                  ids);
+        for (const QVariant& id : ids) vrednosti_.insert(id.toLongLong(), {0, 0, 0});
+        while (q.next())
+            vrednosti_.insert(q.value(0).toLongLong(), {q.value(1).toDouble(), q.value(2).toDouble(), q.value(3).toDouble()});
+    } catch (const std::exception&) {
+        // A row removed meanwhile or a locked read: the cells stay empty until the next requery.
+    }
+}
+
+QVariant ModelDokumenata::vrednostKolone(int red, int kolona) const {
+    const int k = kolonaVrednosti(kolona);
+    if (k < 0 || red < 0 || red >= ucitanoRedova()) return vrednost(red, kolona);
+    const qint64 id = vrednost(red, 0).toLongLong();
+    if (!vrednosti_.contains(id)) ucitajVrednosti(red);
+    const auto it = vrednosti_.constFind(id);
+    return it == vrednosti_.constEnd() ? QVariant() : QVariant((*it)[k]);
+}
+
+QVariant ModelDokumenata::data(const QModelIndex& i, int uloga) const {
+    if (i.isValid() && kolonaVrednosti(i.column()) >= 0 && (uloga == Qt::DisplayRole || uloga == Qt::EditRole)) {
+        const QVariant v = vrednostKolone(i.row(), i.column());
+        if (uloga == Qt::EditRole || v.isNull()) return v;
+        return Funkcije::FormatBroja(v.toDouble());
+    }
+    return ListaModel::data(i, uloga);
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "common/Lista.h"
+
+#include <QHash>
+#include <array>
+
+// The document list's model. The list query carries the columns NV, PV and PDV empty; the
+// values of a document come from the saved values (dokumentvrednost) when its row is shown,
+// for all fetched rows still without values in one query. A list of many documents thus
+// shows its first screen without computing the values of the others.
+class ModelDokumenata : public ListaModel {
+    Q_OBJECT
+public:
+    explicit ModelDokumenata(QObject* roditelj = nullptr);
+
+    QVariant data(const QModelIndex& i, int uloga = Qt::DisplayRole) const override;
+    // The value as the list shows it in the column (with the document values filled in).
+    QVariant vrednostKolone(int red, int kolona) const;
+
+private:
+    int kolonaVrednosti(int kolona) const;  // 0 nv, 1 pv, 2 pdv, -1 another column
+    void ucitajVrednosti(int red) const;
+
+    mutable QHash<qint64, std::array<double, 3>> vrednosti_;
+};

@@ -1,0 +1,454 @@
+#include "documents/Registri.h"
+
+#include "common/Funkcije.h"
+#include "data/Baza.h"
+#include "data/JetCompat.h"
+#include "stock/Dokumenti.h"
+#include "stock/Zalihe.h"
+
+#include <algorithm>
+
+#include <QSqlQuery>
+
+namespace P = Promenljive;
+
+namespace Registri {
+
+namespace {
+
+using V = VrstaKolone;
+
+// The joins of the goods, levelling, posting-order and work-order lists.
+const QString kSpojevi = QStringLiteral(
+    " from ((dokumenti left join magacin on dokumenti.d_mag=magacin.m_id) left join partneri on "
+    "dokumenti.d_par=partneri.p_id) left join registratori on dokumenti.d_reg=registratori.r_id ");
+const QString kPrefiksBroja = QStringLiteral("ifnull(r_pref,'') || ifnull(d_broj,'')");
+
+// The goods and levelling columns after the number, up to FAJL.
+const QString kRobaSredina = QStringLiteral(
+    ",d_dat as DATUM,d_val as VALUTA,m_naziv as MAGACIN,p_naziv as PARTNER,d_broj2 as BROJ2, d_dat2 as DATUM2,"
+    "d_nap as NAPOMENA,p_id,d_real AS REALIZOVAN,d_file as FAJL");
+// A document's values are read for the rows the list fetches (ModelDokumenata); the query
+// itself carries empty columns, so that neither its first screen nor its sort computes the
+// values of every document.
+const QString kVrednosti = QStringLiteral(",NULL AS NV,NULL AS PV,NULL AS PDV");
+
+const QString kIzvodiKolone = QStringLiteral(
+    ",i_dat as DATUM,i_pre as PRETHODNO,i_duguje as DUGUJE,i_potrazuje as \"POTRAŽUJE\",i_nov as NOVO,i_nap as NAPOMENA "
+    "from izvodi left join registratori on izvodi.i_reg=registratori.r_id");
+const QString kRadniKolone = QStringLiteral(
+    ",p_naziv as \"NARUČILAC\", d_dat as OTVOREN,d_val as ZATVOREN,a_sif as [ŠIFRA],a_naziv as NAZIV,"
+    "d_plankol as [PLANIRANA KOLIČINA],d_izrkol as [IZRAĐENA KOLIČINA],d_nap as NAPOMENA,d_file as FAJL "
+    "from (((dokumenti left join magacin on dokumenti.d_mag=magacin.m_id) left join partneri on "
+    "dokumenti.d_par=partneri.p_id) left join registratori on dokumenti.d_reg=registratori.r_id) left join artikli on "
+    "dokumenti.d_proizvod=artikli.a_id ");
+
+QString select(Vrsta v) {
+    switch (v) {
+    case Vrsta::RobaUcitavanje:
+        return QStringLiteral("select d_id,") + kPrefiksBroja + QStringLiteral(" AS BROJ") + kRobaSredina +
+               QStringLiteral(",d_datpdv as DATUM_PDV") + kSpojevi;
+    case Vrsta::Roba:
+        return QStringLiteral("select d_id,") + kPrefiksBroja + QStringLiteral(" AS BROJ") + kRobaSredina +
+               QStringLiteral(",d_datpdv as DATUMPDV") + kVrednosti + kSpojevi;
+    case Vrsta::RobaRegistar:
+        return QStringLiteral("select d_id,d_broj AS BROJ") + kRobaSredina + QStringLiteral(",d_datpdv as DATUMPDV") +
+               kVrednosti + kSpojevi;
+    case Vrsta::Nivelacije:
+        return QStringLiteral("select d_id,") + kPrefiksBroja + QStringLiteral(" as BROJ") + kRobaSredina + kSpojevi;
+    case Vrsta::NivelacijeRegistar: return QStringLiteral("select d_id,d_broj as BROJ") + kRobaSredina + kSpojevi;
+    case Vrsta::Izvodi:
+        return QStringLiteral("select i_id,ifnull(r_pref,'') || ifnull(i_broj,'') as BROJ") + kIzvodiKolone;
+    case Vrsta::IzvodiRegistar: return QStringLiteral("select i_id,i_broj as BROJ") + kIzvodiKolone;
+    case Vrsta::Nalozi:
+        return QStringLiteral("select d_id,d_broj AS BROJ,d_dat as DATUM,d_nap as NAPOMENA,d_nalgkps as POC_STANJE,"
+                              "d_file as FAJL") +
+               kSpojevi;
+    case Vrsta::RadniNalozi:
+        return QStringLiteral("select d_id,ifnull(r_pref,'') || ifnull(d_broj,'') AS BROJ") + kRadniKolone;
+    case Vrsta::RadniNaloziRegistar: return QStringLiteral("select d_id,d_broj AS BROJ") + kRadniKolone;
+    case Vrsta::Nema: break;
+    }
+    return {};
+}
+
+struct Kolona {
+    const char* polje;
+    V vrsta;
+};
+
+// Ids and numbers of a list show as stored: they are text columns by kind, but only the
+// fixed text columns of the list are filtered.
+QList<Kolona> opisKolona(Vrsta v) {
+    const QList<Kolona> roba = {{"d_id", V::Tekst},     {"BROJ", V::Tekst},      {"DATUM", V::Datum},
+                                {"VALUTA", V::Datum},   {"MAGACIN", V::Tekst},   {"PARTNER", V::Tekst},
+                                {"BROJ2", V::Tekst},    {"DATUM2", V::Datum},    {"NAPOMENA", V::Memo},
+                                {"p_id", V::Tekst},     {"REALIZOVAN", V::DaNe}, {"FAJL", V::Tekst}};
+    switch (v) {
+    case Vrsta::RobaUcitavanje: return roba + QList<Kolona>{{"DATUM_PDV", V::Datum}};
+    case Vrsta::Roba:
+    case Vrsta::RobaRegistar:
+        return roba + QList<Kolona>{{"DATUMPDV", V::Datum}, {"NV", V::Broj}, {"PV", V::Broj}, {"PDV", V::Broj}};
+    case Vrsta::Nivelacije:
+    case Vrsta::NivelacijeRegistar: return roba;
+    case Vrsta::Izvodi:
+    case Vrsta::IzvodiRegistar:
+        return {{"i_id", V::Tekst},    {"BROJ", V::Tekst},         {"DATUM", V::Datum}, {"PRETHODNO", V::Broj},
+                {"DUGUJE", V::Broj},   {"POTRAŽUJE", V::Broj},     {"NOVO", V::Broj},   {"NAPOMENA", V::Memo}};
+    case Vrsta::Nalozi:
+        return {{"d_id", V::Tekst},     {"BROJ", V::Tekst},       {"DATUM", V::Datum},
+                {"NAPOMENA", V::Memo},  {"POC_STANJE", V::DaNe},  {"FAJL", V::Tekst}};
+    case Vrsta::RadniNalozi:
+    case Vrsta::RadniNaloziRegistar:
+        return {{"d_id", V::Tekst},  {"BROJ", V::Tekst},       {"NARUČILAC", V::Tekst},
+                {"OTVOREN", V::Datum}, {"ZATVOREN", V::Datum}, {"ŠIFRA", V::Tekst},
+                {"NAZIV", V::Tekst},   {"PLANIRANA KOLIČINA", V::Broj}, {"IZRAĐENA KOLIČINA", V::Broj},
+                {"NAPOMENA", V::Memo}, {"FAJL", V::Tekst}};
+    case Vrsta::Nema: break;
+    }
+    return {};
+}
+
+// The sort and filter expression of a slot as the query can use it: a document's value is
+// read from the saved values by the row's id.
+QString uUpitu(const QString& slot) {
+    const QString s = slot.trimmed().toLower();
+    if (s == QLatin1String("nv") || s == QLatin1String("pv") || s == QLatin1String("pdv"))
+        return QStringLiteral("(SELECT ") + s + QStringLiteral(" FROM dokumentvrednost WHERE dok=dokumenti.d_id)");
+    return slot;
+}
+
+void postaviSlotove(Stanje& s, const QStringList& slotovi) {
+    for (int i = 0; i < slotovi.size() && i < kSlotova; ++i) s.PoljaKolona[i] = slotovi.at(i);
+}
+
+QStringList slotoviRobe(bool birac) {
+    return {QStringLiteral("d_id"),     birac ? QStringLiteral("d_broj") : QStringLiteral("val(d_broj)"),
+            QStringLiteral("d_dat"),    QStringLiteral("d_val"),
+            QStringLiteral("m_naziv"),  QStringLiteral("p_naziv"),
+            QStringLiteral("d_broj2"),  QStringLiteral("d_dat2"),
+            QStringLiteral("d_nap"),    QStringLiteral("p_id"),
+            QStringLiteral("d_real"),   QStringLiteral("d_file"),
+            QStringLiteral("d_datpdv"), QStringLiteral("nv"),
+            QStringLiteral("pv"),       QStringLiteral("pdv")};
+}
+
+QStringList slotoviIzvoda(bool birac) {
+    return {QStringLiteral("i_id"),   birac ? QStringLiteral("i_broj") : QStringLiteral("val(i_broj)"),
+            QStringLiteral("i_dat"),  QStringLiteral("i_pre"),
+            QStringLiteral("i_duguje"), QStringLiteral("i_potrazuje"),
+            QStringLiteral("i_nov"),  QStringLiteral("i_nap")};
+}
+
+void postaviListu(Stanje& s, Vrsta v, const QString& where, const QString& order) {
+    s.lista = v;
+    P::DokSelect = DeoUpita(select(v));
+    P::DokWhere = DeoUpita(where);
+    P::DokOrder = DeoUpita(order);
+    P::DokSmer = DeoUpita(QStringLiteral(" asc"));
+    s.OsnovniSelect = P::DokSelect;
+    s.OsnovniWhere = P::DokWhere;
+}
+
+}  // namespace
+
+QString idCvora(const QString& kljuc) { return kljuc.mid(1, 10); }
+
+QList<KolonaListe> kolone(const Stanje& s) {
+    QList<KolonaListe> r;
+    const QList<Kolona> opis = opisKolona(s.lista);
+    for (int i = 0; i < opis.size(); ++i) {
+        KolonaListe k;
+        k.polje = QString::fromUtf8(opis.at(i).polje);
+        k.vrsta = opis.at(i).vrsta;
+        k.izraz = i < kSlotova ? uUpitu(s.PoljaKolona.at(i)) : QString();
+        r << k;
+    }
+    return r;
+}
+
+QList<int> tekstualneKolone(Vrsta v) {
+    switch (v) {
+    case Vrsta::RobaUcitavanje:
+    case Vrsta::Roba:
+    case Vrsta::RobaRegistar:
+    case Vrsta::Nivelacije:
+    case Vrsta::NivelacijeRegistar: return {1, 4, 5, 6, 8, 11};
+    case Vrsta::Izvodi:
+    case Vrsta::IzvodiRegistar: return {1, 7};
+    case Vrsta::Nalozi: return {1, 3, 5};
+    case Vrsta::RadniNalozi:
+    case Vrsta::RadniNaloziRegistar: return {1, 2, 5, 6, 9, 10};
+    case Vrsta::Nema: break;
+    }
+    return {};
+}
+
+bool ucitajPorodicu(Stanje& s, const QString& grupa) {
+    P::DokSmer = DeoUpita(QStringLiteral(" asc"));
+    P::DokOrder = DeoUpita(QStringLiteral(" order by r_pref, val(d_broj)"));
+    P::DokWhere = DeoUpita();
+    P::RegID = QStringLiteral("0");
+    if (grupa == QLatin1String("rob")) {
+        postaviSlotove(s, slotoviRobe(false));
+        postaviListu(s, Vrsta::RobaUcitavanje, QStringLiteral(" where r_tip in ('I','U','P')"),
+                     QStringLiteral(" order by r_pref,val(d_broj)"));
+    } else if (grupa == QLatin1String("fin")) {
+        postaviSlotove(s, slotoviIzvoda(false));
+        postaviListu(s, Vrsta::Izvodi, QStringLiteral(" where r_tip='B'"), QStringLiteral(" order by r_pref,val(i_broj)"));
+    } else if (grupa == QLatin1String("niv")) {
+        postaviSlotove(s, slotoviRobe(false).mid(0, 12));
+        postaviListu(s, Vrsta::Nivelacije, QStringLiteral(" where r_tip='N'"), QStringLiteral(" order by r_pref,val(d_broj)"));
+    } else if (grupa == QLatin1String("pro")) {
+        postaviSlotove(s, {QStringLiteral("d_id"), QStringLiteral("val(d_broj)"), QStringLiteral("p_naziv"),
+                           QStringLiteral("d_dat"), QStringLiteral("d_val"), QStringLiteral("a_sif"),
+                           QStringLiteral("a_naziv"), QStringLiteral("d_plankol"), QStringLiteral("d_izrkol"),
+                           QStringLiteral("d_nap"), QStringLiteral("d_file")});
+        postaviListu(s, Vrsta::RadniNalozi, QStringLiteral(" where r_tip in ('PRO')"),
+                     QStringLiteral(" order by r_pref,val(d_broj)"));
+    } else {
+        // Posting orders list nothing until a node is chosen; their columns' expressions are
+        // set now, so that sorting and the filter use the column shown.
+        if (grupa == QLatin1String("gk"))
+            postaviSlotove(s, {QStringLiteral("d_id"), QStringLiteral("val(d_broj)"), QStringLiteral("d_dat"),
+                               QStringLiteral("d_nap"), QStringLiteral("d_nalgkps"), QStringLiteral("d_file")});
+        return false;
+    }
+    return true;
+}
+
+bool izaberiPorodicu(Stanje& s, int indeks) {
+    switch (indeks) {
+    case -1: break;
+    case 0:
+        P::RegGrupa = QStringLiteral("rob");
+        postaviSlotove(s, slotoviRobe(true));
+        postaviListu(s, Vrsta::Roba, QStringLiteral(" where r_tip in ('I','U','P')"),
+                     QStringLiteral(" order by r_pref, val(d_broj)"));
+        break;
+    case 1:
+        P::RegGrupa = QStringLiteral("niv");
+        postaviSlotove(s, slotoviRobe(true).mid(0, 12));
+        postaviListu(s, Vrsta::Nivelacije, QStringLiteral(" where r_tip='N'"), QStringLiteral(" order by r_pref,val(d_broj)"));
+        break;
+    case 2:
+        P::RegGrupa = QStringLiteral("fin");
+        postaviSlotove(s, slotoviIzvoda(true));
+        postaviListu(s, Vrsta::Izvodi, QStringLiteral(" where r_tip='B'"), QStringLiteral(" order by r_pref,val(i_broj)"));
+        break;
+    default: return false;
+    }
+    s.OsnovniSelect = P::DokSelect;
+    s.OsnovniWhere = P::DokWhere;
+    return true;
+}
+
+QString tabela(const QString& grupa, int izbor) {
+    if (grupa == QLatin1String("fin")) return QStringLiteral("izvodi");
+    if (grupa.isEmpty() && izbor == 2) return QStringLiteral("izvodi");
+    return QStringLiteral("dokumenti");
+}
+
+Dugmad izaberiCvor(Stanje& s, const QString& grupa, int izbor, const QString& kljuc) {
+    Dugmad d;
+    d.pokaziPOS = grupa == QLatin1String("rob") || (grupa.isEmpty() && izbor == 0);
+    const QString t = tabela(grupa, izbor).left(1);
+    const QString id = idCvora(kljuc);
+    if (kljuc == QLatin1String("n0")) {
+        Vrsta v = grupa == QLatin1String("niv") ? Vrsta::Nivelacije : Vrsta::Roba;
+        QString where = P::DokWhere.sql;
+        QVariantList vrednosti = P::DokWhere.vrednosti;
+        if (grupa == QLatin1String("niv")) {
+            where = QStringLiteral(" where r_tip in ('N')");
+        } else if (grupa == QLatin1String("fin")) {
+            v = Vrsta::Izvodi;
+            where = QStringLiteral(" where r_tip in ('B')");
+        } else if (grupa == QLatin1String("rob")) {
+            where = QStringLiteral(" where r_tip in ('U','I','P')");
+        } else if (grupa == QLatin1String("gk")) {
+            v = Vrsta::Nalozi;
+            where = QStringLiteral(" where r_tip in ('G')");
+        } else if (grupa == QLatin1String("pro")) {
+            v = Vrsta::RadniNalozi;
+            where = QStringLiteral(" where r_tip in ('PRO')");
+        }
+        if (!grupa.isEmpty()) vrednosti.clear();
+        s.lista = v;
+        P::DokSelect = DeoUpita(select(v));
+        P::DokWhere = DeoUpita(where, vrednosti);
+        P::DokOrder = DeoUpita(QStringLiteral(" order by r_pref,val(") + t + QStringLiteral("_broj)"));
+    } else {
+        d.dokumenti = true;
+        Vrsta v = s.lista;
+        if (grupa == QLatin1String("rob")) v = Vrsta::RobaRegistar;
+        else if (grupa == QLatin1String("niv")) v = Vrsta::NivelacijeRegistar;
+        else if (grupa == QLatin1String("fin")) v = Vrsta::IzvodiRegistar;
+        else if (grupa == QLatin1String("gk")) v = Vrsta::Nalozi;
+        else if (grupa == QLatin1String("pro")) v = Vrsta::RadniNaloziRegistar;
+        s.lista = v;
+        P::DokSelect = DeoUpita(select(v));
+        P::DokWhere = DeoUpita(QStringLiteral(" where ") + t + QStringLiteral("_reg=?"), {id.toLongLong()});
+        P::DokOrder = DeoUpita(QStringLiteral(" order by val(") + t + QStringLiteral("_broj)"));
+    }
+    s.OsnovniSelect = P::DokSelect;
+    s.OsnovniWhere = P::DokWhere;
+
+    QSqlQuery r = Sql::izvrsi(QStringLiteral("SELECT r_tip, r_kol, r_nad FROM registratori WHERE r_id=?"),
+                              {id.toLongLong()});
+    if (kljuc != QLatin1String("n0") && r.next()) {
+        d.pos = r.value(0).toString().compare(QLatin1String("I"), Qt::CaseInsensitive) == 0 && r.value(1).toInt() != 0;
+        const QVariant tipNad = Sql::vrednost(QStringLiteral("SELECT r_tip FROM registratori WHERE r_id=?"), {r.value(2)});
+        d.menjaRegistarska = true;
+        // A sub-register of a work-order register is kept by the work order itself.
+        d.registarska = !(tipNad.isValid() && tipNad.toString().compare(QLatin1String("PRO"), Qt::CaseInsensitive) == 0);
+    }
+    return d;
+}
+
+DeoUpita saFilterom(const Stanje& s, const QString& tekst) {
+    QStringList delovi;
+    QVariantList vrednosti = s.OsnovniWhere.vrednosti;
+    const QString obrazac = QLatin1Char('%') + JetCompat::EscapeLike(tekst, Lista::kEscape) + QLatin1Char('%');
+    for (int i : tekstualneKolone(s.lista)) {
+        const QString izraz = uUpitu(s.PoljaKolona.value(i));
+        if (izraz.trimmed().isEmpty()) continue;
+        delovi << QLatin1Char(' ') + izraz + QStringLiteral(" like ? ESCAPE '\\'");
+        vrednosti << obrazac;
+    }
+    if (delovi.isEmpty()) return s.OsnovniWhere;
+    const QString osnovni = s.OsnovniWhere.sql.trimmed().isEmpty() ? QStringLiteral(" where 1=1") : s.OsnovniWhere.sql;
+    return DeoUpita(osnovni + QStringLiteral(" and (") + delovi.join(QStringLiteral(" or")) + QLatin1Char(')'), vrednosti);
+}
+
+double sledeciBroj(const QString& grupa, qint64 registar) {
+    const bool izvodi = grupa == QLatin1String("fin");
+    const QString sql = izvodi ? QStringLiteral("SELECT max(val(i_broj)) FROM izvodi WHERE i_reg=?")
+                               : QStringLiteral("SELECT max(val(d_broj)) FROM dokumenti WHERE d_reg=?");
+    const QVariant v = Sql::vrednost(sql, {registar});
+    return v.isNull() ? 0.0 : v.toDouble();
+}
+
+QString editor(const QString& grupa, const QString& rTip) {
+    if (grupa == QLatin1String("rob")) {
+        const QString t = rTip.trimmed().toUpper();
+        if (t == QLatin1String("P")) return QStringLiteral("frmDokumentPrenos");
+        if (t == QLatin1String("U") || t == QLatin1String("I") || t == QLatin1String("N"))
+            return QStringLiteral("frmDokument");
+        return {};
+    }
+    if (grupa == QLatin1String("fin")) return QStringLiteral("frmIzvodDok");
+    if (grupa == QLatin1String("niv") || grupa == QLatin1String("pro")) return QStringLiteral("frmDokument");
+    if (grupa == QLatin1String("gk")) return QStringLiteral("frmNalogDok");
+    return {};
+}
+
+Brisanje mozeBrisanjeRegistra(qint64 id) {
+    const QVariant tip = Sql::vrednost(QStringLiteral("SELECT r_tip FROM registratori WHERE r_id=?"), {id});
+    if (tip.isValid() && tip.toString().compare(QLatin1String("PRO"), Qt::CaseInsensitive) == 0) {
+        const bool ima = Sql::vrednost(QStringLiteral("SELECT 1 FROM dokumenti WHERE d_reg=? OR d_reg IN "
+                                                      "(SELECT r_id FROM registratori WHERE r_nad=?) LIMIT 1"),
+                                       {id, id})
+                             .isValid();
+        return ima ? Brisanje::ImaDokumente : Brisanje::Moze;
+    }
+    if (Sql::vrednost(QStringLiteral("SELECT 1 FROM registratori WHERE r_nad=? LIMIT 1"), {id}).isValid())
+        return Brisanje::ImaRegistre;
+    // Bank statements are documents of their register as well.
+    if (Sql::vrednost(QStringLiteral("SELECT 1 FROM dokumenti WHERE d_reg=? LIMIT 1"), {id}).isValid() ||
+        Sql::vrednost(QStringLiteral("SELECT 1 FROM izvodi WHERE i_reg=? LIMIT 1"), {id}).isValid())
+        return Brisanje::ImaDokumente;
+    return Brisanje::Moze;
+}
+
+void obrisiRegistar(qint64 id) {
+    Sql::promeni(QStringLiteral("DELETE FROM registratori WHERE r_nad=?"), {id});
+    Sql::promeni(QStringLiteral("DELETE FROM registratori WHERE r_id=?"), {id});
+    Funkcije::InLog(QStringLiteral("Brisanje registratora, id=") + QString::number(id));
+}
+
+QList<qint64> prebroj(const QSet<qint64>& magacini, const QSet<qint64>& artikli) {
+    QList<qint64> m(magacini.cbegin(), magacini.cend());
+    std::sort(m.begin(), m.end());
+    // Warehouse 0 names none; a warehouse without a stock column (removed meanwhile) has no
+    // stock to recount.
+    m.removeAll(0);
+    const QStringList kolone = Baza::kolone(QStringLiteral("zalihe"));
+    m.erase(std::remove_if(m.begin(), m.end(),
+                           [&](qint64 w) { return !kolone.contains(QStringLiteral("z_%1").arg(w), Qt::CaseInsensitive); }),
+            m.end());
+    QList<qint64> a(artikli.cbegin(), artikli.cend());
+    std::sort(a.begin(), a.end());
+    for (qint64 w : m) Zalihe::prebrojArtikle(w, a);
+    return m;
+}
+
+namespace {
+
+qint64 broj(const QString& sql, qint64 id) { return Sql::vrednost(sql, {id}).toLongLong(); }
+
+// The shown number of a document: its register's prefix and its number (null when either is).
+QString brojDokumenta(qint64 id) {
+    return Sql::vrednost(QStringLiteral("SELECT r_pref || d_broj FROM dokumenti D LEFT JOIN registratori R ON "
+                                        "D.d_reg=R.r_id WHERE d_id=?"),
+                         {id})
+        .toString();
+}
+
+void unesiIzbrisano(BrisanjeDokumenta& b, const Dokumenti::Obrisano& o) {
+    b.artikli = QList<qint64>(o.artikli.cbegin(), o.artikli.cend());
+    std::sort(b.artikli.begin(), b.artikli.end());
+    b.magacini = prebroj(o.magacini, o.artikli);
+}
+
+}  // namespace
+
+BrisanjeDokumenta obrisiDokument(const QString& grupa, qint64 id) {
+    BrisanjeDokumenta b;
+    const QString sid = QString::number(id);
+    if (grupa == QLatin1String("fin")) {
+        const QString nb = Sql::vrednost(QStringLiteral("SELECT r_pref || i_broj FROM izvodi I LEFT JOIN registratori R "
+                                                        "ON I.i_reg=R.r_id WHERE i_id=?"),
+                                         {id})
+                               .toString();
+        Dokumenti::obrisiIzvod(id);
+        b.log = QStringLiteral("Brisanje izvoda(") + nb + QStringLiteral("), id=") + sid;
+    } else if (grupa == QLatin1String("rob")) {
+        const QString nb = brojDokumenta(id);
+        const QString brojevi =
+            QStringLiteral("(Ulaz:%1,Izlaz:%2,Usluge:%3,Nivelacije:%4,Kartice:%5,DokPlac:%6,Dokumenti:%7)")
+                .arg(broj(QStringLiteral("SELECT count(*) FROM ulaz WHERE u_dok=?"), id))
+                .arg(broj(QStringLiteral("SELECT count(*) FROM izlaz WHERE i_dok=?"), id))
+                .arg(broj(QStringLiteral("SELECT count(*) FROM usluge WHERE u_dok=?"), id))
+                .arg(broj(QStringLiteral("SELECT count(*) FROM nivelacije WHERE n_dok=?"), id))
+                .arg(broj(QStringLiteral("SELECT count(*) FROM kartice WHERE k_dok=?"), id))
+                .arg(broj(QStringLiteral("SELECT count(*) FROM dokplac WHERE d_iddok=?"), id))
+                .arg(broj(QStringLiteral("SELECT count(*) FROM dokumenti WHERE d_id=?"), id));
+        const Dokumenti::Obrisano o = Dokumenti::obrisi(id);
+        // Cost documents linked to a removed receipt stay, unlinked.
+        Sql::promeni(QStringLiteral("UPDATE dokumenti SET d_nad=0 WHERE d_nad=?"), {id});
+        b.log = QStringLiteral("Brisanje dokumenta(") + nb + QStringLiteral("), id=") + sid + QStringLiteral(" ,") + brojevi;
+        unesiIzbrisano(b, o);
+    } else if (grupa == QLatin1String("niv") || grupa == QLatin1String("gk")) {
+        const QString nb = brojDokumenta(id);
+        Dokumenti::obrisi(id);
+        b.log = (grupa == QLatin1String("niv") ? QStringLiteral("Brisanje nivelacije(")
+                                               : QStringLiteral("Brisanje naloga za knjiženje(")) +
+                nb + QStringLiteral("), id=") + sid;
+    } else if (grupa == QLatin1String("pro")) {
+        const QString nb = brojDokumenta(id);
+        QVariantList deca;
+        QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT d_id FROM dokumenti WHERE d_nad=? AND d_id<>?"), {id, id});
+        while (q.next()) deca << q.value(0);
+        const Dokumenti::Obrisano o = Dokumenti::obrisi(id);
+        // What hung on the order's documents stays, unlinked.
+        for (const QVariant& d : deca) Sql::promeni(QStringLiteral("UPDATE dokumenti SET d_nad=0 WHERE d_nad=?"), {d});
+        b.log = QStringLiteral("Brisanje radnog naloga (") + nb + QStringLiteral("), id=") + sid;
+        unesiIzbrisano(b, o);
+    } else {
+        return b;
+    }
+    Funkcije::InLog(b.log);
+    return b;
+}
+
+}  // namespace Registri

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "common/Lista.h"
+#include "common/Promenljive.h"
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+// The document lists of the registers window and what the window computes without its
+// widgets: the query parts of each family at load, from the family selector and at a node
+// of the register tree, the text filter, the next document number and the editor of a
+// register. The query parts go to the hand-over globals DokSelect, DokWhere, DokOrder and
+// DokSmer; the window's own state is Stanje.
+namespace Registri {
+
+constexpr int kSlotova = 21;
+
+// Which list the window shows: the families' lists differ at load, from the selector and
+// at a register node (the number with or without the register's prefix, the goods list
+// with or without its values).
+enum class Vrsta {
+    Nema,
+    RobaUcitavanje,   // goods at load: 13 columns, no values
+    Roba,             // goods with values, number with prefix (selector, root)
+    RobaRegistar,     // goods with values of one register, number alone
+    Nivelacije,       // levelling with prefix
+    NivelacijeRegistar,
+    Izvodi,
+    IzvodiRegistar,
+    Nalozi,           // posting orders (no prefix at any node)
+    RadniNalozi,
+    RadniNaloziRegistar,
+};
+
+// The registers window's state that the list functions keep.
+struct Stanje {
+    // Per column position, the expression the header sort orders by and the filter searches.
+    QVector<QString> PoljaKolona = QVector<QString>(kSlotova);
+    Vrsta lista = Vrsta::Nema;
+    DeoUpita OsnovniSelect, OsnovniWhere;
+};
+
+// The list's columns: their fields as the query names them, their kinds, and as izraz the
+// expression in PoljaKolona at their position.
+QList<KolonaListe> kolone(const Stanje& s);
+// The positions of the list's text columns, the ones the filter searches (a fixed list per
+// list: number, names, second number, note, file ...).
+QList<int> tekstualneKolone(Vrsta v);
+
+// The load's set-up for the family ("rob", "niv", "fin", "pro"; "gk" fills PoljaKolona and
+// sets no query). Writes DokSelect, DokWhere, DokOrder, DokSmer, RegID and the copies in
+// Stanje. False when no list query is set (posting orders, an unknown family).
+bool ucitajPorodicu(Stanje& s, const QString& grupa);
+// The family selector's entry (0 goods, 1 levelling, 2 bank statements): sets RegGrupa too.
+// Entry 3 and any other change nothing and give false; -1 (no entry) keeps the query parts
+// and gives true.
+bool izaberiPorodicu(Stanje& s, int indeks);
+
+// The buttons after a node choice.
+struct Dugmad {
+    bool dokumenti = false;     // cmdNoviDok, cmdBrisiDok, cmdIzmeniDok
+    bool pos = false;           // cmdPOS
+    bool menjaRegistarska = false;  // whether the six buttons below take a new state
+    bool registarska = false;   // cmdNov, cmdIzmena, cmdBrisi, cmdNoviDok, cmdBrisiDok, cmdIzmeniDok
+    bool pokaziPOS = false;     // cmdPOS becomes visible (goods family)
+};
+// The node choice for the node with this key ("n0" the root, "r<id>" a register) in the
+// family grupa (empty: by the selector's entry). Writes DokSelect, DokWhere, DokOrder and
+// the copies; reads the register and its parent for the buttons.
+Dugmad izaberiCvor(Stanje& s, const QString& grupa, int izbor, const QString& kljuc);
+// "dokumenti" or "izvodi" for the family.
+QString tabela(const QString& grupa, int izbor);
+
+// The where part with the text filter: OsnovniWhere and the text (bound, "%", "_" and "\"
+// matching only themselves, case folded as the program's like()) in any text column.
+DeoUpita saFilterom(const Stanje& s, const QString& tekst);
+
+// The register's largest numeric document number (val() of the number: "12/B" counts 12,
+// letters 0); 0 when it has none. Every document of the register counts, whatever the list
+// shows.
+double sledeciBroj(const QString& grupa, qint64 registar);
+
+// The editor window for a document of the family; in the goods family by the register's
+// r_tip ("P" transfer, "U", "I", "N" document editor). Empty: none.
+QString editor(const QString& grupa, const QString& rTip);
+
+// The register id of a node key: the key from its second character, at most ten
+// characters ("0" for the root).
+QString idCvora(const QString& kljuc);
+
+// Deleting a register. An ordinary register holding registers or documents (bank
+// statements included) is refused; a work-order register goes with its sub-registers
+// unless it or one of them holds documents.
+enum class Brisanje { Moze, ImaRegistre, ImaDokumente };
+Brisanje mozeBrisanjeRegistra(qint64 registar);
+// Deletes the register (and a work-order register's sub-registers) and logs it; run inside
+// the caller's transaction.
+void obrisiRegistar(qint64 registar);
+
+// Deleting a document of the family with its rows, inside the caller's transaction: the
+// lines, card entries, levellings and payments with the header (a work order with its child
+// documents; a bank statement with its items), documents linked to a removed one unlinked
+// (d_nad 0), one change-log line, and the stock of every warehouse the removed lines moved
+// recounted for their articles. A document removed meanwhile logs counts of 0.
+struct BrisanjeDokumenta {
+    QString log;             // the change-log line written
+    QList<qint64> artikli;   // the articles of the removed goods lines
+    QList<qint64> magacini;  // the warehouses recounted
+};
+BrisanjeDokumenta obrisiDokument(const QString& grupa, qint64 id);
+
+// Recounts the stock of the given articles in each warehouse that has a stock column (0 and
+// removed warehouses are skipped); the warehouses recounted, in order.
+QList<qint64> prebroj(const QSet<qint64>& magacini, const QSet<qint64>& artikli);
+
+}  // namespace Registri

@@ -1,0 +1,751 @@
+#include "documents/frmRegistratori.h"
+
+#include "common/Dijalozi.h"
+#include "common/Procedura.h"
+#include "common/Promenljive.h"
+#include "common/Stabla.h"
+#include "data/Baza.h"
+#include "documents/Generator.h"
+#include "documents/Izbor.h"
+#include "documents/ModelDokumenata.h"
+#include "documents/Realizacija.h"
+#include "documents/Stampa.h"
+#include "masterdata/frmNovi.h"
+#include "stock/Kartica.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QElapsedTimer>
+#include <QThread>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace P = Promenljive;
+
+namespace {
+const QString kIme = QStringLiteral("frmRegistratori");
+
+QPushButton* dugme(const QString& ime, const QString& natpis) {
+    auto* b = new QPushButton(natpis);
+    b->setObjectName(ime);
+    return b;
+}
+
+QAction* stavka(QMenu* m, const char* ime) {
+    for (QAction* a : m->actions())
+        if (a->objectName() == QLatin1String(ime)) return a;
+    return nullptr;
+}
+}  // namespace
+
+frmRegistratori::frmRegistratori(QWidget* roditelj) : ProzorListe(kIme, roditelj) {
+    setCaption(QStringLiteral("Ulaz/Izlaz"));
+    setFont(QFont(QStringLiteral("Tahoma"), 8));
+
+    Frame1 = new QGroupBox(QStringLiteral("Registratori"));
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    TreeView1 = new QTreeWidget;
+    TreeView1->setObjectName(QStringLiteral("TreeView1"));
+    TreeView1->setHeaderHidden(true);
+    cmdNov = dugme(QStringLiteral("cmdNov"), QStringLiteral("Nov"));
+    cmdBrisi = dugme(QStringLiteral("cmdBrisi"), QStringLiteral("Briši "));
+    cmdIzmena = dugme(QStringLiteral("cmdIzmena"), QStringLiteral("Izmena"));
+    auto* l1 = new QVBoxLayout(Frame1);
+    l1->addWidget(TreeView1);
+    auto* d1 = new QHBoxLayout;
+    for (QPushButton* b : {cmdNov, cmdBrisi, cmdIzmena}) d1->addWidget(b);
+    l1->addLayout(d1);
+    Frame1->setFixedWidth(265);
+
+    Frame2 = new QGroupBox(QStringLiteral("Dokumenti"));
+    Frame2->setObjectName(QStringLiteral("Frame2"));
+    txtFilter = new QLineEdit(QStringLiteral("filter..."));
+    txtFilter->setObjectName(QStringLiteral("txtFilter"));
+    chkFilter = new QCheckBox(QStringLiteral("Filter"));
+    chkFilter->setObjectName(QStringLiteral("chkFilter"));
+    DataGrid1 = new QTableView;
+    DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
+    model_ = new ModelDokumenata(DataGrid1);
+    new ListaMreza(DataGrid1, this, model_);
+    cmdNoviDok = dugme(QStringLiteral("cmdNoviDok"), QStringLiteral("&Nov"));
+    cmdBrisiDok = dugme(QStringLiteral("cmdBrisiDok"), QStringLiteral("&Briši"));
+    cmdIzmeniDok = dugme(QStringLiteral("cmdIzmeniDok"), QStringLiteral("Iz&mena"));
+    cmdStampa = dugme(QStringLiteral("cmdStampa"), QStringLiteral("Štam&pa"));
+    cmdPOS = dugme(QStringLiteral("cmdPOS"), QStringLiteral("P&OS"));
+    cmdAuto = dugme(QStringLiteral("cmdAuto"), QStringLiteral("Auto"));
+    Label1 = new QLabel;
+    Label1->setObjectName(QStringLiteral("Label1"));
+    auto* l2 = new QVBoxLayout(Frame2);
+    auto* f = new QHBoxLayout;
+    f->addWidget(txtFilter);
+    f->addWidget(chkFilter);
+    f->addStretch();
+    l2->addLayout(f);
+    l2->addWidget(DataGrid1);
+    auto* d2 = new QHBoxLayout;
+    for (QPushButton* b : {cmdNoviDok, cmdBrisiDok, cmdIzmeniDok, cmdStampa, cmdPOS, cmdAuto}) d2->addWidget(b);
+    d2->addStretch();
+    d2->addWidget(Label1);
+    l2->addLayout(d2);
+
+    Combo1 = new QComboBox;
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo1->addItems({QStringLiteral("Ulaz/Izlaz"), QStringLiteral("Nivelacije"), QStringLiteral("Izvodi"),
+                      QStringLiteral("Proizvodnja")});
+    Combo1->setCurrentIndex(-1);
+    Combo1->setFixedWidth(233);
+    cmdIzlaz = dugme(QStringLiteral("cmdIzlaz"), QStringLiteral("&Izlaz"));
+
+    auto* glavni = new QVBoxLayout(this);
+    auto* gore = new QHBoxLayout;
+    gore->addWidget(Frame1);
+    gore->addWidget(Frame2, 1);
+    glavni->addLayout(gore, 1);
+    auto* dole = new QHBoxLayout;
+    dole->addWidget(Combo1);
+    dole->addStretch();
+    dole->addWidget(cmdIzlaz);
+    glavni->addLayout(dole);
+    resize(868, 515);
+
+    // The test generator's button is part of the window but never shown; printing waits
+    // for the report engine.
+    cmdAuto->hide();
+    cmdPOS->hide();
+    cmdStampa->setEnabled(Stampa::postoji());
+    dokumentDugmad(false);
+
+    connect(Combo1, qOverload<int>(&QComboBox::activated), this, [this] { Combo1_Click(); });
+    connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* c) { TreeView1_NodeClick(c); });
+    connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, [this] { TreeView1_DblClick(); });
+    connect(DataGrid1, &QTableView::doubleClicked, this, [this] { DataGrid1_DblClick(); });
+    connect(chkFilter, &QCheckBox::clicked, this, [this] { chkFilter_Click(); });
+    connect(cmdNoviDok, &QPushButton::clicked, this, &frmRegistratori::cmdNoviDok_Click);
+    connect(cmdIzmeniDok, &QPushButton::clicked, this, &frmRegistratori::cmdIzmeniDok_Click);
+    connect(cmdBrisiDok, &QPushButton::clicked, this, &frmRegistratori::cmdBrisiDok_Click);
+    connect(cmdPOS, &QPushButton::clicked, this, &frmRegistratori::cmdPOS_Click);
+    connect(cmdNov, &QPushButton::clicked, this, &frmRegistratori::cmdNov_Click);
+    connect(cmdIzmena, &QPushButton::clicked, this, &frmRegistratori::cmdIzmena_Click);
+    connect(cmdBrisi, &QPushButton::clicked, this, &frmRegistratori::cmdBrisi_Click);
+    connect(cmdStampa, &QPushButton::clicked, this, &frmRegistratori::cmdStampa_Click);
+    connect(cmdAuto, &QPushButton::clicked, this, &frmRegistratori::cmdAuto_Click);
+    connect(cmdIzlaz, &QPushButton::clicked, this, &frmRegistratori::cmdIzlaz_Click);
+    connect(lista(), &ListaMreza::pretragaPromenjena, Label1, &QLabel::setText);
+    connect(lista(), &ListaMreza::sortirano, this, [](const DeoUpita& order, const DeoUpita& smer) {
+        P::DokOrder = order;
+        P::DokSmer = smer;
+    });
+    TreeView1->installEventFilter(this);
+    TreeView1->viewport()->installEventFilter(this);
+    txtFilter->installEventFilter(this);
+}
+
+void frmRegistratori::registruj() {
+    RegistarProzora::registrujVrstu(kIme, [] { return new frmRegistratori; }, true);
+}
+
+frmRegistratori* frmRegistratori::instanca() {
+    return qobject_cast<frmRegistratori*>(RegistarProzora::nadji(kIme));
+}
+
+int frmRegistratori::porodica() { return Combo1->currentIndex(); }
+
+QString frmRegistratori::izabraniRegistar() {
+    // A register chosen nowhere (after a family switch) makes a new register a top one.
+    return P::RegID.isEmpty() ? QStringLiteral("0") : P::RegID;
+}
+
+void frmRegistratori::osveziStablo() {
+    Funkcije::Ucitaj_registratore(this);
+    Funkcije::UcitajExpand(QStringLiteral("registratori"), TreeView1);
+    TreeView1->setFocus();
+}
+
+QString frmRegistratori::zapamceniCvor() const {
+    if (zapamceni_.isEmpty()) return {};
+    return Stablo::nadji(TreeView1, zapamceni_) ? zapamceni_ : QStringLiteral("n0");
+}
+
+void frmRegistratori::dokumentDugmad(bool ukljuci) {
+    for (QPushButton* b : {cmdNoviDok, cmdBrisiDok, cmdIzmeniDok, cmdPOS}) b->setEnabled(ukljuci);
+}
+
+QString frmRegistratori::izabraniCvor() const {
+    QTreeWidgetItem* c = TreeView1->currentItem();
+    return c ? Registri::idCvora(Stablo::kljuc(c)) : QStringLiteral("0");
+}
+
+int frmRegistratori::tekuciRed() const {
+    const QModelIndex i = DataGrid1->currentIndex();
+    return i.isValid() ? i.row() : -1;
+}
+
+// ---------------------------------------------------------------------------------------
+// Load, family, node
+
+bool frmRegistratori::Ucitavanje(Procedura& p) {
+    dokumentDugmad(false);
+    if (!p.korak([&] {
+            Funkcije::Ucitaj_registratore(this);
+            Funkcije::UcitajExpand(QStringLiteral("registratori"), TreeView1);
+        }))
+        return false;
+    // Posting orders list nothing, and the window shows no tab, until a node is chosen.
+    if (!Registri::ucitajPorodicu(stanje_, regGrupa())) return false;
+    OsveziDokumente();
+    if (!P::IzborAktivan) zapamceni_ = QStringLiteral("n0");
+    return true;
+}
+
+void frmRegistratori::Istovarivanje(Procedura& p) {
+    p.korak([&] { Funkcije::SnimiExpand(QStringLiteral("registratori"), TreeView1); });
+}
+
+bool frmRegistratori::OsveziDokumente() {
+    Procedura p(QStringLiteral("Funkcije"), QStringLiteral("OsveziDokumente"), OblikGreske::Opis);
+    const UpitListe u{P::DokSelect, P::DokWhere, P::DokOrder, P::DokSmer};
+    // The statement is checked before the list lets its rows go: a refused query leaves
+    // the list as it was.
+    p.korak([&] {
+        QSqlQuery q(Baza::veza());
+        if (!q.prepare(u.naredba().sql)) throw GreskaIzuzetak(Sql::greskaUpita(q));
+    });
+    if (p.imaGresaka()) return false;
+    lista()->postavi(Registri::kolone(stanje_), u);
+    return lista()->osvezi();
+}
+
+void frmRegistratori::izaberiGrupu(int indeks) {
+    {
+        QSignalBlocker b(Combo1);
+        Combo1->setCurrentIndex(indeks);
+    }
+    Combo1_Click();
+}
+
+void frmRegistratori::Combo1_Click() {
+    Procedura p(kIme, QStringLiteral("Combo1_Click"));
+    P::RegID.clear();
+    dokumentDugmad(false);
+    if (!Registri::izaberiPorodicu(stanje_, Combo1->currentIndex())) return;
+    // The layout file follows the family shown.
+    postaviRegGrupu(P::RegGrupa);
+    if (!p.korak([&] { osveziStablo(); })) return;
+    OsveziDokumente();
+    TreeView1->setFocus();
+}
+
+void frmRegistratori::TreeView1_NodeClick(QTreeWidgetItem* cvor) {
+    if (!cvor) return;
+    Procedura p(kIme, QStringLiteral("TreeView1_NodeClick"));
+    const QString kljuc = Stablo::kljuc(cvor);
+    Registri::Dugmad d;
+    if (!p.korak([&] { d = Registri::izaberiCvor(stanje_, regGrupa(), Combo1->currentIndex(), kljuc); })) return;
+    if (d.pokaziPOS) cmdPOS->show();
+    for (QPushButton* b : {cmdNoviDok, cmdBrisiDok, cmdIzmeniDok}) b->setEnabled(d.dokumenti);
+    cmdPOS->setEnabled(d.pos);
+    if (d.menjaRegistarska)
+        for (QPushButton* b : {cmdIzmena, cmdBrisi, cmdNov, cmdNoviDok, cmdBrisiDok, cmdIzmeniDok})
+            b->setEnabled(d.registarska);
+    if (!P::IzborAktivan) {
+        P::RegID = Registri::idCvora(kljuc);
+        TreeView1->setCurrentItem(cvor);
+        setCaption(Registri::tabela(regGrupa(), Combo1->currentIndex()) + QStringLiteral(" : ") + cvor->text(0));
+        zapamceni_ = kljuc;
+        oznaciIzabrani();
+    }
+    if (chkFilter->checkState() != Qt::Unchecked)
+        chkFilter_Click();
+    else
+        OsveziDokumente();
+}
+
+void frmRegistratori::oznaciIzabrani() {
+    for (QTreeWidgetItem* c : Stablo::cvorovi(TreeView1)) {
+        QFont f = c->font(0);
+        f.setBold(c == TreeView1->currentItem());
+        c->setFont(0, f);
+    }
+}
+
+void frmRegistratori::chkFilter_Click() {
+    if (chkFilter->checkState() != Qt::Unchecked)
+        P::DokWhere = Registri::saFilterom(stanje_, txtFilter->text());
+    else
+        P::DokWhere = stanje_.OsnovniWhere;
+    OsveziDokumente();
+    txtFilter->setFocus();
+    txtFilter->selectAll();
+}
+
+// ---------------------------------------------------------------------------------------
+// Documents
+
+void frmRegistratori::otvoriEditor(const QString& ime, const std::function<void(Prozor*)>& pre) {
+    Procedura p(kIme, QStringLiteral("otvoriEditor"));
+    if (ime.isEmpty() || !RegistarProzora::postojiVrsta(ime)) {
+        setEnabled(true);
+        return;
+    }
+    Prozor* w = nullptr;
+    if (!p.korak([&] { w = RegistarProzora::ucitaj(ime); }) || !w) {
+        setEnabled(true);
+        return;
+    }
+    if (pre) pre(w);
+    p.korak([&] { RegistarProzora::prikazi(ime); });
+}
+
+void frmRegistratori::cmdNoviDok_Click() {
+    Procedura p(kIme, QStringLiteral("cmdNoviDok_Click"));
+    const QString id = izabraniCvor();
+    if (id == QLatin1String("0")) return;
+    P::PozicijaReda = std::max(0, tekuciRed());
+    QString rTip;
+    const QString grupa = regGrupa();
+    if (!p.korak([&] {
+            if (grupa == QLatin1String("rob"))
+                rTip = Sql::vrednost(QStringLiteral("SELECT r_tip FROM registratori WHERE r_id=?"), {id.toLongLong()})
+                           .toString();
+            P::SledeciBroj = Registri::sledeciBroj(grupa, id.toLongLong());
+        }))
+        return;
+    setEnabled(false);
+    P::Mod = QStringLiteral("new");
+    P::Vrsta = QStringLiteral("dok");
+    otvoriEditor(Registri::editor(grupa, rTip));
+}
+
+void frmRegistratori::cmdIzmeniDok_Click() {
+    Procedura p(kIme, QStringLiteral("cmdIzmeniDok_Click"));
+    const int red = tekuciRed();
+    if (red < 0 || red >= model_->rowCount()) return;
+    P::PozicijaReda = red;
+    const QString id = izabraniCvor();
+    if (id == QLatin1String("0")) return;
+    const QString grupa = regGrupa();
+    QString rTip;
+    if (grupa == QLatin1String("rob")) {
+        QVariant t;
+        if (!p.korak([&] {
+                t = Sql::vrednost(QStringLiteral("SELECT r_tip FROM registratori WHERE r_id=?"), {id.toLongLong()});
+            }))
+            return;
+        if (!t.isValid()) return;  // the register was removed meanwhile
+        rTip = t.toString();
+    }
+    setEnabled(false);
+    P::Mod = QStringLiteral("chg");
+    P::Vrsta = QStringLiteral("dok");
+    std::function<void(Prozor*)> pre;
+    if (grupa == QLatin1String("fin")) {
+        // The statement editor shows the previous balance of the row (0 when empty).
+        const QVariant prethodno = model_->vrednost(red, 3);
+        pre = [prethodno](Prozor* w) {
+            w->setProperty("PrethodnoStanje", prethodno.isNull() ? QVariant(0.0) : prethodno);
+        };
+    }
+    otvoriEditor(Registri::editor(grupa, rTip), pre);
+}
+
+void frmRegistratori::cmdPOS_Click() {
+    Procedura p(kIme, QStringLiteral("cmdPOS_Click"));
+    const QString id = izabraniCvor();
+    bool izlaz = false;
+    if (!p.korak([&] {
+            QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT r_tip, r_kol FROM registratori WHERE r_id=?"), {id.toLongLong()});
+            izlaz = q.next() && q.value(0).toString().compare(QLatin1String("I"), Qt::CaseInsensitive) == 0 &&
+                    q.value(1).toInt() != 0;
+        }))
+        return;
+    if (!izlaz) {
+        Dijalozi::tekuci().poruka(QStringLiteral("POS modul ne možete koristiti na odabranom registratoru.\n"
+                                                 "POS modul možete koristiti na registratorima izlaza koji utiču na zalihe."));
+        return;
+    }
+    if (id == QLatin1String("0")) return;
+    P::PozicijaReda = std::max(0, tekuciRed());
+    setEnabled(false);
+    P::Mod = QStringLiteral("new");
+    P::Vrsta = QStringLiteral("dok");
+    otvoriEditor(QStringLiteral("frmPos"));
+}
+
+void frmRegistratori::idiNaRed(int red) {
+    while (red >= model_->rowCount() && model_->canFetchMore()) model_->fetchMore();
+    if (model_->rowCount() == 0) return;
+    red = std::clamp(red, 0, model_->rowCount() - 1);
+    DataGrid1->setCurrentIndex(model_->index(red, std::max(0, DataGrid1->currentIndex().column())));
+}
+
+void frmRegistratori::cmdBrisiDok_Click() {
+    // Errors show their description alone; a failed write is rolled back whole.
+    Procedura p(kIme, QStringLiteral("cmdBrisiDok_Click"), OblikGreske::Opis);
+    QTreeWidgetItem* c = TreeView1->currentItem();
+    const int red = tekuciRed();
+    if (!c || red < 0 || red >= model_->rowCount() || Stablo::kljuc(c) == QLatin1String("n0")) return;
+    P::PozicijaReda = red;
+    const QString kljuc = Stablo::kljuc(c);
+    zapamceni_ = kljuc;
+    const qint64 id = model_->vrednost(red, 0).toLongLong();
+    const QString broj = model_->vrednost(red, 1).toString();
+    if (Dijalozi::tekuci().poruka(QStringLiteral("Da li ste sigurni da brišete dokument '") + c->text(0) +
+                                      QStringLiteral(" - ") + broj + QStringLiteral("' ?"),
+                                  Dijalozi::Dugmad::DaNeOtkazi) != Dijalozi::Odgovor::Da)
+        return;
+    const QString grupa = regGrupa();
+    Registri::BrisanjeDokumenta b;
+    if (!p.upis([&] { b = Registri::obrisiDokument(grupa, id); })) return;
+    if (grupa == QLatin1String("rob") &&
+        Dijalozi::tekuci().poruka(
+            QStringLiteral("Da li želite da uradite preračun nabavnih cena za artikle sa obrisanog dokumenta?"),
+            Dijalozi::Dugmad::DaNeOtkazi) == Dijalozi::Odgovor::Da) {
+        for (qint64 art : b.artikli) Funkcije::KarticaArtikla(art);
+    }
+    // The list again from the register's node, by its key in the tree as it stands.
+    if (QTreeWidgetItem* koren = Stablo::nadji(TreeView1, QStringLiteral("n0"))) TreeView1_NodeClick(koren);
+    zapamceni_ = kljuc;
+    QTreeWidgetItem* cvor = Stablo::nadji(TreeView1, zapamceniCvor());
+    if (cvor) TreeView1_NodeClick(cvor);
+    if (model_->rowCount() > 0) idiNaRed(P::PozicijaReda > 0 ? int(P::PozicijaReda) - 1 : 0);
+    P::PozicijaReda = 0;
+}
+
+void frmRegistratori::zavrsiIzbor() {
+    setEnabled(false);
+    P::IzborAktivan = false;
+    const QString kljuc = zapamceniCvor().isEmpty() ? QStringLiteral("n0") : zapamceniCvor();
+    if (QTreeWidgetItem* c = Stablo::nadji(TreeView1, kljuc)) TreeView1_NodeClick(c);
+}
+
+void frmRegistratori::zapocniUcitavanje() {
+    P::IzborAktivan = true;
+    P::IzborMod = QStringLiteral("ucitavanje");
+    if (QWidget* w = RegistarProzora::nadji(P::AktivnaForma)) {
+        if (QWidget* okvir = w->parentWidget(); okvir && okvir->inherits("QMdiSubWindow")) okvir->hide();
+        else w->hide();
+    }
+    setEnabled(true);
+    izaberiGrupu(0);
+    DataGrid1->setFocus();
+}
+
+void frmRegistratori::DataGrid1_DblClick() {
+    Procedura p(kIme, QStringLiteral("DataGrid1_DblClick"));
+    const QModelIndex i = DataGrid1->currentIndex();
+    if (i.isValid() && i.column() == 1 && model_->columnCount() > 2)
+        DataGrid1->setCurrentIndex(model_->index(i.row(), 2));
+    if (!P::IzborAktivan) return;
+    const int red = tekuciRed();
+    if (red < 0 || red >= model_->rowCount()) return;
+    const qint64 dokId = model_->vrednost(red, 0).toLongLong();
+    const qint64 registar = izabraniCvor().toLongLong();
+    auto pokazi = [](QWidget* w) {
+        if (!w) return;
+        w->setEnabled(true);
+        if (QWidget* okvir = w->parentWidget(); okvir && okvir->inherits("QMdiSubWindow")) okvir->show();
+        w->show();
+    };
+    if (P::IzborMod == QLatin1String("vezivanje")) {
+        Izbor::Vezivanje v;
+        if (!p.korak([&] { v = Izbor::proveriVezivanje(registar); })) return;
+        if (!v.dozvoljeno) {
+            Dijalozi::tekuci().poruka(QStringLiteral("Dokument možete vezati samo za dokument tipa 'Ulaz' vrste 'Troškovi'!"));
+            return;
+        }
+        const QString cvor = TreeView1->currentItem() ? TreeView1->currentItem()->text(0) : QString();
+        if (Dijalozi::tekuci().poruka(QStringLiteral("Da li ste sigurni da želite da vežete dokument ulaza robe za dokument : ") +
+                                          cvor + QLatin1Char(' ') + v.prefiks + model_->vrednost(red, 1).toString() +
+                                          QLatin1Char('?'),
+                                      Dijalozi::Dugmad::DaNeOtkazi) != Dijalozi::Odgovor::Da)
+            return;
+        if (!p.upis([&] { Izbor::vezi(dokId, P::DokumentID); })) return;
+        Dijalozi::tekuci().poruka(QStringLiteral("Dokument uspešno vezan"));
+        zavrsiIzbor();
+        pokazi(RegistarProzora::nadji(QStringLiteral("frmDokument")));
+    } else if (P::IzborMod == QLatin1String("ucitavanje")) {
+        Prozor* editor = RegistarProzora::nadji(P::AktivnaForma);
+        // The cost lines take the date of the document being edited.
+        QDate datum = QDate::currentDate();
+        if (Prozor* d = RegistarProzora::nadji(QStringLiteral("frmDokument")))
+            if (auto* dt = d->findChild<QDateEdit*>(QStringLiteral("DTPicker1"))) datum = dt->date();
+        auto ishod = Izbor::Ucitavanje::Ucitano;
+        const bool zaPrenos = P::AktivnaForma == QLatin1String("frmDokumentPrenos");
+        // A bank statement is no document: it has no lines to add.
+        if (regGrupa() == QLatin1String("fin"))
+            ishod = Izbor::Ucitavanje::BezTabele;
+        else if (!p.upis([&] { ishod = Izbor::ucitaj(registar, dokId, datum, zaPrenos); }))
+            return;
+        if (const QString poruka = Izbor::poruka(ishod); !poruka.isEmpty()) Dijalozi::tekuci().poruka(poruka);
+        zavrsiIzbor();
+        if (QTreeWidgetItem* c = Stablo::nadji(TreeView1, zapamceniCvor())) TreeView1->setCurrentItem(c);
+        pokazi(editor);
+        // The editor lists the articles with a quantity, read afresh.
+        if (editor) {
+            if (auto* c = editor->findChild<QCheckBox*>(QStringLiteral("Check1"))) {
+                c->setChecked(false);
+                c->setChecked(true);
+            }
+            if (editor->metaObject()->indexOfMethod("OsveziArtikliGrid()") >= 0)
+                QMetaObject::invokeMethod(editor, "OsveziArtikliGrid");
+        }
+    }
+}
+
+void frmRegistratori::mnuRealizuj_Click() {
+    const int red = tekuciRed();
+    if (red < 0 || red >= model_->rowCount()) return;  // an empty list has no order
+    realizacijaMod_ = true;
+    realizacijaDokID_ = model_->vrednost(red, 0).toLongLong();
+    if (regGrupa() == QLatin1String("pro")) return;
+    Dijalozi::tekuci().poruka(
+        QStringLiteral("Odaberite registrator u koji želite da bude smešten konačni robni dokument (dupli klik na registrator).\n"
+                       "PAŽNJA! Izlazni dokumenti ne mogu biti realizovani kao ulazni, ni obrnuto!"));
+    for (QWidget* w : std::initializer_list<QWidget*>{DataGrid1, cmdNov, cmdIzmena, cmdBrisi, cmdIzmeniDok, cmdBrisiDok,
+                                                      cmdStampa, cmdNoviDok, Combo1})
+        w->setEnabled(false);
+    TreeView1->setFocus();
+}
+
+void frmRegistratori::TreeView1_DblClick() {
+    if (!realizacijaMod_) return;
+    Procedura p(kIme, QStringLiteral("TreeView1_DblClick"));
+    const qint64 cilj = izabraniCvor().toLongLong();
+    Realizacija::Provera pr;
+    if (!p.korak([&] { pr = Realizacija::proveri(realizacijaDokID_, cilj); })) return;
+    if (pr.ishod == Realizacija::Ishod::BezRegistra) return;  // the root names no register
+    if (pr.ishod != Realizacija::Ishod::Realizovano) {
+        Dijalozi::tekuci().poruka(Realizacija::poruka(pr.ishod));
+    } else {
+        Realizacija::Rezultat r;
+        if (p.upis([&] {
+                r = Realizacija::upisi(realizacijaDokID_, cilj, pr, QDate::currentDate(),
+                                       QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
+            })) {
+            Dijalozi::tekuci().poruka(QStringLiteral("Dokument realizovan u dokument ") + r.broj);
+            OsveziDokumente();
+            idiNaRed(model_->rowCount() > 0 ? int(model_->ukupnoRedova()) - 1 : 0);
+        }
+    }
+    realizacijaMod_ = false;
+    for (QWidget* w : std::initializer_list<QWidget*>{DataGrid1, cmdNov, cmdIzmena, cmdBrisi, cmdIzmeniDok, cmdBrisiDok,
+                                                      cmdPOS, cmdNoviDok, Combo1})
+        w->setEnabled(true);
+    cmdStampa->setEnabled(Stampa::postoji());
+}
+
+void frmRegistratori::cmdAuto_Click() {
+    Procedura p(kIme, QStringLiteral("cmdAuto_Click"));
+    const qint64 registar = izabraniCvor().toLongLong();
+    Generator::Registar r;
+    if (!p.korak([&] { r = Generator::proveri(registar); }) || !r.radi) return;
+    const std::optional<QString> n = Dijalozi::tekuci().unos(QStringLiteral("Broj dokumenata po partneru:"), QString(),
+                                                             QStringLiteral("10"));
+    const std::optional<QString> s =
+        Dijalozi::tekuci().unos(QStringLiteral("Interval između kreiranja dokumenata u sekundama:"), QString(), QStringLiteral("5"));
+    int prolaza = 0, sekundi = 0;
+    if (!Generator::procitaj(n.value_or(QString()), s.value_or(QString()), prolaza, sekundi)) {
+        Dijalozi::tekuci().poruka(QStringLiteral("Neispravan unos!"));
+        return;
+    }
+    Generator::Sat sat;
+    sat.napredak = [this](int i, int n, int j, int k) {
+        Label1->setText(QStringLiteral("Pass:%1/%2; Par: %3/%4").arg(i).arg(n).arg(j).arg(k));
+    };
+    // The list is shown while the generator waits; the window takes no input meanwhile.
+    sat.pauza = [this](int sekundi) {
+        OsveziDokumente();
+        if (model_->rowCount() > 0) idiNaRed(int(model_->ukupnoRedova()) - 1);
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < qint64(sekundi) * 1000) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            QThread::msleep(50);
+        }
+    };
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    p.korak([&] { Generator::generisi(registar, prolaza, sekundi, sat); });
+    QApplication::restoreOverrideCursor();
+    OsveziDokumente();
+    if (!P::IzborAktivan)
+        if (QTreeWidgetItem* c = Stablo::nadji(TreeView1, zapamceniCvor())) TreeView1->setCurrentItem(c);
+}
+
+void frmRegistratori::cmdStampa_Click() {
+    if (!Stampa::postoji()) return;
+    Procedura p(kIme, QStringLiteral("cmdStampa_Click"));
+    const int red = tekuciRed();
+    const qint64 id = red >= 0 && red < model_->rowCount() ? model_->vrednost(red, 0).toLongLong() : 0;
+    std::optional<QString> vrsta;
+    if (!p.korak([&] { vrsta = Stampa::vrsta(P::RegID, Combo1->currentIndex(), id); }) || !vrsta) return;
+    QString v = *vrsta;
+    p.korak([&] { Stampa::stampaj()(id, v, 0); });
+}
+
+// ---------------------------------------------------------------------------------------
+// Registers
+
+void frmRegistratori::cmdNov_Click() {
+    if (Combo1->currentIndex() == 3 && izabraniCvor() != QLatin1String("0")) {
+        Dijalozi::tekuci().poruka(QStringLiteral(
+            "Registratori radnih naloga ne mogu biti smešteni unutar drugih registratora radnih naloga."));
+        // The root becomes the chosen node, so that a new register goes to the top.
+        if (QTreeWidgetItem* koren = Stablo::nadji(TreeView1, QStringLiteral("n0"))) {
+            TreeView1->setCurrentItem(koren);
+            TreeView1_NodeClick(koren);
+        }
+        TreeView1->setFocus();
+        return;
+    }
+    P::Vrsta = QStringLiteral("reg");
+    P::Mod = QStringLiteral("new");
+    frmNovi::otvori({QStringLiteral("reg"), QStringLiteral("new"), this});
+}
+
+void frmRegistratori::cmdIzmena_Click() {
+    if (P::RegID.isEmpty() || P::RegID == QLatin1String("0")) return;  // no register chosen
+    P::Vrsta = QStringLiteral("reg");
+    P::Mod = QStringLiteral("chg");
+    frmNovi::otvori({QStringLiteral("reg"), QStringLiteral("chg"), this});
+}
+
+void frmRegistratori::cmdBrisi_Click() {
+    Procedura p(kIme, QStringLiteral("cmdBrisi_Click"));
+    QTreeWidgetItem* c = TreeView1->currentItem();
+    if (!c) return;
+    const qint64 id = Registri::idCvora(Stablo::kljuc(c)).toLongLong();
+    auto ishod = Registri::Brisanje::Moze;
+    if (!p.korak([&] { ishod = Registri::mozeBrisanjeRegistra(id); })) return;
+    if (ishod == Registri::Brisanje::ImaRegistre) {
+        Dijalozi::tekuci().poruka(QStringLiteral("Nije moguće brisanje. Postoje registratori unutar odabranog registratora!"));
+        return;
+    }
+    if (ishod == Registri::Brisanje::ImaDokumente) {
+        Dijalozi::tekuci().poruka(QStringLiteral("Nije moguće brisanje. Postoje dokumenti unutar odabranog registratora!"));
+        return;
+    }
+    if (Dijalozi::tekuci().poruka(QStringLiteral("Da li ste sigurni da brisete registrator : ") + c->text(0),
+                                  Dijalozi::Dugmad::DaNe) != Dijalozi::Odgovor::Da)
+        return;
+    if (!p.upis([&] { Registri::obrisiRegistar(id); })) return;
+    P::RegID.clear();
+    p.korak([&] {
+        Funkcije::Ucitaj_registratore(this);
+        Funkcije::UcitajExpand(QStringLiteral("registratori"), TreeView1);
+    });
+}
+
+void frmRegistratori::cmdIzlaz_Click() {
+    istovari();
+    P::TekstPretrage.clear();
+}
+
+// ---------------------------------------------------------------------------------------
+// Menus and keys
+
+QMenu* frmRegistratori::popupMeni() const {
+    const int i = Combo1->currentIndex();
+    return meniGlavnogProzora(i == 0 || i == 3 ? QStringLiteral("mnuDokumentRep") : QStringLiteral("mnuColumns"));
+}
+
+void frmRegistratori::pripremiMeni(QMenu* m) {
+    if (!m || m->objectName() != QLatin1String("mnuDokumentRep")) return;
+    auto postavi = [m](std::initializer_list<const char*> imena, auto&& f) {
+        for (const char* ime : imena)
+            if (QAction* a = stavka(m, ime)) f(a);
+    };
+    const std::initializer_list<const char*> skrivene = {
+        "mnuRealizuj", "mnuBrisiDok", "mnuNoviDok", "mnuIzmeniDok", "mnuStornoDok", "mnuRazvezDok",
+        "mnuDokumentRepDatPDV", "mnuIzvestajDok", "mnuRadSaFajl", "mnuPregPovDok", "mnuFisk"};
+    if (Combo1->currentIndex() == 3) {
+        postavi(skrivene, [](QAction* a) { a->setVisible(false); });
+        return;
+    }
+    postavi(skrivene, [](QAction* a) { a->setVisible(a->objectName() != QLatin1String("mnuFisk")); });
+    const int red = tekuciRed();
+    if (model_->rowCount() > 0 && red >= 0) {
+        const int k = int(model_->polja().indexOf(QStringLiteral("REALIZOVAN")));
+        const QVariant r = k >= 0 ? model_->vrednost(red, k) : QVariant();
+        postavi({"mnuRealizuj"}, [&](QAction* a) { a->setEnabled(!r.isNull() && r.toInt() == 0); });
+    }
+    const bool bezRegistra = P::RegID.isEmpty() || P::RegID == QLatin1String("0");
+    const std::initializer_list<const char*> registarske = {"mnuBrisiDok",  "mnuNoviDok",   "mnuIzmeniDok",
+                                                            "mnuStornoDok", "mnuRazvezDok", "mnuRadSaFajl",
+                                                            "mnuPregPovDok", "mnuFisk"};
+    postavi(registarske, [&](QAction* a) { a->setEnabled(!bezRegistra); });
+    if (!bezRegistra && Stampa::postoji()) postavi({"mnuPrintDok"}, [](QAction* a) { a->setEnabled(true); });
+}
+
+void frmRegistratori::meniRegistara(const QPoint& globalno) {
+    if (QMenu* m = meniGlavnogProzora(QStringLiteral("mnuRegistratoriRep"))) m->popup(globalno);
+}
+
+bool frmRegistratori::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (o == DataGrid1) {
+            switch (k->key()) {
+            case Qt::Key_F12:
+                // The pop-up with its items as the last right click left them.
+                P::AktivnaForma = Name();
+                if (QMenu* m = popupMeni()) m->popup(DataGrid1->mapToGlobal(QPoint(0, 0)));
+                return true;
+            case Qt::Key_F3: txtFilter->setFocus(); return true;
+            case Qt::Key_Escape:
+                if (!P::TekstPretrage.isEmpty()) break;  // the search's own Esc
+                TreeView1->setFocus();
+                return true;
+            default: break;
+            }
+        } else if (o == TreeView1) {
+            switch (k->key()) {
+            case Qt::Key_F12: meniRegistara(DataGrid1->mapToGlobal(QPoint(0, 0))); return true;
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                if (TreeView1->currentItem()) DataGrid1->setFocus();
+                return true;
+            case Qt::Key_Escape: QTimer::singleShot(0, this, [this] { istovari(); }); return true;
+            default: break;
+            }
+        } else if (o == txtFilter) {
+            if (k->key() == Qt::Key_F3) {
+                DataGrid1->setFocus();
+                return true;
+            }
+            if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+                chkFilter->setCheckState(chkFilter->checkState() == Qt::Unchecked ? Qt::Checked : Qt::Unchecked);
+                chkFilter_Click();
+                return true;
+            }
+        }
+    } else if (e->type() == QEvent::MouseButtonPress && (o == TreeView1 || o == TreeView1->viewport())) {
+        auto* m = static_cast<QMouseEvent*>(e);
+        if (m->button() == Qt::RightButton) {
+            meniRegistara(m->globalPosition().toPoint());
+            return true;
+        }
+    } else if (e->type() == QEvent::FocusIn && o == txtFilter) {
+        QTimer::singleShot(0, txtFilter, [this] { txtFilter->selectAll(); });
+    }
+    return ProzorListe::eventFilter(o, e);
+}
+
+void frmRegistratori::resizeEvent(QResizeEvent* e) {
+    ProzorListe::resizeEvent(e);
+    zadrziUGlavnom();
+}

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "common/ProzorListe.h"
+#include "documents/Registri.h"
+#include "masterdata/Pozivaoci.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class QTreeWidget;
+class QTreeWidgetItem;
+class ModelDokumenata;
+
+// The registers window: the register tree of one family (goods, levelling, bank
+// statements, posting orders, work orders) and the list of the chosen register's
+// documents, with the buttons that keep registers and start documents in the editor of
+// their family. The editors are windows of their own, registered by name (frmDokument,
+// frmDokumentPrenos, frmIzvodDok, frmNalogDok, frmPos); while one is not part of the
+// program its button opens nothing and leaves this window enabled. An editor reads the
+// hand-over values (Mod, Vrsta, SledeciBroj, PozicijaReda, RegID) when it loads and
+// enables this window when it unloads; the statement editor finds the row's previous
+// balance in its property "PrethodnoStanje", set before it shows.
+class frmRegistratori : public ProzorListe, public PozivalacRegistri {
+    Q_OBJECT
+public:
+    explicit frmRegistratori(QWidget* roditelj = nullptr);
+    static void registruj();
+    // The loaded window, or null.
+    static frmRegistratori* instanca();
+
+    // PozivalacRegistri: the record editor of registers.
+    QWidget* prozor() override { return this; }
+    int porodica() override;
+    QString izabraniRegistar() override;
+    void osveziStablo() override;
+
+    const Registri::Stanje& stanje() const { return stanje_; }
+    ModelDokumenata* modelDokumenata() const { return model_; }
+    // The key of the node the window keeps for its reloads ("n0" when it is no longer in the tree).
+    QString zapamceniCvor() const;
+
+    QGroupBox* Frame1;
+    QTreeWidget* TreeView1;
+    QPushButton *cmdNov, *cmdBrisi, *cmdIzmena;
+    QGroupBox* Frame2;
+    QLineEdit* txtFilter;
+    QCheckBox* chkFilter;
+    QTableView* DataGrid1;
+    QPushButton *cmdNoviDok, *cmdBrisiDok, *cmdIzmeniDok, *cmdStampa, *cmdPOS, *cmdAuto;
+    QLabel* Label1;
+    QComboBox* Combo1;
+    QPushButton* cmdIzlaz;
+
+public slots:
+    // The main menu's family position (0 goods, 1 levelling, 2 statements, 3 production).
+    void izaberiGrupu(int indeks);
+    void Combo1_Click();
+    void TreeView1_NodeClick(QTreeWidgetItem* cvor);
+    void chkFilter_Click();
+    void cmdNoviDok_Click();
+    void cmdIzmeniDok_Click();
+    void cmdPOS_Click();
+    void cmdBrisiDok_Click();
+    // A double-click in the list: off the number column; in a pick, hands the row to the editor.
+    void DataGrid1_DblClick();
+    // The item grids' "Dodaj stavke sa drugog dokumenta": the editor whose grid asked is
+    // hidden and the window serves it as a picker of goods documents.
+    void zapocniUcitavanje();
+    // "Napravi robni dokument": the current row's order waits for a double-clicked register.
+    void mnuRealizuj_Click();
+    // A double-click on a register in realise mode realises the order into it.
+    void TreeView1_DblClick();
+    // The hidden test button: generated goods-out documents in the selected register.
+    void cmdAuto_Click();
+    // "Štam&pa": the selected document through the report engine's printing.
+    void cmdStampa_Click();
+    void cmdNov_Click();
+    void cmdIzmena_Click();
+    void cmdBrisi_Click();
+    void cmdIzlaz_Click();
+    // Requeries the list from DokSelect, DokWhere, DokOrder and DokSmer. A query the
+    // database refuses shows its description and leaves the list as it was.
+    bool OsveziDokumente();
+
+protected:
+    bool Ucitavanje(Procedura& p) override;
+    void Istovarivanje(Procedura& p) override;
+    QMenu* popupMeni() const override;
+    void pripremiMeni(QMenu* meni) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void dokumentDugmad(bool ukljuci);
+    // The register of the selected node ("0" for the root or no selection).
+    QString izabraniCvor() const;
+    int tekuciRed() const;
+    // Opens an editor window by name; pre runs on the loaded window before it shows.
+    // Without the editor the window is enabled again.
+    void otvoriEditor(const QString& ime, const std::function<void(Prozor*)>& pre = {});
+    void meniRegistara(const QPoint& globalno);
+    void oznaciIzabrani();
+    // Stands on the row, fetching as far as it when needed.
+    void idiNaRed(int red);
+    // Ends a pick: the window waits for the editor again and the remembered register is chosen.
+    void zavrsiIzbor();
+
+    Registri::Stanje stanje_;
+    ModelDokumenata* model_ = nullptr;
+    QString zapamceni_;
+    bool realizacijaMod_ = false;
+    qint64 realizacijaDokID_ = 0;
+
+public:
+    bool realizacijaMod() const { return realizacijaMod_; }
+};

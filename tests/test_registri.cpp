@@ -1,0 +1,736 @@
+// The registers window: each family's list at load, from the selector and at a node; header
+// sorts; type-ahead; the filter with texts that are no SQL; the next number; the editor of
+// each register; register delete refusals; the document pop-up's states; a refused query.
+#include "Okruzenje.h"
+
+#include "common/Promenljive.h"
+#include "common/Prozor.h"
+#include "common/Stabla.h"
+#include "data/Baza.h"
+#include "documents/ModelDokumenata.h"
+#include "documents/Registri.h"
+#include "documents/frmRegistratori.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace P = Promenljive;
+
+namespace {
+
+// Stands in for an editor window: remembers what it was handed when it loaded.
+class Urednik : public Prozor {
+public:
+    explicit Urednik(const QString& ime) : Prozor(ime) {}
+    static inline QStringList otvoreni;
+protected:
+    void Form_Load() override { otvoreni << Name() + QLatin1Char(' ') + P::Mod + QLatin1Char(' ') + QString::number(P::SledeciBroj); }
+};
+
+class RegistriProzor : public RavoTest {
+protected:
+    void SetUp() override {
+        RavoTest::SetUp();
+        pripremi();
+        Sql::izvrsi(QStringLiteral("DELETE FROM registratori"));
+        Sql::izvrsi(QStringLiteral("DELETE FROM dokumenti"));
+        domacin = std::make_unique<QWidget>();
+        auto* l = new QVBoxLayout(domacin.get());
+        mdi = new QMdiArea;
+        l->addWidget(mdi);
+        meni = new QMenu(domacin.get());
+        meni->setObjectName(QStringLiteral("mnuDokumentRep"));
+        for (const char* ime : {"mnuNoviDok", "mnuBrisiDok", "mnuIzmeniDok", "mnuPrintDok", "mnuStornoDok", "mnuRazvezDok",
+                                "mnuRealizuj", "mnuPregPovDok", "mnuDokumentRepDatPDV", "mnuDokumentRepIzvozExcel", "mnuFisk",
+                                "mnuRadSaFajl", "mnuIzvestajDok", "mnuDokumentRepFitColumns"}) {
+            QAction* a = meni->addAction(QString::fromLatin1(ime));
+            a->setObjectName(QString::fromLatin1(ime));
+        }
+        auto* kolone = new QMenu(domacin.get());
+        kolone->setObjectName(QStringLiteral("mnuColumns"));
+        RegistarProzora::postaviMdi(mdi);
+        frmRegistratori::registruj();
+        Urednik::otvoreni.clear();
+        for (const char* ime : {"frmDokument", "frmDokumentPrenos", "frmIzvodDok", "frmNalogDok", "frmPos"}) {
+            const QString n = QString::fromLatin1(ime);
+            RegistarProzora::registrujVrstu(n, [n] { return new Urednik(n); }, true);
+        }
+        rUlaz = registar(10, "UL", "U", 1, 0);
+        rIzlaz = registar(11, "IZ", "I", 1, 0);
+        rNar = registar(12, "NA", "I", 0, 0);
+        rPrenos = registar(13, "PR", "P", 1, 0);
+        rNiv = registar(14, "NI", "N", 1, 0);
+        rBanka = registar(15, "BA", "B", 0, 0);
+        rGk = registar(16, "GK", "G", 0, 0);
+        rRadni = registar(17, "RN", "PRO", 0, 0);
+        rPodRadni = registar(18, "RM", "I", 1, rRadni);
+        Sql::izvrsi(QStringLiteral("INSERT INTO magacin (m_id, m_naziv) VALUES (7, 'Centralni')"));
+        Sql::izvrsi(QStringLiteral("INSERT INTO partneri (p_id, p_naziv) VALUES (1, 'ANA'), (2, 'BOB'), (3, 'BORA'), (4, 'Šabac 50%_\\\\''')"));
+    }
+    void TearDown() override {
+        RegistarProzora::istovariSve();
+        RegistarProzora::zaboraviVrste();
+        RegistarProzora::postaviMdi(nullptr);
+        domacin.reset();
+        RavoTest::TearDown();
+    }
+    static qint64 registar(qint64 id, const char* pref, const char* tip, int kol, qint64 nad) {
+        return Sql::ubaci(QStringLiteral("INSERT INTO registratori (r_id, r_pref, r_naziv, r_tip, r_kol, r_nad) VALUES (?,?,?,?,?,?)"),
+                          {id, QString::fromLatin1(pref), QString::fromLatin1(pref) + QStringLiteral(" reg"),
+                           QString::fromLatin1(tip), kol, nad});
+    }
+    static qint64 dok(qint64 reg, const QString& broj, qint64 par = 1, int real = 0, const QString& nap = {}) {
+        return Sql::ubaci(QStringLiteral("INSERT INTO dokumenti (d_reg, d_broj, d_par, d_mag, d_dat, d_real, d_nap) "
+                                         "VALUES (?,?,?,7,'2024-03-01',?,?)"),
+                          {reg, broj, par, real, nap.isEmpty() ? QVariant() : QVariant(nap)});
+    }
+    frmRegistratori* otvori(const char* grupa, int pozicija) {
+        RegistarProzora::istovari(QStringLiteral("frmRegistratori"));
+        P::RegGrupa = QString::fromLatin1(grupa);
+        auto* f = static_cast<frmRegistratori*>(RegistarProzora::prikazi(QStringLiteral("frmRegistratori")));
+        if (pozicija >= 0) f->izaberiGrupu(pozicija);
+        return f;
+    }
+    static void cvor(frmRegistratori* f, const QString& kljuc) {
+        QTreeWidgetItem* c = Stablo::nadji(f->TreeView1, kljuc);
+        ASSERT_NE(c, nullptr) << kljuc.toStdString();
+        f->TreeView1->setCurrentItem(c);
+        f->TreeView1_NodeClick(c);
+    }
+    static QString r(qint64 id) { return QStringLiteral("r%1").arg(id); }
+    static QStringList zaglavlja(frmRegistratori* f) {
+        QStringList z;
+        for (int i = 0; i < f->modelDokumenata()->columnCount(); ++i)
+            z << f->modelDokumenata()->headerData(i, Qt::Horizontal).toString();
+        return z;
+    }
+    static QStringList kolona(frmRegistratori* f, int k) {
+        QStringList z;
+        for (int i = 0; i < f->modelDokumenata()->rowCount(); ++i)
+            z << f->modelDokumenata()->data(f->modelDokumenata()->index(i, k)).toString();
+        return z;
+    }
+    static void kucaj(QWidget* w, const QString& tekst) {
+        for (QChar c : tekst) {
+            QKeyEvent e(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(w, &e);
+        }
+    }
+    QAction* stavka(const char* ime) { return meni->findChild<QAction*>(QString::fromLatin1(ime)) ? meni->findChild<QAction*>(QString::fromLatin1(ime)) : nullptr; }
+
+    std::unique_ptr<QWidget> domacin;
+    QMdiArea* mdi = nullptr;
+    QMenu* meni = nullptr;
+    qint64 rUlaz = 0, rIzlaz = 0, rNar = 0, rPrenos = 0, rNiv = 0, rBanka = 0, rGk = 0, rRadni = 0, rPodRadni = 0;
+};
+
+}  // namespace
+
+TEST_F(RegistriProzor, EachFamilysListByMoment) {
+    dok(rUlaz, QStringLiteral("9"));
+    dok(rUlaz, QStringLiteral("10"));
+    dok(rNiv, QStringLiteral("3"));
+    Sql::izvrsi(QStringLiteral("INSERT INTO izvodi (i_reg, i_broj, i_dat, i_pre) VALUES (?, '2', '2024-01-02', 1500.5)"), {rBanka});
+    struct Slucaj {
+        const char* grupa;
+        int pozicija;        // -1: the load's list stays
+        const char* cvor;    // null: no node chosen
+        int kolona;
+        const char* prva;    // the first three headings and the last
+        const char* broj;    // the number column, rows in order
+    };
+    const Slucaj slucajevi[] = {
+        {"rob", -1, nullptr, 13, "d_id BROJ DATUM DATUM_PDV", "UL9 UL10"},
+        {"rob", 0, nullptr, 16, "d_id BROJ DATUM PDV", "UL9 UL10"},
+        {"rob", 0, "r10", 16, "d_id BROJ DATUM PDV", "9 10"},
+        {"niv", 1, nullptr, 12, "d_id BROJ DATUM FAJL", "NI3"},
+        {"fin", 2, nullptr, 8, "i_id BROJ DATUM NAPOMENA", "BA2"},
+        {"fin", 2, "r15", 8, "i_id BROJ DATUM NAPOMENA", "2"},
+        {"pro", 3, nullptr, 11, "d_id BROJ NARUČILAC FAJL", ""},
+        {"gk", -1, "r16", 6, "d_id BROJ DATUM FAJL", ""},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(std::string(s.grupa) + " " + std::to_string(s.pozicija) + " " + (s.cvor ? s.cvor : "-"));
+        frmRegistratori* f = otvori(s.grupa, s.pozicija);
+        if (s.cvor) cvor(f, QString::fromLatin1(s.cvor));
+        const QStringList z = zaglavlja(f);
+        ASSERT_EQ(z.size(), s.kolona);
+        EXPECT_EQ(QStringList({z.at(0), z.at(1), z.at(2), z.last()}).join(QLatin1Char(' ')), QString::fromUtf8(s.prva));
+        EXPECT_EQ(kolona(f, 1).join(QLatin1Char(' ')), QString::fromLatin1(s.broj));
+    }
+}
+
+TEST_F(RegistriProzor, PostingOrdersShowNothingAndNoTabUntilANodeIsChosen) {
+    dok(rGk, QStringLiteral("1"));
+    frmRegistratori* f = otvori("gk", -1);
+    EXPECT_EQ(f->modelDokumenata()->columnCount(), 0);
+    EXPECT_EQ(f->stanje().PoljaKolona.at(4), QStringLiteral("d_nalgkps"));
+    cvor(f, QStringLiteral("n0"));
+    EXPECT_EQ(kolona(f, 1), QStringList{QStringLiteral("1")});
+    f->lista()->sortiraj(4);  // POC_STANJE sorts by its own column
+    EXPECT_EQ(P::DokOrder.sql, QStringLiteral(" order by d_nalgkps"));
+}
+
+TEST_F(RegistriProzor, ValuesDecimalsAndYesNo) {
+    const qint64 d = dok(rIzlaz, QStringLiteral("1"), 1, 1);
+    Sql::izvrsi(QStringLiteral("INSERT INTO artikli (a_id, a_sif, a_naziv, a_por) VALUES (900, 'X', 'X', 20)"));
+    Sql::izvrsi(QStringLiteral("INSERT INTO izlaz (i_dok, i_art, i_mag, i_kol, i_ncena, i_pcena, i_por) VALUES (?, 900, 7, 2, 1000.5, 1500, 20)"), {d});
+    struct Slucaj {
+        int decimale;
+        const char* nv;
+    };
+    for (const Slucaj& s : {Slucaj{0, "2.001"}, Slucaj{2, "2.001,00"}, Slucaj{12, "2.001,0000000000"}}) {
+        SCOPED_TRACE(s.decimale);
+        P::Decimale = qint16(s.decimale);
+        frmRegistratori* f = otvori("rob", 0);
+        cvor(f, r(rIzlaz));
+        EXPECT_EQ(kolona(f, 13), QStringList{QString::fromLatin1(s.nv)});
+        EXPECT_EQ(kolona(f, 10), QStringList{QStringLiteral("Da")});
+        f->lista()->sortiraj(13);  // by the value, still shown
+        EXPECT_EQ(kolona(f, 13), QStringList{QString::fromLatin1(s.nv)});
+    }
+}
+
+TEST_F(RegistriProzor, HeaderSortToggles) {
+    dok(rUlaz, QStringLiteral("1"), 2);
+    dok(rUlaz, QStringLiteral("2"), 1);
+    frmRegistratori* f = otvori("rob", 0);
+    cvor(f, r(rUlaz));
+    struct Slucaj {
+        int kolona;
+        const char* order;
+        const char* smer;
+        const char* partneri;
+    };
+    const Slucaj slucajevi[] = {
+        {5, " order by p_naziv", " asc", "ANA BOB"},
+        {5, " order by p_naziv", " desc", "BOB ANA"},
+        {2, " order by d_dat", " asc", nullptr},
+        {1, " order by d_broj", " asc", nullptr},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.order);
+        f->lista()->sortiraj(s.kolona);
+        EXPECT_EQ(P::DokOrder.sql, QString::fromLatin1(s.order));
+        EXPECT_EQ(P::DokSmer.sql, QString::fromLatin1(s.smer));
+        if (s.partneri) EXPECT_EQ(kolona(f, 5).join(QLatin1Char(' ')), QString::fromLatin1(s.partneri));
+    }
+    // The load's list sorts the number numerically; a node orders by it already, so the
+    // first click on BROJ turns the direction.
+    f = otvori("rob", -1);
+    cvor(f, r(rUlaz));
+    f->lista()->sortiraj(1);
+    EXPECT_EQ(P::DokOrder.sql, QStringLiteral(" order by val(d_broj)"));
+    EXPECT_EQ(P::DokSmer.sql, QStringLiteral(" desc"));
+}
+
+TEST_F(RegistriProzor, TypeAheadInTheModel) {
+    dok(rUlaz, QStringLiteral("1"), 1);
+    dok(rUlaz, QStringLiteral("2"), 2);
+    dok(rUlaz, QStringLiteral("3"), 3);
+    dok(rUlaz, QStringLiteral("4"), 4);
+    frmRegistratori* f = otvori("rob", 0);
+    cvor(f, r(rUlaz));
+    f->DataGrid1->setCurrentIndex(f->modelDokumenata()->index(0, 5));
+    struct Slucaj {
+        const char* znak;
+        int red;
+        const char* oznaka;
+    };
+    const Slucaj slucajevi[] = {{"b", 1, "b"}, {"o", 1, "bo"}, {"R", 2, "boR"}, {"x", 2, "boR"}};
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.znak);
+        kucaj(f->DataGrid1, QString::fromLatin1(s.znak));
+        EXPECT_EQ(f->DataGrid1->currentIndex().row(), s.red);
+        EXPECT_EQ(P::TekstPretrage, QString::fromLatin1(s.oznaka));
+    }
+    // Quote, wildcard and Serbian letters match literally and fold case, with no SQL.
+    QKeyEvent gore(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+    QApplication::sendEvent(f->DataGrid1, &gore);
+    f->DataGrid1->setCurrentIndex(f->modelDokumenata()->index(0, 5));
+    kucaj(f->DataGrid1, QStringLiteral("šABAC 50%_"));
+    EXPECT_EQ(f->DataGrid1->currentIndex().row(), 3);
+}
+
+TEST_F(RegistriProzor, FilterTexts) {
+    dok(rUlaz, QStringLiteral("12"), 1);
+    dok(rUlaz, QStringLiteral("5"), 4, 0, QStringLiteral("it's"));
+    dok(rUlaz, QStringLiteral("7"), 2, 0, QStringLiteral("a\\b"));
+    dok(rIzlaz, QStringLiteral("12"), 2);
+    frmRegistratori* f = otvori("rob", 0);
+    cvor(f, r(rUlaz));
+    struct Slucaj {
+        const char* tekst;
+        const char* brojevi;
+    };
+    const Slucaj slucajevi[] = {
+        {"", "5 7 12"},     {"12", "12"},   {"'", "5"},  {"%", "5"},  {"_", "5"},
+        {"\\", "5 7"},     {"Š", "5"},      {"ša", "5"}, {"centr", "5 7 12"}, {"x%", ""},
+    };
+    f->chkFilter->setChecked(true);
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.tekst);
+        f->txtFilter->setText(QString::fromUtf8(s.tekst));
+        f->chkFilter_Click();
+        EXPECT_EQ(kolona(f, 1).join(QLatin1Char(' ')), QString::fromLatin1(s.brojevi));
+    }
+    // The filter stays on across registers; Enter turns it off and on again.
+    f->txtFilter->setText(QStringLiteral("12"));
+    cvor(f, r(rIzlaz));
+    EXPECT_EQ(kolona(f, 1), QStringList{QStringLiteral("12")});
+    cvor(f, r(rUlaz));
+    EXPECT_EQ(kolona(f, 1), QStringList{QStringLiteral("12")});
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(f->txtFilter, &enter);
+    EXPECT_FALSE(f->chkFilter->isChecked());
+    EXPECT_EQ(P::DokWhere, f->stanje().OsnovniWhere);
+    EXPECT_EQ(kolona(f, 1).size(), 3);
+    QApplication::sendEvent(f->txtFilter, &enter);
+    EXPECT_EQ(kolona(f, 1), QStringList{QStringLiteral("12")});
+}
+
+TEST_F(RegistriProzor, NextNumber) {
+    struct Slucaj {
+        QStringList brojevi;
+        double sledeci;
+    };
+    const Slucaj slucajevi[] = {
+        {{}, 0}, {{"9", "10"}, 10}, {{"12/B", "3"}, 12}, {{"abc"}, 0}, {{""}, 0}, {{" 12", "11"}, 12},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.brojevi.join(QLatin1Char(',')).toStdString());
+        Sql::izvrsi(QStringLiteral("DELETE FROM dokumenti"));
+        for (const QString& b : s.brojevi) dok(rUlaz, b);
+        dok(rIzlaz, QStringLiteral("99"));
+        EXPECT_EQ(Registri::sledeciBroj(QStringLiteral("rob"), rUlaz), s.sledeci);
+    }
+    // The filter narrowing the list changes nothing: the editor gets the register's highest.
+    frmRegistratori* f = otvori("rob", 0);
+    cvor(f, r(rUlaz));
+    f->chkFilter->setChecked(true);
+    f->txtFilter->setText(QStringLiteral("11"));
+    f->chkFilter_Click();
+    f->cmdNoviDok_Click();
+    EXPECT_EQ(Urednik::otvoreni, QStringList{QStringLiteral("frmDokument new 12")});
+    EXPECT_FALSE(f->isEnabled());
+}
+
+TEST_F(RegistriProzor, EditorOfEachRegister) {
+    for (qint64 reg : {rUlaz, rIzlaz, rPrenos, rNiv, rGk}) dok(reg, QStringLiteral("1"));
+    Sql::izvrsi(QStringLiteral("INSERT INTO izvodi (i_reg, i_broj) VALUES (?, '1')"), {rBanka});
+    const qint64 rNestaje = registar(30, "XX", "U", 1, 0);
+    dok(rNestaje, QStringLiteral("1"));
+    struct Slucaj {
+        const char* grupa;
+        int pozicija;
+        qint64 reg;
+        const char* editor;  // empty: none opens and the window stays enabled
+        bool obrisan;        // the register is removed by another instance after the choice
+    };
+    const Slucaj slucajevi[] = {
+        {"rob", 0, rUlaz, "frmDokument", false},   {"rob", 0, rIzlaz, "frmDokument", false},
+        {"rob", 0, rPrenos, "frmDokumentPrenos", false}, {"niv", 1, rNiv, "frmDokument", false},
+        {"fin", 2, rBanka, "frmIzvodDok", false},  {"gk", -1, rGk, "frmNalogDok", false},
+        {"rob", 0, rNestaje, "", true},
+    };
+    for (const Slucaj& s : slucajevi) {
+        for (bool nov : {true, false}) {
+            SCOPED_TRACE(std::string(s.grupa) + " " + std::to_string(s.reg) + (nov ? " new" : " chg"));
+            RegistarProzora::istovari(QString::fromLatin1(s.editor));
+            Urednik::otvoreni.clear();
+            frmRegistratori* f = otvori(s.grupa, s.pozicija);
+            cvor(f, r(s.reg));
+            f->DataGrid1->setCurrentIndex(f->modelDokumenata()->index(0, 1));
+            if (s.obrisan) Sql::izvrsi(QStringLiteral("DELETE FROM registratori WHERE r_id=?"), {s.reg});
+            nov ? f->cmdNoviDok_Click() : f->cmdIzmeniDok_Click();
+            const QString ocekivan = QString::fromLatin1(s.editor);
+            EXPECT_EQ(Urednik::otvoreni.size(), ocekivan.isEmpty() ? 0 : 1);
+            if (!ocekivan.isEmpty() && !Urednik::otvoreni.isEmpty())
+                EXPECT_TRUE(Urednik::otvoreni.first().startsWith(ocekivan + QLatin1Char(' ')));
+            EXPECT_EQ(f->isEnabled(), ocekivan.isEmpty());
+            EXPECT_EQ(P::PozicijaReda, 0);
+            if (s.obrisan) registar(s.reg, "XX", "U", 1, 0);
+        }
+    }
+    // By type, for types the goods tree never shows.
+    struct Tip {
+        const char* grupa;
+        const char* tip;
+        const char* editor;
+    };
+    const Tip tipovi[] = {{"rob", "N", "frmDokument"}, {"rob", "i", "frmDokument"}, {"rob", "Z", ""},
+                          {"rob", "", ""}, {"pro", "PRO", "frmDokument"}, {"xyz", "U", ""}};
+    for (const Tip& t : tipovi) {
+        SCOPED_TRACE(std::string(t.grupa) + " " + t.tip);
+        EXPECT_EQ(Registri::editor(QString::fromLatin1(t.grupa), QString::fromLatin1(t.tip)), QString::fromLatin1(t.editor));
+    }
+    // The root: nothing opens.
+    Urednik::otvoreni.clear();
+    frmRegistratori* f = otvori("rob", 0);
+    cvor(f, QStringLiteral("n0"));
+    f->cmdNoviDok_Click();
+    EXPECT_TRUE(Urednik::otvoreni.isEmpty());
+    EXPECT_TRUE(f->isEnabled());
+}
+
+TEST_F(RegistriProzor, PosOnlyOnStockMovingOutputRegisters) {
+    struct Slucaj {
+        qint64 reg;
+        bool otvara;
+    };
+    for (const Slucaj& s : {Slucaj{rUlaz, false}, Slucaj{rNar, false}, Slucaj{rIzlaz, true}}) {
+        SCOPED_TRACE(s.reg);
+        RegistarProzora::istovari(QStringLiteral("frmPos"));
+        Urednik::otvoreni.clear();
+        dijalozi.prikazano.clear();
+        frmRegistratori* f = otvori("rob", 0);
+        cvor(f, r(s.reg));
+        EXPECT_EQ(f->cmdPOS->isEnabled(), s.otvara);
+        f->cmdPOS_Click();
+        EXPECT_EQ(Urednik::otvoreni.size(), s.otvara ? 1 : 0);
+        EXPECT_EQ(dijalozi.prikazano.size(), s.otvara ? 0 : 1);
+        if (!s.otvara)
+            EXPECT_EQ(dijalozi.prikazano.first().tekst,
+                      QStringLiteral("POS modul ne možete koristiti na odabranom registratoru.\n"
+                                     "POS modul možete koristiti na registratorima izlaza koji utiču na zalihe."));
+    }
+}
+
+TEST_F(RegistriProzor, ButtonsOfAWorkOrdersSubRegister) {
+    frmRegistratori* f = otvori("pro", 3);
+    cvor(f, r(rPodRadni));
+    for (QPushButton* b : {f->cmdNov, f->cmdIzmena, f->cmdBrisi, f->cmdNoviDok, f->cmdBrisiDok, f->cmdIzmeniDok})
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    // A new register inside a work-order register is refused and the root becomes the choice.
+    f->cmdNov_Click();
+    EXPECT_EQ(dijalozi.prikazano.size(), 1);
+    EXPECT_EQ(Stablo::kljuc(f->TreeView1->currentItem()), QStringLiteral("n0"));
+    EXPECT_EQ(P::RegID, QStringLiteral("0"));
+}
+
+TEST_F(RegistriProzor, RegisterDeleteRefusals) {
+    Sql::izvrsi(QStringLiteral("INSERT INTO izvodi (i_reg, i_broj) VALUES (?, '1')"), {rBanka});
+    const qint64 prazan = registar(40, "PZ", "U", 1, 0);
+    const qint64 roditelj = registar(41, "RO", "U", 1, 0);
+    registar(42, "DE", "U", 1, roditelj);
+    const qint64 radni = registar(43, "RA", "PRO", 0, 0);
+    const qint64 podRadni = registar(44, "RB", "I", 1, radni);
+    struct Slucaj {
+        qint64 reg;
+        Registri::Brisanje ishod;
+    };
+    dok(rUlaz, QStringLiteral("1"));
+    const Slucaj slucajevi[] = {
+        {prazan, Registri::Brisanje::Moze},         {roditelj, Registri::Brisanje::ImaRegistre},
+        {rUlaz, Registri::Brisanje::ImaDokumente},  {rBanka, Registri::Brisanje::ImaDokumente},
+        {radni, Registri::Brisanje::Moze},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.reg);
+        EXPECT_EQ(Registri::mozeBrisanjeRegistra(s.reg), s.ishod);
+    }
+    dok(podRadni, QStringLiteral("1"));
+    EXPECT_EQ(Registri::mozeBrisanjeRegistra(radni), Registri::Brisanje::ImaDokumente);
+    Sql::izvrsi(QStringLiteral("DELETE FROM dokumenti WHERE d_reg=?"), {podRadni});
+
+    // Through the window: the work-order register goes with its sub-register, logged once.
+    frmRegistratori* f = otvori("pro", 3);
+    cvor(f, r(radni));
+    dijalozi.odgovori << Dijalozi::Odgovor::Da;
+    f->cmdBrisi_Click();
+    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT count(*) FROM registratori WHERE r_id IN (?, ?)"), {radni, podRadni}).toInt(), 0);
+    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT l_txt FROM log ORDER BY l_id DESC LIMIT 1")).toString(),
+              QStringLiteral("Brisanje registratora, id=%1").arg(radni));
+    EXPECT_TRUE(P::RegID.isEmpty());
+    EXPECT_FALSE(Stablo::nadji(f->TreeView1, r(radni)));
+}
+
+TEST_F(RegistriProzor, DocumentPopUpStates) {
+    dok(rNar, QStringLiteral("1"), 1, 1);
+    dok(rNar, QStringLiteral("2"), 1, 0);
+    frmRegistratori* f = otvori("pro", 3);
+    f->otvoriMeni(QPoint(0, 0));
+    EXPECT_FALSE(meni->findChild<QAction*>(QStringLiteral("mnuNoviDok")) &&
+                 meni->findChild<QAction*>(QStringLiteral("mnuNoviDok"))->isVisible());
+    struct Slucaj {
+        const char* cvor;
+        int red;
+        bool realizuj;
+        bool registarske;
+    };
+    const Slucaj slucajevi[] = {{"n0", 0, false, false}, {"r12", 0, false, true}, {"r12", 1, true, true}};
+    f = otvori("rob", 0);
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(std::string(s.cvor) + " " + std::to_string(s.red));
+        cvor(f, QString::fromLatin1(s.cvor));
+        f->DataGrid1->setCurrentIndex(f->modelDokumenata()->index(s.red, 0));
+        f->otvoriMeni(QPoint(0, 0));
+        meni->hide();
+        EXPECT_EQ(P::AktivnaForma, QStringLiteral("frmRegistratori"));
+        auto a = [&](const char* ime) {
+            for (QAction* x : meni->actions())
+                if (x->objectName() == QLatin1String(ime)) return x;
+            return static_cast<QAction*>(nullptr);
+        };
+        EXPECT_TRUE(a("mnuNoviDok")->isVisible());
+        EXPECT_FALSE(a("mnuFisk")->isVisible());
+        EXPECT_EQ(a("mnuRealizuj")->isEnabled(), s.realizuj);
+        for (const char* ime : {"mnuNoviDok", "mnuBrisiDok", "mnuIzmeniDok", "mnuStornoDok", "mnuRazvezDok", "mnuRadSaFajl", "mnuPregPovDok"})
+            EXPECT_EQ(a(ime)->isEnabled(), s.registarske) << ime;
+        EXPECT_TRUE(a("mnuPrintDok")->isEnabled());
+    }
+}
+
+TEST_F(RegistriProzor, RefreshWithAnEmptyWhereAndARefusedQuery) {
+    dok(rUlaz, QStringLiteral("1"));
+    dok(rNiv, QStringLiteral("2"));
+    frmRegistratori* f = otvori("rob", 0);
+    P::DokWhere = DeoUpita();
+    EXPECT_TRUE(f->OsveziDokumente());
+    EXPECT_EQ(kolona(f, 1).size(), 2);  // every document the select part returns
+    P::DokWhere = DeoUpita(QStringLiteral(" where nema_kolone=1"));
+    EXPECT_FALSE(f->OsveziDokumente());
+    ASSERT_EQ(dijalozi.prikazano.size(), 1) << dijalozi.tekstovi().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(kolona(f, 1).size(), 2);  // the list stays as it was
+}
+
+TEST_F(RegistriProzor, DeleteFromTheListStandsOnTheRowAbove) {
+    for (const char* b : {"1", "2", "3", "4"}) dok(rUlaz, QString::fromLatin1(b));
+    frmRegistratori* f = otvori("rob", 0);
+    // The root, or No: nothing happens.
+    cvor(f, QStringLiteral("n0"));
+    f->DataGrid1->setCurrentIndex(f->modelDokumenata()->index(0, 1));
+    f->cmdBrisiDok_Click();
+    EXPECT_TRUE(dijalozi.prikazano.isEmpty());
+    cvor(f, r(rUlaz));
+    f->DataGrid1->setCurrentIndex(f->modelDokumenata()->index(2, 1));
+    dijalozi.odgovori << Dijalozi::Odgovor::Ne;
+    f->cmdBrisiDok_Click();
+    EXPECT_EQ(kolona(f, 1).size(), 4);
+    EXPECT_EQ(P::PozicijaReda, 2);
+    struct Slucaj {
+        int red;
+        int posle;
+        const char* ostali;
+    };
+    for (const Slucaj& s : {Slucaj{2, 1, "1 2 4"}, Slucaj{0, 0, "2 4"}}) {
+        SCOPED_TRACE(s.red);
+        dijalozi.prikazano.clear();
+        f->DataGrid1->setCurrentIndex(f->modelDokumenata()->index(s.red, 1));
+        dijalozi.odgovori << Dijalozi::Odgovor::Da << Dijalozi::Odgovor::Ne;
+        f->cmdBrisiDok_Click();
+        EXPECT_EQ(kolona(f, 1).join(QLatin1Char(' ')), QString::fromLatin1(s.ostali));
+        EXPECT_EQ(f->DataGrid1->currentIndex().row(), s.posle);
+        EXPECT_EQ(P::PozicijaReda, 0);
+        ASSERT_EQ(dijalozi.prikazano.size(), 2);
+        EXPECT_TRUE(dijalozi.prikazano.first().tekst.startsWith(QStringLiteral("Da li ste sigurni da brišete dokument 'UL reg - ")));
+        EXPECT_EQ(P::RegID, QString::number(rUlaz));
+    }
+}
+
+TEST_F(RegistriProzor, LinkPickAndTheRegisterAfterIt) {
+    const qint64 trosak = dok(rUlaz, QStringLiteral("7"));
+    dok(rIzlaz, QStringLiteral("1"));
+    P::DokumentID = 555;
+    frmRegistratori* f = otvori("rob", 0);
+    P::IzborAktivan = true;
+    P::IzborMod = QStringLiteral("vezivanje");
+    cvor(f, r(rIzlaz));
+    EXPECT_TRUE(P::RegID.isEmpty());  // the family switch left none; a pick lists the register without choosing it
+    f->DataGrid1->setCurrentIndex(f->modelDokumenata()->index(0, 1));
+    f->DataGrid1_DblClick();
+    EXPECT_EQ(f->DataGrid1->currentIndex().column(), 2);  // off the number column
+    ASSERT_EQ(dijalozi.prikazano.size(), 1);
+    EXPECT_EQ(dijalozi.prikazano.first().tekst, QStringLiteral("Dokument možete vezati samo za dokument tipa 'Ulaz' vrste 'Troškovi'!"));
+    EXPECT_TRUE(P::IzborAktivan);
+    cvor(f, r(rUlaz));
+    f->DataGrid1->setCurrentIndex(f->modelDokumenata()->index(0, 0));
+    for (Dijalozi::Odgovor o : {Dijalozi::Odgovor::Ne, Dijalozi::Odgovor::Otkazi}) {
+        dijalozi.odgovori << o;
+        f->DataGrid1_DblClick();
+        EXPECT_TRUE(P::IzborAktivan);
+        EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT d_nad FROM dokumenti WHERE d_id=?"), {trosak}).toInt(), 0);
+    }
+    dijalozi.prikazano.clear();
+    dijalozi.odgovori << Dijalozi::Odgovor::Da;
+    f->DataGrid1_DblClick();
+    EXPECT_EQ(dijalozi.tekstovi(), (QStringList{QStringLiteral("Da li ste sigurni da želite da vežete dokument ulaza robe za dokument : UL reg UL7?"),
+                                                QStringLiteral("Dokument uspešno vezan")}));
+    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT d_nad FROM dokumenti WHERE d_id=?"), {trosak}).toInt(), 555);
+    EXPECT_FALSE(P::IzborAktivan);
+    EXPECT_EQ(P::RegID, QStringLiteral("0"));  // the root remembered at load
+    EXPECT_FALSE(f->isEnabled());
+}
+
+TEST_F(RegistriProzor, RealiseModeFromThePopUpToTheDoubleClick) {
+    frmRegistratori* f = otvori("rob", 0);
+    cvor(f, r(rNar));
+    f->mnuRealizuj_Click();  // an empty list: nothing
+    EXPECT_FALSE(f->realizacijaMod());
+    const qint64 d = dok(rNar, QStringLiteral("3"));
+    cvor(f, r(rNar));
+    f->DataGrid1->setCurrentIndex(f->modelDokumenata()->index(0, 0));
+    f->mnuRealizuj_Click();
+    EXPECT_TRUE(f->realizacijaMod());
+    EXPECT_FALSE(f->DataGrid1->isEnabled());
+    EXPECT_FALSE(f->Combo1->isEnabled());
+    cvor(f, QStringLiteral("n0"));
+    f->TreeView1_DblClick();  // the root names no register: the mode waits on
+    EXPECT_TRUE(f->realizacijaMod());
+    cvor(f, r(rUlaz));
+    f->TreeView1_DblClick();  // refused: another type
+    EXPECT_FALSE(f->realizacijaMod());
+    EXPECT_TRUE(f->DataGrid1->isEnabled());
+    f->mnuRealizuj_Click();  // the list shows the goods-in register now: its first row is no order
+    f->TreeView1_DblClick();
+    cvor(f, r(rNar));
+    f->DataGrid1->setCurrentIndex(f->modelDokumenata()->index(0, 0));
+    f->mnuRealizuj_Click();
+    cvor(f, r(rIzlaz));
+    dijalozi.prikazano.clear();
+    f->TreeView1_DblClick();
+    EXPECT_EQ(dijalozi.tekstovi(), QStringList{QStringLiteral("Dokument realizovan u dokument IZ1")});
+    EXPECT_EQ(kolona(f, 1), QStringList{QStringLiteral("1")});
+    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT d_real FROM dokumenti WHERE d_id=?"), {d}).toInt(), 1);
+    EXPECT_FALSE(f->cmdStampa->isEnabled());  // printing waits for the report engine
+    EXPECT_TRUE(f->Combo1->isEnabled());
+}
+
+TEST_F(RegistriProzor, GeneratorButtonIsHiddenAndRefusesAnswersThatAreNoNumbers) {
+    frmRegistratori* f = otvori("rob", 0);
+    EXPECT_FALSE(f->cmdAuto->isVisible());
+    cvor(f, r(rIzlaz));
+    const QVariant pre = Sql::vrednost(QStringLiteral("SELECT count(*) FROM dokumenti"));
+    dijalozi.unosi << QStringLiteral("abc") << QStringLiteral("5");
+    f->cmdAuto_Click();
+    EXPECT_EQ(dijalozi.tekstovi().last(), QStringLiteral("Neispravan unos!"));
+    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT count(*) FROM dokumenti")), pre);
+}
+
+#include "documents/Stampa.h"
+
+TEST_F(RegistriProzor, PrintKindsRootIncluded) {
+    const qint64 rRobaUlaz = registar(50, "RU", "U", 1, 0);
+    Sql::izvrsi(QStringLiteral("UPDATE registratori SET r_rob=1 WHERE r_id=?"), {rRobaUlaz});
+    const qint64 dUlaz = dok(rRobaUlaz, QStringLiteral("1"));
+    const qint64 dNiv = dok(rNiv, QStringLiteral("1"));
+    struct Slucaj {
+        const char* regId;
+        int izbor;
+        qint64 dokument;
+        const char* vrsta;  // null: nothing printed
+    };
+    const QByteArray ulaz = QByteArray::number(rUlaz), robaUlaz = QByteArray::number(rRobaUlaz), izlaz = QByteArray::number(rIzlaz),
+                     prenos = QByteArray::number(rPrenos), radni = QByteArray::number(rRadni), gk = QByteArray::number(rGk);
+    const Slucaj slucajevi[] = {
+        {ulaz.constData(), 0, 5, "dostavnica"},  {robaUlaz.constData(), 0, 5, "kalkulacija"},
+        {izlaz.constData(), 0, 5, "faktura"},    {prenos.constData(), 0, 5, "prenos"},
+        {radni.constData(), 3, 5, "radni nalog"}, {gk.constData(), -1, 5, "naloggk"},
+        {"0", 0, dUlaz, "kalkulacija"},          {"", 1, dNiv, "nivelacija"},
+        {"0", 2, 77, "izvod"},                   {"0", 0, 0, nullptr},
+        {ulaz.constData(), 0, 0, nullptr},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(std::string(s.regId) + " " + std::to_string(s.izbor));
+        const std::optional<QString> v = Stampa::vrsta(QString::fromLatin1(s.regId), s.izbor, s.dokument);
+        EXPECT_EQ(v.has_value(), s.vrsta != nullptr);
+        if (v && s.vrsta) EXPECT_EQ(*v, QString::fromLatin1(s.vrsta));
+    }
+    // Without the report engine the button is disabled; with a stand-in it prints the row.
+    frmRegistratori* f = otvori("rob", 0);
+    EXPECT_FALSE(f->cmdStampa->isEnabled());
+    QStringList stampano;
+    Stampa::postavi([&](qint64 id, QString& vrsta, int dodatak) { stampano << QStringLiteral("%1 %2 %3").arg(id).arg(vrsta).arg(dodatak); });
+    f = otvori("rob", 0);
+    EXPECT_TRUE(f->cmdStampa->isEnabled());
+    cvor(f, QStringLiteral("n0"));
+    f->DataGrid1->setCurrentIndex(f->modelDokumenata()->index(0, 0));
+    f->cmdStampa_Click();
+    Stampa::postavi({});
+    EXPECT_EQ(stampano, QStringList{QStringLiteral("%1 kalkulacija 0").arg(dUlaz)});
+}
+
+TEST_F(RegistriProzor, KeysOfTheGridTheTreeAndTheFilterBox) {
+    dok(rUlaz, QStringLiteral("1"));
+    frmRegistratori* f = otvori("rob", 0);
+    domacin->show();
+    cvor(f, r(rUlaz));
+    auto taster = [](QWidget* w, int k) {
+        QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    };
+    // F12 stores the window for the pop-up's commands but leaves the items as they were.
+    QAction* novi = nullptr;
+    for (QAction* a : meni->actions())
+        if (a->objectName() == QLatin1String("mnuNoviDok")) novi = a;
+    ASSERT_TRUE(novi);
+    novi->setEnabled(false);
+    P::AktivnaForma.clear();
+    taster(f->DataGrid1, Qt::Key_F12);
+    meni->hide();
+    EXPECT_EQ(P::AktivnaForma, QStringLiteral("frmRegistratori"));
+    EXPECT_FALSE(novi->isEnabled());
+    struct Slucaj {
+        QWidget* od;
+        int taster;
+        QWidget* fokus;
+    };
+    const Slucaj slucajevi[] = {
+        {f->DataGrid1, Qt::Key_F3, f->txtFilter},
+        {f->txtFilter, Qt::Key_F3, f->DataGrid1},
+        {f->DataGrid1, Qt::Key_Escape, f->TreeView1},
+        {f->TreeView1, Qt::Key_Return, f->DataGrid1},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.taster);
+        s.od->setFocus();
+        QApplication::processEvents();
+        taster(s.od, s.taster);
+        QApplication::processEvents();
+        EXPECT_EQ(f->focusWidget(), s.fokus);
+    }
+    // Esc in the tree closes the window.
+    taster(f->TreeView1, Qt::Key_Escape);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_FALSE(RegistarProzora::jeUcitan(QStringLiteral("frmRegistratori")));
+}
+
+TEST_F(RegistriProzor, RemovedMeanwhileAndARememberedNodeOfAnotherTree) {
+    const qint64 d = dok(rUlaz, QStringLiteral("4"));
+    frmRegistratori* f = otvori("rob", 0);
+    cvor(f, r(rUlaz));
+    f->DataGrid1->setCurrentIndex(f->modelDokumenata()->index(0, 1));
+    // Another instance removes the document first: the delete logs counts of 0.
+    Sql::izvrsi(QStringLiteral("DELETE FROM dokumenti WHERE d_id=?"), {d});
+    dijalozi.odgovori << Dijalozi::Odgovor::Da << Dijalozi::Odgovor::Ne;
+    f->cmdBrisiDok_Click();
+    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT l_txt FROM log ORDER BY l_id DESC LIMIT 1")).toString(),
+              QStringLiteral("Brisanje dokumenta(), id=%1 ,(Ulaz:0,Izlaz:0,Usluge:0,Nivelacije:0,Kartice:0,DokPlac:0,Dokumenti:0)").arg(d));
+    EXPECT_TRUE(kolona(f, 1).isEmpty());
+    // The remembered register is a key: after a family switch it is not in the tree, and a
+    // pick ends on the family's root.
+    EXPECT_EQ(f->zapamceniCvor(), r(rUlaz));
+    f->izaberiGrupu(2);
+    EXPECT_EQ(f->zapamceniCvor(), QStringLiteral("n0"));
+    Sql::izvrsi(QStringLiteral("INSERT INTO izvodi (i_reg, i_broj) VALUES (?, '1')"), {rBanka});
+    P::IzborAktivan = true;
+    P::IzborMod = QStringLiteral("vezivanje");
+    cvor(f, r(rBanka));
+    f->DataGrid1->setCurrentIndex(f->modelDokumenata()->index(0, 0));
+    f->DataGrid1_DblClick();  // refused: no cost register
+    P::IzborMod = QStringLiteral("ucitavanje");
+    f->DataGrid1_DblClick();  // statements have no lines to load; the pick ends
+    EXPECT_FALSE(P::IzborAktivan);
+    EXPECT_EQ(P::RegID, QStringLiteral("0"));
+}
