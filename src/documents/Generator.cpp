@@ -3,6 +3,7 @@
 #include "common/Promenljive.h"
 #include "data/Baza.h"
 #include "documents/Registri.h"
+#include "stock/Dokumenti.h"
 
 #include <QSqlQuery>
 #include <cmath>
@@ -12,26 +13,10 @@ namespace P = Promenljive;
 namespace Generator {
 
 namespace {
-struct PodaciRegistra {
-    qint64 id = 0, mag = 0, tippdv = 0;
-    QString tip, pref;
-    bool kol = false, rob = false, kart = false;
-};
-
-PodaciRegistra citaj(qint64 registar) {
-    PodaciRegistra r;
-    QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT r_id, r_tip, r_mag, r_tippdv, r_kol, r_rob, r_kart, r_pref "
-                                             "FROM registratori WHERE r_id=?"),
-                              {registar});
-    if (!q.next()) return r;
-    r.id = q.value(0).toLongLong();
-    r.tip = q.value(1).toString().trimmed().toUpper();
-    r.mag = q.value(2).toLongLong();
-    r.tippdv = q.value(3).toLongLong();
-    r.kol = q.value(4).toInt() != 0;
-    r.rob = q.value(5).toInt() != 0;
-    r.kart = q.value(6).toInt() != 0;
-    r.pref = q.value(7).toString();
+// The register with its type in upper case, as the generator compares it.
+Dokumenti::Registar citaj(qint64 registar) {
+    Dokumenti::Registar r = Dokumenti::registar(registar);
+    r.tip = r.tip.trimmed().toUpper();
     return r;
 }
 
@@ -45,7 +30,7 @@ bool broj(const QString& tekst, double& v) {
 }  // namespace
 
 Registar proveri(qint64 registar) {
-    const PodaciRegistra r = citaj(registar);
+    const Dokumenti::Registar r = citaj(registar);
     return {r.id != 0, r.id != 0 && (r.kol || r.kart)};
 }
 
@@ -58,7 +43,7 @@ bool procitaj(const QString& brojTekst, const QString& pauzaTekst, int& n, int& 
 }
 
 int generisi(qint64 registar, int n, int sekundi, const Sat& sat) {
-    const PodaciRegistra r = citaj(registar);
+    const Dokumenti::Registar r = citaj(registar);
     if (r.id == 0 || !(r.kol || r.kart)) return 0;
     QList<qint64> partneri;
     QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT p_id FROM partneri ORDER BY p_id"));

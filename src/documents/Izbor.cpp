@@ -2,6 +2,7 @@
 
 #include "common/Promenljive.h"
 #include "data/Baza.h"
+#include "stock/Dokumenti.h"
 
 #include <QSqlQuery>
 
@@ -16,10 +17,10 @@ QString radnaTabela(const char* osnova) {
 
 Vezivanje proveriVezivanje(qint64 registar) {
     Vezivanje v;
-    QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT r_tip, r_rob, r_pref FROM registratori WHERE r_id=?"), {registar});
-    if (q.next() && q.value(0).toString().compare(QLatin1String("U"), Qt::CaseInsensitive) == 0 && q.value(1).toInt() == 0) {
+    const Dokumenti::Registar r = Dokumenti::registar(registar);
+    if (r.postoji && r.tip.compare(QLatin1String("U"), Qt::CaseInsensitive) == 0 && !r.rob) {
         v.dozvoljeno = true;
-        v.prefiks = q.value(2).toString();
+        v.prefiks = r.pref;
     }
     return v;
 }
@@ -29,10 +30,10 @@ void vezi(qint64 dokument, qint64 roditelj) {
 }
 
 Ucitavanje ucitaj(qint64 registar, qint64 dokument, const QDate& datum, bool zaPrenos) {
-    QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT r_tip, r_rob FROM registratori WHERE r_id=?"), {registar});
-    if (!q.next()) return Ucitavanje::BezRegistra;
-    const QString tip = q.value(0).toString().trimmed().toUpper();
-    if (q.value(1).toInt() != 0) {
+    const Dokumenti::Registar r = Dokumenti::registar(registar);
+    if (!r.postoji) return Ucitavanje::BezRegistra;
+    const QString tip = r.tip.trimmed().toUpper();
+    if (r.rob) {
         QString tabela, x;
         if (tip == QLatin1String("I") || tip == QLatin1String("P"))
             tabela = QStringLiteral("izlaz"), x = QStringLiteral("i");

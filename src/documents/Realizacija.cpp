@@ -13,21 +13,17 @@ namespace Realizacija {
 
 Provera proveri(qint64 izvor, qint64 cilj) {
     Provera r;
-    QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT r_kol, r_tip, r_pref FROM registratori WHERE r_id=?"), {cilj});
-    if (cilj == 0 || !q.next()) return r;
-    r.tip = q.value(1).toString().trimmed().toUpper();
-    r.prefiks = q.value(2).toString();
+    if (cilj == 0) return r;
+    const Dokumenti::Registar c = Dokumenti::registar(cilj);
+    if (!c.postoji) return r;
+    r.tip = c.tip.trimmed().toUpper();
+    r.prefiks = c.pref;
     r.broj = Registri::sledeciBroj(QStringLiteral("rob"), cilj) + 1;
-    if (q.value(0).toInt() == 0) {
+    if (!c.kol) {
         r.ishod = Ishod::NeUtice;
         return r;
     }
-    const QString izvorTip = Sql::vrednost(QStringLiteral("SELECT r_tip FROM dokumenti LEFT JOIN registratori ON "
-                                                          "dokumenti.d_reg=registratori.r_id WHERE d_id=?"),
-                                           {izvor})
-                                 .toString()
-                                 .trimmed()
-                                 .toUpper();
+    const QString izvorTip = Dokumenti::registarDokumenta(izvor).tip.trimmed().toUpper();
     // Only goods in and goods out have a line table to copy.
     if ((izvorTip != QLatin1String("U") && izvorTip != QLatin1String("I")) || izvorTip != r.tip) {
         r.ishod = Ishod::RazlicitTip;

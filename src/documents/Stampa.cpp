@@ -1,6 +1,7 @@
 #include "documents/Stampa.h"
 
 #include "data/Baza.h"
+#include "stock/Dokumenti.h"
 
 #include <QSqlQuery>
 
@@ -29,19 +30,18 @@ QString vrstaRegistra(const QString& rTip, bool rRob) {
 }
 
 std::optional<QString> vrsta(const QString& regId, int izbor, qint64 dokument) {
-    QSqlQuery q;
+    Dokumenti::Registar r;
     if (!regId.isEmpty() && regId != QLatin1String("0")) {
-        q = Sql::izvrsi(QStringLiteral("SELECT r_tip, r_rob FROM registratori WHERE r_id=?"), {regId.toLongLong()});
+        r = Dokumenti::registar(regId.toLongLong());
     } else {
         if (dokument == 0) return std::nullopt;
         if (izbor == 2) return QStringLiteral("izvod");
         if (izbor != 0 && izbor != 1 && izbor != 3) return std::nullopt;
-        q = Sql::izvrsi(QStringLiteral("SELECT r_tip, r_rob FROM dokumenti JOIN registratori ON "
-                                       "dokumenti.d_reg=registratori.r_id WHERE d_id=?"),
-                        {dokument});
+        r = Dokumenti::registarDokumenta(dokument);
     }
-    if (!q.next() || dokument == 0) return std::nullopt;
-    return vrstaRegistra(q.value(0).toString(), q.value(1).toInt() != 0);
+    // A document whose register is gone has nothing to print by.
+    if (!r.postoji || r.id == 0 || dokument == 0) return std::nullopt;
+    return vrstaRegistra(r.tip, r.rob);
 }
 
 }  // namespace Stampa

@@ -11,6 +11,7 @@
 #include "documents/Realizacija.h"
 #include "documents/Stampa.h"
 #include "masterdata/frmNovi.h"
+#include "stock/Dokumenti.h"
 #include "stock/Kartica.h"
 
 #include <QApplication>
@@ -320,8 +321,7 @@ void frmRegistratori::cmdNoviDok_Click() {
     const QString grupa = regGrupa();
     if (!p.korak([&] {
             if (grupa == QLatin1String("rob"))
-                rTip = Sql::vrednost(QStringLiteral("SELECT r_tip FROM registratori WHERE r_id=?"), {id.toLongLong()})
-                           .toString();
+                rTip = Dokumenti::registar(id.toLongLong()).tip;
             P::SledeciBroj = Registri::sledeciBroj(grupa, id.toLongLong());
         }))
         return;
@@ -341,13 +341,10 @@ void frmRegistratori::cmdIzmeniDok_Click() {
     const QString grupa = regGrupa();
     QString rTip;
     if (grupa == QLatin1String("rob")) {
-        QVariant t;
-        if (!p.korak([&] {
-                t = Sql::vrednost(QStringLiteral("SELECT r_tip FROM registratori WHERE r_id=?"), {id.toLongLong()});
-            }))
-            return;
-        if (!t.isValid()) return;  // the register was removed meanwhile
-        rTip = t.toString();
+        Dokumenti::Registar r;
+        if (!p.korak([&] { r = Dokumenti::registar(id.toLongLong()); })) return;
+        if (!r.postoji) return;  // the register was removed meanwhile
+        rTip = r.tip;
     }
     setEnabled(false);
     P::Mod = QStringLiteral("chg");
@@ -368,9 +365,8 @@ void frmRegistratori::cmdPOS_Click() {
     const QString id = izabraniCvor();
     bool izlaz = false;
     if (!p.korak([&] {
-            QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT r_tip, r_kol FROM registratori WHERE r_id=?"), {id.toLongLong()});
-            izlaz = q.next() && q.value(0).toString().compare(QLatin1String("I"), Qt::CaseInsensitive) == 0 &&
-                    q.value(1).toInt() != 0;
+            const Dokumenti::Registar r = Dokumenti::registar(id.toLongLong());
+            izlaz = r.postoji && r.tip.compare(QLatin1String("I"), Qt::CaseInsensitive) == 0 && r.kol;
         }))
         return;
     if (!izlaz) {

@@ -46,11 +46,12 @@ StranaKartice stranaKartice(const QString& rTip, bool rKart) {
     return StranaKartice::Nema;
 }
 
-Registar registarDokumenta(qint64 dokId) {
+namespace {
+const QString kKoloneRegistra = QStringLiteral("r_id, r_tip, r_pref, r_kol, r_kart, r_rob, r_mag, r_tippdv");
+
+Registar procitajRegistar(const QString& sql, qint64 id) {
     Registar r;
-    QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT r_id, r_tip, r_pref, r_kol, r_kart, r_rob FROM dokumenti "
-                                             "LEFT JOIN registratori ON r_id = d_reg WHERE d_id = ?"),
-                              {dokId});
+    QSqlQuery q = Sql::izvrsi(sql, {id});
     if (!q.next()) return r;
     r.postoji = true;
     r.id = q.value(0).toLongLong();
@@ -59,7 +60,21 @@ Registar registarDokumenta(qint64 dokId) {
     r.kol = q.value(3).toInt() != 0;
     r.kart = q.value(4).toInt() != 0;
     r.rob = q.value(5).toInt() != 0;
+    r.mag = q.value(6).toLongLong();
+    r.tippdv = q.value(7).toLongLong();
     return r;
+}
+}  // namespace
+
+Registar registarDokumenta(qint64 dokId) {
+    return procitajRegistar(QStringLiteral("SELECT ") + kKoloneRegistra +
+                                QStringLiteral(" FROM dokumenti LEFT JOIN registratori ON r_id = d_reg WHERE d_id = ?"),
+                            dokId);
+}
+
+Registar registar(qint64 regId) {
+    return procitajRegistar(QStringLiteral("SELECT ") + kKoloneRegistra + QStringLiteral(" FROM registratori WHERE r_id = ?"),
+                            regId);
 }
 
 bool upisiKarticu(qint64 dokId, double iznos) {

@@ -60,11 +60,15 @@ int obrisiIzvod(qint64 izvodId);
 // The register of a document: its family, prefix and flags; nullopt-like (valid false)
 // when the document or its register does not exist.
 struct Registar {
-    bool postoji = false;  // the document's row was found
+    bool postoji = false;  // the row asked for (the register, or the document) was found
     qint64 id = 0;
-    QString tip, pref;
+    QString tip, pref;     // as stored
     bool kol = false, kart = false, rob = false;
+    qint64 mag = 0, tippdv = 0;
 };
+// The register of a document (a document whose register is gone: found, with an empty register).
 Registar registarDokumenta(qint64 dokId);
+// A register by its id.
+Registar registar(qint64 regId);
 
 }  // namespace Dokumenti
