@@ -103,7 +103,6 @@ Upit proveri(const QString& sql) {
     return u;
 }
 
-QLocale srpski() { return QLocale(QLocale::Serbian, QLocale::LatinScript, QLocale::Serbia); }
 
 // A value as the grid shows it in the Serbian format.
 QString tekstVrednosti(const QVariant& v, bool realno) {
@@ -116,7 +115,7 @@ QString tekstVrednosti(const QVariant& v, bool realno) {
     }
     switch (v.typeId()) {
     case QMetaType::Double: {
-        QLocale l = srpski();
+        QLocale l = SrpskiLokal();
         l.setNumberOptions(QLocale::OmitGroupSeparator);
         return l.toString(v.toDouble(), 'g', 15);
     }

@@ -1,6 +1,7 @@
 #include "common/frmTextWidth.h"
 
 #include "common/Dijalozi.h"
+#include "common/Formati.h"
 #include "common/Procedura.h"
 #include "data/JetCompat.h"
 
@@ -77,8 +78,8 @@ void frmTextWidth::Command1_Click() {
     f.setUnderline(izbor->underline());
     f.setStrikeOut(izbor->strikeOut());
 
-    const QLocale srpski(QLocale::Serbian, QLocale::LatinScript, QLocale::Serbia);
-    Command1->setText(QStringLiteral("Font: ") + izbor->family() + QLatin1Char(' ') + srpski.toString(f.pointSizeF()));
+    Command1->setText(QStringLiteral("Font: ") + izbor->family() + QLatin1Char(' ') +
+                      Funkcije::SrpskiLokal().toString(f.pointSizeF()));
     Text1->setFont(f);
     Command1->setFont(f);
     QFont mera = Text1->font();

@@ -3,6 +3,7 @@
 #include "common/Promenljive.h"
 #include "data/Baza.h"
 #include "documents/Registri.h"
+#include "masterdata/Brojevi.h"
 #include "stock/Dokumenti.h"
 
 #include <QSqlQuery>
@@ -20,12 +21,11 @@ Dokumenti::Registar citaj(qint64 registar) {
     return r;
 }
 
+// A whole answer that is a number, with a decimal comma or point.
 bool broj(const QString& tekst, double& v) {
-    bool ok = false;
-    QString t = tekst.trimmed();
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    v = t.toDouble(&ok);
-    return ok && std::isfinite(v);
+    const std::optional<double> d = Brojevi::ceo(tekst);
+    if (d) v = *d;
+    return d.has_value();
 }
 }  // namespace
 

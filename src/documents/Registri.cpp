@@ -293,14 +293,13 @@ Dugmad izaberiCvor(Stanje& s, const QString& grupa, int izbor, const QString& kl
     s.OsnovniSelect = P::DokSelect;
     s.OsnovniWhere = P::DokWhere;
 
-    QSqlQuery r = Sql::izvrsi(QStringLiteral("SELECT r_tip, r_kol, r_nad FROM registratori WHERE r_id=?"),
-                              {id.toLongLong()});
-    if (kljuc != QLatin1String("n0") && r.next()) {
-        d.pos = r.value(0).toString().compare(QLatin1String("I"), Qt::CaseInsensitive) == 0 && r.value(1).toInt() != 0;
-        const QVariant tipNad = Sql::vrednost(QStringLiteral("SELECT r_tip FROM registratori WHERE r_id=?"), {r.value(2)});
+    const Dokumenti::Registar r = Dokumenti::registar(id.toLongLong());
+    if (kljuc != QLatin1String("n0") && r.postoji) {
+        d.pos = r.tip.compare(QLatin1String("I"), Qt::CaseInsensitive) == 0 && r.kol;
+        const Dokumenti::Registar nad = Dokumenti::registar(r.nad);
         d.menjaRegistarska = true;
         // A sub-register of a work-order register is kept by the work order itself.
-        d.registarska = !(tipNad.isValid() && tipNad.toString().compare(QLatin1String("PRO"), Qt::CaseInsensitive) == 0);
+        d.registarska = !(nad.postoji && nad.tip.compare(QLatin1String("PRO"), Qt::CaseInsensitive) == 0);
     }
     return d;
 }

@@ -47,7 +47,7 @@ StranaKartice stranaKartice(const QString& rTip, bool rKart) {
 }
 
 namespace {
-const QString kKoloneRegistra = QStringLiteral("r_id, r_tip, r_pref, r_kol, r_kart, r_rob, r_mag, r_tippdv");
+const QString kKoloneRegistra = QStringLiteral("r_id, r_tip, r_pref, r_kol, r_kart, r_rob, r_mag, r_tippdv, r_nad");
 
 Registar procitajRegistar(const QString& sql, qint64 id) {
     Registar r;
@@ -62,6 +62,7 @@ Registar procitajRegistar(const QString& sql, qint64 id) {
     r.rob = q.value(5).toInt() != 0;
     r.mag = q.value(6).toLongLong();
     r.tippdv = q.value(7).toLongLong();
+    r.nad = q.value(8).toLongLong();
     return r;
 }
 }  // namespace

@@ -64,7 +64,7 @@ struct Registar {
     qint64 id = 0;
     QString tip, pref;     // as stored
     bool kol = false, kart = false, rob = false;
-    qint64 mag = 0, tippdv = 0;
+    qint64 mag = 0, tippdv = 0, nad = 0;
 };
 // The register of a document (a document whose register is gone: found, with an empty register).
 Registar registarDokumenta(qint64 dokId);
