@@ -60,7 +60,4 @@ bool stigao() {
     return g_stigao != 0;
 }
 
-int pisanje() { return g_par[0]; }
-int citanje() { return g_par[1]; }
-
 }  // namespace Signali

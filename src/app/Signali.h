@@ -17,8 +17,4 @@ bool postavi(QObject* roditelj, std::function<void()> naSignal);
 // True once a signal has arrived; reads what is waiting without blocking.
 bool stigao();
 
-// The descriptors of the socket pair, for checks: {write end, read end}.
-int pisanje();
-int citanje();
-
 }  // namespace Signali

@@ -222,10 +222,7 @@ bool frmRegistratori::OsveziDokumente() {
     const UpitListe u{P::DokSelect, P::DokWhere, P::DokOrder, P::DokSmer};
     // The statement is checked before the list lets its rows go: a refused query leaves
     // the list as it was.
-    p.korak([&] {
-        QSqlQuery q(Baza::veza());
-        if (!q.prepare(u.naredba().sql)) throw GreskaIzuzetak(Sql::greskaUpita(q));
-    });
+    p.korak([&] { Sql::Pripremljen proba(u.naredba().sql); });
     if (p.imaGresaka()) return false;
     lista()->postavi(Registri::kolone(stanje_), u);
     return lista()->osvezi();
