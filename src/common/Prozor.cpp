@@ -25,6 +25,12 @@ QPointer<QMdiArea> g_mdi;
 QPointer<QWidget> g_glavni;
 }  // namespace
 
+QFont Prozor::fontProzora() {
+    QFont f(QStringLiteral("Tahoma"));
+    f.setPointSizeF(8.25);
+    return f;
+}
+
 Prozor::Prozor(const QString& ime, QWidget* roditelj) : QWidget(roditelj) { setObjectName(ime); }
 
 void Prozor::ucitaj() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -16,6 +17,8 @@ public:
     explicit Prozor(const QString& ime, QWidget* roditelj = nullptr);
 
     QString Name() const { return objectName(); }
+    // The windows' designed font, Tahoma 8.25 points.
+    static QFont fontProzora();
     QString Caption() const { return windowTitle(); }
     void setCaption(const QString& c) { setWindowTitle(c); }
 

@@ -28,9 +28,7 @@ frmInterval::frmInterval(QWidget* roditelj) : Prozor(kIme, roditelj) {
     // A window of its own, without a taskbar button, which can only be closed.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setCaption(QStringLiteral("Izbor datuma"));
-    QFont f(QStringLiteral("Tahoma"));
-    f.setPointSizeF(8.25);
-    setFont(f);
+    setFont(fontProzora());
 
     struct Red {
         int vrh;

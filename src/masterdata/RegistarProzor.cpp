@@ -21,9 +21,7 @@ RegistarProzor::RegistarProzor(const QString& ime, const QString& naslov, double
                                QWidget* roditelj)
     : ProzorListe(ime, roditelj) {
     setCaption(naslov);
-    QFont f(QStringLiteral("Tahoma"));
-    f.setPointSizeF(8.25);
-    setFont(f);
+    setFont(fontProzora());
     resize(Twips::uPiksele(sirina, this), Twips::uPiksele(visina, this));
 
     List1 = new QListWidget(this);

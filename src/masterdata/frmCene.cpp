@@ -83,9 +83,7 @@ bool CeneModel::setData(const QModelIndex& i, const QVariant& v, int uloga) {
 
 frmCene::frmCene(QWidget* roditelj) : ProzorListe(kIme, roditelj) {
     setCaption(QStringLiteral("Cene"));
-    QFont f(QStringLiteral("Tahoma"));
-    f.setPointSizeF(8.25);
-    setFont(f);
+    setFont(fontProzora());
     resize(Twips::uPiksele(kSirina, this), Twips::uPiksele(kVisina, this));
 
     DataGrid1 = new QTableView(this);

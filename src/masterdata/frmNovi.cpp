@@ -38,9 +38,7 @@ frmNovi::frmNovi(QWidget* roditelj) : Prozor(kIme, roditelj) {
     // A fixed border without minimise, maximise or close box, no task-bar button.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
     setCaption(QStringLiteral("Novi"));
-    QFont f(QStringLiteral("Tahoma"));
-    f.setPointSizeF(8.25);
-    setFont(f);
+    setFont(fontProzora());
 
     auto dodaj = [this](QWidget* w, const QString& ime) {
         w->setObjectName(ime);
