@@ -26,10 +26,13 @@ bool jeMemo(const QString& kolonaTabele) {
     return memo.contains(kolonaTabele.trimmed().toLower());
 }
 
-void prebaciSmer(DeoUpita& order, DeoUpita& smer, const QString& izraz) {
+QString izrazPoretka(const DeoUpita& order) {
     const int by = order.sql.indexOf(QLatin1String("by"), 0, Qt::CaseInsensitive);
-    const QString tekuci = by < 0 ? QString() : order.sql.mid(by + 2).trimmed();
-    if (tekuci != izraz)
+    return by < 0 ? QString() : order.sql.mid(by + 2).trimmed();
+}
+
+void prebaciSmer(DeoUpita& order, DeoUpita& smer, const QString& izraz) {
+    if (izrazPoretka(order) != izraz)
         smer = DeoUpita(QStringLiteral(" asc"));
     else
         smer = DeoUpita(smer.sql == QLatin1String(" asc") ? QStringLiteral(" desc") : QStringLiteral(" asc"));

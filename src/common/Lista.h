@@ -56,6 +56,8 @@ bool jeMemo(const QString& kolonaTabele);
 // (the text of order after its first "by") starts ascending; the same column again turns
 // " asc" into " desc" and anything else into " asc". order becomes " order by " + izraz.
 void prebaciSmer(DeoUpita& order, DeoUpita& smer, const QString& izraz);
+// The expression an order part sorts by: its text after the first "by", trimmed.
+QString izrazPoretka(const DeoUpita& order);
 
 // The list's query narrowed to the rows in which at least one text or memo column
 // contains tekst (as typed: "%", "_" and the escape character match only themselves):
