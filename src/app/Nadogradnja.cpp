@@ -146,8 +146,8 @@ int primeni(const QList<Blok>& blokovi, Procedura& p) {
                                          QStringLiteral("Nadogradnja ") + b.broj +
                                              QStringLiteral(" ne sme da završi ni da započne transakciju: ") + komanda);
                 const int izmenjeno = Sql::promeni(komanda);
-                Funkcije::InLog(QStringLiteral("Upgrade: ") + komanda + QStringLiteral(", records affected ") +
-                                QString::number(izmenjeno));
+                Funkcije::UpisiLog(QStringLiteral("Upgrade: ") + komanda + QStringLiteral(", records affected ") +
+                                   QString::number(izmenjeno));
             }
             Sql::izvrsi(QStringLiteral("UPDATE procesi SET p_upgrade = ?, p_upgradetext = '' WHERE p_id = ?"),
                         {zapis, Promenljive::ProcesID});

@@ -19,6 +19,9 @@ namespace {
 const char* const kImeVeze = "ravo";
 QString g_putanja;
 int g_dubina = 0;
+// The open write's transaction was ended by SQLite itself (a full disk, an I/O error): it
+// rolled everything back, and only the outermost Transakcija's end clears this.
+bool g_prekinuta = false;
 
 qint32 brojIzSqlite(int kod) {
     switch (kod & 0xff) {
@@ -77,6 +80,7 @@ void Baza::zatvori() {
     }
     QSqlDatabase::removeDatabase(kImeVeze);
     g_dubina = 0;
+    g_prekinuta = false;
 }
 
 bool Baza::otvorena() {
@@ -191,6 +195,19 @@ void vezi(QSqlQuery& q, const QVariantList& vrednosti) {
 }
 
 namespace {
+// Inside a write on the program's connection, a statement runs only while the write's
+// transaction is still open. When SQLite has ended it by itself, every later statement
+// would run (and commit) on its own, and a savepoint would start a new transaction, so
+// each of them and the write's commit fail instead.
+void proveriTransakciju(const QSqlDatabase& db) {
+    if (g_dubina == 0 || db.connectionName() != QLatin1String(kImeVeze)) return;
+    sqlite3* h = Baza::rucka(db);
+    if (!g_prekinuta && h && sqlite3_get_autocommit(h) == 0) return;
+    g_prekinuta = true;
+    throw GreskaIzuzetak(BrojGreske::Neodredjena,
+                         QStringLiteral("Baza podataka je prekinula upis posle greške; ništa od njega nije zapisano."));
+}
+
 // The program's connection, checked to be open (the error names the file), or the given one.
 QSqlDatabase otvorenaVeza(const QSqlDatabase* db) {
     if (!db) {
@@ -204,6 +221,7 @@ QSqlDatabase otvorenaVeza(const QSqlDatabase* db) {
 }
 
 QSqlQuery izvrsiNa(const QSqlDatabase& db, const QString& sql, const QVariantList& vrednosti) {
+    proveriTransakciju(db);
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(sql)) throw GreskaIzuzetak(greskaUpita(q));
@@ -305,6 +323,7 @@ void uSerijama(const QString& sql, int kolona, const QList<QVariantList>& redovi
     const QSqlDatabase db = otvorenaVeza(nullptr);
     sqlite3* h = Baza::rucka(db);
     if (!h) throw GreskaIzuzetak(BrojGreske::Neodredjena, QStringLiteral("Veza sa bazom podataka nije otvorena."));
+    proveriTransakciju(db);
     auto greska = [h]() {
         return GreskaIzuzetak(brojIzSqlite(sqlite3_extended_errcode(h)), QString::fromUtf8(sqlite3_errmsg(h)));
     };
@@ -368,6 +387,7 @@ Pripremljen::Pripremljen(const QSqlDatabase& db, const QString& sql) : db_(otvor
 QSqlQuery& Pripremljen::izvrsi(const QVariantList& vrednosti) {
     if (!db_.isOpen())
         throw GreskaIzuzetak(BrojGreske::Neodredjena, QStringLiteral("Veza sa bazom podataka nije otvorena."));
+    proveriTransakciju(db_);
     q_.finish();
     vezi(q_, vrednosti);
     if (!q_.exec()) throw GreskaIzuzetak(greskaUpita(q_));
@@ -426,8 +446,10 @@ void Transakcija::ponisti() {
     if (!Baza::otvorena()) return;
     QSqlQuery q(Baza::veza());
     if (nivo_ == 1) {
+        // Also ends a transaction that something began after SQLite ended the write's own.
         q.exec(QStringLiteral("ROLLBACK"));
-    } else {
+        g_prekinuta = false;
+    } else if (!g_prekinuta && !sqlite3_get_autocommit(Baza::rucka())) {
         q.exec(QStringLiteral("ROLLBACK TO t%1").arg(nivo_));
         q.exec(QStringLiteral("RELEASE t%1").arg(nivo_));
     }
