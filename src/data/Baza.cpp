@@ -170,6 +170,10 @@ Greska greskaUpita(const QSqlQuery& q) {
     return Greska{ok ? brojIzSqlite(kod) : BrojGreske::Neodredjena, opis};
 }
 
+Greska greskaVeze(sqlite3* h) {
+    return Greska{brojIzSqlite(sqlite3_extended_errcode(h)), QString::fromUtf8(sqlite3_errmsg(h))};
+}
+
 QVariant zaVezivanje(const QVariant& v) {
     switch (v.metaType().id()) {
     case QMetaType::QDate: {
@@ -324,9 +328,7 @@ void uSerijama(const QString& sql, int kolona, const QList<QVariantList>& redovi
     sqlite3* h = Baza::rucka(db);
     if (!h) throw GreskaIzuzetak(BrojGreske::Neodredjena, QStringLiteral("Veza sa bazom podataka nije otvorena."));
     proveriTransakciju(db);
-    auto greska = [h]() {
-        return GreskaIzuzetak(brojIzSqlite(sqlite3_extended_errcode(h)), QString::fromUtf8(sqlite3_errmsg(h)));
-    };
+    auto greska = [h]() { return GreskaIzuzetak(greskaVeze(h)); };
     // One row per run of a statement prepared once, bound through SQLite itself: the
     // driver's own binding costs more per value than the run does.
     const QByteArray tekst =
