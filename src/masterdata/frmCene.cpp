@@ -66,10 +66,7 @@ QVariant CeneModel::data(const QModelIndex& i, int uloga) const {
     }
     if (i.isValid() && i.column() >= kPrvaCena && uloga == Qt::EditRole) {
         const QVariant v = vrednost(i.row(), i.column());
-        if (v.isNull()) return QString();
-        QLocale l = Funkcije::SrpskiLokal();
-        l.setNumberOptions(QLocale::OmitGroupSeparator);
-        return l.toString(v.toDouble(), 'g', 15);
+        return v.isNull() ? QString() : Funkcije::BrojZaUnos(v.toDouble());
     }
     return ListaModel::data(i, uloga);
 }
