@@ -437,6 +437,35 @@ TEST_F(CeneTest, TypeAheadAndEnter) {
     EXPECT_EQ(f->model()->rowCount(), int(std::size(kArtikli)));
 }
 
+TEST_F(CeneTest, TypeAheadOnTheIdColumnMatchesTheShownNumber) {
+    // The id column shows 1234, not the amount format's 1.234,00.
+    for (int id : {1234, 12345, 4321}) {
+        Sql::izvrsi(QStringLiteral("INSERT INTO artikli (a_id, a_sif, a_naziv) VALUES (?, ?, 'Dinja')"),
+                    {id, QStringLiteral("5%1").arg(id)});
+        Sql::izvrsi(QStringLiteral("INSERT INTO cene (c_art) VALUES (?)"), {id});
+    }
+    struct Slucaj {
+        const char* kucano;
+        int artikal;           // the current row's article afterwards
+        const char* pretraga;  // what the search keeps
+    };
+    const Slucaj slucajevi[] = {
+        {"1234", 1234, "1234"},
+        {"12345", 12345, "12345"},
+        {"432", 4321, "432"},
+        {"1.", 1, "1"},  // the shown number has no grouping dot: the dot is dropped
+        {"7", 7, "7"},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.kucano);
+        frmCene* f = otvori();
+        f->DataGrid1->setCurrentIndex(f->model()->index(0, 0));
+        for (const QChar c : QString::fromLatin1(s.kucano)) kucaj(f->DataGrid1, Qt::Key_0, QString(c));
+        EXPECT_EQ(f->model()->artikal(f->DataGrid1->currentIndex().row()), s.artikal);
+        EXPECT_EQ(P::TekstPretrage, QString::fromLatin1(s.pretraga));
+    }
+}
+
 TEST_F(CeneTest, AColumnDroppedUnderTheOpenGrid) {
     // More rows than one fetch block, with different prices in two lists.
     const qint64 mp = K::otvoriCenovnik(QStringLiteral("MP"), QStringLiteral("MP"));

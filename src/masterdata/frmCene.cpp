@@ -202,6 +202,8 @@ void frmCene::postaviUpit(const DeoUpita& order, const DeoUpita& smer) {
     const QString select = gridSelect(liste);
     model_->cenovnici = ids;
     lista_->postavi(kolone, {DeoUpita(select), {}, order, smer});
+    // c_art is empty for an article without a price row: the article's own id tells rows apart.
+    model_->postaviKljuc(QStringLiteral("artikli.a_id"));
 }
 
 bool frmCene::Ucitavanje(Procedura& p) {
