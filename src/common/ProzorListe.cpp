@@ -77,9 +77,9 @@ void ListaMreza::idiNa(int red, int kolona, bool izaberi) {
     grid_->scrollTo(i);
 }
 
-bool ListaMreza::osvezi() {
+bool ListaMreza::osvezi(OblikGreske oblik) {
     const QString modul = prozor_ ? prozor_->Name() : QStringLiteral("Funkcije");
-    Procedura p(modul, QStringLiteral("osvezi"), OblikGreske::Opis);
+    Procedura p(modul, QStringLiteral("osvezi"), oblik);
     const int kolona = std::max(0, grid_->currentIndex().column());
     const bool ok = p.korak([&] { model_->osvezi(); });
     postaviStrelicu();

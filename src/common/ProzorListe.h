@@ -34,8 +34,9 @@ public:
     // The list's columns and query; the query runs at the next osvezi().
     void postavi(const QList<KolonaListe>& kolone, const UpitListe& upit);
     // Runs the query again, applies the window's column widths and stands on the first row.
-    // A query the database refuses shows the error's description and leaves the list empty.
-    bool osvezi();
+    // A query the database refuses shows the error in the given form (by default its
+    // description alone) and leaves the list empty.
+    bool osvezi(OblikGreske oblik = OblikGreske::Opis);
     // A header click: sort by the column, toggled, then osvezi().
     void sortiraj(int kolona);
     // The text filter on (over every text and memo column) or off.

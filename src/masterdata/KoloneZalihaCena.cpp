@@ -53,13 +53,17 @@ void KoloneZalihaCena::dodajKolonuCena(qint64 cenovnikId) {
                 QStringLiteral(" REAL NOT NULL DEFAULT 0"));
 }
 
+// A column that is already missing (a database damaged outside the program) is nothing to
+// drop: the warehouse or list it belonged to can still be deleted.
 void KoloneZalihaCena::ukloniKolonuCena(qint64 cenovnikId) {
+    if (!imaKolonu(QStringLiteral("cene"), QStringLiteral("c_") + QString::number(cenovnikId))) return;
     const QString kolona = Sql::kolonaCena(cenovnikId);
     pripremiUklanjanje(QStringLiteral("cene"));
     Sql::izvrsi(QStringLiteral("ALTER TABLE cene DROP COLUMN ") + kolona);
 }
 
 void KoloneZalihaCena::ukloniKolonuZaliha(qint64 magacinId) {
+    if (!imaKolonu(QStringLiteral("zalihe"), QStringLiteral("z_") + QString::number(magacinId))) return;
     const QString kolona = Sql::kolonaZaliha(magacinId);
     pripremiUklanjanje(QStringLiteral("zalihe"));
     Sql::izvrsi(QStringLiteral("ALTER TABLE zalihe DROP COLUMN ") + kolona);
