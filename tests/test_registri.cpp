@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTableView>
 #include <QTreeWidget>
@@ -876,4 +877,77 @@ TEST_F(RegistriProzor, EachFamilyOpensUnderItsOwnNameAndASwitchLeavesNothingOfTh
     EXPECT_EQ(h->sortIndicatorOrder(), Qt::AscendingOrder);
     RegistarProzora::istovariSve();
     TabStrip::postaviGlavnu(nullptr);
+}
+
+TEST_F(RegistriProzor, LevellingNodesListGoodsWithValues) {
+    const qint64 d = dok(rNiv, QStringLiteral("4"));
+    dok(rNiv, QStringLiteral("10"));
+    Sql::izvrsi(QStringLiteral("INSERT INTO artikli (a_id, a_sif, a_naziv, a_por) VALUES (900, 'X', 'X', 20)"));
+    Sql::izvrsi(QStringLiteral("INSERT INTO ulaz (u_dok, u_art, u_mag, u_kol, u_ncena, u_pcena, u_por) VALUES (?, 900, 7, 2, 100, 150, 20)"), {d});
+    P::Decimale = 2;
+    struct Slucaj {
+        int pozicija;        // -1: the load's list
+        const char* cvor;    // null: no node chosen
+        int kolona;
+        const char* broj;
+    };
+    const Slucaj slucajevi[] = {
+        {-1, nullptr, 12, "NI4 NI10"}, {1, nullptr, 12, "NI4 NI10"},
+        {1, "n0", 16, "NI4 NI10"},     {1, "r14", 16, "4 10"},     {-1, "r14", 16, "4 10"},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(std::to_string(s.pozicija) + " " + (s.cvor ? s.cvor : "-"));
+        frmRegistratori* f = otvori("niv", s.pozicija);
+        if (s.cvor) cvor(f, QString::fromLatin1(s.cvor));
+        const QStringList z = zaglavlja(f);
+        ASSERT_EQ(z.size(), s.kolona);
+        EXPECT_EQ(kolona(f, 1).join(QLatin1Char(' ')), QString::fromLatin1(s.broj));
+        EXPECT_EQ(kolona(f, 10).first(), QStringLiteral("Ne"));
+        if (s.kolona < 16) continue;
+        EXPECT_EQ(z.mid(12).join(QLatin1Char(' ')), QStringLiteral("DATUMPDV NV PV PDV"));
+        EXPECT_EQ(kolona(f, 13).first(), QStringLiteral("200,00"));
+        EXPECT_EQ(kolona(f, 14).first(), QStringLiteral("300,00"));
+        // Each of the value columns sorts by its value.
+        f->lista()->sortiraj(14);
+        EXPECT_EQ(kolona(f, 14).last(), QStringLiteral("300,00"));
+        f->lista()->sortiraj(14);
+        EXPECT_EQ(kolona(f, 14).first(), QStringLiteral("300,00"));
+        EXPECT_EQ(P::DokSmer.sql, QStringLiteral(" desc"));
+    }
+}
+
+TEST_F(RegistriProzor, F12OpensTheDocumentPopUpInEveryListAndTheFilterBoxKeepsItsOwnKeys) {
+    dok(rNiv, QStringLiteral("1"));
+    Sql::izvrsi(QStringLiteral("INSERT INTO izvodi (i_reg, i_broj) VALUES (?, '1')"), {rBanka});
+    QMenu* kolone = domacin->findChild<QMenu*>(QStringLiteral("mnuColumns"));
+    ASSERT_TRUE(kolone);
+    domacin->show();
+    struct Slucaj {
+        const char* grupa;
+        int pozicija;
+    };
+    for (const Slucaj& s : {Slucaj{"rob", 0}, Slucaj{"niv", 1}, Slucaj{"fin", 2}, Slucaj{"pro", 3}}) {
+        SCOPED_TRACE(s.grupa);
+        frmRegistratori* f = otvori(s.grupa, s.pozicija);
+        pritisni(f->DataGrid1, Qt::Key_F12);
+        EXPECT_TRUE(meni->isVisible());
+        EXPECT_FALSE(kolone->isVisible());
+        meni->hide();
+        // The right button in the levelling and statement lists offers the columns only.
+        f->otvoriMeni(QPoint(0, 0));
+        EXPECT_EQ(kolone->isVisible(), s.pozicija == 1 || s.pozicija == 2);
+        meni->hide();
+        kolone->hide();
+        // In the filter box both are the box's: no pop-up of the window's.
+        pritisni(f->txtFilter, Qt::Key_F12);
+        QMouseEvent desni(QEvent::MouseButtonPress, QPointF(2, 2), f->txtFilter->mapToGlobal(QPointF(2, 2)), Qt::RightButton,
+                          Qt::RightButton, Qt::NoModifier);
+        P::AktivnaForma = QStringLiteral("drugi");
+        QApplication::sendEvent(f->txtFilter, &desni);
+        EXPECT_FALSE(meni->isVisible());
+        EXPECT_FALSE(kolone->isVisible());
+        EXPECT_EQ(P::AktivnaForma, QStringLiteral("drugi"));
+        QApplication::processEvents();
+        if (QWidget* m = QApplication::activePopupWidget()) m->close();
+    }
 }

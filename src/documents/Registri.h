@@ -25,8 +25,7 @@ enum class Vrsta {
     RobaUcitavanje,   // goods at load: 13 columns, no values
     Roba,             // goods with values, number with prefix (selector, root)
     RobaRegistar,     // goods with values of one register, number alone
-    Nivelacije,       // levelling with prefix
-    NivelacijeRegistar,
+    Nivelacije,       // levelling at load and from the selector (its nodes list goods with values)
     Izvodi,
     IzvodiRegistar,
     Nalozi,           // posting orders (no prefix at any node)

@@ -719,9 +719,11 @@ bool frmRegistratori::eventFilter(QObject* o, QEvent* e) {
         if (o == DataGrid1) {
             switch (k->key()) {
             case Qt::Key_F12:
-                // The pop-up with its items as the last right click left them.
+                // The document pop-up in every family, with its items as the last right
+                // click left them.
                 P::AktivnaForma = Name();
-                if (QMenu* m = popupMeni()) m->popup(DataGrid1->mapToGlobal(QPoint(0, 0)));
+                if (QMenu* m = meniGlavnogProzora(QStringLiteral("mnuDokumentRep")))
+                    m->popup(DataGrid1->mapToGlobal(QPoint(0, 0)));
                 return true;
             case Qt::Key_F3: txtFilter->setFocus(); return true;
             case Qt::Key_Escape:
