@@ -3,6 +3,7 @@
 // each register; register delete refusals; the document pop-up's states; a refused query.
 #include "Okruzenje.h"
 
+#include "app/Procesi.h"
 #include "common/Promenljive.h"
 #include "common/Prozor.h"
 #include "common/Stabla.h"
@@ -950,4 +951,43 @@ TEST_F(RegistriProzor, F12OpensTheDocumentPopUpInEveryListAndTheFilterBoxKeepsIt
         QApplication::processEvents();
         if (QWidget* m = QApplication::activePopupWidget()) m->close();
     }
+}
+
+TEST_F(RegistriProzor, ALoadingPickKeepsItsEditorAndEndsOnTheRoot) {
+    P::ProcesID = Procesi::registruj();
+    Procesi::napraviTabele(P::ProcesID);
+    dok(rUlaz, QStringLiteral("1"));
+    const qint64 d = dok(rIzlaz, QStringLiteral("2"));
+    Sql::izvrsi(QStringLiteral("INSERT INTO usluge (u_dok, u_opis, u_kol, u_cena) VALUES (?, 'Prevoz', 1, 50)"), {d});
+    frmRegistratori* f = otvori("rob", 0);
+    domacin->show();
+    cvor(f, r(rUlaz));  // the register chosen before the pick
+    Prozor* urednik = RegistarProzora::prikazi(QStringLiteral("frmDokument"));
+    ASSERT_TRUE(urednik);
+    P::AktivnaForma = QStringLiteral("frmDokument");  // its grid's pop-up asked for the pick
+    f->zapocniUcitavanje();
+    ASSERT_TRUE(P::IzborAktivan);
+    EXPECT_FALSE(urednik->isVisible());
+    // During the pick the user looks around: another register, F12 and the right button
+    // in the list.
+    cvor(f, r(rIzlaz));
+    EXPECT_EQ(P::RegID, QString());  // the family switch left none, and a pick chooses none
+    f->DataGrid1->setFocus();
+    pritisni(f->DataGrid1, Qt::Key_F12);
+    meni->hide();
+    f->otvoriMeni(QPoint(0, 0));
+    meni->hide();
+    f->DataGrid1->setCurrentIndex(f->modelDokumenata()->index(0, 0));
+    f->DataGrid1_DblClick();
+    EXPECT_FALSE(P::IzborAktivan);
+    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT d_txt FROM tmpdod%1").arg(P::ProcesID)).toString(), QStringLiteral("Prevoz"));
+    // The editor that asked is back, and is the active form again.
+    EXPECT_TRUE(urednik->isVisible());
+    EXPECT_TRUE(urednik->isEnabled());
+    EXPECT_EQ(P::AktivnaForma, QStringLiteral("frmDokument"));
+    // The pick ends on the family's root, not on a register clicked before or during it.
+    EXPECT_EQ(P::RegID, QStringLiteral("0"));
+    EXPECT_EQ(Stablo::kljuc(f->TreeView1->currentItem()), QStringLiteral("n0"));
+    EXPECT_EQ(f->Caption(), QStringLiteral("dokumenti : Ulaz/Izlaz"));
+    EXPECT_EQ(kolona(f, 1).join(QLatin1Char(' ')), QStringLiteral("IZ2 UL1"));
 }

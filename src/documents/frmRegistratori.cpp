@@ -292,7 +292,6 @@ void frmRegistratori::TreeView1_NodeClick(QTreeWidgetItem* cvor) {
         P::RegID = Registri::idCvora(kljuc);
         TreeView1->setCurrentItem(cvor);
         setCaption(Registri::tabela(regGrupa(), Combo1->currentIndex()) + QStringLiteral(" : ") + cvor->text(0));
-        zapamceni_ = kljuc;
         oznaciIzabrani();
     }
     if (chkFilter->checkState() != Qt::Unchecked)
@@ -450,6 +449,7 @@ void frmRegistratori::cmdBrisiDok_Click() {
 void frmRegistratori::zavrsiIzbor() {
     setEnabled(false);
     P::IzborAktivan = false;
+    izborUrednik_.clear();
     const QString kljuc = zapamceniCvor().isEmpty() ? QStringLiteral("n0") : zapamceniCvor();
     if (QTreeWidgetItem* c = Stablo::nadji(TreeView1, kljuc)) TreeView1_NodeClick(c);
 }
@@ -457,7 +457,10 @@ void frmRegistratori::zavrsiIzbor() {
 void frmRegistratori::zapocniUcitavanje() {
     P::IzborAktivan = true;
     P::IzborMod = QStringLiteral("ucitavanje");
-    if (QWidget* w = RegistarProzora::nadji(P::AktivnaForma)) {
+    // The editor that asked is kept here: the pop-ups of this window's list name this
+    // window the active form while the pick goes on.
+    izborUrednik_ = P::AktivnaForma;
+    if (QWidget* w = RegistarProzora::nadji(izborUrednik_)) {
         if (QWidget* okvir = w->parentWidget(); okvir && okvir->inherits("QMdiSubWindow")) okvir->hide();
         else w->hide();
     }
@@ -500,13 +503,14 @@ void frmRegistratori::DataGrid1_DblClick() {
         zavrsiIzbor();
         pokazi(RegistarProzora::nadji(QStringLiteral("frmDokument")));
     } else if (P::IzborMod == QLatin1String("ucitavanje")) {
-        Prozor* editor = RegistarProzora::nadji(P::AktivnaForma);
+        const QString imeUrednika = izborUrednik_.isEmpty() ? P::AktivnaForma : izborUrednik_;
+        Prozor* editor = RegistarProzora::nadji(imeUrednika);
         // The cost lines take the date of the document being edited.
         QDate datum = QDate::currentDate();
         if (Prozor* d = RegistarProzora::nadji(QStringLiteral("frmDokument")))
             if (auto* dt = d->findChild<QDateEdit*>(QStringLiteral("DTPicker1"))) datum = dt->date();
         auto ishod = Izbor::Ucitavanje::Ucitano;
-        const bool zaPrenos = P::AktivnaForma == QLatin1String("frmDokumentPrenos");
+        const bool zaPrenos = imeUrednika == QLatin1String("frmDokumentPrenos");
         // A bank statement is no document: it has no lines to add.
         if (regGrupa() == QLatin1String("fin"))
             ishod = Izbor::Ucitavanje::BezTabele;
@@ -516,6 +520,7 @@ void frmRegistratori::DataGrid1_DblClick() {
         zavrsiIzbor();
         if (QTreeWidgetItem* c = Stablo::nadji(TreeView1, zapamceniCvor())) TreeView1->setCurrentItem(c);
         pokazi(editor);
+        if (editor) P::AktivnaForma = imeUrednika;
         // The editor lists the articles with a quantity, read afresh.
         if (editor) {
             if (auto* c = editor->findChild<QCheckBox*>(QStringLiteral("Check1"))) {
@@ -602,9 +607,8 @@ void frmRegistratori::cmdAuto_Click() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     p.korak([&] { Generator::generisi(registar, prolaza, sekundi, sat); });
     QApplication::restoreOverrideCursor();
+    // The tree stays on the register whose new documents the list shows.
     OsveziDokumente();
-    if (!P::IzborAktivan)
-        if (QTreeWidgetItem* c = Stablo::nadji(TreeView1, zapamceniCvor())) TreeView1->setCurrentItem(c);
 }
 
 void frmRegistratori::cmdStampa_Click() {

@@ -115,7 +115,10 @@ private:
 
     Registri::Stanje stanje_;
     ModelDokumenata* model_ = nullptr;
+    // The node a pick ends on: the family's root from the load, a register after a delete.
     QString zapamceni_;
+    // The editor a loading pick serves (its window's name), from the pick's start to its end.
+    QString izborUrednik_;
     bool realizacijaMod_ = false;
     qint64 realizacijaDokID_ = 0;
 
