@@ -71,6 +71,8 @@ protected:
             const QString n = QString::fromLatin1(ime);
             RegistarProzora::registrujVrstu(n, [n] { return new Urednik(n); }, true);
         }
+        // The stand-in editors make their commands built.
+        Registri::postaviIzgradjene({Registri::Komanda::NoviDok, Registri::Komanda::IzmeniDok, Registri::Komanda::POS});
         rUlaz = registar(10, "UL", "U", 1, 0);
         rIzlaz = registar(11, "IZ", "I", 1, 0);
         rNar = registar(12, "NA", "I", 0, 0);
@@ -84,6 +86,7 @@ protected:
         Sql::izvrsi(QStringLiteral("INSERT INTO partneri (p_id, p_naziv) VALUES (1, 'ANA'), (2, 'BOB'), (3, 'BORA'), (4, 'Šabac 50%_\\\\''')"));
     }
     void TearDown() override {
+        Registri::postaviIzgradjene({});
         RegistarProzora::istovariSve();
         RegistarProzora::zaboraviVrste();
         RegistarProzora::postaviMdi(nullptr);
@@ -491,8 +494,11 @@ TEST_F(RegistriProzor, DocumentPopUpStates) {
         EXPECT_TRUE(a("mnuNoviDok")->isVisible());
         EXPECT_FALSE(a("mnuFisk")->isVisible());
         EXPECT_EQ(a("mnuRealizuj")->isEnabled(), s.realizuj);
-        for (const char* ime : {"mnuNoviDok", "mnuBrisiDok", "mnuIzmeniDok", "mnuStornoDok", "mnuRazvezDok", "mnuRadSaFajl", "mnuPregPovDok"})
+        for (const char* ime : {"mnuNoviDok", "mnuBrisiDok", "mnuIzmeniDok"})
             EXPECT_EQ(a(ime)->isEnabled(), s.registarske) << ime;
+        // Commands not built yet stay disabled on a register too.
+        for (const char* ime : {"mnuStornoDok", "mnuRazvezDok", "mnuRadSaFajl", "mnuPregPovDok", "mnuFisk"})
+            EXPECT_FALSE(a(ime)->isEnabled()) << ime;
         EXPECT_TRUE(a("mnuPrintDok")->isEnabled());
     }
 }
@@ -990,4 +996,68 @@ TEST_F(RegistriProzor, ALoadingPickKeepsItsEditorAndEndsOnTheRoot) {
     EXPECT_EQ(Stablo::kljuc(f->TreeView1->currentItem()), QStringLiteral("n0"));
     EXPECT_EQ(f->Caption(), QStringLiteral("dokumenti : Ulaz/Izlaz"));
     EXPECT_EQ(kolona(f, 1).join(QLatin1Char(' ')), QStringLiteral("IZ2 UL1"));
+}
+
+TEST_F(RegistriProzor, CommandsNotBuiltYetAreDisabled) {
+    dok(rIzlaz, QStringLiteral("1"));
+    Registri::postaviIzgradjene({});  // no stand-in editors: what the program has built
+    auto stavkaMenija = [this](const char* ime) {
+        for (QAction* x : meni->actions())
+            if (x->objectName() == QLatin1String(ime)) return x;
+        return static_cast<QAction*>(nullptr);
+    };
+    frmRegistratori* f = otvori("rob", 0);
+    domacin->show();
+    cvor(f, r(rIzlaz));  // a stock-moving goods-out register: POS would be offered
+    f->DataGrid1->setCurrentIndex(f->modelDokumenata()->index(0, 0));
+    f->otvoriMeni(QPoint(0, 0));
+    meni->hide();
+    struct Slucaj {
+        const char* ime;
+        bool ukljuceno;
+    };
+    const Slucaj slucajevi[] = {
+        {"cmdNoviDok", false},   {"cmdIzmeniDok", false},  {"cmdPOS", false},         {"cmdBrisiDok", true},
+        {"mnuNoviDok", false},   {"mnuIzmeniDok", false},  {"mnuStornoDok", false},   {"mnuRazvezDok", false},
+        {"mnuPregPovDok", false}, {"mnuRadSaFajl", false}, {"mnuBrisiDok", true},     {"mnuRealizuj", true},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.ime);
+        if (QLatin1String(s.ime).startsWith(QLatin1String("cmd"))) {
+            auto* b = f->findChild<QPushButton*>(QString::fromLatin1(s.ime));
+            ASSERT_TRUE(b);
+            EXPECT_EQ(b->isEnabled(), s.ukljuceno);
+        } else {
+            ASSERT_TRUE(stavkaMenija(s.ime));
+            EXPECT_EQ(stavkaMenija(s.ime)->isEnabled(), s.ukljuceno);
+        }
+    }
+    EXPECT_TRUE(f->cmdPOS->isVisible());
+    // Their handlers, reached another way, open nothing.
+    f->cmdNoviDok_Click();
+    f->cmdIzmeniDok_Click();
+    f->cmdPOS_Click();
+    EXPECT_TRUE(Urednik::otvoreni.isEmpty());
+    EXPECT_TRUE(dijalozi.prikazano.isEmpty());
+    EXPECT_TRUE(f->isEnabled());
+    // The end of the realise mode enables what it disabled, the unbuilt buttons excepted.
+    const qint64 nar = dok(rNar, QStringLiteral("1"));
+    cvor(f, r(rNar));
+    f->DataGrid1->setCurrentIndex(f->modelDokumenata()->index(0, 0));
+    f->mnuRealizuj_Click();
+    cvor(f, r(rUlaz));
+    f->TreeView1_DblClick();
+    EXPECT_FALSE(f->realizacijaMod());
+    EXPECT_TRUE(f->cmdBrisiDok->isEnabled());
+    for (QPushButton* b : {f->cmdNoviDok, f->cmdIzmeniDok, f->cmdPOS, f->cmdStampa})
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT d_real FROM dokumenti WHERE d_id=?"), {nar}).toInt(), 0);
+    // Once the document editor is built, its two buttons follow the register chosen.
+    Registri::postaviIzgradjene({Registri::Komanda::NoviDok, Registri::Komanda::IzmeniDok});
+    cvor(f, r(rIzlaz));
+    EXPECT_TRUE(f->cmdNoviDok->isEnabled());
+    EXPECT_TRUE(f->cmdIzmeniDok->isEnabled());
+    EXPECT_FALSE(f->cmdPOS->isEnabled());
+    cvor(f, QStringLiteral("n0"));
+    EXPECT_FALSE(f->cmdNoviDok->isEnabled());
 }

@@ -325,6 +325,32 @@ double sledeciBroj(const QString& grupa, qint64 registar) {
     return v.isNull() ? 0.0 : v.toDouble();
 }
 
+namespace {
+// Whether the document editor is part of the program: "&Nov" and "Iz&mena" wait for it.
+constexpr bool kUrednikDokumenta = false;
+
+QSet<Komanda>& dodatoIzgradjenih() {
+    static QSet<Komanda> s;
+    return s;
+}
+}  // namespace
+
+bool izgradjena(Komanda k) {
+    if (dodatoIzgradjenih().contains(k)) return true;
+    switch (k) {
+    case Komanda::NoviDok:
+    case Komanda::IzmeniDok: return kUrednikDokumenta;
+    case Komanda::POS:
+    case Komanda::Storno:
+    case Komanda::Razvezivanje:
+    case Komanda::PovezaniDokumenti:
+    case Komanda::RadSaFajlovima: return false;
+    }
+    return false;
+}
+
+void postaviIzgradjene(const QSet<Komanda>& komande) { dodatoIzgradjenih() = komande; }
+
 QString editor(const QString& grupa, const QString& rTip) {
     if (grupa == QLatin1String("rob")) {
         const QString t = rTip.trimmed().toUpper();

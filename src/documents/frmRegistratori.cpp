@@ -130,7 +130,7 @@ frmRegistratori::frmRegistratori(QWidget* roditelj) : ProzorListe(kIme, roditelj
     // for the report engine.
     cmdAuto->hide();
     cmdPOS->hide();
-    cmdStampa->setEnabled(Stampa::postoji());
+    ukljuci(cmdStampa, true);
     dokumentDugmad(false);
 
     connect(Combo1, qOverload<int>(&QComboBox::activated), this, [this] { Combo1_Click(); });
@@ -199,8 +199,17 @@ QString frmRegistratori::zapamceniCvor() const {
     return Stablo::nadji(TreeView1, zapamceni_) ? zapamceni_ : QStringLiteral("n0");
 }
 
-void frmRegistratori::dokumentDugmad(bool ukljuci) {
-    for (QPushButton* b : {cmdNoviDok, cmdBrisiDok, cmdIzmeniDok, cmdPOS}) b->setEnabled(ukljuci);
+void frmRegistratori::dokumentDugmad(bool da) {
+    for (QPushButton* b : {cmdNoviDok, cmdBrisiDok, cmdIzmeniDok, cmdPOS}) ukljuci(b, da);
+}
+
+void frmRegistratori::ukljuci(QWidget* w, bool da) {
+    using K = Registri::Komanda;
+    if (w == cmdNoviDok) da = da && Registri::izgradjena(K::NoviDok);
+    else if (w == cmdIzmeniDok) da = da && Registri::izgradjena(K::IzmeniDok);
+    else if (w == cmdPOS) da = da && Registri::izgradjena(K::POS);
+    else if (w == cmdStampa) da = da && Stampa::postoji();
+    w->setEnabled(da);
 }
 
 QString frmRegistratori::izabraniCvor() const {
@@ -283,11 +292,10 @@ void frmRegistratori::TreeView1_NodeClick(QTreeWidgetItem* cvor) {
     Registri::Dugmad d;
     if (!p.korak([&] { d = Registri::izaberiCvor(stanje_, regGrupa(), Combo1->currentIndex(), kljuc); })) return;
     if (d.pokaziPOS) cmdPOS->show();
-    for (QPushButton* b : {cmdNoviDok, cmdBrisiDok, cmdIzmeniDok}) b->setEnabled(d.dokumenti);
-    cmdPOS->setEnabled(d.pos);
+    for (QPushButton* b : {cmdNoviDok, cmdBrisiDok, cmdIzmeniDok}) ukljuci(b, d.dokumenti);
+    ukljuci(cmdPOS, d.pos);
     if (d.menjaRegistarska)
-        for (QPushButton* b : {cmdIzmena, cmdBrisi, cmdNov, cmdNoviDok, cmdBrisiDok, cmdIzmeniDok})
-            b->setEnabled(d.registarska);
+        for (QPushButton* b : {cmdIzmena, cmdBrisi, cmdNov, cmdNoviDok, cmdBrisiDok, cmdIzmeniDok}) ukljuci(b, d.registarska);
     if (!P::IzborAktivan) {
         P::RegID = Registri::idCvora(kljuc);
         TreeView1->setCurrentItem(cvor);
@@ -337,6 +345,7 @@ void frmRegistratori::otvoriEditor(const QString& ime, const std::function<void(
 }
 
 void frmRegistratori::cmdNoviDok_Click() {
+    if (!Registri::izgradjena(Registri::Komanda::NoviDok)) return;
     Procedura p(kIme, QStringLiteral("cmdNoviDok_Click"));
     const QString id = izabraniCvor();
     if (id == QLatin1String("0")) return;
@@ -356,6 +365,7 @@ void frmRegistratori::cmdNoviDok_Click() {
 }
 
 void frmRegistratori::cmdIzmeniDok_Click() {
+    if (!Registri::izgradjena(Registri::Komanda::IzmeniDok)) return;
     Procedura p(kIme, QStringLiteral("cmdIzmeniDok_Click"));
     const int red = tekuciRed();
     if (red < 0 || red >= model_->rowCount()) return;
@@ -385,6 +395,7 @@ void frmRegistratori::cmdIzmeniDok_Click() {
 }
 
 void frmRegistratori::cmdPOS_Click() {
+    if (!Registri::izgradjena(Registri::Komanda::POS)) return;
     Procedura p(kIme, QStringLiteral("cmdPOS_Click"));
     const QString id = izabraniCvor();
     bool izlaz = false;
@@ -570,9 +581,8 @@ void frmRegistratori::TreeView1_DblClick() {
     }
     realizacijaMod_ = false;
     for (QWidget* w : std::initializer_list<QWidget*>{DataGrid1, cmdNov, cmdIzmena, cmdBrisi, cmdIzmeniDok, cmdBrisiDok,
-                                                      cmdPOS, cmdNoviDok, Combo1})
-        w->setEnabled(true);
-    cmdStampa->setEnabled(Stampa::postoji());
+                                                      cmdPOS, cmdNoviDok, Combo1, cmdStampa})
+        ukljuci(w, true);
 }
 
 void frmRegistratori::cmdAuto_Click() {
@@ -706,10 +716,16 @@ void frmRegistratori::pripremiMeni(QMenu* m) {
         postavi({"mnuRealizuj"}, [&](QAction* a) { a->setEnabled(!r.isNull() && r.toInt() == 0); });
     }
     const bool bezRegistra = P::RegID.isEmpty() || P::RegID == QLatin1String("0");
-    const std::initializer_list<const char*> registarske = {"mnuBrisiDok",  "mnuNoviDok",   "mnuIzmeniDok",
-                                                            "mnuStornoDok", "mnuRazvezDok", "mnuRadSaFajl",
-                                                            "mnuPregPovDok", "mnuFisk"};
-    postavi(registarske, [&](QAction* a) { a->setEnabled(!bezRegistra); });
+    // An item of a command not built yet stays disabled on a register too.
+    using K = Registri::Komanda;
+    const QList<QPair<const char*, std::optional<K>>> registarske = {
+        {"mnuBrisiDok", std::nullopt},     {"mnuNoviDok", K::NoviDok},         {"mnuIzmeniDok", K::IzmeniDok},
+        {"mnuStornoDok", K::Storno},       {"mnuRazvezDok", K::Razvezivanje},  {"mnuRadSaFajl", K::RadSaFajlovima},
+        {"mnuPregPovDok", K::PovezaniDokumenti}};
+    for (const auto& [ime, komanda] : registarske)
+        if (QAction* a = stavka(m, ime)) a->setEnabled(!bezRegistra && (!komanda || Registri::izgradjena(*komanda)));
+    // The fiscal device's items are never offered.
+    postavi({"mnuFisk"}, [](QAction* a) { a->setEnabled(false); });
     if (!bezRegistra && Stampa::postoji()) postavi({"mnuPrintDok"}, [](QAction* a) { a->setEnabled(true); });
 }
 

@@ -95,7 +95,9 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
-    void dokumentDugmad(bool ukljuci);
+    void dokumentDugmad(bool da);
+    // Enables or disables a control; a button of a command not built yet stays disabled.
+    void ukljuci(QWidget* w, bool da);
     // The register of the selected node ("0" for the root or no selection).
     QString izabraniCvor() const;
     int tekuciRed() const;
