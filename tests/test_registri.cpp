@@ -23,7 +23,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QAbstractButton>
 #include <QMenu>
+#include <QMessageBox>
+#include <QTimer>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTableView>
@@ -1060,4 +1063,128 @@ TEST_F(RegistriProzor, CommandsNotBuiltYetAreDisabled) {
     EXPECT_FALSE(f->cmdPOS->isEnabled());
     cvor(f, QStringLiteral("n0"));
     EXPECT_FALSE(f->cmdNoviDok->isEnabled());
+}
+
+// ------------------------------------------------------------------ real boxes from the keys
+
+namespace {
+// Answers the real message boxes as they open, in order, with the given buttons, and keeps
+// their texts. A box beyond the answers gets its first button.
+class PraviOdgovori {
+public:
+    explicit PraviOdgovori(QList<QMessageBox::StandardButton> dugmad) : dugmad_(std::move(dugmad)) {
+        Dijalozi::postavi(&qt_);
+        QObject::connect(&t_, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible()) return;
+            tekstovi << box->text();
+            QAbstractButton* b = box->button(dugmad_.isEmpty() ? QMessageBox::NoButton : dugmad_.takeFirst());
+            (b ? b : box->buttons().first())->click();
+        });
+        t_.start(10);
+    }
+    ~PraviOdgovori() { t_.stop(); }
+    QStringList tekstovi;
+
+private:
+    QList<QMessageBox::StandardButton> dugmad_;
+    QtDijalozi qt_;
+    QTimer t_;
+};
+}  // namespace
+
+TEST_F(RegistriProzor, RealBoxesFromTheTreesAndTheGridsKeys) {
+    const qint64 d = dok(rUlaz, QStringLiteral("1"));
+    dok(rIzlaz, QStringLiteral("2"));
+    const qint64 prazan = registar(60, "ZZ", "U", 1, 0);
+    frmRegistratori* f = otvori("rob", 0);
+    domacin->show();
+    // The pop-ups' commands as the main window runs them.
+    auto* registri = new QMenu(domacin.get());
+    registri->setObjectName(QStringLiteral("mnuRegistratoriRep"));
+    QAction* brisiReg = registri->addAction(QStringLiteral("Briši registrator"));
+    QObject::connect(brisiReg, &QAction::triggered, f, &frmRegistratori::cmdBrisi_Click);
+    QObject::connect(stavka("mnuBrisiDok"), &QAction::triggered, f, &frmRegistratori::cmdBrisiDok_Click);
+    f->TreeView1->setFocus();
+
+    {
+        // An arrow in the tree whose list the database refuses: the box, then the window
+        // goes on with the register chosen and the list as it was.
+        PraviOdgovori o({QMessageBox::Ok});
+        Sql::izvrsi(QStringLiteral("ALTER TABLE magacin RENAME TO magacin_stari"));
+        pritisni(f->TreeView1, Qt::Key_Down);
+        ASSERT_EQ(o.tekstovi.size(), 1);
+        EXPECT_TRUE(o.tekstovi.first().contains(QStringLiteral("magacin"))) << o.tekstovi.first().toStdString();
+        EXPECT_EQ(P::RegID, QString::number(rIzlaz));
+        Sql::izvrsi(QStringLiteral("ALTER TABLE magacin_stari RENAME TO magacin"));
+        pritisni(f->TreeView1, Qt::Key_U, QStringLiteral("u"));
+        EXPECT_EQ(o.tekstovi.size(), 1);
+        EXPECT_EQ(kolona(f, 1), QStringList{QStringLiteral("1")});
+    }
+    {
+        // F12 in the grid, "Briši dokument": Yes, then No to the recount.
+        PraviOdgovori o({QMessageBox::Yes, QMessageBox::No});
+        f->DataGrid1->setFocus();
+        f->DataGrid1->setCurrentIndex(f->modelDokumenata()->index(0, 1));
+        pritisni(f->DataGrid1, Qt::Key_F12);
+        ASSERT_TRUE(meni->isVisible());
+        stavka("mnuBrisiDok")->trigger();
+        meni->hide();
+        QApplication::processEvents();
+        EXPECT_EQ(o.tekstovi.size(), 2);
+        EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT count(*) FROM dokumenti WHERE d_id=?"), {d}).toInt(), 0);
+        EXPECT_TRUE(kolona(f, 1).isEmpty());
+    }
+    {
+        // F12 in the tree, "Briši registrator" on the keyboard's choice: the tree is reloaded.
+        PraviOdgovori o({QMessageBox::Yes});
+        f->TreeView1->setFocus();
+        f->TreeView1->setCurrentItem(Stablo::nadji(f->TreeView1, QStringLiteral("n0")));
+        pritisni(f->TreeView1, Qt::Key_End);
+        ASSERT_EQ(P::RegID, QString::number(prazan));
+        pritisni(f->TreeView1, Qt::Key_F12);
+        ASSERT_TRUE(registri->isVisible());
+        brisiReg->trigger();
+        registri->hide();
+        QApplication::processEvents();
+        EXPECT_EQ(o.tekstovi, QStringList{QStringLiteral("Da li ste sigurni da brisete registrator : ZZ reg")});
+        EXPECT_FALSE(Stablo::nadji(f->TreeView1, r(prazan)));
+        pritisni(f->TreeView1, Qt::Key_Down);
+        EXPECT_FALSE(P::RegID.isEmpty());
+    }
+    {
+        // A double-click in a link pick on a register that cannot be linked: the refusal.
+        PraviOdgovori o({QMessageBox::Ok});
+        P::IzborAktivan = true;
+        P::IzborMod = QStringLiteral("vezivanje");
+        cvor(f, r(rIzlaz));
+        const QRect celija = f->DataGrid1->visualRect(f->modelDokumenata()->index(0, 2));
+        QWidget* v = f->DataGrid1->viewport();
+        const QPointF tacka = celija.center();
+        for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                               QEvent::MouseButtonRelease}) {
+            const bool pusten = t == QEvent::MouseButtonRelease;
+            QMouseEvent e(t, tacka, v->mapToGlobal(tacka), Qt::LeftButton, pusten ? Qt::NoButton : Qt::LeftButton,
+                          Qt::NoModifier);
+            QApplication::sendEvent(v, &e);
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(o.tekstovi, QStringList{QStringLiteral("Dokument možete vezati samo za dokument tipa 'Ulaz' vrste 'Troškovi'!")});
+        EXPECT_TRUE(P::IzborAktivan);
+        P::IzborAktivan = false;
+    }
+    {
+        // Esc in the tree closes the window; its expansion write fails: the box, then the
+        // window is gone.
+        PraviOdgovori o({QMessageBox::Ok});
+        Sql::izvrsi(QStringLiteral("CREATE TRIGGER zakljucano BEFORE UPDATE ON registratori "
+                                   "BEGIN SELECT RAISE(ABORT, 'zaključano'); END"));
+        f->TreeView1->setFocus();
+        pritisni(f->TreeView1, Qt::Key_Escape);
+        for (int i = 0; i < 20 && RegistarProzora::jeUcitan(QStringLiteral("frmRegistratori")); ++i)
+            QApplication::processEvents();
+        EXPECT_FALSE(RegistarProzora::jeUcitan(QStringLiteral("frmRegistratori")));
+        ASSERT_EQ(o.tekstovi.size(), 1);
+        EXPECT_TRUE(o.tekstovi.first().contains(QStringLiteral("zaključano"))) << o.tekstovi.first().toStdString();
+    }
 }
