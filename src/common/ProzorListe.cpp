@@ -1,5 +1,6 @@
 #include "common/ProzorListe.h"
 
+#include "common/DelegatCelije.h"
 #include "common/FitColumns.h"
 #include "common/Kolone.h"
 #include "common/Module1.h"
@@ -31,6 +32,7 @@ ListaMreza::ListaMreza(QTableView* grid, ProzorListe* prozor, ListaModel* model)
     grid_->setSortingEnabled(false);  // sorting is the query's, not the view's
     grid_->setSelectionBehavior(QAbstractItemView::SelectItems);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->setItemDelegate(new DelegatCelije(grid_));
     grid_->horizontalHeader()->setSectionsClickable(true);
     connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { sortiraj(c); });
     connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& i) {
