@@ -23,10 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
-#include <QAbstractButton>
 #include <QMenu>
-#include <QMessageBox>
-#include <QTimer>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTableView>
@@ -1067,32 +1064,6 @@ TEST_F(RegistriProzor, CommandsNotBuiltYetAreDisabled) {
 
 // ------------------------------------------------------------------ real boxes from the keys
 
-namespace {
-// Answers the real message boxes as they open, in order, with the given buttons, and keeps
-// their texts. A box beyond the answers gets its first button.
-class PraviOdgovori {
-public:
-    explicit PraviOdgovori(QList<QMessageBox::StandardButton> dugmad) : dugmad_(std::move(dugmad)) {
-        Dijalozi::postavi(&qt_);
-        QObject::connect(&t_, &QTimer::timeout, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible()) return;
-            tekstovi << box->text();
-            QAbstractButton* b = box->button(dugmad_.isEmpty() ? QMessageBox::NoButton : dugmad_.takeFirst());
-            (b ? b : box->buttons().first())->click();
-        });
-        t_.start(10);
-    }
-    ~PraviOdgovori() { t_.stop(); }
-    QStringList tekstovi;
-
-private:
-    QList<QMessageBox::StandardButton> dugmad_;
-    QtDijalozi qt_;
-    QTimer t_;
-};
-}  // namespace
-
 TEST_F(RegistriProzor, RealBoxesFromTheTreesAndTheGridsKeys) {
     const qint64 d = dok(rUlaz, QStringLiteral("1"));
     dok(rIzlaz, QStringLiteral("2"));
@@ -1110,7 +1081,7 @@ TEST_F(RegistriProzor, RealBoxesFromTheTreesAndTheGridsKeys) {
     {
         // An arrow in the tree whose list the database refuses: the box, then the window
         // goes on with the register chosen and the list as it was.
-        PraviOdgovori o({QMessageBox::Ok});
+        StvarnePoruke o;
         Sql::izvrsi(QStringLiteral("ALTER TABLE magacin RENAME TO magacin_stari"));
         pritisni(f->TreeView1, Qt::Key_Down);
         ASSERT_EQ(o.tekstovi.size(), 1);
@@ -1123,7 +1094,8 @@ TEST_F(RegistriProzor, RealBoxesFromTheTreesAndTheGridsKeys) {
     }
     {
         // F12 in the grid, "Briši dokument": Yes, then No to the recount.
-        PraviOdgovori o({QMessageBox::Yes, QMessageBox::No});
+        StvarnePoruke o;
+        o.odgovori << Dijalozi::Odgovor::Da << Dijalozi::Odgovor::Ne;
         f->DataGrid1->setFocus();
         f->DataGrid1->setCurrentIndex(f->modelDokumenata()->index(0, 1));
         pritisni(f->DataGrid1, Qt::Key_F12);
@@ -1137,7 +1109,7 @@ TEST_F(RegistriProzor, RealBoxesFromTheTreesAndTheGridsKeys) {
     }
     {
         // F12 in the tree, "Briši registrator" on the keyboard's choice: the tree is reloaded.
-        PraviOdgovori o({QMessageBox::Yes});
+        StvarnePoruke o;
         f->TreeView1->setFocus();
         f->TreeView1->setCurrentItem(Stablo::nadji(f->TreeView1, QStringLiteral("n0")));
         pritisni(f->TreeView1, Qt::Key_End);
@@ -1154,7 +1126,7 @@ TEST_F(RegistriProzor, RealBoxesFromTheTreesAndTheGridsKeys) {
     }
     {
         // A double-click in a link pick on a register that cannot be linked: the refusal.
-        PraviOdgovori o({QMessageBox::Ok});
+        StvarnePoruke o;
         P::IzborAktivan = true;
         P::IzborMod = QStringLiteral("vezivanje");
         cvor(f, r(rIzlaz));
@@ -1176,7 +1148,7 @@ TEST_F(RegistriProzor, RealBoxesFromTheTreesAndTheGridsKeys) {
     {
         // Esc in the tree closes the window; its expansion write fails: the box, then the
         // window is gone.
-        PraviOdgovori o({QMessageBox::Ok});
+        StvarnePoruke o;
         Sql::izvrsi(QStringLiteral("CREATE TRIGGER zakljucano BEFORE UPDATE ON registratori "
                                    "BEGIN SELECT RAISE(ABORT, 'zaključano'); END"));
         f->TreeView1->setFocus();
