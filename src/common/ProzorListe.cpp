@@ -257,10 +257,17 @@ void ProzorListe::otvoriMeni(const QPoint& globalno) {
 void ProzorListe::prikljuciMeni(QWidget* w) {
     if (!w) return;
     w->installEventFilter(this);
-    if (auto* s = qobject_cast<QAbstractScrollArea*>(w)) s->viewport()->installEventFilter(this);
+    meniNa_ << w;
+    if (auto* s = qobject_cast<QAbstractScrollArea*>(w)) {
+        s->viewport()->installEventFilter(this);
+        meniNa_ << s->viewport();
+    }
 }
 
 bool ProzorListe::eventFilter(QObject* o, QEvent* e) {
+    // The window may watch other widgets too (a filter box with its own menu and keys):
+    // only the widgets given to prikljuciMeni() open the window's pop-up.
+    if (!meniNa_.contains(o)) return Prozor::eventFilter(o, e);
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (k->key() == Qt::Key_F12 && (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {

@@ -143,4 +143,5 @@ private:
     QString imeMenija_;
     QString modRasporeda_ = QStringLiteral("output");
     QPointer<ListaMreza> lista_;
+    QList<QPointer<QObject>> meniNa_;  // the widgets whose F12 and right button open the pop-up
 };
