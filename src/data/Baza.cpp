@@ -57,9 +57,12 @@ void Baza::otvori(const QString& putanja) {
             if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) ||
                 !q.exec(QStringLiteral("PRAGMA synchronous=NORMAL")) ||
                 !q.exec(QStringLiteral("PRAGMA foreign_keys=OFF")) ||
-                // Reads of a large firm's lines go through memory, not a system call per page.
+                // Chosen by measurement on a large firm. Reads of scattered pages (an article's
+                // lines and their documents) go through memory, not a system call per page:
+                // the recount of a document's articles takes two thirds of the time. The page
+                // cache stays at SQLite's default: a cache of 64 MB made the stock recount's
+                // aggregate 1.5-2 times slower than on a connection with the defaults.
                 !q.exec(QStringLiteral("PRAGMA mmap_size=1073741824")) ||
-                !q.exec(QStringLiteral("PRAGMA cache_size=-65536")) ||
                 !q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
                 razlog = q.lastError().text();
         }
