@@ -2,6 +2,7 @@
 
 #include "common/Dijalozi.h"
 
+#include <QHash>
 #include <QString>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -29,3 +30,14 @@ protected:
     int drugaInstancaFd = -1;
     SkriptovaniDijalozi dijalozi;
 };
+
+// The cells of a workbook's sheet by reference ("A1"), read with unzip: the text of each
+// cell, and whether it holds a number. The sheet's own XML is kept for further checks.
+struct CelijeXlsx {
+    QHash<QString, QString> vrednosti;
+    QHash<QString, bool> brojevi;
+    QString list;
+};
+bool imaUnzip();
+QString izXlsx(const QString& fajl, const char* deo);
+CelijeXlsx citajXlsx(const QString& fajl);
