@@ -17,6 +17,7 @@
 #include "masterdata/frmMagacin.h"
 #include "masterdata/Podesavanje.h"
 #include "masterdata/frmNovi.h"
+#include "reports/frmKartica.h"
 
 void registrujProzore() {
     frmInterval::registruj();
@@ -25,6 +26,7 @@ void registrujProzore() {
     frmMagacin::registruj();
     frmCene::registruj();
     frmCenovnici::registruj();
+    frmKartica::registruj();
     frmRegistratori::registruj();
     // The document and register pop-ups call the registers window's handlers, loading the
     // window first when it is not loaded.

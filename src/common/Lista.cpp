@@ -408,10 +408,11 @@ void ListaModel::postaviVrednost(int red, int k, const QVariant& v) {
     emit dataChanged(index(red, k), index(red, k));
 }
 
-QString ListaModel::tekst(int red, int k) const {
-    const QVariant v = vrednost(red, k);
+QString ListaModel::tekst(int red, int k) const { return Lista::tekstVrednosti(vrednost(red, k), vrsta(k)); }
+
+QString Lista::tekstVrednosti(const QVariant& v, VrstaKolone vrsta) {
     if (v.isNull()) return {};
-    switch (vrsta(k)) {
+    switch (vrsta) {
     case VrstaKolone::Broj: {
         bool ok = false;
         const double d = v.toDouble(&ok);

@@ -67,6 +67,10 @@ QString izrazPoretka(const DeoUpita& order);
 // filtered by the quoted field names. Without text columns the query stays as it is.
 UpitListe saFilterom(const UpitListe& u, const QList<KolonaListe>& kolone, const QString& tekst);
 
+// A value as a list shows a column of that kind (amounts in the Decimale format, dates
+// dd.MM.yyyy, yes/no as "Da"/"Ne"); null as "".
+QString tekstVrednosti(const QVariant& v, VrstaKolone vrsta);
+
 }  // namespace Lista
 
 // The rows of a list's query on the program's connection, fetched as the view shows them:

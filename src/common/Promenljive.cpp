@@ -54,6 +54,7 @@ bool IzborAktivan = false;
 qint64 DokumentID = 0;
 QString IzborMod;
 QString AktivnaForma;
+QString FirmaZaglavlje;
 QVector<qint64> MagacinID, MagacinTip, MagacinProdajni, MagacinNabavni;
 QStringList MagacinSifra, MagacinAdresa, MagacinGrad;
 
@@ -82,6 +83,7 @@ void resetuj() {
                         &StavWhere, &StavOrder, &StavSmer})
         d->clear();
     Naslov.clear();
+    FirmaZaglavlje.clear();
     PoljePretrage.clear(), TekstPretrage.clear();
     FontFaktor = 1.0;
     OcekivaniBroj = 0;
