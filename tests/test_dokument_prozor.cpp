@@ -665,3 +665,77 @@ TEST_F(DokumentProzor, ShiftEnterAndRealBoxesAfterTheEditorCloses) {
     zatvarac.stop();
     Dijalozi::postavi(&dijalozi);
 }
+
+#include "common/Stabla.h"
+#include "documents/ModelDokumenata.h"
+#include "documents/frmRegistratori.h"
+
+#include <QMenu>
+#include <QTreeWidget>
+
+TEST_F(DokumentProzor, RegistersWindowOpensTheEditorOfEachFamily) {
+    frmRegistratori::registruj();
+    const qint64 rn = registar("PRO", "RN", false, false, true);
+    const qint64 mat = registar("I", "MAT", true, false, true);
+    Sql::izvrsi(QStringLiteral("UPDATE registratori SET r_nad = ?, r_mag = 1 WHERE r_id = ?"), {rn, mat});
+    const qint64 d = ulazSaStavkama();
+    const qint64 n = dokument(rNivelacija, QStringLiteral("5"));
+    const qint64 w = dokument(rn, QStringLiteral("6"));
+    struct Slucaj {
+        const char* naziv;
+        const char* grupa;
+        int porodica;
+        qint64 registar;
+        qint64 dok;
+        Vrsta vrsta;
+    } const slucajevi[] = {
+        {"Ulaz/Izlaz", "rob", 0, rUlaz, d, Vrsta::RobaUlaz},
+        {"Nivelacije", "niv", 1, rNivelacija, n, Vrsta::Nivelacija},
+        {"Proizvodnja", "pro", 3, rn, w, Vrsta::RadniNalog},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.naziv);
+        RegistarProzora::istovari(QStringLiteral("frmRegistratori"));
+        P::RegGrupa = QString::fromLatin1(s.grupa);
+        auto* r = static_cast<frmRegistratori*>(RegistarProzora::prikazi(QStringLiteral("frmRegistratori")));
+        r->izaberiGrupu(s.porodica);
+        QTreeWidgetItem* c = Stablo::nadji(r->TreeView1, QStringLiteral("r%1").arg(s.registar));
+        ASSERT_TRUE(c);
+        r->TreeView1->setCurrentItem(c);
+        r->TreeView1_NodeClick(c);
+        for (bool nov : {true, false}) {
+            SCOPED_TRACE(nov ? "Nov" : "Izmena");
+            if (nov) {
+                r->cmdNoviDok->click();
+            } else {
+                r->DataGrid1->setCurrentIndex(r->modelDokumenata()->index(0, 1));
+                r->cmdIzmeniDok->click();
+            }
+            QApplication::processEvents();
+            frmDokument* f = frmDokument::instanca();
+            ASSERT_TRUE(f);
+            EXPECT_FALSE(r->isEnabled());
+            EXPECT_EQ(f->stanje().profil.vrsta, s.vrsta);
+            EXPECT_EQ(f->stanje().dokumentId, nov ? 0 : s.dok);
+            f->cmdOdustani->click();
+            QApplication::processEvents();
+            EXPECT_TRUE(r->isEnabled());
+        }
+    }
+}
+
+TEST_F(DokumentProzor, PopUpMenuStoresTheActiveWindow) {
+    auto* meni = new QMenu(mdi.get());
+    meni->setObjectName(QStringLiteral("mnuDokStavRep"));
+    meni->addAction(QStringLiteral("Kartica artikla"))->setObjectName(QStringLiteral("mnuDokStavKarArt"));
+    frmDokument* f = otvori(rIzlaz, "new");
+    P::AktivnaForma.clear();
+    kuca(f->DataGrid1, Qt::Key_F12);
+    EXPECT_EQ(P::AktivnaForma, QStringLiteral("frmDokument"));
+    EXPECT_TRUE(meni->isVisible());
+    meni->close();
+    P::AktivnaForma.clear();
+    kuca(f->DataGrid2, Qt::Key_F12);
+    EXPECT_EQ(P::AktivnaForma, QStringLiteral("frmDokument"));
+    meni->close();
+}
