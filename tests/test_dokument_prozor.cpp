@@ -739,3 +739,48 @@ TEST_F(DokumentProzor, PopUpMenuStoresTheActiveWindow) {
     EXPECT_EQ(P::AktivnaForma, QStringLiteral("frmDokument"));
     meni->close();
 }
+
+#include <QMdiSubWindow>
+
+TEST_F(DokumentProzor, Snimci) {
+    const QString folder = qEnvironmentVariable("RAVO_SNIMCI");
+    if (folder.isEmpty()) GTEST_SKIP() << "RAVO_SNIMCI not set";
+    const qint64 rn = registar("PRO", "RN", false, false, true);
+    const qint64 mat = registar("I", "MAT", true, false, true);
+    const qint64 tro = registar("I", "TRO", true, false, false);
+    Sql::izvrsi(QStringLiteral("UPDATE registratori SET r_nad = ?, r_mag = 1 WHERE r_id IN (?, ?)"), {rn, mat, tro});
+    Sql::izvrsi(QStringLiteral("UPDATE registratori SET r_naziv = 'Ulaz robe - Glavni magacin' WHERE r_id = ?"), {rUlaz});
+    const qint64 d = ulazSaStavkama();
+    Sql::izvrsi(QStringLiteral("INSERT INTO ulaz (u_dok,u_art,u_mag,u_kol,u_ncena,u_pcena,u_rab,u_por) VALUES (?,?,1,24,80,120,0,20),(?,?,1,3,1500,1990,2,20)"),
+                {d, art[0], d, art[3]});
+    const qint64 usl = dokument(rUsluge, QStringLiteral("11"));
+    usluga(usl, 3, 12.5, 7.5);
+    usluga(usl, 1, 2400, 480);
+    const qint64 sas = Sql::ubaci(QStringLiteral("INSERT INTO sastavnice (s_sif, s_opis, s_kol, s_proiz) VALUES ('S1', 'Sto hrastov', 10, ?)"),
+                                  {art[3]});
+    Sql::izvrsi(QStringLiteral("INSERT INTO sastavniceart (s_sas, s_art, s_kol) VALUES (?, ?, 4), (?, ?, 6)"), {sas, art[0], sas, art[1]});
+    Sql::izvrsi(QStringLiteral("INSERT INTO sastavnicetro (s_sas, s_tro, s_kol, s_cen) VALUES (?, 'Rad na stolu', 2, 50)"), {sas});
+    const qint64 w = dokument(rn, QStringLiteral("3"));
+    Sql::izvrsi(QStringLiteral("UPDATE dokumenti SET d_proizvod = ?, d_sastavnica = ?, d_izrkol = 5, d_par = 1 WHERE d_id = ?"), {art[3], sas, w});
+    const qint64 dm = dokument(mat, QStringLiteral("3"), QStringLiteral("2024-03-01"), 1, 0, QStringLiteral("10:00:00"), w);
+    izlaz(dm, art[0], 1, 2);
+    izlaz(dm, art[1], 1, 3);
+    const qint64 dt = dokument(tro, QStringLiteral("3"), QStringLiteral("2024-03-01"), 1, 0, QStringLiteral("10:00:00"), w);
+    usluga(dt, 1, 50);
+    mdi->resize(1280, 800);
+    mdi->show();
+    struct Snimak {
+        const char* ime;
+        qint64 reg, dok;
+        const char* grupa;
+    } const snimci[] = {{"dokument-ulaz", rUlaz, d, "rob"}, {"dokument-usluge", rUsluge, usl, "rob"}, {"dokument-radni-nalog", rn, w, "pro"}};
+    for (const Snimak& s : snimci) {
+        frmDokument* f = otvori(s.reg, "chg", s.dok, s.grupa);
+        ASSERT_TRUE(f);
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(f->parentWidget())) sub->showMaximized();
+        for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
+        EXPECT_TRUE(mdi->grab().save(folder + QLatin1Char('/') + QString::fromLatin1(s.ime) + QStringLiteral(".png")));
+        f->cmdOdustani->click();
+        QApplication::processEvents();
+    }
+}

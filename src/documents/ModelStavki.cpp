@@ -135,7 +135,11 @@ Qt::ItemFlags ModelTroskova::flags(const QModelIndex& i) const {
 QVariant ModelTroskova::data(const QModelIndex& i, int uloga) const {
     if (i.isValid() && uloga == Qt::EditRole && vrsta(i.column()) == VrstaKolone::Broj)
         return tekstZaUnos(vrednost(i.row(), i.column()));
-    if (i.isValid() && i.column() == 0 && uloga == Qt::DisplayRole) return QString::number(vrednost(i.row(), 0).toLongLong());
+    // The line's id and its VAT type's id are whole numbers.
+    if (i.isValid() && (i.column() == 0 || (!nalog_ && i.column() == 9)) && uloga == Qt::DisplayRole) {
+        const QVariant v = vrednost(i.row(), i.column());
+        return v.isNull() ? QString() : QString::number(v.toLongLong());
+    }
     return ListaModel::data(i, uloga);
 }
 
