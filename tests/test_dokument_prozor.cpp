@@ -784,3 +784,58 @@ TEST_F(DokumentProzor, Snimci) {
         QApplication::processEvents();
     }
 }
+
+TEST_F(DokumentProzor, EnterMovesThroughTheHeader) {
+    frmDokument* f = otvori(rIzlaz, "new");
+    mdi->show();
+    QApplication::setActiveWindow(mdi.get());
+    f->ComboPar->setCurrentIndex(0);
+    struct Korak {
+        const char* naziv;
+        QWidget* od;
+        QWidget* na;
+    } const koraci[] = {
+        {"partner -> broj", f->ComboPar->lineEdit(), f->Text1[0]},
+        {"broj -> datum", f->Text1[0], f->DTPicker1},
+        {"datum -> rok", f->DTPicker1, f->Text1[1]},
+        {"rok -> kurs", f->Text1[1], f->Text1[2]},
+        {"kurs -> rabat", f->Text1[2], f->Text1[3]},
+        {"rabat -> drugi broj", f->Text1[3], f->Text1[4]},
+        {"drugi broj -> drugi datum", f->Text1[4], f->DTPicker2},
+        {"drugi datum -> magacin", f->DTPicker2, f->ComboMag},
+        {"magacin -> tip PDV", f->ComboMag, f->cbTipPDV},
+        {"tip PDV -> cenovnik", f->cbTipPDV, f->ComboCen},
+        {"cenovnik -> artikli", f->ComboCen, f->DataGrid1},
+    };
+    for (const Korak& k : koraci) {
+        SCOPED_TRACE(k.naziv);
+        k.od->setFocus();
+        kuca(k.od, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        EXPECT_TRUE(k.na->hasFocus());
+    }
+}
+
+TEST_F(DokumentProzor, EmptyListsOpenWithoutAnError) {
+    for (const char* t : {"magacin", "cenovnici", "valute", "tippdv", "partneri", "sastavnice"})
+        Sql::izvrsi(QStringLiteral("DELETE FROM ") + QString::fromLatin1(t));
+    const qint64 rn = registar("PRO", "RN", false, false, true);
+    const qint64 mat = registar("I", "MAT", true, false, true);
+    Sql::izvrsi(QStringLiteral("UPDATE registratori SET r_nad = ?, r_mag = 1 WHERE r_id = ?"), {rn, mat});
+    struct Slucaj {
+        qint64 reg;
+        const char* grupa;
+    } const slucajevi[] = {{rUlaz, "rob"}, {rUsluge, "rob"}, {rNivelacija, "niv"}, {rn, "pro"}};
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.reg);
+        frmDokument* f = otvori(s.reg, "new", 0, s.grupa);
+        ASSERT_TRUE(f);
+        EXPECT_EQ(f->ComboMag->count(), 0);
+        EXPECT_EQ(f->ComboPar->count(), 0);
+        EXPECT_EQ(f->ComboCen->count(), 0);
+        f->DataGrid1->setCurrentIndex(QModelIndex());
+        f->kartica();
+        f->cmdOdustani->click();
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(dijalozi.prikazano.isEmpty()) << dijalozi.tekstovi().join(QLatin1Char('|')).toStdString();
+}

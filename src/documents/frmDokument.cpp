@@ -190,6 +190,7 @@ void frmDokument::napraviKontrole() {
     for (QWidget* w : std::initializer_list<QWidget*>{cmdVezivanje, cmdPovezaniDok, cmdUVOZ, Check2}) w->hide();
 
     // A list's signal runs its handler only when the user chooses; opening calls them itself.
+    for (QWidget* w : std::initializer_list<QWidget*>{ComboPar, ComboPar->lineEdit(), ComboMag, cbTipPDV, ComboCen}) w->installEventFilter(this);
     connect(ComboMag, &QComboBox::activated, this, &frmDokument::ComboMag_Click);
     connect(ComboMag, &PadajucaLista::otvara, this, &frmDokument::ComboMag_DropDown);
     connect(ComboCen, &QComboBox::activated, this, &frmDokument::ComboCen_Click);
@@ -561,10 +562,7 @@ bool frmDokument::otvori(Procedura& p) {
     }
     ucitavanje_ = false;
     // A service document lists the articles of the first warehouse, though its frame is hidden.
-    if (!pr.roba && !p.korak([&] {
-            postaviUpitStavki(magacini_.isEmpty() ? 0 : magacini_.first().id);
-        }))
-        stavSelect_.clear();
+    if (!pr.roba && !magacini_.isEmpty() && !p.korak([&] { postaviUpitStavki(magacini_.first().id); })) stavSelect_.clear();
     osveziTroskove();
     // Warehouse fallback: the default warehouse (by its code), else the first.
     if (ComboMag->currentIndex() < 0 && ComboMag->count()) {
@@ -1087,6 +1085,36 @@ bool frmDokument::eventFilter(QObject* o, QEvent* e) {
                 sledeci->setFocus();
                 return true;
             }
+        if ((o == ComboPar || o == ComboPar->lineEdit()) && enter) {
+            if (ComboPar->currentIndex() < 0 && ComboPar->count()) {
+                ComboPar->setCurrentIndex(0);
+                ComboPar_Click();
+            } else {
+                Text1[0]->setFocus();
+            }
+            return true;
+        }
+        // Any key in the warehouse list moves on once a warehouse is chosen.
+        if (o == ComboMag && !k->text().isEmpty()) {
+            if (ComboMag->currentIndex() >= 0 && !radniNalog())
+                (cbTipPDV->isVisible() ? static_cast<QWidget*>(cbTipPDV) : ComboCen)->setFocus();
+            else if (ComboMag->currentIndex() < 0 && Frame4->isVisible())
+                Text2[0]->setFocus();
+            return enter;
+        }
+        if (o == cbTipPDV && enter) {
+            if (cbTipPDV->currentIndex() < 0) {
+                cbTipPDV->setCurrentIndex(0);
+                cbTipPDV_Click();
+            } else {
+                (Frame3->isVisible() ? static_cast<QWidget*>(ComboCen) : Text2[0])->setFocus();
+            }
+            return true;
+        }
+        if (o == ComboCen && !k->text().isEmpty() && ComboCen->currentIndex() >= 0) {
+            DataGrid1->setFocus();
+            return enter;
+        }
         if (o == ComboParTro && enter) {
             if (ComboParTro->currentIndex() < 0)
                 ComboParTro->setCurrentIndex(0);
