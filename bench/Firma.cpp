@@ -8,6 +8,7 @@
 
 #include <QElapsedTimer>
 #include <algorithm>
+#include <cstdio>
 
 #include "data/Baza.h"
 
@@ -261,6 +262,19 @@ SkriptovaniDijalozi& otvoriProgram(const QString& folder) {
     Promenljive::ProcesID = Procesi::registruj();
     Procesi::napraviTabele(Promenljive::ProcesID);
     return dijalozi;
+}
+
+Podaci pripremiMerenje(int argc, char** argv, const QString& folder) {
+    const Parametri p = izArgumenata(argc, argv);
+    otvoriProgram(folder);
+    Promenljive::Decimale = 2;
+    QElapsedTimer t;
+    t.start();
+    const Podaci f = napravi(p);
+    std::printf("firma: %lld dokumenata, %lld robnih stavki, napravljena za %.1f s\n", f.dokumenata, f.stavki,
+                t.elapsed() / 1000.0);
+    Sql::izvrsi(QStringLiteral("ANALYZE"));
+    return f;
 }
 
 double najboljeMs(int n, const std::function<void()>& f) {

@@ -42,6 +42,9 @@ Parametri izArgumenata(int argc, char** argv);
 // For the benchmarks: installs the delivered database in the program folder, opens it with
 // scripted dialogs (returned) and registers this process with its work tables.
 SkriptovaniDijalozi& otvoriProgram(const QString& folder);
+// A benchmark's start: the program opened in folder (Decimale 2), the firm of the
+// arguments written and analysed, its size and the time it took printed.
+Podaci pripremiMerenje(int argc, char** argv, const QString& folder);
 // The best of n runs of f, in milliseconds.
 double najboljeMs(int n, const std::function<void()>& f);
 

@@ -9,7 +9,6 @@
 #include "documents/UrednikDokumenta.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -33,17 +32,8 @@ void prviEkran(ModelStavki& m) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const Firma::Parametri p = Firma::izArgumenata(argc, argv);
     QTemporaryDir dir;
-    Firma::otvoriProgram(dir.path());
-    P::Decimale = 2;
-
-    QElapsedTimer t;
-    t.start();
-    const Firma::Podaci f = Firma::napravi(p);
-    std::printf("firma: %lld dokumenata, %lld robnih stavki, napravljena za %.1f s\n", f.dokumenata, f.stavki,
-                t.elapsed() / 1000.0);
-    Sql::izvrsi(QStringLiteral("ANALYZE"));
+    const Firma::Podaci f = Firma::pripremiMerenje(argc, argv, dir.path());
     RadneTabele::resetuj();  // the working table takes the firm's articles
     const qint64 stavki = Sql::vrednost(QStringLiteral("SELECT count(*) FROM ulaz WHERE u_dok = ?"), {f.prijemnica}).toLongLong();
 
