@@ -6,6 +6,7 @@
 #include "common/Promenljive.h"
 #include "data/Baza.h"
 
+#include <QAbstractItemModel>
 #include <QElapsedTimer>
 #include <algorithm>
 #include <cstdio>
@@ -275,6 +276,11 @@ Podaci pripremiMerenje(int argc, char** argv, const QString& folder) {
                 t.elapsed() / 1000.0);
     Sql::izvrsi(QStringLiteral("ANALYZE"));
     return f;
+}
+
+void procitajPrviEkran(const QAbstractItemModel& m) {
+    for (int r = 0; r < std::min(40, m.rowCount()); ++r)
+        for (int k = 0; k < m.columnCount(); ++k) m.data(m.index(r, k));
 }
 
 double najboljeMs(int n, const std::function<void()>& f) {

@@ -24,8 +24,7 @@ double ms(int n, const std::function<void()>& f) { return Firma::najboljeMs(n, f
 // The grid as the window shows its first screen.
 void prviEkran(ModelStavki& m) {
     m.osvezi();
-    for (int r = 0; r < std::min(40, m.rowCount()); ++r)
-        for (int k = 0; k < m.columnCount(); ++k) m.data(m.index(r, k));
+    Firma::procitajPrviEkran(m);
 }
 
 }  // namespace
