@@ -839,3 +839,30 @@ TEST_F(DokumentProzor, EmptyListsOpenWithoutAnError) {
     }
     EXPECT_TRUE(dijalozi.prikazano.isEmpty()) << dijalozi.tekstovi().join(QLatin1Char('|')).toStdString();
 }
+
+TEST_F(DokumentProzor, AnArticleAddedAfterStartKeepsItsStoredLine) {
+    // Another instance adds an article and a receipt with it after this one started.
+    const qint64 novi = artikal();
+    Sql::izvrsi(QStringLiteral("UPDATE artikli SET a_sif = 'NOV', a_ajmk = 1 WHERE a_id = ?"), {novi});
+    const qint64 d = dokument(rUlaz, QStringLiteral("12"));
+    Sql::izvrsi(QStringLiteral("INSERT INTO ulaz (u_dok,u_art,u_mag,u_kol,u_ncena,u_pcena) VALUES (?,?,1,5,10,12),(?,?,1,1,100,150)"),
+                {d, novi, d, art[0]});
+    // ... and deletes one that this one still lists.
+    Sql::izvrsi(QStringLiteral("DELETE FROM artikli WHERE a_id = ?"), {art[2]});
+    Sql::izvrsi(QStringLiteral("UPDATE dokumenti SET d_inoval = 99 WHERE d_id = ?"), {d});
+    frmDokument* f = otvori(rUlaz, "chg", d);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(kolona(f->modelStavki(), 1), (QStringList{QStringLiteral("AB1"), QStringLiteral("NOV")}));
+    EXPECT_EQ(t(novi, "t_kol"), 5.0);
+    EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM %1 WHERE t_art = ?").arg(Urednik::RadneTabele::tmpui()), {art[2]}), 0);
+    // A currency that is not in the list keeps the foreign currency's.
+    EXPECT_EQ(f->cbValuta->currentText(), QStringLiteral("EUR"));
+    // Typing on a grid without rows finds nothing and changes nothing.
+    f->txtFilter->setText(QStringLiteral("nema takvog"));
+    f->chkFilter->setChecked(true);
+    f->chkFilter_Click();
+    ASSERT_EQ(f->modelStavki()->rowCount(), 0);
+    kuca(f->DataGrid1, Qt::Key_A, Qt::NoModifier, QStringLiteral("A"));
+    EXPECT_EQ(f->Label11->text(), QString());
+    EXPECT_EQ(t(novi, "t_kol"), 5.0);
+}

@@ -1,6 +1,7 @@
 #include "documents/ModelStavki.h"
 
 #include "common/Formati.h"
+#include "common/Promenljive.h"
 #include "data/Baza.h"
 #include "documents/StavkeDokumenta.h"
 #include "masterdata/Brojevi.h"
@@ -135,6 +136,11 @@ Qt::ItemFlags ModelTroskova::flags(const QModelIndex& i) const {
 QVariant ModelTroskova::data(const QModelIndex& i, int uloga) const {
     if (i.isValid() && uloga == Qt::EditRole && vrsta(i.column()) == VrstaKolone::Broj)
         return tekstZaUnos(vrednost(i.row(), i.column()));
+    // A work order's cost quantities have twice the decimals, as its material has.
+    if (i.isValid() && nalog_ && i.column() == 2 && uloga == Qt::DisplayRole) {
+        const QVariant v = vrednost(i.row(), 2);
+        return v.isNull() ? QString() : Funkcije::FormatBroja(v.toDouble(), 2 * Promenljive::Decimale);
+    }
     // The line's id and its VAT type's id are whole numbers.
     if (i.isValid() && (i.column() == 0 || (!nalog_ && i.column() == 9)) && uloga == Qt::DisplayRole) {
         const QVariant v = vrednost(i.row(), i.column());

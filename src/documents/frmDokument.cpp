@@ -520,8 +520,12 @@ bool frmDokument::otvori(Procedura& p) {
         izaberiId(ComboMag, stanje_.magacinId);
         if (ComboMag->currentIndex() < 0 && ComboMag->count()) ComboMag->setCurrentIndex(0);
         if (pr.roba) ComboMag_Click();
-        izaberiId(cbValuta, stanje_.valutaId);
-        if (cbValuta->currentIndex() >= 0) cbValuta_Click();
+        // A currency not in the list keeps the foreign currency's; a VAT type not among the
+        // register's leaves the list unselected.
+        if (const int k = cbValuta->findData(QVariant::fromValue(stanje_.valutaId)); k >= 0) {
+            cbValuta->setCurrentIndex(k);
+            cbValuta_Click();
+        }
         izaberiId(cbTipPDV, stanje_.tipPdvId);
         if (cbTipPDV->currentIndex() >= 0) cbTipPDV_Click();
         // The stored rate wins over what the currency's handler found.
