@@ -10,12 +10,16 @@
 #include "documents/ModelDokumenata.h"
 #include "documents/Registri.h"
 #include "documents/frmRegistratori.h"
+#include "common/TabStrip.h"
+#include "masterdata/frmNovi.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
@@ -733,4 +737,143 @@ TEST_F(RegistriProzor, RemovedMeanwhileAndARememberedNodeOfAnotherTree) {
     f->DataGrid1_DblClick();  // statements have no lines to load; the pick ends
     EXPECT_FALSE(P::IzborAktivan);
     EXPECT_EQ(P::RegID, QStringLiteral("0"));
+}
+
+// ------------------------------------------------------------------ the window's own state
+
+namespace {
+void pritisni(QWidget* w, int k, const QString& tekst = {}) {
+    QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier, tekst);
+    QApplication::sendEvent(w, &e);
+}
+bool podebljan(const QTreeWidgetItem* c) { return c && c->font(0).bold(); }
+}  // namespace
+
+TEST_F(RegistriProzor, KeyboardChoiceInTheTreeActsAsTheClick) {
+    dok(rUlaz, QStringLiteral("9"));
+    dok(rIzlaz, QStringLiteral("5"));
+    dok(rNar, QStringLiteral("1"));
+    frmRegistratori* f = otvori("rob", 0);
+    domacin->show();
+    f->TreeView1->setFocus();
+    ASSERT_EQ(Stablo::kljuc(f->TreeView1->currentItem()), QStringLiteral("n0"));
+    // The goods registers under the root by name: IZ, NA, PR, UL.
+    struct Slucaj {
+        int taster;
+        const char* tekst;
+        const char* cvor;
+        const char* regId;
+        const char* naslov;
+        const char* brojevi;
+    };
+    const Slucaj slucajevi[] = {
+        {Qt::Key_Down, "", "r11", "11", "dokumenti : IZ reg", "5"},
+        {Qt::Key_Down, "", "r12", "12", "dokumenti : NA reg", "1"},
+        {Qt::Key_Up, "", "r11", "11", "dokumenti : IZ reg", "5"},
+        {Qt::Key_U, "u", "r10", "10", "dokumenti : UL reg", "9"},
+        {Qt::Key_Home, "", "n0", "0", "dokumenti : Ulaz/Izlaz", "IZ5 NA1 UL9"},
+        {Qt::Key_End, "", "r10", "10", "dokumenti : UL reg", "9"},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.cvor);
+        pritisni(f->TreeView1, s.taster, QString::fromLatin1(s.tekst));
+        QTreeWidgetItem* c = f->TreeView1->currentItem();
+        ASSERT_EQ(Stablo::kljuc(c), QString::fromLatin1(s.cvor));
+        EXPECT_EQ(P::RegID, QString::fromLatin1(s.regId));
+        EXPECT_EQ(f->Caption(), QString::fromLatin1(s.naslov));
+        EXPECT_EQ(kolona(f, 1).join(QLatin1Char(' ')), QString::fromLatin1(s.brojevi));
+        EXPECT_TRUE(podebljan(c));
+    }
+    // The commands act on the register the keyboard chose: its next number, its name.
+    f->cmdNoviDok_Click();
+    EXPECT_EQ(Urednik::otvoreni, QStringList{QStringLiteral("frmDokument new 9")});
+    f->setEnabled(true);
+    pritisni(f->TreeView1, Qt::Key_Up);
+    ASSERT_EQ(P::RegID, QString::number(rPrenos));
+    dijalozi.odgovori << Dijalozi::Odgovor::Ne;
+    f->cmdBrisi_Click();
+    EXPECT_EQ(dijalozi.tekstovi(), QStringList{QStringLiteral("Da li ste sigurni da brisete registrator : PR reg")});
+    // Space chooses the current node again; a node made current by the program chooses nothing.
+    Sql::izvrsi(QStringLiteral("DELETE FROM dokumenti WHERE d_reg=?"), {rUlaz});
+    f->TreeView1->setCurrentItem(Stablo::nadji(f->TreeView1, r(rUlaz)));
+    EXPECT_EQ(P::RegID, QString::number(rPrenos));
+    pritisni(f->TreeView1, Qt::Key_Space, QStringLiteral(" "));
+    EXPECT_EQ(P::RegID, QString::number(rUlaz));
+    EXPECT_TRUE(kolona(f, 1).isEmpty());
+}
+
+TEST_F(RegistriProzor, RenamedRegisterStaysChosen) {
+    dok(rIzlaz, QStringLiteral("3"));
+    frmNovi::registruj();
+    frmRegistratori* f = otvori("rob", 0);
+    cvor(f, r(rIzlaz));
+    frmNovi* e = frmNovi::otvori({QStringLiteral("reg"), QStringLiteral("chg"), f});
+    ASSERT_TRUE(e);
+    e->Text1(1)->setText(QStringLiteral("Izlaz veleprodaja"));
+    e->cmdSnimi_Click();
+    ASSERT_EQ(Sql::vrednost(QStringLiteral("SELECT r_naziv FROM registratori WHERE r_id=?"), {rIzlaz}).toString(),
+              QStringLiteral("Izlaz veleprodaja"));
+    QTreeWidgetItem* c = f->TreeView1->currentItem();
+    ASSERT_EQ(Stablo::kljuc(c), r(rIzlaz));
+    EXPECT_TRUE(podebljan(c));
+    EXPECT_FALSE(podebljan(Stablo::nadji(f->TreeView1, QStringLiteral("n0"))));
+    EXPECT_EQ(f->Caption(), QStringLiteral("dokumenti : Izlaz veleprodaja"));
+    EXPECT_EQ(P::RegID, QString::number(rIzlaz));
+    EXPECT_EQ(kolona(f, 1), QStringList{QStringLiteral("3")});
+    // A new register leaves the tree on the register chosen, which the new one hangs under.
+    e = frmNovi::otvori({QStringLiteral("reg"), QStringLiteral("new"), f});
+    ASSERT_TRUE(e);
+    e->Text1(0)->setText(QStringLiteral("IV"));
+    e->Text1(1)->setText(QStringLiteral("Izlaz vp 2"));
+    e->cmdSnimi_Click();
+    EXPECT_EQ(Stablo::kljuc(f->TreeView1->currentItem()), r(rIzlaz));
+    EXPECT_EQ(P::RegID, QString::number(rIzlaz));
+}
+
+TEST_F(RegistriProzor, EachFamilyOpensUnderItsOwnNameAndASwitchLeavesNothingOfTheLast) {
+    TabStrip trake;
+    TabStrip::postaviGlavnu(&trake);
+    dok(rUlaz, QStringLiteral("1"), 1);
+    dok(rUlaz, QStringLiteral("2"), 2);
+    struct Slucaj {
+        const char* grupa;
+        int pozicija;
+        const char* naslov;
+    };
+    const Slucaj slucajevi[] = {{"rob", 0, "Ulaz/Izlaz"}, {"niv", 1, "Nivelacije"}, {"fin", 2, "Izvodi"},
+                                {"pro", 3, "Radni nalozi"}};
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.grupa);
+        frmRegistratori* f = otvori(s.grupa, s.pozicija);
+        EXPECT_EQ(f->Caption(), QString::fromUtf8(s.naslov));
+        ASSERT_EQ(trake.brojTabova(), 1);
+        EXPECT_EQ(trake.naslov(1), QString::fromUtf8(s.naslov));
+    }
+    // Goods sorted by partner, descending, with a search typed and a register chosen; then
+    // the selector's bank statements.
+    frmRegistratori* f = otvori("rob", 0);
+    cvor(f, r(rUlaz));
+    f->lista()->sortiraj(5);
+    f->lista()->sortiraj(5);
+    QHeaderView* h = f->DataGrid1->horizontalHeader();
+    ASSERT_TRUE(h->isSortIndicatorShown());
+    EXPECT_EQ(h->sortIndicatorSection(), 5);
+    f->DataGrid1->setCurrentIndex(f->modelDokumenata()->index(0, 5));
+    kucaj(f->DataGrid1, QStringLiteral("a"));
+    ASSERT_EQ(f->Label1->text(), QStringLiteral("a"));
+    f->Combo1->setCurrentIndex(2);
+    f->Combo1_Click();
+    EXPECT_EQ(f->Caption(), QStringLiteral("Izvodi"));
+    EXPECT_EQ(trake.naslov(1), QStringLiteral("Izvodi"));
+    EXPECT_TRUE(f->Label1->text().isEmpty());
+    EXPECT_TRUE(P::TekstPretrage.isEmpty());
+    EXPECT_FALSE(h->isSortIndicatorShown() && h->sortIndicatorSection() >= 0);
+    // The arrow follows the order the list is in: a register orders by its number.
+    cvor(f, r(rBanka));
+    f->lista()->sortiraj(1);
+    EXPECT_TRUE(h->isSortIndicatorShown());
+    EXPECT_EQ(h->sortIndicatorSection(), 1);
+    EXPECT_EQ(h->sortIndicatorOrder(), Qt::AscendingOrder);
+    RegistarProzora::istovariSve();
+    TabStrip::postaviGlavnu(nullptr);
 }

@@ -1,5 +1,6 @@
 #include "common/ProzorListe.h"
 
+#include "common/DelegatCelije.h"
 #include "common/FitColumns.h"
 #include "common/Kolone.h"
 #include "common/Module1.h"
@@ -7,6 +8,7 @@
 #include "common/Promenljive.h"
 #include "common/TabStrip.h"
 #include "common/Twips.h"
+#include "data/Baza.h"
 
 #include <QAbstractScrollArea>
 #include <QHeaderView>
@@ -30,6 +32,7 @@ ListaMreza::ListaMreza(QTableView* grid, ProzorListe* prozor, ListaModel* model)
     grid_->setSortingEnabled(false);  // sorting is the query's, not the view's
     grid_->setSelectionBehavior(QAbstractItemView::SelectItems);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->setItemDelegate(new DelegatCelije(grid_));
     grid_->horizontalHeader()->setSectionsClickable(true);
     connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { sortiraj(c); });
     connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& i) {
@@ -49,6 +52,23 @@ void ListaMreza::postavi(const QList<KolonaListe>& kolone, const UpitListe& upit
     model_->postaviUpit(upit);
 }
 
+void ListaMreza::postaviStrelicu() {
+    QHeaderView* h = grid_->horizontalHeader();
+    const QString po = Lista::izrazPoretka(model_->upit().order);
+    for (int i = 0; !po.isEmpty(); ++i) {
+        const KolonaListe k = model_->kolona(i);
+        if (k.polje.isEmpty()) break;
+        if ((k.izraz.isEmpty() ? Sql::ime(k.polje) : k.izraz).trimmed() != po) continue;
+        h->setSortIndicatorShown(true);
+        h->setSortIndicator(i, model_->upit().smer.sql.trimmed() == QLatin1String("desc") ? Qt::DescendingOrder
+                                                                                         : Qt::AscendingOrder);
+        return;
+    }
+    // An order by several expressions, or by none of the columns: no arrow tells a wrong one.
+    h->setSortIndicator(-1, Qt::AscendingOrder);
+    h->setSortIndicatorShown(false);
+}
+
 void ListaMreza::idiNa(int red, int kolona, bool izaberi) {
     if (red < 0 || red >= model_->rowCount() || model_->columnCount() == 0) return;
     const QModelIndex i = model_->index(red, std::clamp(kolona, 0, model_->columnCount() - 1));
@@ -62,6 +82,7 @@ bool ListaMreza::osvezi() {
     Procedura p(modul, QStringLiteral("osvezi"), OblikGreske::Opis);
     const int kolona = std::max(0, grid_->currentIndex().column());
     const bool ok = p.korak([&] { model_->osvezi(); });
+    postaviStrelicu();
     if (prozor_) prozor_->ucitajRaspored();
     idiNa(0, kolona, false);
     return ok;
@@ -73,9 +94,7 @@ void ListaMreza::sortiraj(int kolona) {
     if (!p.korak([&] { model_->sortiraj(kolona); })) return;
     if (prozor_) prozor_->ucitajRaspored();
     idiNa(0, grid_->currentIndex().column(), false);
-    grid_->horizontalHeader()->setSortIndicatorShown(true);
-    grid_->horizontalHeader()->setSortIndicator(
-        kolona, model_->upit().smer.sql.trimmed() == QLatin1String("desc") ? Qt::DescendingOrder : Qt::AscendingOrder);
+    postaviStrelicu();
     emit sortirano(model_->upit().order, model_->upit().smer);
 }
 

@@ -43,6 +43,8 @@ public:
     void iskljuciFilter();
     // Fits every column but the memo ones to the widest value of the whole query.
     void prilagodiKolone();
+    // Empties the type-ahead text (a list that now shows other rows).
+    void ponistiPretragu() { pretraga(QString()); }
 
 signals:
     // TekstPretrage changed (for the window's label).
@@ -57,6 +59,8 @@ private:
     bool taster(QKeyEvent* e);
     void idiNa(int red, int kolona, bool izaberi);
     void pretraga(const QString& tekst);
+    // The header's arrow on the column the list's order names, or none.
+    void postaviStrelicu();
 
     QTableView* grid_;
     QPointer<ProzorListe> prozor_;

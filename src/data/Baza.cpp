@@ -231,6 +231,23 @@ private:
 
 const QString kNijeUbacen = QStringLiteral("Red nije upisan: ");
 
+// The connection's last error as the program's error.
+GreskaIzuzetak greskaVeze(sqlite3* h) {
+    return GreskaIzuzetak(brojIzSqlite(sqlite3_extended_errcode(h)), QString::fromUtf8(sqlite3_errmsg(h)));
+}
+
+using Naredba = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
+
+// The statement prepared through SQLite itself on the program's connection.
+Naredba pripremi(const QString& sql, sqlite3*& h) {
+    h = Baza::rucka(otvorenaVeza(nullptr));
+    if (!h) throw GreskaIzuzetak(BrojGreske::Neodredjena, QStringLiteral("Veza sa bazom podataka nije otvorena."));
+    const QByteArray tekst = sql.toUtf8();
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(h, tekst.constData(), int(tekst.size()), &st, nullptr) != SQLITE_OK) throw greskaVeze(h);
+    return Naredba(st, sqlite3_finalize);
+}
+
 qint64 ubaciNa(const QSqlDatabase& db, const QString& sql, const std::function<QSqlQuery&()>& izvrsenje) {
     const Brojac b(db);
     QSqlQuery& q = izvrsenje();
@@ -302,22 +319,16 @@ QString kolonaCena(qint64 cenovnikId) { return kolonaPoId(QStringLiteral("cene")
 
 void uSerijama(const QString& sql, int kolona, const QList<QVariantList>& redovi, const QVariantList& posle) {
     if (kolona <= 0 || redovi.isEmpty()) return;
-    const QSqlDatabase db = otvorenaVeza(nullptr);
-    sqlite3* h = Baza::rucka(db);
-    if (!h) throw GreskaIzuzetak(BrojGreske::Neodredjena, QStringLiteral("Veza sa bazom podataka nije otvorena."));
-    auto greska = [h]() {
-        return GreskaIzuzetak(brojIzSqlite(sqlite3_extended_errcode(h)), QString::fromUtf8(sqlite3_errmsg(h)));
-    };
+    sqlite3* h = nullptr;
+    auto greska = [&h]() { return greskaVeze(h); };
     // One row per run of a statement prepared once, bound through SQLite itself: the
     // driver's own binding costs more per value than the run does.
-    const QByteArray tekst =
-        (sql.contains(QLatin1String("%1"))
-             ? sql.arg(QLatin1Char('(') + QStringLiteral("?, ").repeated(kolona - 1) + QStringLiteral("?)"))
-             : sql)
-            .toUtf8();
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(h, tekst.constData(), int(tekst.size()), &st, nullptr) != SQLITE_OK) throw greska();
-    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> cuvar(st, sqlite3_finalize);
+    const Naredba cuvar = pripremi(
+        sql.contains(QLatin1String("%1"))
+            ? sql.arg(QLatin1Char('(') + QStringLiteral("?, ").repeated(kolona - 1) + QStringLiteral("?)"))
+            : sql,
+        h);
+    sqlite3_stmt* st = cuvar.get();
     if (sqlite3_bind_parameter_count(st) != kolona + posle.size())
         throw GreskaIzuzetak(BrojGreske::NevazeciArgument, QStringLiteral("Broj vrednosti ne odgovara upitu: ") + sql);
     auto vezi = [&](int mesto, const QVariant& sirova) {
@@ -356,6 +367,16 @@ void uSerijama(const QString& sql, int kolona, const QList<QVariantList>& redovi
         }
         sqlite3_reset(st);
     }
+}
+
+QStringList imenaKolona(const QString& sql) {
+    sqlite3* h = nullptr;
+    const Naredba st = pripremi(sql, h);
+    QStringList imena;
+    // As the driver names a query's fields: without double quotes.
+    for (int i = 0; i < sqlite3_column_count(st.get()); ++i)
+        imena << QString::fromUtf8(sqlite3_column_name(st.get(), i)).remove(QLatin1Char('"'));
+    return imena;
 }
 
 Pripremljen::Pripremljen(const QString& sql) : Pripremljen(otvorenaVeza(nullptr), sql) {}

@@ -76,6 +76,10 @@ QString kolonaPoId(const QString& tabela, const QString& prefiks, qint64 id);
 QString kolonaZaliha(qint64 magacinId);  // "z_<id>" of zalihe
 QString kolonaCena(qint64 cenovnikId);   // "c_<id>" of cene
 
+// The names of a query's fields as the driver gives them, from the statement prepared
+// (not run); throws the program's error when the database refuses the statement.
+QStringList imenaKolona(const QString& sql);
+
 // Runs one statement over many rows: "%1" in the text, when there is one, stands for one
 // row "(?, ?, ...)" of the given number of values (an INSERT's VALUES); otherwise the text
 // has its own placeholders, the row's values first. The

@@ -4,6 +4,7 @@
 #include "common/Procedura.h"
 #include "common/Promenljive.h"
 #include "common/Stabla.h"
+#include "common/TabStrip.h"
 #include "data/Baza.h"
 #include "documents/Generator.h"
 #include "documents/Izbor.h"
@@ -60,7 +61,8 @@ frmRegistratori::frmRegistratori(QWidget* roditelj) : ProzorListe(kIme, roditelj
 
     Frame1 = new QGroupBox(QStringLiteral("Registratori"));
     Frame1->setObjectName(QStringLiteral("Frame1"));
-    TreeView1 = new QTreeWidget;
+    auto* stablo = new StabloCvorova;
+    TreeView1 = stablo;
     TreeView1->setObjectName(QStringLiteral("TreeView1"));
     TreeView1->setHeaderHidden(true);
     cmdNov = dugme(QStringLiteral("cmdNov"), QStringLiteral("Nov"));
@@ -132,7 +134,7 @@ frmRegistratori::frmRegistratori(QWidget* roditelj) : ProzorListe(kIme, roditelj
     dokumentDugmad(false);
 
     connect(Combo1, qOverload<int>(&QComboBox::activated), this, [this] { Combo1_Click(); });
-    connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* c) { TreeView1_NodeClick(c); });
+    connect(stablo, &StabloCvorova::cvorIzabran, this, [this](QTreeWidgetItem* c) { TreeView1_NodeClick(c); });
     connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, [this] { TreeView1_DblClick(); });
     connect(DataGrid1, &QTableView::doubleClicked, this, [this] { DataGrid1_DblClick(); });
     connect(chkFilter, &QCheckBox::clicked, this, [this] { chkFilter_Click(); });
@@ -172,9 +174,24 @@ QString frmRegistratori::izabraniRegistar() {
 }
 
 void frmRegistratori::osveziStablo() {
+    ucitajStablo();
+    TreeView1->setFocus();
+}
+
+void frmRegistratori::ucitajStablo() {
     Funkcije::Ucitaj_registratore(this);
     Funkcije::UcitajExpand(QStringLiteral("registratori"), TreeView1);
-    TreeView1->setFocus();
+    // The reload leaves the root selected; the tree stays on the chosen register (renamed
+    // perhaps: the caption takes its new name), which the list still shows.
+    if (P::RegID.isEmpty()) return;
+    for (QTreeWidgetItem* c : Stablo::cvorovi(TreeView1)) {
+        if (Registri::idCvora(Stablo::kljuc(c)) != P::RegID) continue;
+        TreeView1->setCurrentItem(c);
+        if (!P::IzborAktivan && P::RegID != QLatin1String("0"))
+            setCaption(Registri::tabela(regGrupa(), Combo1->currentIndex()) + QStringLiteral(" : ") + c->text(0));
+        break;
+    }
+    oznaciIzabrani();
 }
 
 QString frmRegistratori::zapamceniCvor() const {
@@ -206,6 +223,8 @@ bool frmRegistratori::Ucitavanje(Procedura& p) {
             Funkcije::UcitajExpand(QStringLiteral("registratori"), TreeView1);
         }))
         return false;
+    // The window and its tab are named after the family shown.
+    naslovPorodice();
     // Posting orders list nothing, and the window shows no tab, until a node is chosen.
     if (!Registri::ucitajPorodicu(stanje_, regGrupa())) return false;
     OsveziDokumente();
@@ -244,8 +263,17 @@ void frmRegistratori::Combo1_Click() {
     // The layout file follows the family shown.
     postaviRegGrupu(P::RegGrupa);
     if (!p.korak([&] { osveziStablo(); })) return;
+    // Nothing of the family shown before stays: its name, its search text, its order.
+    naslovPorodice();
+    p.korak([&] { Funkcije::TabsMainNaslov(this); });
+    lista()->ponistiPretragu();
     OsveziDokumente();
     TreeView1->setFocus();
+}
+
+void frmRegistratori::naslovPorodice() {
+    if (QTreeWidgetItem* koren = Stablo::nadji(TreeView1, QStringLiteral("n0")); koren && !koren->text(0).isEmpty())
+        setCaption(koren->text(0));
 }
 
 void frmRegistratori::TreeView1_NodeClick(QTreeWidgetItem* cvor) {
@@ -637,10 +665,7 @@ void frmRegistratori::cmdBrisi_Click() {
         return;
     if (!p.upis([&] { Registri::obrisiRegistar(id); })) return;
     P::RegID.clear();
-    p.korak([&] {
-        Funkcije::Ucitaj_registratore(this);
-        Funkcije::UcitajExpand(QStringLiteral("registratori"), TreeView1);
-    });
+    p.korak([&] { ucitajStablo(); });
 }
 
 void frmRegistratori::cmdIzlaz_Click() {

@@ -103,6 +103,10 @@ private:
     // Without the editor the window is enabled again.
     void otvoriEditor(const QString& ime, const std::function<void(Prozor*)>& pre = {});
     void meniRegistara(const QPoint& globalno);
+    // The tree of the family again, on the chosen register when it is still there.
+    void ucitajStablo();
+    // The caption of the family: its tree's root ("Ulaz/Izlaz", "Nivelacije", "Izvodi" ...).
+    void naslovPorodice();
     void oznaciIzabrani();
     // Stands on the row, fetching as far as it when needed.
     void idiNaRed(int red);

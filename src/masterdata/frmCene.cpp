@@ -11,6 +11,7 @@
 #include "masterdata/ZavisniProzori.h"
 #include "masterdata/KoloneZalihaCena.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -204,6 +205,8 @@ void frmCene::postaviUpit(const DeoUpita& order, const DeoUpita& smer) {
     const QString select = gridSelect(liste);
     model_->cenovnici = ids;
     lista_->postavi(kolone, {DeoUpita(select), {}, order, smer});
+    // c_art is empty for an article without a price row: the article's own id tells rows apart.
+    model_->postaviKljuc(QStringLiteral("artikli.a_id"));
 }
 
 bool frmCene::Ucitavanje(Procedura& p) {
@@ -350,13 +353,13 @@ bool frmCene::eventFilter(QObject* o, QEvent* e) {
                 return true;
             }
             if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-                const int red = DataGrid1->currentIndex().row();
-                if (red < 0 || model_->rowCount() == 0) return true;
-                if (red + 1 >= model_->rowCount() && model_->canFetchMore()) model_->fetchMore();
-                const int novi = std::min(red + 1, model_->rowCount() - 1);
-                const QModelIndex i = model_->index(novi, std::max(0, DataGrid1->currentIndex().column()));
-                DataGrid1->setCurrentIndex(i);
-                DataGrid1->scrollTo(i);
+                // An Enter that ended a cell edit comes here from the editor: the grid commits
+                // and closes that editor first (the commit is queued), and the row moves after.
+                QWidget* fokus = QApplication::focusWidget();
+                if (fokus && DataGrid1->viewport()->isAncestorOf(fokus))
+                    QMetaObject::invokeMethod(this, &frmCene::sledeciRed, Qt::QueuedConnection);
+                else
+                    sledeciRed();
                 return true;
             }
             // On a price cell only a digit, a comma or a point starts an edit.
@@ -384,6 +387,16 @@ bool frmCene::eventFilter(QObject* o, QEvent* e) {
         QMetaObject::invokeMethod(txtFilter, &QLineEdit::selectAll, Qt::QueuedConnection);
     }
     return ProzorListe::eventFilter(o, e);
+}
+
+void frmCene::sledeciRed() {
+    const int red = DataGrid1->currentIndex().row();
+    if (red < 0 || model_->rowCount() == 0) return;
+    if (red + 1 >= model_->rowCount() && model_->canFetchMore()) model_->fetchMore();
+    const int novi = std::min(red + 1, model_->rowCount() - 1);
+    const QModelIndex i = model_->index(novi, std::max(0, DataGrid1->currentIndex().column()));
+    DataGrid1->setCurrentIndex(i);
+    DataGrid1->scrollTo(i);
 }
 
 void frmCene::resizeEvent(QResizeEvent* e) {

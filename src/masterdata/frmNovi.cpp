@@ -83,10 +83,11 @@ frmNovi::frmNovi(QWidget* roditelj) : Prozor(kIme, roditelj) {
         Check1_[i]->setToolTip(savet);
         dodaj(Check1_[i], QStringLiteral("Check1(%1)").arg(i));
     }
-    TreeView1_ = new QTreeWidget(this);
+    auto* stablo = new StabloCvorova(this);
+    TreeView1_ = stablo;
     TreeView1_->setHeaderHidden(true);
     dodaj(TreeView1_, QStringLiteral("TreeView1"));
-    connect(TreeView1_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* c) { TreeView1_NodeClick(c); });
+    connect(stablo, &StabloCvorova::cvorIzabran, this, [this](QTreeWidgetItem* c) { TreeView1_NodeClick(c); });
 
     auto dugme = [&](QPushButton*& b, const QString& tekst, const QString& ime) {
         b = new QPushButton(tekst, this);
