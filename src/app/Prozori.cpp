@@ -11,6 +11,7 @@
 #include "common/frmRegIzbor.h"
 #include "common/frmTextWidth.h"
 #include "documents/Stampa.h"
+#include "documents/frmDokument.h"
 #include "documents/frmRegistratori.h"
 #include "masterdata/frmCene.h"
 #include "masterdata/frmCenovnici.h"
@@ -28,6 +29,7 @@ void registrujProzore() {
     frmCenovnici::registruj();
     frmKartica::registruj();
     frmRegistratori::registruj();
+    frmDokument::registruj();
     // The document and register pop-ups call the registers window's handlers, loading the
     // window first when it is not loaded.
     QList<QPair<const char*, void (frmRegistratori::*)()>> registri = {
