@@ -360,3 +360,156 @@ TEST_F(SnimanjeTest, TheProposedNumberIsTakenInsideTheWrite) {
     EXPECT_EQ(S::snimi(z).broj, QStringLiteral("6"));
     EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM dokumenti WHERE d_reg = ? AND d_broj = '6'"), {rUlaz}), 2);
 }
+
+namespace {
+
+// A work-order register with its three children: materials from warehouse 1, costs, and
+// products into warehouse 2 (whose selling list is list 1).
+class RadniNalogTest : public SnimanjeTest {
+protected:
+    void SetUp() override {
+        SnimanjeTest::SetUp();
+        rPro = registar("PRO", "RN", false, false, false);
+        rMat = podregistar("I", "RNmat-", true, 1);
+        rTro = podregistar("I", "RNusl-", false, 1);
+        rPri = podregistar("U", "RNpro-", true, 2);
+        Sql::izvrsi(QStringLiteral("UPDATE magacin SET m_pro = 1 WHERE m_id = 2"));
+        m1 = artikal();
+        m2 = artikal();
+        proizvod = artikal();
+        Sql::izvrsi(QStringLiteral("UPDATE cene SET c_2 = 10, c_1 = 15 WHERE c_art = ?"), {m1});
+        Sql::izvrsi(QStringLiteral("UPDATE cene SET c_2 = 30, c_1 = 45 WHERE c_art = ?"), {m2});
+        Sql::izvrsi(QStringLiteral("UPDATE cene SET c_1 = 99 WHERE c_art = ?"), {proizvod});
+        Sql::izvrsi(QStringLiteral("UPDATE artikli SET a_por = 20"));
+    }
+    qint64 podregistar(const char* tip, const char* pref, bool rob, qint64 mag) {
+        return Sql::ubaci(QStringLiteral("INSERT INTO registratori (r_pref, r_naziv, r_tip, r_kol, r_kart, r_rob, r_nad, r_mag) "
+                                         "VALUES (?, ?, ?, 1, 0, ?, ?, ?)"),
+                          {QString::fromLatin1(pref), QString::fromLatin1(pref), QString::fromLatin1(tip), rob, rPro, mag});
+    }
+    S::RadniNalog nalog(const char* kolicina) const {
+        S::RadniNalog n;
+        n.mod = QStringLiteral("new");
+        n.registar = rPro;
+        n.partner = 1;
+        n.broj = QStringLiteral("7");
+        n.otvoren = QDate(2024, 3, 1);
+        n.zatvoren = QDate(2024, 3, 9);
+        n.proizvod = proizvod;
+        n.sastavnica = 1;
+        n.kolicina = QString::fromLatin1(kolicina);
+        n.napomena = QStringLiteral("hitno 'A'");
+        n.vreme = QStringLiteral("11:00:00");
+        return n;
+    }
+    void materijali(double puta) {
+        isprazni();
+        stavka(m1, 2 * puta, 0, 0);
+        stavka(m2, 1 * puta, 0, 0);
+        trosak(1 * puta, 50, 0);
+    }
+    qint64 rPro = 0, rMat = 0, rTro = 0, rPri = 0, m1 = 0, m2 = 0, proizvod = 0;
+};
+
+}  // namespace
+
+TEST_F(RadniNalogTest, NewOrderAndAChangeOfItsQuantity) {
+    struct Korak {
+        const char* kolicina;
+        double puta;          // the material and cost rows, as the bill scales them
+        QDate zatvoren;
+        double jedinicna;
+    };
+    const Korak koraci[] = {{"5", 1, QDate(2024, 3, 9), 20}, {"10", 2, QDate(), 20}, {"10", 1, QDate(2024, 3, 20), 10}};
+    S::RezultatNaloga prvi;
+    for (const Korak& k : koraci) {
+        SCOPED_TRACE(k.kolicina);
+        materijali(k.puta);
+        S::RadniNalog n = nalog(k.kolicina);
+        n.zatvoren = k.zatvoren;
+        if (prvi.nalog) {
+            n.mod = QStringLiteral("chg");
+            n.nalogId = prvi.nalog;
+        }
+        const S::RezultatNaloga r = S::snimiNalog(n);
+        if (!prvi.nalog) prvi = r;
+        // A change keeps the four documents.
+        EXPECT_EQ((QList<qint64>{r.nalog, r.materijal, r.troskovi, r.prijem}),
+                  (QList<qint64>{prvi.nalog, prvi.materijal, prvi.troskovi, prvi.prijem}));
+        EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM dokumenti")), 4);
+        EXPECT_DOUBLE_EQ(r.jedinicnaCena, k.jedinicna);
+        const double kol = QByteArray(k.kolicina).toDouble();
+        EXPECT_EQ(red(QStringLiteral("SELECT u_art, u_kol, u_ncena, u_pcena, u_mag, u_dat, u_por FROM ulaz WHERE u_dok = ?"), {r.prijem}),
+                  (QVariantList{proizvod, kol, k.jedinicna, 99.0, 2, QStringLiteral("2024-03-01"), 20.0}));
+        EXPECT_EQ(red(QStringLiteral("SELECT count(*), sum(i_kol * i_ncena), sum(i_kol * i_pcena) FROM izlaz WHERE i_dok = ?"), {r.materijal}),
+                  (QVariantList{2, 50 * k.puta, 75 * k.puta}));
+        EXPECT_EQ(red(QStringLiteral("SELECT count(*), sum(u_kol * u_cena) FROM usluge WHERE u_dok = ?"), {r.troskovi}),
+                  (QVariantList{1, 50 * k.puta}));
+        // The stored value of the two issues is the production cost.
+        EXPECT_DOUBLE_EQ(Sql::vrednost(QStringLiteral("SELECT sum(nv + pv) FROM dokumentvrednost WHERE dok IN (?, ?)"),
+                                       {r.materijal, r.troskovi})
+                             .toDouble(),
+                         k.jedinicna * kol);
+        // Headers: the receipt on the closing date, everything on the order's values.
+        const QVariant zat = k.zatvoren.isValid() ? QVariant(k.zatvoren.toString(Qt::ISODate)) : QVariant();
+        QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT d_id, d_dat, d_dat2, d_val, d_datpdv, d_nad, d_izrkol, d_plankol, "
+                                                 "d_nap, d_broj, d_real, d_mag FROM dokumenti ORDER BY d_id"));
+        while (q.next()) {
+            const qint64 id = q.value(0).toLongLong();
+            SCOPED_TRACE(id);
+            EXPECT_EQ(q.value(1).isNull() ? QVariant() : q.value(1), id == r.prijem ? zat : QVariant(QStringLiteral("2024-03-01")));
+            EXPECT_EQ(q.value(2).isNull() ? QVariant() : q.value(2), zat);
+            EXPECT_EQ(q.value(3).isNull() ? QVariant() : q.value(3), zat);
+            EXPECT_EQ(q.value(4).toString(), QStringLiteral("2024-03-01"));
+            EXPECT_EQ(q.value(5).toLongLong(), id == r.nalog ? 0 : r.nalog);
+            EXPECT_EQ(q.value(6).toDouble(), kol);
+            EXPECT_EQ(q.value(7).toDouble(), id == r.nalog ? kol : 0.0);
+            EXPECT_EQ(q.value(8).toString(), QStringLiteral("hitno ~A~"));
+            EXPECT_EQ(q.value(10).toInt(), 1);
+        }
+        // Materials out of warehouse 1, the product into warehouse 2; nothing on cards or in the log.
+        EXPECT_EQ(zaliha(m1, 1).toDouble(), -2 * k.puta);
+        EXPECT_EQ(zaliha(proizvod, 2).toDouble(), kol);
+        EXPECT_EQ(stanjeZaliha(), prebrojanoStanje());
+        EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM kartice")), 0);
+        EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM log")), 0);
+    }
+}
+
+TEST_F(RadniNalogTest, RefusalsBeforeAnythingIsWritten) {
+    materijali(1);
+    struct Slucaj {
+        const char* opis;
+        std::function<void(S::RadniNalog&)> promeni;
+        const char* poruka;
+    };
+    const Slucaj slucajevi[] = {
+        {"no client", [](S::RadniNalog& n) { n.partner = 0; }, "Morate izabrati partnera!"},
+        {"no product", [](S::RadniNalog& n) { n.proizvod = 0; }, "Morate izabrati proizvod!"},
+        {"no bill", [](S::RadniNalog& n) { n.sastavnica = 0; }, "Morate izabrati sastavnicu!"},
+        {"quantity 0", [](S::RadniNalog& n) { n.kolicina = QStringLiteral("0"); }, "Polje \"Količina\" mora biti broj veći od nule."},
+        {"quantity that is no number", [](S::RadniNalog& n) { n.kolicina = QStringLiteral("5'"); },
+         "Polje \"Količina\" mora biti broj veći od nule."},
+        {"a child without its warehouse",
+         [this](S::RadniNalog&) { Sql::izvrsi(QStringLiteral("UPDATE registratori SET r_mag = 0 WHERE r_id = ?"), {rPri}); },
+         "Registrator radnog naloga mora imati po jedan registrator utroška materijala, utroška usluga i prijema gotovih "
+         "proizvoda, svaki sa svojim magacinom i cenovnicima!"},
+        {"two material registers",
+         [this](S::RadniNalog&) { podregistar("I", "RNmat2-", true, 1); },
+         "Registrator radnog naloga mora imati po jedan registrator utroška materijala, utroška usluga i prijema gotovih "
+         "proizvoda, svaki sa svojim magacinom i cenovnicima!"},
+        {"a change of an order that is gone", [](S::RadniNalog& n) { n.mod = QStringLiteral("chg"); n.nalogId = 999; },
+         "Radni nalog ne postoji."},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.opis);
+        Transakcija t;  // each case's register change undone afterwards
+        S::RadniNalog n = nalog("5");
+        s.promeni(n);
+        EXPECT_EQ(S::proveriNalog(n), QString::fromUtf8(s.poruka));
+        EXPECT_THROW(S::snimiNalog(n), GreskaIzuzetak);
+        EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM dokumenti")), 0);
+        t.ponisti();
+    }
+    EXPECT_TRUE(S::proveriNalog(nalog("5")).isEmpty());
+}

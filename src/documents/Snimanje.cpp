@@ -11,6 +11,7 @@
 #include "stock/Trosak.h"
 #include "stock/Zalihe.h"
 
+#include <QHash>
 #include <QSet>
 #include <QSqlQuery>
 #include <algorithm>
@@ -253,6 +254,169 @@ Rezultat snimi(const Zaglavlje& z) {
     }
     t.potvrdi();
     return rez;
+}
+
+// ---------------------------------------------------------------------------------------
+// Work orders
+
+namespace {
+
+struct Podregistar {
+    qint64 reg = 0, mag = 0, nab = 0, pro = 0;
+};
+struct Podregistri {
+    Podregistar materijal, troskovi, prijem;
+    bool ispravni = true;
+};
+
+// The three child registers of a PRO register, each with its warehouse and the price lists
+// the save reads: exactly one of each kind.
+Podregistri podregistri(qint64 reg) {
+    Podregistri p;
+    const QStringList cene = Baza::kolone(QStringLiteral("cene"));
+    auto ima = [&](qint64 c) { return c > 0 && cene.contains(QStringLiteral("c_%1").arg(c), Qt::CaseInsensitive); };
+    const struct {
+        const char* tip;
+        int rob;
+        Podregistar* cilj;
+        bool nabavni;
+    } vrste[] = {{"I", 1, &p.materijal, true}, {"I", 0, &p.troskovi, false}, {"U", 1, &p.prijem, false}};
+    for (const auto& v : vrste) {
+        QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT r.r_id, m.m_id, m.m_nab, m.m_pro FROM registratori r "
+                                                 "LEFT JOIN magacin m ON m.m_id = r.r_mag "
+                                                 "WHERE r.r_nad = ? AND r.r_tip = ? AND r.r_rob = ?"),
+                                  {reg, QString::fromLatin1(v.tip), v.rob});
+        int n = 0;
+        while (q.next()) {
+            ++n;
+            *v.cilj = {q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toLongLong(), q.value(3).toLongLong()};
+        }
+        const bool liste = v.cilj == &p.troskovi || (ima(v.cilj->pro) && (!v.nabavni || ima(v.cilj->nab)));
+        if (n != 1 || v.cilj->mag == 0 || !liste) p.ispravni = false;
+    }
+    return p;
+}
+
+const QStringList kKoloneNaloga = {
+    QStringLiteral("d_dat"),    QStringLiteral("d_dat2"),     QStringLiteral("d_val"),     QStringLiteral("d_mag"),
+    QStringLiteral("d_mag2"),   QStringLiteral("d_kurs"),     QStringLiteral("d_inoval"),  QStringLiteral("d_broj"),
+    QStringLiteral("d_broj2"),  QStringLiteral("d_tippdv"),   QStringLiteral("d_uvozosn"), QStringLiteral("d_uvozpdv"),
+    QStringLiteral("d_reg"),    QStringLiteral("d_nap"),      QStringLiteral("d_par"),     QStringLiteral("d_vre"),
+    QStringLiteral("d_nad"),    QStringLiteral("d_proc"),     QStringLiteral("d_datpdv"),  QStringLiteral("d_proizvod"),
+    QStringLiteral("d_plankol"), QStringLiteral("d_izrkol"),  QStringLiteral("d_sastavnica"), QStringLiteral("d_real")};
+
+// Writes a header of the order or of a child: a new row (id 0) or the stored one again.
+qint64 upisiZaglavlje(qint64 id, const QVariantList& v) {
+    if (id == 0) {
+        QStringList mesta;
+        for (int i = 0; i < kKoloneNaloga.size(); ++i) mesta << QStringLiteral("?");
+        return Sql::ubaci(QStringLiteral("INSERT INTO dokumenti (") + kKoloneNaloga.join(QStringLiteral(", ")) +
+                              QStringLiteral(") VALUES (") + mesta.join(QStringLiteral(", ")) + QLatin1Char(')'),
+                          v);
+    }
+    Sql::izvrsi(QStringLiteral("UPDATE dokumenti SET ") + kKoloneNaloga.join(QStringLiteral(" = ?, ")) +
+                    QStringLiteral(" = ? WHERE d_id = ?"),
+                QVariantList(v) << id);
+    return id;
+}
+
+// The stored child of an order in a register of that kind; 0 when there is none.
+qint64 dete(qint64 nalog, const char* tip, int rob) {
+    return Sql::vrednost(QStringLiteral("SELECT d.d_id FROM dokumenti d JOIN registratori r ON r.r_id = d.d_reg "
+                                        "WHERE d.d_nad = ? AND r.r_tip = ? AND r.r_rob = ? ORDER BY d.d_id LIMIT 1"),
+                         {nalog, QString::fromLatin1(tip), rob})
+        .toLongLong();
+}
+
+}  // namespace
+
+QString proveriNalog(const RadniNalog& n) {
+    if (n.partner <= 0) return QStringLiteral("Morate izabrati partnera!");
+    if (n.proizvod <= 0) return QStringLiteral("Morate izabrati proizvod!");
+    if (n.sastavnica <= 0) return QStringLiteral("Morate izabrati sastavnicu!");
+    const std::optional<double> k = Brojevi::ceo(n.kolicina);
+    if (!k || !(*k > 0)) return QStringLiteral("Polje \"Količina\" mora biti broj veći od nule.");
+    if (!podregistri(n.registar).ispravni)
+        return QStringLiteral("Registrator radnog naloga mora imati po jedan registrator utroška materijala, utroška "
+                              "usluga i prijema gotovih proizvoda, svaki sa svojim magacinom i cenovnicima!");
+    if (n.mod == QLatin1String("chg") &&
+        Sql::vrednost(QStringLiteral("SELECT 1 FROM dokumenti WHERE d_id = ?"), {n.nalogId}).isNull())
+        return QStringLiteral("Radni nalog ne postoji.");
+    return {};
+}
+
+RezultatNaloga snimiNalog(const RadniNalog& n) {
+    if (const QString p = proveriNalog(n); !p.isEmpty()) throw GreskaIzuzetak(BrojGreske::NevazeciArgument, p);
+    const double kolicina = *Brojevi::ceo(n.kolicina);
+    QString napomena = n.napomena;
+    napomena.replace(QLatin1Char('\''), QLatin1Char('~'));
+
+    Transakcija t;
+    const Podregistri p = podregistri(n.registar);
+    RezultatNaloga r;
+    const bool izmena = n.mod == QLatin1String("chg");
+    const QVariant otvoren = datum(n.otvoren), zatvoren = datum(n.zatvoren);
+    auto vrednosti = [&](const QVariant& dat, qint64 mag, qint64 reg, qint64 nad, const QVariant& plan) {
+        return QVariantList{dat, zatvoren, zatvoren, mag, 0, 1.0, 0, n.broj, n.broj, 0, 0.0, 0.0, reg, napomena, n.partner,
+                            n.vreme, nad, P::ProcesID, otvoren, n.proizvod, plan, kolicina, n.sastavnica, 1};
+    };
+    r.nalog = upisiZaglavlje(izmena ? n.nalogId : 0, vrednosti(otvoren, 0, n.registar, 0, kolicina));
+
+    // The stock lines of the stored children, for the recount of what they held.
+    QHash<qint64, QSet<qint64>> recount;
+    const qint64 stariMat = izmena ? dete(r.nalog, "I", 1) : 0;
+    const qint64 stariPri = izmena ? dete(r.nalog, "U", 1) : 0;
+    for (const auto& [upit, dok] : {std::pair{"SELECT i_mag, i_art FROM izlaz WHERE i_dok = ?", stariMat},
+                                    std::pair{"SELECT u_mag, u_art FROM ulaz WHERE u_dok = ?", stariPri}}) {
+        QSqlQuery q = Sql::izvrsi(QString::fromLatin1(upit), {dok});
+        while (q.next()) recount[q.value(0).toLongLong()].insert(q.value(1).toLongLong());
+    }
+
+    r.materijal = upisiZaglavlje(stariMat, vrednosti(otvoren, p.materijal.mag, p.materijal.reg, r.nalog, 0.0));
+    r.troskovi = upisiZaglavlje(izmena ? dete(r.nalog, "I", 0) : 0,
+                                vrednosti(otvoren, p.troskovi.mag, p.troskovi.reg, r.nalog, 0.0));
+    // The product receipt is dated the closing date; its line the opening date.
+    r.prijem = upisiZaglavlje(stariPri, vrednosti(zatvoren, p.prijem.mag, p.prijem.reg, r.nalog, 0.0));
+
+    Sql::izvrsi(QStringLiteral("DELETE FROM izlaz WHERE i_dok = ?"), {r.materijal});
+    Sql::izvrsi(QStringLiteral("INSERT INTO izlaz (i_art, i_kol, i_ncena, i_pcena, i_rab, i_dok, i_mag, i_dat, i_por, i_tippdv) "
+                               "SELECT t.t_art, t.t_kol, c.") +
+                    Sql::kolonaCena(p.materijal.nab) + QStringLiteral(", c.") + Sql::kolonaCena(p.materijal.pro) +
+                    QStringLiteral(", 0, ?, ?, ?, a.a_por, 0 FROM ") + tabela("tmpui") +
+                    QStringLiteral(" t LEFT JOIN artikli a ON a.a_id = t.t_art LEFT JOIN cene c ON c.c_art = t.t_art "
+                                   "WHERE t.t_kol <> 0 ORDER BY t.t_id"),
+                {r.materijal, p.materijal.mag, otvoren});
+    Sql::izvrsi(QStringLiteral("DELETE FROM usluge WHERE u_dok = ?"), {r.troskovi});
+    Sql::izvrsi(QStringLiteral("INSERT INTO usluge (u_dat, u_opis, u_kol, u_cena, u_por, u_porizn, u_dok, u_par, u_tippdv, "
+                               "u_osnpdv) SELECT ?, d_txt, d_kol, d_cen, 0, 0, ?, d_par, 0, 0 FROM ") +
+                    tabela("tmpdod") + QStringLiteral(" ORDER BY d_id"),
+                {otvoren, r.troskovi});
+    // The production cost: the materials at the purchase prices written and the costs.
+    const double vrednost =
+        Sql::vrednost(QStringLiteral("SELECT ifnull((SELECT sum(i_kol * i_ncena) FROM izlaz WHERE i_dok = ?), 0) + "
+                                     "ifnull((SELECT sum(u_kol * u_cena) FROM usluge WHERE u_dok = ?), 0)"),
+                      {r.materijal, r.troskovi})
+            .toDouble();
+    r.jedinicnaCena = vrednost / kolicina;
+    Sql::izvrsi(QStringLiteral("DELETE FROM ulaz WHERE u_dok = ?"), {r.prijem});
+    Sql::izvrsi(QStringLiteral("INSERT INTO ulaz (u_art, u_kol, u_ncena, u_tro, u_pcena, u_rab, u_dok, u_mag, u_dat, u_por, "
+                               "u_tippdv) SELECT a_id, ?, ?, 0, (SELECT ") +
+                    Sql::kolonaCena(p.prijem.pro) +
+                    QStringLiteral(" FROM cene WHERE c_art = a_id), 0, ?, ?, ?, a_por, 0 FROM artikli WHERE a_id = ?"),
+                {kolicina, r.jedinicnaCena, r.prijem, p.prijem.mag, otvoren, n.proizvod});
+
+    QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT DISTINCT t_art FROM ") + tabela("tmpui") + QStringLiteral(" WHERE t_kol <> 0"));
+    while (q.next()) recount[p.materijal.mag].insert(q.value(0).toLongLong());
+    recount[p.prijem.mag].insert(n.proizvod);
+    const QStringList kolone = Baza::kolone(QStringLiteral("zalihe"));
+    for (auto it = recount.cbegin(); it != recount.cend(); ++it) {
+        if (!kolone.contains(QStringLiteral("z_%1").arg(it.key()), Qt::CaseInsensitive)) continue;
+        QList<qint64> a(it.value().cbegin(), it.value().cend());
+        std::sort(a.begin(), a.end());
+        Zalihe::prebrojArtikle(it.key(), a);
+    }
+    t.potvrdi();
+    return r;
 }
 
 }  // namespace Snimanje

@@ -61,4 +61,38 @@ std::optional<double> kurs(const QString& tekst);
 // (also when proveri() refuses it).
 Rezultat snimi(const Zaglavlje& z);
 
+// A work order: the order itself (no lines) and its three children in the child registers
+// of its register: the material issue (the material rows of tmpui, priced from the
+// material warehouse's purchase and selling lists), the cost issue (every row of tmpdod)
+// and the product receipt (the product at its production cost per unit). A change keeps
+// the four documents, rewrites their headers and lines from the editor's values and prices
+// the product as a new order does. No card entry and no log line.
+struct RadniNalog {
+    QString mod;              // "new" or "chg"
+    qint64 nalogId = 0;       // the order being changed
+    qint64 registar = 0;      // the PRO register
+    qint64 partner = 0;       // the client; 0: none chosen
+    QString broj;
+    QDate otvoren;
+    QDate zatvoren;           // no date: stored as none
+    qint64 proizvod = 0;      // 0: none chosen
+    qint64 sastavnica = 0;    // 0: none chosen
+    QString kolicina;         // as typed
+    QString napomena;
+    QString vreme;            // HH:mm:ss
+};
+
+// What keeps the order from being saved: the message naming the field, or empty. The
+// register must have exactly one child register of each kind, each with its warehouse.
+QString proveriNalog(const RadniNalog& n);
+
+struct RezultatNaloga {
+    qint64 nalog = 0, materijal = 0, troskovi = 0, prijem = 0;
+    double jedinicnaCena = 0;  // the production cost per unit
+};
+
+// Saves the order in one write; throws the program's error, with nothing written, on any
+// failure (also when proveriNalog() refuses it).
+RezultatNaloga snimiNalog(const RadniNalog& n);
+
 }  // namespace Snimanje
