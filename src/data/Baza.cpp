@@ -94,6 +94,12 @@ void Baza::proveriOtvorenu() {
 
 QString Baza::putanja() { return g_putanja; }
 
+QString Baza::stvarnaPutanja(const QString& putanja) {
+    const QFileInfo fi(putanja);
+    const QString stvarna = fi.canonicalFilePath();
+    return stvarna.isEmpty() ? fi.absoluteFilePath() : stvarna;
+}
+
 sqlite3* Baza::rucka(const QSqlDatabase& db) {
     if (!db.isValid() || !db.driver()) return nullptr;
     const QVariant v = db.driver()->handle();

@@ -21,6 +21,10 @@ public:
     // Throws the program's error, naming the file, when the database is not open.
     static void proveriOtvorenu();
     static QString putanja();
+    // The file a path names once symbolic links are followed, as SQLite itself opens it
+    // (its WAL lies beside that file); the absolute path while no such file exists.
+    // Locks, compaction and copies go by it, so every instance finds the same file.
+    static QString stvarnaPutanja(const QString& putanja);
     static QSqlDatabase veza();
 
     // Builds a new database file with the delivered schema and reference rows.
