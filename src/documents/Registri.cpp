@@ -327,6 +327,13 @@ double sledeciBroj(const QString& grupa, qint64 registar) {
     return v.isNull() ? 0.0 : v.toDouble();
 }
 
+double sledeciBrojUUpisu(const QString& grupa, qint64 registar) {
+    if (Transakcija::dubina() == 0)
+        throw GreskaIzuzetak(BrojGreske::NevazeciArgument,
+                             QStringLiteral("Broj novog dokumenta se čita samo unutar upisa koji ga zapisuje."));
+    return sledeciBroj(grupa, registar) + 1;
+}
+
 QString editor(const QString& grupa, const QString& rTip) {
     if (grupa == QLatin1String("rob")) {
         const QString t = rTip.trimmed().toUpper();

@@ -81,6 +81,11 @@ DeoUpita saFilterom(const Stanje& s, const QString& tekst);
 // letters 0); 0 when it has none. Every document of the register counts, whatever the list
 // shows.
 double sledeciBroj(const QString& grupa, qint64 registar);
+// The number a write gives a new document of the register (the largest + 1, 1 when empty),
+// read inside that write's transaction: the write lock is held from its start (BEGIN
+// IMMEDIATE), so no other instance stores the same number before the write commits. Every
+// save that stores a new number takes it here; outside a write it throws.
+double sledeciBrojUUpisu(const QString& grupa, qint64 registar);
 
 // The editor window for a document of the family; in the goods family by the register's
 // r_tip ("P" transfer, "U", "I", "N" document editor). Empty: none.
