@@ -78,7 +78,12 @@ QDate uDatum(const QString& s) {
 }  // namespace
 
 QString connStringZa(const QString& baza) {
-    return QStringLiteral("Driver={SQLite};Dbq=") + baza + QLatin1Char(';');
+    // A path that holds ";" (or begins with a brace) goes in braces, "}" doubled, so the
+    // reader takes it back whole.
+    QString dbq = baza;
+    if (baza.contains(QLatin1Char(';')) || baza.startsWith(QLatin1Char('{')))
+        dbq = QLatin1Char('{') + QString(baza).replace(QLatin1Char('}'), QStringLiteral("}}")) + QLatin1Char('}');
+    return QStringLiteral("Driver={SQLite};Dbq=") + dbq + QLatin1Char(';');
 }
 
 void postaviPodrazumevane(const QString& programFolder) {

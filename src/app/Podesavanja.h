@@ -38,7 +38,7 @@ void pisiPromene(const QString& putanja);
 QString datumUTekst(const QDate& d);
 QDate datumIzTeksta(const QString& s);
 
-// The default connection string for a database file.
+// The default connection string for a database file (Baza::putanjaIzVeze gives it back).
 QString connStringZa(const QString& baza);
 
 }  // namespace Podesavanja

@@ -31,7 +31,8 @@ public:
     // Refuses to overwrite an existing file.
     static void napravi(const QString& putanja);
 
-    // The file named by a connection string's "Dbq=" part; empty when there is none.
+    // The file named by a connection string's "Dbq=" part; empty when there is none. A value
+    // in braces ("Dbq={/a;b/ravo.db};") may hold ";", and "}}" in it stands for "}".
     static QString putanjaIzVeze(const QString& connString);
 
     // The SQLite handle under a Qt connection (the program's own by default); null when

@@ -152,7 +152,7 @@ void postaviListu(Stanje& s, Vrsta v, const QString& where, const QString& order
 
 }  // namespace
 
-QString idCvora(const QString& kljuc) { return kljuc.mid(1, 10); }
+QString idCvora(const QString& kljuc) { return kljuc.mid(1); }
 
 QList<KolonaListe> kolone(const Stanje& s) {
     QList<KolonaListe> r;
@@ -392,10 +392,10 @@ namespace {
 
 qint64 broj(const QString& sql, qint64 id) { return Sql::vrednost(sql, {id}).toLongLong(); }
 
-// The shown number of a document: its register's prefix and its number (null when either is).
+// The shown number of a document: its register's prefix and its number (a missing part is empty).
 QString brojDokumenta(qint64 id) {
-    return Sql::vrednost(QStringLiteral("SELECT r_pref || d_broj FROM dokumenti D LEFT JOIN registratori R ON "
-                                        "D.d_reg=R.r_id WHERE d_id=?"),
+    return Sql::vrednost(QStringLiteral("SELECT ifnull(r_pref,'') || ifnull(d_broj,'') FROM dokumenti D "
+                                        "LEFT JOIN registratori R ON D.d_reg=R.r_id WHERE d_id=?"),
                          {id})
         .toString();
 }
@@ -412,8 +412,9 @@ BrisanjeDokumenta obrisiDokument(const QString& grupa, qint64 id) {
     BrisanjeDokumenta b;
     const QString sid = QString::number(id);
     if (grupa == QLatin1String("fin")) {
-        const QString nb = Sql::vrednost(QStringLiteral("SELECT r_pref || i_broj FROM izvodi I LEFT JOIN registratori R "
-                                                        "ON I.i_reg=R.r_id WHERE i_id=?"),
+        // A register without a prefix still gives the statement's number.
+        const QString nb = Sql::vrednost(QStringLiteral("SELECT ifnull(r_pref,'') || ifnull(i_broj,'') FROM izvodi I "
+                                                        "LEFT JOIN registratori R ON I.i_reg=R.r_id WHERE i_id=?"),
                                          {id})
                                .toString();
         Dokumenti::obrisiIzvod(id);

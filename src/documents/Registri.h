@@ -91,8 +91,8 @@ double sledeciBrojUUpisu(const QString& grupa, qint64 registar);
 // r_tip ("P" transfer, "U", "I", "N" document editor). Empty: none.
 QString editor(const QString& grupa, const QString& rTip);
 
-// The register id of a node key: the key from its second character, at most ten
-// characters ("0" for the root).
+// The register id of a node key: the key from its second character, a 64-bit id whole
+// ("0" for the root).
 QString idCvora(const QString& kljuc);
 
 // Deleting a register. An ordinary register holding registers or documents (bank
