@@ -272,7 +272,8 @@ void frmMain::MDIForm_Unload() {
     Baza::zatvori();
     Procesi::otkljucaj();
     Procesi::oslobodiBazu();
-    p.korak([] { Podesavanja::pisi(Funkcije::uFolderu(QStringLiteral("ravo.ini"))); });
+    // Only what this instance changed: another instance's saved settings stay.
+    p.korak([] { Podesavanja::pisiPromene(Funkcije::uFolderu(QStringLiteral("ravo.ini"))); });
 }
 
 void frmMain::closeEvent(QCloseEvent* e) {

@@ -97,6 +97,12 @@ void Baza::proveriOtvorenu() {
 
 QString Baza::putanja() { return g_putanja; }
 
+QString Baza::stvarnaPutanja(const QString& putanja) {
+    const QFileInfo fi(putanja);
+    const QString stvarna = fi.canonicalFilePath();
+    return stvarna.isEmpty() ? fi.absoluteFilePath() : stvarna;
+}
+
 sqlite3* Baza::rucka(const QSqlDatabase& db) {
     if (!db.isValid() || !db.driver()) return nullptr;
     const QVariant v = db.driver()->handle();
@@ -142,11 +148,37 @@ void Baza::napravi(const QString& putanja) {
 }
 
 QString Baza::putanjaIzVeze(const QString& connString) {
-    const int i = connString.indexOf(QStringLiteral("dbq="), 0, Qt::CaseInsensitive);
-    if (i < 0) return {};
-    const int start = i + 4;
-    const int kraj = connString.indexOf(QLatin1Char(';'), start);
-    return connString.mid(start, kraj < 0 ? -1 : kraj - start);
+    // "key=value" parts ended by ";"; a value in braces may hold ";" and a doubled "}".
+    const qsizetype n = connString.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const qsizetype jednako = connString.indexOf(QLatin1Char('='), i);
+        if (jednako < 0) return {};
+        const QString kljuc = connString.mid(i, jednako - i).trimmed();
+        qsizetype j = jednako + 1;
+        QString vrednost;
+        const bool uZagradama = j < n && connString.at(j) == QLatin1Char('{');
+        if (uZagradama) {
+            for (++j; j < n; ++j) {
+                if (connString.at(j) == QLatin1Char('}')) {
+                    if (j + 1 < n && connString.at(j + 1) == QLatin1Char('}')) {
+                        vrednost += QLatin1Char('}');
+                        ++j;
+                        continue;
+                    }
+                    break;
+                }
+                vrednost += connString.at(j);
+            }
+        }
+        const qsizetype kraj = connString.indexOf(QLatin1Char(';'), j);
+        if (!uZagradama)
+            vrednost = connString.mid(jednako + 1, (kraj < 0 ? n : kraj) - jednako - 1);
+        if (kljuc.compare(QLatin1String("dbq"), Qt::CaseInsensitive) == 0) return vrednost;
+        if (kraj < 0) return {};
+        i = kraj + 1;
+    }
+    return {};
 }
 
 QStringList Baza::tabele() {

@@ -21,13 +21,18 @@ public:
     // Throws the program's error, naming the file, when the database is not open.
     static void proveriOtvorenu();
     static QString putanja();
+    // The file a path names once symbolic links are followed, as SQLite itself opens it
+    // (its WAL lies beside that file); the absolute path while no such file exists.
+    // Locks, compaction and copies go by it, so every instance finds the same file.
+    static QString stvarnaPutanja(const QString& putanja);
     static QSqlDatabase veza();
 
     // Builds a new database file with the delivered schema and reference rows.
     // Refuses to overwrite an existing file.
     static void napravi(const QString& putanja);
 
-    // The file named by a connection string's "Dbq=" part; empty when there is none.
+    // The file named by a connection string's "Dbq=" part; empty when there is none. A value
+    // in braces ("Dbq={/a;b/ravo.db};") may hold ";", and "}}" in it stands for "}".
     static QString putanjaIzVeze(const QString& connString);
 
     // The SQLite handle under a Qt connection (the program's own by default); null when

@@ -569,9 +569,13 @@ void frmRegistratori::TreeView1_DblClick() {
                 r = Realizacija::upisi(realizacijaDokID_, cilj, pr, QDate::currentDate(),
                                        QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
             })) {
-            Dijalozi::tekuci().poruka(QStringLiteral("Dokument realizovan u dokument ") + r.broj);
-            OsveziDokumente();
-            idiNaRed(model_->rowCount() > 0 ? int(model_->ukupnoRedova()) - 1 : 0);
+            if (r.ishod != Realizacija::Ishod::Realizovano) {
+                Dijalozi::tekuci().poruka(Realizacija::poruka(r.ishod));
+            } else {
+                Dijalozi::tekuci().poruka(QStringLiteral("Dokument realizovan u dokument ") + r.broj);
+                OsveziDokumente();
+                idiNaRed(model_->rowCount() > 0 ? int(model_->ukupnoRedova()) - 1 : 0);
+            }
         }
     }
     realizacijaMod_ = false;
