@@ -528,7 +528,7 @@ TEST_F(CeneTest, AColumnDroppedUnderTheOpenGrid) {
 }
 
 TEST_F(CeneTest, WorkbookOfTheRowsAsShown) {
-    if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty()) GTEST_SKIP() << "unzip is needed to read the workbook";
+    if (!imaUnzip()) GTEST_SKIP() << "unzip is needed to read the workbook";
     frmCene* f = otvori();
     f->txtFilter->setText(QStringLiteral("a"));
     f->chkFilter->setChecked(true);
@@ -545,26 +545,12 @@ TEST_F(CeneTest, WorkbookOfTheRowsAsShown) {
     EXPECT_EQ(f->model()->rowCount(), redova);
     EXPECT_EQ(f->DataGrid1->currentIndex().row(), sredina);
 
-    auto procitaj = [&](const char* deo) {
-        QProcess p;
-        p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), fajl, QString::fromLatin1(deo)});
-        p.waitForFinished();
-        return QString::fromUtf8(p.readAllStandardOutput());
-    };
-    EXPECT_TRUE(procitaj("xl/workbook.xml").contains(QStringLiteral("name=\"Sheet1\"")));
-    const QString list = procitaj("xl/worksheets/sheet1.xml");
+    EXPECT_TRUE(izXlsx(fajl, "xl/workbook.xml").contains(QStringLiteral("name=\"Sheet1\"")));
     // Cells by reference: numbers as <v>, text inline.
-    QHash<QString, QString> celije;
-    QHash<QString, bool> brojevi;
-    static const QRegularExpression c(QStringLiteral("<c r=\"([A-Z]+[0-9]+)\"([^>]*)>(.*?)</c>"));
-    for (auto m = c.globalMatch(list); m.hasNext();) {
-        const auto x = m.next();
-        const bool tekst = x.captured(2).contains(QStringLiteral("inlineStr")) || x.captured(2).contains(QStringLiteral("t=\"s\""));
-        QString v = x.captured(3);
-        v.remove(QRegularExpression(QStringLiteral("<[^>]+>")));
-        celije[x.captured(1)] = v.replace(QStringLiteral("&amp;"), QStringLiteral("&")).replace(QStringLiteral("&apos;"), QStringLiteral("'"));
-        brojevi[x.captured(1)] = !tekst;
-    }
+    const CelijeXlsx x = citajXlsx(fajl);
+    const QString& list = x.list;
+    const QHash<QString, QString>& celije = x.vrednosti;
+    const QHash<QString, bool>& brojevi = x.brojevi;
     EXPECT_EQ(celije.value("A1"), QStringLiteral("c_art"));
     EXPECT_EQ(celije.value("B1"), QStringLiteral("ŠIFRA"));
     EXPECT_EQ(celije.value("E1"), QStringLiteral("Osnovni_cenovnik"));

@@ -1746,3 +1746,27 @@ TEST_F(NoviRegistri, Snimci) {
 }
 
 }  // namespace
+
+TEST_F(Novi, TheKeyboardChoosesTheKindAsAClickDoes) {
+    ProbniZalihe zalihe;
+    frmNovi* f = otvori("art", "new", &zalihe);
+    ASSERT_TRUE(f);
+    f->TreeView1()->expandAll();
+    f->TreeView1()->setCurrentItem(Stablo::nadji(f->TreeView1(), QStringLiteral("n0")));
+    // Root, Alat (3), Šrafovi (4): each key moves the choice, shown in bold.
+    struct Slucaj {
+        int taster;
+        const char* cvor;
+    };
+    for (const Slucaj& s : {Slucaj{Qt::Key_Down, "v3"}, Slucaj{Qt::Key_Down, "v4"}, Slucaj{Qt::Key_Up, "v3"},
+                            Slucaj{Qt::Key_End, "v4"}}) {
+        SCOPED_TRACE(s.cvor);
+        QKeyEvent e(QEvent::KeyPress, s.taster, Qt::NoModifier);
+        QCoreApplication::sendEvent(f->TreeView1(), &e);
+        for (QTreeWidgetItem* c : Stablo::cvorovi(f->TreeView1()))
+            EXPECT_EQ(c->font(0).bold(), Stablo::kljuc(c) == QLatin1String(s.cvor)) << Stablo::kljuc(c).toStdString();
+    }
+    upisi(f, {"A1", "Vijak"});
+    f->cmdSnimi_Click();
+    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT a_vrs FROM artikli")).toInt(), 4);
+}

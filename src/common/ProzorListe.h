@@ -6,9 +6,14 @@
 
 #include <QPointer>
 
+#include <functional>
+
 class QKeyEvent;
+class QLineEdit;
 class QMenu;
+class QPushButton;
 class QTableView;
+class QTreeWidget;
 class ProzorListe;
 
 // A grid shown as a list: a ListaModel on the program's connection behind the grid, a
@@ -129,6 +134,18 @@ protected:
     // or bottom edge goes back to the left or top (10 twips); the windows' resize rule.
     void zadrziUGlavnom();
 
+    // A button named as the window's controls are, with its caption.
+    static QPushButton* dugme(const QString& ime, const QString& natpis);
+    // A text filter box: F3 gives the focus to the grid, Enter runs prekidac (the filter on
+    // or off), the box selects its whole text when it gets the focus. True when the event
+    // was the box's.
+    static bool kutijaFiltera(QObject* o, QEvent* e, QLineEdit* kutija, QWidget* mreza,
+                              const std::function<void()>& prekidac);
+    // The right mouse button on a tree (or its viewport) opens the tree's menu at the
+    // pointer. True when the event was used.
+    static bool desniTasterStabla(QObject* o, QEvent* e, QTreeWidget* stablo,
+                                  const std::function<void(const QPoint&)>& meni);
+
     void postaviMeni(const QString& imeMenija) { imeMenija_ = imeMenija; }
     // "append" for a window whose layout also keeps DataGrid2.
     void postaviModRasporeda(const QString& mod) { modRasporeda_ = mod; }
@@ -143,4 +160,5 @@ private:
     QString imeMenija_;
     QString modRasporeda_ = QStringLiteral("output");
     QPointer<ListaMreza> lista_;
+    QList<QPointer<QObject>> meniNa_;  // the widgets whose F12 and right button open the pop-up
 };

@@ -305,9 +305,9 @@ frmCene::Upis frmCene::upisiCenu(qint64 artikal, qint64 cenovnik, const QVariant
         if (tekuca) *tekuca = Sql::vrednost(QStringLiteral("SELECT ") + kolona + QStringLiteral(" FROM cene WHERE c_art = ?"), {artikal});
         return Upis::Promenjena;
     }
-    Funkcije::InLog(QStringLiteral("Ručna promena cene ") + alias.toString() + QStringLiteral(" za artikal [") +
-                    QString::number(artikal) + QStringLiteral("][") + sifra + QStringLiteral("][") + naziv +
-                    QStringLiteral("]"));
+    Funkcije::UpisiLog(QStringLiteral("Ručna promena cene ") + alias.toString() + QStringLiteral(" za artikal [") +
+                       QString::number(artikal) + QStringLiteral("][") + sifra + QStringLiteral("][") + naziv +
+                       QStringLiteral("]"));
     t.potvrdi();
     return Upis::Upisano;
 }
