@@ -1160,3 +1160,38 @@ TEST_F(RegistriProzor, RealBoxesFromTheTreesAndTheGridsKeys) {
         EXPECT_TRUE(o.tekstovi.first().contains(QStringLiteral("zaključano"))) << o.tekstovi.first().toStdString();
     }
 }
+
+TEST_F(RegistriProzor, ClosingTheWindowDuringAPickGivesTheEditorBack) {
+    domacin->show();
+    struct Slucaj {
+        const char* mod;
+        const char* urednik;
+    };
+    for (const Slucaj& s : {Slucaj{"ucitavanje", "frmDokumentPrenos"}, Slucaj{"vezivanje", "frmDokument"}}) {
+        SCOPED_TRACE(s.mod);
+        frmRegistratori* f = otvori("rob", 0);
+        const QString ime = QString::fromLatin1(s.urednik);
+        Prozor* urednik = RegistarProzora::prikazi(ime);
+        ASSERT_TRUE(urednik);
+        if (QLatin1String(s.mod) == QLatin1String("ucitavanje")) {
+            P::AktivnaForma = ime;
+            f->zapocniUcitavanje();
+            f->otvoriMeni(QPoint(0, 0));  // the list's pop-up names this window meanwhile
+            meni->hide();
+        } else {
+            // The document editor's "Poveži dokument": it hides itself and waits.
+            P::IzborAktivan = true;
+            P::IzborMod = QStringLiteral("vezivanje");
+            urednik->hide();
+            urednik->setEnabled(false);
+        }
+        ASSERT_FALSE(urednik->isVisible());
+        f->cmdIzlaz_Click();
+        EXPECT_FALSE(RegistarProzora::jeUcitan(QStringLiteral("frmRegistratori")));
+        EXPECT_FALSE(P::IzborAktivan);
+        EXPECT_TRUE(urednik->isVisible());
+        EXPECT_TRUE(urednik->isEnabled());
+        EXPECT_EQ(P::AktivnaForma, ime);
+        RegistarProzora::istovari(ime);
+    }
+}

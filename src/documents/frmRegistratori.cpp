@@ -242,7 +242,27 @@ bool frmRegistratori::Ucitavanje(Procedura& p) {
 }
 
 void frmRegistratori::Istovarivanje(Procedura& p) {
+    // A pick left unfinished ends here: the editor that asked, hidden with its document,
+    // comes back.
+    if (P::IzborAktivan) {
+        const QString ime = P::IzborMod == QLatin1String("vezivanje") ? QStringLiteral("frmDokument")
+                            : izborUrednik_.isEmpty()                ? P::AktivnaForma
+                                                                     : izborUrednik_;
+        P::IzborAktivan = false;
+        izborUrednik_.clear();
+        if (Prozor* w = RegistarProzora::nadji(ime); w && w != this) {
+            vratiUrednika(w);
+            P::AktivnaForma = ime;
+        }
+    }
     p.korak([&] { Funkcije::SnimiExpand(QStringLiteral("registratori"), TreeView1); });
+}
+
+void frmRegistratori::vratiUrednika(QWidget* w) {
+    if (!w) return;
+    w->setEnabled(true);
+    if (QWidget* okvir = w->parentWidget(); okvir && okvir->inherits("QMdiSubWindow")) okvir->show();
+    w->show();
 }
 
 bool frmRegistratori::OsveziDokumente() {
@@ -490,12 +510,6 @@ void frmRegistratori::DataGrid1_DblClick() {
     if (red < 0 || red >= model_->rowCount()) return;
     const qint64 dokId = model_->vrednost(red, 0).toLongLong();
     const qint64 registar = izabraniCvor().toLongLong();
-    auto pokazi = [](QWidget* w) {
-        if (!w) return;
-        w->setEnabled(true);
-        if (QWidget* okvir = w->parentWidget(); okvir && okvir->inherits("QMdiSubWindow")) okvir->show();
-        w->show();
-    };
     if (P::IzborMod == QLatin1String("vezivanje")) {
         Izbor::Vezivanje v;
         if (!p.korak([&] { v = Izbor::proveriVezivanje(registar); })) return;
@@ -512,7 +526,7 @@ void frmRegistratori::DataGrid1_DblClick() {
         if (!p.upis([&] { Izbor::vezi(dokId, P::DokumentID); })) return;
         Dijalozi::tekuci().poruka(QStringLiteral("Dokument uspešno vezan"));
         zavrsiIzbor();
-        pokazi(RegistarProzora::nadji(QStringLiteral("frmDokument")));
+        vratiUrednika(RegistarProzora::nadji(QStringLiteral("frmDokument")));
     } else if (P::IzborMod == QLatin1String("ucitavanje")) {
         const QString imeUrednika = izborUrednik_.isEmpty() ? P::AktivnaForma : izborUrednik_;
         Prozor* editor = RegistarProzora::nadji(imeUrednika);
@@ -530,7 +544,7 @@ void frmRegistratori::DataGrid1_DblClick() {
         if (const QString poruka = Izbor::poruka(ishod); !poruka.isEmpty()) Dijalozi::tekuci().poruka(poruka);
         zavrsiIzbor();
         if (QTreeWidgetItem* c = Stablo::nadji(TreeView1, zapamceniCvor())) TreeView1->setCurrentItem(c);
-        pokazi(editor);
+        vratiUrednika(editor);
         if (editor) P::AktivnaForma = imeUrednika;
         // The editor lists the articles with a quantity, read afresh.
         if (editor) {

@@ -114,6 +114,8 @@ private:
     void idiNaRed(int red);
     // Ends a pick: the window waits for the editor again and the remembered register is chosen.
     void zavrsiIzbor();
+    // Shows the editor a pick served again, enabled.
+    void vratiUrednika(QWidget* w);
 
     Registri::Stanje stanje_;
     ModelDokumenata* model_ = nullptr;
