@@ -460,7 +460,7 @@ TEST_F(RegistriProzor, RegisterDeleteRefusals) {
     EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT count(*) FROM registratori WHERE r_id IN (?, ?)"), {radni, podRadni}).toInt(), 0);
     EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT l_txt FROM log ORDER BY l_id DESC LIMIT 1")).toString(),
               QStringLiteral("Brisanje registratora, id=%1").arg(radni));
-    EXPECT_TRUE(P::RegID.isEmpty());
+    EXPECT_EQ(P::RegID, QStringLiteral("0"));  // the family's root is chosen after a delete
     EXPECT_FALSE(Stablo::nadji(f->TreeView1, r(radni)));
 }
 
@@ -1194,4 +1194,31 @@ TEST_F(RegistriProzor, ClosingTheWindowDuringAPickGivesTheEditorBack) {
         EXPECT_EQ(P::AktivnaForma, ime);
         RegistarProzora::istovari(ime);
     }
+}
+
+TEST_F(RegistriProzor, TheTickedFilterHoldsAcrossAFamilySwitchAndARegisterDelete) {
+    dok(rUlaz, QStringLiteral("12"));
+    dok(rNiv, QStringLiteral("12"));
+    dok(rNiv, QStringLiteral("7"));
+    const qint64 prazan = registar(61, "PZ", "N", 1, 0);
+    frmRegistratori* f = otvori("rob", 0);
+    cvor(f, r(rUlaz));
+    f->chkFilter->setChecked(true);
+    f->txtFilter->setText(QStringLiteral("12"));
+    f->chkFilter_Click();
+    ASSERT_EQ(kolona(f, 1), QStringList{QStringLiteral("12")});
+    // The box stays ticked, and the new family's list is filtered by it.
+    f->izaberiGrupu(1);
+    EXPECT_TRUE(f->chkFilter->isChecked());
+    EXPECT_EQ(kolona(f, 1), QStringList{QStringLiteral("NI12")});
+    // A register deleted: the tree, the list, the caption and the buttons are the root's.
+    cvor(f, r(prazan));
+    dijalozi.odgovori << Dijalozi::Odgovor::Da;
+    f->cmdBrisi_Click();
+    ASSERT_FALSE(Stablo::nadji(f->TreeView1, r(prazan)));
+    EXPECT_EQ(Stablo::kljuc(f->TreeView1->currentItem()), QStringLiteral("n0"));
+    EXPECT_EQ(f->Caption(), QStringLiteral("dokumenti : Nivelacije"));
+    EXPECT_EQ(kolona(f, 1), QStringList{QStringLiteral("NI12")});
+    EXPECT_EQ(P::RegID, QStringLiteral("0"));
+    EXPECT_FALSE(f->cmdBrisiDok->isEnabled());
 }

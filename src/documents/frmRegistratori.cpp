@@ -296,8 +296,15 @@ void frmRegistratori::Combo1_Click() {
     naslovPorodice();
     p.korak([&] { Funkcije::TabsMainNaslov(this); });
     lista()->ponistiPretragu();
-    OsveziDokumente();
+    osveziSaFilterom();
     TreeView1->setFocus();
+}
+
+void frmRegistratori::osveziSaFilterom() {
+    if (chkFilter->checkState() != Qt::Unchecked)
+        chkFilter_Click();
+    else
+        OsveziDokumente();
 }
 
 void frmRegistratori::naslovPorodice() {
@@ -322,10 +329,7 @@ void frmRegistratori::TreeView1_NodeClick(QTreeWidgetItem* cvor) {
         setCaption(Registri::tabela(regGrupa(), Combo1->currentIndex()) + QStringLiteral(" : ") + cvor->text(0));
         oznaciIzabrani();
     }
-    if (chkFilter->checkState() != Qt::Unchecked)
-        chkFilter_Click();
-    else
-        OsveziDokumente();
+    osveziSaFilterom();
 }
 
 void frmRegistratori::oznaciIzabrani() {
@@ -693,7 +697,9 @@ void frmRegistratori::cmdBrisi_Click() {
         return;
     if (!p.upis([&] { Registri::obrisiRegistar(id); })) return;
     P::RegID.clear();
-    p.korak([&] { ucitajStablo(); });
+    if (!p.korak([&] { ucitajStablo(); })) return;
+    // Nothing of the deleted register stays: the family's root is chosen.
+    if (QTreeWidgetItem* koren = Stablo::nadji(TreeView1, QStringLiteral("n0"))) TreeView1_NodeClick(koren);
 }
 
 void frmRegistratori::cmdIzlaz_Click() {

@@ -109,6 +109,8 @@ private:
     void ucitajStablo();
     // The caption of the family: its tree's root ("Ulaz/Izlaz", "Nivelacije", "Izvodi" ...).
     void naslovPorodice();
+    // Requeries the list, through the text filter when its box is ticked.
+    void osveziSaFilterom();
     void oznaciIzabrani();
     // Stands on the row, fetching as far as it when needed.
     void idiNaRed(int red);
