@@ -1093,6 +1093,21 @@ TEST_F(RegistriProzor, RealBoxesFromTheTreesAndTheGridsKeys) {
         EXPECT_EQ(kolona(f, 1), QStringList{QStringLiteral("1")});
     }
     {
+        // Enter in the filter box turns the filter on; the database refuses the list.
+        StvarnePoruke o;
+        Sql::izvrsi(QStringLiteral("ALTER TABLE magacin RENAME TO magacin_stari"));
+        f->txtFilter->setFocus();
+        f->txtFilter->setText(QStringLiteral("1"));
+        pritisni(f->txtFilter, Qt::Key_Return);
+        Sql::izvrsi(QStringLiteral("ALTER TABLE magacin_stari RENAME TO magacin"));
+        EXPECT_EQ(o.tekstovi.size(), 1);
+        EXPECT_TRUE(f->chkFilter->isChecked());
+        pritisni(f->txtFilter, Qt::Key_Return);
+        EXPECT_FALSE(f->chkFilter->isChecked());
+        EXPECT_EQ(kolona(f, 1), QStringList{QStringLiteral("1")});
+        EXPECT_EQ(o.tekstovi.size(), 1);
+    }
+    {
         // F12 in the grid, "Briši dokument": Yes, then No to the recount.
         StvarnePoruke o;
         o.odgovori << Dijalozi::Odgovor::Da << Dijalozi::Odgovor::Ne;
