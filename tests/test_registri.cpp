@@ -978,6 +978,16 @@ TEST_F(RegistriProzor, ALoadingPickKeepsItsEditorAndEndsOnTheRoot) {
     // in the list.
     cvor(f, r(rIzlaz));
     EXPECT_EQ(P::RegID, QString());  // the family switch left none, and a pick chooses none
+    // The keyboard as well: the list follows, the choice and the caption stay.
+    f->TreeView1->setFocus();
+    pritisni(f->TreeView1, Qt::Key_End);
+    EXPECT_EQ(kolona(f, 1), QStringList{QStringLiteral("1")});
+    pritisni(f->TreeView1, Qt::Key_Home);
+    pritisni(f->TreeView1, Qt::Key_Down);
+    ASSERT_EQ(Stablo::kljuc(f->TreeView1->currentItem()), r(rIzlaz));
+    EXPECT_EQ(kolona(f, 1), QStringList{QStringLiteral("2")});
+    EXPECT_EQ(P::RegID, QString());
+    EXPECT_EQ(f->Caption(), QStringLiteral("Ulaz/Izlaz"));
     f->DataGrid1->setFocus();
     pritisni(f->DataGrid1, Qt::Key_F12);
     meni->hide();
