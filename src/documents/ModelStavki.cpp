@@ -1,6 +1,7 @@
 #include "documents/ModelStavki.h"
 
 #include "common/Formati.h"
+#include "common/Promenljive.h"
 #include "data/Baza.h"
 #include "documents/StavkeDokumenta.h"
 #include "masterdata/Brojevi.h"
@@ -18,7 +19,22 @@ double zaokruzi(double v, int decimale) {
 }
 }  // namespace
 
-ModelStavki::ModelStavki(QObject* roditelj) : ListaModel(roditelj) {}
+std::optional<double> ModelUnosa::broj(const QString& tekst) {
+    return tekst.trimmed().isEmpty() ? std::optional<double>(0.0) : Brojevi::ceo(tekst);
+}
+
+QString ModelUnosa::tekstZaUnos(const QVariant& v) {
+    if (v.isNull()) return {};
+    QLocale l = Funkcije::SrpskiLokal();
+    l.setNumberOptions(QLocale::OmitGroupSeparator);
+    return l.toString(v.toDouble(), 'g', 15);
+}
+
+void ModelUnosa::prijavi(int kolona) {
+    QMetaObject::invokeMethod(this, [this, kolona] { emit neispravno(kolona); }, Qt::QueuedConnection);
+}
+
+ModelStavki::ModelStavki(QObject* roditelj) : ModelUnosa(roditelj) {}
 
 void ModelStavki::postaviVrstu(Urednik::Vrsta v, int decimale) {
     vrsta_ = v;
@@ -39,9 +55,7 @@ QVariant ModelStavki::data(const QModelIndex& i, int uloga) const {
     if (i.column() >= kKol && (uloga == Qt::DisplayRole || uloga == Qt::EditRole)) {
         if (v.isNull()) return QString();
         if (uloga == Qt::DisplayRole) return Funkcije::FormatBroja(v.toDouble(), decimale_);
-        QLocale l = Funkcije::SrpskiLokal();
-        l.setNumberOptions(QLocale::OmitGroupSeparator);
-        return l.toString(v.toDouble(), 'g', 15);
+        return tekstZaUnos(v);
     }
     if (i.column() >= 3 && uloga == Qt::TextAlignmentRole) return int(Qt::AlignRight | Qt::AlignVCenter);
     return ListaModel::data(i, uloga);
@@ -49,16 +63,21 @@ QVariant ModelStavki::data(const QModelIndex& i, int uloga) const {
 
 bool ModelStavki::setData(const QModelIndex& i, const QVariant& v, int uloga) {
     if (!i.isValid() || uloga != Qt::EditRole || !(flags(i) & Qt::ItemIsEditable)) return false;
-    const QString tekst = v.toString();
-    std::optional<double> broj = tekst.trimmed().isEmpty() ? std::optional<double>(0.0) : Brojevi::ceo(tekst);
-    if (!broj) {
-        // The message waits until the editor has closed.
-        QMetaObject::invokeMethod(this, [this, k = i.column()] { emit neispravno(k); }, Qt::QueuedConnection);
+    const std::optional<double> b = broj(v.toString());
+    if (!b) {
+        prijavi(i.column());
         return false;
     }
-    if (red_ >= 0 && red_ != i.row()) sacuvaj();
+    if (red_ >= 0 && red_ != i.row()) {
+        try {
+            sacuvaj();
+        } catch (const std::exception&) {
+            prijavi(i.column());
+            return false;
+        }
+    }
     red_ = i.row();
-    postaviVrednost(i.row(), i.column(), *broj);
+    postaviVrednost(i.row(), i.column(), *b);
     izracunaj(i.row(), i.column());
     return true;
 }
@@ -98,4 +117,70 @@ void ModelStavki::sacuvaj() {
                       vrednost(r, kRab).toDouble(), vrednost(r, kNeto).toDouble(), artikal(r)});
     }
     red_ = -1;
+}
+
+// ---------------------------------------------------------------------------------------
+// ModelTroskova
+
+namespace {
+// The columns of the service layout that edit, by index: the line's own fields.
+bool menjaTrosak(bool nalog, int k) { return nalog ? k >= 1 && k <= 3 : (k >= 2 && k <= 6) || k == 8 || k == 10; }
+}  // namespace
+
+Qt::ItemFlags ModelTroskova::flags(const QModelIndex& i) const {
+    Qt::ItemFlags f = ListaModel::flags(i);
+    if (i.isValid() && menjaTrosak(nalog_, i.column())) f |= Qt::ItemIsEditable;
+    return f;
+}
+
+QVariant ModelTroskova::data(const QModelIndex& i, int uloga) const {
+    if (i.isValid() && uloga == Qt::EditRole && vrsta(i.column()) == VrstaKolone::Broj)
+        return tekstZaUnos(vrednost(i.row(), i.column()));
+    // A work order's cost quantities have twice the decimals, as its material has.
+    if (i.isValid() && nalog_ && i.column() == 2 && uloga == Qt::DisplayRole) {
+        const QVariant v = vrednost(i.row(), 2);
+        return v.isNull() ? QString() : Funkcije::FormatBroja(v.toDouble(), 2 * Promenljive::Decimale);
+    }
+    // The line's id and its VAT type's id are whole numbers.
+    if (i.isValid() && (i.column() == 0 || (!nalog_ && i.column() == 9)) && uloga == Qt::DisplayRole) {
+        const QVariant v = vrednost(i.row(), i.column());
+        return v.isNull() ? QString() : QString::number(v.toLongLong());
+    }
+    return ListaModel::data(i, uloga);
+}
+
+bool ModelTroskova::setData(const QModelIndex& i, const QVariant& v, int uloga) {
+    if (!i.isValid() || uloga != Qt::EditRole || !(flags(i) & Qt::ItemIsEditable)) return false;
+    const int k = i.column();
+    const QString polje = kolona(k).izraz;
+    QVariant vrednostPolja = v.toString();
+    if (vrsta(k) == VrstaKolone::Broj) {
+        const std::optional<double> b = broj(v.toString());
+        if (!b) {
+            prijavi(k);
+            return false;
+        }
+        vrednostPolja = *b;
+    }
+    const qint64 id = linija(i.row());
+    try {
+        if (!nalog_ && k == 10) {
+            // A line without a quantity has no price to derive.
+            if (!Urednik::vrednostTroska(id, vrednostPolja.toDouble())) {
+                prijavi(k);
+                return false;
+            }
+            const double kol = vrednost(i.row(), 3).toDouble();
+            postaviVrednost(i.row(), 4, (vrednostPolja.toDouble() - vrednost(i.row(), 6).toDouble()) / kol);
+        } else {
+            // The column's name is the program's own (the grid's definition), never typed text.
+            Sql::promeni(QStringLiteral("UPDATE %1 SET %2 = ? WHERE d_id = ?").arg(Urednik::RadneTabele::tmpdod(), Sql::ime(polje)),
+                         {vrednostPolja, id});
+        }
+    } catch (const std::exception&) {
+        prijavi(k);
+        return false;
+    }
+    postaviVrednost(i.row(), k, vrednostPolja);
+    return true;
 }

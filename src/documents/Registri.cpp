@@ -386,7 +386,7 @@ Brisanje mozeBrisanjeRegistra(qint64 id) {
 void obrisiRegistar(qint64 id) {
     Sql::promeni(QStringLiteral("DELETE FROM registratori WHERE r_nad=?"), {id});
     Sql::promeni(QStringLiteral("DELETE FROM registratori WHERE r_id=?"), {id});
-    Funkcije::InLog(QStringLiteral("Brisanje registratora, id=") + QString::number(id));
+    Funkcije::UpisiLog(QStringLiteral("Brisanje registratora, id=") + QString::number(id));
 }
 
 QList<qint64> prebroj(const QSet<qint64>& magacini, const QSet<qint64>& artikli) {
@@ -470,7 +470,7 @@ BrisanjeDokumenta obrisiDokument(const QString& grupa, qint64 id) {
     } else {
         return b;
     }
-    Funkcije::InLog(b.log);
+    Funkcije::UpisiLog(b.log);
     return b;
 }
 

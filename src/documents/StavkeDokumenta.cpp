@@ -274,28 +274,41 @@ void ucitajNalog(qint64 dokumentId) {
                  {dokumentId});
 }
 
+namespace {
+// The stock of warehouse z (a quoted stock column) as the rows show it.
+QString postaviZalihe(const QString& z) {
+    return QStringLiteral("t_tkol = x.%1, t_taltkol = CASE WHEN ifnull(t_ajmkol,0) = 0 OR x.%1 IS NULL THEN NULL "
+                          "ELSE round(x.%1 / t_ajmkol, 2) END")
+        .arg(z);
+}
+}  // namespace
+
 void zalihe(qint64 magacin) {
     const QString z = Sql::kolonaZaliha(magacin);
-    // Every row, also those of articles without a stock row (they get none).
-    Sql::promeni(QStringLiteral("UPDATE %1 SET t_tkol = (SELECT %2 FROM zalihe WHERE z_art = %1.t_art), "
-                                "t_taltkol = (SELECT CASE WHEN ifnull(%1.t_ajmkol,0) = 0 THEN NULL "
-                                "ELSE round(%2 / %1.t_ajmkol, 2) END FROM zalihe WHERE z_art = %1.t_art)")
-                     .arg(tmpui(), z));
+    // Every row in one pass, also those of articles without a stock row (they get none).
+    Sql::promeni(QStringLiteral("UPDATE %1 SET %3 FROM (SELECT t.t_id AS id, z.%2 FROM %1 t LEFT JOIN zalihe z ON z.z_art = t.t_art) x "
+                                "WHERE x.id = %1.t_id")
+                     .arg(tmpui(), z, postaviZalihe(z)));
 }
 
 void cenovnik(const Profil& p, qint64 magacin, qint64 nabavni, qint64 cenovnikId, double delilac) {
     const QString ui = tmpui();
-    const QString prodajna = Sql::kolonaCena(cenovnikId);
+    const QString z = Sql::kolonaZaliha(magacin);
+    const QString prodajna = QStringLiteral("c.") + Sql::kolonaCena(cenovnikId);
     // A warehouse without a purchase list proposes no purchase price.
     const QString nabavna = p.vrsta == Vrsta::Nivelacija ? prodajna
-                            : nabavni > 0                ? Sql::kolonaCena(nabavni)
+                            : nabavni > 0                ? QStringLiteral("c.") + Sql::kolonaCena(nabavni)
                                                          : QStringLiteral("0");
-    Sql::promeni(QStringLiteral("UPDATE %1 SET t_pc = 0, t_nc = 0 WHERE t_kol = 0").arg(ui));
-    zalihe(magacin);
-    Sql::promeni(QStringLiteral("UPDATE %1 SET t_pc = c.%2 / ?, t_nc = %3 / ? FROM cene c WHERE c.c_art = %1.t_art AND %1.t_kol = 0")
-                     .arg(ui, prodajna, nabavni > 0 || p.vrsta == Vrsta::Nivelacija ? QStringLiteral("c.") + nabavna : nabavna),
+    // One pass over every row: the stock of the warehouse; the rows without a quantity take
+    // the list's prices (0 for an article without a price row) and have no net value; the
+    // lines keep their prices and so their net values.
+    Sql::promeni(QStringLiteral("UPDATE %1 SET %2, t_pc = CASE WHEN t_kol = 0 THEN ifnull(x.pc / ?, 0) ELSE t_pc END, "
+                                "t_nc = CASE WHEN t_kol = 0 THEN ifnull(x.nc / ?, 0) ELSE t_nc END, "
+                                "t_netovrednost = CASE WHEN t_kol = 0 THEN 0 ELSE t_netovrednost END "
+                                "FROM (SELECT t.t_id AS id, z.%3, %4 AS pc, %5 AS nc FROM %1 t LEFT JOIN zalihe z ON z.z_art = t.t_art "
+                                "LEFT JOIN cene c ON c.c_art = t.t_art) x WHERE x.id = %1.t_id")
+                     .arg(ui, postaviZalihe(z), z, prodajna, nabavna),
                  {delilac, delilac});
-    neto(p);
 }
 
 void rabat(const Profil& p, double procenat, bool napustanje) {

@@ -94,8 +94,8 @@ void ucitajNalog(qint64 dokumentId);
 void zalihe(qint64 magacin);
 // A price list chosen: the rows without a quantity take the list's selling price and the
 // warehouse's purchase price (a levelling: the list's price as both), divided by delilac
-// (the rate while the prices are in a foreign currency); the stock of the warehouse; the
-// net values.
+// (the rate while the prices are in a foreign currency), and have no net value; the stock
+// of the warehouse into every row. One pass over the table.
 void cenovnik(const Profil& p, qint64 magacin, qint64 nabavni, qint64 cenovnikId, double delilac);
 // The header discount: into the rows without a quantity (typing), or into every row whose
 // discount is 0 (leaving the box); then the net values.

@@ -42,12 +42,6 @@ namespace P = Promenljive;
 namespace {
 const QString kIme = QStringLiteral("frmRegistratori");
 
-QPushButton* dugme(const QString& ime, const QString& natpis) {
-    auto* b = new QPushButton(natpis);
-    b->setObjectName(ime);
-    return b;
-}
-
 QAction* stavka(QMenu* m, const char* ime) {
     for (QAction* a : m->actions())
         if (a->objectName() == QLatin1String(ime)) return a;
@@ -332,13 +326,7 @@ void frmRegistratori::TreeView1_NodeClick(QTreeWidgetItem* cvor) {
     osveziSaFilterom();
 }
 
-void frmRegistratori::oznaciIzabrani() {
-    for (QTreeWidgetItem* c : Stablo::cvorovi(TreeView1)) {
-        QFont f = c->font(0);
-        f.setBold(c == TreeView1->currentItem());
-        c->setFont(0, f);
-    }
-}
+void frmRegistratori::oznaciIzabrani() { Stablo::podebljajTekuci(TreeView1); }
 
 void frmRegistratori::chkFilter_Click() {
     if (chkFilter->checkState() != Qt::Unchecked)
@@ -782,26 +770,14 @@ bool frmRegistratori::eventFilter(QObject* o, QEvent* e) {
             case Qt::Key_Escape: QTimer::singleShot(0, this, [this] { istovari(); }); return true;
             default: break;
             }
-        } else if (o == txtFilter) {
-            if (k->key() == Qt::Key_F3) {
-                DataGrid1->setFocus();
-                return true;
-            }
-            if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-                chkFilter->setCheckState(chkFilter->checkState() == Qt::Unchecked ? Qt::Checked : Qt::Unchecked);
-                chkFilter_Click();
-                return true;
-            }
         }
-    } else if (e->type() == QEvent::MouseButtonPress && (o == TreeView1 || o == TreeView1->viewport())) {
-        auto* m = static_cast<QMouseEvent*>(e);
-        if (m->button() == Qt::RightButton) {
-            meniRegistara(m->globalPosition().toPoint());
-            return true;
-        }
-    } else if (e->type() == QEvent::FocusIn && o == txtFilter) {
-        QTimer::singleShot(0, txtFilter, [this] { txtFilter->selectAll(); });
     }
+    if (kutijaFiltera(o, e, txtFilter, DataGrid1, [this] {
+            chkFilter->setCheckState(chkFilter->checkState() == Qt::Unchecked ? Qt::Checked : Qt::Unchecked);
+            chkFilter_Click();
+        }))
+        return true;
+    if (desniTasterStabla(o, e, TreeView1, [this](const QPoint& p) { meniRegistara(p); })) return true;
     return ProzorListe::eventFilter(o, e);
 }
 
