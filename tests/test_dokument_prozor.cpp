@@ -653,7 +653,8 @@ TEST_F(DokumentProzor, ShiftEnterAndRealBoxesAfterTheEditorCloses) {
     ASSERT_TRUE(ed);
     ed->setText(QStringLiteral("pet"));
     kuca(ed, Qt::Key_Return);
-    QApplication::processEvents();
+    // The value reaches the model from the event loop, and its box after that.
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
     EXPECT_EQ(zatvoreno, 1);
     EXPECT_EQ(m->index(1, 5).data().toString(), QStringLiteral("0,00"));
     // Shift+Enter with a real input box.

@@ -1,5 +1,6 @@
 #include "documents/frmDokument.h"
 
+#include "common/DelegatCelije.h"
 #include "common/Dijalozi.h"
 #include "common/Formati.h"
 #include "common/Kolone.h"
@@ -248,14 +249,8 @@ qint64 frmDokument::magacinStavki() const {
 }
 
 bool frmDokument::sacuvajRed(Procedura& p) {
-    {
-        // An open cell editor hands its text over first.
-        if (QWidget* ed = DataGrid1->focusWidget(); ed && ed != DataGrid1 && DataGrid1->isAncestorOf(ed)) {
-            QMetaObject::invokeMethod(DataGrid1, "commitData", Q_ARG(QWidget*, ed));
-            QMetaObject::invokeMethod(DataGrid1, "closeEditor", Q_ARG(QWidget*, ed),
-                                      Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
-        }
-    }
+    // An open cell editor hands its text over first.
+    DelegatCelije::predajOdmah(DataGrid1);
     return p.upis([&] { model1_->sacuvaj(); });
 }
 

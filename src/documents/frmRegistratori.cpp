@@ -199,11 +199,18 @@ void frmRegistratori::dokumentDugmad(bool da) {
 
 void frmRegistratori::ukljuci(QWidget* w, bool da) {
     using K = Registri::Komanda;
-    if (w == cmdNoviDok) da = da && Registri::izgradjena(K::NoviDok);
-    else if (w == cmdIzmeniDok) da = da && Registri::izgradjena(K::IzmeniDok);
-    else if (w == cmdPOS) da = da && Registri::izgradjena(K::POS);
+    if (w == cmdNoviDok) da = da && izgradjeno(K::NoviDok);
+    else if (w == cmdIzmeniDok) da = da && izgradjeno(K::IzmeniDok);
+    else if (w == cmdPOS) da = da && izgradjeno(K::POS);
     else if (w == cmdStampa) da = da && Stampa::postoji();
     w->setEnabled(da);
+}
+
+bool frmRegistratori::izgradjeno(Registri::Komanda k) const {
+    if (!Registri::izgradjena(k)) return false;
+    if (k != Registri::Komanda::NoviDok && k != Registri::Komanda::IzmeniDok) return true;
+    const QString grupa = regGrupa();
+    return RegistarProzora::postojiVrsta(Registri::editor(grupa, grupa == QLatin1String("rob") ? QStringLiteral("U") : QString()));
 }
 
 QString frmRegistratori::izabraniCvor() const {
@@ -357,7 +364,7 @@ void frmRegistratori::otvoriEditor(const QString& ime, const std::function<void(
 }
 
 void frmRegistratori::cmdNoviDok_Click() {
-    if (!Registri::izgradjena(Registri::Komanda::NoviDok)) return;
+    if (!izgradjeno(Registri::Komanda::NoviDok)) return;
     Procedura p(kIme, QStringLiteral("cmdNoviDok_Click"));
     const QString id = izabraniCvor();
     if (id == QLatin1String("0")) return;
@@ -377,7 +384,7 @@ void frmRegistratori::cmdNoviDok_Click() {
 }
 
 void frmRegistratori::cmdIzmeniDok_Click() {
-    if (!Registri::izgradjena(Registri::Komanda::IzmeniDok)) return;
+    if (!izgradjeno(Registri::Komanda::IzmeniDok)) return;
     Procedura p(kIme, QStringLiteral("cmdIzmeniDok_Click"));
     const int red = tekuciRed();
     if (red < 0 || red >= model_->rowCount()) return;
@@ -407,7 +414,7 @@ void frmRegistratori::cmdIzmeniDok_Click() {
 }
 
 void frmRegistratori::cmdPOS_Click() {
-    if (!Registri::izgradjena(Registri::Komanda::POS)) return;
+    if (!izgradjeno(Registri::Komanda::POS)) return;
     Procedura p(kIme, QStringLiteral("cmdPOS_Click"));
     const QString id = izabraniCvor();
     bool izlaz = false;
@@ -731,7 +738,7 @@ void frmRegistratori::pripremiMeni(QMenu* m) {
         {"mnuStornoDok", K::Storno},       {"mnuRazvezDok", K::Razvezivanje},  {"mnuRadSaFajl", K::RadSaFajlovima},
         {"mnuPregPovDok", K::PovezaniDokumenti}};
     for (const auto& [ime, komanda] : registarske)
-        if (QAction* a = stavka(m, ime)) a->setEnabled(!bezRegistra && (!komanda || Registri::izgradjena(*komanda)));
+        if (QAction* a = stavka(m, ime)) a->setEnabled(!bezRegistra && (!komanda || izgradjeno(*komanda)));
     // The fiscal device's items are never offered.
     postavi({"mnuFisk"}, [](QAction* a) { a->setEnabled(false); });
     if (!bezRegistra && Stampa::postoji()) postavi({"mnuPrintDok"}, [](QAction* a) { a->setEnabled(true); });

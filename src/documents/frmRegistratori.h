@@ -98,6 +98,9 @@ private:
     void dokumentDugmad(bool da);
     // Enables or disables a control; a button of a command not built yet stays disabled.
     void ukljuci(QWidget* w, bool da);
+    // Whether a command is built; a new or changed document also needs its family's editor
+    // (the goods editor stands for a goods register's own).
+    bool izgradjeno(Registri::Komanda k) const;
     // The register of the selected node ("0" for the root or no selection).
     QString izabraniCvor() const;
     int tekuciRed() const;
