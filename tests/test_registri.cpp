@@ -1245,3 +1245,44 @@ TEST_F(RegistriProzor, TheTickedFilterHoldsAcrossAFamilySwitchAndARegisterDelete
     EXPECT_EQ(P::RegID, QStringLiteral("0"));
     EXPECT_FALSE(f->cmdBrisiDok->isEnabled());
 }
+
+TEST_F(RegistriProzor, NewAndChangeFollowTheChosenRegistersEditor) {
+    // Only the document editor is in the program: no transfer, statement or posting editor.
+    RegistarProzora::zaboraviVrste();
+    frmRegistratori::registruj();
+    RegistarProzora::registrujVrstu(QStringLiteral("frmDokument"), [] { return new Urednik(QStringLiteral("frmDokument")); },
+                                    true);
+    for (qint64 reg : {rIzlaz, rPrenos, rNiv, rRadni, rGk}) dok(reg, QStringLiteral("1"));
+    Sql::izvrsi(QStringLiteral("INSERT INTO izvodi (i_reg, i_broj) VALUES (?, '1')"), {rBanka});
+    struct Slucaj {
+        const char* grupa;
+        int pozicija;
+        qint64 reg;
+        bool ukljuceno;
+    };
+    const Slucaj slucajevi[] = {
+        {"rob", 0, rIzlaz, true}, {"rob", 0, rPrenos, false}, {"niv", 1, rNiv, true},
+        {"fin", 2, rBanka, false}, {"pro", 3, rRadni, true},  {"gk", -1, rGk, false},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(std::string(s.grupa) + " " + std::to_string(s.reg));
+        Urednik::otvoreni.clear();
+        frmRegistratori* f = otvori(s.grupa, s.pozicija);
+        cvor(f, r(s.reg));
+        EXPECT_EQ(f->cmdNoviDok->isEnabled(), s.ukljuceno);
+        EXPECT_EQ(f->cmdIzmeniDok->isEnabled(), s.ukljuceno);
+        EXPECT_TRUE(f->cmdBrisiDok->isEnabled());
+        if (s.pozicija == 0) {
+            f->otvoriMeni(QPoint(0, 0));
+            meni->hide();
+            EXPECT_EQ(stavka("mnuNoviDok")->isEnabled(), s.ukljuceno);
+            EXPECT_EQ(stavka("mnuIzmeniDok")->isEnabled(), s.ukljuceno);
+        }
+        // Reached another way, the handler opens what is built and nothing else.
+        f->DataGrid1->setCurrentIndex(f->modelDokumenata()->index(0, 1));
+        f->cmdNoviDok_Click();
+        EXPECT_EQ(Urednik::otvoreni.size(), s.ukljuceno ? 1 : 0);
+        EXPECT_EQ(f->isEnabled(), !s.ukljuceno);
+        RegistarProzora::istovari(QStringLiteral("frmDokument"));
+    }
+}

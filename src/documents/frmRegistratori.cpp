@@ -194,6 +194,7 @@ QString frmRegistratori::zapamceniCvor() const {
 }
 
 void frmRegistratori::dokumentDugmad(bool da) {
+    if (!da) urednik_.clear();
     for (QPushButton* b : {cmdNoviDok, cmdBrisiDok, cmdIzmeniDok, cmdPOS}) ukljuci(b, da);
 }
 
@@ -209,8 +210,7 @@ void frmRegistratori::ukljuci(QWidget* w, bool da) {
 bool frmRegistratori::izgradjeno(Registri::Komanda k) const {
     if (!Registri::izgradjena(k)) return false;
     if (k != Registri::Komanda::NoviDok && k != Registri::Komanda::IzmeniDok) return true;
-    const QString grupa = regGrupa();
-    return RegistarProzora::postojiVrsta(Registri::editor(grupa, grupa == QLatin1String("rob") ? QStringLiteral("U") : QString()));
+    return !urednik_.isEmpty() && RegistarProzora::postojiVrsta(urednik_);
 }
 
 QString frmRegistratori::izabraniCvor() const {
@@ -320,6 +320,7 @@ void frmRegistratori::TreeView1_NodeClick(QTreeWidgetItem* cvor) {
     Registri::Dugmad d;
     if (!p.korak([&] { d = Registri::izaberiCvor(stanje_, regGrupa(), Combo1->currentIndex(), kljuc); })) return;
     if (d.pokaziPOS) cmdPOS->show();
+    urednik_ = d.urednik;
     for (QPushButton* b : {cmdNoviDok, cmdBrisiDok, cmdIzmeniDok}) ukljuci(b, d.dokumenti);
     ukljuci(cmdPOS, d.pos);
     if (d.menjaRegistarska)
