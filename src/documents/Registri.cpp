@@ -292,6 +292,7 @@ Dugmad izaberiCvor(Stanje& s, const QString& grupa, int izbor, const QString& kl
     s.OsnovniWhere = P::DokWhere;
 
     const Dokumenti::Registar r = Dokumenti::registar(id.toLongLong());
+    if (kljuc != QLatin1String("n0")) d.urednik = editor(grupa, r.tip);
     if (kljuc != QLatin1String("n0") && r.postoji) {
         d.pos = r.tip.compare(QLatin1String("I"), Qt::CaseInsensitive) == 0 && r.kol;
         const Dokumenti::Registar nad = Dokumenti::registar(r.nad);

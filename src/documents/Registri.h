@@ -64,6 +64,7 @@ struct Dugmad {
     bool menjaRegistarska = false;  // whether the six buttons below take a new state
     bool registarska = false;   // cmdNov, cmdIzmena, cmdBrisi, cmdNoviDok, cmdBrisiDok, cmdIzmeniDok
     bool pokaziPOS = false;     // cmdPOS becomes visible (goods family)
+    QString urednik;            // a register's: the editor window of its documents (editor())
 };
 // The node choice for the node with this key ("n0" the root, "r<id>" a register) in the
 // family grupa (empty: by the selector's entry). Writes DokSelect, DokWhere, DokOrder and
