@@ -358,6 +358,61 @@ void uSerijama(const QString& sql, int kolona, const QList<QVariantList>& redovi
     }
 }
 
+Naredba::Naredba(const QString& sql) : h_(Baza::rucka(otvorenaVeza(nullptr))) {
+    if (!h_) throw GreskaIzuzetak(BrojGreske::Neodredjena, QStringLiteral("Veza sa bazom podataka nije otvorena."));
+    const QByteArray tekst = sql.toUtf8();
+    if (sqlite3_prepare_v2(h_, tekst.constData(), int(tekst.size()), &st_, nullptr) != SQLITE_OK || !st_)
+        throw GreskaIzuzetak(brojIzSqlite(sqlite3_extended_errcode(h_)), QString::fromUtf8(sqlite3_errmsg(h_)));
+}
+
+Naredba::~Naredba() { sqlite3_finalize(st_); }
+
+namespace {
+void proveriVezivanje(sqlite3* h, int rc) {
+    if (rc != SQLITE_OK)
+        throw GreskaIzuzetak(brojIzSqlite(sqlite3_extended_errcode(h)), QString::fromUtf8(sqlite3_errmsg(h)));
+}
+}  // namespace
+
+void Naredba::vezi(int mesto, qint64 v) { proveriVezivanje(h_, sqlite3_bind_int64(st_, mesto, v)); }
+void Naredba::vezi(int mesto, double v) { proveriVezivanje(h_, sqlite3_bind_double(st_, mesto, v)); }
+void Naredba::vezi(int mesto, const QByteArray& tekst) {
+    proveriVezivanje(h_, tekst.isNull() ? sqlite3_bind_null(st_, mesto)
+                                        : sqlite3_bind_text(st_, mesto, tekst.constData(), int(tekst.size()),
+                                                            SQLITE_TRANSIENT));
+}
+void Naredba::veziNull(int mesto) { proveriVezivanje(h_, sqlite3_bind_null(st_, mesto)); }
+
+bool Naredba::red() {
+    if (gotova_) {
+        sqlite3_reset(st_);
+        gotova_ = false;
+    }
+    const int rc = sqlite3_step(st_);
+    if (rc == SQLITE_ROW) return true;
+    gotova_ = true;
+    if (rc == SQLITE_DONE) return false;
+    const GreskaIzuzetak g(brojIzSqlite(sqlite3_extended_errcode(h_)), QString::fromUtf8(sqlite3_errmsg(h_)));
+    sqlite3_reset(st_);
+    gotova_ = false;
+    throw g;
+}
+
+void Naredba::izvrsi() {
+    while (red()) {
+    }
+    sqlite3_reset(st_);
+    gotova_ = false;
+}
+
+bool Naredba::jeNull(int kolona) const { return sqlite3_column_type(st_, kolona) == SQLITE_NULL; }
+qint64 Naredba::broj(int kolona) const { return sqlite3_column_int64(st_, kolona); }
+double Naredba::realan(int kolona) const { return sqlite3_column_double(st_, kolona); }
+QByteArray Naredba::tekst(int kolona) const {
+    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st_, kolona));
+    return t ? QByteArray(t, sqlite3_column_bytes(st_, kolona)) : QByteArray();
+}
+
 Pripremljen::Pripremljen(const QString& sql) : Pripremljen(otvorenaVeza(nullptr), sql) {}
 
 Pripremljen::Pripremljen(const QSqlDatabase& db, const QString& sql) : db_(otvorenaVeza(&db)), q_(db_) {
