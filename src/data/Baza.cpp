@@ -374,35 +374,50 @@ void proveriVezivanje(sqlite3* h, int rc) {
 }
 }  // namespace
 
-void Naredba::vezi(int mesto, qint64 v) { proveriVezivanje(h_, sqlite3_bind_int64(st_, mesto, v)); }
-void Naredba::vezi(int mesto, double v) { proveriVezivanje(h_, sqlite3_bind_double(st_, mesto, v)); }
+void Naredba::pripremiVezivanje() {
+    // New values begin the statement again, whether its rows were read to the end or not.
+    if (korak_) sqlite3_reset(st_);
+    korak_ = false;
+    gotova_ = false;
+}
+
+void Naredba::vezi(int mesto, qint64 v) {
+    pripremiVezivanje();
+    proveriVezivanje(h_, sqlite3_bind_int64(st_, mesto, v));
+}
+void Naredba::vezi(int mesto, double v) {
+    pripremiVezivanje();
+    proveriVezivanje(h_, sqlite3_bind_double(st_, mesto, v));
+}
 void Naredba::vezi(int mesto, const QByteArray& tekst) {
+    pripremiVezivanje();
     proveriVezivanje(h_, tekst.isNull() ? sqlite3_bind_null(st_, mesto)
                                         : sqlite3_bind_text(st_, mesto, tekst.constData(), int(tekst.size()),
                                                             SQLITE_TRANSIENT));
 }
-void Naredba::veziNull(int mesto) { proveriVezivanje(h_, sqlite3_bind_null(st_, mesto)); }
+void Naredba::veziNull(int mesto) {
+    pripremiVezivanje();
+    proveriVezivanje(h_, sqlite3_bind_null(st_, mesto));
+}
 
 bool Naredba::red() {
-    if (gotova_) {
-        sqlite3_reset(st_);
-        gotova_ = false;
-    }
+    if (gotova_) pripremiVezivanje();  // after its last row the statement runs again
+    korak_ = true;
     const int rc = sqlite3_step(st_);
     if (rc == SQLITE_ROW) return true;
-    gotova_ = true;
-    if (rc == SQLITE_DONE) return false;
+    if (rc == SQLITE_DONE) {
+        gotova_ = true;
+        return false;
+    }
     const GreskaIzuzetak g(brojIzSqlite(sqlite3_extended_errcode(h_)), QString::fromUtf8(sqlite3_errmsg(h_)));
-    sqlite3_reset(st_);
-    gotova_ = false;
+    pripremiVezivanje();
     throw g;
 }
 
 void Naredba::izvrsi() {
     while (red()) {
     }
-    sqlite3_reset(st_);
-    gotova_ = false;
+    pripremiVezivanje();
 }
 
 bool Naredba::jeNull(int kolona) const { return sqlite3_column_type(st_, kolona) == SQLITE_NULL; }

@@ -121,6 +121,7 @@ public:
     void vezi(int mesto, const QByteArray& tekst);  // UTF-8 text; a null array binds Null
     void veziNull(int mesto);
     // Steps to the next row: false at the end (a statement that returns no rows runs).
+    // Binding a value, or a step after the end, begins the statement again.
     bool red();
     // Runs the statement to its end and readies it for other values.
     void izvrsi();
@@ -131,9 +132,12 @@ public:
     QByteArray tekst(int kolona) const;  // UTF-8 text; a null array for Null
 
 private:
+    void pripremiVezivanje();
+
     sqlite3* h_ = nullptr;
     sqlite3_stmt* st_ = nullptr;
-    bool gotova_ = false;
+    bool korak_ = false;   // stepped since it was last made ready
+    bool gotova_ = false;  // its last step found the end
 };
 }  // namespace Sql
 
