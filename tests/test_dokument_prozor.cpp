@@ -4,9 +4,12 @@
 
 #include "common/Promenljive.h"
 #include "common/Prozor.h"
+#include "common/Stabla.h"
 #include "data/Baza.h"
+#include "documents/ModelDokumenata.h"
 #include "documents/ModelStavki.h"
 #include "documents/frmDokument.h"
+#include "documents/frmRegistratori.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -17,12 +20,16 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QElapsedTimer>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
+#include <QTreeWidget>
 
 namespace P = Promenljive;
 using Urednik::Vrsta;
@@ -89,6 +96,12 @@ protected:
         Sql::izvrsi(QStringLiteral("INSERT INTO ulaz (u_dok,u_art,u_mag,u_kol,u_ncena,u_pcena,u_rab,u_por) VALUES (?,?,1,10,100,150,5,10)"),
                     {d, art[1]});
         return d;
+    }
+    // Runs the event loop until uslov holds, a second at most.
+    static void cekaj(const std::function<bool()>& uslov) {
+        QElapsedTimer t;
+        t.start();
+        while (!uslov() && t.elapsed() < 1000) QApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     static double t(qint64 a, const char* k) {
         return Sql::vrednost(QStringLiteral("SELECT %1 FROM %2 WHERE t_art = ?").arg(QLatin1String(k), Urednik::RadneTabele::tmpui()), {a})
@@ -627,51 +640,28 @@ TEST_F(DokumentProzor, ShiftEnterAndRealBoxesAfterTheEditorCloses) {
 
     // Real boxes: a text that is no number typed into a cell and Enter; the box opens after
     // the editor has closed and a timer closes it.
-    QtDijalozi stvarni;
-    Dijalozi::postavi(&stvarni);
-    QTimer zatvarac;
-    int zatvoreno = 0;
-    QObject::connect(&zatvarac, &QTimer::timeout, [&] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            if (auto* b = qobject_cast<QMessageBox*>(w)) {
-                b->buttons().first()->click();
-                ++zatvoreno;
-            } else if (auto* d = qobject_cast<QInputDialog*>(w)) {
-                d->setTextValue(QStringLiteral("10"));
-                d->accept();
-                ++zatvoreno;
-            }
-        }
-    });
-    zatvarac.start(50);
-    f->activateWindow();
-    f->DataGrid1->setFocus();
-    f->DataGrid1->setCurrentIndex(m->index(1, 5));
-    f->DataGrid1->edit(m->index(1, 5));
-    QApplication::processEvents();
-    auto* ed = f->DataGrid1->viewport()->findChild<QLineEdit*>();
-    ASSERT_TRUE(ed);
-    ed->setText(QStringLiteral("pet"));
-    kuca(ed, Qt::Key_Return);
-    QApplication::processEvents();
-    EXPECT_EQ(zatvoreno, 1);
-    EXPECT_EQ(m->index(1, 5).data().toString(), QStringLiteral("0,00"));
-    // Shift+Enter with a real input box.
-    f->DataGrid1->setCurrentIndex(m->index(0, 7));
-    kuca(f->DataGrid1, Qt::Key_Return, Qt::ShiftModifier);
-    QApplication::processEvents();
-    EXPECT_EQ(zatvoreno, 2);
-    EXPECT_NEAR(t(art[0], "t_nc"), 120.5 / 1.1, 1e-9);
-    zatvarac.stop();
-    Dijalozi::postavi(&dijalozi);
+    {
+        StvarnePoruke stvarne;
+        stvarne.unosi = {QStringLiteral("10")};
+        f->DataGrid1->setFocus();
+        f->DataGrid1->setCurrentIndex(m->index(1, 5));
+        f->DataGrid1->edit(m->index(1, 5));
+        QApplication::processEvents();
+        auto* ed = f->DataGrid1->viewport()->findChild<QLineEdit*>();
+        ASSERT_TRUE(ed);
+        ed->setText(QStringLiteral("pet"));
+        kuca(ed, Qt::Key_Return);
+        cekaj([&] { return !stvarne.tekstovi.isEmpty(); });
+        EXPECT_EQ(stvarne.tekstovi, QStringList{QStringLiteral("Polje \"KOLIČINA\" mora biti broj.")});
+        EXPECT_EQ(m->index(1, 5).data().toString(), QStringLiteral("0,00"));
+        // Shift+Enter with a real input box.
+        f->DataGrid1->setCurrentIndex(m->index(0, 7));
+        kuca(f->DataGrid1, Qt::Key_Return, Qt::ShiftModifier);
+        cekaj([&] { return stvarne.tekstovi.size() >= 2; });
+        EXPECT_EQ(stvarne.tekstovi.size(), 2);
+        EXPECT_NEAR(t(art[0], "t_nc"), 120.5 / 1.1, 1e-9);
+    }
 }
-
-#include "common/Stabla.h"
-#include "documents/ModelDokumenata.h"
-#include "documents/frmRegistratori.h"
-
-#include <QMenu>
-#include <QTreeWidget>
 
 TEST_F(DokumentProzor, RegistersWindowOpensTheEditorOfEachFamily) {
     frmRegistratori::registruj();
@@ -740,7 +730,6 @@ TEST_F(DokumentProzor, PopUpMenuStoresTheActiveWindow) {
     meni->close();
 }
 
-#include <QMdiSubWindow>
 
 TEST_F(DokumentProzor, Snimci) {
     const QString folder = qEnvironmentVariable("RAVO_SNIMCI");
