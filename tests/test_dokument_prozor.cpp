@@ -300,6 +300,16 @@ TEST_F(DokumentProzor, EditingLocksConversionsAndNetValue) {
     EXPECT_EQ(t(m->artikal(2), "t_kol"), 6.0);
     EXPECT_EQ(t(art[3], "t_rab"), 5.0);
     EXPECT_EQ(t(m->artikal(2), "t_rab"), 0.0);
+    // A cell still being edited when a bulk change comes is stored first.
+    f->DataGrid1->setCurrentIndex(m->index(3, 5));
+    f->DataGrid1->edit(m->index(3, 5));
+    auto* ed = f->DataGrid1->viewport()->findChild<QLineEdit*>();
+    ASSERT_TRUE(ed);
+    ed->setText(QStringLiteral("7"));
+    f->Text1[3]->setText(QStringLiteral("4"));
+    f->Text1_Change(3);
+    EXPECT_EQ(t(m->artikal(3), "t_kol"), 7.0);
+    EXPECT_EQ(t(m->artikal(3), "t_rab"), 5.0);  // a line keeps its own discount
     // A text that is no number is refused, said after the edit.
     EXPECT_FALSE(m->setData(m->index(0, 5), QStringLiteral("dva")));
     EXPECT_TRUE(dijalozi.prikazano.isEmpty());
