@@ -865,3 +865,33 @@ TEST_F(DokumentProzor, AnArticleAddedAfterStartKeepsItsStoredLine) {
     EXPECT_EQ(f->Label11->text(), QString());
     EXPECT_EQ(t(novi, "t_kol"), 5.0);
 }
+
+TEST_F(DokumentProzor, WhatTheSaveReads) {
+    frmDokument* f = otvori(rIzlaz, "new");
+    ModelStavki* m = f->modelStavki();
+    f->ComboPar->setCurrentIndex(f->ComboPar->findText(QStringLiteral("Alfa")));
+    f->ComboPar_Click();
+    ASSERT_TRUE(m->setData(m->index(0, 5), QStringLiteral("3")));  // pending in the grid
+    f->Text1[0]->setText(QStringLiteral("A-12"));
+    f->DTPicker1->setDate(QDate(2024, 5, 10));
+    f->txtNap->setPlainText(QStringLiteral("napomena"));
+    std::optional<Urednik::StanjeDokumenta> s = f->zaSnimanje();
+    ASSERT_TRUE(s);
+    EXPECT_EQ(t(m->artikal(0), "t_kol"), 3.0);  // the row was stored first
+    EXPECT_EQ(s->broj, QStringLiteral("A-12"));
+    EXPECT_EQ(s->datum, QDate(2024, 5, 10));
+    EXPECT_EQ(s->rokPlacanja, 30);
+    EXPECT_EQ(s->rokDatum, QDate(2024, 6, 9));
+    EXPECT_EQ(s->rabat, 5.0);
+    EXPECT_EQ(s->kurs, 117.5);  // the rate valid on the new date
+    EXPECT_EQ(s->napomena, QStringLiteral("napomena"));
+    EXPECT_EQ(s->partnerId, Sql::vrednost(QStringLiteral("SELECT p_id FROM partneri WHERE p_naziv = 'Alfa'")).toLongLong());
+    EXPECT_EQ(s->magacinId, 1);
+    EXPECT_EQ(s->cenovnikId, 1);
+    EXPECT_EQ(s->valutaId, 1);
+    EXPECT_EQ(s->mod, QStringLiteral("new"));
+    EXPECT_EQ(s->profil.registratorId, rIzlaz);
+    f->Text1[2]->setText(QStringLiteral("1,2,3"));
+    EXPECT_FALSE(f->zaSnimanje());
+    EXPECT_EQ(dijalozi.tekstovi().last(), QStringLiteral("Polje \"Kurs\" mora biti broj."));
+}

@@ -1003,6 +1003,45 @@ void frmDokument::cmdBridiTros_Click() {
 // ---------------------------------------------------------------------------------------
 // Window
 
+std::optional<StanjeDokumenta> frmDokument::zaSnimanje() {
+    Procedura p(kIme, QStringLiteral("cmdSnimi_Click"));
+    if (!sacuvajRed(p)) return std::nullopt;
+    StanjeDokumenta s = stanje_;
+    s.broj = Text1[0]->text();
+    s.broj2 = Text1[4]->text();
+    s.datum = DTPicker1->date();
+    s.datum2 = DTPicker2->date();
+    s.napomena = txtNap->toPlainText();
+    struct Polje {
+        QLineEdit* box;
+        const char* naziv;
+        bool vazi;
+    } const polja[] = {{Text1[1], "Rok plaćanja", !radniNalog()},
+                       {Text1[2], "Kurs", !radniNalog()},
+                       {Text1[3], radniNalog() ? "Količina" : "Rabat (%)", true}};
+    double vrednosti[3] = {0, 0, 0};
+    for (int i = 0; i < 3; ++i) {
+        if (!polja[i].vazi) continue;
+        const std::optional<double> b = ModelUnosa::broj(polja[i].box->text());
+        if (!b) {
+            poruka(Brojevi::porukaNijeBroj(QString::fromUtf8(polja[i].naziv)));
+            return std::nullopt;
+        }
+        vrednosti[i] = *b;
+    }
+    if (radniNalog()) {
+        s.planKolicina = vrednosti[2];
+        s.zatvoren = chkZatvoren->isChecked();
+        s.rokDatum = s.zatvoren ? DTPicker2->date() : QDate();
+    } else {
+        s.rokPlacanja = int(vrednosti[0]);
+        s.kurs = vrednosti[1];
+        s.rabat = vrednosti[2];
+        s.rokDatum = s.datum.addDays(s.rokPlacanja);
+    }
+    return s;
+}
+
 void frmDokument::cmdOdustani_Click() { istovari(); }
 
 void frmDokument::Istovarivanje(Procedura&) {
