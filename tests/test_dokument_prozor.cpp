@@ -891,6 +891,14 @@ TEST_F(DokumentProzor, WhatTheSaveReads) {
     EXPECT_EQ(s->valutaId, 1);
     EXPECT_EQ(s->mod, QStringLiteral("new"));
     EXPECT_EQ(s->profil.registratorId, rIzlaz);
+    // A typed name: Enter chooses the partner of that name; a name of none chooses none.
+    f->ComboPar->setEditText(QStringLiteral("beta"));
+    kuca(f->ComboPar->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(f->stanje().partnerId, Sql::vrednost(QStringLiteral("SELECT p_id FROM partneri WHERE p_naziv = 'Beta'")).toLongLong());
+    f->ComboPar->setEditText(QStringLiteral("Gama"));
+    EXPECT_EQ(f->zaSnimanje()->partnerId, 0);
+    kuca(f->ComboPar->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(f->stanje().partnerId, 0);
     f->Text1[2]->setText(QStringLiteral("1,2,3"));
     EXPECT_FALSE(f->zaSnimanje());
     EXPECT_EQ(dijalozi.tekstovi().last(), QStringLiteral("Polje \"Kurs\" mora biti broj."));

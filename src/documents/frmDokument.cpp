@@ -1007,6 +1007,8 @@ std::optional<StanjeDokumenta> frmDokument::zaSnimanje() {
     Procedura p(kIme, QStringLiteral("cmdSnimi_Click"));
     if (!sacuvajRed(p)) return std::nullopt;
     StanjeDokumenta s = stanje_;
+    // A partner's name typed over the chosen one chooses none.
+    if (ComboPar->currentText() != ComboPar->itemText(ComboPar->currentIndex())) s.partnerId = 0;
     s.broj = Text1[0]->text();
     s.broj2 = Text1[4]->text();
     s.datum = DTPicker1->date();
@@ -1133,6 +1135,14 @@ bool frmDokument::eventFilter(QObject* o, QEvent* e) {
                 return true;
             }
         if ((o == ComboPar || o == ComboPar->lineEdit()) && enter) {
+            // A typed name chooses its partner; a text that names none chooses none.
+            const QString tekst = ComboPar->currentText();
+            if (!tekst.isEmpty() && tekst != ComboPar->itemText(ComboPar->currentIndex())) {
+                ComboPar->setCurrentIndex(ComboPar->findText(tekst, Qt::MatchFixedString));
+                if (ComboPar->currentIndex() < 0) ComboPar->setEditText(tekst);
+                ComboPar_Click();
+                return true;
+            }
             if (ComboPar->currentIndex() < 0 && ComboPar->count()) {
                 ComboPar->setCurrentIndex(0);
                 ComboPar_Click();
