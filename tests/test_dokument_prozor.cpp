@@ -390,10 +390,15 @@ TEST_F(DokumentProzor, FilterTypeAheadAndSort) {
     EXPECT_EQ(f->Label11->text(), QStringLiteral("AB"));
     EXPECT_EQ(f->DataGrid1->currentIndex().row(), 0);
 
+    // A row being edited is stored before a header click reads the rows again.
+    ASSERT_TRUE(f->modelStavki()->setData(f->modelStavki()->index(3, 5), QStringLiteral("9")));
+    const qint64 sa = f->modelStavki()->artikal(3);
     // Header clicks: ŠIFRA descending after ascending; POREZ by t_por.
     f->listaStavki()->sortiraj(1);
     f->listaStavki()->sortiraj(1);
     EXPECT_EQ(kolona(f->modelStavki(), 1).first(), QStringLiteral("Š1"));
+    EXPECT_EQ(t(sa, "t_kol"), 9.0);
+    EXPECT_FALSE(f->modelStavki()->imaIzmena());
     f->listaStavki()->sortiraj(10);
     EXPECT_EQ(f->modelStavki()->upit().order.sql, QStringLiteral(" order by t_por"));
 }
