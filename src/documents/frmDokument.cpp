@@ -183,6 +183,7 @@ void frmDokument::napraviKontrole() {
 
     txtNap = new QPlainTextEdit(this);
     txtNap->setObjectName(QStringLiteral("txtNap"));
+    txtNap->installEventFilter(this);
     cmdSnimi = dugme("cmdSnimi", QStringLiteral("&Snimi"), this);
     cmdOdustani = dugme("cmdOdustani", QStringLiteral("&Izlaz"), this);
     // Saving, linking and the linked documents come with the saving of documents.
@@ -1181,6 +1182,7 @@ bool frmDokument::eventFilter(QObject* o, QEvent* e) {
         }
     } else if (e->type() == QEvent::FocusIn) {
         if (auto* l = qobject_cast<QLineEdit*>(o)) QTimer::singleShot(0, l, &QLineEdit::selectAll);
+        if (o == txtNap) QTimer::singleShot(0, txtNap, &QPlainTextEdit::selectAll);
     } else if (e->type() == QEvent::FocusOut) {
         if (o == Text1[3]) Text1_LostFocus(3);
         for (int i = 0; i < 6; ++i)
