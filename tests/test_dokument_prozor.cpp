@@ -632,6 +632,17 @@ TEST_F(DokumentProzor, WorkOrder) {
     f->DTPicker1->setDate(QDate(2024, 3, 2));
     EXPECT_EQ(f->stanje().sastavnicaId, sas);
     EXPECT_EQ(f->ComboMag->count(), 1);
+    f->cmdOdustani->click();
+    QApplication::processEvents();
+
+    // The same order while the registers window shows another family: still a work order,
+    // captioned by its own register.
+    f = otvori(rUlaz, "chg", d, "rob");
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->stanje().profil.vrsta, Vrsta::RadniNalog);
+    EXPECT_EQ(f->Frame1->title(), QStringLiteral("Radni nalog"));
+    EXPECT_EQ(f->Caption(), QStringLiteral("RN"));
+    EXPECT_EQ(kolona(f->modelStavki(), 1), QStringList{QStringLiteral("ABZ")});
 }
 
 TEST_F(DokumentProzor, ShiftEnterAndRealBoxesAfterTheEditorCloses) {

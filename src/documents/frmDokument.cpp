@@ -317,7 +317,7 @@ bool frmDokument::otvori(Procedura& p) {
     P::StavOrder = DeoUpita(QStringLiteral(" order by t_sif "));
     P::StavWhere = DeoUpita(QStringLiteral(" "));
     P::IzborAktivan = false;
-    const bool nalog = P::RegGrupa == QLatin1String("pro");
+    const bool porodicaNaloga = P::RegGrupa == QLatin1String("pro");
     Text2[3]->setText(P::DefaultPorez);
 
     // The document of a change: handed over, or the registers window's current row.
@@ -336,11 +336,11 @@ bool frmDokument::otvori(Procedura& p) {
     if (!p.korak([&] {
             if (stanje_.novi()) {
                 stanje_.profil = profil(P::RegID.toLongLong());
-                if (nalog) stanje_.profil.vrsta = Vrsta::RadniNalog;
+                if (porodicaNaloga) stanje_.profil.vrsta = Vrsta::RadniNalog;
                 postoji = stanje_.profil.postoji;
             } else {
                 // The kind comes from the document's own register, whatever the tree shows.
-                stanje_.profil.vrsta = nalog ? Vrsta::RadniNalog : Vrsta::RobaUlaz;
+                stanje_.profil.vrsta = porodicaNaloga ? Vrsta::RadniNalog : Vrsta::RobaUlaz;
                 postoji = ucitajZaglavlje(dokId, stanje_);
             }
         }))
@@ -351,7 +351,11 @@ bool frmDokument::otvori(Procedura& p) {
         return false;
     }
     const Profil& pr = stanje_.profil;
-    if (frmRegistratori* r = frmRegistratori::instanca(); r && r->TreeView1->currentItem())
+    // A stored work order is one by its own register, whatever family the tree shows.
+    const bool nalog = pr.radniNalog();
+    // The caption names the document's own register.
+    if (frmRegistratori* r = frmRegistratori::instanca();
+        r && r->TreeView1->currentItem() && pr.registratorId == P::RegID.toLongLong())
         setCaption(r->TreeView1->currentItem()->text(0));
     else
         setCaption(pr.naziv);
