@@ -743,16 +743,32 @@ TEST_F(DokumentProzor, RegistersWindowOpensTheEditorOfEachFamily) {
 TEST_F(DokumentProzor, PopUpMenuStoresTheActiveWindow) {
     auto* meni = new QMenu(mdi.get());
     meni->setObjectName(QStringLiteral("mnuDokStavRep"));
-    meni->addAction(QStringLiteral("Kartica artikla"))->setObjectName(QStringLiteral("mnuDokStavKarArt"));
+    QAction* kartica = meni->addAction(QStringLiteral("Kartica artikla"));
+    kartica->setObjectName(QStringLiteral("mnuDokStavKarArt"));
+    QAction* ucitaj = meni->addAction(QStringLiteral("Dodaj stavke sa drugog dokumenta"));
     frmDokument* f = otvori(rIzlaz, "new");
     P::AktivnaForma.clear();
     kuca(f->DataGrid1, Qt::Key_F12);
     EXPECT_EQ(P::AktivnaForma, QStringLiteral("frmDokument"));
     EXPECT_TRUE(meni->isVisible());
+    EXPECT_TRUE(kartica->isEnabled());
     meni->close();
+    // The cost grid disables the card; the item grid gives it back; others stay as they are.
     P::AktivnaForma.clear();
     kuca(f->DataGrid2, Qt::Key_F12);
     EXPECT_EQ(P::AktivnaForma, QStringLiteral("frmDokument"));
+    EXPECT_FALSE(kartica->isEnabled());
+    EXPECT_TRUE(ucitaj->isEnabled());
+    meni->close();
+    kuca(f->DataGrid1, Qt::Key_F12);
+    EXPECT_TRUE(kartica->isEnabled());
+    meni->close();
+    // A command not yet part of the program (disabled by the main window) stays disabled.
+    kartica->setEnabled(false);
+    kuca(f->DataGrid2, Qt::Key_F12);
+    meni->close();
+    kuca(f->DataGrid1, Qt::Key_F12);
+    EXPECT_FALSE(kartica->isEnabled());
     meni->close();
 }
 

@@ -914,8 +914,26 @@ void frmDokument::kartica() {
 }
 
 void frmDokument::pripremiMeni(QMenu* meni) {
-    // The card and the sign change belong to the item grid; their commands come later.
-    Q_UNUSED(meni);
+    // The card and the sign change act on the item grid: the cost grid's pop-up disables
+    // them, the item grid's gives them back the state the main window keeps for them (a
+    // command not yet part of the program stays disabled).
+    static const char* const kStavke[] = {"mnuDokStavKarArt", "mnuDokStavPromPredznak"};
+    static const char* const kZapamceno = "stanjePreTroskova";
+    for (const char* ime : kStavke) {
+        QAction* a = meni->findChild<QAction*>(QString::fromLatin1(ime));
+        if (!a) {
+            for (QAction* x : meni->actions())
+                if (x->objectName() == QLatin1String(ime)) a = x;
+        }
+        if (!a) continue;
+        if (meniTroskova_) {
+            if (!a->property(kZapamceno).isValid()) a->setProperty(kZapamceno, a->isEnabled());
+            a->setEnabled(false);
+        } else if (a->property(kZapamceno).isValid()) {
+            a->setEnabled(a->property(kZapamceno).toBool());
+            a->setProperty(kZapamceno, QVariant());
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------------------
@@ -1090,6 +1108,11 @@ void frmDokument::resizeEvent(QResizeEvent* e) {
 }
 
 bool frmDokument::eventFilter(QObject* o, QEvent* e) {
+    // Which grid opens the pop-up (F12 or a mouse button).
+    if (e->type() == QEvent::KeyPress || e->type() == QEvent::MouseButtonPress) {
+        if (o == DataGrid2 || o == DataGrid2->viewport()) meniTroskova_ = true;
+        if (o == DataGrid1 || o == DataGrid1->viewport()) meniTroskova_ = false;
+    }
     if (o == DataGrid1 && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (DataGrid1_KeyDown(k->key(), k->modifiers())) return true;

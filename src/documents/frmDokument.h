@@ -157,4 +157,5 @@ private:
     DeoUpita stavSelect_;
     QHash<QString, Urednik::Mesto> raspored_;
     bool rabatNeispravan_ = false;
+    bool meniTroskova_ = false;  // the pop-up was opened from the cost grid
 };
