@@ -13,12 +13,14 @@
 #include "common/frmRegIzbor.h"
 #include "common/frmTextWidth.h"
 #include "documents/Stampa.h"
+#include "documents/frmDokument.h"
 #include "documents/frmRegistratori.h"
 #include "masterdata/frmCene.h"
 #include "masterdata/frmCenovnici.h"
 #include "masterdata/frmMagacin.h"
 #include "masterdata/Podesavanje.h"
 #include "masterdata/frmNovi.h"
+#include "reports/frmKartica.h"
 #include "stock/frmZalihe.h"
 
 #include <functional>
@@ -50,7 +52,9 @@ void registrujProzore() {
     frmMagacin::registruj();
     frmCene::registruj();
     frmCenovnici::registruj();
+    frmKartica::registruj();
     frmRegistratori::registruj();
+    frmDokument::registruj();
     // The document and register pop-ups call the registers window's handlers.
     QList<QPair<const char*, std::function<void(frmRegistratori*)>>> registri = {
         {"mnuNoviDok", &frmRegistratori::cmdNoviDok_Click},

@@ -56,6 +56,7 @@ bool IzborAktivan = false;
 qint64 DokumentID = 0;
 QString IzborMod;
 QString AktivnaForma;
+QString FirmaZaglavlje;
 QVector<qint64> MagacinID, MagacinTip, MagacinProdajni, MagacinNabavni;
 QStringList MagacinSifra, MagacinAdresa, MagacinGrad;
 
@@ -86,6 +87,7 @@ void resetuj() {
         d->clear();
     StvarniDokumenti = true;
     Naslov.clear();
+    FirmaZaglavlje.clear();
     PoljePretrage.clear(), TekstPretrage.clear();
     FontFaktor = 1.0;
     OcekivaniBroj = 0;

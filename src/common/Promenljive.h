@@ -106,6 +106,10 @@ extern QString IzborMod;
 extern QVector<qint64> MagacinID, MagacinTip, MagacinProdajni, MagacinNabavni;
 extern QStringList MagacinSifra, MagacinAdresa, MagacinGrad;
 
+// The own firm's name as printouts head it, set by printing before it applies a print
+// layout file (the "$firma$" of those files).
+extern QString FirmaZaglavlje;
+
 // Resets every value to its state at program start (used by tests between runs).
 void resetuj();
 

@@ -39,8 +39,9 @@ public:
     // The list's columns and query; the query runs at the next osvezi().
     void postavi(const QList<KolonaListe>& kolone, const UpitListe& upit);
     // Runs the query again, applies the window's column widths and stands on the first row.
-    // A query the database refuses shows the error's description and leaves the list empty.
-    bool osvezi();
+    // A query the database refuses shows the error in the given form (by default its
+    // description alone) and leaves the list empty.
+    bool osvezi(OblikGreske oblik = OblikGreske::Opis);
     // A header click: sort by the column, toggled, then osvezi().
     void sortiraj(int kolona);
     // The text filter on (over every text and memo column) or off.
@@ -48,6 +49,8 @@ public:
     void iskljuciFilter();
     // Fits every column but the memo ones to the widest value of the whole query.
     void prilagodiKolone();
+    // Empties the type-ahead text (a list that now shows other rows).
+    void ponistiPretragu() { pretraga(QString()); }
 
 signals:
     // TekstPretrage changed (for the window's label).
@@ -62,6 +65,8 @@ private:
     bool taster(QKeyEvent* e);
     void idiNa(int red, int kolona, bool izaberi);
     void pretraga(const QString& tekst);
+    // The header's arrow on the column the list's order names, or none.
+    void postaviStrelicu();
 
     QTableView* grid_;
     QPointer<ProzorListe> prozor_;
@@ -155,4 +160,5 @@ private:
     QString imeMenija_;
     QString modRasporeda_ = QStringLiteral("output");
     QPointer<ListaMreza> lista_;
+    QList<QPointer<QObject>> meniNa_;  // the widgets whose F12 and right button open the pop-up
 };

@@ -5,6 +5,7 @@
 #include "common/Prozor.h"
 #include "data/Baza.h"
 
+#include <QKeyEvent>
 #include <QSet>
 #include <QSqlQuery>
 #include <QTreeWidget>
@@ -81,6 +82,22 @@ void podebljajTekuci(QTreeWidget* stablo) {
 }
 
 }  // namespace Stablo
+
+StabloCvorova::StabloCvorova(QWidget* roditelj) : QTreeWidget(roditelj) {
+    connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* c) { emit cvorIzabran(c); });
+}
+
+void StabloCvorova::keyPressEvent(QKeyEvent* e) {
+    QTreeWidgetItem* pre = currentItem();
+    const bool razmak = (e->key() == Qt::Key_Space || e->key() == Qt::Key_Select) &&
+                        (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    QTreeWidget::keyPressEvent(e);
+    // The choice is announced once the tree has done with the key: a handler may reload
+    // the tree or show a box without the key's own handling still running on old nodes.
+    QTreeWidgetItem* posle = currentItem();
+    if (!posle) return;
+    if (razmak ? posle == pre : izborKretanjem_ && posle != pre) emit cvorIzabran(posle);
+}
 
 namespace Funkcije {
 
