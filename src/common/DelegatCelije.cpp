@@ -31,11 +31,11 @@ void DelegatCelije::setModelData(QWidget* editor, QAbstractItemModel* model, con
 
 void DelegatCelije::predajOdmah(QAbstractItemView* grid) {
     if (!grid) return;
-    // The open editor is the viewport's visible child (the grids open no other widgets
+    // The open editor is the viewport's child not hidden (the grids open no other widgets
     // there; a closed editor stays hidden until it is deleted).
     QWidget* ed = nullptr;
     for (QWidget* w : grid->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (w->isVisible()) ed = w;
+        if (!w->isHidden()) ed = w;
     if (!ed) return;
     auto* d = qobject_cast<DelegatCelije*>(grid->itemDelegate());
     if (d) d->odmah_ = true;
