@@ -1286,3 +1286,16 @@ TEST_F(RegistriProzor, NewAndChangeFollowTheChosenRegistersEditor) {
         RegistarProzora::istovari(QStringLiteral("frmDokument"));
     }
 }
+
+TEST_F(RegistriProzor, TheGeneratorLeavesTheTreeOnItsRegister) {
+    dok(rUlaz, QStringLiteral("1"));
+    frmRegistratori* f = otvori("rob", 0);
+    cvor(f, r(rUlaz));
+    dijalozi.unosi << QStringLiteral("1") << QStringLiteral("0");
+    f->cmdAuto_Click();  // a goods-in register: the passes write nothing
+    EXPECT_EQ(dijalozi.tekstovi(), (QStringList{QStringLiteral("Broj dokumenata po partneru:"),
+                                                QStringLiteral("Interval između kreiranja dokumenata u sekundama:")}));
+    EXPECT_EQ(Stablo::kljuc(f->TreeView1->currentItem()), r(rUlaz));
+    EXPECT_EQ(P::RegID, QString::number(rUlaz));
+    EXPECT_EQ(kolona(f, 1), QStringList{QStringLiteral("1")});
+}
