@@ -243,8 +243,12 @@ void frmCene::cmdCenovnici_Click() {
 void frmCene::cmdExportExcel_Click() {
     Procedura p(kIme, QStringLiteral("cmdExportExcel_Click"));
     QStringList naslovi;
-    for (int i = 0; i < model_->columnCount(); ++i) naslovi << model_->headerData(i, Qt::Horizontal).toString();
-    p.korak([&] { IzvozExcel::izveziIOtvori(model_->upitKojiRadi().naredba(), QStringLiteral("Cene"), naslovi); });
+    QList<VrstaKolone> vrste;
+    for (int i = 0; i < model_->columnCount(); ++i) {
+        naslovi << model_->headerData(i, Qt::Horizontal).toString();
+        vrste << model_->vrsta(i);
+    }
+    p.korak([&] { IzvozExcel::izveziIOtvori(model_->upitKojiRadi().naredba(), QStringLiteral("Cene"), naslovi, vrste); });
 }
 
 void frmCene::cmdIzlaz_Click() { istovari(); }
