@@ -323,6 +323,16 @@ TEST_F(CeneTest, ABoxAfterEnterInAPriceCellLeavesTheGridUsable) {
     EXPECT_TRUE(poruke.tekstovi.isEmpty()) << poruke.tekstovi.join(" / ").toStdString();
     EXPECT_DOUBLE_EQ(cena(9, vp), 7.25);
     EXPECT_DOUBLE_EQ(f->model()->vrednost(r, 5).toDouble(), 7.25);
+    // A list another instance deleted meanwhile: its box, and the grid goes on.
+    ASSERT_EQ(K::obrisiCenovnik(vp, QStringLiteral("VP")), K::Brisanje::Obrisan);
+    poruke.tekstovi.clear();
+    const int r2 = red(f, 10);
+    ASSERT_GE(r2, 0);
+    ASSERT_TRUE(unesiCenu(f, r2, QStringLiteral("8")));
+    EXPECT_EQ(poruke.tekstovi, QStringList{obrisan});
+    EXPECT_EQ(f->DataGrid1->currentIndex().row(), r2 + 1);
+    EXPECT_TRUE(f->DataGrid1->viewport()->findChildren<QLineEdit*>().isEmpty());
+    EXPECT_EQ(Transakcija::dubina(), 0);
 }
 
 // A list whose price column is missing (a database damaged outside the program): the grid
