@@ -60,10 +60,12 @@ private:
     QPointer<QWidget> poslednja_;
 };
 // The cells of a workbook's sheet by reference ("A1"), read with unzip: the text of each
-// cell, and whether it holds a number. The sheet's own XML is kept for further checks.
+// cell, whether it holds a number, and the number format its style gives it ("d.m.yyyy";
+// empty for none). The sheet's own XML is kept for further checks.
 struct CelijeXlsx {
     QHash<QString, QString> vrednosti;
     QHash<QString, bool> brojevi;
+    QHash<QString, QString> formati;
     QString list;
 };
 bool imaUnzip();

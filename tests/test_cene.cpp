@@ -6,6 +6,7 @@
 
 #include "common/Promenljive.h"
 #include "common/Prozor.h"
+#include "common/Twips.h"
 #include "data/Baza.h"
 #include "masterdata/KoloneZalihaCena.h"
 #include "masterdata/frmCene.h"
@@ -13,7 +14,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QLabel>
@@ -321,6 +324,16 @@ TEST_F(CeneTest, ABoxAfterEnterInAPriceCellLeavesTheGridUsable) {
     EXPECT_TRUE(poruke.tekstovi.isEmpty()) << poruke.tekstovi.join(" / ").toStdString();
     EXPECT_DOUBLE_EQ(cena(9, vp), 7.25);
     EXPECT_DOUBLE_EQ(f->model()->vrednost(r, 5).toDouble(), 7.25);
+    // A list another instance deleted meanwhile: its box, and the grid goes on.
+    ASSERT_EQ(K::obrisiCenovnik(vp, QStringLiteral("VP")), K::Brisanje::Obrisan);
+    poruke.tekstovi.clear();
+    const int r2 = red(f, 10);
+    ASSERT_GE(r2, 0);
+    ASSERT_TRUE(unesiCenu(f, r2, QStringLiteral("8")));
+    EXPECT_EQ(poruke.tekstovi, QStringList{obrisan});
+    EXPECT_EQ(f->DataGrid1->currentIndex().row(), r2 + 1);
+    EXPECT_TRUE(f->DataGrid1->viewport()->findChildren<QLineEdit*>().isEmpty());
+    EXPECT_EQ(Transakcija::dubina(), 0);
 }
 
 // A list whose price column is missing (a database damaged outside the program): the grid
@@ -352,6 +365,52 @@ TEST_F(CeneTest, AFailedLoadShowsTheShortBox) {
     EXPECT_TRUE(t.endsWith(QStringLiteral("\nDa li želite da nastavite?"))) << t.toStdString();
     EXPECT_EQ(dijalozi.prikazano.first().dugmad, Dijalozi::Dugmad::DaNe);
     EXPECT_EQ(f->model()->rowCount(), 0);
+}
+
+// A price column's heading shows the list's whole alias, also over a stored layout that
+// keeps the column narrower and after a sort; a column the layout hides stays hidden.
+TEST_F(CeneTest, PriceHeadingsShowTheWholeAlias) {
+    const qint64 dugi = K::otvoriCenovnik(QStringLiteral("Veleprodajne cene sa porezom i rabatom"), QStringLiteral("x"));
+    const qint64 skriven = K::otvoriCenovnik(QStringLiteral("Skriveni cenovnik"), QStringLiteral("x"));
+    ASSERT_LT(dugi, skriven);
+    // Columns: c_art, code, name, kind, Osnovni_cenovnik, VP, the long one, the hidden one.
+    QByteArray raspored = "(frmcene)\r\n 11085 \r\n 7740 \r\n(datagrid1)\r\n";
+    for (int i = 0; i < 8; ++i) raspored += QByteArray::number(i) + "=" + (i == 7 ? "0" : "300") + "\r\n";
+    ASSERT_TRUE(QDir().mkpath(putanja(QStringLiteral("settings"))));
+    pisiFajl(QStringLiteral("settings/frmCene.ini"), raspored);
+    frmCene* f = otvori();
+    ASSERT_EQ(f->model()->columnCount(), 8);
+    QHeaderView* h = f->DataGrid1->horizontalHeader();
+    auto proveri = [&] {
+        for (int i = CeneModel::kPrvaCena; i < 7; ++i) {
+            SCOPED_TRACE(f->model()->headerData(i, Qt::Horizontal).toString().toStdString());
+            EXPECT_GE(h->sectionSize(i), h->sectionSizeHint(i));
+            EXPECT_GT(h->sectionSizeHint(i), Twips::uPiksele(300, f));  // the layout alone would cut it
+        }
+        EXPECT_EQ(h->sectionSize(7), 0);
+        // The other columns keep the layout's narrow width.
+        EXPECT_LT(h->sectionSize(2), h->sectionSizeHint(2));
+    };
+    proveri();
+    f->DataGrid1_HeadClick(2);
+    proveri();
+}
+
+// The rows are as high as the grid's font needs, for its text and for a cell editor,
+// whatever font the grid is given.
+TEST_F(CeneTest, RowsAreAsHighAsTheirFontNeeds) {
+    frmCene* f = otvori();
+    for (const double tacaka : {8.25, 14.0, 24.0}) {
+        SCOPED_TRACE(tacaka);
+        QFont font = f->DataGrid1->font();
+        font.setPointSizeF(tacaka);
+        f->DataGrid1->setFont(font);
+        QLineEdit urednik;
+        urednik.setFont(font);
+        const int visina = f->DataGrid1->rowHeight(0);
+        EXPECT_GE(visina, QFontMetrics(font).height() + 6);
+        EXPECT_GE(visina, urednik.sizeHint().height());
+    }
 }
 
 TEST_F(CeneTest, SortTogglesAndTheSharedOrder) {

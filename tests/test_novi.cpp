@@ -1286,6 +1286,35 @@ TEST_F(NoviRegistri, AnotherTypeAfterPrenosKeepsTheChosenVatType) {
     }
 }
 
+// A sub-register's prefix longer than the field lets the user type keeps its suffix through
+// a change of the sub-register, so the parent's rename still finds it.
+TEST_F(NoviRegistri, ALongSubRegisterPrefixKeepsItsSuffix) {
+    const QString dugi = QString(47, QLatin1Char('R'));
+    const qint64 nalog = Sql::ubaci(QStringLiteral("INSERT INTO registratori (r_pref, r_naziv, r_nad, r_tip, r_kol, r_kart, r_rob, "
+                                                   "r_nap, r_mag, r_mag2, r_tippdv) VALUES (?, 'Nalozi', 0, 'PRO', 1, 1, 1, '', 0, 0, 0)"),
+                                    {dugi});
+    const qint64 mat = Sql::ubaci(QStringLiteral("INSERT INTO registratori (r_pref, r_naziv, r_nad, r_tip, r_kol, r_kart, r_rob, "
+                                                 "r_nap, r_mag, r_mag2, r_tippdv) VALUES (?, 'Materijal', ?, 'I', 1, 0, 1, '', 1, 0, 0)"),
+                                  {dugi + QStringLiteral("mat-"), nalog});
+    ProbniRegistri reg;
+    reg.izabrani = QString::number(mat);
+    frmNovi* f = otvori("reg", "chg", &reg);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->Text1(0)->text(), dugi + QStringLiteral("mat-"));
+    f->Text1(1)->setText(QStringLiteral("Utrošak materijala"));
+    f->cmdSnimi_Click();
+    EXPECT_FALSE(otvoren());
+    EXPECT_EQ(red(QStringLiteral("SELECT r_pref FROM registratori WHERE r_id = ?"), {mat}), QStringList{dugi + "mat-"});
+    reg.grupa = 3;
+    reg.izabrani = QString::number(nalog);
+    f = otvori("reg", "chg", &reg);
+    ASSERT_TRUE(f);
+    f->Text1(0)->setText(QStringLiteral("PN"));
+    f->cmdSnimi_Click();
+    EXPECT_FALSE(otvoren());
+    EXPECT_EQ(red(QStringLiteral("SELECT r_pref FROM registratori WHERE r_id = ?"), {mat}), QStringList{"PNmat-"});
+}
+
 TEST_F(NoviRegistri, AWorkOrderRegisterWithItsSubRegistersRenamedLater) {
     ProbniRegistri reg;
     reg.grupa = 3;

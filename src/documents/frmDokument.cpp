@@ -7,6 +7,7 @@
 #include "common/Promenljive.h"
 #include "common/TabStrip.h"
 #include "common/Twips.h"
+#include "common/VisinaReda.h"
 #include "data/Baza.h"
 #include "documents/ModelDokumenata.h"
 #include "documents/ModelStavki.h"
@@ -143,7 +144,7 @@ void frmDokument::napraviKontrole() {
     DataGrid1 = new QTableView(Frame3);
     DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
     DataGrid1->setWordWrap(false);
-    DataGrid1->verticalHeader()->setDefaultSectionSize(DataGrid1->fontMetrics().height() + 6);
+    pratiVisinuReda(DataGrid1);
     model1_ = new ModelStavki(DataGrid1);
     lista1_ = new ListaMreza(DataGrid1, this, model1_);
     DataGrid1->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |

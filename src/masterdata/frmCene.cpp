@@ -7,6 +7,7 @@
 #include "common/Procedura.h"
 #include "common/Promenljive.h"
 #include "common/Twips.h"
+#include "common/VisinaReda.h"
 #include "data/Baza.h"
 #include "masterdata/ZavisniProzori.h"
 #include "masterdata/KoloneZalihaCena.h"
@@ -90,7 +91,7 @@ frmCene::frmCene(QWidget* roditelj) : ProzorListe(kIme, roditelj) {
     Twips::postaviGeometriju(DataGrid1, 120, 360, 10815, 6855);
     // One line per article, as a price list is read.
     DataGrid1->setWordWrap(false);
-    DataGrid1->verticalHeader()->setDefaultSectionSize(DataGrid1->fontMetrics().height() + 6);
+    pratiVisinuReda(DataGrid1);
     model_ = new CeneModel(DataGrid1);
     lista_ = new ListaMreza(DataGrid1, this, model_);
     // A price cell is edited only by typing into it (the guard in eventFilter lets digits,
@@ -221,6 +222,15 @@ bool frmCene::Ucitavanje(Procedura& p) {
     return true;
 }
 
+void frmCene::ucitajRaspored() {
+    ProzorListe::ucitajRaspored();
+    // A price column is at least as wide as its heading: the list's alias is shown whole.
+    // A column the layout hides (width 0) stays hidden.
+    QHeaderView* h = DataGrid1->horizontalHeader();
+    for (int i = CeneModel::kPrvaCena; i < model_->columnCount(); ++i)
+        if (h->sectionSize(i) > 0 && h->sectionSize(i) < h->sectionSizeHint(i)) h->resizeSection(i, h->sectionSizeHint(i));
+}
+
 void frmCene::RePopCene() { lista_->osvezi(OblikGreske::Kratki); }
 
 void frmCene::osveziPosleCenovnika() {
@@ -243,8 +253,12 @@ void frmCene::cmdCenovnici_Click() {
 void frmCene::cmdExportExcel_Click() {
     Procedura p(kIme, QStringLiteral("cmdExportExcel_Click"));
     QStringList naslovi;
-    for (int i = 0; i < model_->columnCount(); ++i) naslovi << model_->headerData(i, Qt::Horizontal).toString();
-    p.korak([&] { IzvozExcel::izveziIOtvori(model_->upitKojiRadi().naredba(), QStringLiteral("Cene"), naslovi); });
+    QList<VrstaKolone> vrste;
+    for (int i = 0; i < model_->columnCount(); ++i) {
+        naslovi << model_->headerData(i, Qt::Horizontal).toString();
+        vrste << model_->vrsta(i);
+    }
+    p.korak([&] { IzvozExcel::izveziIOtvori(model_->upitKojiRadi().naredba(), QStringLiteral("Cene"), naslovi, vrste); });
 }
 
 void frmCene::cmdIzlaz_Click() { istovari(); }

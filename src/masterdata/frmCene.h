@@ -79,6 +79,8 @@ public:
     // The price-list register closed: the grid takes the lists as they are now, is enabled
     // again (also after a failed step) and gets the focus.
     void osveziPosleCenovnika();
+    // The stored layout, with every price column wide enough for its whole heading.
+    void ucitajRaspored() override;
 
 public slots:
     void RePopCene();
