@@ -127,6 +127,8 @@ void napraviTabele(qint64 id) {
             // Index names are database-wide in SQLite, so they carry the process id too.
             Sql::izvrsi(QStringLiteral("CREATE INDEX ui_naz%1 ON tmpui%1 (t_naz)").arg(p));
             Sql::izvrsi(QStringLiteral("CREATE INDEX ui_sif%1 ON tmpui%1 (t_sif)").arg(p));
+            // The document editor joins the rows to stock, prices and lines by article.
+            Sql::izvrsi(QStringLiteral("CREATE INDEX ui_art%1 ON tmpui%1 (t_art)").arg(p));
             Sql::izvrsi(QStringLiteral("INSERT INTO tmpui%1 (t_art,t_sif,t_naz,t_jm,t_ajm,t_ajmkol,t_por) "
                                        "SELECT a_id,a_sif,a_naziv,a_jm,a_ajm,a_ajmk,a_por FROM artikli")
                             .arg(p));
@@ -158,7 +160,7 @@ bool pripada(const QString& tabela, qint64 id) {
 }
 
 QString putanjaBrave(const QString& bazaPutanja, qint64 id) {
-    return QFileInfo(bazaPutanja).absoluteDir().filePath(QStringLiteral(".proc-%1.lock").arg(id));
+    return QFileInfo(Baza::stvarnaPutanja(bazaPutanja)).absoluteDir().filePath(QStringLiteral(".proc-%1.lock").arg(id));
 }
 
 bool zakljucaj(const QString& bazaPutanja, qint64 id) {
@@ -188,7 +190,8 @@ bool zakljucaj(const QString& bazaPutanja, qint64 id) {
 void postaviProbuBrave(std::function<void()> proba) { g_probaBrave = std::move(proba); }
 
 QString putanjaBraveBaze(const QString& bazaPutanja) {
-    const QFileInfo fi(bazaPutanja);
+    // Beside the file itself: instances that open it through different links share one lock.
+    const QFileInfo fi(Baza::stvarnaPutanja(bazaPutanja));
     return fi.absoluteDir().filePath(QLatin1Char('.') + fi.fileName() + QStringLiteral(".lock"));
 }
 

@@ -22,13 +22,18 @@ public:
     // Throws the program's error, naming the file, when the database is not open.
     static void proveriOtvorenu();
     static QString putanja();
+    // The file a path names once symbolic links are followed, as SQLite itself opens it
+    // (its WAL lies beside that file); the absolute path while no such file exists.
+    // Locks, compaction and copies go by it, so every instance finds the same file.
+    static QString stvarnaPutanja(const QString& putanja);
     static QSqlDatabase veza();
 
     // Builds a new database file with the delivered schema and reference rows.
     // Refuses to overwrite an existing file.
     static void napravi(const QString& putanja);
 
-    // The file named by a connection string's "Dbq=" part; empty when there is none.
+    // The file named by a connection string's "Dbq=" part; empty when there is none. A value
+    // in braces ("Dbq={/a;b/ravo.db};") may hold ";", and "}}" in it stands for "}".
     static QString putanjaIzVeze(const QString& connString);
 
     // The SQLite handle under a Qt connection (the program's own by default); null when
@@ -65,6 +70,8 @@ int promeni(const QString& sql, const QVariantList& vrednosti = {});
 int promeni(const QSqlDatabase& db, const QString& sql, const QVariantList& vrednosti = {});
 // Converts a failed query's error into the program's error.
 Greska greskaUpita(const QSqlQuery& q);
+// The last error of an SQLite handle as the program's error.
+Greska greskaVeze(sqlite3* h);
 // A value as it is bound; throws for a value the database does not keep (date and time).
 QVariant zaVezivanje(const QVariant& v);
 // Binds the values, in order, to a prepared query.
@@ -76,6 +83,10 @@ QString ime(const QString& identifikator);
 QString kolonaPoId(const QString& tabela, const QString& prefiks, qint64 id);
 QString kolonaZaliha(qint64 magacinId);  // "z_<id>" of zalihe
 QString kolonaCena(qint64 cenovnikId);   // "c_<id>" of cene
+
+// The names of a query's fields as the driver gives them, from the statement prepared
+// (not run); throws the program's error when the database refuses the statement.
+QStringList imenaKolona(const QString& sql);
 
 // Runs one statement over many rows: "%1" in the text, when there is one, stands for one
 // row "(?, ?, ...)" of the given number of values (an INSERT's VALUES); otherwise the text
