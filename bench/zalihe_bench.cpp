@@ -138,9 +138,10 @@ void setnja(const char* naziv, qint64 art, GolaVeza& gola, GolaVeza& normalna) {
                                        "WHERE u_art = ?"),
                         {art});
         Sql::izvrsi(QStringLiteral("UPDATE izlaz SET i_ncena = 0 WHERE i_art = ?"), {art});
-        Sql::izvrsi(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
-        // The first write after a checkpoint begins the journal anew and waits for the disk
-        // once: done here, not in the timed run.
+        // The journal is copied back and begun again from its start, its file kept at its
+        // size as a running program's is (never truncated there). The first write after
+        // that waits for the disk once: done here, not in the timed run.
+        Sql::izvrsi(QStringLiteral("PRAGMA wal_checkpoint(RESTART)"));
         Sql::izvrsi(QStringLiteral("UPDATE magacin SET m_nab = m_nab WHERE m_id = 1"));
     };
     const int puta = 5;

@@ -440,6 +440,7 @@ Naredba::Naredba(const QString& sql) : h_(Baza::rucka(otvorenaVeza(nullptr))) {
     const QByteArray tekst = sql.toUtf8();
     if (sqlite3_prepare_v2(h_, tekst.constData(), int(tekst.size()), &st_, nullptr) != SQLITE_OK || !st_)
         throw GreskaIzuzetak(brojIzSqlite(sqlite3_extended_errcode(h_)), QString::fromUtf8(sqlite3_errmsg(h_)));
+    tekstovi_.resize(sqlite3_bind_parameter_count(st_));
 }
 
 Naredba::~Naredba() { sqlite3_finalize(st_); }
@@ -468,9 +469,15 @@ void Naredba::vezi(int mesto, double v) {
 }
 void Naredba::vezi(int mesto, const QByteArray& tekst) {
     pripremiVezivanje();
-    proveriVezivanje(h_, tekst.isNull() ? sqlite3_bind_null(st_, mesto)
-                                        : sqlite3_bind_text(st_, mesto, tekst.constData(), int(tekst.size()),
-                                                            SQLITE_TRANSIENT));
+    if (tekst.isNull()) {
+        proveriVezivanje(h_, sqlite3_bind_null(st_, mesto));
+        return;
+    }
+    // The statement keeps a share of the text while it is bound, instead of a copy.
+    if (mesto < 1 || mesto > tekstovi_.size()) proveriVezivanje(h_, SQLITE_RANGE);
+    QByteArray deo = tekst;
+    proveriVezivanje(h_, sqlite3_bind_text(st_, mesto, deo.constData(), int(deo.size()), SQLITE_STATIC));
+    tekstovi_[mesto - 1] = std::move(deo);
 }
 void Naredba::veziNull(int mesto) {
     pripremiVezivanje();

@@ -149,6 +149,7 @@ private:
     sqlite3_stmt* st_ = nullptr;
     bool korak_ = false;   // stepped since it was last made ready
     bool gotova_ = false;  // its last step found the end
+    QList<QByteArray> tekstovi_;  // the texts bound, by position
 };
 }  // namespace Sql
 

@@ -143,20 +143,31 @@ ProsekRezultat prosecneCene(qint64 art, int najvisePonavljanja) {
 
     // Warehouse by id, then date, time and quantity out (inputs before outputs, a negative
     // output first); rows equal in all of these in the order the card was filled.
-    QList<int> poredak(n);
-    std::iota(poredak.begin(), poredak.end(), 0);
-    std::sort(poredak.begin(), poredak.end(), [&procitano](int x, int y) {
-        const Red& a = procitano[x];
-        const Red& b = procitano[y];
+    struct Kljuc {
+        qint64 mag;
+        QByteArrayView datum, vre;
+        double izlaz;
+        bool izUlaza;
+        qint64 linija;
+        int red;
+    };
+    std::vector<Kljuc> kljucevi;
+    kljucevi.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        const Red& r = procitano.at(i);
+        kljucevi.push_back({r.mag, r.datum, r.vre, r.izlaz, r.izUlaza, r.linija, i});
+    }
+    std::sort(kljucevi.begin(), kljucevi.end(), [](const Kljuc& a, const Kljuc& b) {
         if (a.mag != b.mag) return a.mag < b.mag;
         if (const int d = a.datum.compare(b.datum)) return d < 0;
         if (const int v = a.vre.compare(b.vre)) return v < 0;
         if (a.izlaz != b.izlaz) return a.izlaz < b.izlaz;
-        return ranije(a, b);
+        if (a.izUlaza != b.izUlaza) return a.izUlaza;  // the order the card was filled in
+        return a.linija < b.linija;
     });
     QList<Red> redovi;
     redovi.reserve(n);
-    for (int i : poredak) redovi << std::move(procitano[i]);
+    for (const Kljuc& x : kljucevi) redovi << std::move(procitano[x.red]);
     procitano.clear();
 
     std::vector<Korak> k(n);
@@ -318,26 +329,43 @@ ProsekRezultat prosecneCene(qint64 art, int najvisePonavljanja) {
                     {zaokruzi(prosekPosle[i]), art});
     }
 
-    // The card, for the viewer.
-    Sql::Naredba upis(QStringLiteral("INSERT INTO ") + tmp +
-                      QStringLiteral(" (t_datum, t_opis, t_ulaz, t_izlaz, T_nc, t_pc, t_nv, t_pv, t_par, t_dok, t_vre, "
-                                     "t_art) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)"));
+    // The card, for the viewer: many rows to a statement.
+    const QString glavaUpisa = QStringLiteral("INSERT INTO ") + tmp +
+                               QStringLiteral(" (t_datum, t_opis, t_ulaz, t_izlaz, T_nc, t_pc, t_nv, t_pv, t_par, t_dok, "
+                                              "t_vre, t_art) VALUES ");
+    auto upisKartice = [&glavaUpisa](int redova) {
+        QStringList mesta(redova, QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        return glavaUpisa + mesta.join(QStringLiteral(", "));
+    };
     const QByteArray prazno("");
-    for (const Red& r : redovi) {
-        upis.vezi(1, r.datum.isEmpty() ? QByteArray() : r.datum);
-        upis.vezi(2, r.opis.isNull() ? prazno : r.opis);
-        upis.vezi(3, konacno(r.ulaz));
-        upis.vezi(4, konacno(r.izlaz));
-        upis.vezi(5, konacno(r.nc));
-        upis.vezi(6, konacno(r.pc));
-        upis.vezi(7, konacno(r.nv));
-        upis.vezi(8, konacno(r.pv));
-        if (r.parNull) upis.veziNull(9);
-        else upis.vezi(9, r.par);
-        upis.vezi(10, r.dok);
-        upis.vezi(11, r.vre.isEmpty() ? QByteArray() : r.vre);
-        upis.vezi(12, r.mag);
-        upis.izvrsi();
+    auto vezi = [&prazno](Sql::Naredba& u, int od, const Red& r) {
+        u.vezi(od + 1, r.datum.isEmpty() ? QByteArray() : r.datum);
+        u.vezi(od + 2, r.opis.isNull() ? prazno : r.opis);
+        u.vezi(od + 3, konacno(r.ulaz));
+        u.vezi(od + 4, konacno(r.izlaz));
+        u.vezi(od + 5, konacno(r.nc));
+        u.vezi(od + 6, konacno(r.pc));
+        u.vezi(od + 7, konacno(r.nv));
+        u.vezi(od + 8, konacno(r.pv));
+        if (r.parNull) u.veziNull(od + 9);
+        else u.vezi(od + 9, r.par);
+        u.vezi(od + 10, r.dok);
+        u.vezi(od + 11, r.vre.isEmpty() ? QByteArray() : r.vre);
+        u.vezi(od + 12, r.mag);
+    };
+    const int blok = 32;
+    int i = 0;
+    if (n >= blok) {
+        Sql::Naredba u(upisKartice(blok));
+        for (; i + blok <= n; i += blok) {
+            for (int j = 0; j < blok; ++j) vezi(u, 12 * j, redovi[i + j]);
+            u.izvrsi();
+        }
+    }
+    if (i < n) {
+        Sql::Naredba u(upisKartice(n - i));
+        for (int j = 0; i + j < n; ++j) vezi(u, 12 * j, redovi[i + j]);
+        u.izvrsi();
     }
     t.potvrdi();
     return rez;
