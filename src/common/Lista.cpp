@@ -14,35 +14,6 @@
 namespace {
 bool jeTekst(VrstaKolone v) { return v == VrstaKolone::Tekst || v == VrstaKolone::Memo; }
 
-// The terms of an order ("r_pref, val(d_broj) asc"), split at the commas outside
-// parentheses and quotes; empty when the text has an unbalanced quote or parenthesis.
-QStringList terminiRedosleda(const QString& tekst) {
-    QStringList termini;
-    int dubina = 0;
-    QChar navodnik;
-    qsizetype od = 0;
-    for (qsizetype i = 0; i < tekst.size(); ++i) {
-        const QChar c = tekst.at(i);
-        if (!navodnik.isNull()) {
-            if (c == navodnik) navodnik = QChar();
-        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
-            navodnik = c;
-        } else if (c == QLatin1Char('[')) {
-            navodnik = QLatin1Char(']');
-        } else if (c == QLatin1Char('(')) {
-            ++dubina;
-        } else if (c == QLatin1Char(')')) {
-            if (--dubina < 0) return {};
-        } else if (c == QLatin1Char(',') && dubina == 0) {
-            termini << tekst.mid(od, i - od).trimmed();
-            od = i + 1;
-        }
-    }
-    if (dubina != 0 || !navodnik.isNull()) return {};
-    termini << tekst.mid(od).trimmed();
-    return termini;
-}
-
 // The field a term names by itself ("PARTNER", "[ŠIFRA]", a bare name, or a position
 // from 1), or -1 when the term is an expression.
 int poljeTermina(const QString& termin, const QStringList& polja) {
@@ -182,7 +153,7 @@ void ListaModel::pripremiNastavak() {
     if (!redosled.isEmpty()) {
         const QRegularExpressionMatch ob = orderBy.match(redosled);
         if (!ob.hasMatch()) return;
-        termini = terminiRedosleda(redosled.mid(ob.capturedLength()));
+        termini = Sql::delovi(redosled.mid(ob.capturedLength()));
         if (termini.isEmpty()) return;
     }
     QString kljuc = kljuc_;
