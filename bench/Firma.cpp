@@ -6,6 +6,7 @@
 #include "common/Promenljive.h"
 #include "data/Baza.h"
 
+#include <QAbstractItemModel>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <algorithm>
@@ -265,6 +266,24 @@ SkriptovaniDijalozi& otvoriProgram(const QString& folder) {
     Promenljive::ProcesID = Procesi::registruj();
     Procesi::napraviTabele(Promenljive::ProcesID);
     return dijalozi;
+}
+
+Podaci pripremiMerenje(int argc, char** argv, const QString& folder) {
+    const Parametri p = izArgumenata(argc, argv);
+    otvoriProgram(folder);
+    Promenljive::Decimale = 2;
+    QElapsedTimer t;
+    t.start();
+    const Podaci f = napravi(p);
+    std::printf("firma: %lld dokumenata, %lld robnih stavki, napravljena za %.1f s\n", f.dokumenata, f.stavki,
+                t.elapsed() / 1000.0);
+    Sql::izvrsi(QStringLiteral("ANALYZE"));
+    return f;
+}
+
+void procitajPrviEkran(const QAbstractItemModel& m) {
+    for (int r = 0; r < std::min(40, m.rowCount()); ++r)
+        for (int k = 0; k < m.columnCount(); ++k) m.data(m.index(r, k));
 }
 
 double najboljeMs(int n, const std::function<void()>& f) {

@@ -5,6 +5,8 @@
 #include <QVariant>
 #include <functional>
 
+class QAbstractItemModel;
+
 class SkriptovaniDijalozi;
 #include <QtGlobal>
 
@@ -43,6 +45,11 @@ Parametri izArgumenata(int argc, char** argv);
 // For the benchmarks: installs the delivered database in the program folder, opens it with
 // scripted dialogs (returned) and registers this process with its work tables.
 SkriptovaniDijalozi& otvoriProgram(const QString& folder);
+// A benchmark's start: the program opened in folder (Decimale 2), the firm of the
+// arguments written and analysed, its size and the time it took printed.
+Podaci pripremiMerenje(int argc, char** argv, const QString& folder);
+// Reads what a grid shows on its first screen: every value of the first 40 rows.
+void procitajPrviEkran(const QAbstractItemModel& m);
 // The best of n runs of f, in milliseconds.
 double najboljeMs(int n, const std::function<void()>& f);
 

@@ -6,9 +6,14 @@
 #include "common/Prozor.h"
 #include "data/Baza.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -70,9 +75,62 @@ QByteArray RavoTest::citajFajl(const QString& relativno) const {
     return f.readAll();
 }
 
+StvarnePoruke::StvarnePoruke() : pre_(&Dijalozi::tekuci()) {
+    Dijalozi::postavi(&qt_);
+    tajmer_.setInterval(5);
+    QObject::connect(&tajmer_, &QTimer::timeout, [this] { zatvori(); });
+    tajmer_.start();
+}
+
+StvarnePoruke::~StvarnePoruke() { Dijalozi::postavi(pre_); }
+
+void StvarnePoruke::zatvori() {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || box == poslednja_ || !box->isVisible()) return;
+    poslednja_ = box;
+    tekstovi << box->text();
+    QMessageBox::StandardButton dugme = box->button(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
+    if (!odgovori.isEmpty()) {
+        switch (odgovori.takeFirst()) {
+        case Dijalozi::Odgovor::Da: dugme = QMessageBox::Yes; break;
+        case Dijalozi::Odgovor::Ne: dugme = QMessageBox::No; break;
+        case Dijalozi::Odgovor::Otkazi: dugme = QMessageBox::Cancel; break;
+        case Dijalozi::Odgovor::OK: dugme = QMessageBox::Ok; break;
+        }
+    }
+    QAbstractButton* b = box->button(dugme);
+    if (!b) b = box->buttons().value(0);
+    if (b) b->click();
+}
+
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
+}
+
+bool imaUnzip() { return !QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty(); }
+
+QString izXlsx(const QString& fajl, const char* deo) {
+    QProcess p;
+    p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), fajl, QString::fromLatin1(deo)});
+    p.waitForFinished();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+CelijeXlsx citajXlsx(const QString& fajl) {
+    CelijeXlsx c;
+    c.list = izXlsx(fajl, "xl/worksheets/sheet1.xml");
+    static const QRegularExpression celija(QStringLiteral("<c r=\"([A-Z]+[0-9]+)\"([^>]*)>(.*?)</c>"));
+    for (auto m = celija.globalMatch(c.list); m.hasNext();) {
+        const auto x = m.next();
+        const bool tekst = x.captured(2).contains(QStringLiteral("inlineStr")) || x.captured(2).contains(QStringLiteral("t=\"s\""));
+        QString v = x.captured(3);
+        v.remove(QRegularExpression(QStringLiteral("<[^>]+>")));
+        c.vrednosti[x.captured(1)] =
+            v.replace(QStringLiteral("&amp;"), QStringLiteral("&")).replace(QStringLiteral("&apos;"), QStringLiteral("'"));
+        c.brojevi[x.captured(1)] = !tekst;
+    }
+    return c;
 }

@@ -45,10 +45,13 @@ bool jeMemo(const QString& kolonaTabele) {
     return memo.contains(kolonaTabele.trimmed().toLower());
 }
 
-void prebaciSmer(DeoUpita& order, DeoUpita& smer, const QString& izraz) {
+QString izrazPoretka(const DeoUpita& order) {
     const int by = order.sql.indexOf(QLatin1String("by"), 0, Qt::CaseInsensitive);
-    const QString tekuci = by < 0 ? QString() : order.sql.mid(by + 2).trimmed();
-    if (tekuci != izraz)
+    return by < 0 ? QString() : order.sql.mid(by + 2).trimmed();
+}
+
+void prebaciSmer(DeoUpita& order, DeoUpita& smer, const QString& izraz) {
+    if (izrazPoretka(order) != izraz)
         smer = DeoUpita(QStringLiteral(" asc"));
     else
         smer = DeoUpita(smer.sql == QLatin1String(" asc") ? QStringLiteral(" desc") : QStringLiteral(" asc"));
@@ -72,20 +75,28 @@ bool prostWhere(const QString& where, QString& uslov) {
 
 }  // namespace
 
-UpitListe saFilterom(const UpitListe& u, const QList<KolonaListe>& kolone, const QString& tekst) {
-    QString uslovWhere;
-    const bool prost = prostWhere(u.where.sql, uslovWhere);
+DeoUpita uslovFiltera(const QStringList& izrazi, const QString& tekst) {
+    if (izrazi.isEmpty()) return {};
     const QString obrazac = QLatin1Char('%') + JetCompat::EscapeLike(tekst, kEscape) + QLatin1Char('%');
     QStringList delovi;
     QVariantList vrednosti;
-    for (const KolonaListe& k : kolone) {
-        if (!jeTekst(k.vrsta) || k.polje.isEmpty()) continue;
-        const QString kolona = prost && !k.izraz.isEmpty() ? k.izraz : Sql::ime(k.polje);
-        delovi << kolona + QStringLiteral(" LIKE ? ESCAPE '\\'");
+    for (const QString& izraz : izrazi) {
+        delovi << izraz + QStringLiteral(" LIKE ? ESCAPE '\\'");
         vrednosti << obrazac;
     }
-    if (delovi.isEmpty()) return u;
-    const DeoUpita filter(QLatin1Char('(') + delovi.join(QStringLiteral(" OR ")) + QLatin1Char(')'), vrednosti);
+    return DeoUpita(QLatin1Char('(') + delovi.join(QStringLiteral(" OR ")) + QLatin1Char(')'), vrednosti);
+}
+
+UpitListe saFilterom(const UpitListe& u, const QList<KolonaListe>& kolone, const QString& tekst) {
+    QString uslovWhere;
+    const bool prost = prostWhere(u.where.sql, uslovWhere);
+    QStringList izrazi;
+    for (const KolonaListe& k : kolone) {
+        if (!jeTekst(k.vrsta) || k.polje.isEmpty()) continue;
+        izrazi << (prost && !k.izraz.isEmpty() ? k.izraz : Sql::ime(k.polje));
+    }
+    if (izrazi.isEmpty()) return u;
+    const DeoUpita filter = uslovFiltera(izrazi, tekst);
 
     UpitListe r = u;
     if (prost) {
@@ -404,10 +415,11 @@ void ListaModel::postaviVrednost(int red, int k, const QVariant& v) {
     emit dataChanged(index(red, k), index(red, k));
 }
 
-QString ListaModel::tekst(int red, int k) const {
-    const QVariant v = vrednost(red, k);
+QString ListaModel::tekst(int red, int k) const { return Lista::tekstVrednosti(vrednost(red, k), vrsta(k)); }
+
+QString Lista::tekstVrednosti(const QVariant& v, VrstaKolone vrsta) {
     if (v.isNull()) return {};
-    switch (vrsta(k)) {
+    switch (vrsta) {
     case VrstaKolone::Broj: {
         bool ok = false;
         const double d = v.toDouble(&ok);

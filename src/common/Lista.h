@@ -56,6 +56,8 @@ bool jeMemo(const QString& kolonaTabele);
 // (the text of order after its first "by") starts ascending; the same column again turns
 // " asc" into " desc" and anything else into " asc". order becomes " order by " + izraz.
 void prebaciSmer(DeoUpita& order, DeoUpita& smer, const QString& izraz);
+// The expression an order part sorts by: its text after the first "by", trimmed.
+QString izrazPoretka(const DeoUpita& order);
 
 // The list's query narrowed to the rows in which at least one text or memo column
 // contains tekst (as typed: "%", "_" and the escape character match only themselves):
@@ -64,6 +66,14 @@ void prebaciSmer(DeoUpita& order, DeoUpita& smer, const QString& izraz);
 // condition (columns by their izraz); any other (GROUP BY, HAVING ...) is wrapped and
 // filtered by the quoted field names. Without text columns the query stays as it is.
 UpitListe saFilterom(const UpitListe& u, const QList<KolonaListe>& kolone, const QString& tekst);
+// The filter's condition alone over the given column expressions (program text):
+// "(<expr> LIKE ? ESCAPE '\' OR ...)", the escaped "%text%" bound once per column.
+// Empty when there is no column.
+DeoUpita uslovFiltera(const QStringList& izrazi, const QString& tekst);
+
+// A value as a list shows a column of that kind (amounts in the Decimale format, dates
+// dd.MM.yyyy, yes/no as "Da"/"Ne"); null as "".
+QString tekstVrednosti(const QVariant& v, VrstaKolone vrsta);
 
 }  // namespace Lista
 

@@ -64,6 +64,8 @@ int promeni(const QString& sql, const QVariantList& vrednosti = {});
 int promeni(const QSqlDatabase& db, const QString& sql, const QVariantList& vrednosti = {});
 // Converts a failed query's error into the program's error.
 Greska greskaUpita(const QSqlQuery& q);
+// The last error of an SQLite handle as the program's error.
+Greska greskaVeze(sqlite3* h);
 // A value as it is bound; throws for a value the database does not keep (date and time).
 QVariant zaVezivanje(const QVariant& v);
 // Binds the values, in order, to a prepared query.
