@@ -42,8 +42,7 @@ void prviEkran(ModelDokumenata& m, const Registri::Stanje& s) {
     m.postaviKolone(Registri::kolone(s));
     m.postaviUpit({P::DokSelect, P::DokWhere, P::DokOrder, P::DokSmer});
     m.osvezi();
-    for (int r = 0; r < std::min(40, m.rowCount()); ++r)
-        for (int k = 0; k < m.columnCount(); ++k) m.data(m.index(r, k));
+    Firma::procitajPrviEkran(m);
 }
 
 // The baseline of a list figure: the list's statement as the window composed it, its first
@@ -134,17 +133,8 @@ int main(int argc, char** argv) {
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const Firma::Parametri p = Firma::izArgumenata(argc, argv);
     QTemporaryDir dir;
-    Firma::otvoriProgram(dir.path());
-    P::Decimale = 2;
-
-    QElapsedTimer t;
-    t.start();
-    const Firma::Podaci f = Firma::napravi(p);
-    std::printf("firma: %lld dokumenata, %lld robnih stavki, napravljena za %.1f s\n", f.dokumenata, f.stavki,
-                t.elapsed() / 1000.0);
-    Sql::izvrsi(QStringLiteral("ANALYZE"));
+    const Firma::Podaci f = Firma::pripremiMerenje(argc, argv, dir.path());
     Sql::izvrsi(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
 
     Registri::Stanje s;
