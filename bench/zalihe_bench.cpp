@@ -208,11 +208,12 @@ int main(int argc, char** argv) {
     }
     // The baseline of a recount is its aggregate on a fresh connection with SQLite's
     // defaults; the same aggregate on the program's connection shows what its settings cost.
-    const double golo = Firma::goloMs(Zalihe::kretanja(false), {1, 1});
-    const double naVezi = ms(5, [] { zbirNaVezi(1); });
-    // Every cell changes in each timed recount.
-    double preracun = 1e300;
+    // Taken in turns, so that a busy moment of the machine falls on both alike.
+    double golo = 1e300, naVezi = 1e300, preracun = 1e300;
     for (int i = 0; i < 5; ++i) {
+        golo = std::min(golo, Firma::goloMs(Zalihe::kretanja(false), {1, 1}, -1, 1));
+        naVezi = std::min(naVezi, ms(1, [] { zbirNaVezi(1); }));
+        // Every cell changes in each timed recount.
         Sql::izvrsi(QStringLiteral("UPDATE zalihe SET z_1 = -1"));
         Sql::izvrsi(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         preracun = std::min(preracun, ms(1, [] { Zalihe::prebroj(1); }));

@@ -239,7 +239,7 @@ TEST_F(RegistriProzor, HeaderSortToggles) {
     f = otvori("rob", -1);
     cvor(f, r(rUlaz));
     f->lista()->sortiraj(1);
-    EXPECT_EQ(P::DokOrder.sql, QStringLiteral(" order by val(d_broj)"));
+    EXPECT_EQ(P::DokOrder.sql, QStringLiteral(" order by d_brojn"));
     EXPECT_EQ(P::DokSmer.sql, QStringLiteral(" desc"));
 }
 

@@ -544,6 +544,45 @@ QVariant Pripremljen::vrednost(const QVariantList& vrednosti) {
     return v;
 }
 
+QStringList delovi(const QString& tekst) {
+    QStringList delovi;
+    QString deo;
+    int dubina = 0;
+    QChar navodnik;
+    for (qsizetype i = 0; i < tekst.size(); ++i) {
+        const QChar c = tekst.at(i);
+        if (!navodnik.isNull()) {
+            if (c == navodnik) navodnik = QChar();
+        } else if (c == QLatin1Char('-') && tekst.mid(i, 2) == QLatin1String("--")) {
+            while (i < tekst.size() && tekst.at(i) != QLatin1Char('\n')) ++i;
+            deo += QLatin1Char(' ');
+            continue;
+        } else if (c == QLatin1Char('/') && tekst.mid(i, 2) == QLatin1String("/*")) {
+            const qsizetype kraj = tekst.indexOf(QLatin1String("*/"), i + 2);
+            if (kraj < 0) return {};
+            i = kraj + 1;
+            deo += QLatin1Char(' ');
+            continue;
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
+            navodnik = c;
+        } else if (c == QLatin1Char('[')) {
+            navodnik = QLatin1Char(']');
+        } else if (c == QLatin1Char('(')) {
+            ++dubina;
+        } else if (c == QLatin1Char(')')) {
+            if (--dubina < 0) return {};
+        } else if (c == QLatin1Char(',') && dubina == 0) {
+            delovi << deo.trimmed();
+            deo.clear();
+            continue;
+        }
+        deo += c;
+    }
+    if (dubina != 0 || !navodnik.isNull()) return {};
+    delovi << deo.trimmed();
+    return delovi;
+}
+
 QString ime(const QString& identifikator) {
     QString s = identifikator;
     s.replace(QLatin1Char('"'), QStringLiteral("\"\""));

@@ -76,6 +76,10 @@ Greska greskaVeze(sqlite3* h);
 QVariant zaVezivanje(const QVariant& v);
 // Binds the values, in order, to a prepared query.
 void vezi(QSqlQuery& q, const QVariantList& vrednosti);
+// The parts of a list in SQL text ("a, f(b, c) desc, 'x,y'"), split at the commas outside
+// parentheses, quotes and brackets, each trimmed, comments left out; empty when a quote,
+// a bracket or a parenthesis is not closed.
+QStringList delovi(const QString& tekst);
 // Quotes a name built at run time (never a value) as an SQL identifier.
 QString ime(const QString& identifikator);
 // The quoted name of a column made from a row's id (z_<id> of zalihe, c_<id> of cene);
