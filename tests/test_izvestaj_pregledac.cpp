@@ -69,19 +69,13 @@ protected:
                          r.partner ? QVariant(QString::fromUtf8(r.partner)) : QVariant(), 100 + id});
             ++id;
         }
-        mdi = std::make_unique<QMdiArea>();
-        mdi->resize(1400, 900);
-        mdi->show();
-        RegistarProzora::postaviMdi(mdi.get());
+        mdi = napraviMdi();
         frmKartica::registruj();
     }
     void TearDown() override {
-        RegistarProzora::istovariSve();
         for (const QString& d : {QStringLiteral("DRIzvestaj"), QStringLiteral("DRKIR"), QStringLiteral("DRKPR")})
             if (Pregled* p = Pregled::otvoren(d)) delete p;
-        RegistarProzora::zaboraviVrste();
-        RegistarProzora::postaviMdi(nullptr);
-        mdi.reset();
+        zatvoriMdi(mdi);
         Predaja::resetuj();
         RavoTest::TearDown();
     }
