@@ -160,7 +160,8 @@ TEST_F(Meni, DocumentsMenuOpensEachFamilyOfTheRegistersWindow) {
     // The pop-up items that call the window's handlers have their commands.
     for (const char* st : {"mnuNoviDok", "mnuIzmeniDok", "mnuBrisiDok", "mnuRealizuj", "mnuNoviReg", "mnuIzmeniReg", "mnuBrisiReg"})
         EXPECT_TRUE(frmMain::imaKomandu(QString::fromLatin1(st))) << st;
-    EXPECT_FALSE(frmMain::imaKomandu(QStringLiteral("mnuPrintDok")));
+    // Document printing is registered by the report engine: "Štampaj dokument" has its command.
+    EXPECT_TRUE(frmMain::imaKomandu(QStringLiteral("mnuPrintDok")));
 }
 
 // Pictures of the registers window: run with RAVO_SNIMCI=<folder> (under a real display

@@ -17,6 +17,7 @@
 #include "masterdata/frmMagacin.h"
 #include "masterdata/Podesavanje.h"
 #include "masterdata/frmNovi.h"
+#include "reports/StampaDokumenta.h"
 #include "reports/frmKartica.h"
 
 void registrujProzore() {
@@ -28,6 +29,8 @@ void registrujProzore() {
     frmCenovnici::registruj();
     frmKartica::registruj();
     frmRegistratori::registruj();
+    // Document printing: the registers window's print button and pop-up item.
+    Stampa::postavi([](qint64 id, QString& vrsta, int dodatak) { Izvestaji::StampajDokument(id, vrsta, dodatak); });
     // The document and register pop-ups call the registers window's handlers, loading the
     // window first when it is not loaded.
     QList<QPair<const char*, void (frmRegistratori::*)()>> registri = {

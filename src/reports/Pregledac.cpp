@@ -3,6 +3,7 @@
 #include "common/Formati.h"
 #include "data/Baza.h"
 #include "reports/PrintIni.h"
+#include "reports/StampaDokumenta.h"
 #include "reports/Strane.h"
 
 #include <QSqlField>
@@ -106,6 +107,29 @@ Zbirovi zbiroviFiltera(const QString& v, const DeoUpita& prikazano, int n) {
         z.podebljani = {9, 10};
     }
     return z;
+}
+
+std::optional<DokumentReda> dokumentReda(const QString& v, const QVector<QVariant>& red) {
+    static const QMap<QString, int> poljeId = {
+        {QStringLiteral("dokmag"), 13}, {QStringLiteral("kon"), 12}, {QStringLiteral("konpl"), 13}, {QStringLiteral("kif"), 16},
+        {QStringLiteral("kuf"), 18},    {QStringLiteral("art"), 11}, {QStringLiteral("par"), 11},
+    };
+    const bool kepu = v == QLatin1String("kepu");
+    int polje = -1;
+    if (red.size() > 10) polje = poljeId.value(v, -1);
+    else if (kepu) polje = 8;
+    if (polje < 0 || polje >= red.size() || red[polje].isNull()) return std::nullopt;
+    bool ok = false;
+    const qint64 id = red[polje].toLongLong(&ok);
+    if (!ok || id <= 0) return std::nullopt;
+    if (kepu && red.size() > 7 && red[7].toDouble() != 0) return DokumentReda{id, QStringLiteral("izvod")};
+    QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT r_tip, r_rob FROM dokumenti LEFT JOIN registratori "
+                                             "ON dokumenti.d_reg = registratori.r_id WHERE d_id = ?"),
+                              {id});
+    if (!q.next()) return std::nullopt;
+    const QString vrsta = vrstaPoRegistru(q.value(0).toString(), q.value(1), kepu);
+    if (vrsta.isEmpty()) return std::nullopt;
+    return DokumentReda{id, vrsta};
 }
 
 QString nazivFirme() {

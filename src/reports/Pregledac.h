@@ -12,6 +12,8 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVector>
+#include <optional>
 
 // The logic of the result viewer, without its window: what a report builder hands over
 // besides the query parts, the id columns each kind hides, the totals the filter computes
@@ -72,6 +74,16 @@ struct StampaPregleda {
     QFont font;                // the grid's font
     ZaglavljeStampe zaglavlje;
 };
+
+// The document behind a row of the viewer (a double click): its id from the kind's id
+// field and its print kind by its register; the KEPU book's payment lines (a payment other
+// than 0, a null counting as 0) open their bank statement. No value: nothing opens (the
+// kinds "sal", "snd", "uiart", "UI", "dp", "log", an empty id, a missing document).
+struct DokumentReda {
+    qint64 id = 0;
+    QString vrsta;
+};
+std::optional<DokumentReda> dokumentReda(const QString& vrsta, const QVector<QVariant>& red);
 
 // The firm line of printouts: f_naziv of the own firm (FirmaID); empty when there is none.
 QString nazivFirme();

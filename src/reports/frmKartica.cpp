@@ -8,6 +8,7 @@
 #include "common/Twips.h"
 #include "data/Baza.h"
 #include "reports/Pregled.h"
+#include "reports/StampaDokumenta.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -92,6 +93,7 @@ frmKartica::frmKartica(QWidget* roditelj) : ProzorListe(kIme, roditelj) {
     connect(cmdExportExcel, &QPushButton::clicked, this, &frmKartica::cmdExportExcel_Click);
     connect(cmdFont, &QPushButton::clicked, this, &frmKartica::cmdFont_Click);
     connect(cmdIzlaz, &QPushButton::clicked, this, &frmKartica::cmdIzlaz_Click);
+    connect(DataGrid1, &QTableView::doubleClicked, this, &frmKartica::DataGrid1_DblClick);
     connect(DataGrid1->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { DataGrid1_ColResize(); });
     for (QWidget* w : std::initializer_list<QWidget*>{txtFilter, DataGrid1, cmdStampa, cmdExportExcel, cmdIzlaz, this})
         w->installEventFilter(this);
@@ -346,6 +348,17 @@ void frmKartica::cmdFont_Click() {
 }
 
 void frmKartica::cmdIzlaz_Click() { istovari(); }
+
+void frmKartica::DataGrid1_DblClick() {
+    Procedura p(kIme, QStringLiteral("DataGrid1_DblClick"));
+    const int red = DataGrid1->currentIndex().row();
+    if (red < 0 || red >= model()->rowCount()) return;
+    QVector<QVariant> vrednosti;
+    for (int k = 0; k < model()->columnCount(); ++k) vrednosti << model()->vrednost(red, k);
+    std::optional<DokumentReda> d;
+    if (!p.korak([&] { d = dokumentReda(vrsta_, vrednosti); }) || !d) return;
+    StampajDokument(d->id, d->vrsta, 0);
+}
 
 void frmKartica::resizeEvent(QResizeEvent* e) {
     ProzorListe::resizeEvent(e);

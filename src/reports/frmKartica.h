@@ -64,6 +64,7 @@ public slots:
     void cmdFont_Click();
     void cmdIzlaz_Click();
     void DataGrid1_ColResize();
+    void DataGrid1_DblClick();
 
 protected:
     bool Ucitavanje(Procedura& p) override;
