@@ -220,6 +220,33 @@ TEST_F(Pregledac, FilterMatchesTextLiterallyIgnoringCase) {
     EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT count(*) FROM log")).toInt(), 1);
 }
 
+TEST_F(Pregledac, FilterNarrowsAWholeStatementThatHoldsItsOwnOrder) {
+    for (const char* t : {"Prva promena", "Druga promena u Šapcu", "Treća ŠABAC"})
+        Sql::izvrsi(QStringLiteral("INSERT INTO log (l_dat, l_vre, l_txt) VALUES ('2024-01-01', '10:00:00', ?)"), {QString::fromUtf8(t)});
+    frmKartica* f = otvori(QStringLiteral(" select l_dat as Datum, l_vre as Vreme,l_txt as Opis from log order by l_id desc"),
+                           QStringLiteral("log"), {},
+                           {{"Datum", VrstaKolone::Datum}, {"Vreme", VrstaKolone::Tekst}, {"Opis", VrstaKolone::Memo}});
+    EXPECT_EQ(f->model()->rowCount(), 3);
+    struct Slucaj {
+        const char* tekst;
+        QStringList opisi;
+    } slucajevi[] = {
+        {"šab", {"Treća ŠABAC"}},
+        {"promena", {"Druga promena u Šapcu", "Prva promena"}},  // in the statement's own order
+        {"2024", {}},
+    };
+    for (const Slucaj& c : slucajevi) {
+        SCOPED_TRACE(c.tekst);
+        filtriraj(f, QString::fromUtf8(c.tekst));
+        QStringList opisi;
+        for (int r = 0; r < f->model()->rowCount(); ++r) opisi << f->model()->vrednost(r, 2).toString();
+        EXPECT_EQ(opisi, c.opisi);
+        f->chkFilter->setChecked(false);
+        EXPECT_EQ(f->model()->rowCount(), 3);
+    }
+    EXPECT_TRUE(dijalozi.prikazano.isEmpty()) << dijalozi.tekstovi().join(" | ").toStdString();
+}
+
 TEST_F(Pregledac, FilterRecomputesTheTotalsOfItsKindANullSumCountingAsZero) {
     // An account card: debit 5, credit 6, currency 7, currency debit 9 and credit 10.
     Sql::izvrsi(QStringLiteral("CREATE TABLE kon (s_id INTEGER, a TEXT, b TEXT, c TEXT, opis TEXT, duguje REAL, "

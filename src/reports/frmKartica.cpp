@@ -88,6 +88,8 @@ frmKartica::frmKartica(QWidget* roditelj) : ProzorListe(kIme, roditelj) {
     setTabOrder(cmdIzlaz, DataGrid1);
 
     mreza_ = new ListaMreza(DataGrid1, this);
+    // The viewer's order is the builder's: a heading click sorts nothing.
+    DataGrid1->horizontalHeader()->setSectionsClickable(false);
     connect(chkFilter, &QCheckBox::toggled, this, &frmKartica::chkFilter_Click);
     connect(cmdStampa, &QPushButton::clicked, this, &frmKartica::cmdStampa_Click);
     connect(cmdExportExcel, &QPushButton::clicked, this, &frmKartica::cmdExportExcel_Click);
@@ -244,9 +246,24 @@ void frmKartica::chkFilter_Click() {
         if (p.zavrsena()) return;
         const QString tekst = txtFilter->text();
         FilterAktivan = true;
+        // The filter narrows the whole statement as the builder gave it (whose parts may hold
+        // their own ORDER BY), searching its fields by their names.
+        const DeoUpita osnovni = KarOsnovni.naredba();
+        UpitListe omotan;
+        omotan.select = DeoUpita(QStringLiteral("SELECT * FROM (") + osnovni.sql + QStringLiteral(")"), osnovni.vrednosti);
+        QList<KolonaListe> kolone;
+        for (int k = 0; k < model()->columnCount(); ++k) {
+            KolonaListe c = model()->kolona(k);
+            c.izraz.clear();
+            kolone << c;
+        }
+        mreza_->postavi(kolone, omotan);
         saRasporedom([&] { mreza_->filtriraj(tekst); });
     } else {
         FilterAktivan = false;
+        QList<KolonaListe> kolone;
+        for (int k = 0; k < model()->columnCount(); ++k) kolone << model()->kolona(k);
+        mreza_->postavi(kolone, KarOsnovni);
         saRasporedom([&] { mreza_->iskljuciFilter(); });
     }
     txtFilter->setFocus();
