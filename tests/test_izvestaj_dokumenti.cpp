@@ -11,9 +11,16 @@
 #include "reports/Pregledac.h"
 #include "reports/StampaDokumenta.h"
 #include "reports/Strane.h"
+#include "reports/KarticaArtikla.h"
 #include "reports/frmKartica.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPainter>
+#include <QTimer>
 #include <QDir>
 #include <QImage>
 #include <QMdiArea>
@@ -63,6 +70,22 @@ protected:
     static double vrednost(qint64 dok, const char* polje) {
         return Sql::vrednost(QStringLiteral("SELECT %1 FROM dokumentvrednost WHERE dok = ?").arg(QLatin1String(polje)), {dok})
             .toDouble();
+    }
+    // The viewer over a card of one line of a new invoice, that line current.
+    frmKartica* karticaSaFakturom(const char* broj, double kol) {
+        frmKartica::registruj();
+        const qint64 faktura = dokument(rIzlaz, QString::fromLatin1(broj));
+        izlaz(faktura, a1, 1, kol, 10, 20);
+        Sql::izvrsi(QStringLiteral("CREATE TABLE kar (t_id INTEGER, DATUM TEXT, OPIS TEXT, ULAZ REAL, IZLAZ REAL, STANJE REAL, "
+                                   "NAB_CENA REAL, PRO_CENA REAL, NAB_VRED REAL, PRO_VRED REAL, PARTNER TEXT, t_dok INTEGER)"));
+        Sql::izvrsi(QStringLiteral("INSERT INTO kar (t_id, OPIS, t_dok) VALUES (1, ?, ?)"),
+                    {QStringLiteral("IZ") + QString::fromLatin1(broj), faktura});
+        P::KarSelect = QStringLiteral("SELECT * FROM kar");
+        P::Vrsta = QStringLiteral("art");
+        frmKartica* f = frmKartica::ucitaj();
+        f->show();
+        f->DataGrid1->setCurrentIndex(f->model()->index(0, 2));
+        return f;
     }
     qint64 rBanka = 0, rNalog = 0, rRadni = 0, a1 = 0, a2 = 0;
 };
@@ -290,21 +313,165 @@ TEST_F(StampaDokumentaTest, TheDocumentBehindARowByKind) {
 
 TEST_F(StampaDokumentaTest, DoubleClickOnACardLineOpensItsDocument) {
     auto mdi = napraviMdi();
-    frmKartica::registruj();
-    const qint64 faktura = dokument(rIzlaz, "21");
-    izlaz(faktura, a1, 1, 2.0, 10, 20);
-    Sql::izvrsi(QStringLiteral("CREATE TABLE kar (t_id INTEGER, DATUM TEXT, OPIS TEXT, ULAZ REAL, IZLAZ REAL, STANJE REAL, "
-                               "NAB_CENA REAL, PRO_CENA REAL, NAB_VRED REAL, PRO_VRED REAL, PARTNER TEXT, t_dok INTEGER)"));
-    Sql::izvrsi(QStringLiteral("INSERT INTO kar (t_id, OPIS, t_dok) VALUES (1, 'IZ21', ?)"), {faktura});
-    P::KarSelect = QStringLiteral("SELECT * FROM kar");
-    P::Vrsta = QStringLiteral("art");
-    frmKartica* f = frmKartica::ucitaj();
-    f->show();
-    f->DataGrid1->setCurrentIndex(f->model()->index(0, 2));
+    frmKartica* f = karticaSaFakturom("21", 2.0);
     f->DataGrid1_DblClick();
     Pregled* p = Pregled::otvoren(QStringLiteral("DRFaktura"));
     ASSERT_TRUE(p);
     EXPECT_EQ(p->windowTitle(), QStringLiteral("Faktura IZ21"));
     EXPECT_EQ(p->izvestaj().podaci.redovi.size(), 1);
+    zatvoriMdi(mdi);
+}
+
+// A double click in the viewer's grid whose document's layout file has a broken line: the
+// real message box opens from the grid's handler, is answered, and the preview follows.
+TEST_F(StampaDokumentaTest, ARealBoxFromTheGridsDoubleClick) {
+    QtDijalozi qt;
+    Dijalozi::postavi(&qt);
+    QTimer cuvar;
+    cuvar.setSingleShot(true);
+    QObject::connect(&cuvar, &QTimer::timeout, [] {
+        ADD_FAILURE() << "the box was still open";
+        if (auto* b = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) b->buttons().first()->click();
+    });
+    cuvar.start(10000);
+    QDir().mkpath(putanja(QStringLiteral("print")));
+    pisiFajl(QStringLiteral("print/faktura.ini"), "{Section4}\r\nNema.caption=x\r\nLabel2.caption=posle greske\r\n");
+    auto mdi = napraviMdi();
+    frmKartica* f = karticaSaFakturom("31", 1.0);
+    QString tekst;
+    int kutija = 0;
+    std::function<void()> zatvori = [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            QTimer::singleShot(10, zatvori);
+            return;
+        }
+        ++kutija;
+        tekst = box->text();
+        box->buttons().first()->click();
+    };
+    QTimer::singleShot(0, zatvori);
+    emit f->DataGrid1->doubleClicked(f->model()->index(0, 2));
+    EXPECT_EQ(kutija, 1);
+    EXPECT_TRUE(tekst.startsWith(QStringLiteral("9 "))) << tekst.toStdString();
+    Pregled* p = Pregled::otvoren(QStringLiteral("DRFaktura"));
+    ASSERT_TRUE(p);
+    Izvestaj r = p->izvestaj();
+    EXPECT_EQ(r.kontrola("Section4", "Label2")->natpis, QStringLiteral("posle greske"));
+    zatvoriMdi(mdi);
+    Dijalozi::postavi(&dijalozi);
+}
+
+// Pictures: run with RAVO_SNIMCI=<folder> under a display server (xvfb-run); skipped otherwise.
+TEST_F(StampaDokumentaTest, Snimci) {
+    const QString folder = qEnvironmentVariable("RAVO_SNIMCI");
+    if (folder.isEmpty()) GTEST_SKIP() << "RAVO_SNIMCI not set";
+    auto mdi = napraviMdi();
+    frmKartica::registruj();
+    auto slika = [&](QWidget* w, const char* ime) {
+        for (int i = 0; i < 10; ++i) QApplication::processEvents();
+        EXPECT_TRUE(w->grab().save(folder + QLatin1Char('/') + QString::fromLatin1(ime) + QStringLiteral(".png")));
+    };
+    // A page as it prints, at 110 dpi.
+    auto strana = [&](const Raspored& r, const char* ime) {
+        const double s = 110.0 / 1440;
+        QImage img(int(r.sirinaPapira * s), int(r.visinaPapira * s), QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(s, s);
+        crtajStranu(r.strane.at(0), p);
+        p.end();
+        EXPECT_TRUE(img.save(folder + QLatin1Char('/') + QString::fromLatin1(ime) + QStringLiteral(".png")));
+    };
+    const char* partneri[] = {"Kupac Šabac", "Đurđevac Čačak", "Žitopromet Niš"};
+    for (int i = 0; i < 3; ++i)
+        Sql::izvrsi(QStringLiteral("INSERT OR REPLACE INTO partneri (p_id, p_naziv) VALUES (?, ?)"), {i + 1, QString::fromUtf8(partneri[i])});
+    for (int i = 0; i < 14; ++i) {
+        const QString dat = QStringLiteral("2024-03-%1").arg(2 + i, 2, 10, QLatin1Char('0'));
+        const qint64 d = dokument(i % 3 ? rIzlaz : rUlaz, QString::number(100 + i), dat, 1, 0, QStringLiteral("10:00:00"));
+        Sql::izvrsi(QStringLiteral("UPDATE dokumenti SET d_par = ? WHERE d_id = ?"), {1 + i % 3, d});
+        if (i % 3) izlaz(d, a1, 1, 2.0 + i, 95, 150 + i, dat);
+        else ulaz(d, a1, 1, 20.0 + i, 100, 5, 2, dat);
+    }
+    UlazKartice u;
+    u.artikal = a1;
+    u.magacin = 1;
+    u.sifra = QStringLiteral("A") + QString::number(a1);
+    u.naziv = QStringLiteral("Šraf M8 pocinkovani");
+    u.nazivMagacina = QStringLiteral("Centralni magacin");
+    u.od = QDate(2024, 3, 1);
+    u.doDatuma = QDate(2024, 3, 31);
+    KarticaArtikla(u);
+    auto* f = qobject_cast<frmKartica*>(RegistarProzora::nadji(QStringLiteral("frmKartica")));
+    ASSERT_TRUE(f);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(f->parentWidget())) sub->showMaximized();
+    slika(mdi.get(), "kartica-artikla");
+    f->cbGroup->setCurrentIndex(f->cbGroup->findText(QStringLiteral("PARTNER")));
+    f->cmdStampa_Click();
+    Pregled* p = Pregled::otvoren(QStringLiteral("DRIzvestaj"));
+    ASSERT_TRUE(p);
+    p->resize(900, 1100);
+    slika(p, "kartica-pregled-po-partneru");
+    strana(p->raspored(), "kartica-strana-po-partneru");
+    // The book of issued invoices from a stand-in builder: 17 columns, landscape.
+    QStringList k;
+    const char* polja[] = {"t_id", "RB", "DATUMPDV", "DOKUMENT", "DATUMDOK", "PARTNER", "PIB", "VRED_SA_PDV", "OSL_BEZ_PDV",
+                           "OSL_SA_PDV", "OSN_Opsta", "PDV_Opsta", "OSN_Posebna", "PDV_Posebna", "OSNOVA", "PDV", "t_dok"};
+    for (int i = 0; i < 17; ++i) k << QString::fromLatin1(polja[i]) + (i >= 7 && i <= 15 ? " REAL" : i == 0 || i == 16 || i == 1 ? " INTEGER" : " TEXT");
+    Sql::izvrsi(QStringLiteral("CREATE TABLE kif (") + k.join(QLatin1Char(',')) + QLatin1Char(')'));
+    for (int i = 1; i <= 25; ++i)
+        Sql::izvrsi(QStringLiteral("INSERT INTO kif VALUES (?, ?, '2024-03-05', ?, '2024-03-04', ?, '100200300', ?, 0, 0, ?, ?, 0, 0, ?, ?, ?)"),
+                    {i, i, QStringLiteral("IZ%1").arg(i), QString::fromUtf8(partneri[i % 3]), 120.0 * i, 100.0 * i, 20.0 * i,
+                     100.0 * i, 20.0 * i, 1000 + i});
+    P::KarSelect = QStringLiteral("SELECT * FROM kif");
+    P::KarOrder = QStringLiteral(" ORDER BY RB");
+    P::Vrsta = QStringLiteral("kif");
+    QList<KolonaListe> kolone;
+    for (int i = 0; i < 17; ++i) {
+        KolonaListe c;
+        c.polje = QString::fromLatin1(polja[i]);
+        c.vrsta = (i >= 7 && i <= 15) || i == 0 || i == 16 ? VrstaKolone::Broj
+                  : (i == 2 || i == 4)                     ? VrstaKolone::Datum
+                                                           : VrstaKolone::Tekst;
+        kolone << c;
+    }
+    Predaja::Kolone = kolone;
+    RegistarProzora::istovari(QStringLiteral("frmKartica"));
+    P::Naslov = QStringLiteral("Knjiga izdatih računa\r\nza period 01.03.2024 do 31.03.2024");
+    f = frmKartica::ucitaj();
+    f->show();
+    for (int c = 1; c < 16; ++c) f->postaviSirinu(c, c == 5 ? 1900 : c == 1 ? 400 : 1000);
+    f->cmdStampa_Click();
+    Pregled* kif = Pregled::otvoren(QStringLiteral("DRKIR"));
+    ASSERT_TRUE(kif);
+    EXPECT_TRUE(kif->izvestaj().polozeno);
+    kif->resize(1200, 900);
+    slika(kif, "kif-pregled-polozeno");
+    strana(kif->raspored(), "kif-strana");
+    // An invoice with the layout file's logo and firm line.
+    QDir().mkpath(putanja(QStringLiteral("print")));
+    QImage logo(240, 90, QImage::Format_RGB32);
+    logo.fill(QColor(20, 90, 160));
+    {
+        QPainter lp(&logo);
+        lp.setPen(Qt::white);
+        lp.setFont(QFont(osnovniFont(), 28, QFont::Bold));
+        lp.drawText(logo.rect(), Qt::AlignCenter, QStringLiteral("ŽITO"));
+    }
+    ASSERT_TRUE(logo.save(putanja(QStringLiteral("print/logo.png"))));
+    pisiFajl(QStringLiteral("print/faktura.ini"), "// računi\r\n{Section4}\r\nImage1.picture=$app.path$\\print\\logo.png\r\n"
+                                                  "Label1.caption=$firma$ — veleprodaja\r\n");
+    const qint64 faktura = dokument(rIzlaz, "77");
+    Sql::izvrsi(QStringLiteral("INSERT INTO izlaz (i_dok, i_art, i_mag, i_dat, i_kol, i_ncena, i_pcena, i_rab, i_por) VALUES "
+                               "(?, ?, 1, '2024-03-01', 3, 80, 100, 10, 20), (?, ?, 1, '2024-03-01', 1.5, 50, 60, 0, 10)"),
+                {faktura, a1, faktura, a2});
+    QString vrsta = QStringLiteral("faktura");
+    StampajDokument(faktura, vrsta, 0);
+    Pregled* fak = Pregled::otvoren(QStringLiteral("DRFaktura"));
+    ASSERT_TRUE(fak);
+    fak->resize(900, 1100);
+    slika(fak, "faktura-pregled");
+    strana(fak->raspored(), "faktura-strana");
     zatvoriMdi(mdi);
 }

@@ -177,6 +177,32 @@ bool likeMatch(const QList<Znak>& p, const QList<uint>& s) {
 
 QString tekst(sqlite3_value* v) { return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v))); }
 
+// A pattern as the statement's LIKE keeps it between rows (its text and escape do not change).
+struct Obrazac {
+    uint esc = 0;
+    bool ispravan = false;
+    QList<Znak> znaci;
+};
+
+void obrisiObrazac(void* o) { delete static_cast<Obrazac*>(o); }
+
+// The text of a row folded for matching; ASCII text (most of it) without building strings.
+const QList<uint>& presavijeno(sqlite3_value* v) {
+    thread_local QList<uint> znaci;
+    const auto* t = sqlite3_value_text(v);
+    const int n = sqlite3_value_bytes(v);
+    znaci.resize(n);
+    for (int i = 0; i < n; ++i) {
+        const unsigned char c = t[i];
+        if (c >= 0x80) {
+            znaci = presavij(QString::fromUtf8(reinterpret_cast<const char*>(t), n)).toUcs4();
+            return znaci;
+        }
+        znaci[i] = (c >= 'A' && c <= 'Z') ? uint(c - 'A' + 'a') : uint(c);
+    }
+    return znaci;
+}
+
 void sqlLike(sqlite3_context* ctx, int argc, sqlite3_value** a) {  // "X LIKE Y ESCAPE Z" calls like(Y, X, Z)
     for (int i = 0; i < argc; ++i)
         if (sqlite3_value_type(a[i]) == SQLITE_NULL) {
@@ -192,12 +218,22 @@ void sqlLike(sqlite3_context* ctx, int argc, sqlite3_value** a) {  // "X LIKE Y 
         }
         esc = e[0];
     }
-    QList<Znak> obrazac;
-    if (!razlozi(tekst(a[0]), esc, obrazac)) {
+    // The pattern is read once per statement and kept with it.
+    auto* o = static_cast<Obrazac*>(sqlite3_get_auxdata(ctx, 0));
+    Obrazac lokalni;
+    if (!o || o->esc != esc) {
+        auto* novi = new Obrazac;
+        novi->esc = esc;
+        novi->ispravan = razlozi(tekst(a[0]), esc, novi->znaci);
+        lokalni = *novi;
+        sqlite3_set_auxdata(ctx, 0, novi, obrisiObrazac);
+        o = &lokalni;
+    }
+    if (!o->ispravan) {
         sqlite3_result_int(ctx, 0);
         return;
     }
-    sqlite3_result_int(ctx, likeMatch(obrazac, presavij(tekst(a[1])).toUcs4()));
+    sqlite3_result_int(ctx, likeMatch(o->znaci, presavijeno(a[1])));
 }
 
 int srCompare(void* coll, int n1, const void* s1, int n2, const void* s2) {

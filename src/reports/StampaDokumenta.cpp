@@ -301,8 +301,8 @@ std::optional<Izvestaj> dokument(qint64 id, QString& vrsta, QString& prefiks) {
                           kArtikal.arg(QStringLiteral("nivelacije.n_art")) + QStringLiteral(" WHERE n_dok = ? ORDER BY nivelacije.rowid"),
                    {id});
         } else {
-            r = dizajner(QStringLiteral("DRFaktura"), {{"Šifra", 1100, false}, {"Naziv", 3375, false}, {"Količina", 1200, true},
-                                                         {"Cena", 1300, true}, {"Rabat %", 800, true}, {"PDV %", 800, true},
+            r = dizajner(QStringLiteral("DRFaktura"), {{"Šifra", 1100, false}, {"Naziv", 3175, false}, {"Količina", 1200, true},
+                                                         {"Cena", 1300, true}, {"Rabat %", 1000, true}, {"PDV %", 800, true},
                                                          {"Iznos", 1700, true}}, false);
             napuni(r, QStringLiteral("SELECT a_sif AS k1, a_naziv AS k2, i_kol AS k3, i_pcena AS k4, i_rab AS k5, i_por AS k6, "
                                      "i_kol*(i_pcena - i_pcena*i_rab/100.0) AS k7 FROM izlaz") +
