@@ -17,6 +17,7 @@
 #include "masterdata/frmMagacin.h"
 #include "masterdata/Podesavanje.h"
 #include "masterdata/frmNovi.h"
+#include "reports/Pregledac.h"
 #include "reports/StampaDokumenta.h"
 #include "reports/frmKartica.h"
 
@@ -26,6 +27,7 @@ void registrujProzore() {
     frmAbout::registruj();
     frmMagacin::registruj();
     frmCene::registruj();
+    frmCene::postaviStampu(&Izvestaji::StampajCene);
     frmCenovnici::registruj();
     frmKartica::registruj();
     frmRegistratori::registruj();

@@ -1,12 +1,16 @@
 #include "reports/Pregledac.h"
 
 #include "common/Formati.h"
+#include "common/Twips.h"
 #include "data/Baza.h"
+#include "masterdata/frmCene.h"
+#include "reports/Pregled.h"
 #include "reports/PrintIni.h"
 #include "reports/StampaDokumenta.h"
 #include "reports/Strane.h"
 
 #include <QSqlField>
+#include <QTableView>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -156,7 +160,58 @@ void sirinaLinije(Izvestaj& r, const char* sekcija, const char* ime, bool levo) 
     }
 }
 
+void podnozjeIPolozaj(Izvestaj& r) {
+    for (const char* ime : {"lblfakpftr1", "lblfakpftr2"})
+        if (Kontrola* k = r.kontrola(QStringLiteral("Section3"), QString::fromLatin1(ime))) k->levo = r.sirina - k->sirina;
+    r.polozeno = r.sirina > kUskaGranica;
+}
+
 }  // namespace
+
+void poSirini(Izvestaj& r, bool odLevo) {
+    sirinaLinije(r, "Section6", "Line1", odLevo);
+    sirinaLinije(r, "Section7", "Line2", odLevo);
+    sirinaLinije(r, "Section5", "Line3", odLevo);
+    podnozjeIPolozaj(r);
+}
+
+Mreza mrezaListe(ListaModel* m, const std::function<double(int)>& sirinaTwips) {
+    Mreza mr;
+    for (int k = 0; k < m->columnCount(); ++k) {
+        KolonaMreze c;
+        const VrstaKolone v = m->kolona(k).vrsta;
+        c.polje = m->polja().at(k);
+        c.sirina = sirinaTwips(k);
+        c.poravnanje = v == VrstaKolone::Broj ? Desno : Levo;
+        c.format = [v](const QVariant& x) { return Lista::tekstVrednosti(x, v); };
+        mr.kolone << c;
+    }
+    const DeoUpita upit = m->upitKojiRadi().naredba();
+    QSqlQuery q = Sql::izvrsi(upit.sql, upit.vrednosti);
+    const QSqlRecord r = q.record();
+    for (int i = 0; i < r.count(); ++i) mr.polja << r.fieldName(i);
+    while (q.next()) {
+        QVector<QVariant> red(r.count());
+        for (int i = 0; i < r.count(); ++i) red[i] = q.value(i);
+        mr.redovi << red;
+    }
+    return mr;
+}
+
+Izvestaj uporedniCenovnik(const Mreza& m, const QFont& font, const QDate& datum) {
+    Izvestaj r = DRIzvestaj();
+    StampajGrid(r, m, {}, font);
+    natpis(r, "Label1", QStringLiteral("Uporedni cenovnik "));
+    natpis(r, "Label2", QStringLiteral("Datum : ") + datum.toString(QStringLiteral("dd.MM.yyyy")));
+    poSirini(r, false);
+    return r;
+}
+
+void StampajCene(frmCene* f) {
+    QTableView* g = f->DataGrid1;
+    const Mreza m = mrezaListe(f->model(), [g](int k) { return Twips::uTwips(g->columnWidth(k), g); });
+    Pregled::prikazi(uporedniCenovnik(m, g->font(), QDate::currentDate()));
+}
 
 Izvestaj pripremiStampu(const StampaPregleda& s) {
     Promenljive::FirmaZaglavlje = nazivFirme();
@@ -195,14 +250,10 @@ Izvestaj pripremiStampu(const StampaPregleda& s) {
         for (const char* l : {"Line1", "Line4", "Line10"}) sirinaLinije(r, "Section2", l, false);
         sirinaLinije(r, "Section3", "Line2", false);
         sirinaLinije(r, "Section5", "Line3", false);
+        podnozjeIPolozaj(r);
     } else {
-        sirinaLinije(r, "Section6", "Line1", true);
-        sirinaLinije(r, "Section7", "Line2", true);
-        sirinaLinije(r, "Section5", "Line3", true);
+        poSirini(r, true);
     }
-    for (const char* ime : {"lblfakpftr1", "lblfakpftr2"})
-        if (Kontrola* k = r.kontrola(QStringLiteral("Section3"), QString::fromLatin1(ime))) k->levo = r.sirina - k->sirina;
-    r.polozeno = r.sirina > kUskaGranica;
 
     if (!s.naslov.isEmpty())
         natpis(r, "Label0", s.naslov + QStringLiteral("\r\n") +

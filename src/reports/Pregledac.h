@@ -13,11 +13,14 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 #include <optional>
 
 // The logic of the result viewer, without its window: what a report builder hands over
 // besides the query parts, the id columns each kind hides, the totals the filter computes
 // again, and the printout of what the viewer shows.
+class frmCene;
+
 namespace Izvestaji {
 
 // What the printout's header says, handed by the builder with its query, so printing never
@@ -87,6 +90,20 @@ std::optional<DokumentReda> dokumentReda(const QString& vrsta, const QVector<QVa
 
 // The firm line of printouts: f_naziv of the own firm (FirmaID); empty when there is none.
 QString nazivFirme();
+
+// A list's columns (field, width in twips, alignment and format by kind) and every row of
+// the query it now runs (its filter and order included), read to the end.
+Mreza mrezaListe(ListaModel* m, const std::function<double(int)>& sirinaTwips);
+
+// The rules of DRIzvestaj as wide as the report (left at 30 twips when odLevo), the page
+// footer's labels flush with its right edge, landscape when wider than 11000 twips.
+void poSirini(Izvestaj& r, bool odLevo);
+
+// The price grid as the comparative price list: the grid report without grouping, titled
+// "Uporedni cenovnik " with the date.
+Izvestaj uporedniCenovnik(const Mreza& m, const QFont& font, const QDate& datum);
+// The price grid's print button: every row of its query as its columns show them, in preview.
+void StampajCene(frmCene* f);
 
 // Lays the printout out: the firm line into FirmaZaglavlje, the grid printer of the kind
 // (DRKIR for "kif", DRKPR for "kuf", else DRIzvestaj), the header block of the kind, the

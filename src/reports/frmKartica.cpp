@@ -297,26 +297,7 @@ StampaPregleda frmKartica::stampa() const {
     s.font = DataGrid1->font();
     s.zaglavlje = zaglavlje_;
     for (int i = 0; i < kNatpisa; ++i) s.zbirovi << Label1[i]->text();
-    ListaModel* m = model();
-    for (int k = 0; k < m->columnCount(); ++k) {
-        KolonaMreze c;
-        const KolonaListe kol = m->kolona(k);
-        c.polje = m->polja().at(k);
-        c.sirina = sirina(k);
-        c.poravnanje = kol.vrsta == VrstaKolone::Broj ? Desno : Levo;
-        const VrstaKolone v = kol.vrsta;
-        c.format = [v](const QVariant& x) { return Lista::tekstVrednosti(x, v); };
-        s.mreza.kolone << c;
-    }
-    // Every row of the query as it runs now (the filter included), read to the end.
-    QSqlQuery q = Sql::izvrsi(m->upitKojiRadi().naredba().sql, m->upitKojiRadi().naredba().vrednosti);
-    const QSqlRecord r = q.record();
-    for (int i = 0; i < r.count(); ++i) s.mreza.polja << r.fieldName(i);
-    while (q.next()) {
-        QVector<QVariant> red(r.count());
-        for (int i = 0; i < r.count(); ++i) red[i] = q.value(i);
-        s.mreza.redovi << red;
-    }
+    s.mreza = mrezaListe(model(), [this](int k) { return sirina(k); });
     return s;
 }
 
