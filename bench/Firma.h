@@ -2,7 +2,10 @@
 
 #include <QList>
 #include <QString>
+#include <QVariant>
 #include <functional>
+
+class QAbstractItemModel;
 
 class SkriptovaniDijalozi;
 #include <QtGlobal>
@@ -42,7 +45,22 @@ Parametri izArgumenata(int argc, char** argv);
 // For the benchmarks: installs the delivered database in the program folder, opens it with
 // scripted dialogs (returned) and registers this process with its work tables.
 SkriptovaniDijalozi& otvoriProgram(const QString& folder);
+// A benchmark's start: the program opened in folder (Decimale 2), the firm of the
+// arguments written and analysed, its size and the time it took printed.
+Podaci pripremiMerenje(int argc, char** argv, const QString& folder);
+// Reads what a grid shows on its first screen: every value of the first 40 rows.
+void procitajPrviEkran(const QAbstractItemModel& m);
 // The best of n runs of f, in milliseconds.
 double najboljeMs(int n, const std::function<void()>& f);
+
+// The baseline of a figure: the statement on a fresh connection to the open database's
+// file with SQLite's default settings (no pragma, none of the program's functions or its
+// collation), its rows stepped and every column read (at most redova rows; -1 all); the
+// best of n runs, in milliseconds.
+double goloMs(const QString& sql, const QVariantList& vrednosti = {}, int redova = -1, int n = 5);
+
+// One line of a benchmark's table: the figure, its baseline and their ratio, and the goal
+// (a ratio when cilj starts with "odnos", otherwise in milliseconds; empty: none).
+void ispisi(const char* naziv, double ms, double golo, const char* cilj = "");
 
 }  // namespace Firma

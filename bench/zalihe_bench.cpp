@@ -13,6 +13,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -23,14 +25,9 @@ namespace {
 
 double ms(int n, const std::function<void()>& f) { return Firma::najboljeMs(n, f); }
 
-// The bare aggregate of a warehouse's counted lines: in minus out per article.
-void goliZbir(qint64 mag) {
-    QSqlQuery q = Sql::izvrsi(
-        QStringLiteral("SELECT art, total(kol) FROM (SELECT u_art AS art, u_kol AS kol FROM ulaz JOIN dokumenti ON d_id = u_dok "
-                       "JOIN registratori ON r_id = d_reg WHERE u_mag = ? AND r_kol <> 0 UNION ALL SELECT i_art, -i_kol "
-                       "FROM izlaz JOIN dokumenti ON d_id = i_dok JOIN registratori ON r_id = d_reg WHERE i_mag = ? "
-                       "AND r_kol <> 0) GROUP BY art"),
-        {mag, mag});
+// The recount's aggregate on the program's connection, every row read.
+void zbirNaVezi(qint64 mag) {
+    QSqlQuery q = Sql::izvrsi(Zalihe::kretanja(false), {mag, mag});
     double s = 0;
     while (q.next()) s += q.value(1).toDouble();
     if (s == 1e300) std::puts("");
@@ -91,22 +88,30 @@ int main(int argc, char** argv) {
                              .toLongLong();
         std::printf("magacin %lld: %lld stavki\n", m, n);
     }
-    const double zbir = ms(3, [] { goliZbir(1); });
+    // The baseline of a recount is its aggregate on a fresh connection with SQLite's
+    // defaults; the same aggregate on the program's connection shows what its settings cost.
+    const double golo = Firma::goloMs(Zalihe::kretanja(false), {1, 1});
+    const double naVezi = ms(5, [] { zbirNaVezi(1); });
     // Every cell changes in each timed recount.
     double preracun = 1e300;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 5; ++i) {
         Sql::izvrsi(QStringLiteral("UPDATE zalihe SET z_1 = -1"));
         Sql::izvrsi(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         preracun = std::min(preracun, ms(1, [] { Zalihe::prebroj(1); }));
     }
-    std::printf("pun preračun magacina 1: %.1f ms; goli zbir istih stavki: %.1f ms; odnos %.2f (cilj <= 1.5)\n", preracun, zbir,
-                preracun / zbir);
+    Firma::ispisi("pun preračun magacina 1", preracun, golo, "odnos <= 1.2");
+    Firma::ispisi("  isti zbir na vezi programa", naVezi, golo);
 
     QList<qint64> artikli;
+    QJsonArray niz;
     {
         QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT DISTINCT u_art FROM ulaz WHERE u_dok = ?"), {f.prijemnica});
-        while (q.next()) artikli << q.value(0).toLongLong();
+        while (q.next()) {
+            artikli << q.value(0).toLongLong();
+            niz.append(q.value(0).toLongLong());
+        }
     }
+    const QString lista = QString::fromUtf8(QJsonDocument(niz).toJson(QJsonDocument::Compact));
     double delimicno = 1e300;
     for (int i = 0; i < 5; ++i) {
         Sql::izvrsi(QStringLiteral("UPDATE zalihe SET z_1 = -1 WHERE z_art IN (SELECT u_art FROM ulaz WHERE u_dok = ?)"),
@@ -114,7 +119,8 @@ int main(int argc, char** argv) {
         Sql::izvrsi(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         delimicno = std::min(delimicno, ms(1, [&] { Zalihe::prebrojArtikle(1, artikli); }));
     }
-    std::printf("preračun %lld artikala jednog dokumenta: %.2f ms (cilj <= 20)\n", qint64(artikli.size()), delimicno);
+    Firma::ispisi(qPrintable(QStringLiteral("preračun %1 artikala jednog dokumenta").arg(artikli.size())), delimicno,
+                  Firma::goloMs(Zalihe::kretanja(true), {1, lista, 1, lista}), "<= 20");
 
     for (const auto& [naziv, art] : {std::pair{"tipičan", f.tipican}, std::pair{"najprometniji", f.najprometniji}}) {
         int redova = 0;

@@ -6,10 +6,12 @@
 #include "common/Prozor.h"
 #include "data/Baza.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QMdiArea>
+#include <QMessageBox>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -72,6 +74,34 @@ QByteArray RavoTest::citajFajl(const QString& relativno) const {
     QFile f(putanja(relativno));
     if (!f.open(QIODevice::ReadOnly)) return {};
     return f.readAll();
+}
+
+StvarnePoruke::StvarnePoruke() : pre_(&Dijalozi::tekuci()) {
+    Dijalozi::postavi(&qt_);
+    tajmer_.setInterval(5);
+    QObject::connect(&tajmer_, &QTimer::timeout, [this] { zatvori(); });
+    tajmer_.start();
+}
+
+StvarnePoruke::~StvarnePoruke() { Dijalozi::postavi(pre_); }
+
+void StvarnePoruke::zatvori() {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || box == poslednja_ || !box->isVisible()) return;
+    poslednja_ = box;
+    tekstovi << box->text();
+    QMessageBox::StandardButton dugme = box->button(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
+    if (!odgovori.isEmpty()) {
+        switch (odgovori.takeFirst()) {
+        case Dijalozi::Odgovor::Da: dugme = QMessageBox::Yes; break;
+        case Dijalozi::Odgovor::Ne: dugme = QMessageBox::No; break;
+        case Dijalozi::Odgovor::Otkazi: dugme = QMessageBox::Cancel; break;
+        case Dijalozi::Odgovor::OK: dugme = QMessageBox::Ok; break;
+        }
+    }
+    QAbstractButton* b = box->button(dugme);
+    if (!b) b = box->buttons().value(0);
+    if (b) b->click();
 }
 
 int main(int argc, char** argv) {

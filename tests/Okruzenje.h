@@ -2,9 +2,12 @@
 
 #include "common/Dijalozi.h"
 
+#include <QPointer>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -33,6 +36,29 @@ protected:
     SkriptovaniDijalozi dijalozi;
 };
 
+// Real message boxes for the paths a scripted box cannot show: a box opened while a cell
+// editor or a key handler is still on the stack runs its own event loop, and that loop is
+// what deletes an editor or a window under the caller. While an instance lives every box
+// goes through the real dialogs; a timer closes each one as it appears, with the next
+// queued answer (else Yes or OK), and records its text.
+class StvarnePoruke {
+public:
+    StvarnePoruke();
+    ~StvarnePoruke();
+    StvarnePoruke(const StvarnePoruke&) = delete;
+    StvarnePoruke& operator=(const StvarnePoruke&) = delete;
+
+    QList<Dijalozi::Odgovor> odgovori;
+    QStringList tekstovi;
+
+private:
+    void zatvori();
+
+    QtDijalozi qt_;
+    Dijalozi* pre_;
+    QTimer tajmer_;
+    QPointer<QWidget> poslednja_;
+};
 // The cells of a workbook's sheet by reference ("A1"), read with unzip: the text of each
 // cell, and whether it holds a number. The sheet's own XML is kept for further checks.
 struct CelijeXlsx {

@@ -46,6 +46,9 @@ const Artikal kArtikli[] = {
     {13, "130", "O'Brien", 130},
 };
 
+const QString druga = QStringLiteral("Cenu je u međuvremenu promenio drugi korisnik. Prikazana je nova cena, vaša nije upisana.");
+const QString obrisan = QStringLiteral("Artikal ili cenovnik je u međuvremenu obrisan. Cena nije upisana.");
+
 class CeneTest : public RavoTest {
 protected:
     void SetUp() override {
@@ -94,6 +97,23 @@ protected:
     }
     static double cena(qint64 artikal, qint64 lista) {
         return Sql::vrednost(QStringLiteral("SELECT ") + Sql::kolonaCena(lista) + " FROM cene WHERE c_art = ?", {artikal}).toDouble();
+    }
+    // Types a price into row r's VP cell as a user does: the first character opens the
+    // editor, Enter ends the edit; then the event loop runs. False when no editor opened.
+    bool unesiCenu(frmCene* f, int r, const QString& tekst) {
+        // The window takes the activation back (after a box, as after a click).
+        mdi->activateWindow();
+        QApplication::processEvents();
+        f->DataGrid1->setFocus();
+        f->DataGrid1->setCurrentIndex(f->model()->index(r, 5));
+        kucaj(f->DataGrid1, Qt::Key_1, tekst.left(1));
+        QApplication::processEvents();
+        auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        if (!e) return false;
+        e->setText(tekst);
+        kucaj(e, Qt::Key_Return, QStringLiteral("\r"));
+        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+        return true;
     }
     qint64 vp = 0;
     std::unique_ptr<QMdiArea> mdi;
@@ -209,8 +229,6 @@ TEST_F(CeneTest, OnlyADigitCommaOrPointStartsAPriceEdit) {
 
 TEST_F(CeneTest, PriceWrites) {
     frmCene* f = otvori();
-    const QString druga = QStringLiteral("Cenu je u međuvremenu promenio drugi korisnik. Prikazana je nova cena, vaša nije upisana.");
-    const QString obrisan = QStringLiteral("Artikal ili cenovnik je u međuvremenu obrisan. Cena nije upisana.");
     struct Slucaj {
         const char* ime;
         int artikal;
@@ -260,6 +278,82 @@ TEST_F(CeneTest, PriceWrites) {
     EXPECT_FALSE(f->model()->setData(f->model()->index(red(f, 1), 4), QStringLiteral("6")));
     EXPECT_EQ(dijalozi.tekstovi(), QStringList{obrisan});
     EXPECT_TRUE(f->isEnabled());
+}
+
+// A price typed into the cell and ended with Enter, with a check that shows a box: the box is
+// real (its own event loop runs while it is open), the program goes on, the grid has moved
+// on by one row, no editor is left open and nothing is written.
+TEST_F(CeneTest, ABoxAfterEnterInAPriceCellLeavesTheGridUsable) {
+    struct Slucaj {
+        const char* ime;
+        int artikal;
+        const char* tekst;
+        std::function<void()> pre;  // what another instance does meanwhile
+        double uBazi;
+        QString poruka;
+    };
+    const Slucaj slucajevi[] = {
+        {"letters after a digit", 1, "1abc", {}, 10, QStringLiteral("Neispravan unos!")},
+        {"two decimal signs", 2, "1,2,3", {}, 20, QStringLiteral("Neispravan unos!")},
+        {"changed meanwhile", 3, "4",
+         [&] { Sql::izvrsi(QStringLiteral("UPDATE cene SET ") + Sql::kolonaCena(vp) + " = 33 WHERE c_art = 3"); }, 33, druga},
+        {"article deleted", 7, "5", [] { Sql::izvrsi(QStringLiteral("DELETE FROM artikli WHERE a_id = 7")); }, 70, obrisan},
+    };
+    P::ZalOrder = DeoUpita(QStringLiteral(" order by a_sif"));
+    P::ZalSmer = DeoUpita(QStringLiteral(" asc"));
+    StvarnePoruke poruke;
+    frmCene* f = otvori();
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.ime);
+        poruke.tekstovi.clear();
+        if (s.pre) s.pre();
+        const int r = red(f, s.artikal);
+        ASSERT_GE(r, 0);
+        ASSERT_TRUE(unesiCenu(f, r, QString::fromUtf8(s.tekst)));
+        EXPECT_EQ(poruke.tekstovi, QStringList{s.poruka});
+        EXPECT_EQ(f->DataGrid1->currentIndex().row(), r + 1);
+        EXPECT_TRUE(f->DataGrid1->viewport()->findChildren<QLineEdit*>().isEmpty());
+        EXPECT_DOUBLE_EQ(cena(s.artikal, vp), s.uBazi);
+        EXPECT_EQ(Transakcija::dubina(), 0);
+    }
+    // A good price after all that is written as usual, through the same keys.
+    poruke.tekstovi.clear();
+    const int r = red(f, 9);
+    ASSERT_TRUE(unesiCenu(f, r, QStringLiteral("7,25")));
+    EXPECT_TRUE(poruke.tekstovi.isEmpty()) << poruke.tekstovi.join(" / ").toStdString();
+    EXPECT_DOUBLE_EQ(cena(9, vp), 7.25);
+    EXPECT_DOUBLE_EQ(f->model()->vrednost(r, 5).toDouble(), 7.25);
+}
+
+// A list whose price column is missing (a database damaged outside the program): the grid
+// opens without it and the other lists' prices are shown and written as usual.
+TEST_F(CeneTest, OpensWithoutAListWhoseColumnIsMissing) {
+    const qint64 mp = K::otvoriCenovnik(QStringLiteral("MP"), QStringLiteral("MP"));
+    Sql::izvrsi(QStringLiteral("ALTER TABLE cene DROP COLUMN ") + Sql::kolonaCena(vp));
+    frmCene* f = otvori();
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(dijalozi.prikazano.isEmpty()) << dijalozi.tekstovi().join(" / ").toStdString();
+    QStringList naslovi;
+    for (int i = 0; i < f->model()->columnCount(); ++i) naslovi << f->model()->headerData(i, Qt::Horizontal).toString();
+    EXPECT_EQ(naslovi, (QStringList{QStringLiteral("c_art"), P::AliasSifra, P::AliasNaziv, QStringLiteral("VRSTA"),
+                                    QStringLiteral("Osnovni_cenovnik"), QStringLiteral("MP")}));
+    EXPECT_EQ(f->model()->rowCount(), int(std::size(kArtikli)));
+    EXPECT_TRUE(f->model()->setData(f->model()->index(red(f, 7), 5), QStringLiteral("3,5")));
+    EXPECT_DOUBLE_EQ(cena(7, mp), 3.5);
+}
+
+// A grid load the database refuses shows the short error box with the error's text.
+TEST_F(CeneTest, AFailedLoadShowsTheShortBox) {
+    Sql::izvrsi(QStringLiteral("DROP TABLE vrste"));
+    frmCene* f = otvori();
+    ASSERT_TRUE(f);
+    ASSERT_EQ(dijalozi.prikazano.size(), 1);
+    const QString t = dijalozi.prikazano.first().tekst;
+    EXPECT_TRUE(t.startsWith(QStringLiteral("Greška : "))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("no such table: vrste"))) << t.toStdString();
+    EXPECT_TRUE(t.endsWith(QStringLiteral("\nDa li želite da nastavite?"))) << t.toStdString();
+    EXPECT_EQ(dijalozi.prikazano.first().dugmad, Dijalozi::Dugmad::DaNe);
+    EXPECT_EQ(f->model()->rowCount(), 0);
 }
 
 TEST_F(CeneTest, SortTogglesAndTheSharedOrder) {
@@ -377,6 +471,35 @@ TEST_F(CeneTest, TypeAheadAndEnter) {
     EXPECT_EQ(f->model()->rowCount(), int(std::size(kArtikli)));
 }
 
+TEST_F(CeneTest, TypeAheadOnTheIdColumnMatchesTheShownNumber) {
+    // The id column shows 1234, not the amount format's 1.234,00.
+    for (int id : {1234, 12345, 4321}) {
+        Sql::izvrsi(QStringLiteral("INSERT INTO artikli (a_id, a_sif, a_naziv) VALUES (?, ?, 'Dinja')"),
+                    {id, QStringLiteral("5%1").arg(id)});
+        Sql::izvrsi(QStringLiteral("INSERT INTO cene (c_art) VALUES (?)"), {id});
+    }
+    struct Slucaj {
+        const char* kucano;
+        int artikal;           // the current row's article afterwards
+        const char* pretraga;  // what the search keeps
+    };
+    const Slucaj slucajevi[] = {
+        {"1234", 1234, "1234"},
+        {"12345", 12345, "12345"},
+        {"432", 4321, "432"},
+        {"1.", 1, "1"},  // the shown number has no grouping dot: the dot is dropped
+        {"7", 7, "7"},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.kucano);
+        frmCene* f = otvori();
+        f->DataGrid1->setCurrentIndex(f->model()->index(0, 0));
+        for (const QChar c : QString::fromLatin1(s.kucano)) kucaj(f->DataGrid1, Qt::Key_0, QString(c));
+        EXPECT_EQ(f->model()->artikal(f->DataGrid1->currentIndex().row()), s.artikal);
+        EXPECT_EQ(P::TekstPretrage, QString::fromLatin1(s.pretraga));
+    }
+}
+
 TEST_F(CeneTest, AColumnDroppedUnderTheOpenGrid) {
     // More rows than one fetch block, with different prices in two lists.
     const qint64 mp = K::otvoriCenovnik(QStringLiteral("MP"), QStringLiteral("MP"));
@@ -465,8 +588,9 @@ TEST_F(CeneTest, ClosingTheRegisterEnablesTheGridEvenAfterAFailedStep) {
     frmCene* f = otvori();
     f->cmdCenovnici_Click();
     ASSERT_FALSE(f->isEnabled());
-    // Another instance's damage: a list whose column is gone.
-    Sql::izvrsi(QStringLiteral("ALTER TABLE cene DROP COLUMN ") + Sql::kolonaCena(vp));
+    // Damage done outside the program: the grid's query cannot run (a list whose column is
+    // gone is only left out now).
+    Sql::izvrsi(QStringLiteral("DROP TABLE vrste"));
     dijalozi.odgovori = {Dijalozi::Odgovor::Ne};
     RegistarProzora::istovari(QStringLiteral("frmCenovnici"));
     EXPECT_TRUE(f->isEnabled());

@@ -6,6 +6,8 @@
 #include "stock/Kartica.h"
 #include "stock/Zalihe.h"
 
+#include <QSqlQuery>
+
 namespace {
 class KarticaTest : public ZaliheTest {
 protected:
@@ -88,8 +90,8 @@ TEST_F(KarticaTest, EdgeCasesOfTheWalk) {
              ulaz(dokument(rUlaz, QStringLiteral("1"), d(2)), a, 1, 5.0, 10, 0, 0, d(2));
              return i;
          },
-         // The input over a stock of -2 weighs the old average 0 by -2: 5 * 10 / 3.
-         0, 16.67},
+         // The input over a stock of -2 starts the average at its own price.
+         0, 10},
         {"storno prijema ne menja prosek",
          [&](qint64 a) {
              ulaz(dokument(rUlaz, QStringLiteral("1"), d(1)), a, 1, 10.0, 10, 0, 0, d(1));
@@ -129,7 +131,7 @@ TEST_F(KarticaTest, EdgeCasesOfTheWalk) {
              return n;
          },
          777, 8},
-        {"ulaz koji vraća zalihu na tačno 0 zadržava prosek",
+        {"ulaz koji vraća zalihu na tačno 0 počinje prosek svojom cenom",
          [&](qint64 a) {
              ulaz(dokument(rUlaz, QStringLiteral("1"), d(1)), a, 1, 1.0, 7, 0, 0, d(1));
              izlaz(dokument(rIzlaz, QStringLiteral("1"), d(2)), a, 1, 6.0, 0, 0, d(2));
@@ -138,7 +140,34 @@ TEST_F(KarticaTest, EdgeCasesOfTheWalk) {
              izlaz(i, a, 1, 1.0, 0, 0, d(4));
              return i;
          },
-         7, 7},
+         // The stock before the second input is -5.
+         10, 10},
+        {"ulazi preko negativne zalihe ne daju nemoguć prosek",
+         [&](qint64 a) {
+             izlaz(dokument(rIzlaz, QStringLiteral("1"), d(1)), a, 1, 4.0, 0, 0, d(1));
+             ulaz(dokument(rUlaz, QStringLiteral("1"), d(2)), a, 1, 2.0, 10, 0, 0, d(2));
+             ulaz(dokument(rUlaz, QStringLiteral("2"), d(3)), a, 1, 4.0, 10, 0, 0, d(3));
+             const qint64 i = dokument(rIzlaz, QStringLiteral("2"), d(4));
+             izlaz(i, a, 1, 1.0, 0, 0, d(4));
+             return i;
+         },
+         // Both inputs come over a negative stock (-4, then -2): every price is 10, where
+         // the weighted formula would give -10 and then 30.
+         10, 10},
+        {"ulaz bez cene preko negativne zalihe počinje prosek od 0",
+         [&](qint64 a) {
+             ulaz(dokument(rUlaz, QStringLiteral("1"), d(1)), a, 1, 2.0, 30, 0, 0, d(1));
+             izlaz(dokument(rIzlaz, QStringLiteral("1"), d(2)), a, 1, 5.0, 0, 0, d(2));
+             const qint64 u = dokument(rUlaz, QStringLiteral("2"), d(3));
+             Sql::izvrsi(QStringLiteral("INSERT INTO ulaz (u_dok, u_art, u_mag, u_dat, u_kol, u_ncena) VALUES (?, ?, 1, ?, 4, NULL)"),
+                         {u, a, d(3)});
+             ulaz(dokument(rUlaz, QStringLiteral("3"), d(4)), a, 1, 1.0, 9, 0, 0, d(4));
+             const qint64 i = dokument(rIzlaz, QStringLiteral("2"), d(5));
+             izlaz(i, a, 1, 1.0, 0, 0, d(5));
+             return i;
+         },
+         // The average 30 is left behind at a stock of -3: (0 * 1 + 9) / 2.
+         4.5, 4.5},
         {"NULL cene i količine su 0",
          [&](qint64 a) {
              const qint64 u = dokument(rUlaz, QStringLiteral("1"), d(1));
@@ -187,6 +216,87 @@ TEST_F(KarticaTest, EdgeCasesOfTheWalk) {
         EXPECT_DOUBLE_EQ(cena(a, 2), s.nabavnaMag1);
         if (QString::fromUtf8(s.naziv).startsWith(QStringLiteral("prenos unutar"))) EXPECT_DOUBLE_EQ(cenaUlaza(dok, a), 99);
         if (QString::fromUtf8(s.naziv).startsWith(QStringLiteral("negativan"))) EXPECT_DOUBLE_EQ(cenaUlaza(dok, a), 25);
+    }
+    for (const QString& t : dijalozi.tekstovi()) ADD_FAILURE() << t.toStdString();
+}
+
+TEST_F(KarticaTest, ALineStoredWithoutAPriceGetsTheWalksPrice) {
+    Promenljive::Decimale = 2;
+    struct Slucaj {
+        const char* naziv;
+        // Writes the article's lines and returns the document whose lines are checked.
+        std::function<qint64(qint64 a)> upisi;
+        QVariantList izlazi, ulazi;  // i_ncena and u_ncena of its lines, by row id; Null for Null
+    };
+    const QVariant null;
+    auto linija = [&](const char* tabela, qint64 dok, qint64 a, qint64 mag, const QVariant& cena) {
+        Sql::izvrsi(QStringLiteral("INSERT INTO %1 (%2_dok, %2_art, %2_mag, %2_dat, %2_kol, %2_ncena) VALUES (?, ?, ?, ?, 1, ?)")
+                        .arg(QLatin1String(tabela), QLatin1String(tabela, 1)),
+                    {dok, a, mag, d(2), cena});
+    };
+    const std::vector<Slucaj> slucajevi = {
+        {"izlaz bez ulaza",
+         [&](qint64 a) {
+             const qint64 i = dokument(rIzlaz, QStringLiteral("1"), d(2));
+             linija("izlaz", i, a, 1, null);
+             return i;
+         },
+         {0.0}, {}},
+        {"prenos iz praznog magacina",
+         [&](qint64 a) {
+             const qint64 p = dokument(rPrenos, QStringLiteral("1"), d(2), 1, 2);
+             linija("izlaz", p, a, 1, null);
+             linija("ulaz", p, a, 2, null);
+             return p;
+         },
+         {0.0}, {0.0}},
+        {"prenos sa cenom",
+         [&](qint64 a) {
+             ulaz(dokument(rUlaz, QStringLiteral("1"), d(1)), a, 1, 2.0, 5, 0, 0, d(1));
+             const qint64 p = dokument(rPrenos, QStringLiteral("1"), d(2), 1, 2);
+             linija("izlaz", p, a, 1, null);
+             linija("ulaz", p, a, 2, null);
+             return p;
+         },
+         {5.0}, {5.0}},
+        // The first receiving line rounds to the source's 0: only the line without a
+        // price is written.
+        {"samo linija bez cene dobija 0",
+         [&](qint64 a) {
+             const qint64 p = dokument(rPrenos, QStringLiteral("1"), d(2), 1, 2);
+             linija("izlaz", p, a, 1, 0.0);
+             linija("ulaz", p, a, 2, 0.001);
+             linija("ulaz", p, a, 2, null);
+             return p;
+         },
+         {0.0}, {0.001, 0.0}},
+        {"prenos unutar magacina ostaje",
+         [&](qint64 a) {
+             const qint64 p = dokument(rPrenos, QStringLiteral("1"), d(2), 1, 1);
+             linija("izlaz", p, a, 1, null);
+             linija("ulaz", p, a, 1, null);
+             return p;
+         },
+         {0.0}, {null}},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.naziv);
+        const qint64 a = artikal();
+        const qint64 dok = s.upisi(a);
+        Zalihe::prosecneCene(a);
+        for (const char* tabela : {"izlaz", "ulaz"}) {
+            const QVariantList& ocekivano = qstrcmp(tabela, "izlaz") == 0 ? s.izlazi : s.ulazi;
+            QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT %1_ncena FROM %2 WHERE %1_dok = ? AND %1_art = ? ORDER BY rowid")
+                                          .arg(QLatin1String(tabela, 1), QLatin1String(tabela)),
+                                      {dok, a});
+            QVariantList stvarno;
+            while (q.next()) stvarno << q.value(0);
+            ASSERT_EQ(stvarno.size(), ocekivano.size()) << tabela;
+            for (int k = 0; k < stvarno.size(); ++k) {
+                EXPECT_EQ(stvarno[k].isNull(), ocekivano[k].isNull()) << tabela << k;
+                EXPECT_DOUBLE_EQ(stvarno[k].toDouble(), ocekivano[k].toDouble()) << tabela << k;
+            }
+        }
     }
     for (const QString& t : dijalozi.tekstovi()) ADD_FAILURE() << t.toStdString();
 }

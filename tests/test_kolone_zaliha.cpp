@@ -252,3 +252,42 @@ TEST_F(KoloneTest, AliasOfAListName) {
         EXPECT_EQ(K::alias(QString::fromUtf8(s.naziv)), QString::fromUtf8(s.alias));
     }
 }
+
+// A database damaged outside the program: a warehouse or list whose column is already
+// missing is still deleted, with its row, its other column and its log line.
+TEST_F(KoloneTest, AWarehouseOrListWhoseColumnIsMissingIsStillDeleted) {
+    struct Slucaj {
+        const char* ime;
+        bool magacin;
+        bool bezZaliha, bezCena;  // which columns are gone beforehand
+    };
+    const Slucaj slucajevi[] = {
+        {"warehouse without its stock column", true, true, false},
+        {"warehouse without its purchase prices", true, false, true},
+        {"warehouse without either", true, true, true},
+        {"list without its prices", false, false, true},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.ime);
+        qint64 id = 0, cene = 0;
+        if (s.magacin) {
+            const K::NoviMagacin m = K::otvoriMagacin(magacin(QStringLiteral("Oštećen")));
+            id = m.id;
+            cene = m.nabavni;
+        } else {
+            id = cene = K::otvoriCenovnik(QStringLiteral("Oštećen"), QStringLiteral("x"));
+        }
+        if (s.bezZaliha) Sql::izvrsi(QStringLiteral("ALTER TABLE zalihe DROP COLUMN z_%1").arg(id));
+        if (s.bezCena) Sql::izvrsi(QStringLiteral("ALTER TABLE cene DROP COLUMN c_%1").arg(cene));
+        const K::Brisanje b = s.magacin ? K::obrisiMagacin(id, QStringLiteral("Oštećen"))
+                                        : K::obrisiCenovnik(id, QStringLiteral("Oštećen"));
+        EXPECT_EQ(b, K::Brisanje::Obrisan);
+        EXPECT_EQ(Transakcija::dubina(), 0);
+        EXPECT_FALSE(Sql::vrednost(QStringLiteral("SELECT 1 FROM cenovnici WHERE c_id = ?"), {cene}).isValid());
+        if (s.magacin) EXPECT_FALSE(Sql::vrednost(QStringLiteral("SELECT 1 FROM magacin WHERE m_id = ?"), {id}).isValid());
+        proveriInvarijante();
+        EXPECT_EQ(redovi(QStringLiteral("SELECT l_txt FROM log")).constLast(),
+                  s.magacin ? QStringLiteral("Brisanje magacina Oštećen id:%1").arg(id)
+                            : QStringLiteral("Brisanje cenovnika id=%1, naziv=Oštećen").arg(id));
+    }
+}

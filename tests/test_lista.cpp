@@ -23,7 +23,9 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QSet>
 #include <QTableView>
 #include <cmath>
 #include <functional>
@@ -121,6 +123,34 @@ protected:
 
 }  // namespace
 
+namespace {
+
+// Runs a statement on a connection of its own, as another instance of the program would.
+void uDrugojInstanci(const QString& sql) {
+    {
+        QSqlDatabase drugi = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("drugi"));
+        drugi.setDatabaseName(Baza::putanja());
+        ASSERT_TRUE(drugi.open());
+        QSqlQuery q(drugi);
+        ASSERT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
+        drugi.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("drugi"));
+}
+
+// Every row of the list, read block by block with the statement let go between the blocks.
+QList<qint64> sviRedovi(ListaModel& m, int kolona = 0) {
+    while (m.canFetchMore()) {
+        QApplication::processEvents();  // the statement goes; the next block opens it again
+        m.fetchMore();
+    }
+    QList<qint64> ids;
+    for (int r = 0; r < m.ucitanoRedova(); ++r) ids << m.vrednost(r, kolona).toLongLong();
+    return ids;
+}
+
+}  // namespace
+
 TEST_F(ListaTest, LongListShowsItsFirstRowsWithoutReadingAll) {
     frmProba* f = otvori();
     ASSERT_TRUE(f);
@@ -143,15 +173,7 @@ TEST_F(ListaTest, OpenListDoesNotHoldTheConnectionBack) {
     ASSERT_TRUE(f);
     ASSERT_TRUE(f->lista->model()->canFetchMore());
     // Another instance writes meanwhile, on a connection of its own.
-    {
-        QSqlDatabase drugi = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("drugi"));
-        drugi.setDatabaseName(Baza::putanja());
-        ASSERT_TRUE(drugi.open());
-        QSqlQuery q(drugi);
-        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO roba (id, naziv) VALUES (200001, 'drugi')")));
-        drugi.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("drugi"));
+    uDrugojInstanci(QStringLiteral("INSERT INTO roba (id, naziv) VALUES (200001, 'drugi')"));
     QApplication::processEvents();
     // This instance sees it and can write after it.
     EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT naziv FROM roba WHERE id = 200001")).toString(),
@@ -183,6 +205,92 @@ TEST_F(ListaTest, ListGoesOnReadingAfterARollbackOnTheConnection) {
     ASSERT_GT(m->ucitanoRedova(), pre);
     for (int r = pre - 1; r <= pre + 1; ++r) EXPECT_EQ(m->vrednost(r, 0).toInt(), r + 1);
     EXPECT_TRUE(dijalozi.prikazano.isEmpty());
+}
+
+TEST_F(ListaTest, RowsChangedElsewhereBetweenFetchesAreNeitherRepeatedNorSkipped) {
+    struct Slucaj {
+        const char* ime;
+        const char* sql;    // run by another instance after the first block, %1 = rows read
+        int sledeci;        // the id of the first row of the next block
+    };
+    const Slucaj slucajevi[] = {
+        {"a row read before is removed", "DELETE FROM roba WHERE id = 5", 0},
+        {"rows read before are removed", "DELETE FROM roba WHERE id <= 100", 0},
+        {"a row is added before the place", "INSERT INTO roba (id, naziv) VALUES (-1, 'novi')", 0},
+        {"many rows are added before it", "INSERT INTO roba (id, naziv) SELECT -id, 'novi' FROM roba WHERE id <= 1000", 0},
+        {"the next row is removed", "DELETE FROM roba WHERE id = %1 + 1", 2},
+        {"a row goes from before the place to after it", "UPDATE roba SET id = 500000 WHERE id = 3", 0},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.ime);
+        ListaModel m;
+        m.postaviKolone(kKolone);
+        m.postaviUpit(osnovniUpit());
+        m.osvezi();
+        const int pre = m.ucitanoRedova();
+        ASSERT_GT(pre, 0);
+        ASSERT_TRUE(m.canFetchMore());
+        QApplication::processEvents();
+        uDrugojInstanci(QString::fromLatin1(s.sql).arg(pre));
+        m.fetchMore();
+        ASSERT_GT(m.ucitanoRedova(), pre);
+        EXPECT_EQ(m.vrednost(pre, 0).toInt(), pre + (s.sledeci ? s.sledeci : 1));
+        QSet<qint64> vidjeni;
+        for (int r = 0; r < m.ucitanoRedova(); ++r) {
+            const qint64 id = m.vrednost(r, 0).toLongLong();
+            EXPECT_FALSE(vidjeni.contains(id)) << "row " << r << " repeats id " << id;
+            vidjeni.insert(id);
+            if (r > 0 && r != pre) EXPECT_EQ(id, m.vrednost(r - 1, 0).toLongLong() + 1) << "row " << r;
+        }
+        m.zatvori();
+        // The next case starts from the same rows.
+        Sql::izvrsi(QStringLiteral("DELETE FROM roba WHERE id < 1 OR id > ?"), {kRedova});
+        Sql::izvrsi(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                                   "INSERT OR IGNORE INTO roba SELECT i, printf('Artikal %06d', i), i * 1.5, 'napomena ' || i FROM n"),
+                    {kRedova});
+    }
+}
+
+TEST_F(ListaTest, ReadInBlocksEveryOrderGivesTheOneStatementsRows) {
+    // Ties, nulls, case and Serbian letters in the sort columns.
+    Sql::izvrsi(QStringLiteral("CREATE TABLE mala (id INTEGER PRIMARY KEY, grupa INTEGER, ime TEXT COLLATE NOCASE, "
+                               "iznos REAL)"));
+    Sql::izvrsi(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+        "INSERT INTO mala SELECT i, CASE WHEN i % 11 = 0 THEN NULL ELSE i % 7 END, "
+        "CASE i % 6 WHEN 0 THEN 'a' WHEN 1 THEN 'A' WHEN 2 THEN 'š' WHEN 3 THEN 'Š' WHEN 4 THEN NULL ELSE 'c' END, "
+        "CASE WHEN i % 13 = 0 THEN NULL ELSE (i % 5) * 0.5 END FROM n"));
+    struct Slucaj {
+        const char* select;
+        const char* order;
+        const char* smer;
+        const char* uRedu;  // the same order in one statement, the id breaking ties
+    };
+    const Slucaj slucajevi[] = {
+        {"SELECT id, grupa, ime, iznos FROM mala", " order by grupa", " asc", "grupa, id"},
+        {"SELECT id, grupa, ime, iznos FROM mala", " order by grupa", " desc", "grupa DESC, id"},
+        {"SELECT id, grupa, ime, iznos FROM mala", " order by ime, iznos", " desc", "ime, iznos DESC, id"},
+        {"SELECT id, grupa, ime, iznos FROM mala", " order by iznos desc, ime", " asc", "iznos DESC, ime, id"},
+        {"SELECT id, grupa AS G, ime AS \"IME I\", iznos FROM mala", " order by \"IME I\", G", " desc", "ime, grupa DESC, id"},
+        {"SELECT id, grupa, ime, iznos FROM mala", " order by 3", " asc", "ime, id"},
+        {"SELECT id, grupa, ime, iznos FROM mala", " order by ifnull(ime,'') || grupa", " asc", "ifnull(ime,'') || grupa, id"},
+        {"SELECT id, grupa, ime, iznos FROM mala", "", "", "id"},
+        {"SELECT DISTINCT id, grupa, ime, iznos FROM mala", " order by grupa, id", " asc", "grupa, id"},
+    };
+    const QList<KolonaListe> kolone = {{QStringLiteral("id"), VrstaKolone::Broj, QStringLiteral("id")}};
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(std::string(s.order) + s.smer);
+        ListaModel m;
+        m.postaviKolone(kolone);
+        m.postaviUpit({DeoUpita(QString::fromUtf8(s.select)), {}, DeoUpita(QString::fromUtf8(s.order)),
+                       DeoUpita(QString::fromUtf8(s.smer))});
+        m.osvezi();
+        EXPECT_EQ(m.polja().size(), 4);
+        QList<qint64> ocekivano;
+        QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT id FROM mala ORDER BY ") + QString::fromUtf8(s.uRedu));
+        while (q.next()) ocekivano << q.value(0).toLongLong();
+        EXPECT_EQ(sviRedovi(m), ocekivano);
+    }
 }
 
 TEST_F(ListaTest, SortToggle) {

@@ -3,6 +3,7 @@
 // each register; register delete refusals; the document pop-up's states; a refused query.
 #include "Okruzenje.h"
 
+#include "app/Procesi.h"
 #include "common/Promenljive.h"
 #include "common/Prozor.h"
 #include "common/Stabla.h"
@@ -10,15 +11,20 @@
 #include "documents/ModelDokumenata.h"
 #include "documents/Registri.h"
 #include "documents/frmRegistratori.h"
+#include "common/TabStrip.h"
+#include "masterdata/frmNovi.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTableView>
 #include <QTreeWidget>
@@ -65,6 +71,8 @@ protected:
             const QString n = QString::fromLatin1(ime);
             RegistarProzora::registrujVrstu(n, [n] { return new Urednik(n); }, true);
         }
+        // The stand-in editors make their commands built.
+        Registri::postaviIzgradjene({Registri::Komanda::NoviDok, Registri::Komanda::IzmeniDok, Registri::Komanda::POS});
         rUlaz = registar(10, "UL", "U", 1, 0);
         rIzlaz = registar(11, "IZ", "I", 1, 0);
         rNar = registar(12, "NA", "I", 0, 0);
@@ -78,6 +86,7 @@ protected:
         Sql::izvrsi(QStringLiteral("INSERT INTO partneri (p_id, p_naziv) VALUES (1, 'ANA'), (2, 'BOB'), (3, 'BORA'), (4, 'Šabac 50%_\\\\''')"));
     }
     void TearDown() override {
+        Registri::postaviIzgradjene({});
         RegistarProzora::istovariSve();
         RegistarProzora::zaboraviVrste();
         RegistarProzora::postaviMdi(nullptr);
@@ -485,8 +494,11 @@ TEST_F(RegistriProzor, DocumentPopUpStates) {
         EXPECT_TRUE(a("mnuNoviDok")->isVisible());
         EXPECT_FALSE(a("mnuFisk")->isVisible());
         EXPECT_EQ(a("mnuRealizuj")->isEnabled(), s.realizuj);
-        for (const char* ime : {"mnuNoviDok", "mnuBrisiDok", "mnuIzmeniDok", "mnuStornoDok", "mnuRazvezDok", "mnuRadSaFajl", "mnuPregPovDok"})
+        for (const char* ime : {"mnuNoviDok", "mnuBrisiDok", "mnuIzmeniDok"})
             EXPECT_EQ(a(ime)->isEnabled(), s.registarske) << ime;
+        // Commands not built yet stay disabled on a register too.
+        for (const char* ime : {"mnuStornoDok", "mnuRazvezDok", "mnuRadSaFajl", "mnuPregPovDok", "mnuFisk"})
+            EXPECT_FALSE(a(ime)->isEnabled()) << ime;
         EXPECT_TRUE(a("mnuPrintDok")->isEnabled());
     }
 }
@@ -733,4 +745,416 @@ TEST_F(RegistriProzor, RemovedMeanwhileAndARememberedNodeOfAnotherTree) {
     f->DataGrid1_DblClick();  // statements have no lines to load; the pick ends
     EXPECT_FALSE(P::IzborAktivan);
     EXPECT_EQ(P::RegID, QStringLiteral("0"));
+}
+
+// ------------------------------------------------------------------ the window's own state
+
+namespace {
+void pritisni(QWidget* w, int k, const QString& tekst = {}) {
+    QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier, tekst);
+    QApplication::sendEvent(w, &e);
+}
+bool podebljan(const QTreeWidgetItem* c) { return c && c->font(0).bold(); }
+}  // namespace
+
+TEST_F(RegistriProzor, KeyboardChoiceInTheTreeActsAsTheClick) {
+    dok(rUlaz, QStringLiteral("9"));
+    dok(rIzlaz, QStringLiteral("5"));
+    dok(rNar, QStringLiteral("1"));
+    frmRegistratori* f = otvori("rob", 0);
+    domacin->show();
+    f->TreeView1->setFocus();
+    ASSERT_EQ(Stablo::kljuc(f->TreeView1->currentItem()), QStringLiteral("n0"));
+    // The goods registers under the root by name: IZ, NA, PR, UL.
+    struct Slucaj {
+        int taster;
+        const char* tekst;
+        const char* cvor;
+        const char* regId;
+        const char* naslov;
+        const char* brojevi;
+    };
+    const Slucaj slucajevi[] = {
+        {Qt::Key_Down, "", "r11", "11", "dokumenti : IZ reg", "5"},
+        {Qt::Key_Down, "", "r12", "12", "dokumenti : NA reg", "1"},
+        {Qt::Key_Up, "", "r11", "11", "dokumenti : IZ reg", "5"},
+        {Qt::Key_U, "u", "r10", "10", "dokumenti : UL reg", "9"},
+        {Qt::Key_Home, "", "n0", "0", "dokumenti : Ulaz/Izlaz", "IZ5 NA1 UL9"},
+        {Qt::Key_End, "", "r10", "10", "dokumenti : UL reg", "9"},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.cvor);
+        pritisni(f->TreeView1, s.taster, QString::fromLatin1(s.tekst));
+        QTreeWidgetItem* c = f->TreeView1->currentItem();
+        ASSERT_EQ(Stablo::kljuc(c), QString::fromLatin1(s.cvor));
+        EXPECT_EQ(P::RegID, QString::fromLatin1(s.regId));
+        EXPECT_EQ(f->Caption(), QString::fromLatin1(s.naslov));
+        EXPECT_EQ(kolona(f, 1).join(QLatin1Char(' ')), QString::fromLatin1(s.brojevi));
+        EXPECT_TRUE(podebljan(c));
+    }
+    // The commands act on the register the keyboard chose: its next number, its name.
+    f->cmdNoviDok_Click();
+    EXPECT_EQ(Urednik::otvoreni, QStringList{QStringLiteral("frmDokument new 9")});
+    f->setEnabled(true);
+    pritisni(f->TreeView1, Qt::Key_Up);
+    ASSERT_EQ(P::RegID, QString::number(rPrenos));
+    dijalozi.odgovori << Dijalozi::Odgovor::Ne;
+    f->cmdBrisi_Click();
+    EXPECT_EQ(dijalozi.tekstovi(), QStringList{QStringLiteral("Da li ste sigurni da brisete registrator : PR reg")});
+    // Space chooses the current node again; a node made current by the program chooses nothing.
+    Sql::izvrsi(QStringLiteral("DELETE FROM dokumenti WHERE d_reg=?"), {rUlaz});
+    f->TreeView1->setCurrentItem(Stablo::nadji(f->TreeView1, r(rUlaz)));
+    EXPECT_EQ(P::RegID, QString::number(rPrenos));
+    pritisni(f->TreeView1, Qt::Key_Space, QStringLiteral(" "));
+    EXPECT_EQ(P::RegID, QString::number(rUlaz));
+    EXPECT_TRUE(kolona(f, 1).isEmpty());
+}
+
+TEST_F(RegistriProzor, RenamedRegisterStaysChosen) {
+    dok(rIzlaz, QStringLiteral("3"));
+    frmNovi::registruj();
+    frmRegistratori* f = otvori("rob", 0);
+    cvor(f, r(rIzlaz));
+    frmNovi* e = frmNovi::otvori({QStringLiteral("reg"), QStringLiteral("chg"), f});
+    ASSERT_TRUE(e);
+    e->Text1(1)->setText(QStringLiteral("Izlaz veleprodaja"));
+    e->cmdSnimi_Click();
+    ASSERT_EQ(Sql::vrednost(QStringLiteral("SELECT r_naziv FROM registratori WHERE r_id=?"), {rIzlaz}).toString(),
+              QStringLiteral("Izlaz veleprodaja"));
+    QTreeWidgetItem* c = f->TreeView1->currentItem();
+    ASSERT_EQ(Stablo::kljuc(c), r(rIzlaz));
+    EXPECT_TRUE(podebljan(c));
+    EXPECT_FALSE(podebljan(Stablo::nadji(f->TreeView1, QStringLiteral("n0"))));
+    EXPECT_EQ(f->Caption(), QStringLiteral("dokumenti : Izlaz veleprodaja"));
+    EXPECT_EQ(P::RegID, QString::number(rIzlaz));
+    EXPECT_EQ(kolona(f, 1), QStringList{QStringLiteral("3")});
+    // A new register leaves the tree on the register chosen, which the new one hangs under.
+    e = frmNovi::otvori({QStringLiteral("reg"), QStringLiteral("new"), f});
+    ASSERT_TRUE(e);
+    e->Text1(0)->setText(QStringLiteral("IV"));
+    e->Text1(1)->setText(QStringLiteral("Izlaz vp 2"));
+    e->cmdSnimi_Click();
+    EXPECT_EQ(Stablo::kljuc(f->TreeView1->currentItem()), r(rIzlaz));
+    EXPECT_EQ(P::RegID, QString::number(rIzlaz));
+}
+
+TEST_F(RegistriProzor, EachFamilyOpensUnderItsOwnNameAndASwitchLeavesNothingOfTheLast) {
+    TabStrip trake;
+    TabStrip::postaviGlavnu(&trake);
+    dok(rUlaz, QStringLiteral("1"), 1);
+    dok(rUlaz, QStringLiteral("2"), 2);
+    struct Slucaj {
+        const char* grupa;
+        int pozicija;
+        const char* naslov;
+    };
+    const Slucaj slucajevi[] = {{"rob", 0, "Ulaz/Izlaz"}, {"niv", 1, "Nivelacije"}, {"fin", 2, "Izvodi"},
+                                {"pro", 3, "Radni nalozi"}};
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.grupa);
+        frmRegistratori* f = otvori(s.grupa, s.pozicija);
+        EXPECT_EQ(f->Caption(), QString::fromUtf8(s.naslov));
+        ASSERT_EQ(trake.brojTabova(), 1);
+        EXPECT_EQ(trake.naslov(1), QString::fromUtf8(s.naslov));
+    }
+    // Goods sorted by partner, descending, with a search typed and a register chosen; then
+    // the selector's bank statements.
+    frmRegistratori* f = otvori("rob", 0);
+    cvor(f, r(rUlaz));
+    f->lista()->sortiraj(5);
+    f->lista()->sortiraj(5);
+    QHeaderView* h = f->DataGrid1->horizontalHeader();
+    ASSERT_TRUE(h->isSortIndicatorShown());
+    EXPECT_EQ(h->sortIndicatorSection(), 5);
+    f->DataGrid1->setCurrentIndex(f->modelDokumenata()->index(0, 5));
+    kucaj(f->DataGrid1, QStringLiteral("a"));
+    ASSERT_EQ(f->Label1->text(), QStringLiteral("a"));
+    f->Combo1->setCurrentIndex(2);
+    f->Combo1_Click();
+    EXPECT_EQ(f->Caption(), QStringLiteral("Izvodi"));
+    EXPECT_EQ(trake.naslov(1), QStringLiteral("Izvodi"));
+    EXPECT_TRUE(f->Label1->text().isEmpty());
+    EXPECT_TRUE(P::TekstPretrage.isEmpty());
+    EXPECT_FALSE(h->isSortIndicatorShown() && h->sortIndicatorSection() >= 0);
+    // The arrow follows the order the list is in: a register orders by its number.
+    cvor(f, r(rBanka));
+    f->lista()->sortiraj(1);
+    EXPECT_TRUE(h->isSortIndicatorShown());
+    EXPECT_EQ(h->sortIndicatorSection(), 1);
+    EXPECT_EQ(h->sortIndicatorOrder(), Qt::AscendingOrder);
+    RegistarProzora::istovariSve();
+    TabStrip::postaviGlavnu(nullptr);
+}
+
+TEST_F(RegistriProzor, LevellingNodesListGoodsWithValues) {
+    const qint64 d = dok(rNiv, QStringLiteral("4"));
+    dok(rNiv, QStringLiteral("10"));
+    Sql::izvrsi(QStringLiteral("INSERT INTO artikli (a_id, a_sif, a_naziv, a_por) VALUES (900, 'X', 'X', 20)"));
+    Sql::izvrsi(QStringLiteral("INSERT INTO ulaz (u_dok, u_art, u_mag, u_kol, u_ncena, u_pcena, u_por) VALUES (?, 900, 7, 2, 100, 150, 20)"), {d});
+    P::Decimale = 2;
+    struct Slucaj {
+        int pozicija;        // -1: the load's list
+        const char* cvor;    // null: no node chosen
+        int kolona;
+        const char* broj;
+    };
+    const Slucaj slucajevi[] = {
+        {-1, nullptr, 12, "NI4 NI10"}, {1, nullptr, 12, "NI4 NI10"},
+        {1, "n0", 16, "NI4 NI10"},     {1, "r14", 16, "4 10"},     {-1, "r14", 16, "4 10"},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(std::to_string(s.pozicija) + " " + (s.cvor ? s.cvor : "-"));
+        frmRegistratori* f = otvori("niv", s.pozicija);
+        if (s.cvor) cvor(f, QString::fromLatin1(s.cvor));
+        const QStringList z = zaglavlja(f);
+        ASSERT_EQ(z.size(), s.kolona);
+        EXPECT_EQ(kolona(f, 1).join(QLatin1Char(' ')), QString::fromLatin1(s.broj));
+        EXPECT_EQ(kolona(f, 10).first(), QStringLiteral("Ne"));
+        if (s.kolona < 16) continue;
+        EXPECT_EQ(z.mid(12).join(QLatin1Char(' ')), QStringLiteral("DATUMPDV NV PV PDV"));
+        EXPECT_EQ(kolona(f, 13).first(), QStringLiteral("200,00"));
+        EXPECT_EQ(kolona(f, 14).first(), QStringLiteral("300,00"));
+        // Each of the value columns sorts by its value.
+        f->lista()->sortiraj(14);
+        EXPECT_EQ(kolona(f, 14).last(), QStringLiteral("300,00"));
+        f->lista()->sortiraj(14);
+        EXPECT_EQ(kolona(f, 14).first(), QStringLiteral("300,00"));
+        EXPECT_EQ(P::DokSmer.sql, QStringLiteral(" desc"));
+    }
+}
+
+TEST_F(RegistriProzor, F12OpensTheDocumentPopUpInEveryListAndTheFilterBoxKeepsItsOwnKeys) {
+    dok(rNiv, QStringLiteral("1"));
+    Sql::izvrsi(QStringLiteral("INSERT INTO izvodi (i_reg, i_broj) VALUES (?, '1')"), {rBanka});
+    QMenu* kolone = domacin->findChild<QMenu*>(QStringLiteral("mnuColumns"));
+    ASSERT_TRUE(kolone);
+    domacin->show();
+    struct Slucaj {
+        const char* grupa;
+        int pozicija;
+    };
+    for (const Slucaj& s : {Slucaj{"rob", 0}, Slucaj{"niv", 1}, Slucaj{"fin", 2}, Slucaj{"pro", 3}}) {
+        SCOPED_TRACE(s.grupa);
+        frmRegistratori* f = otvori(s.grupa, s.pozicija);
+        pritisni(f->DataGrid1, Qt::Key_F12);
+        EXPECT_TRUE(meni->isVisible());
+        EXPECT_FALSE(kolone->isVisible());
+        meni->hide();
+        // The right button in the levelling and statement lists offers the columns only.
+        f->otvoriMeni(QPoint(0, 0));
+        EXPECT_EQ(kolone->isVisible(), s.pozicija == 1 || s.pozicija == 2);
+        meni->hide();
+        kolone->hide();
+        // In the filter box both are the box's: no pop-up of the window's.
+        pritisni(f->txtFilter, Qt::Key_F12);
+        QMouseEvent desni(QEvent::MouseButtonPress, QPointF(2, 2), f->txtFilter->mapToGlobal(QPointF(2, 2)), Qt::RightButton,
+                          Qt::RightButton, Qt::NoModifier);
+        P::AktivnaForma = QStringLiteral("drugi");
+        QApplication::sendEvent(f->txtFilter, &desni);
+        EXPECT_FALSE(meni->isVisible());
+        EXPECT_FALSE(kolone->isVisible());
+        EXPECT_EQ(P::AktivnaForma, QStringLiteral("drugi"));
+        QApplication::processEvents();
+        if (QWidget* m = QApplication::activePopupWidget()) m->close();
+    }
+}
+
+TEST_F(RegistriProzor, ALoadingPickKeepsItsEditorAndEndsOnTheRoot) {
+    P::ProcesID = Procesi::registruj();
+    Procesi::napraviTabele(P::ProcesID);
+    dok(rUlaz, QStringLiteral("1"));
+    const qint64 d = dok(rIzlaz, QStringLiteral("2"));
+    Sql::izvrsi(QStringLiteral("INSERT INTO usluge (u_dok, u_opis, u_kol, u_cena) VALUES (?, 'Prevoz', 1, 50)"), {d});
+    frmRegistratori* f = otvori("rob", 0);
+    domacin->show();
+    cvor(f, r(rUlaz));  // the register chosen before the pick
+    Prozor* urednik = RegistarProzora::prikazi(QStringLiteral("frmDokument"));
+    ASSERT_TRUE(urednik);
+    P::AktivnaForma = QStringLiteral("frmDokument");  // its grid's pop-up asked for the pick
+    f->zapocniUcitavanje();
+    ASSERT_TRUE(P::IzborAktivan);
+    EXPECT_FALSE(urednik->isVisible());
+    // During the pick the user looks around: another register, F12 and the right button
+    // in the list.
+    cvor(f, r(rIzlaz));
+    EXPECT_EQ(P::RegID, QString());  // the family switch left none, and a pick chooses none
+    f->DataGrid1->setFocus();
+    pritisni(f->DataGrid1, Qt::Key_F12);
+    meni->hide();
+    f->otvoriMeni(QPoint(0, 0));
+    meni->hide();
+    f->DataGrid1->setCurrentIndex(f->modelDokumenata()->index(0, 0));
+    f->DataGrid1_DblClick();
+    EXPECT_FALSE(P::IzborAktivan);
+    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT d_txt FROM tmpdod%1").arg(P::ProcesID)).toString(), QStringLiteral("Prevoz"));
+    // The editor that asked is back, and is the active form again.
+    EXPECT_TRUE(urednik->isVisible());
+    EXPECT_TRUE(urednik->isEnabled());
+    EXPECT_EQ(P::AktivnaForma, QStringLiteral("frmDokument"));
+    // The pick ends on the family's root, not on a register clicked before or during it.
+    EXPECT_EQ(P::RegID, QStringLiteral("0"));
+    EXPECT_EQ(Stablo::kljuc(f->TreeView1->currentItem()), QStringLiteral("n0"));
+    EXPECT_EQ(f->Caption(), QStringLiteral("dokumenti : Ulaz/Izlaz"));
+    EXPECT_EQ(kolona(f, 1).join(QLatin1Char(' ')), QStringLiteral("IZ2 UL1"));
+}
+
+TEST_F(RegistriProzor, CommandsNotBuiltYetAreDisabled) {
+    dok(rIzlaz, QStringLiteral("1"));
+    Registri::postaviIzgradjene({});  // no stand-in editors: what the program has built
+    auto stavkaMenija = [this](const char* ime) {
+        for (QAction* x : meni->actions())
+            if (x->objectName() == QLatin1String(ime)) return x;
+        return static_cast<QAction*>(nullptr);
+    };
+    frmRegistratori* f = otvori("rob", 0);
+    domacin->show();
+    cvor(f, r(rIzlaz));  // a stock-moving goods-out register: POS would be offered
+    f->DataGrid1->setCurrentIndex(f->modelDokumenata()->index(0, 0));
+    f->otvoriMeni(QPoint(0, 0));
+    meni->hide();
+    struct Slucaj {
+        const char* ime;
+        bool ukljuceno;
+    };
+    const Slucaj slucajevi[] = {
+        {"cmdNoviDok", true},    {"cmdIzmeniDok", true},   {"cmdPOS", false},         {"cmdBrisiDok", true},
+        {"mnuNoviDok", true},    {"mnuIzmeniDok", true},   {"mnuStornoDok", false},   {"mnuRazvezDok", false},
+        {"mnuPregPovDok", false}, {"mnuRadSaFajl", false}, {"mnuBrisiDok", true},     {"mnuRealizuj", true},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.ime);
+        if (QLatin1String(s.ime).startsWith(QLatin1String("cmd"))) {
+            auto* b = f->findChild<QPushButton*>(QString::fromLatin1(s.ime));
+            ASSERT_TRUE(b);
+            EXPECT_EQ(b->isEnabled(), s.ukljuceno);
+        } else {
+            ASSERT_TRUE(stavkaMenija(s.ime));
+            EXPECT_EQ(stavkaMenija(s.ime)->isEnabled(), s.ukljuceno);
+        }
+    }
+    EXPECT_TRUE(f->cmdPOS->isVisible());
+    // Their handlers, reached another way, open nothing.
+    f->cmdPOS_Click();
+    EXPECT_TRUE(Urednik::otvoreni.isEmpty());
+    EXPECT_TRUE(dijalozi.prikazano.isEmpty());
+    EXPECT_TRUE(f->isEnabled());
+    // The end of the realise mode enables what it disabled, the unbuilt buttons excepted.
+    const qint64 nar = dok(rNar, QStringLiteral("1"));
+    cvor(f, r(rNar));
+    f->DataGrid1->setCurrentIndex(f->modelDokumenata()->index(0, 0));
+    f->mnuRealizuj_Click();
+    cvor(f, r(rUlaz));
+    f->TreeView1_DblClick();
+    EXPECT_FALSE(f->realizacijaMod());
+    EXPECT_TRUE(f->cmdBrisiDok->isEnabled());
+    for (QPushButton* b : {f->cmdPOS, f->cmdStampa}) EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    for (QPushButton* b : {f->cmdNoviDok, f->cmdIzmeniDok}) EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT d_real FROM dokumenti WHERE d_id=?"), {nar}).toInt(), 0);
+    // Once the document editor is built, its two buttons follow the register chosen.
+    Registri::postaviIzgradjene({Registri::Komanda::NoviDok, Registri::Komanda::IzmeniDok});
+    cvor(f, r(rIzlaz));
+    EXPECT_TRUE(f->cmdNoviDok->isEnabled());
+    EXPECT_TRUE(f->cmdIzmeniDok->isEnabled());
+    EXPECT_FALSE(f->cmdPOS->isEnabled());
+    cvor(f, QStringLiteral("n0"));
+    EXPECT_FALSE(f->cmdNoviDok->isEnabled());
+}
+
+// ------------------------------------------------------------------ real boxes from the keys
+
+TEST_F(RegistriProzor, RealBoxesFromTheTreesAndTheGridsKeys) {
+    const qint64 d = dok(rUlaz, QStringLiteral("1"));
+    dok(rIzlaz, QStringLiteral("2"));
+    const qint64 prazan = registar(60, "ZZ", "U", 1, 0);
+    frmRegistratori* f = otvori("rob", 0);
+    domacin->show();
+    // The pop-ups' commands as the main window runs them.
+    auto* registri = new QMenu(domacin.get());
+    registri->setObjectName(QStringLiteral("mnuRegistratoriRep"));
+    QAction* brisiReg = registri->addAction(QStringLiteral("Briši registrator"));
+    QObject::connect(brisiReg, &QAction::triggered, f, &frmRegistratori::cmdBrisi_Click);
+    QObject::connect(stavka("mnuBrisiDok"), &QAction::triggered, f, &frmRegistratori::cmdBrisiDok_Click);
+    f->TreeView1->setFocus();
+
+    {
+        // An arrow in the tree whose list the database refuses: the box, then the window
+        // goes on with the register chosen and the list as it was.
+        StvarnePoruke o;
+        Sql::izvrsi(QStringLiteral("ALTER TABLE magacin RENAME TO magacin_stari"));
+        pritisni(f->TreeView1, Qt::Key_Down);
+        ASSERT_EQ(o.tekstovi.size(), 1);
+        EXPECT_TRUE(o.tekstovi.first().contains(QStringLiteral("magacin"))) << o.tekstovi.first().toStdString();
+        EXPECT_EQ(P::RegID, QString::number(rIzlaz));
+        Sql::izvrsi(QStringLiteral("ALTER TABLE magacin_stari RENAME TO magacin"));
+        pritisni(f->TreeView1, Qt::Key_U, QStringLiteral("u"));
+        EXPECT_EQ(o.tekstovi.size(), 1);
+        EXPECT_EQ(kolona(f, 1), QStringList{QStringLiteral("1")});
+    }
+    {
+        // F12 in the grid, "Briši dokument": Yes, then No to the recount.
+        StvarnePoruke o;
+        o.odgovori << Dijalozi::Odgovor::Da << Dijalozi::Odgovor::Ne;
+        f->DataGrid1->setFocus();
+        f->DataGrid1->setCurrentIndex(f->modelDokumenata()->index(0, 1));
+        pritisni(f->DataGrid1, Qt::Key_F12);
+        ASSERT_TRUE(meni->isVisible());
+        stavka("mnuBrisiDok")->trigger();
+        meni->hide();
+        QApplication::processEvents();
+        EXPECT_EQ(o.tekstovi.size(), 2);
+        EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT count(*) FROM dokumenti WHERE d_id=?"), {d}).toInt(), 0);
+        EXPECT_TRUE(kolona(f, 1).isEmpty());
+    }
+    {
+        // F12 in the tree, "Briši registrator" on the keyboard's choice: the tree is reloaded.
+        StvarnePoruke o;
+        f->TreeView1->setFocus();
+        f->TreeView1->setCurrentItem(Stablo::nadji(f->TreeView1, QStringLiteral("n0")));
+        pritisni(f->TreeView1, Qt::Key_End);
+        ASSERT_EQ(P::RegID, QString::number(prazan));
+        pritisni(f->TreeView1, Qt::Key_F12);
+        ASSERT_TRUE(registri->isVisible());
+        brisiReg->trigger();
+        registri->hide();
+        QApplication::processEvents();
+        EXPECT_EQ(o.tekstovi, QStringList{QStringLiteral("Da li ste sigurni da brisete registrator : ZZ reg")});
+        EXPECT_FALSE(Stablo::nadji(f->TreeView1, r(prazan)));
+        pritisni(f->TreeView1, Qt::Key_Down);
+        EXPECT_FALSE(P::RegID.isEmpty());
+    }
+    {
+        // A double-click in a link pick on a register that cannot be linked: the refusal.
+        StvarnePoruke o;
+        P::IzborAktivan = true;
+        P::IzborMod = QStringLiteral("vezivanje");
+        cvor(f, r(rIzlaz));
+        const QRect celija = f->DataGrid1->visualRect(f->modelDokumenata()->index(0, 2));
+        QWidget* v = f->DataGrid1->viewport();
+        const QPointF tacka = celija.center();
+        for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                               QEvent::MouseButtonRelease}) {
+            const bool pusten = t == QEvent::MouseButtonRelease;
+            QMouseEvent e(t, tacka, v->mapToGlobal(tacka), Qt::LeftButton, pusten ? Qt::NoButton : Qt::LeftButton,
+                          Qt::NoModifier);
+            QApplication::sendEvent(v, &e);
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(o.tekstovi, QStringList{QStringLiteral("Dokument možete vezati samo za dokument tipa 'Ulaz' vrste 'Troškovi'!")});
+        EXPECT_TRUE(P::IzborAktivan);
+        P::IzborAktivan = false;
+    }
+    {
+        // Esc in the tree closes the window; its expansion write fails: the box, then the
+        // window is gone.
+        StvarnePoruke o;
+        Sql::izvrsi(QStringLiteral("CREATE TRIGGER zakljucano BEFORE UPDATE ON registratori "
+                                   "BEGIN SELECT RAISE(ABORT, 'zaključano'); END"));
+        f->TreeView1->setFocus();
+        pritisni(f->TreeView1, Qt::Key_Escape);
+        for (int i = 0; i < 20 && RegistarProzora::jeUcitan(QStringLiteral("frmRegistratori")); ++i)
+            QApplication::processEvents();
+        EXPECT_FALSE(RegistarProzora::jeUcitan(QStringLiteral("frmRegistratori")));
+        ASSERT_EQ(o.tekstovi.size(), 1);
+        EXPECT_TRUE(o.tekstovi.first().contains(QStringLiteral("zaključano"))) << o.tekstovi.first().toStdString();
+    }
 }

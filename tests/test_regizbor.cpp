@@ -316,3 +316,28 @@ TEST_F(RegIzbor, PopupStoresTheWindow) {
         f->cmdIzlaz_Click();
     }
 }
+
+TEST_F(RegIzbor, TheKeyboardMovesWithoutTickingAndSpaceTicks) {
+    frmRegIzbor* f = otvori(QStringLiteral("kepureg"));
+    ASSERT_TRUE(f);
+    f->mnuChkNijedan_Click();
+    f->TreeView1()->setCurrentItem(Stablo::nadji(f->TreeView1(), QStringLiteral("n0")));
+    auto taster = [f](int k, const QString& tekst = {}) {
+        QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier, tekst);
+        QCoreApplication::sendEvent(f->TreeView1(), &e);
+    };
+    struct Slucaj {
+        int taster;
+        const char* tekst;
+        const char* oznaceni;
+    };
+    const Slucaj slucajevi[] = {
+        {Qt::Key_Down, "", ""}, {Qt::Key_Down, "", ""}, {Qt::Key_Space, " ", "r3"},
+        {Qt::Key_Up, "", "r3"}, {Qt::Key_Space, " ", "r1 r3"}, {Qt::Key_Space, " ", "r3"},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.oznaceni);
+        taster(s.taster, QString::fromLatin1(s.tekst));
+        EXPECT_EQ(oznaceni(f).join(QLatin1Char(' ')), QString::fromLatin1(s.oznaceni));
+    }
+}

@@ -3,7 +3,11 @@
 namespace {
 
 StavkaMenija s(const char* ime, const char* roditelj, const char* naslov) {
-    return {QString::fromUtf8(ime), QString::fromUtf8(roditelj), QString::fromUtf8(naslov)};
+    StavkaMenija st;
+    st.ime = QString::fromUtf8(ime);
+    st.roditelj = QString::fromUtf8(roditelj);
+    st.naslov = QString::fromUtf8(naslov);
+    return st;
 }
 StavkaMenija skrivena(StavkaMenija st) {
     st.skrivena = true;

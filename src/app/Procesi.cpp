@@ -127,6 +127,8 @@ void napraviTabele(qint64 id) {
             // Index names are database-wide in SQLite, so they carry the process id too.
             Sql::izvrsi(QStringLiteral("CREATE INDEX ui_naz%1 ON tmpui%1 (t_naz)").arg(p));
             Sql::izvrsi(QStringLiteral("CREATE INDEX ui_sif%1 ON tmpui%1 (t_sif)").arg(p));
+            // The document editor joins the rows to stock, prices and lines by article.
+            Sql::izvrsi(QStringLiteral("CREATE INDEX ui_art%1 ON tmpui%1 (t_art)").arg(p));
             Sql::izvrsi(QStringLiteral("INSERT INTO tmpui%1 (t_art,t_sif,t_naz,t_jm,t_ajm,t_ajmkol,t_por) "
                                        "SELECT a_id,a_sif,a_naziv,a_jm,a_ajm,a_ajmk,a_por FROM artikli")
                             .arg(p));

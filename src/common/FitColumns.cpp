@@ -15,7 +15,6 @@
 #include <QTableView>
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <sqlite3.h>
 
 namespace Funkcije {
@@ -160,9 +159,8 @@ void fit(Prozor* frm, QTableView* grid, const QString& sql, const QVariantList& 
                 throw GreskaIzuzetak(9, QStringLiteral("Indeks izvan opsega"));
             if (Twips::uTwips(grid->columnWidth(i), grid) < kNajuza) return;
             // A list's own kinds decide when it gives them: long text keeps its width.
-            const std::optional<VrstaKolone> vrsta =
-                vrste && i < vrste->size() ? std::optional<VrstaKolone>(vrste->at(i)) : std::nullopt;
-            if (vrsta == VrstaKolone::Memo) return;
+            const VrstaKolone* vrsta = vrste && i < vrste->size() ? &vrste->at(i) : nullptr;
+            if (vrsta && *vrsta == VrstaKolone::Memo) return;
             bool realno = polje.realno;
             if (vrsta)
                 realno = *vrsta == VrstaKolone::Broj || *vrsta == VrstaKolone::DaNe;
@@ -178,9 +176,9 @@ void fit(Prozor* frm, QTableView* grid, const QString& sql, const QVariantList& 
             if (!q.next()) return;
             const double naslov = sirinaTeksta(frm, polje.ime);
             QString tekst;
-            if (vrsta == VrstaKolone::DaNe)
+            if (vrsta && *vrsta == VrstaKolone::DaNe)
                 tekst = FormatDaNe(q.value(0));
-            else if (vrsta == VrstaKolone::Datum)
+            else if (vrsta && *vrsta == VrstaKolone::Datum)
                 tekst = FormatDatuma(q.value(0));
             else
                 tekst = tekstVrednosti(q.value(0), realno);

@@ -9,11 +9,59 @@
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTimer>
 
 namespace {
 bool jeTekst(VrstaKolone v) { return v == VrstaKolone::Tekst || v == VrstaKolone::Memo; }
+
+// The terms of an order ("r_pref, val(d_broj) asc"), split at the commas outside
+// parentheses and quotes; empty when the text has an unbalanced quote or parenthesis.
+QStringList terminiRedosleda(const QString& tekst) {
+    QStringList termini;
+    int dubina = 0;
+    QChar navodnik;
+    qsizetype od = 0;
+    for (qsizetype i = 0; i < tekst.size(); ++i) {
+        const QChar c = tekst.at(i);
+        if (!navodnik.isNull()) {
+            if (c == navodnik) navodnik = QChar();
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
+            navodnik = c;
+        } else if (c == QLatin1Char('[')) {
+            navodnik = QLatin1Char(']');
+        } else if (c == QLatin1Char('(')) {
+            ++dubina;
+        } else if (c == QLatin1Char(')')) {
+            if (--dubina < 0) return {};
+        } else if (c == QLatin1Char(',') && dubina == 0) {
+            termini << tekst.mid(od, i - od).trimmed();
+            od = i + 1;
+        }
+    }
+    if (dubina != 0 || !navodnik.isNull()) return {};
+    termini << tekst.mid(od).trimmed();
+    return termini;
+}
+
+// The field a term names by itself ("PARTNER", "[ŠIFRA]", a bare name, or a position
+// from 1), or -1 when the term is an expression.
+int poljeTermina(const QString& termin, const QStringList& polja) {
+    QString ime = termin;
+    if (ime.size() >= 2 && ((ime.front() == QLatin1Char('"') && ime.back() == QLatin1Char('"')) ||
+                            (ime.front() == QLatin1Char('[') && ime.back() == QLatin1Char(']')) ||
+                            (ime.front() == QLatin1Char('`') && ime.back() == QLatin1Char('`')))) {
+        ime = ime.mid(1, ime.size() - 2);
+    } else {
+        bool broj = false;
+        const int n = ime.toInt(&broj);
+        if (broj) return n >= 1 && n <= polja.size() ? n - 1 : -2;
+        static const QRegularExpression ident(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+        if (!ident.match(ime).hasMatch()) return -1;
+    }
+    for (int i = 0; i < polja.size(); ++i)
+        if (polja.at(i).compare(ime, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
 }  // namespace
 
 namespace Lista {
@@ -26,10 +74,13 @@ bool jeMemo(const QString& kolonaTabele) {
     return memo.contains(kolonaTabele.trimmed().toLower());
 }
 
-void prebaciSmer(DeoUpita& order, DeoUpita& smer, const QString& izraz) {
+QString izrazPoretka(const DeoUpita& order) {
     const int by = order.sql.indexOf(QLatin1String("by"), 0, Qt::CaseInsensitive);
-    const QString tekuci = by < 0 ? QString() : order.sql.mid(by + 2).trimmed();
-    if (tekuci != izraz)
+    return by < 0 ? QString() : order.sql.mid(by + 2).trimmed();
+}
+
+void prebaciSmer(DeoUpita& order, DeoUpita& smer, const QString& izraz) {
+    if (izrazPoretka(order) != izraz)
         smer = DeoUpita(QStringLiteral(" asc"));
     else
         smer = DeoUpita(smer.sql == QLatin1String(" asc") ? QStringLiteral(" desc") : QStringLiteral(" asc"));
@@ -53,20 +104,28 @@ bool prostWhere(const QString& where, QString& uslov) {
 
 }  // namespace
 
-UpitListe saFilterom(const UpitListe& u, const QList<KolonaListe>& kolone, const QString& tekst) {
-    QString uslovWhere;
-    const bool prost = prostWhere(u.where.sql, uslovWhere);
+DeoUpita uslovFiltera(const QStringList& izrazi, const QString& tekst) {
+    if (izrazi.isEmpty()) return {};
     const QString obrazac = QLatin1Char('%') + JetCompat::EscapeLike(tekst, kEscape) + QLatin1Char('%');
     QStringList delovi;
     QVariantList vrednosti;
-    for (const KolonaListe& k : kolone) {
-        if (!jeTekst(k.vrsta) || k.polje.isEmpty()) continue;
-        const QString kolona = prost && !k.izraz.isEmpty() ? k.izraz : Sql::ime(k.polje);
-        delovi << kolona + QStringLiteral(" LIKE ? ESCAPE '\\'");
+    for (const QString& izraz : izrazi) {
+        delovi << izraz + QStringLiteral(" LIKE ? ESCAPE '\\'");
         vrednosti << obrazac;
     }
-    if (delovi.isEmpty()) return u;
-    const DeoUpita filter(QLatin1Char('(') + delovi.join(QStringLiteral(" OR ")) + QLatin1Char(')'), vrednosti);
+    return DeoUpita(QLatin1Char('(') + delovi.join(QStringLiteral(" OR ")) + QLatin1Char(')'), vrednosti);
+}
+
+UpitListe saFilterom(const UpitListe& u, const QList<KolonaListe>& kolone, const QString& tekst) {
+    QString uslovWhere;
+    const bool prost = prostWhere(u.where.sql, uslovWhere);
+    QStringList izrazi;
+    for (const KolonaListe& k : kolone) {
+        if (!jeTekst(k.vrsta) || k.polje.isEmpty()) continue;
+        izrazi << (prost && !k.izraz.isEmpty() ? k.izraz : Sql::ime(k.polje));
+    }
+    if (izrazi.isEmpty()) return u;
+    const DeoUpita filter = uslovFiltera(izrazi, tekst);
 
     UpitListe r = u;
     if (prost) {
@@ -111,17 +170,120 @@ KolonaListe ListaModel::kolona(int i) const {
     return k;
 }
 
+void ListaModel::pripremiNastavak() {
+    nastavak_ = {};
+    const UpitListe u = upitKojiRadi();
+    const DeoUpita obican = u.naredba();
+    polja_ = Sql::imenaKolona(obican.sql);
+
+    // What a continuation by the sort keys cannot carry goes on by count.
+    static const QRegularExpression pocetak(QStringLiteral("^\\s*select\\s++(?!distinct\\b)(all\\s++)?"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression zabranjeno(QStringLiteral("\\b(limit|union|intersect|except)\\b"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression orderBy(QStringLiteral("^\\s*order\\s+by\\b"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression smer(QStringLiteral("\\s+(asc|desc)$"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression nulls(QStringLiteral("\\bnulls\\s+(first|last)$"), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch sel = pocetak.match(u.select.sql);
+    if (!sel.hasMatch() || zabranjeno.match(obican.sql).hasMatch() || !u.order.vrednosti.isEmpty() ||
+        !u.smer.vrednosti.isEmpty() || polja_.isEmpty())
+        return;
+    QStringList termini;
+    const QString redosled = (u.order.sql + u.smer.sql).trimmed();
+    if (!redosled.isEmpty()) {
+        const QRegularExpressionMatch ob = orderBy.match(redosled);
+        if (!ob.hasMatch()) return;
+        termini = terminiRedosleda(redosled.mid(ob.capturedLength()));
+        if (termini.isEmpty()) return;
+    }
+    QString kljuc = kljuc_;
+    if (kljuc.isEmpty()) kljuc = kolone_.isEmpty() || kolone_.at(0).izraz.isEmpty() ? Sql::ime(polja_.at(0)) : kolone_.at(0).izraz;
+    termini << kljuc;
+
+    Nastavak n;
+    QStringList kolone;
+    QList<int> polje;
+    for (QString t : termini) {
+        bool opada = false;
+        const QRegularExpressionMatch m = smer.match(t);
+        if (m.hasMatch()) {
+            opada = m.captured(1).compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0;
+            t.chop(m.capturedLength());
+            t = t.trimmed();
+        }
+        if (t.isEmpty() || nulls.match(t).hasMatch()) return;
+        const int p = poljeTermina(t, polja_);
+        if (p == -2) return;
+        if (p >= 0) {
+            n.izrazi << Sql::ime(polja_.at(p));
+            polje << p;
+        } else {
+            n.izrazi << QStringLiteral("ravo_k%1").arg(kolone.size());
+            polje << -1 - int(kolone.size());
+            kolone << t + QStringLiteral(" AS ravo_k%1").arg(kolone.size());
+        }
+        n.opadajuci << opada;
+    }
+    n.kljuceva = int(kolone.size());
+    for (int p : polje) n.iz << (p >= 0 ? n.kljuceva + p : -1 - p);
+    const QString ostatak = u.select.sql.mid(sel.capturedLength());
+    n.unutra = DeoUpita(QStringLiteral("SELECT ") + (kolone.isEmpty() ? QString() : kolone.join(QStringLiteral(", ")) +
+                                                                                       QStringLiteral(", ")) +
+                            ostatak,
+                        u.select.vrednosti) +
+               u.where;
+    nastavak_ = n;
+}
+
 void ListaModel::otvoriKursor(qint64 preskoci) {
     Baza::proveriOtvorenu();
-    DeoUpita n = upitKojiRadi().naredba();
-    if (preskoci > 0) {
-        // Past the rows already read, in the same order: the statement's own ORDER BY takes
-        // the OFFSET directly; one with a LIMIT of its own is read as a sub-query.
-        static const QRegularExpression limit(QStringLiteral("\\blimit\\b"), QRegularExpression::CaseInsensitiveOption);
-        if (limit.match(n.sql).hasMatch())
-            n = DeoUpita(QStringLiteral("SELECT * FROM (")) + n + DeoUpita(QStringLiteral(") LIMIT -1 OFFSET ?"), {preskoci});
-        else
-            n += DeoUpita(QStringLiteral(" LIMIT -1 OFFSET ?"), {preskoci});
+    DeoUpita n;
+    if (nastavak_.izrazi.isEmpty()) {
+        n = upitKojiRadi().naredba();
+        if (preskoci > 0) {
+            // Past the rows already read, in the same order: the statement's own ORDER BY
+            // takes the OFFSET directly; one with a LIMIT of its own is read as a sub-query.
+            static const QRegularExpression limit(QStringLiteral("\\blimit\\b"), QRegularExpression::CaseInsensitiveOption);
+            if (limit.match(n.sql).hasMatch())
+                n = DeoUpita(QStringLiteral("SELECT * FROM (")) + n + DeoUpita(QStringLiteral(") LIMIT -1 OFFSET ?"), {preskoci});
+            else
+                n += DeoUpita(QStringLiteral(" LIMIT -1 OFFSET ?"), {preskoci});
+        }
+    } else {
+        // After the last row read: a later row has a later value in the first term that
+        // differs, each term in its own direction (a null comes first going up, last going
+        // down, as SQLite sorts it); the row's key makes every row's place its own.
+        n = DeoUpita(QStringLiteral("SELECT * FROM (")) + nastavak_.unutra + DeoUpita(QStringLiteral(")"));
+        if (preskoci > 0 && poslednji_.size() == nastavak_.izrazi.size()) {
+            QStringList ili;
+            QVariantList vrednosti;
+            for (int i = 0; i < nastavak_.izrazi.size(); ++i) {
+                const QString& t = nastavak_.izrazi.at(i);
+                const QVariant& v = poslednji_.at(i);
+                if (v.isNull() && nastavak_.opadajuci.at(i)) continue;
+                QStringList i_;
+                for (int j = 0; j < i; ++j) {
+                    i_ << nastavak_.izrazi.at(j) + QStringLiteral(" IS ?");
+                    vrednosti << poslednji_.at(j);
+                }
+                if (v.isNull()) {
+                    i_ << t + QStringLiteral(" IS NOT NULL");
+                } else if (!nastavak_.opadajuci.at(i)) {
+                    i_ << t + QStringLiteral(" > ?");
+                    vrednosti << v;
+                } else {
+                    i_ << QLatin1Char('(') + t + QStringLiteral(" < ? OR ") + t + QStringLiteral(" IS NULL)");
+                    vrednosti << v;
+                }
+                ili << QLatin1Char('(') + i_.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+            }
+            n += DeoUpita(QStringLiteral(" WHERE ") + (ili.isEmpty() ? QStringLiteral("0") : ili.join(QStringLiteral(" OR "))),
+                          vrednosti);
+        }
+        QStringList red;
+        for (int i = 0; i < nastavak_.izrazi.size(); ++i)
+            red << nastavak_.izrazi.at(i) + (nastavak_.opadajuci.at(i) ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+        n += DeoUpita(QStringLiteral(" ORDER BY ") + red.join(QStringLiteral(", ")));
     }
     auto q = std::make_unique<QSqlQuery>(Baza::veza());
     q->setForwardOnly(true);
@@ -151,12 +313,11 @@ void ListaModel::osvezi() {
     kraj_ = true;
     ukupno_ = -1;
     blok_ = kBlok;
+    poslednji_.clear();
     try {
         // The filter names the fields of the previous run; the new run names its own.
+        pripremiNastavak();
         otvoriKursor(0);
-        const QSqlRecord r = kursor_->record();
-        polja_.clear();
-        for (int i = 0; i < r.count(); ++i) polja_ << r.fieldName(i);
     } catch (...) {
         kursor_.reset();
         polja_.clear();
@@ -171,6 +332,7 @@ void ListaModel::zatvori() {
     beginResetModel();
     kursor_.reset();
     redovi_.clear();
+    poslednji_.clear();
     kraj_ = true;
     ukupno_ = -1;
     endResetModel();
@@ -189,12 +351,17 @@ int ListaModel::citaj(int n) {
     }
     QVector<QVector<QVariant>> novi;
     const int kolona = int(polja_.size());
+    const int kljuceva = nastavak_.izrazi.isEmpty() ? 0 : nastavak_.kljuceva;
     bool ponovo = false;
     while (int(novi.size()) < n) {
         if (kursor_->next()) {
             QVector<QVariant> red(kolona);
-            for (int i = 0; i < kolona; ++i) red[i] = kursor_->value(i);
+            for (int i = 0; i < kolona; ++i) red[i] = kursor_->value(kljuceva + i);
             novi.append(std::move(red));
+            if (!nastavak_.izrazi.isEmpty()) {
+                poslednji_.clear();
+                for (int i : nastavak_.iz) poslednji_ << kursor_->value(i);
+            }
             continue;
         }
         if (!kursor_->lastError().isValid()) {
@@ -205,7 +372,7 @@ int ListaModel::citaj(int n) {
         Greska g = Sql::greskaUpita(*kursor_);
         if (!ponovo) {
             // The statement was cut off under the list (a rollback on the connection, say):
-            // it is opened again past the rows already read.
+            // it is opened again after the last row read.
             ponovo = true;
             try {
                 otvoriKursor(redovi_.size() + novi.size());
@@ -287,7 +454,7 @@ void ListaModel::sortiraj(int k) {
 }
 
 bool ListaModel::poklapa(int red, int k, const QString& presavijeno) const {
-    return JetCompat::presavij(tekst(red, k)).startsWith(presavijeno);
+    return JetCompat::presavij(data(index(red, k), Qt::DisplayRole).toString()).startsWith(presavijeno);
 }
 
 int ListaModel::nadji(int k, const QString& prefiks, int odReda) {

@@ -56,6 +56,8 @@ bool jeMemo(const QString& kolonaTabele);
 // (the text of order after its first "by") starts ascending; the same column again turns
 // " asc" into " desc" and anything else into " asc". order becomes " order by " + izraz.
 void prebaciSmer(DeoUpita& order, DeoUpita& smer, const QString& izraz);
+// The expression an order part sorts by: its text after the first "by", trimmed.
+QString izrazPoretka(const DeoUpita& order);
 
 // The list's query narrowed to the rows in which at least one text or memo column
 // contains tekst (as typed: "%", "_" and the escape character match only themselves):
@@ -64,6 +66,10 @@ void prebaciSmer(DeoUpita& order, DeoUpita& smer, const QString& izraz);
 // condition (columns by their izraz); any other (GROUP BY, HAVING ...) is wrapped and
 // filtered by the quoted field names. Without text columns the query stays as it is.
 UpitListe saFilterom(const UpitListe& u, const QList<KolonaListe>& kolone, const QString& tekst);
+// The filter's condition alone over the given column expressions (program text):
+// "(<expr> LIKE ? ESCAPE '\' OR ...)", the escaped "%text%" bound once per column.
+// Empty when there is no column.
+DeoUpita uslovFiltera(const QStringList& izrazi, const QString& tekst);
 
 // A value as a list shows a column of that kind (amounts in the Decimale format, dates
 // dd.MM.yyyy, yes/no as "Da"/"Ne"); null as "".
@@ -77,9 +83,15 @@ QString tekstVrednosti(const QVariant& v, VrstaKolone vrsta);
 // once. Sorting and filtering run the query again in SQL.
 //
 // The statement is let go as soon as control returns to the event loop and opened again
-// past the rows already read at the next fetch (each reopening reads a larger block). An
-// open statement would hold the connection on the snapshot it started with: the program
-// would not see what other instances have written since, and its next write would fail.
+// at the next fetch (each reopening reads a larger block). An open statement would hold
+// the connection on the snapshot it started with: the program would not see what other
+// instances have written since, and its next write would fail.
+//
+// The reopened statement goes on after the last row read, by the values of its sort keys
+// and the row's key (the query is ordered by the row's key after its own order, so that
+// every row has one place). Rows that another instance adds or removes meanwhile before
+// that place neither repeat a row nor skip one. A query that cannot be continued that way
+// (DISTINCT, a LIMIT of its own, an order that is not plain expressions) goes on by count.
 class ListaModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -92,6 +104,9 @@ public:
     // named by the query.
     void postaviKolone(const QList<KolonaListe>& kolone);
     void postaviUpit(const UpitListe& u);
+    // What tells the query's rows apart, in the query's own scope ("artikli.a_id"): program
+    // text, never user text. Empty (the default): the first column's expression or field.
+    void postaviKljuc(const QString& izraz) { kljuc_ = izraz; }
     // The query as the window composed it (without the filter) and as it runs.
     const UpitListe& upit() const { return upit_; }
     UpitListe upitKojiRadi() const;
@@ -122,8 +137,8 @@ public:
     // A header click on column i (checked against the query's fields); runs the query again.
     void sortiraj(int kolona);
 
-    // Type-ahead: the first row from odReda on (odReda included) whose shown value in the
-    // column begins with prefiks, with the case folding of the program's LIKE. Reads rows
+    // Type-ahead: the first row from odReda on (odReda included) whose text as the grid
+    // shows it (data(), DisplayRole) in the column begins with prefiks, with the case folding of the program's LIKE. Reads rows
     // not yet fetched as far as the match; for a text column it first asks the database
     // whether any such row exists beyond them. -1 when none.
     int nadji(int kolona, const QString& prefiks, int odReda);
@@ -140,6 +155,17 @@ protected:
     void postaviVrednost(int red, int kolona, const QVariant& v);
 
 private:
+    // How a run goes on after the rows already read: each sort term as the continued
+    // statement names it, and whether it runs downwards; the last one is the row's key.
+    struct Nastavak {
+        DeoUpita unutra;        // the inner statement: the key columns, then the query's fields
+        QStringList izrazi;     // the terms in the outer statement (key columns, or field names)
+        QList<bool> opadajuci;
+        QList<int> iz;          // where a term's value is read: key column i, or field (kljuceva + j)
+        int kljuceva = 0;       // key columns in front of the fields
+    };
+    // The fields of the statement as it runs, and how it goes on (empty izrazi: by count).
+    void pripremiNastavak();
     void otvoriKursor(qint64 preskoci);
     // After a read: the statement goes when the event loop next runs.
     void pustiKasnije();
@@ -149,6 +175,9 @@ private:
 
     QList<KolonaListe> kolone_;
     UpitListe upit_;
+    QString kljuc_;
+    Nastavak nastavak_;
+    QVariantList poslednji_;  // the sort terms' values of the last row read
     std::optional<QString> filter_;
     std::unique_ptr<QSqlQuery> kursor_;
     QVector<QVector<QVariant>> redovi_;

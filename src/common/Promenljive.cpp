@@ -29,6 +29,8 @@ QString RegGrupa;
 DeoUpita KarSelect, KarWhere, KarOrder, KarSmer;
 DeoUpita DokSelect, DokWhere, DokOrder, DokSmer;
 DeoUpita ZalSelect, ZalOrder, ZalSmer;
+DeoUpita ZalFilter, ZalUslov, FilterStanje, FilterVrste, FilterTekst, ZalCene, ZalVrednosti;
+bool StvarniDokumenti = true;
 DeoUpita ParSelect, ParWhere, ParOrder, ParSmer;
 DeoUpita StavSelect, StavWhere, StavOrder, StavSmer;
 QString Naslov;
@@ -80,8 +82,10 @@ void resetuj() {
     RegGrupa.clear();
     for (DeoUpita* d : {&KarSelect, &KarWhere, &KarOrder, &KarSmer, &DokSelect, &DokWhere, &DokOrder, &DokSmer,
                         &ZalSelect, &ZalOrder, &ZalSmer, &ParSelect, &ParWhere, &ParOrder, &ParSmer, &StavSelect,
-                        &StavWhere, &StavOrder, &StavSmer})
+                        &StavWhere, &StavOrder, &StavSmer, &ZalFilter, &ZalUslov, &FilterStanje, &FilterVrste,
+                        &FilterTekst, &ZalCene, &ZalVrednosti})
         d->clear();
+    StvarniDokumenti = true;
     Naslov.clear();
     FirmaZaglavlje.clear();
     PoljePretrage.clear(), TekstPretrage.clear();

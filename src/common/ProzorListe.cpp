@@ -1,5 +1,6 @@
 #include "common/ProzorListe.h"
 
+#include "common/DelegatCelije.h"
 #include "common/FitColumns.h"
 #include "common/Kolone.h"
 #include "common/Module1.h"
@@ -7,6 +8,7 @@
 #include "common/Promenljive.h"
 #include "common/TabStrip.h"
 #include "common/Twips.h"
+#include "data/Baza.h"
 
 #include <QAbstractScrollArea>
 #include <QHeaderView>
@@ -16,7 +18,11 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
+#include <QTimer>
+#include <QTreeWidget>
 
 namespace P = Promenljive;
 
@@ -30,6 +36,7 @@ ListaMreza::ListaMreza(QTableView* grid, ProzorListe* prozor, ListaModel* model)
     grid_->setSortingEnabled(false);  // sorting is the query's, not the view's
     grid_->setSelectionBehavior(QAbstractItemView::SelectItems);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->setItemDelegate(new DelegatCelije(grid_));
     grid_->horizontalHeader()->setSectionsClickable(true);
     connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { sortiraj(c); });
     connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& i) {
@@ -49,6 +56,23 @@ void ListaMreza::postavi(const QList<KolonaListe>& kolone, const UpitListe& upit
     model_->postaviUpit(upit);
 }
 
+void ListaMreza::postaviStrelicu() {
+    QHeaderView* h = grid_->horizontalHeader();
+    const QString po = Lista::izrazPoretka(model_->upit().order);
+    for (int i = 0; !po.isEmpty(); ++i) {
+        const KolonaListe k = model_->kolona(i);
+        if (k.polje.isEmpty()) break;
+        if ((k.izraz.isEmpty() ? Sql::ime(k.polje) : k.izraz).trimmed() != po) continue;
+        h->setSortIndicatorShown(true);
+        h->setSortIndicator(i, model_->upit().smer.sql.trimmed() == QLatin1String("desc") ? Qt::DescendingOrder
+                                                                                         : Qt::AscendingOrder);
+        return;
+    }
+    // An order by several expressions, or by none of the columns: no arrow tells a wrong one.
+    h->setSortIndicator(-1, Qt::AscendingOrder);
+    h->setSortIndicatorShown(false);
+}
+
 void ListaMreza::idiNa(int red, int kolona, bool izaberi) {
     if (red < 0 || red >= model_->rowCount() || model_->columnCount() == 0) return;
     const QModelIndex i = model_->index(red, std::clamp(kolona, 0, model_->columnCount() - 1));
@@ -57,11 +81,12 @@ void ListaMreza::idiNa(int red, int kolona, bool izaberi) {
     grid_->scrollTo(i);
 }
 
-bool ListaMreza::osvezi() {
+bool ListaMreza::osvezi(OblikGreske oblik) {
     const QString modul = prozor_ ? prozor_->Name() : QStringLiteral("Funkcije");
-    Procedura p(modul, QStringLiteral("osvezi"), OblikGreske::Opis);
+    Procedura p(modul, QStringLiteral("osvezi"), oblik);
     const int kolona = std::max(0, grid_->currentIndex().column());
     const bool ok = p.korak([&] { model_->osvezi(); });
+    postaviStrelicu();
     if (prozor_) prozor_->ucitajRaspored();
     idiNa(0, kolona, false);
     return ok;
@@ -73,9 +98,7 @@ void ListaMreza::sortiraj(int kolona) {
     if (!p.korak([&] { model_->sortiraj(kolona); })) return;
     if (prozor_) prozor_->ucitajRaspored();
     idiNa(0, grid_->currentIndex().column(), false);
-    grid_->horizontalHeader()->setSortIndicatorShown(true);
-    grid_->horizontalHeader()->setSortIndicator(
-        kolona, model_->upit().smer.sql.trimmed() == QLatin1String("desc") ? Qt::DescendingOrder : Qt::AscendingOrder);
+    postaviStrelicu();
     emit sortirano(model_->upit().order, model_->upit().smer);
 }
 
@@ -213,6 +236,41 @@ void ProzorListe::zadrziUGlavnom() {
     if (tw(okvir->y()) + tw(g.height()) + kRub > tw(glavni->height())) okvir->move(okvir->x(), Twips::uPiksele(kPomeren, this));
 }
 
+QPushButton* ProzorListe::dugme(const QString& ime, const QString& natpis) {
+    auto* b = new QPushButton(natpis);
+    b->setObjectName(ime);
+    return b;
+}
+
+bool ProzorListe::kutijaFiltera(QObject* o, QEvent* e, QLineEdit* kutija, QWidget* mreza,
+                                const std::function<void()>& prekidac) {
+    if (o != kutija) return false;
+    if (e->type() == QEvent::FocusIn) {
+        QTimer::singleShot(0, kutija, [kutija] { kutija->selectAll(); });
+        return false;
+    }
+    if (e->type() != QEvent::KeyPress) return false;
+    const int k = static_cast<QKeyEvent*>(e)->key();
+    if (k == Qt::Key_F3) {
+        mreza->setFocus();
+        return true;
+    }
+    if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+        prekidac();
+        return true;
+    }
+    return false;
+}
+
+bool ProzorListe::desniTasterStabla(QObject* o, QEvent* e, QTreeWidget* stablo,
+                                    const std::function<void(const QPoint&)>& meni) {
+    if (e->type() != QEvent::MouseButtonPress || (o != stablo && o != stablo->viewport())) return false;
+    auto* m = static_cast<QMouseEvent*>(e);
+    if (m->button() != Qt::RightButton) return false;
+    meni(m->globalPosition().toPoint());
+    return true;
+}
+
 bool ProzorListe::Ucitavanje(Procedura&) { return true; }
 
 void ProzorListe::Istovarivanje(Procedura&) {}
@@ -238,10 +296,17 @@ void ProzorListe::otvoriMeni(const QPoint& globalno) {
 void ProzorListe::prikljuciMeni(QWidget* w) {
     if (!w) return;
     w->installEventFilter(this);
-    if (auto* s = qobject_cast<QAbstractScrollArea*>(w)) s->viewport()->installEventFilter(this);
+    meniNa_ << w;
+    if (auto* s = qobject_cast<QAbstractScrollArea*>(w)) {
+        s->viewport()->installEventFilter(this);
+        meniNa_ << s->viewport();
+    }
 }
 
 bool ProzorListe::eventFilter(QObject* o, QEvent* e) {
+    // The window may watch other widgets too (a filter box with its own menu and keys):
+    // only the widgets given to prikljuciMeni() open the window's pop-up.
+    if (!meniNa_.contains(o)) return Prozor::eventFilter(o, e);
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (k->key() == Qt::Key_F12 && (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {

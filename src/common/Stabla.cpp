@@ -5,6 +5,7 @@
 #include "common/Prozor.h"
 #include "data/Baza.h"
 
+#include <QKeyEvent>
 #include <QSet>
 #include <QSqlQuery>
 #include <QTreeWidget>
@@ -72,7 +73,31 @@ QTreeWidgetItem* nadji(const QTreeWidget* stablo, const QString& k) {
     return nullptr;
 }
 
+void podebljajTekuci(QTreeWidget* stablo) {
+    for (QTreeWidgetItem* c : cvorovi(stablo)) {
+        QFont f = c->font(0);
+        f.setBold(c == stablo->currentItem());
+        c->setFont(0, f);
+    }
+}
+
 }  // namespace Stablo
+
+StabloCvorova::StabloCvorova(QWidget* roditelj) : QTreeWidget(roditelj) {
+    connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* c) { emit cvorIzabran(c); });
+}
+
+void StabloCvorova::keyPressEvent(QKeyEvent* e) {
+    QTreeWidgetItem* pre = currentItem();
+    const bool razmak = (e->key() == Qt::Key_Space || e->key() == Qt::Key_Select) &&
+                        (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    QTreeWidget::keyPressEvent(e);
+    // The choice is announced once the tree has done with the key: a handler may reload
+    // the tree or show a box without the key's own handling still running on old nodes.
+    QTreeWidgetItem* posle = currentItem();
+    if (!posle) return;
+    if (razmak ? posle == pre : izborKretanjem_ && posle != pre) emit cvorIzabran(posle);
+}
 
 namespace Funkcije {
 

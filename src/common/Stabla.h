@@ -4,11 +4,11 @@
 #include <QIcon>
 #include <QList>
 #include <QString>
+#include <QTreeWidget>
 #include <QtCore/qnamespace.h>
 
 class Prozor;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QKeyEvent;
 
 // The trees of registers, article kinds and partner types.
 //
@@ -41,8 +41,34 @@ void postaviSliku(QTreeWidgetItem* cvor, const QString& kljucSlike);
 // Every node in the order of the tree, the root first, each node before its children.
 QList<QTreeWidgetItem*> cvorovi(const QTreeWidget* stablo);
 QTreeWidgetItem* nadji(const QTreeWidget* stablo, const QString& kljuc);
+// Marks the current node bold and every other node plain: the node a list was last
+// narrowed by.
+void podebljajTekuci(QTreeWidget* stablo);
 
 }  // namespace Stablo
+
+// A tree in which the keyboard chooses a node as the mouse does: cvorIzabran comes with a
+// click on a node, with Space on the current node, and with every key that moves the
+// current node (arrows, Home, End, the page keys, typed letters). A node made current by
+// the program (a reload, a selection in code) chooses nothing.
+class StabloCvorova : public QTreeWidget {
+    Q_OBJECT
+public:
+    explicit StabloCvorova(QWidget* roditelj = nullptr);
+
+    // A tree whose click ticks a node (the check-box picker) chooses with Space only: a
+    // move of the keyboard does not tick every node it passes.
+    void postaviIzborKretanjem(bool da) { izborKretanjem_ = da; }
+
+signals:
+    void cvorIzabran(QTreeWidgetItem* cvor);
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    bool izborKretanjem_ = true;
+};
 
 namespace Funkcije {
 

@@ -115,6 +115,12 @@ void TabsMainSelected(Prozor* form) {
     TabPromena = false;
 }
 
+void TabsMainNaslov(Prozor* form) {
+    TabStrip* t = TabStrip::glavna();
+    if (!t || !form) return;
+    if (const int i = t->pozicijaKljuca(form->Name())) t->setTabText(i - 1, form->Caption());
+}
+
 void TabsMainRemove(Prozor* form) {
     TabStrip* t = TabStrip::glavna();
     if (!t || !form) return;

@@ -43,4 +43,7 @@ extern bool TabPromena;
 int TabsMainAdd(Prozor* form);
 void TabsMainSelected(Prozor* form);
 void TabsMainRemove(Prozor* form);
+// The window's tab takes the window's caption as it is now (a window that shows another
+// family under another name).
+void TabsMainNaslov(Prozor* form);
 }  // namespace Funkcije

@@ -71,13 +71,15 @@ QString* globalSvrhe(const QString& svrha) {
 frmRegIzbor::frmRegIzbor(QWidget* roditelj) : ProzorListe(kIme, roditelj) {
     setCaption(QStringLiteral("Izbor"));
 
-    TreeView1_ = new QTreeWidget(this);
+    auto* stablo = new StabloCvorova(this);
+    stablo->postaviIzborKretanjem(false);
+    TreeView1_ = stablo;
     TreeView1_->setObjectName(QStringLiteral("TreeView1"));
     TreeView1_->setHeaderHidden(true);
     TreeView1_->setColumnCount(1);
     TreeView1_->setRootIsDecorated(true);
     TreeView1_->setIconSize(QSize(16, 16));
-    connect(TreeView1_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* c) { TreeView1_NodeClick(c); });
+    connect(stablo, &StabloCvorova::cvorIzabran, this, [this](QTreeWidgetItem* c) { TreeView1_NodeClick(c); });
     // The right button anywhere on the tree, on a node or not, opens the pop-up menu.
     prikljuciMeni(TreeView1_);
 

@@ -19,6 +19,9 @@ namespace {
 const char* const kImeVeze = "ravo";
 QString g_putanja;
 int g_dubina = 0;
+// The open write's transaction was ended by SQLite itself (a full disk, an I/O error): it
+// rolled everything back, and only the outermost Transakcija's end clears this.
+bool g_prekinuta = false;
 
 qint32 brojIzSqlite(int kod) {
     switch (kod & 0xff) {
@@ -54,9 +57,12 @@ void Baza::otvori(const QString& putanja) {
             if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) ||
                 !q.exec(QStringLiteral("PRAGMA synchronous=NORMAL")) ||
                 !q.exec(QStringLiteral("PRAGMA foreign_keys=OFF")) ||
-                // Reads of a large firm's lines go through memory, not a system call per page.
+                // Chosen by measurement on a large firm. Reads of scattered pages (an article's
+                // lines and their documents) go through memory, not a system call per page:
+                // the recount of a document's articles takes two thirds of the time. The page
+                // cache stays at SQLite's default: a cache of 64 MB made the stock recount's
+                // aggregate 1.5-2 times slower than on a connection with the defaults.
                 !q.exec(QStringLiteral("PRAGMA mmap_size=1073741824")) ||
-                !q.exec(QStringLiteral("PRAGMA cache_size=-65536")) ||
                 !q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
                 razlog = q.lastError().text();
         }
@@ -77,6 +83,7 @@ void Baza::zatvori() {
     }
     QSqlDatabase::removeDatabase(kImeVeze);
     g_dubina = 0;
+    g_prekinuta = false;
 }
 
 bool Baza::otvorena() {
@@ -166,6 +173,10 @@ Greska greskaUpita(const QSqlQuery& q) {
     return Greska{ok ? brojIzSqlite(kod) : BrojGreske::Neodredjena, opis};
 }
 
+Greska greskaVeze(sqlite3* h) {
+    return Greska{brojIzSqlite(sqlite3_extended_errcode(h)), QString::fromUtf8(sqlite3_errmsg(h))};
+}
+
 QVariant zaVezivanje(const QVariant& v) {
     switch (v.metaType().id()) {
     case QMetaType::QDate: {
@@ -191,6 +202,19 @@ void vezi(QSqlQuery& q, const QVariantList& vrednosti) {
 }
 
 namespace {
+// Inside a write on the program's connection, a statement runs only while the write's
+// transaction is still open. When SQLite has ended it by itself, every later statement
+// would run (and commit) on its own, and a savepoint would start a new transaction, so
+// each of them and the write's commit fail instead.
+void proveriTransakciju(const QSqlDatabase& db) {
+    if (g_dubina == 0 || db.connectionName() != QLatin1String(kImeVeze)) return;
+    sqlite3* h = Baza::rucka(db);
+    if (!g_prekinuta && h && sqlite3_get_autocommit(h) == 0) return;
+    g_prekinuta = true;
+    throw GreskaIzuzetak(BrojGreske::Neodredjena,
+                         QStringLiteral("Baza podataka je prekinula upis posle greške; ništa od njega nije zapisano."));
+}
+
 // The program's connection, checked to be open (the error names the file), or the given one.
 QSqlDatabase otvorenaVeza(const QSqlDatabase* db) {
     if (!db) {
@@ -204,6 +228,7 @@ QSqlDatabase otvorenaVeza(const QSqlDatabase* db) {
 }
 
 QSqlQuery izvrsiNa(const QSqlDatabase& db, const QString& sql, const QVariantList& vrednosti) {
+    proveriTransakciju(db);
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(sql)) throw GreskaIzuzetak(greskaUpita(q));
@@ -230,6 +255,21 @@ private:
 };
 
 const QString kNijeUbacen = QStringLiteral("Red nije upisan: ");
+
+using Naredba = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
+
+// The statement prepared through SQLite itself on the program's connection.
+Naredba pripremi(const QString& sql, sqlite3*& h) {
+    const QSqlDatabase db = otvorenaVeza(nullptr);
+    h = Baza::rucka(db);
+    if (!h) throw GreskaIzuzetak(BrojGreske::Neodredjena, QStringLiteral("Veza sa bazom podataka nije otvorena."));
+    proveriTransakciju(db);
+    const QByteArray tekst = sql.toUtf8();
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(h, tekst.constData(), int(tekst.size()), &st, nullptr) != SQLITE_OK)
+        throw GreskaIzuzetak(greskaVeze(h));
+    return Naredba(st, sqlite3_finalize);
+}
 
 qint64 ubaciNa(const QSqlDatabase& db, const QString& sql, const std::function<QSqlQuery&()>& izvrsenje) {
     const Brojac b(db);
@@ -302,22 +342,16 @@ QString kolonaCena(qint64 cenovnikId) { return kolonaPoId(QStringLiteral("cene")
 
 void uSerijama(const QString& sql, int kolona, const QList<QVariantList>& redovi, const QVariantList& posle) {
     if (kolona <= 0 || redovi.isEmpty()) return;
-    const QSqlDatabase db = otvorenaVeza(nullptr);
-    sqlite3* h = Baza::rucka(db);
-    if (!h) throw GreskaIzuzetak(BrojGreske::Neodredjena, QStringLiteral("Veza sa bazom podataka nije otvorena."));
-    auto greska = [h]() {
-        return GreskaIzuzetak(brojIzSqlite(sqlite3_extended_errcode(h)), QString::fromUtf8(sqlite3_errmsg(h)));
-    };
+    sqlite3* h = nullptr;
+    auto greska = [&h]() { return GreskaIzuzetak(greskaVeze(h)); };
     // One row per run of a statement prepared once, bound through SQLite itself: the
     // driver's own binding costs more per value than the run does.
-    const QByteArray tekst =
-        (sql.contains(QLatin1String("%1"))
-             ? sql.arg(QLatin1Char('(') + QStringLiteral("?, ").repeated(kolona - 1) + QStringLiteral("?)"))
-             : sql)
-            .toUtf8();
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(h, tekst.constData(), int(tekst.size()), &st, nullptr) != SQLITE_OK) throw greska();
-    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> cuvar(st, sqlite3_finalize);
+    const Naredba cuvar = pripremi(
+        sql.contains(QLatin1String("%1"))
+            ? sql.arg(QLatin1Char('(') + QStringLiteral("?, ").repeated(kolona - 1) + QStringLiteral("?)"))
+            : sql,
+        h);
+    sqlite3_stmt* st = cuvar.get();
     if (sqlite3_bind_parameter_count(st) != kolona + posle.size())
         throw GreskaIzuzetak(BrojGreske::NevazeciArgument, QStringLiteral("Broj vrednosti ne odgovara upitu: ") + sql);
     auto vezi = [&](int mesto, const QVariant& sirova) {
@@ -358,6 +392,16 @@ void uSerijama(const QString& sql, int kolona, const QList<QVariantList>& redovi
     }
 }
 
+QStringList imenaKolona(const QString& sql) {
+    sqlite3* h = nullptr;
+    const Naredba st = pripremi(sql, h);
+    QStringList imena;
+    // As the driver names a query's fields: without double quotes.
+    for (int i = 0; i < sqlite3_column_count(st.get()); ++i)
+        imena << QString::fromUtf8(sqlite3_column_name(st.get(), i)).remove(QLatin1Char('"'));
+    return imena;
+}
+
 Pripremljen::Pripremljen(const QString& sql) : Pripremljen(otvorenaVeza(nullptr), sql) {}
 
 Pripremljen::Pripremljen(const QSqlDatabase& db, const QString& sql) : db_(otvorenaVeza(&db)), q_(db_) {
@@ -368,6 +412,7 @@ Pripremljen::Pripremljen(const QSqlDatabase& db, const QString& sql) : db_(otvor
 QSqlQuery& Pripremljen::izvrsi(const QVariantList& vrednosti) {
     if (!db_.isOpen())
         throw GreskaIzuzetak(BrojGreske::Neodredjena, QStringLiteral("Veza sa bazom podataka nije otvorena."));
+    proveriTransakciju(db_);
     q_.finish();
     vezi(q_, vrednosti);
     if (!q_.exec()) throw GreskaIzuzetak(greskaUpita(q_));
@@ -426,8 +471,10 @@ void Transakcija::ponisti() {
     if (!Baza::otvorena()) return;
     QSqlQuery q(Baza::veza());
     if (nivo_ == 1) {
+        // Also ends a transaction that something began after SQLite ended the write's own.
         q.exec(QStringLiteral("ROLLBACK"));
-    } else {
+        g_prekinuta = false;
+    } else if (!g_prekinuta && !sqlite3_get_autocommit(Baza::rucka())) {
         q.exec(QStringLiteral("ROLLBACK TO t%1").arg(nivo_));
         q.exec(QStringLiteral("RELEASE t%1").arg(nivo_));
     }

@@ -64,6 +64,8 @@ int promeni(const QString& sql, const QVariantList& vrednosti = {});
 int promeni(const QSqlDatabase& db, const QString& sql, const QVariantList& vrednosti = {});
 // Converts a failed query's error into the program's error.
 Greska greskaUpita(const QSqlQuery& q);
+// The last error of an SQLite handle as the program's error.
+Greska greskaVeze(sqlite3* h);
 // A value as it is bound; throws for a value the database does not keep (date and time).
 QVariant zaVezivanje(const QVariant& v);
 // Binds the values, in order, to a prepared query.
@@ -75,6 +77,10 @@ QString ime(const QString& identifikator);
 QString kolonaPoId(const QString& tabela, const QString& prefiks, qint64 id);
 QString kolonaZaliha(qint64 magacinId);  // "z_<id>" of zalihe
 QString kolonaCena(qint64 cenovnikId);   // "c_<id>" of cene
+
+// The names of a query's fields as the driver gives them, from the statement prepared
+// (not run); throws the program's error when the database refuses the statement.
+QStringList imenaKolona(const QString& sql);
 
 // Runs one statement over many rows: "%1" in the text, when there is one, stands for one
 // row "(?, ?, ...)" of the given number of values (an INSERT's VALUES); otherwise the text

@@ -56,7 +56,6 @@ QString select(Vrsta v) {
                kVrednosti + kSpojevi;
     case Vrsta::Nivelacije:
         return QStringLiteral("select d_id,") + kPrefiksBroja + QStringLiteral(" as BROJ") + kRobaSredina + kSpojevi;
-    case Vrsta::NivelacijeRegistar: return QStringLiteral("select d_id,d_broj as BROJ") + kRobaSredina + kSpojevi;
     case Vrsta::Izvodi:
         return QStringLiteral("select i_id,ifnull(r_pref,'') || ifnull(i_broj,'') as BROJ") + kIzvodiKolone;
     case Vrsta::IzvodiRegistar: return QStringLiteral("select i_id,i_broj as BROJ") + kIzvodiKolone;
@@ -89,8 +88,7 @@ QList<Kolona> opisKolona(Vrsta v) {
     case Vrsta::Roba:
     case Vrsta::RobaRegistar:
         return roba + QList<Kolona>{{"DATUMPDV", V::Datum}, {"NV", V::Broj}, {"PV", V::Broj}, {"PDV", V::Broj}};
-    case Vrsta::Nivelacije:
-    case Vrsta::NivelacijeRegistar: return roba;
+    case Vrsta::Nivelacije: return roba;
     case Vrsta::Izvodi:
     case Vrsta::IzvodiRegistar:
         return {{"i_id", V::Tekst},    {"BROJ", V::Tekst},         {"DATUM", V::Datum}, {"PRETHODNO", V::Broj},
@@ -172,8 +170,7 @@ QList<int> tekstualneKolone(Vrsta v) {
     case Vrsta::RobaUcitavanje:
     case Vrsta::Roba:
     case Vrsta::RobaRegistar:
-    case Vrsta::Nivelacije:
-    case Vrsta::NivelacijeRegistar: return {1, 4, 5, 6, 8, 11};
+    case Vrsta::Nivelacije: return {1, 4, 5, 6, 8, 11};
     case Vrsta::Izvodi:
     case Vrsta::IzvodiRegistar: return {1, 7};
     case Vrsta::Nalozi: return {1, 3, 5};
@@ -197,7 +194,8 @@ bool ucitajPorodicu(Stanje& s, const QString& grupa) {
         postaviSlotove(s, slotoviIzvoda(false));
         postaviListu(s, Vrsta::Izvodi, QStringLiteral(" where r_tip='B'"), QStringLiteral(" order by r_pref,val(i_broj)"));
     } else if (grupa == QLatin1String("niv")) {
-        postaviSlotove(s, slotoviRobe(false).mid(0, 12));
+        // The levelling list shows 12 columns; its nodes list goods with values (16).
+        postaviSlotove(s, slotoviRobe(false));
         postaviListu(s, Vrsta::Nivelacije, QStringLiteral(" where r_tip='N'"), QStringLiteral(" order by r_pref,val(d_broj)"));
     } else if (grupa == QLatin1String("pro")) {
         postaviSlotove(s, {QStringLiteral("d_id"), QStringLiteral("val(d_broj)"), QStringLiteral("p_naziv"),
@@ -228,7 +226,7 @@ bool izaberiPorodicu(Stanje& s, int indeks) {
         break;
     case 1:
         P::RegGrupa = QStringLiteral("niv");
-        postaviSlotove(s, slotoviRobe(true).mid(0, 12));
+        postaviSlotove(s, slotoviRobe(true));
         postaviListu(s, Vrsta::Nivelacije, QStringLiteral(" where r_tip='N'"), QStringLiteral(" order by r_pref,val(d_broj)"));
         break;
     case 2:
@@ -255,7 +253,8 @@ Dugmad izaberiCvor(Stanje& s, const QString& grupa, int izbor, const QString& kl
     const QString t = tabela(grupa, izbor).left(1);
     const QString id = idCvora(kljuc);
     if (kljuc == QLatin1String("n0")) {
-        Vrsta v = grupa == QLatin1String("niv") ? Vrsta::Nivelacije : Vrsta::Roba;
+        // The levelling family's nodes list its documents as goods, with their values.
+        Vrsta v = Vrsta::Roba;
         QString where = P::DokWhere.sql;
         QVariantList vrednosti = P::DokWhere.vrednosti;
         if (grupa == QLatin1String("niv")) {
@@ -280,8 +279,7 @@ Dugmad izaberiCvor(Stanje& s, const QString& grupa, int izbor, const QString& kl
     } else {
         d.dokumenti = true;
         Vrsta v = s.lista;
-        if (grupa == QLatin1String("rob")) v = Vrsta::RobaRegistar;
-        else if (grupa == QLatin1String("niv")) v = Vrsta::NivelacijeRegistar;
+        if (grupa == QLatin1String("rob") || grupa == QLatin1String("niv")) v = Vrsta::RobaRegistar;
         else if (grupa == QLatin1String("fin")) v = Vrsta::IzvodiRegistar;
         else if (grupa == QLatin1String("gk")) v = Vrsta::Nalozi;
         else if (grupa == QLatin1String("pro")) v = Vrsta::RadniNaloziRegistar;
@@ -327,6 +325,32 @@ double sledeciBroj(const QString& grupa, qint64 registar) {
     return v.isNull() ? 0.0 : v.toDouble();
 }
 
+namespace {
+// Whether the document editor is part of the program: "&Nov" and "Iz&mena" wait for it.
+constexpr bool kUrednikDokumenta = true;
+
+QSet<Komanda>& dodatoIzgradjenih() {
+    static QSet<Komanda> s;
+    return s;
+}
+}  // namespace
+
+bool izgradjena(Komanda k) {
+    if (dodatoIzgradjenih().contains(k)) return true;
+    switch (k) {
+    case Komanda::NoviDok:
+    case Komanda::IzmeniDok: return kUrednikDokumenta;
+    case Komanda::POS:
+    case Komanda::Storno:
+    case Komanda::Razvezivanje:
+    case Komanda::PovezaniDokumenti:
+    case Komanda::RadSaFajlovima: return false;
+    }
+    return false;
+}
+
+void postaviIzgradjene(const QSet<Komanda>& komande) { dodatoIzgradjenih() = komande; }
+
 QString editor(const QString& grupa, const QString& rTip) {
     if (grupa == QLatin1String("rob")) {
         const QString t = rTip.trimmed().toUpper();
@@ -362,7 +386,7 @@ Brisanje mozeBrisanjeRegistra(qint64 id) {
 void obrisiRegistar(qint64 id) {
     Sql::promeni(QStringLiteral("DELETE FROM registratori WHERE r_nad=?"), {id});
     Sql::promeni(QStringLiteral("DELETE FROM registratori WHERE r_id=?"), {id});
-    Funkcije::InLog(QStringLiteral("Brisanje registratora, id=") + QString::number(id));
+    Funkcije::UpisiLog(QStringLiteral("Brisanje registratora, id=") + QString::number(id));
 }
 
 QList<qint64> prebroj(const QSet<qint64>& magacini, const QSet<qint64>& artikli) {
@@ -446,7 +470,7 @@ BrisanjeDokumenta obrisiDokument(const QString& grupa, qint64 id) {
     } else {
         return b;
     }
-    Funkcije::InLog(b.log);
+    Funkcije::UpisiLog(b.log);
     return b;
 }
 

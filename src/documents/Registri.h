@@ -25,8 +25,7 @@ enum class Vrsta {
     RobaUcitavanje,   // goods at load: 13 columns, no values
     Roba,             // goods with values, number with prefix (selector, root)
     RobaRegistar,     // goods with values of one register, number alone
-    Nivelacije,       // levelling with prefix
-    NivelacijeRegistar,
+    Nivelacije,       // levelling at load and from the selector (its nodes list goods with values)
     Izvodi,
     IzvodiRegistar,
     Nalozi,           // posting orders (no prefix at any node)
@@ -81,6 +80,23 @@ DeoUpita saFilterom(const Stanje& s, const QString& tekst);
 // letters 0); 0 when it has none. Every document of the register counts, whatever the list
 // shows.
 double sledeciBroj(const QString& grupa, qint64 registar);
+
+// The window's commands whose work may not be part of the program yet. Their buttons and
+// pop-up items stay disabled, and their handlers do nothing, as the main menu's items
+// without a command are, until izgradjena() says the command is built.
+enum class Komanda {
+    NoviDok,            // "&Nov", "Novi dokument": the document editor
+    IzmeniDok,          // "Iz&mena", "Izmeni dokument": the document editor
+    POS,                // "P&OS": the POS window
+    Storno,             // "Storniraj dokument"
+    Razvezivanje,       // "Razveži dokument"
+    PovezaniDokumenti,  // "Pregled povezanih dokumenata"
+    RadSaFajlovima,     // "Rad sa fajlovima"
+};
+bool izgradjena(Komanda k);
+// Tests that stand in for a missing window (an editor) take its commands as built; an
+// empty set leaves only what the program has built.
+void postaviIzgradjene(const QSet<Komanda>& komande);
 
 // The editor window for a document of the family; in the goods family by the register's
 // r_tip ("P" transfer, "U", "I", "N" document editor). Empty: none.

@@ -95,7 +95,12 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
-    void dokumentDugmad(bool ukljuci);
+    void dokumentDugmad(bool da);
+    // Enables or disables a control; a button of a command not built yet stays disabled.
+    void ukljuci(QWidget* w, bool da);
+    // Whether a command is built; a new or changed document also needs its family's editor
+    // (the goods editor stands for a goods register's own).
+    bool izgradjeno(Registri::Komanda k) const;
     // The register of the selected node ("0" for the root or no selection).
     QString izabraniCvor() const;
     int tekuciRed() const;
@@ -103,6 +108,10 @@ private:
     // Without the editor the window is enabled again.
     void otvoriEditor(const QString& ime, const std::function<void(Prozor*)>& pre = {});
     void meniRegistara(const QPoint& globalno);
+    // The tree of the family again, on the chosen register when it is still there.
+    void ucitajStablo();
+    // The caption of the family: its tree's root ("Ulaz/Izlaz", "Nivelacije", "Izvodi" ...).
+    void naslovPorodice();
     void oznaciIzabrani();
     // Stands on the row, fetching as far as it when needed.
     void idiNaRed(int red);
@@ -111,7 +120,10 @@ private:
 
     Registri::Stanje stanje_;
     ModelDokumenata* model_ = nullptr;
+    // The node a pick ends on: the family's root from the load, a register after a delete.
     QString zapamceni_;
+    // The editor a loading pick serves (its window's name), from the pick's start to its end.
+    QString izborUrednik_;
     bool realizacijaMod_ = false;
     qint64 realizacijaDokID_ = 0;
 

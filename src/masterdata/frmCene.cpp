@@ -11,6 +11,7 @@
 #include "masterdata/ZavisniProzori.h"
 #include "masterdata/KoloneZalihaCena.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlQuery>
 #include <QTableView>
 
@@ -65,10 +67,7 @@ QVariant CeneModel::data(const QModelIndex& i, int uloga) const {
     }
     if (i.isValid() && i.column() >= kPrvaCena && uloga == Qt::EditRole) {
         const QVariant v = vrednost(i.row(), i.column());
-        if (v.isNull()) return QString();
-        QLocale l = Funkcije::SrpskiLokal();
-        l.setNumberOptions(QLocale::OmitGroupSeparator);
-        return l.toString(v.toDouble(), 'g', 15);
+        return v.isNull() ? QString() : Funkcije::BrojZaUnos(v.toDouble());
     }
     return ListaModel::data(i, uloga);
 }
@@ -166,9 +165,15 @@ void frmCene::registruj() {
 }
 
 QVector<frmCene::Cenovnik> frmCene::cenovnici() {
+    // A list whose price column is missing (a database damaged outside the program) has no
+    // prices to show: the grid opens without it.
+    QSet<QString> kolone;
+    for (const QString& k : Baza::kolone(QStringLiteral("cene"))) kolone.insert(k.toLower());
     QVector<Cenovnik> l;
     QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT c_id, c_alias FROM cenovnici WHERE c_readonly = 0 ORDER BY c_id"));
-    while (q.next()) l.append({q.value(0).toLongLong(), q.value(1).toString()});
+    while (q.next())
+        if (kolone.contains(QStringLiteral("c_") + QString::number(q.value(0).toLongLong())))
+            l.append({q.value(0).toLongLong(), q.value(1).toString()});
     return l;
 }
 
@@ -218,6 +223,8 @@ void frmCene::postaviUpit(const DeoUpita& order, const DeoUpita& smer) {
     const QString select = gridSelect(liste);
     model_->cenovnici = ids;
     lista_->postavi(kolone, {DeoUpita(select), {}, order, smer});
+    // c_art is empty for an article without a price row: the article's own id tells rows apart.
+    model_->postaviKljuc(QStringLiteral("artikli.a_id"));
 }
 
 bool frmCene::Ucitavanje(Procedura& p) {
@@ -228,7 +235,7 @@ bool frmCene::Ucitavanje(Procedura& p) {
     return true;
 }
 
-void frmCene::RePopCene() { lista_->osvezi(); }
+void frmCene::RePopCene() { lista_->osvezi(OblikGreske::Kratki); }
 
 void frmCene::osveziPosleCenovnika() {
     Procedura p(kIme, QStringLiteral("Form_Unload"), OblikGreske::Kratki);
@@ -312,9 +319,9 @@ frmCene::Upis frmCene::upisiCenu(qint64 artikal, qint64 cenovnik, const QVariant
         if (tekuca) *tekuca = Sql::vrednost(QStringLiteral("SELECT ") + kolona + QStringLiteral(" FROM cene WHERE c_art = ?"), {artikal});
         return Upis::Promenjena;
     }
-    Funkcije::InLog(QStringLiteral("Ručna promena cene ") + alias.toString() + QStringLiteral(" za artikal [") +
-                    QString::number(artikal) + QStringLiteral("][") + sifra + QStringLiteral("][") + naziv +
-                    QStringLiteral("]"));
+    Funkcije::UpisiLog(QStringLiteral("Ručna promena cene ") + alias.toString() + QStringLiteral(" za artikal [") +
+                       QString::number(artikal) + QStringLiteral("][") + sifra + QStringLiteral("][") + naziv +
+                       QStringLiteral("]"));
     t.potvrdi();
     return Upis::Upisano;
 }
@@ -364,13 +371,13 @@ bool frmCene::eventFilter(QObject* o, QEvent* e) {
                 return true;
             }
             if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-                const int red = DataGrid1->currentIndex().row();
-                if (red < 0 || model_->rowCount() == 0) return true;
-                if (red + 1 >= model_->rowCount() && model_->canFetchMore()) model_->fetchMore();
-                const int novi = std::min(red + 1, model_->rowCount() - 1);
-                const QModelIndex i = model_->index(novi, std::max(0, DataGrid1->currentIndex().column()));
-                DataGrid1->setCurrentIndex(i);
-                DataGrid1->scrollTo(i);
+                // An Enter that ended a cell edit comes here from the editor: the grid commits
+                // and closes that editor first (the commit is queued), and the row moves after.
+                QWidget* fokus = QApplication::focusWidget();
+                if (fokus && DataGrid1->viewport()->isAncestorOf(fokus))
+                    QMetaObject::invokeMethod(this, &frmCene::sledeciRed, Qt::QueuedConnection);
+                else
+                    sledeciRed();
                 return true;
             }
             // On a price cell only a digit, a comma or a point starts an edit.
@@ -398,6 +405,16 @@ bool frmCene::eventFilter(QObject* o, QEvent* e) {
         QMetaObject::invokeMethod(txtFilter, &QLineEdit::selectAll, Qt::QueuedConnection);
     }
     return ProzorListe::eventFilter(o, e);
+}
+
+void frmCene::sledeciRed() {
+    const int red = DataGrid1->currentIndex().row();
+    if (red < 0 || model_->rowCount() == 0) return;
+    if (red + 1 >= model_->rowCount() && model_->canFetchMore()) model_->fetchMore();
+    const int novi = std::min(red + 1, model_->rowCount() - 1);
+    const QModelIndex i = model_->index(novi, std::max(0, DataGrid1->currentIndex().column()));
+    DataGrid1->setCurrentIndex(i);
+    DataGrid1->scrollTo(i);
 }
 
 void frmCene::resizeEvent(QResizeEvent* e) {

@@ -102,6 +102,8 @@ protected:
 private:
     void postaviUpit(const DeoUpita& order, const DeoUpita& smer);
     bool upisiCeliju(int red, int kolona, const QString& tekst);
+    // Enter: the next row, or the last one when the grid stands on it.
+    void sledeciRed();
 
     ListaMreza* lista_;
     CeneModel* model_;

@@ -1,6 +1,7 @@
 #include "masterdata/frmNovi.h"
 
 #include "common/Dijalozi.h"
+#include "common/GranicaKucanja.h"
 #include "common/Procedura.h"
 #include "common/Promenljive.h"
 #include "common/Stabla.h"
@@ -57,6 +58,8 @@ frmNovi::frmNovi(QWidget* roditelj) : Prozor(kIme, roditelj) {
         dodaj(Label1_[i], Raspored::labela(i));
     }
     txtMulti = new QPlainTextEdit(QStringLiteral("Multi"), this);
+    // A note of several lines: Enter types a new line, Tab goes on to the next control.
+    txtMulti->setTabChangesFocus(true);
     dodaj(txtMulti, QStringLiteral("txtMulti"));
     auto kombo = [&](QComboBox*& c, const QString& ime) {
         c = new QComboBox(this);
@@ -83,10 +86,11 @@ frmNovi::frmNovi(QWidget* roditelj) : Prozor(kIme, roditelj) {
         Check1_[i]->setToolTip(savet);
         dodaj(Check1_[i], QStringLiteral("Check1(%1)").arg(i));
     }
-    TreeView1_ = new QTreeWidget(this);
+    auto* stablo = new StabloCvorova(this);
+    TreeView1_ = stablo;
     TreeView1_->setHeaderHidden(true);
     dodaj(TreeView1_, QStringLiteral("TreeView1"));
-    connect(TreeView1_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* c) { TreeView1_NodeClick(c); });
+    connect(stablo, &StabloCvorova::cvorIzabran, this, [this](QTreeWidgetItem* c) { TreeView1_NodeClick(c); });
 
     auto dugme = [&](QPushButton*& b, const QString& tekst, const QString& ime) {
         b = new QPushButton(tekst, this);
@@ -185,10 +189,12 @@ void frmNovi::Form_Load() {
         zapis_->poveziKontrole(k);
         const Zapisi::Sadrzaj s = zapis_->ucitaj(p);
         setCaption(s.naslov);
-        for (int i = 0; i < 18; ++i) Text1_[i]->setMaxLength(i < s.duzine.size() ? s.duzine[i] : i == 0 ? 50 : 32767);
+        // The limits hold for typing; a stored text is shown and saved whole.
+        for (int i = 0; i < 18; ++i)
+            GranicaKucanja::postavi(Text1_[i], i < s.labele.size() ? s.polja.value(i) : QString(),
+                                    i < s.duzine.size() ? s.duzine[i] : i == 0 ? 50 : 32767);
         for (int i = 0; i < qMin(int(s.labele.size()), 18); ++i) {
             Label1_[i]->setText(s.labele[i]);
-            Text1_[i]->setText(s.polja.value(i));
             Label1_[i]->show();
             Text1_[i]->show();
             mesta_[Raspored::labela(i)].prikazana = true;
@@ -388,7 +394,7 @@ QWidget* frmNovi::posleEntera(QWidget* od) const {
 bool frmNovi::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::KeyPress) {
         const int k = static_cast<QKeyEvent*>(e)->key();
-        if ((k == Qt::Key_Return || k == Qt::Key_Enter) && !qobject_cast<QPushButton*>(o)) {
+        if ((k == Qt::Key_Return || k == Qt::Key_Enter) && !qobject_cast<QPushButton*>(o) && o != txtMulti) {
             if (QWidget* sledeci = posleEntera(static_cast<QWidget*>(o))) sledeci->setFocus();
             return true;
         }

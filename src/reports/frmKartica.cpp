@@ -140,6 +140,17 @@ void frmKartica::sinhronizujSirine() {
     }
 }
 
+// The builder's statement as it was given, read in its own order: a sub-query (its parts
+// may hold their own ORDER BY), which the filter narrows by the fields' names, and a LIMIT
+// of none, so the list goes on past the rows read by their count, not by a key of its own.
+UpitListe frmKartica::kakoJeDat() const {
+    const DeoUpita osnovni = KarOsnovni.naredba();
+    UpitListe u;
+    u.select = DeoUpita(QStringLiteral("SELECT * FROM (") + osnovni.sql + QStringLiteral(")"), osnovni.vrednosti);
+    u.order = DeoUpita(QStringLiteral(" LIMIT -1"));
+    return u;
+}
+
 void frmKartica::sakrijKolone() {
     for (int k : skriveneKolone(vrsta_)) postaviSirinu(k, kSkriveno);
     const auto s = sirineKolona(vrsta_);
@@ -155,7 +166,8 @@ bool frmKartica::Ucitavanje(Procedura& p) {
     QList<KolonaListe> kolone;
     if (!p.korak([&] { kolone = vrsteKolona(KarOsnovni.naredba(), predato); })) return false;
     for (int k : kolonePoFormatu(vrsta_, int(kolone.size()))) kolone[k].vrsta = VrstaKolone::Broj;
-    mreza_->postavi(kolone, KarOsnovni);
+    for (KolonaListe& k : kolone) k.izraz.clear();
+    mreza_->postavi(kolone, kakoJeDat());
     if (!mreza_->osvezi()) return true;
     sirine_.fill(0, model()->columnCount());
     sinhronizujSirine();
@@ -246,24 +258,9 @@ void frmKartica::chkFilter_Click() {
         if (p.zavrsena()) return;
         const QString tekst = txtFilter->text();
         FilterAktivan = true;
-        // The filter narrows the whole statement as the builder gave it (whose parts may hold
-        // their own ORDER BY), searching its fields by their names.
-        const DeoUpita osnovni = KarOsnovni.naredba();
-        UpitListe omotan;
-        omotan.select = DeoUpita(QStringLiteral("SELECT * FROM (") + osnovni.sql + QStringLiteral(")"), osnovni.vrednosti);
-        QList<KolonaListe> kolone;
-        for (int k = 0; k < model()->columnCount(); ++k) {
-            KolonaListe c = model()->kolona(k);
-            c.izraz.clear();
-            kolone << c;
-        }
-        mreza_->postavi(kolone, omotan);
         saRasporedom([&] { mreza_->filtriraj(tekst); });
     } else {
         FilterAktivan = false;
-        QList<KolonaListe> kolone;
-        for (int k = 0; k < model()->columnCount(); ++k) kolone << model()->kolona(k);
-        mreza_->postavi(kolone, KarOsnovni);
         saRasporedom([&] { mreza_->iskljuciFilter(); });
     }
     txtFilter->setFocus();

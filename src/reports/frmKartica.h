@@ -78,6 +78,7 @@ private:
     void rasporediNatpise(bool zadnji);
     void sinhronizujSirine();
     void sakrijKolone();
+    UpitListe kakoJeDat() const;
     void napisFonta();
     // The layout file, read and written only where the viewer means it to be.
     template <typename F>

@@ -20,13 +20,21 @@ struct Red {
     QString datum, opis, vre;
     double ulaz = 0, izlaz = 0;
     double nc = 0, pc = 0, nv = 0, pv = 0;
-    double izvorna = 0;    // the line's stored price (u_ncena or i_ncena)
+    double izvorna = 0;        // the line's stored price (u_ncena or i_ncena)
+    bool izvornaNull = false;  // ... stored as Null
     QVariant par;
     qint64 dok = 0, mag = 0;
-    bool prenos = false;   // a transfer's line (register family P)
-    bool izUlaza = false;  // an ulaz line (else izlaz)
-    int redosled = 0;      // position as read: the order of rows equal in every key
+    qint64 linija = 0;         // the line's row id
+    bool prenos = false;       // a transfer's line (register family P)
+    bool izUlaza = false;      // an ulaz line (else izlaz)
 };
+
+// The order in which the card's rows were filled (receipt lines first, each table by row
+// id): the order of rows equal in every key of the walk.
+bool ranije(const Red& a, const Red& b) {
+    if (a.izUlaza != b.izUlaza) return a.izUlaza;
+    return a.linija < b.linija;
+}
 
 double nula(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
 
@@ -40,9 +48,9 @@ QList<Red> procitajKarticu(qint64 art) {
         "JOIN dokumenti ON d_id = %2 JOIN registratori ON r_id = d_reg LEFT JOIN partneri ON p_id = d_par "
         "WHERE %3 = ? AND r_kol <> 0");
     QSqlQuery q = Sql::izvrsi(
-        QStringLiteral("SELECT 1, u_dat, u_kol, u_ncena, u_rab, u_tro, u_pcena, u_mag, ") +
+        QStringLiteral("SELECT 1, u_dat, u_kol, u_ncena, u_rab, u_tro, u_pcena, u_mag, ulaz.rowid, ") +
             glava.arg(QStringLiteral("ulaz"), QStringLiteral("u_dok"), QStringLiteral("u_art")) +
-            QStringLiteral(" UNION ALL SELECT 0, i_dat, i_kol, i_ncena, i_rab, 0, i_pcena, i_mag, ") +
+            QStringLiteral(" UNION ALL SELECT 0, i_dat, i_kol, i_ncena, i_rab, 0, i_pcena, i_mag, izlaz.rowid, ") +
             glava.arg(QStringLiteral("izlaz"), QStringLiteral("i_dok"), QStringLiteral("i_art")),
         {art, art});
     QList<Red> redovi;
@@ -55,12 +63,14 @@ QList<Red> procitajKarticu(qint64 art) {
         const double rab = nula(q.value(4));
         const double pcena = nula(q.value(6));
         r.izvorna = cena;
+        r.izvornaNull = q.value(3).isNull();
         r.mag = q.value(7).toLongLong();
-        r.opis = q.value(8).toString();
-        r.par = q.value(9);
-        r.dok = q.value(10).toLongLong();
-        r.vre = q.value(11).toString();
-        r.prenos = q.value(12).toInt() != 0;
+        r.linija = q.value(8).toLongLong();
+        r.opis = q.value(9).toString();
+        r.par = q.value(10);
+        r.dok = q.value(11).toLongLong();
+        r.vre = q.value(12).toString();
+        r.prenos = q.value(13).toInt() != 0;
         if (r.izUlaza) {
             // The purchase price of a receipt line keeps its round trip through a
             // 15-digit text, as the stored cards were computed.
@@ -82,7 +92,6 @@ QList<Red> procitajKarticu(qint64 art) {
             r.ulaz = -r.izlaz;
             r.izlaz = 0;
         }
-        r.redosled = int(redovi.size());
         redovi << r;
     }
     return redovi;
@@ -122,23 +131,22 @@ ProsekRezultat prosecneCene(qint64 art, int najvisePonavljanja) {
     }
 
     // Warehouse by id, then date, time and quantity out (inputs before outputs, a negative
-    // output first); rows equal in all of these keep the order they were read in.
-    std::stable_sort(redovi.begin(), redovi.end(), [](const Red& a, const Red& b) {
+    // output first); rows equal in all of these in the order the card was filled.
+    std::sort(redovi.begin(), redovi.end(), [](const Red& a, const Red& b) {
         if (a.mag != b.mag) return a.mag < b.mag;
         if (a.datum != b.datum) return a.datum < b.datum;
         if (a.vre != b.vre) return a.vre < b.vre;
-        return a.izlaz < b.izlaz;
+        if (a.izlaz != b.izlaz) return a.izlaz < b.izlaz;
+        return ranije(a, b);
     });
     const int n = int(redovi.size());
-    QHash<qint64, int> pocetakMagacina;   // first row of each warehouse
     QHash<qint64, int> grupaDokumenta;    // a transfer's rows, by document
     QList<QList<int>> grupe;
     QList<int> grupa(n, -1);              // per row: its transfer's group
-    QList<int> prijem(n, -1);             // per transfer row: its first input row, in the order read
+    QList<int> prijem(n, -1);             // per transfer row: the group's first input row as filled
     int prenosa = 0;
     for (int i = 0; i < n; ++i) {
         const Red& r = redovi[i];
-        if (!pocetakMagacina.contains(r.mag)) pocetakMagacina.insert(r.mag, i);
         if (!r.prenos) continue;
         auto it = grupaDokumenta.find(r.dok);
         if (it == grupaDokumenta.end()) {
@@ -152,80 +160,98 @@ ProsekRezultat prosecneCene(qint64 art, int najvisePonavljanja) {
     for (const QList<int>& g : grupe) {
         int prvi = -1;
         for (int k : g)
-            if (redovi[k].ulaz != 0 && (prvi < 0 || redovi[k].redosled < redovi[prvi].redosled)) prvi = k;
+            if (redovi[k].ulaz != 0 && (prvi < 0 || ranije(redovi[k], redovi[prvi]))) prvi = k;
         for (int k : g) prijem[k] = prvi;
     }
     const int granica = najvisePonavljanja >= 0 ? najvisePonavljanja : 100 + 4 * prenosa;
 
-    QHash<qint64, double> cenaPrijema;  // per transfer: u_ncena of its receiving lines
+    // The walk. A correction of a transfer's receiving rows that lie in a warehouse already
+    // walked stops the pass and walks again at once from there; the rows before the first
+    // corrected one walk as they did, so the walk takes up the running stock and average it
+    // had after them (kept per row) instead of walking them again. A correction of rows not
+    // yet walked needs no restart: the pass reaches them with their new price. At the bound
+    // corrections are still made but the walk goes on without restarting.
+    QHash<qint64, double> cenaPrijema;    // per corrected transfer: u_ncena of its receiving lines
+    QHash<qint64, double> vrednostPrijema; // per transfer checked: the source's rounded average
     QHash<qint64, double> prosekMagacina;
+    QList<double> stanjePosle(n), prosekPosle(n);
     qint64 tekuci = redovi[0].mag;
     double stanje = 0, prosek = 0;
-    int od = 0;
-    for (;;) {
-        // One pass from row od. A correction of a receiving line in a warehouse not yet
-        // walked is taken up when the walk gets there; one in a warehouse already walked
-        // makes the walk go again from the first such warehouse once this pass is over.
-        qint64 ponovo = -1;
-        tekuci = redovi[od].mag;
-        stanje = 0;
-        prosek = 0;
-        for (int i = od; i < n; ++i) {
-            Red& r = redovi[i];
-            if (r.mag == tekuci) {
-                stanje += r.ulaz - r.izlaz;
-            } else {
-                prosekMagacina.insert(tekuci, prosek);
-                tekuci = r.mag;
-                prosek = 0;
-                stanje = r.ulaz - r.izlaz;
-            }
-            if (r.ulaz > 0) {
-                // A stock of exactly 0 after the input leaves the average as it was.
-                if (stanje != 0) {
-                    const double novi = (prosek * (stanje - r.ulaz + r.izlaz) + r.ulaz * r.nc) / stanje;
-                    if (std::isfinite(novi)) prosek = novi;
-                }
-            } else if (r.ulaz == 0) {
-                r.nc = prosek;
-                const int j = prijem[i];
-                // The receiving side lies in another warehouse; a transfer within one
-                // warehouse is left as it is.
-                if (j >= 0 && redovi[j].mag != r.mag && zaokruzi(redovi[j].nc) != zaokruzi(prosek)) {
+    for (int i = 0; i < n;) {
+        Red& r = redovi[i];
+        if (r.mag == tekuci) {
+            stanje += r.ulaz - r.izlaz;
+        } else {
+            prosekMagacina.insert(tekuci, prosek);
+            tekuci = r.mag;
+            prosek = 0;
+            stanje = r.ulaz - r.izlaz;
+        }
+        if (r.ulaz > 0) {
+            // An input over no stock or a negative one starts the average at its own
+            // price; otherwise the old average weighted by the stock before the input.
+            const double pre = stanje - r.ulaz + r.izlaz;
+            const double novi = pre <= 0 ? r.nc : (prosek * pre + r.ulaz * r.nc) / stanje;
+            if (std::isfinite(novi)) prosek = novi;
+        } else if (r.ulaz == 0) {
+            r.nc = prosek;
+            const int j = prijem[i];
+            // The receiving side lies in another warehouse; a transfer within one
+            // warehouse is left as it is.
+            if (j >= 0 && redovi[j].mag != r.mag) {
+                vrednostPrijema.insert(r.dok, zaokruzi(prosek));
+                if (zaokruzi(redovi[j].nc) != zaokruzi(prosek)) {
                     cenaPrijema.insert(r.dok, zaokruzi(prosek));
                     ++rez.ispravki;
+                    int prvi = n;
                     for (int k : grupe[grupa[i]]) {
                         if (redovi[k].mag == r.mag) continue;
                         redovi[k].nc = prosek;
-                        if (redovi[k].mag < tekuci && (ponovo < 0 || redovi[k].mag < ponovo)) ponovo = redovi[k].mag;
+                        prvi = std::min(prvi, k);
+                    }
+                    if (prvi < i) {
+                        if (rez.ponavljanja >= granica) {
+                            rez.granica = true;
+                        } else {
+                            ++rez.ponavljanja;
+                            const bool isti = prvi > 0 && redovi[prvi - 1].mag == redovi[prvi].mag;
+                            stanje = isti ? stanjePosle[prvi - 1] : 0;
+                            prosek = isti ? prosekPosle[prvi - 1] : 0;
+                            tekuci = redovi[prvi].mag;
+                            i = prvi;
+                            continue;
+                        }
                     }
                 }
             }
         }
-        prosekMagacina.insert(tekuci, prosek);
-        if (ponovo < 0) break;
-        if (rez.ponavljanja >= granica) {
-            rez.granica = true;
-            break;
-        }
-        ++rez.ponavljanja;
-        od = pocetakMagacina.value(ponovo);
+        stanjePosle[i] = stanje;
+        prosekPosle[i] = prosek;
+        ++i;
     }
+    prosekMagacina.insert(tekuci, prosek);
     rez.prosek = prosek;
 
     // Issue lines (each document's takes its last issue row's price, in walk order) and
-    // transfer receipts whose price changes.
+    // transfer receipts whose price changes. A stored Null counts as a change.
     QHash<qint64, double> cenaIzlaza;
     for (const Red& r : redovi)
         if (r.ulaz == 0) cenaIzlaza.insert(r.dok, zaokruzi(r.nc));
-    QHash<qint64, bool> izlazMenja, ulazMenja;
+    QHash<qint64, bool> izlazMenja, ulazMenja, ulazNule;
     for (const Red& r : redovi) {
         if (r.izUlaza) {
+            // A corrected transfer's receiving lines take the corrected price; where the
+            // walk gives 0, a line stored without a price gets 0 too.
             auto it = cenaPrijema.constFind(r.dok);
-            if (it != cenaPrijema.constEnd() && r.izvorna != *it) ulazMenja.insert(r.dok, true);
+            if (it != cenaPrijema.constEnd()) {
+                if (r.izvornaNull || r.izvorna != *it) ulazMenja.insert(r.dok, true);
+            } else if (r.izvornaNull) {
+                auto v = vrednostPrijema.constFind(r.dok);
+                if (v != vrednostPrijema.constEnd() && *v == 0) ulazNule.insert(r.dok, true);
+            }
         } else {
             auto it = cenaIzlaza.constFind(r.dok);
-            if (it != cenaIzlaza.constEnd() && r.izvorna != *it) izlazMenja.insert(r.dok, true);
+            if (it != cenaIzlaza.constEnd() && (r.izvornaNull || r.izvorna != *it)) izlazMenja.insert(r.dok, true);
         }
     }
     QList<QVariantList> izlazi, ulazi;
@@ -233,10 +259,14 @@ ProsekRezultat prosecneCene(qint64 art, int najvisePonavljanja) {
         izlazi << QVariantList{cenaIzlaza.value(it.key()), it.key()};
     for (auto it = ulazMenja.constBegin(); it != ulazMenja.constEnd(); ++it)
         ulazi << QVariantList{cenaPrijema.value(it.key()), it.key()};
+    QList<QVariantList> nule;
+    for (auto it = ulazNule.constBegin(); it != ulazNule.constEnd(); ++it) nule << QVariantList{it.key()};
     // By the document's lines ("+" keeps the engine off the article's index, which would
     // visit every line of a busy article for each document).
     Sql::uSerijama(QStringLiteral("UPDATE izlaz SET i_ncena = ? WHERE i_dok = ? AND +i_art = ?"), 2, izlazi, {art});
     Sql::uSerijama(QStringLiteral("UPDATE ulaz SET u_ncena = ? WHERE u_dok = ? AND +u_art = ?"), 2, ulazi, {art});
+    Sql::uSerijama(QStringLiteral("UPDATE ulaz SET u_ncena = 0 WHERE u_dok = ? AND +u_art = ? AND u_ncena IS NULL"), 1, nule,
+                   {art});
 
     // Each warehouse's purchase price list; a warehouse without its row or its list column
     // has none to write.

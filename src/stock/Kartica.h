@@ -9,7 +9,8 @@
 // at the price being computed. A transfer line with a negative quantity is read with its
 // sides exchanged. The walk goes warehouse by warehouse, by date, time and quantity out,
 // keeping per warehouse a running stock and a moving average: an input of q at price p
-// makes the average (average * stock before + q * p) / stock after. Every issue line takes
+// makes the average (average * stock before + q * p) / stock after, or p when the stock
+// before was not positive. Every issue line takes
 // the average rounded to Decimale places (half to even), the receiving line of a transfer
 // the source's rounded average, and each warehouse's purchase price list (c_<m_nab>) its
 // final average.
@@ -28,13 +29,15 @@ struct ProsekRezultat {
 // One transaction (a savepoint inside the caller's). An article without counted lines
 // only empties the work table. Throws the program's error, with nothing written, on failure.
 //
-// An input that brings the running stock to exactly 0 keeps the previous average, and no
-// value that is not a finite number is ever kept. A transfer within one warehouse is not
-// rewritten and never restarts the walk. A correction of a transfer's receiving line in a
-// warehouse not yet walked needs no restart; one already walked restarts from that
-// warehouse. The restarts are bounded: at the bound the pass under way is finished
-// without further restarts and written, and granica tells the caller. The bound is
-// najvisePonavljanja when it is not negative, else 100 plus four per transfer issue row.
+// An input over a stock of 0 or less (before it) starts the running average at its own
+// price, and no value that is not a finite number is ever kept. A transfer within one
+// warehouse is not rewritten and never restarts the walk. A correction of a transfer's
+// receiving rows in a warehouse already walked stops the pass and walks again at once from
+// the first corrected row (what precedes it walks the same); one in a warehouse not yet
+// walked needs no restart. A line stored without a price gets the walk's price, also 0.
+// The restarts are bounded: at the bound corrections are still made and the pass goes on
+// without restarting, and granica tells the caller. The bound is najvisePonavljanja when it
+// is not negative, else 100 plus four per transfer issue row.
 ProsekRezultat prosecneCene(qint64 art, int najvisePonavljanja = -1);
 
 // The bound's message, naming the article.

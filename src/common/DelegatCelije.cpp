@@ -1,0 +1,42 @@
+#include "common/DelegatCelije.h"
+
+#include <QAbstractItemView>
+#include <QItemEditorFactory>
+#include <QMetaProperty>
+#include <QPersistentModelIndex>
+
+void DelegatCelije::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& i) const {
+    if (!editor || !model || !i.isValid()) return;
+    // The value the standard delegate would write: the editor's user property (a line
+    // edit's text, a spin box's value), else the one its factory names.
+    QByteArray ime = editor->metaObject()->userProperty().name();
+    if (ime.isEmpty()) {
+        const QItemEditorFactory* f = itemEditorFactory() ? itemEditorFactory() : QItemEditorFactory::defaultFactory();
+        ime = f->valuePropertyName(model->data(i, Qt::EditRole).userType());
+    }
+    if (ime.isEmpty()) return;
+    const QVariant v = editor->property(ime.constData());
+    if (odmah_) {
+        model->setData(i, v, Qt::EditRole);
+        return;
+    }
+    const QPersistentModelIndex celija(i);
+    // A model deleted meanwhile takes nothing; a requery meanwhile leaves the index invalid.
+    QMetaObject::invokeMethod(
+        model, [model, celija, v] {
+            if (celija.isValid()) model->setData(celija, v, Qt::EditRole);
+        },
+        Qt::QueuedConnection);
+}
+
+void DelegatCelije::predajOdmah(QAbstractItemView* grid) {
+    if (!grid) return;
+    QWidget* ed = grid->focusWidget();
+    if (!ed || ed == grid || !grid->isAncestorOf(ed)) return;
+    auto* d = qobject_cast<DelegatCelije*>(grid->itemDelegate());
+    if (d) d->odmah_ = true;
+    QMetaObject::invokeMethod(grid, "commitData", Q_ARG(QWidget*, ed));
+    QMetaObject::invokeMethod(grid, "closeEditor", Q_ARG(QWidget*, ed),
+                              Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
+    if (d) d->odmah_ = false;
+}

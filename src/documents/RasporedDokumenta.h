@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QHash>
+#include <QPoint>
+#include <QString>
+#include <optional>
+
+// The document editor's layout, in twips, from the size of its client area: the two header
+// frames side by side at the top, the article frame or the cost frame (in a work order both,
+// side by side) in the middle, the note and the two buttons at the bottom. A pure function:
+// the window applies the result at its edge. Sizes that would come out negative in a
+// client area too small for the fixed parts are 0.
+namespace Urednik {
+
+struct Mesto {
+    double levo = 0, vrh = 0, sirina = 0, visina = 0;
+    bool operator==(const Mesto& m) const {
+        return levo == m.levo && vrh == m.vrh && sirina == m.sirina && visina == m.visina;
+    }
+};
+
+// Every control by its name ("Frame1", "Text1(3)", "Label3(6)", "DataGrid1" ...) with its
+// place inside its frame (frames inside the window), as designed.
+const QHash<QString, Mesto>& dizajnDokumenta();
+
+// The places after the rules for a client area of w × h twips, a goods register (roba) or
+// not, a work order or not.
+QHash<QString, Mesto> rasporedDokumenta(double w, double h, bool roba, bool radniNalog);
+
+// A window in its normal state that reaches within 700 twips of the main window's right or
+// bottom edge goes back to 10 twips from the left or top; the new top-left corner, none when
+// it stays where it is (or is not in its normal state).
+std::optional<QPointF> vratiUGlavni(bool normalno, double levo, double vrh, double sirina, double visina,
+                                    double sirinaGlavnog, double visinaGlavnog);
+
+}  // namespace Urednik

@@ -1,0 +1,1132 @@
+#include "documents/frmDokument.h"
+
+#include "common/DelegatCelije.h"
+#include "common/Dijalozi.h"
+#include "common/Formati.h"
+#include "common/Kolone.h"
+#include "common/Promenljive.h"
+#include "common/TabStrip.h"
+#include "common/Twips.h"
+#include "data/Baza.h"
+#include "documents/ModelDokumenata.h"
+#include "documents/ModelStavki.h"
+#include "documents/RasporedDokumenta.h"
+#include "documents/frmRegistratori.h"
+#include "masterdata/Brojevi.h"
+#include "masterdata/frmNovi.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+#include <QTreeWidget>
+#include <optional>
+
+namespace P = Promenljive;
+using namespace Urednik;
+
+namespace {
+const QString kIme = QStringLiteral("frmDokument");
+std::optional<qint64> g_predat;
+
+QString tekstBroja(double v) {
+    QLocale l = Funkcije::SrpskiLokal();
+    l.setNumberOptions(QLocale::OmitGroupSeparator);
+    return l.toString(v, 'g', 15);
+}
+}  // namespace
+
+void PadajucaLista::showPopup() {
+    emit otvara();
+    QComboBox::showPopup();
+}
+
+frmDokument* frmDokument::instanca() { return qobject_cast<frmDokument*>(RegistarProzora::nadji(kIme)); }
+
+void frmDokument::registruj() {
+    RegistarProzora::registrujVrstu(kIme, [] { return new frmDokument; }, true);
+}
+
+void frmDokument::predajDokument(qint64 dokumentId) { g_predat = dokumentId; }
+
+frmDokument::frmDokument(QWidget* roditelj) : ProzorListe(kIme, roditelj) {
+    setCaption(QStringLiteral("Dokument"));
+    setFont(fontProzora());
+    napraviKontrole();
+    postaviMeni(QStringLiteral("mnuDokStavRep"));
+    postaviModRasporeda(QStringLiteral("append"));
+    resize(Twips::uPiksele(12150, this), Twips::uPiksele(8430, this));
+}
+
+void frmDokument::napraviKontrole() {
+    auto okvir = [this](const char* ime, const char* naslov, QWidget* roditelj) {
+        auto* g = new QGroupBox(QString::fromUtf8(naslov), roditelj);
+        g->setObjectName(QString::fromLatin1(ime));
+        return g;
+    };
+    auto labela = [](const QString& ime, const QString& tekst, QWidget* r) {
+        auto* l = new QLabel(tekst, r);
+        l->setObjectName(ime);
+        return l;
+    };
+    auto dugme = [](const char* ime, const QString& tekst, QWidget* r) {
+        auto* b = new QPushButton(tekst, r);
+        b->setObjectName(QString::fromLatin1(ime));
+        return b;
+    };
+    auto lista = [](const char* ime, QWidget* r) {
+        auto* c = new QComboBox(r);
+        c->setObjectName(QString::fromLatin1(ime));
+        return c;
+    };
+    Frame2 = okvir("Frame2", "Partner", this);
+    const char* naslovi1[] = {"Naziv", "Adresa", "Grad", "Račun", "PIB"};
+    for (int i = 0; i < 5; ++i) Label1[i] = labela(QStringLiteral("Label1(%1)").arg(i), QString::fromUtf8(naslovi1[i]), Frame2);
+    for (int i = 0; i < 4; ++i) Label2[i] = labela(QStringLiteral("Label2(%1)").arg(i), {}, Frame2);
+    ComboPar = lista("ComboPar", Frame2);
+    ComboPar->setEditable(true);
+    ComboPar->setInsertPolicy(QComboBox::NoInsert);
+    ComboPar->lineEdit()->setPlaceholderText(QStringLiteral("Partner"));
+    cmdNoviPartner = dugme("cmdNoviPartner", QStringLiteral("+"), Frame2);
+
+    Frame1 = okvir("Frame1", "Dokument", this);
+    const std::pair<int, const char*> naslovi3[] = {{0, "Broj"},      {1, "Datum"},     {2, "Rok plaćanja"},
+                                                    {3, "Kurs"},      {4, "Magacin"},   {5, "Rabat (%)"},
+                                                    {6, "Tip PDV"},   {9, "dana"}};
+    for (const auto& [i, t] : naslovi3) Label3[i] = labela(QStringLiteral("Label3(%1)").arg(i), QString::fromUtf8(t), Frame1);
+    for (int i = 0; i < 5; ++i) {
+        Text1[i] = new QLineEdit(Frame1);
+        Text1[i]->setObjectName(QStringLiteral("Text1(%1)").arg(i));
+        Text1[i]->installEventFilter(this);
+    }
+    DTPicker1 = new QDateEdit(Frame1);
+    DTPicker1->setObjectName(QStringLiteral("DTPicker1"));
+    DTPicker2 = new QDateEdit(Frame1);
+    DTPicker2->setObjectName(QStringLiteral("DTPicker2"));
+    for (QDateEdit* d : {DTPicker1, DTPicker2}) {
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+        d->installEventFilter(this);
+    }
+    chkZatvoren = new QCheckBox(Frame1);
+    chkZatvoren->setObjectName(QStringLiteral("chkZatvoren"));
+    chkZatvoren->hide();
+    cbValuta = lista("cbValuta", Frame1);
+    chkDevCene = new QCheckBox(QStringLiteral("Devizne cene"), Frame1);
+    chkDevCene->setObjectName(QStringLiteral("chkDevCene"));
+    chkDevCene->setToolTip(QStringLiteral("Važi samo za robu!"));
+    ComboMag = new PadajucaLista(Frame1);
+    ComboMag->setObjectName(QStringLiteral("ComboMag"));
+    cbTipPDV = lista("cbTipPDV", Frame1);
+
+    Frame3 = okvir("Frame3", "Artikli", this);
+    Check1 = new QCheckBox(QStringLiteral("Prikaži samo &upotrebljene artikle"), Frame3);
+    Check1->setObjectName(QStringLiteral("Check1"));
+    txtFilter = new QLineEdit(QStringLiteral("filter..."), Frame3);
+    txtFilter->setObjectName(QStringLiteral("txtFilter"));
+    txtFilter->installEventFilter(this);
+    chkFilter = new QCheckBox(QStringLiteral("Filter"), Frame3);
+    chkFilter->setObjectName(QStringLiteral("chkFilter"));
+    Label4 = labela(QStringLiteral("Label4"), QStringLiteral("Prodajne cene"), Frame3);
+    ComboCen = lista("ComboCen", Frame3);
+    DataGrid1 = new QTableView(Frame3);
+    DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
+    DataGrid1->setWordWrap(false);
+    DataGrid1->verticalHeader()->setDefaultSectionSize(DataGrid1->fontMetrics().height() + 6);
+    model1_ = new ModelStavki(DataGrid1);
+    lista1_ = new ListaMreza(DataGrid1, this, model1_);
+    DataGrid1->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
+                               QAbstractItemView::EditKeyPressed);
+    DataGrid1->installEventFilter(this);
+    Label11 = labela(QStringLiteral("Label11"), {}, Frame3);
+    cmdVezivanje = dugme("cmdVezivanje", QStringLiteral("Poveži dokument"), Frame3);
+    cmdPovezaniDok = dugme("cmdPovezaniDok", QStringLiteral("Pregled vezanih"), Frame3);
+    Check2 = new QCheckBox(QStringLiteral("Upis prodajnih cena"), Frame3);
+    Check2->setObjectName(QStringLiteral("Check2"));
+    cmdUVOZ = dugme("cmdUVOZ", QStringLiteral("Unos osnove i PDV pri uvozu"), Frame3);
+
+    Frame4 = okvir("Frame4", "Troškovi", this);
+    Label6 = labela(QStringLiteral("Label6"), QStringLiteral("Opis troška"), Frame4);
+    Label5 = labela(QStringLiteral("Label5"), QStringLiteral("Količina"), Frame4);
+    Label7 = labela(QStringLiteral("Label7"), QStringLiteral("Cena BP"), Frame4);
+    Label8 = labela(QStringLiteral("Label8"), QStringLiteral(" Porez(%)"), Frame4);
+    Label9 = labela(QStringLiteral("Label9"), QStringLiteral(" Iznos poreza"), Frame4);
+    Label10 = labela(QStringLiteral("Label10"), QStringLiteral("Tip PDV"), Frame4);
+    Label12 = labela(QStringLiteral("Label12"), QStringLiteral("Osnovica PDV"), Frame4);
+    for (int i = 0; i < 6; ++i) {
+        Text2[i] = new QLineEdit(Frame4);
+        Text2[i]->setObjectName(QStringLiteral("Text2(%1)").arg(i));
+        Text2[i]->installEventFilter(this);
+    }
+    ComboParTro = lista("ComboParTro", Frame4);
+    ComboParTro->installEventFilter(this);
+    cmdUpisiTrosak = dugme("cmdUpisiTrosak", QStringLiteral("Upiši trošak"), Frame4);
+    cmdBridiTros = dugme("cmdBridiTros", QStringLiteral("Briši trošak"), Frame4);
+    DataGrid2 = new QTableView(Frame4);
+    DataGrid2->setObjectName(QStringLiteral("DataGrid2"));
+    DataGrid2->setWordWrap(false);
+    model2_ = new ModelTroskova(DataGrid2);
+    lista2_ = new ListaMreza(DataGrid2, this, model2_);
+    DataGrid2->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
+                               QAbstractItemView::EditKeyPressed);
+    DataGrid2->horizontalHeader()->setSectionsClickable(false);
+
+    txtNap = new QPlainTextEdit(this);
+    txtNap->setObjectName(QStringLiteral("txtNap"));
+    cmdSnimi = dugme("cmdSnimi", QStringLiteral("&Snimi"), this);
+    cmdOdustani = dugme("cmdOdustani", QStringLiteral("&Izlaz"), this);
+    // Saving, linking and the linked documents come with the saving of documents.
+    for (QPushButton* b : {cmdSnimi, cmdVezivanje, cmdPovezaniDok}) b->setEnabled(false);
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdVezivanje, cmdPovezaniDok, cmdUVOZ, Check2}) w->hide();
+
+    // A list's signal runs its handler only when the user chooses; opening calls them itself.
+    for (QWidget* w : std::initializer_list<QWidget*>{ComboPar, ComboPar->lineEdit(), ComboMag, cbTipPDV, ComboCen}) w->installEventFilter(this);
+    connect(ComboMag, &QComboBox::activated, this, &frmDokument::ComboMag_Click);
+    connect(ComboMag, &PadajucaLista::otvara, this, &frmDokument::ComboMag_DropDown);
+    connect(ComboCen, &QComboBox::activated, this, &frmDokument::ComboCen_Click);
+    connect(cbValuta, &QComboBox::activated, this, &frmDokument::cbValuta_Click);
+    connect(cbTipPDV, &QComboBox::activated, this, &frmDokument::cbTipPDV_Click);
+    connect(ComboPar, &QComboBox::activated, this, &frmDokument::ComboPar_Click);
+    connect(chkDevCene, &QCheckBox::clicked, this, &frmDokument::chkDevCene_Click);
+    connect(Check1, &QCheckBox::clicked, this, &frmDokument::Check1_Click);
+    connect(chkFilter, &QCheckBox::clicked, this, &frmDokument::chkFilter_Click);
+    connect(DTPicker1, &QDateEdit::dateChanged, this, [this] {
+        if (!ucitavanje_) DTPicker1_Change();
+    });
+    connect(Text1[3], &QLineEdit::textEdited, this, [this] { Text1_Change(3); });
+    connect(cmdUpisiTrosak, &QPushButton::clicked, this, &frmDokument::cmdUpisiTrosak_Click);
+    connect(cmdBridiTros, &QPushButton::clicked, this, &frmDokument::cmdBridiTros_Click);
+    connect(cmdUVOZ, &QPushButton::clicked, this, &frmDokument::cmdUVOZ_Click);
+    connect(cmdNoviPartner, &QPushButton::clicked, this, &frmDokument::cmdNoviPartner_Click);
+    connect(cmdOdustani, &QPushButton::clicked, this, &frmDokument::cmdOdustani_Click);
+    connect(lista1_, &ListaMreza::pretragaPromenjena, Label11, &QLabel::setText);
+    connect(model1_, &ModelStavki::neispravno, this, [this](int k) {
+        poruka(Brojevi::porukaNijeBroj(model1_->headerData(k, Qt::Horizontal).toString()));
+    });
+    connect(model2_, &ModelTroskova::neispravno, this, [this](int k) {
+        poruka(Brojevi::porukaNijeBroj(model2_->headerData(k, Qt::Horizontal).toString()));
+    });
+    // A row is stored when the cursor leaves it.
+    connect(DataGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& tekuci, const QModelIndex& prethodni) {
+                if (!model1_->imaIzmena() || tekuci.row() == prethodni.row()) return;
+                Procedura p(kIme, QStringLiteral("DataGrid1_BeforeUpdate"));
+                sacuvajRed(p);
+            });
+    connect(DataGrid2->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& i) {
+        // The cost VAT type follows the current line.
+        if (ucitavanje_ || radniNalog() || !i.isValid()) return;
+        const int k = ComboParTro->findText(model2_->vrednost(i.row(), 7).toString(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (k >= 0) ComboParTro->setCurrentIndex(k);
+    });
+}
+
+// ---------------------------------------------------------------------------------------
+// Helpers
+
+void frmDokument::poruka(const QString& tekst) { Dijalozi::tekuci().poruka(tekst); }
+
+qint64 frmDokument::izabraniId(QComboBox* c) const {
+    return c->currentIndex() < 0 ? 0 : c->itemData(c->currentIndex()).toLongLong();
+}
+
+void frmDokument::izaberiId(QComboBox* c, qint64 id) { c->setCurrentIndex(c->findData(QVariant::fromValue(id))); }
+
+qint64 frmDokument::magacinStavki() const {
+    if (radniNalog()) return stanje_.magacinMaterijala;
+    return stanje_.magacinId;
+}
+
+bool frmDokument::sacuvajRed(Procedura& p) {
+    // An open cell editor hands its text over first.
+    DelegatCelije::predajOdmah(DataGrid1);
+    return p.upis([&] { model1_->sacuvaj(); });
+}
+
+void frmDokument::postaviUpitStavki(qint64 magacin) {
+    stavSelect_ = selectStavki(stanje_.profil.vrsta, magacin);
+    P::StavSelect = stavSelect_;
+}
+
+void frmDokument::osveziStavke() {
+    UpitListe u;
+    u.select = stavSelect_;
+    u.where = P::StavWhere;
+    u.order = P::StavOrder;
+    u.smer = P::StavSmer;
+    lista1_->postavi(koloneStavki(stanje_.profil.vrsta), u);
+    lista1_->osvezi();
+}
+
+void frmDokument::osveziTroskove() {
+    lista2_->postavi(koloneTroskova(stanje_.profil.vrsta), {selectTroskova(stanje_.profil.vrsta), {}, {" ORDER BY d_id"}, {}});
+    lista2_->osvezi();
+}
+
+void frmDokument::OsveziArtikliGrid() {
+    Procedura p(kIme, QStringLiteral("OsveziArtikliGrid"));
+    if (!sacuvajRed(p)) return;
+    osveziTroskove();
+    if (!stavSelect_.isEmpty()) osveziStavke();
+}
+
+// ---------------------------------------------------------------------------------------
+// Opening
+
+bool frmDokument::Ucitavanje(Procedura& p) {
+    const bool otvoren = otvori(p);
+    ucitavanje_ = radniNalog() ? ucitavanje_ : false;
+    if (!otvoren) {
+        // The window does not open: it goes once the load has ended.
+        QTimer::singleShot(0, this, [this] { istovari(); });
+        return false;
+    }
+    primeniRaspored();
+    // A work order adds no tab.
+    return !radniNalog();
+}
+
+bool frmDokument::otvori(Procedura& p) {
+    ucitavanje_ = true;
+    stanje_ = StanjeDokumenta();
+    stanje_.mod = P::Mod;
+    P::PoljePretrage.clear();
+    P::TekstPretrage.clear();
+    P::StavSmer = DeoUpita();
+    P::StavOrder = DeoUpita(QStringLiteral(" order by t_sif "));
+    P::StavWhere = DeoUpita(QStringLiteral(" "));
+    P::IzborAktivan = false;
+    const bool nalog = P::RegGrupa == QLatin1String("pro");
+    Text2[3]->setText(P::DefaultPorez);
+
+    // The document of a change: handed over, or the registers window's current row.
+    qint64 dokId = 0;
+    if (!stanje_.novi()) {
+        if (g_predat) {
+            dokId = *g_predat;
+        } else if (frmRegistratori* r = frmRegistratori::instanca()) {
+            dokId = r->modelDokumenata()->vrednost(int(P::PozicijaReda), 0).toLongLong();
+        }
+    }
+    g_predat.reset();
+
+    if (!p.upis([&] { RadneTabele::resetuj(); })) return false;
+    bool postoji = true;
+    if (!p.korak([&] {
+            if (stanje_.novi()) {
+                stanje_.profil = profil(P::RegID.toLongLong());
+                if (nalog) stanje_.profil.vrsta = Vrsta::RadniNalog;
+                postoji = stanje_.profil.postoji;
+            } else {
+                // The kind comes from the document's own register, whatever the tree shows.
+                stanje_.profil.vrsta = nalog ? Vrsta::RadniNalog : Vrsta::RobaUlaz;
+                postoji = ucitajZaglavlje(dokId, stanje_);
+            }
+        }))
+        return false;
+    if (!postoji) {
+        poruka(stanje_.novi() ? QStringLiteral("Registrator je u međuvremenu obrisan. Dokument ne može biti otvoren.")
+                              : QStringLiteral("Dokument je u međuvremenu obrisan. Ne može biti otvoren."));
+        return false;
+    }
+    const Profil& pr = stanje_.profil;
+    if (frmRegistratori* r = frmRegistratori::instanca(); r && r->TreeView1->currentItem())
+        setCaption(r->TreeView1->currentItem()->text(0));
+    else
+        setCaption(pr.naziv);
+    P::RegNapomena = pr.regNapomena;
+    P::RegMagacin = pr.regMagacin;
+    P::RegCenovnik = pr.regCenovnik;
+
+    // Frames by the goods flag; captions by the kind.
+    Frame3->setVisible(pr.roba || nalog);
+    Frame4->setVisible(!pr.roba || nalog);
+    const bool ulazRobe = pr.vrsta == Vrsta::RobaUlaz;
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdVezivanje, cmdPovezaniDok, cmdUVOZ}) w->setVisible(ulazRobe);
+    if (pr.vrsta == Vrsta::UslugeIzlaz) {
+        Frame4->setTitle(QStringLiteral("Usluge"));
+        Label6->setText(QStringLiteral("Opis usluge"));
+        cmdUpisiTrosak->setText(QStringLiteral("Upiši uslugu"));
+        cmdBridiTros->setText(QStringLiteral("Briši uslugu"));
+    }
+    if (nalog) {
+        // Every opening sets the material warehouse; without a material-issue sub-register
+        // the order cannot show its material.
+        std::optional<qint64> mm;
+        if (!p.korak([&] { mm = magacinMaterijala(pr.registratorId); })) return false;
+        if (!mm) {
+            poruka(QStringLiteral("Registrator radnih naloga nema podregistrator za izdavanje materijala. "
+                                  "Radni nalog ne može biti otvoren."));
+            return false;
+        }
+        stanje_.magacinMaterijala = *mm;
+    }
+
+    // Header by mode.
+    if (stanje_.novi()) {
+        Text1[0]->setText(QString::number(qint64(P::SledeciBroj) + 1));
+        Text1[4]->setText(Text1[0]->text());
+        DTPicker1->setDate(QDate::currentDate());
+        DTPicker2->setDate(QDate::currentDate());
+        Text1[1]->setText(QStringLiteral("0"));
+    } else {
+        P::DokumentID = stanje_.dokumentId;
+        Text1[0]->setText(stanje_.broj);
+        Text1[4]->setText(stanje_.broj2);
+        DTPicker1->setDate(stanje_.datum.isValid() ? stanje_.datum : QDate::currentDate());
+        DTPicker2->setDate(nalog ? (stanje_.zatvoren ? stanje_.rokDatum : stanje_.datum)
+                                 : (stanje_.datum2.isValid() ? stanje_.datum2 : DTPicker1->date()));
+        Text1[1]->setText(QString::number(stanje_.rokPlacanja));
+        txtNap->setPlainText(stanje_.napomena);
+        cmdUVOZ->setText(QStringLiteral("O:") + tekstBroja(stanje_.uvozOsnovica) + QStringLiteral(";P:") +
+                         tekstBroja(stanje_.uvozPdv));
+    }
+    Text1[3]->setText(nalog && !stanje_.novi() ? tekstBroja(stanje_.planKolicina) : QStringLiteral("0"));
+
+    // Lists, each item with its row's id.
+    QList<Stavka> valute, cenovnici, tipovi, proizvodi;
+    if (!p.korak([&] {
+            magacini_ = magacini();
+            valute = Urednik::valute();
+            cenovnici = Urednik::cenovnici();
+            tipovi = tipoviPdv(pr.regTip);
+            if (nalog) proizvodi = Urednik::proizvodi();
+        }))
+        return false;
+    ComboMag->clear();
+    P::MagacinID.clear();
+    P::MagacinProdajni.clear();
+    P::MagacinNabavni.clear();
+    for (const MagacinStavka& m : magacini_) {
+        ComboMag->addItem(m.naziv, QVariant::fromValue(m.id));
+        P::MagacinID << m.id;
+        P::MagacinProdajni << m.prodajni;
+        P::MagacinNabavni << m.nabavni;
+    }
+    ComboMag->setCurrentIndex(-1);  // a list chooses nothing by itself
+    auto napuni = [](QComboBox* c, const QList<Stavka>& l) {
+        c->clear();
+        for (const Stavka& s : l) c->addItem(s.tekst, QVariant::fromValue(s.id));
+    };
+    napuni(ComboCen, cenovnici);
+    napuni(cbTipPDV, tipovi);
+    napuni(ComboParTro, tipovi);
+    ComboCen->setCurrentIndex(-1);
+    cbTipPDV->setCurrentIndex(-1);
+    ComboParTro->setCurrentIndex(-1);
+    // A new document takes the newest rate of the foreign currency, whatever its date.
+    double najnoviji = 1;
+    if (!p.korak([&] { najnoviji = najnovijiKurs(P::InoValuta); })) return false;
+
+    if (nalog) {
+        napuni(cbValuta, proizvodi);
+        const qint64 proizvod = stanje_.novi() ? TrajnoStanje::tekuce().nalogProizvod : stanje_.proizvodId;
+        cbValuta->setCurrentIndex(std::max(0, cbValuta->findData(QVariant::fromValue(proizvod))));
+        if (cbValuta->count() == 0) cbValuta->setCurrentIndex(-1);
+        stanje_.proizvodId = izabraniId(cbValuta);
+        ComboMag->clear();
+        if (!stanje_.novi()) {
+            TrajnoStanje::tekuce().nalogProizvod = stanje_.proizvodId;
+            QString ime;
+            p.korak([&] {
+                ime = Sql::vrednost(QStringLiteral("SELECT ifnull(s_sif,'') || ' - ' || ifnull(s_opis,'') FROM sastavnice WHERE s_id = ?"),
+                                    {stanje_.sastavnicaId})
+                          .toString();
+            });
+            ComboMag->addItem(ime, QVariant::fromValue(stanje_.sastavnicaId));
+            ComboMag->setCurrentIndex(0);
+            cbValuta->setEnabled(false);
+            ComboMag->setEnabled(false);
+            chkZatvoren->setChecked(stanje_.zatvoren);
+        } else {
+            chkZatvoren->setChecked(true);
+        }
+    } else {
+        napuni(cbValuta, valute);
+        const qint64 valuta = stanje_.novi() ? 0 : stanje_.valutaId;
+        int k = valuta ? cbValuta->findData(QVariant::fromValue(valuta)) : -1;
+        if (k < 0) k = cbValuta->findText(P::InoValuta, Qt::MatchFixedString);
+        cbValuta->setCurrentIndex(cbValuta->count() ? std::max(0, k) : -1);
+        cbValuta_Click();
+    }
+    stanje_.valutaId = nalog ? 0 : izabraniId(cbValuta);
+
+    // Partners.
+    popuniPartnere(stanje_.novi() ? 0 : stanje_.partnerId);
+
+    // The levelling has no VAT type; the selling-price check box for all but issues.
+    Label3[6]->setVisible(pr.vrsta != Vrsta::Nivelacija && !nalog);
+    cbTipPDV->setVisible(pr.vrsta != Vrsta::Nivelacija && !nalog);
+    Check2->setVisible(pr.roba && !nalog && pr.regTip != QLatin1String("I"));
+
+    if (nalog) {
+        for (QWidget* w : std::initializer_list<QWidget*>{Text1[1], Text1[2], Text1[4], Label3[6], Label3[9], cbTipPDV, ComboCen,
+                                                          Label4, chkDevCene})
+            w->hide();
+        Frame2->setTitle(QStringLiteral("Naručilac"));
+        Frame1->setTitle(QStringLiteral("Radni nalog"));
+        Frame3->setTitle(QStringLiteral("Materijal"));
+        Label3[1]->setText(QStringLiteral("Otvoren"));
+        Label3[2]->setText(QStringLiteral("Zatvoren"));
+        Label3[3]->setText(QStringLiteral("Proizvod"));
+        Label3[4]->setText(QStringLiteral("Sastavnica"));
+        Label3[5]->setText(QStringLiteral("Količina"));
+        chkZatvoren->show();
+        if (stanje_.novi()) {
+            ucitavanje_ = false;
+            Text1[2]->setText(tekstBroja(najnoviji));
+            stanje_.kurs = najnoviji;
+            if (!pr.regNapomena.isEmpty()) txtNap->setPlainText(pr.regNapomena);
+        }
+        if (!p.korak([&] { postaviUpitStavki(stanje_.magacinMaterijala); })) return false;
+        if (!p.upis([&] {
+                zalihe(stanje_.magacinMaterijala);
+                if (!stanje_.novi()) ucitajNalog(stanje_.dokumentId);
+            }))
+            return false;
+        model1_->postaviVrstu(pr.vrsta, 2 * P::Decimale);
+        model2_->postaviNalog(true);
+        osveziStavke();
+        osveziTroskove();
+        if (!stanje_.novi()) {
+            Check1->setChecked(true);
+            P::StavWhere = DeoUpita(QStringLiteral(" where t_kol<>0"));
+            osveziStavke();
+        }
+        ucitavanje_ = false;
+        return true;
+    }
+    model1_->postaviVrstu(pr.vrsta, P::Decimale);
+    model2_->postaviNalog(false);
+
+    if (!stanje_.novi()) {
+        // Warehouse (its price list and stock), then currency, VAT type and rate as stored.
+        izaberiId(ComboMag, stanje_.magacinId);
+        if (ComboMag->currentIndex() < 0 && ComboMag->count()) ComboMag->setCurrentIndex(0);
+        if (pr.roba) ComboMag_Click();
+        // A currency not in the list keeps the foreign currency's; a VAT type not among the
+        // register's leaves the list unselected.
+        if (const int k = cbValuta->findData(QVariant::fromValue(stanje_.valutaId)); k >= 0) {
+            cbValuta->setCurrentIndex(k);
+            cbValuta_Click();
+        }
+        izaberiId(cbTipPDV, stanje_.tipPdvId);
+        if (cbTipPDV->currentIndex() >= 0) cbTipPDV_Click();
+        // The stored rate wins over what the currency's handler found.
+        {
+            StanjeDokumenta procitano;
+            procitano.profil.vrsta = pr.vrsta;
+            if (!p.korak([&] { ucitajZaglavlje(stanje_.dokumentId, procitano); })) return false;
+            stanje_.kurs = procitano.kurs;
+        }
+        Text1[2]->setText(tekstBroja(stanje_.kurs));
+        if (!p.upis([&] {
+                if (pr.roba)
+                    ucitajStavke(pr, stanje_.dokumentId);
+                else
+                    ucitajUsluge(stanje_.dokumentId);
+            }))
+            return false;
+        if (pr.roba) {
+            Check1->setChecked(true);
+            P::StavWhere = DeoUpita(QStringLiteral(" where t_kol<>0"));
+            osveziStavke();
+        }
+    } else {
+        ucitavanje_ = false;
+        Text1[2]->setText(tekstBroja(najnoviji));
+        stanje_.kurs = najnoviji;
+        const int m = ComboMag->findData(QVariant::fromValue(pr.regMagacin));
+        if (m >= 0) {
+            ComboMag->setCurrentIndex(m);
+            ComboMag_Click();
+        }
+        const int t = cbTipPDV->findData(QVariant::fromValue(pr.regTipPdv));
+        if (t >= 0) {
+            cbTipPDV->setCurrentIndex(t);
+            cbTipPDV_Click();
+        }
+        if (!pr.regNapomena.isEmpty()) txtNap->setPlainText(pr.regNapomena);
+    }
+    ucitavanje_ = false;
+    // A service document lists the articles of the first warehouse, though its frame is hidden.
+    if (!pr.roba && !magacini_.isEmpty() && !p.korak([&] { postaviUpitStavki(magacini_.first().id); })) stavSelect_.clear();
+    osveziTroskove();
+    // Warehouse fallback: the default warehouse (by its code), else the first.
+    if (ComboMag->currentIndex() < 0 && ComboMag->count()) {
+        int k = -1;
+        for (int i = 0; i < magacini_.size(); ++i)
+            if (magacini_[i].sifra.compare(P::DefaultMagacin, Qt::CaseInsensitive) == 0) k = i;
+        ComboMag->setCurrentIndex(std::max(0, k));
+        if (pr.roba) ComboMag_Click();
+    }
+    stanje_.magacinId = izabraniId(ComboMag);
+    if (!pr.roba) stanje_.magacinId = izabraniId(ComboMag);
+    if (pr.roba && stavSelect_.isEmpty() && stanje_.magacinId) {
+        p.korak([&] { postaviUpitStavki(stanje_.magacinId); });
+        osveziStavke();
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Partner
+
+void frmDokument::popuniPartnere(qint64 izabrati) {
+    Procedura p(kIme, QStringLiteral("ComboPartneriPopulate"));
+    QList<PartnerStavka> l;
+    if (!p.korak([&] { l = partneri(); })) return;
+    partneri_ = l;
+    ComboPar->clear();
+    for (const PartnerStavka& s : partneri_) ComboPar->addItem(s.naziv, QVariant::fromValue(s.id));
+    const int k = pozicija(partneri_, izabrati);
+    ComboPar->setCurrentIndex(k);
+    if (k < 0) {
+        ComboPar->setEditText(QString());
+    } else {
+        ComboPar_Click();
+    }
+}
+
+void frmDokument::ComboPar_Click() {
+    const int k = ComboPar->currentIndex();
+    stanje_.partnerId = k < 0 ? 0 : partneri_.value(k).id;
+    if (radniNalog() || k < 0) return;
+    const PartnerStavka& s = partneri_[k];
+    Label2[0]->setText(s.adresa);
+    Label2[1]->setText(s.grad);
+    Label2[2]->setText(s.racun);
+    Label2[3]->setText(s.pib);
+    if (stanje_.novi() && !ucitavanje_) {
+        Text1[1]->setText(tekstBroja(s.odlozeno));
+        Text1[3]->setText(tekstBroja(s.rabat));
+        Text1_Change(3);
+    }
+}
+
+void frmDokument::partnerDodat(qint64 partnerId) {
+    // The new partner brings its terms, as a choice in a new document does.
+    const QString mod = stanje_.mod;
+    stanje_.mod = QStringLiteral("new");
+    popuniPartnere(partnerId);
+    stanje_.mod = mod;
+    ComboPar->setFocus();
+}
+
+void frmDokument::cmdNoviPartner_Click() {
+    Procedura p(kIme, QStringLiteral("cmdNoviPartner_Click"));
+    p.korak([&] { frmNovi::otvori({QStringLiteral("dok"), QStringLiteral("new"), this}); });
+}
+
+// ---------------------------------------------------------------------------------------
+// Warehouse, price list, discount
+
+void frmDokument::ComboMag_Click() {
+    Procedura p(kIme, QStringLiteral("comboMag_Click"));
+    if (radniNalog()) {
+        if (!stanje_.novi()) return;
+        stanje_.sastavnicaId = izabraniId(ComboMag);
+        if (stanje_.sastavnicaId == 0) return;
+        qint64 n = 0;
+        if (!sacuvajRed(p) || !p.korak([&] { n = brojStavki(); })) return;
+        if (n != 0 &&
+            Dijalozi::tekuci().poruka(QStringLiteral("Izbor sastavnice će ažurirati utrošeni materijal i troškove. Da li želite da nastavite?"),
+                                      Dijalozi::Dugmad::DaNeOtkazi) != Dijalozi::Odgovor::Da) {
+            ComboMag->setCurrentIndex(-1);
+            stanje_.sastavnicaId = 0;
+            return;
+        }
+        primeniSastavnicu();
+        return;
+    }
+    const int w = ComboMag->currentIndex();
+    if (w < 0 || w >= magacini_.size()) return;
+    if (!sacuvajRed(p)) return;
+    stanje_.magacinId = magacini_[w].id;
+    const int j = ComboCen->findData(QVariant::fromValue(magacini_[w].prodajni));
+    ComboCen->setCurrentIndex(j);
+    if (j >= 0) {
+        const bool bilo = ucitavanje_;
+        ucitavanje_ = false;
+        ComboCen_Click();
+        ucitavanje_ = bilo;
+    } else {
+        // No editable list: none is chosen, the stock and the grid still follow the warehouse.
+        stanje_.cenovnikId = 0;
+        if (!p.upis([&] { zalihe(stanje_.magacinId); })) return;
+        poruka(QStringLiteral("Prodajni cenovnik magacina nije među cenovnicima koji se mogu menjati. "
+                              "Cene artikala nisu predložene."));
+    }
+    if (!p.korak([&] { postaviUpitStavki(stanje_.magacinId); })) return;
+    if (!ucitavanje_) osveziStavke();
+}
+
+void frmDokument::ComboCen_Click() {
+    Procedura p(kIme, QStringLiteral("comboCen_Click"));
+    const int w = ComboMag->currentIndex();
+    if (w < 0 || w >= magacini_.size() || ComboCen->currentIndex() < 0) return;
+    stanje_.cenovnikId = izabraniId(ComboCen);
+    if (!p.korak([&] { postaviUpitStavki(magacini_[w].id); })) return;
+    if (ucitavanje_) return;
+    if (!sacuvajRed(p)) return;
+    const double delilac = stanje_.devizneCene ? stanje_.kurs : 1.0;
+    if (!p.upis([&] { cenovnik(stanje_.profil, magacini_[w].id, magacini_[w].nabavni, stanje_.cenovnikId, delilac); }))
+        return;
+    osveziStavke();
+}
+
+void frmDokument::Text1_Change(int indeks) {
+    if (indeks != 3 || !stanje_.profil.roba || radniNalog()) return;
+    Procedura p(kIme, QStringLiteral("Text1_Change"));
+    const QString t = Text1[3]->text();
+    const std::optional<double> r = ModelUnosa::broj(t);
+    rabatNeispravan_ = !r;
+    if (!r) return;  // said when the box is left
+    if (!sacuvajRed(p) || !p.upis([&] { rabat(stanje_.profil, *r, false); })) return;
+    stanje_.rabat = *r;
+    if (ComboMag->currentIndex() >= 0 && !ucitavanje_) osveziStavke();
+}
+
+void frmDokument::Text1_LostFocus(int indeks) {
+    if (indeks != 3 || !stanje_.profil.roba || radniNalog()) return;
+    Procedura p(kIme, QStringLiteral("Text1_LostFocus"));
+    const QString t = Text1[3]->text();
+    const std::optional<double> r = ModelUnosa::broj(t);
+    if (!r) {
+        poruka(Brojevi::porukaNijeBroj(QStringLiteral("Rabat (%)")));
+        return;
+    }
+    if (!sacuvajRed(p) || !p.upis([&] { rabat(stanje_.profil, *r, true); })) return;
+    if (ComboMag->currentIndex() >= 0) osveziStavke();
+}
+
+// ---------------------------------------------------------------------------------------
+// Currency and VAT
+
+void frmDokument::cbValuta_Click() {
+    Procedura p(kIme, QStringLiteral("cbValuta_Click"));
+    if (radniNalog()) {
+        // A product chosen: its bills are listed when the list drops down.
+        stanje_.proizvodId = izabraniId(cbValuta);
+        if (stanje_.novi()) {
+            ComboMag->clear();
+            stanje_.sastavnicaId = 0;
+        }
+        return;
+    }
+    if (cbValuta->currentIndex() < 0) return;
+    stanje_.valutaId = izabraniId(cbValuta);
+    double novi = 1;
+    if (!p.korak([&] { novi = kursNaDan(stanje_.valutaId, DTPicker1->date()); })) return;
+    if (!stanje_.devizneCene) {
+        Text1[2]->setText(tekstBroja(novi));
+        stanje_.kurs = novi;
+        return;
+    }
+    const std::optional<double> stari = Brojevi::ceo(Text1[2]->text());
+    if (!stari || *stari <= 0 || novi <= 0) {
+        poruka(QStringLiteral("Kurs mora biti broj veći od nule. Cene nisu preračunate."));
+        return;
+    }
+    if (!sacuvajRed(p) || !p.upis([&] { preracunaj(stanje_.profil, *stari / novi); })) return;
+    Text1[2]->setText(tekstBroja(novi));
+    stanje_.kurs = novi;
+    if (!ucitavanje_) osveziStavke();
+}
+
+void frmDokument::chkDevCene_Click() {
+    Procedura p(kIme, QStringLiteral("chkDevCene_Click"));
+    const bool ukljuci = chkDevCene->isChecked();
+    const std::optional<double> kurs = Brojevi::ceo(Text1[2]->text());
+    auto vrati = [&] {
+        QSignalBlocker b(chkDevCene);
+        chkDevCene->setChecked(stanje_.devizneCene);
+    };
+    if (!kurs || *kurs <= 0) {
+        vrati();
+        poruka(QStringLiteral("Kurs mora biti broj veći od nule. Cene nisu preračunate."));
+        return;
+    }
+    // The flag changes only once the prices are converted.
+    if (!sacuvajRed(p) || !p.upis([&] { preracunaj(stanje_.profil, ukljuci ? 1.0 / *kurs : *kurs); })) {
+        vrati();
+        return;
+    }
+    stanje_.devizneCene = ukljuci;
+    stanje_.kurs = *kurs;
+    if (!ucitavanje_) osveziStavke();
+}
+
+void frmDokument::DTPicker1_Change() {
+    // A work order keeps its product and bill when its date changes.
+    if (radniNalog()) return;
+    cbValuta_Click();
+}
+
+void frmDokument::cbTipPDV_Click() {
+    Procedura p(kIme, QStringLiteral("cbTipPDV_Click"));
+    ComboParTro->setCurrentIndex(cbTipPDV->currentIndex());
+    stanje_.tipPdvId = izabraniId(cbTipPDV);
+    if (!sacuvajRed(p) || !p.upis([&] { tipPdv(stanje_.tipPdvId); })) return;
+    if (!ucitavanje_ && !stavSelect_.isEmpty()) osveziStavke();
+}
+
+void frmDokument::cmdUVOZ_Click() {
+    Dijalozi& d = Dijalozi::tekuci();
+    auto unos = [&](const QString& pitanje, double& vrednost) {
+        for (;;) {
+            const std::optional<QString> o = d.unos(pitanje, QStringLiteral("OSNOVICA"), tekstBroja(vrednost));
+            if (!o || o->trimmed().isEmpty()) return;
+            if (const std::optional<double> b = Brojevi::ceo(*o)) {
+                vrednost = *b;
+                return;
+            }
+            d.poruka(Brojevi::porukaNijeBroj(QStringLiteral("OSNOVICA")));
+            return;
+        }
+    };
+    unos(QStringLiteral("Osnovica za PDV prilikom uvoza:"), stanje_.uvozOsnovica);
+    unos(QStringLiteral("PDV prilikom uvoza:"), stanje_.uvozPdv);
+    cmdUVOZ->setText(QStringLiteral("O:") + tekstBroja(stanje_.uvozOsnovica) + QStringLiteral(";P:") +
+                     tekstBroja(stanje_.uvozPdv));
+}
+
+// ---------------------------------------------------------------------------------------
+// Filters
+
+void frmDokument::Check1_Click() {
+    Procedura p(kIme, QStringLiteral("Check1_Click"));
+    if (!sacuvajRed(p)) return;
+    P::StavWhere = DeoUpita(Check1->isChecked() ? QStringLiteral(" where t_kol<>0") : QStringLiteral(" "));
+    // Each filter replaces the other.
+    model1_->postaviKolone(koloneStavki(stanje_.profil.vrsta));
+    if (model1_->filterAktivan()) {
+        UpitListe u{stavSelect_, P::StavWhere, P::StavOrder, P::StavSmer};
+        model1_->postaviUpit(u);
+        lista1_->iskljuciFilter();
+        return;
+    }
+    osveziStavke();
+}
+
+void frmDokument::chkFilter_Click() {
+    Procedura p(kIme, QStringLiteral("chkFilter_Click"));
+    if (!sacuvajRed(p)) return;
+    P::StavWhere = DeoUpita(QStringLiteral(" "));
+    UpitListe u{stavSelect_, P::StavWhere, P::StavOrder, P::StavSmer};
+    model1_->postaviKolone(koloneStavki(stanje_.profil.vrsta));
+    model1_->postaviUpit(u);
+    if (chkFilter->isChecked())
+        lista1_->filtriraj(txtFilter->text());
+    else
+        lista1_->iskljuciFilter();
+    txtFilter->setFocus();
+    txtFilter->selectAll();
+}
+
+// ---------------------------------------------------------------------------------------
+// Item grid keys and the card
+
+bool frmDokument::DataGrid1_KeyDown(int taster, Qt::KeyboardModifiers mod) {
+    switch (taster) {
+    case Qt::Key_F3: txtFilter->setFocus(); return true;
+    case Qt::Key_F5: QTimer::singleShot(0, this, &frmDokument::kartica); return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+        if ((mod & ~Qt::KeypadModifier) == Qt::ShiftModifier) {
+            const int k = DataGrid1->currentIndex().column();
+            // The question comes after the key event.
+            if (k == 7 || k == 8) QTimer::singleShot(0, this, [this, k] { cenaIzDruge(k); });
+            return true;
+        }
+        Procedura p(kIme, QStringLiteral("DataGrid1_KeyDown"), OblikGreske::ObavestenjeCrta);
+        sacuvajRed(p);
+        return true;
+    }
+    default: return false;
+    }
+}
+
+void frmDokument::cenaIzDruge(int kolona) {
+    Procedura p(kIme, QStringLiteral("DataGrid1_KeyDown"), OblikGreske::ObavestenjeCrta);
+    if (radniNalog()) return;
+    const QString naslov = kolona == 7 ? QStringLiteral("Kreiranje nabavne cene u odnosu na prodajnu cenu")
+                                       : QStringLiteral("Kreiranje prodajne cene u odnosu na nabavnu cenu");
+    const std::optional<QString> o =
+        Dijalozi::tekuci().unos(QStringLiteral("NABAVNA + procenat(%) = PRODAJNA\r\n Unesite PROCENAT :"), naslov, QStringLiteral("0"));
+    if (!o) return;
+    const double procenat = Brojevi::vodeci(*o);
+    if (procenat == 0) return;
+    if (!sacuvajRed(p)) return;
+    bool promenjeno = false;
+    if (!p.upis([&] { promenjeno = Urednik::cenaIzDruge(stanje_.profil, kolona, procenat); }) || !promenjeno) return;
+    osveziStavke();
+}
+
+void frmDokument::kartica() {
+    Procedura p(kIme, QStringLiteral("DataGrid1_KeyDown"), OblikGreske::ObavestenjeCrta);
+    const QModelIndex i = DataGrid1->currentIndex();
+    const qint64 mag = magacinStavki();
+    if (!i.isValid() || mag == 0) return;
+    if (!sacuvajRed(p)) return;
+    P::Vrsta = QStringLiteral("art");
+    const qint64 art = model1_->artikal(i.row());
+    Kartica k;
+    if (!p.korak([&] { k = Urednik::kartica(art, mag); })) return;
+    const QString t = RadneTabele::tmpart();
+    P::KarSelect = DeoUpita(QStringLiteral("SELECT t_id, t_datum AS DATUM, t_opis AS OPIS, t_ulaz AS ULAZ, t_izlaz AS IZLAZ, "
+                                           "t_stanje AS STANJE, t_nc AS NAB_CENA, t_pc AS PRO_CENA, t_nv AS NAB_VRED, "
+                                           "t_pv AS PRO_VRED, p_naziv AS PARTNER, t_dok FROM %1 LEFT JOIN partneri ON "
+                                           "%1.t_par = partneri.p_id")
+                                .arg(t));
+    P::KarWhere = DeoUpita();
+    P::KarOrder = DeoUpita(QStringLiteral(" order by t_datum, t_vre, t_id"));
+    P::KarSmer = DeoUpita();
+    P::Naslov = QStringLiteral("Kartica artikla ") + model1_->vrednost(i.row(), 1).toString().toUpper() + QLatin1Char(' ') +
+                model1_->vrednost(i.row(), 2).toString().toUpper();
+    // The result viewer shows the card once it is part of the program.
+    if (RegistarProzora::postojiVrsta(QStringLiteral("frmKartica"))) p.korak([&] { RegistarProzora::prikazi(QStringLiteral("frmKartica")); });
+}
+
+void frmDokument::pripremiMeni(QMenu* meni) {
+    // The card and the sign change belong to the item grid; their commands come later.
+    Q_UNUSED(meni);
+}
+
+// ---------------------------------------------------------------------------------------
+// Work order
+
+void frmDokument::ComboMag_DropDown() {
+    if (!radniNalog() || !stanje_.novi()) return;
+    Procedura p(kIme, QStringLiteral("ComboMag_DropDown"));
+    QList<Stavka> l;
+    if (!p.korak([&] { l = sastavnice(izabraniId(cbValuta)); }) || l.isEmpty()) return;
+    ComboMag->clear();
+    for (const Stavka& s : l) ComboMag->addItem(s.tekst, QVariant::fromValue(s.id));
+    ComboMag->setCurrentIndex(-1);
+    stanje_.sastavnicaId = 0;
+}
+
+void frmDokument::primeniSastavnicu() {
+    Procedura p(kIme, QStringLiteral("comboMag_Click"));
+    double q = 0;
+    const qint64 sas = izabraniId(ComboMag);
+    if (const std::optional<QString> greska = proveriSastavnicu(sas, Text1[3]->text(), &q)) {
+        poruka(*greska);
+        return;
+    }
+    if (!sacuvajRed(p) || !p.upis([&] { Urednik::primeniSastavnicu(sas, q); })) return;
+    stanje_.sastavnicaId = sas;
+    stanje_.planKolicina = q;
+    Check1->setChecked(true);
+    P::StavWhere = DeoUpita(QStringLiteral(" where t_kol<>0"));
+    osveziStavke();
+    osveziTroskove();
+}
+
+// ---------------------------------------------------------------------------------------
+// Cost lines
+
+void frmDokument::Text2_LostFocus(int indeks) {
+    if (Text2[indeks]->text().isEmpty()) Text2[indeks]->setText(QStringLiteral("0"));
+    if (radniNalog() || (indeks != 2 && indeks != 3)) return;
+    QString greska;
+    std::optional<Trosak> t = procitajTrosak({Text2[0]->text(), Text2[1]->text(), Text2[2]->text(), Text2[3]->text(),
+                                              Text2[4]->text(), Text2[5]->text()},
+                                             &greska);
+    if (!t) {
+        poruka(greska);
+        return;
+    }
+    obracunajPorez(*t);
+    Text2[4]->setText(tekstBroja(t->iznosPoreza));
+    Text2[5]->setText(tekstBroja(t->osnovica));
+}
+
+void frmDokument::cmdUpisiTrosak_Click() {
+    Procedura p(kIme, QStringLiteral("cmdUpisiTrosak_Click"));
+    QString greska;
+    // A work order's line carries no VAT.
+    const bool nalog = radniNalog();
+    const UnosTroska u{Text2[0]->text(),
+                       Text2[1]->text(),
+                       Text2[2]->text(),
+                       nalog ? QString() : Text2[3]->text(),
+                       nalog ? QString() : Text2[4]->text(),
+                       nalog ? QString() : Text2[5]->text()};
+    const std::optional<Trosak> t = procitajTrosak(u, &greska);
+    if (!t) {
+        poruka(greska);
+        return;
+    }
+    Text2[0]->setText(t->opis);
+    const qint64 tip = nalog ? 0 : izabraniId(ComboParTro);
+    if (!p.upis([&] { dodajTrosak(*t, DTPicker1->date(), tip); })) return;
+    ucitavanje_ = true;
+    osveziTroskove();
+    ucitavanje_ = false;
+    Text2[0]->setFocus();
+}
+
+void frmDokument::cmdBridiTros_Click() {
+    Procedura p(kIme, QStringLiteral("cmdBridiTros_Click"));
+    const QModelIndex i = DataGrid2->currentIndex();
+    if (!i.isValid()) return;
+    if (Dijalozi::tekuci().poruka(QStringLiteral("Da li ste sigurni da brišete trošak/uslugu ?"), Dijalozi::Dugmad::DaNeOtkazi) !=
+        Dijalozi::Odgovor::Da)
+        return;
+    const qint64 id = model2_->linija(i.row());
+    if (!p.upis([&] { obrisiTrosak(id); })) return;
+    osveziTroskove();
+}
+
+// ---------------------------------------------------------------------------------------
+// Window
+
+void frmDokument::cmdOdustani_Click() { istovari(); }
+
+void frmDokument::Istovarivanje(Procedura&) {
+    // Nothing is written: the row being edited stays in the working table only.
+    P::StavWhere = DeoUpita(QStringLiteral(" "));
+    stanje_.devizneCene = false;
+    lista2_->model()->zatvori();
+    if (frmRegistratori* r = frmRegistratori::instanca()) r->setEnabled(true);
+}
+
+void frmDokument::primeniRaspored() {
+    const double w = Twips::uTwips(width(), this), h = Twips::uTwips(height(), this);
+    raspored_ = rasporedDokumenta(w, h, stanje_.profil.roba, radniNalog());
+    for (auto it = raspored_.constBegin(); it != raspored_.constEnd(); ++it) {
+        QWidget* c = findChild<QWidget*>(it.key());
+        if (!c) continue;
+        const Mesto& m = it.value();
+        Twips::postaviGeometriju(c, m.levo, m.vrh, m.sirina, m.visina);
+    }
+    if (radniNalog()) {
+        // A work order: articles left, costs right; the cost lines carry text, quantity, price.
+        Frame4->show();
+        for (QWidget* c : std::initializer_list<QWidget*>{chkDevCene, Label4, Text2[3], Text2[4], Text2[5], Label8, Label9,
+                                                          Label10, Label12, ComboParTro})
+            c->hide();
+        const Mesto& d1 = raspored_[QStringLiteral("DTPicker1")];
+        const Mesto& l2 = raspored_[QStringLiteral("Label3(2)")];
+        Twips::postaviGeometriju(DTPicker2, d1.levo, l2.vrh - 45, d1.sirina, 285);
+        Twips::postaviGeometriju(chkZatvoren, d1.levo + d1.sirina + 60, l2.vrh - 45, 285, 285);
+        const Mesto& mag = raspored_[QStringLiteral("ComboMag")];
+        Twips::postaviGeometriju(cbValuta, d1.levo, raspored_[QStringLiteral("Label3(3)")].vrh - 45, mag.sirina, 315);
+    }
+    zadrziUGlavnom();
+}
+
+void frmDokument::resizeEvent(QResizeEvent* e) {
+    ProzorListe::resizeEvent(e);
+    if (jeUcitan()) primeniRaspored();
+}
+
+bool frmDokument::eventFilter(QObject* o, QEvent* e) {
+    if (o == DataGrid1 && e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (DataGrid1_KeyDown(k->key(), k->modifiers())) return true;
+    }
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+        for (int i = 0; i < 5; ++i)
+            if (o == Text1[i] && enter) {
+                if (radniNalog()) {
+                    // After the key event: the question, then the bill applied again.
+                    QTimer::singleShot(0, this, [this] {
+                        if (Dijalozi::tekuci().poruka(QStringLiteral("Da li želite da se i utrošene količine materijala i usluga "
+                                                                     "ažuriraju prema novoj količini po izabranoj sastavnici?"),
+                                                      Dijalozi::Dugmad::DaNe) == Dijalozi::Odgovor::Da)
+                            primeniSastavnicu();
+                    });
+                    return true;
+                }
+                QWidget* sledeci = i == 0 ? static_cast<QWidget*>(DTPicker1) : i == 4 ? static_cast<QWidget*>(DTPicker2) : Text1[i + 1];
+                sledeci->setFocus();
+                return true;
+            }
+        if (o == DTPicker1 && enter) {
+            (Text1[1]->isVisible() ? static_cast<QWidget*>(Text1[1]) : DTPicker2)->setFocus();
+            return true;
+        }
+        if (o == DTPicker2 && enter) {
+            ComboMag->setFocus();
+            return true;
+        }
+        if (o == txtFilter && enter) {
+            chkFilter->setChecked(!chkFilter->isChecked());
+            chkFilter_Click();
+            return true;
+        }
+        if (o == txtFilter && k->key() == Qt::Key_F3) {
+            DataGrid1->setFocus();
+            return true;
+        }
+        for (int i = 0; i < 6; ++i)
+            if (o == Text2[i] && enter) {
+                const int zadnji = radniNalog() ? 2 : 5;
+                QWidget* sledeci = i >= zadnji ? static_cast<QWidget*>(cmdUpisiTrosak)
+                                   : (!radniNalog() && i == 4) ? static_cast<QWidget*>(ComboParTro)
+                                                                : Text2[i + 1];
+                sledeci->setFocus();
+                return true;
+            }
+        if ((o == ComboPar || o == ComboPar->lineEdit()) && enter) {
+            if (ComboPar->currentIndex() < 0 && ComboPar->count()) {
+                ComboPar->setCurrentIndex(0);
+                ComboPar_Click();
+            } else {
+                Text1[0]->setFocus();
+            }
+            return true;
+        }
+        // Any key in the warehouse list moves on once a warehouse is chosen.
+        if (o == ComboMag && !k->text().isEmpty()) {
+            if (ComboMag->currentIndex() >= 0 && !radniNalog())
+                (cbTipPDV->isVisible() ? static_cast<QWidget*>(cbTipPDV) : ComboCen)->setFocus();
+            else if (ComboMag->currentIndex() < 0 && Frame4->isVisible())
+                Text2[0]->setFocus();
+            return enter;
+        }
+        if (o == cbTipPDV && enter) {
+            if (cbTipPDV->currentIndex() < 0) {
+                cbTipPDV->setCurrentIndex(0);
+                cbTipPDV_Click();
+            } else {
+                (Frame3->isVisible() ? static_cast<QWidget*>(ComboCen) : Text2[0])->setFocus();
+            }
+            return true;
+        }
+        if (o == ComboCen && !k->text().isEmpty() && ComboCen->currentIndex() >= 0) {
+            DataGrid1->setFocus();
+            return enter;
+        }
+        if (o == ComboParTro && enter) {
+            if (ComboParTro->currentIndex() < 0)
+                ComboParTro->setCurrentIndex(0);
+            else
+                Text2[5]->setFocus();
+            return true;
+        }
+    } else if (e->type() == QEvent::FocusIn) {
+        if (auto* l = qobject_cast<QLineEdit*>(o)) QTimer::singleShot(0, l, &QLineEdit::selectAll);
+    } else if (e->type() == QEvent::FocusOut) {
+        if (o == Text1[3]) Text1_LostFocus(3);
+        for (int i = 0; i < 6; ++i)
+            if (o == Text2[i]) Text2_LostFocus(i);
+    }
+    return ProzorListe::eventFilter(o, e);
+}

@@ -1,0 +1,154 @@
+#pragma once
+
+#include "common/ProzorListe.h"
+#include "documents/RasporedDokumenta.h"
+#include "documents/StavkeDokumenta.h"
+#include "documents/UrednikDokumenta.h"
+#include "masterdata/Pozivaoci.h"
+
+#include <QComboBox>
+#include <array>
+
+class QCheckBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTableView;
+class ModelStavki;
+class ModelTroskova;
+
+// A list that tells when it is about to drop down (the bill list of a work order is filled
+// then).
+class PadajucaLista : public QComboBox {
+    Q_OBJECT
+public:
+    using QComboBox::QComboBox;
+    void showPopup() override;
+signals:
+    void otvara();
+};
+
+// "Dokument": one document of a register, goods received or issued, services, a levelling or
+// a work order. The header is chosen in its lists (each item keeps its row's id), the article
+// rows of tmpui<ProcesID> are edited in the item grid (a row is stored when the current row
+// changes, on Enter and before any bulk change), the cost lines of tmpdod<ProcesID> in the
+// cost frame. Opening runs the header handlers in their order itself; a list's signal runs a
+// handler only when the user chooses. The window writes nothing to the stored documents: the
+// save, linking and linked-document buttons wait for the saving of documents and stay
+// disabled. Messages that a grid's editing raises are shown after the cell editor has closed.
+//
+// Hand-over: Mod ("new"/"chg"), RegID, RegGrupa, SledeciBroj and, for a change, the document:
+// the registers window's current row (PozicijaReda), or one handed with predajDokument().
+class frmDokument : public ProzorListe, public PozivalacDokument {
+    Q_OBJECT
+public:
+    explicit frmDokument(QWidget* roditelj = nullptr);
+    static void registruj();
+    static frmDokument* instanca();
+    // The document the next opening in mode "chg" edits, instead of the registers window's row.
+    static void predajDokument(qint64 dokumentId);
+
+    const Urednik::StanjeDokumenta& stanje() const { return stanje_; }
+    ModelStavki* modelStavki() const { return model1_; }
+    ModelTroskova* modelTroskova() const { return model2_; }
+    ListaMreza* listaStavki() const { return lista1_; }
+    bool ucitava() const { return ucitavanje_; }
+    // The layout the window last applied (twips), for its client area.
+    const QHash<QString, Urednik::Mesto>& raspored() const { return raspored_; }
+
+    // PozivalacDokument
+    QWidget* prozor() override { return this; }
+    void partnerDodat(qint64 partnerId) override;
+
+    // Controls by their names.
+    QGroupBox *Frame1, *Frame2, *Frame3, *Frame4;
+    std::array<QLineEdit*, 5> Text1{};
+    std::array<QLineEdit*, 6> Text2{};
+    std::array<QLabel*, 10> Label3{};
+    std::array<QLabel*, 5> Label1{};
+    std::array<QLabel*, 4> Label2{};
+    QDateEdit *DTPicker1, *DTPicker2;
+    QCheckBox* chkZatvoren;  // a work order's closing date is set
+    QComboBox *cbValuta, *cbTipPDV, *ComboPar, *ComboCen, *ComboParTro;
+    PadajucaLista* ComboMag;
+    QCheckBox *chkDevCene, *Check1, *Check2, *chkFilter;
+    QPushButton *cmdNoviPartner, *cmdVezivanje, *cmdPovezaniDok, *cmdUVOZ, *cmdUpisiTrosak, *cmdBridiTros, *cmdSnimi,
+        *cmdOdustani;
+    QLineEdit* txtFilter;
+    QLabel *Label4, *Label11, *Label5, *Label6, *Label7, *Label8, *Label9, *Label10, *Label12;
+    QTableView *DataGrid1, *DataGrid2;
+    QPlainTextEdit* txtNap;
+
+public slots:
+    // Rebinds both grids to their queries as they stand (the registers window calls it after it
+    // added lines of another document).
+    void OsveziArtikliGrid();
+
+    void ComboMag_Click();
+    void ComboMag_DropDown();
+    void ComboCen_Click();
+    void cbValuta_Click();
+    void chkDevCene_Click();
+    void cbTipPDV_Click();
+    void ComboPar_Click();
+    void DTPicker1_Change();
+    void Text1_Change(int indeks);
+    void Text1_LostFocus(int indeks);
+    void Check1_Click();
+    void chkFilter_Click();
+    void cmdUpisiTrosak_Click();
+    void cmdBridiTros_Click();
+    void Text2_LostFocus(int indeks);
+    void cmdUVOZ_Click();
+    void cmdNoviPartner_Click();
+    void cmdOdustani_Click();
+    // The item grid's keys: arrows, F3, F5 (the card), Enter (store the row), Shift+Enter in
+    // the price columns; true when the key was used.
+    bool DataGrid1_KeyDown(int taster, Qt::KeyboardModifiers mod);
+    // Shift+Enter's question and price change, run after the key event.
+    void cenaIzDruge(int kolona);
+    // F5: the card of the current article in the document's warehouse (tmpart).
+    void kartica();
+    // Applies the work order's bill to the quantity box.
+    void primeniSastavnicu();
+
+protected:
+    bool Ucitavanje(Procedura& p) override;
+    void Istovarivanje(Procedura& p) override;
+    void pripremiMeni(QMenu* meni) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void napraviKontrole();
+    bool otvori(Procedura& p);
+    void primeniRaspored();
+    // Stores the row being edited before anything that reads or rewrites tmpui.
+    bool sacuvajRed(Procedura& p);
+    // Rebinds the item grid with its select, where (used rows), filter and order.
+    void osveziStavke();
+    void osveziTroskove();
+    void postaviUpitStavki(qint64 magacin);
+    void popuniPartnere(qint64 izabrati);
+    void poruka(const QString& tekst);
+    qint64 izabraniId(QComboBox* c) const;
+    static void izaberiId(QComboBox* c, qint64 id);
+    qint64 magacinStavki() const;
+    bool radniNalog() const { return stanje_.profil.radniNalog(); }
+    void zapamtiGreskuBroja(const QString& polje);
+
+    Urednik::StanjeDokumenta stanje_;
+    bool ucitavanje_ = false;
+    QList<Urednik::MagacinStavka> magacini_;
+    QList<Urednik::PartnerStavka> partneri_;
+    ModelStavki* model1_;
+    ListaMreza* lista1_;
+    ModelTroskova* model2_;
+    ListaMreza* lista2_;
+    DeoUpita stavSelect_;
+    QHash<QString, Urednik::Mesto> raspored_;
+    bool rabatNeispravan_ = false;
+};

@@ -1,0 +1,869 @@
+// The document editor window: opening each kind new and stored, the item grid's editing,
+// locks, formats, filter and type-ahead, the header handlers, cost lines, the work order.
+#include "ZaliheOkruzenje.h"
+
+#include "common/Promenljive.h"
+#include "common/Prozor.h"
+#include "data/Baza.h"
+#include "documents/ModelStavki.h"
+#include "documents/frmDokument.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+
+namespace P = Promenljive;
+using Urednik::Vrsta;
+
+namespace {
+
+class DokumentProzor : public ZaliheTest {
+protected:
+    void SetUp() override {
+        ZaliheTest::SetUp();
+        mdi = std::make_unique<QMdiArea>();
+        mdi->resize(1400, 900);
+        RegistarProzora::postaviMdi(mdi.get());
+        frmDokument::registruj();
+        P::Decimale = 2;
+        P::DefaultMagacin = QStringLiteral("GM");
+        P::InoValuta = QStringLiteral("EUR");
+        P::DefaultPorez = QStringLiteral("20");
+        Sql::izvrsi(QStringLiteral("UPDATE registratori SET r_tippdv = 1 WHERE r_id = ?"), {rUlaz});
+        Sql::izvrsi(QStringLiteral("INSERT INTO partneri (p_naziv, p_grad, p_rab, p_odl) VALUES ('Alfa', 'Niš', 5, 30), "
+                                   "('Beta', 'Novi Sad', NULL, NULL)"));
+        for (const char* s : {"AB1", "AC1", "ABZ", "Š1"}) {
+            const qint64 id = artikal();
+            Sql::izvrsi(QStringLiteral("UPDATE artikli SET a_sif = ?, a_naziv = ?, a_por = 20, a_ajmk = 12, a_jm = 'kom' WHERE a_id = ?"),
+                        {QString::fromUtf8(s), QStringLiteral("Naziv ") + QString::fromUtf8(s), id});
+            art << id;
+        }
+        Sql::izvrsi(QStringLiteral("UPDATE artikli SET a_naziv = 'Šraf ''x'' 50%' WHERE a_id = ?"), {art[3]});
+        Sql::izvrsi(QStringLiteral("UPDATE cene SET c_1 = 150, c_2 = 100"));
+        Sql::izvrsi(QStringLiteral("UPDATE zalihe SET z_1 = 10"));
+        Sql::izvrsi(QStringLiteral("INSERT INTO kursnalista (kl_dat, kl_val, kl_sred) VALUES ('2024-01-01', 1, 117.5)"));
+    }
+    void TearDown() override {
+        RegistarProzora::istovariSve();
+        RegistarProzora::postaviMdi(nullptr);
+        mdi.reset();
+        ZaliheTest::TearDown();
+    }
+
+    frmDokument* otvori(qint64 reg, const char* mod, qint64 dok = 0, const char* grupa = "rob") {
+        P::RegID = QString::number(reg);
+        P::Mod = QString::fromLatin1(mod);
+        P::RegGrupa = QString::fromLatin1(grupa);
+        P::SledeciBroj = 41;
+        if (dok) frmDokument::predajDokument(dok);
+        RegistarProzora::prikazi(QStringLiteral("frmDokument"));
+        QApplication::processEvents();
+        return frmDokument::instanca();
+    }
+    static QStringList kolona(QAbstractItemModel* m, int k) {
+        QStringList l;
+        for (int r = 0; r < m->rowCount(); ++r) l << m->index(r, k).data().toString();
+        return l;
+    }
+    static void kuca(QWidget* w, int taster, Qt::KeyboardModifiers mod = Qt::NoModifier, const QString& tekst = {}) {
+        QKeyEvent e(QEvent::KeyPress, taster, mod, tekst);
+        QApplication::sendEvent(w, &e);
+    }
+    qint64 ulazSaStavkama() {
+        const qint64 d = dokument(rUlaz, QStringLiteral("7"));
+        Sql::izvrsi(QStringLiteral("UPDATE dokumenti SET d_kurs = 117.25, d_tippdv = 2, d_par = (SELECT p_id FROM partneri WHERE p_naziv='Beta'), "
+                                   "d_val = '2024-03-31', d_nap = 'stara' WHERE d_id = ?"),
+                    {d});
+        Sql::izvrsi(QStringLiteral("INSERT INTO ulaz (u_dok,u_art,u_mag,u_kol,u_ncena,u_pcena,u_rab,u_por) VALUES (?,?,1,10,100,150,5,10)"),
+                    {d, art[1]});
+        return d;
+    }
+    static double t(qint64 a, const char* k) {
+        return Sql::vrednost(QStringLiteral("SELECT %1 FROM %2 WHERE t_art = ?").arg(QLatin1String(k), Urednik::RadneTabele::tmpui()), {a})
+            .toDouble();
+    }
+
+    std::unique_ptr<QMdiArea> mdi;
+    QList<qint64> art;
+};
+
+}  // namespace
+
+TEST_F(DokumentProzor, OpensEachKindNew) {
+    struct Slucaj {
+        const char* naziv;
+        qint64 Vrsta_;
+        const char* grupa;
+        Vrsta vrsta;
+        bool artikli, troskovi, tipPdv;
+        const char* okvir4;
+        const char* dugme;
+    };
+    const Slucaj slucajevi[] = {
+        {"ulaz robe", rUlaz, "rob", Vrsta::RobaUlaz, true, false, true, "Troškovi", "Upiši trošak"},
+        {"izlaz robe", rIzlaz, "rob", Vrsta::RobaIzlaz, true, false, true, "Troškovi", "Upiši trošak"},
+        {"nivelacija", rNivelacija, "niv", Vrsta::Nivelacija, true, false, false, "Troškovi", "Upiši trošak"},
+        {"troškovi", rTroskovi, "rob", Vrsta::UslugeUlaz, false, true, true, "Troškovi", "Upiši trošak"},
+        {"usluge", rUsluge, "rob", Vrsta::UslugeIzlaz, false, true, true, "Usluge", "Upiši uslugu"},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.naziv);
+        frmDokument* f = otvori(s.Vrsta_, "new", 0, s.grupa);
+        ASSERT_TRUE(f);
+        EXPECT_EQ(f->stanje().profil.vrsta, s.vrsta);
+        EXPECT_EQ(f->Text1[0]->text(), QStringLiteral("42"));
+        EXPECT_EQ(f->Text1[4]->text(), QStringLiteral("42"));
+        EXPECT_EQ(f->DTPicker1->date(), QDate::currentDate());
+        EXPECT_EQ(f->Text1[2]->text(), QStringLiteral("117,5"));  // the newest rate of EUR
+        EXPECT_EQ(f->Frame3->isVisibleTo(f), s.artikli);
+        EXPECT_EQ(f->Frame4->isVisibleTo(f), s.troskovi);
+        EXPECT_EQ(f->cbTipPDV->isVisibleTo(f), s.tipPdv);
+        EXPECT_EQ(f->Frame4->title(), QString::fromUtf8(s.okvir4));
+        EXPECT_EQ(f->cmdUpisiTrosak->text(), QString::fromUtf8(s.dugme));
+        EXPECT_EQ(f->ComboMag->currentText(), QStringLiteral("Glavni magacin"));  // the default warehouse
+        EXPECT_EQ(f->stanje().magacinId, 1);
+        EXPECT_FALSE(f->cmdSnimi->isEnabled());
+        if (s.artikli) {
+            EXPECT_EQ(f->ComboCen->currentText(), QStringLiteral("Osnovni cenovnik"));
+            EXPECT_EQ(f->modelStavki()->rowCount(), 4);
+            EXPECT_EQ(t(art[0], "t_pc"), 150.0);
+            EXPECT_EQ(t(art[0], "t_nc"), s.vrsta == Vrsta::Nivelacija ? 150.0 : 100.0);
+            EXPECT_EQ(f->modelStavki()->index(0, 3).data().toString(), QStringLiteral("10 kom"));
+        }
+        // Goods receipts propose the register's VAT type 1: article rates.
+        if (s.vrsta == Vrsta::RobaUlaz) EXPECT_EQ(t(art[0], "t_por"), 20.0);
+        // "&Izlaz" writes nothing.
+        const qint64 dokumenata = broj(QStringLiteral("SELECT count(*) FROM dokumenti"));
+        f->cmdOdustani->click();
+        QApplication::processEvents();
+        EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM dokumenti")), dokumenata);
+        EXPECT_FALSE(frmDokument::instanca());
+    }
+}
+
+TEST_F(DokumentProzor, OpensStoredDocumentsAndKeepsNothingOfThePrevious) {
+    const qint64 d = ulazSaStavkama();
+    const qint64 izl = dokument(rIzlaz, QStringLiteral("8"));
+    Sql::izvrsi(QStringLiteral("INSERT INTO izlaz (i_dok,i_art,i_mag,i_kol,i_ncena,i_pcena,i_rab,i_por) VALUES (?,?,1,2,90,200,10,20)"),
+                {izl, art[2]});
+    const qint64 niv = dokument(rNivelacija, QStringLiteral("9"));
+    Sql::izvrsi(QStringLiteral("INSERT INTO nivelacije (n_dok,n_art,n_mag,n_kol,n_scena,n_ncena,n_por) VALUES (?,?,1,3,100,120,20)"),
+                {niv, art[0]});
+    const qint64 usl = dokument(rUsluge, QStringLiteral("10"));
+    usluga(usl, 3, 12.5, 7.5);
+
+    struct Slucaj {
+        const char* naziv;
+        qint64 dok;
+        qint64 registarStabla;  // a pick left the tree elsewhere: the document's own register counts
+        Vrsta vrsta;
+        QStringList sifre;
+        QString neto;
+        QString kurs;
+    };
+    const Slucaj slucajevi[] = {
+        {"ulaz", d, rIzlaz, Vrsta::RobaUlaz, {QStringLiteral("AC1")}, QStringLiteral("950,00"), QStringLiteral("117,25")},
+        {"izlaz", izl, rUlaz, Vrsta::RobaIzlaz, {QStringLiteral("ABZ")}, QStringLiteral("360,00"), QStringLiteral("1")},
+        {"nivelacija", niv, rUlaz, Vrsta::Nivelacija, {QStringLiteral("AB1")}, QStringLiteral("360,00"), QStringLiteral("1")},
+        {"usluge", usl, rUlaz, Vrsta::UslugeIzlaz, {}, {}, QStringLiteral("1")},
+        {"ulaz ponovo", d, rUlaz, Vrsta::RobaUlaz, {QStringLiteral("AC1")}, QStringLiteral("950,00"), QStringLiteral("117,25")},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.naziv);
+        frmDokument* f = otvori(s.registarStabla, "chg", s.dok);
+        ASSERT_TRUE(f);
+        EXPECT_EQ(f->stanje().profil.vrsta, s.vrsta);
+        EXPECT_EQ(f->stanje().dokumentId, s.dok);
+        EXPECT_EQ(P::DokumentID, s.dok);
+        EXPECT_EQ(f->Text1[2]->text(), s.kurs);
+        if (s.vrsta == Vrsta::UslugeIzlaz) {
+            ASSERT_EQ(f->modelTroskova()->rowCount(), 1);
+            EXPECT_EQ(f->modelTroskova()->index(0, 10).data().toString(), QStringLiteral("45,00"));
+        } else {
+            EXPECT_TRUE(f->Check1->isChecked());
+            EXPECT_EQ(kolona(f->modelStavki(), 1), s.sifre);
+            EXPECT_EQ(f->modelStavki()->index(0, 12).data().toString(), s.neto);
+            EXPECT_EQ(f->modelTroskova()->rowCount(), 0);
+            EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM %1 WHERE t_kol <> 0").arg(Urednik::RadneTabele::tmpui())), 1);
+        }
+        if (s.dok == d) {
+            EXPECT_EQ(f->ComboPar->currentText(), QStringLiteral("Beta"));
+            EXPECT_EQ(f->Text1[1]->text(), QStringLiteral("30"));  // due date less date
+            EXPECT_EQ(f->Text1[3]->text(), QStringLiteral("0"));
+            EXPECT_EQ(f->txtNap->toPlainText(), QStringLiteral("stara"));
+            EXPECT_EQ(f->cbTipPDV->currentText(), QStringLiteral("Nabavka bez prava na odbitak PDV"));
+            EXPECT_EQ(t(art[1], "t_por"), 10.0);  // the line keeps its stored rate
+            EXPECT_EQ(t(art[0], "t_por"), 20.0);  // the other rows take the type's
+        }
+        f->cmdOdustani->click();
+        QApplication::processEvents();
+    }
+}
+
+TEST_F(DokumentProzor, DeletedDocumentOrMissingSubRegisterDoesNotOpen) {
+    const qint64 d = ulazSaStavkama();
+    Sql::izvrsi(QStringLiteral("DELETE FROM dokumenti WHERE d_id = ?"), {d});
+    otvori(rUlaz, "chg", d);
+    QApplication::processEvents();
+    EXPECT_FALSE(frmDokument::instanca());
+    const qint64 rn = registar("PRO", "RN", false, false, true);
+    otvori(rn, "new", 0, "pro");
+    QApplication::processEvents();
+    EXPECT_FALSE(frmDokument::instanca());
+    EXPECT_EQ(dijalozi.tekstovi(),
+              (QStringList{QStringLiteral("Dokument je u međuvremenu obrisan. Ne može biti otvoren."),
+                           QStringLiteral("Registrator radnih naloga nema podregistrator za izdavanje materijala. Radni nalog ne "
+                                          "može biti otvoren.")}));
+}
+
+TEST_F(DokumentProzor, EditingLocksConversionsAndNetValue) {
+    struct Slucaj {
+        const char* naziv;
+        qint64 reg;
+        QList<int> menja;
+    };
+    const Slucaj slucajevi[] = {
+        {"ulaz", rUlaz, {5, 6, 7, 8, 9}},
+        {"izlaz", rIzlaz, {5, 6, 8, 9}},
+        {"nivelacija", rNivelacija, {5, 6, 7, 8}},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.naziv);
+        frmDokument* f = otvori(s.reg, "new");
+        ModelStavki* m = f->modelStavki();
+        for (int k = 0; k <= 12; ++k)
+            EXPECT_EQ(bool(m->flags(m->index(0, k)) & Qt::ItemIsEditable), s.menja.contains(k)) << k;
+        f->cmdOdustani->click();
+        QApplication::processEvents();
+    }
+    frmDokument* f = otvori(rIzlaz, "new");
+    ModelStavki* m = f->modelStavki();
+    // Quantity 30 with 12 per alternative unit: 2,50; 3 alternative units: 36,00.
+    ASSERT_TRUE(m->setData(m->index(0, 5), QStringLiteral("30")));
+    EXPECT_EQ(m->index(0, 6).data().toString(), QStringLiteral("2,50"));
+    ASSERT_TRUE(m->setData(m->index(0, 6), QStringLiteral("3")));
+    EXPECT_EQ(m->index(0, 5).data().toString(), QStringLiteral("36,00"));
+    // 10 × 100 less 5 % is 950; a cleared discount with quantity 2 and price 10 gives 20.
+    struct Neto {
+        const char* kol;
+        const char* cena;
+        const char* rab;
+        const char* neto;
+    } const neto[] = {{"10", "100", "5", "950,00"}, {"2", "10", "", "20,00"}, {"1,5", "2.5", "0", "3,75"}};
+    for (const Neto& n : neto) {
+        SCOPED_TRACE(n.neto);
+        ASSERT_TRUE(m->setData(m->index(0, 5), QString::fromLatin1(n.kol)));
+        ASSERT_TRUE(m->setData(m->index(0, 8), QString::fromLatin1(n.cena)));
+        ASSERT_TRUE(m->setData(m->index(0, 9), QString::fromLatin1(n.rab)));
+        EXPECT_EQ(m->index(0, 12).data().toString(), QString::fromLatin1(n.neto));
+    }
+    // The row reaches tmpui when it is stored: on Enter.
+    EXPECT_EQ(t(art[0], "t_kol"), 0.0);
+    f->DataGrid1->setCurrentIndex(m->index(0, 5));
+    kuca(f->DataGrid1, Qt::Key_Return);
+    EXPECT_EQ(t(art[0], "t_kol"), 1.5);
+    EXPECT_EQ(t(art[0], "t_netovrednost"), 3.75);
+    // ... and when the row changes.
+    ASSERT_TRUE(m->setData(m->index(1, 5), QStringLiteral("4")));
+    f->DataGrid1->setCurrentIndex(m->index(1, 5));
+    f->DataGrid1->setCurrentIndex(m->index(2, 5));
+    EXPECT_EQ(t(m->artikal(1), "t_kol"), 4.0);
+    // ... and before a bulk change (a discount typed into the header).
+    ASSERT_TRUE(m->setData(m->index(2, 5), QStringLiteral("6")));
+    f->Text1[3]->setText(QStringLiteral("5"));
+    f->Text1_Change(3);
+    EXPECT_EQ(t(m->artikal(2), "t_kol"), 6.0);
+    EXPECT_EQ(t(art[3], "t_rab"), 5.0);
+    EXPECT_EQ(t(m->artikal(2), "t_rab"), 0.0);
+    // A text that is no number is refused, said after the edit.
+    EXPECT_FALSE(m->setData(m->index(0, 5), QStringLiteral("dva")));
+    EXPECT_TRUE(dijalozi.prikazano.isEmpty());
+    QApplication::processEvents();
+    EXPECT_EQ(dijalozi.tekstovi(), QStringList{QStringLiteral("Polje \"KOLIČINA\" mora biti broj.")});
+}
+
+TEST_F(DokumentProzor, NumberFormatsFollowDecimale) {
+    struct Slucaj {
+        int decimale;
+        const char* grupa;
+        qint64 reg;
+        const char* prikaz;
+    };
+    const qint64 rn = registar("PRO", "RN", false, false, true);
+    const qint64 mat = registar("I", "MAT", true, false, true);
+    Sql::izvrsi(QStringLiteral("UPDATE registratori SET r_nad = ?, r_mag = 1 WHERE r_id = ?"), {rn, mat});
+    const Slucaj slucajevi[] = {
+        {0, "rob", rIzlaz, "1.234"}  /* half to even */,
+        {2, "rob", rIzlaz, "1.234,50"},
+        {12, "rob", rIzlaz, "1.234,5000000000"},
+        {2, "pro", rn, "1.234,5000"},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.prikaz);
+        P::Decimale = qint16(s.decimale);
+        frmDokument* f = otvori(s.reg, "new", 0, s.grupa);
+        ASSERT_TRUE(f);
+        ModelStavki* m = f->modelStavki();
+        ASSERT_TRUE(m->setData(m->index(0, 5), QStringLiteral("1234,5")));
+        EXPECT_EQ(m->index(0, 5).data().toString(), QString::fromLatin1(s.prikaz));
+        f->cmdOdustani->click();
+        QApplication::processEvents();
+    }
+}
+
+TEST_F(DokumentProzor, FilterTypeAheadAndSort) {
+    frmDokument* f = otvori(rIzlaz, "new");
+    struct Slucaj {
+        const char* naziv;
+        QString tekst;
+        QStringList sifre;
+    };
+    const Slucaj slucajevi[] = {
+        {"x", QStringLiteral("x"), {QStringLiteral("Š1")}},
+        {"apostrof", QStringLiteral("'x'"), {QStringLiteral("Š1")}},
+        {"procenat doslovno", QStringLiteral("50%"), {QStringLiteral("Š1")}},
+        {"podvlaka doslovno", QStringLiteral("A_1"), {}},
+        {"š malo", QStringLiteral("šraf"), {QStringLiteral("Š1")}},
+        {"prazan", QString(), {QStringLiteral("AB1"), QStringLiteral("ABZ"), QStringLiteral("AC1"), QStringLiteral("Š1")}},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.naziv);
+        f->txtFilter->setText(s.tekst);
+        f->chkFilter->setChecked(true);
+        f->chkFilter_Click();
+        EXPECT_EQ(kolona(f->modelStavki(), 1), s.sifre);
+    }
+    // Enter in the filter box turns it off; the used rows replace the text filter.
+    kuca(f->txtFilter, Qt::Key_Return);
+    EXPECT_FALSE(f->chkFilter->isChecked());
+    EXPECT_EQ(f->modelStavki()->rowCount(), 4);
+    f->Check1->setChecked(true);
+    f->Check1_Click();
+    EXPECT_EQ(f->modelStavki()->rowCount(), 0);  // a new document has no lines
+
+    // Type-ahead in the code column from ABZ: AB stays there; X is dropped and the cursor
+    // goes to the first row beginning with AB.
+    f->Check1->setChecked(false);
+    f->Check1_Click();
+    f->DataGrid1->setCurrentIndex(f->modelStavki()->index(1, 1));
+    f->DataGrid1->setFocus();
+    kuca(f->DataGrid1, Qt::Key_A, Qt::NoModifier, QStringLiteral("A"));
+    kuca(f->DataGrid1, Qt::Key_B, Qt::NoModifier, QStringLiteral("B"));
+    EXPECT_EQ(f->Label11->text(), QStringLiteral("AB"));
+    EXPECT_EQ(f->DataGrid1->currentIndex().row(), 1);
+    kuca(f->DataGrid1, Qt::Key_X, Qt::NoModifier, QStringLiteral("X"));
+    EXPECT_EQ(f->Label11->text(), QStringLiteral("AB"));
+    EXPECT_EQ(f->DataGrid1->currentIndex().row(), 0);
+
+    // Header clicks: ŠIFRA descending after ascending; POREZ by t_por.
+    f->listaStavki()->sortiraj(1);
+    f->listaStavki()->sortiraj(1);
+    EXPECT_EQ(kolona(f->modelStavki(), 1).first(), QStringLiteral("Š1"));
+    f->listaStavki()->sortiraj(10);
+    EXPECT_EQ(f->modelStavki()->upit().order.sql, QStringLiteral(" order by t_por"));
+}
+
+TEST_F(DokumentProzor, HeaderHandlers) {
+    frmDokument* f = otvori(rIzlaz, "new");
+    // Partner: terms of a new document; Null terms give 0.
+    struct Partner {
+        const char* naziv;
+        const char* rok;
+        const char* rabat;
+    } const partneri[] = {{"Alfa", "30", "5"}, {"Beta", "0", "0"}};
+    for (const Partner& p : partneri) {
+        SCOPED_TRACE(p.naziv);
+        f->ComboPar->setCurrentIndex(f->ComboPar->findText(QString::fromUtf8(p.naziv)));
+        f->ComboPar_Click();
+        EXPECT_EQ(f->Text1[1]->text(), QString::fromLatin1(p.rok));
+        EXPECT_EQ(f->Text1[3]->text(), QString::fromLatin1(p.rabat));
+    }
+    EXPECT_EQ(f->Label2[1]->text(), QStringLiteral("Novi Sad"));
+    // "+": a new partner with a duplicate name is selected by the id of its insert.
+    const qint64 nov = Sql::ubaci(QStringLiteral("INSERT INTO partneri (p_naziv, p_rab, p_odl) VALUES ('Alfa', 7, 15)"));
+    f->partnerDodat(nov);
+    EXPECT_EQ(f->stanje().partnerId, nov);
+    EXPECT_EQ(f->Text1[3]->text(), QStringLiteral("7"));
+
+    // Discount that is no number: rows unchanged, a message when the box is left.
+    Sql::izvrsi(QStringLiteral("UPDATE %1 SET t_rab = 0").arg(Urednik::RadneTabele::tmpui()));
+    f->Text1[3]->setText(QStringLiteral("x"));
+    f->Text1_Change(3);
+    EXPECT_EQ(t(art[0], "t_rab"), 0.0);
+    f->Text1_LostFocus(3);
+    EXPECT_EQ(dijalozi.tekstovi().last(), QStringLiteral("Polje \"Rabat (%)\" mora biti broj."));
+    f->Text1[3]->setText(QString());
+    f->Text1_Change(3);
+    EXPECT_EQ(t(art[0], "t_rab"), 0.0);
+
+    // Foreign prices: on, a currency whose rate is 1 on the date, off.
+    EXPECT_EQ(t(art[0], "t_pc"), 150.0);
+    f->chkDevCene->setChecked(true);
+    f->chkDevCene_Click();
+    EXPECT_TRUE(f->stanje().devizneCene);
+    EXPECT_NEAR(t(art[0], "t_pc"), 150 / 117.5, 1e-9);
+    // A list chosen while the prices are foreign writes its prices divided by the rate.
+    f->ComboCen_Click();
+    EXPECT_NEAR(t(art[0], "t_pc"), 150 / 117.5, 1e-9);
+    f->DTPicker1->setDate(QDate(2023, 12, 31));  // no rate before that date: 1
+    EXPECT_EQ(f->Text1[2]->text(), QStringLiteral("1"));
+    EXPECT_NEAR(t(art[0], "t_pc"), 150, 1e-9);
+    f->chkDevCene->setChecked(false);
+    f->chkDevCene_Click();
+    EXPECT_FALSE(f->stanje().devizneCene);
+    // A rate that is no number: nothing converted, the flag and the box unchanged.
+    f->Text1[2]->setText(QStringLiteral("abc"));
+    f->chkDevCene->setChecked(true);
+    f->chkDevCene_Click();
+    EXPECT_FALSE(f->chkDevCene->isChecked());
+    EXPECT_FALSE(f->stanje().devizneCene);
+    EXPECT_NEAR(t(art[0], "t_pc"), 150, 1e-9);
+
+    // VAT type: the rates; the cost lines' list follows.
+    f->cbTipPDV->setCurrentIndex(f->cbTipPDV->findData(QVariant::fromValue(qint64(6))));
+    f->cbTipPDV_Click();
+    EXPECT_EQ(t(art[0], "t_por"), 20.0);
+    EXPECT_EQ(f->ComboParTro->currentIndex(), f->cbTipPDV->currentIndex());
+    f->cbTipPDV->setCurrentIndex(0);
+    f->cbTipPDV_Click();
+    EXPECT_EQ(t(art[0], "t_por"), 0.0);
+
+    // A warehouse whose selling list is not editable: no list, a notice, stock follows.
+    Sql::izvrsi(QStringLiteral("UPDATE magacin SET m_pro = 3 WHERE m_id = 2"));
+    Sql::izvrsi(QStringLiteral("UPDATE zalihe SET z_2 = 4"));
+    f->close();
+    QApplication::processEvents();
+    f = otvori(rIzlaz, "new");
+    f->ComboMag->setCurrentIndex(f->ComboMag->findText(QStringLiteral("Magacin 2")));
+    f->ComboMag_Click();
+    EXPECT_EQ(f->ComboCen->currentIndex(), -1);
+    EXPECT_EQ(f->stanje().magacinId, 2);
+    EXPECT_EQ(t(art[0], "t_tkol"), 4.0);
+    EXPECT_EQ(f->modelStavki()->index(0, 3).data().toString(), QStringLiteral("4 kom"));
+    EXPECT_EQ(dijalozi.tekstovi().last(),
+              QStringLiteral("Prodajni cenovnik magacina nije među cenovnicima koji se mogu menjati. Cene artikala nisu predložene."));
+}
+
+TEST_F(DokumentProzor, CostLinesAndImportValues) {
+    frmDokument* f = otvori(rUsluge, "new");
+    f->Text2[0]->setText(QStringLiteral("Prevoz 'brzi'"));
+    f->Text2[1]->setText(QStringLiteral("3"));
+    f->Text2[2]->setText(QStringLiteral("12,5"));
+    f->Text2[3]->setText(QStringLiteral("20"));
+    f->Text2_LostFocus(3);
+    EXPECT_EQ(f->Text2[4]->text(), QStringLiteral("7,5"));
+    EXPECT_EQ(f->Text2[5]->text(), QStringLiteral("37,5"));
+    f->cmdUpisiTrosak->click();
+    ASSERT_EQ(f->modelTroskova()->rowCount(), 1);
+    EXPECT_EQ(f->Text2[0]->text(), QStringLiteral("Prevoz `brzi`"));
+    EXPECT_EQ(f->modelTroskova()->index(0, 10).data().toString(), QStringLiteral("45,00"));
+    // VREDNOST typed: the price follows.
+    ASSERT_TRUE(f->modelTroskova()->setData(f->modelTroskova()->index(0, 10), QStringLiteral("127,5")));
+    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT d_cen FROM %1").arg(Urednik::RadneTabele::tmpdod())).toDouble(), 40.0);
+    // A box without a number: message naming it, no line.
+    f->Text2[1]->setText(QStringLiteral("tri"));
+    f->cmdUpisiTrosak->click();
+    EXPECT_EQ(dijalozi.tekstovi().last(), QStringLiteral("Polje \"Količina\" mora biti broj."));
+    EXPECT_EQ(f->modelTroskova()->rowCount(), 1);
+    // Delete: No keeps, Yes deletes.
+    f->DataGrid2->setCurrentIndex(f->modelTroskova()->index(0, 2));
+    dijalozi.odgovori = {Dijalozi::Odgovor::Ne, Dijalozi::Odgovor::Da};
+    f->cmdBridiTros->click();
+    EXPECT_EQ(f->modelTroskova()->rowCount(), 1);
+    f->cmdBridiTros->click();
+    EXPECT_EQ(f->modelTroskova()->rowCount(), 0);
+    f->cmdOdustani->click();
+    QApplication::processEvents();
+
+    // Import values of a goods receipt: a value that is no number keeps the old one.
+    f = otvori(rUlaz, "new");
+    EXPECT_TRUE(f->cmdUVOZ->isVisibleTo(f));
+    dijalozi.unosi = {QStringLiteral("1000,5"), QStringLiteral("dvesta")};
+    f->cmdUVOZ->click();
+    EXPECT_EQ(f->cmdUVOZ->text(), QStringLiteral("O:1000,5;P:0"));
+    EXPECT_EQ(f->stanje().uvozOsnovica, 1000.5);
+}
+
+TEST_F(DokumentProzor, WorkOrder) {
+    const qint64 rn = registar("PRO", "RN", false, false, true);
+    const qint64 mat = registar("I", "MAT", true, false, true);
+    const qint64 tro = registar("I", "TRO", true, false, false);
+    Sql::izvrsi(QStringLiteral("UPDATE registratori SET r_nad = ?, r_mag = 2 WHERE r_id IN (?, ?)"), {rn, mat, tro});
+    Sql::izvrsi(QStringLiteral("UPDATE zalihe SET z_2 = 7"));
+    const qint64 sas = Sql::ubaci(QStringLiteral("INSERT INTO sastavnice (s_sif, s_opis, s_kol, s_proiz) VALUES ('S1', 'Sto', 10, ?)"),
+                                  {art[3]});
+    Sql::izvrsi(QStringLiteral("INSERT INTO sastavniceart (s_sas, s_art, s_kol) VALUES (?, ?, 4), (?, ?, 6)"), {sas, art[0], sas, art[1]});
+    Sql::izvrsi(QStringLiteral("INSERT INTO sastavnicetro (s_sas, s_tro, s_kol, s_cen) VALUES (?, 'Rad', 2, 50)"), {sas});
+
+    frmDokument* f = otvori(rn, "new", 0, "pro");
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->stanje().magacinMaterijala, 2);
+    EXPECT_TRUE(f->Frame3->isVisibleTo(f));
+    EXPECT_TRUE(f->Frame4->isVisibleTo(f));
+    EXPECT_EQ(f->Frame1->title(), QStringLiteral("Radni nalog"));
+    EXPECT_EQ(f->cbValuta->currentText(), QStringLiteral("Š1 - Šraf 'x' 50%"));
+    EXPECT_EQ(f->ComboMag->count(), 0);
+    EXPECT_FALSE(f->ComboCen->isVisibleTo(f));
+    // Only KOLIČINA and ALT_KOLIČINA edit; 1 in 3 per alternative unit is 0,3333.
+    Sql::izvrsi(QStringLiteral("UPDATE %1 SET t_ajmkol = 3").arg(Urednik::RadneTabele::tmpui()));
+    f->OsveziArtikliGrid();
+    ModelStavki* m = f->modelStavki();
+    for (int k = 0; k <= 7; ++k) EXPECT_EQ(bool(m->flags(m->index(0, k)) & Qt::ItemIsEditable), k == 5 || k == 6) << k;
+    ASSERT_TRUE(m->setData(m->index(0, 5), QStringLiteral("1")));
+    EXPECT_EQ(m->index(0, 6).data().toString(), QStringLiteral("0,3333"));
+    EXPECT_EQ(m->index(0, 3).data().toString(), QStringLiteral("7 kom"));
+
+    // The bill: listed when the list drops down; chosen with lines present asks first.
+    f->ComboMag_DropDown();
+    ASSERT_EQ(f->ComboMag->count(), 1);
+    f->Text1[3]->setText(QStringLiteral("5"));
+    f->ComboMag->setCurrentIndex(0);
+    dijalozi.odgovori = {Dijalozi::Odgovor::Ne};
+    f->ComboMag_Click();  // the row of 1 is stored first, so there is a line: the question
+    EXPECT_EQ(f->ComboMag->currentIndex(), -1);
+    EXPECT_EQ(t(art[0], "t_kol"), 1.0);
+    struct Slucaj {
+        const char* q;
+        double a, b, rad;
+    } const slucajevi[] = {{"5", 2, 3, 1}, {"20", 8, 12, 4}, {"0", 0, 0, 0}};
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.q);
+        f->Text1[3]->setText(QString::fromLatin1(s.q));
+        f->ComboMag->setCurrentIndex(0);
+        dijalozi.odgovori = {Dijalozi::Odgovor::Da};
+        f->ComboMag_Click();
+        EXPECT_EQ(t(art[0], "t_kol"), s.a);
+        EXPECT_EQ(t(art[1], "t_kol"), s.b);
+        EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT d_kol FROM %1").arg(Urednik::RadneTabele::tmpdod())).toDouble(), s.rad);
+    }
+    // Enter in the quantity box: the question, then the bill again.
+    f->Text1[3]->setText(QStringLiteral("10"));
+    dijalozi.odgovori = {Dijalozi::Odgovor::Da};
+    kuca(f->Text1[3], Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(t(art[0], "t_kol"), 4.0);
+    // Refusals before any change.
+    f->Text1[3]->setText(QStringLiteral("-2"));
+    f->primeniSastavnicu();
+    EXPECT_EQ(dijalozi.tekstovi().last(), QStringLiteral("Količina mora biti broj veći ili jednak nuli."));
+    EXPECT_EQ(t(art[0], "t_kol"), 4.0);
+    // A date change keeps the product and the bill.
+    f->DTPicker1->setDate(QDate(2024, 1, 5));
+    EXPECT_EQ(f->ComboMag->currentIndex(), 0);
+    // A cost line can be added; its VAT fields are 0.
+    f->Text2[0]->setText(QStringLiteral("Struja"));
+    f->Text2[1]->setText(QStringLiteral("2"));
+    f->Text2[2]->setText(QStringLiteral("10"));
+    f->Text2[3]->setText(QStringLiteral("20"));
+    f->cmdUpisiTrosak->click();
+    EXPECT_EQ(f->modelTroskova()->rowCount(), 2);
+    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT d_por + d_porizn + d_osnpdv FROM %1 WHERE d_txt = 'Struja'")
+                                .arg(Urednik::RadneTabele::tmpdod()))
+                  .toDouble(),
+              0.0);
+    // F5: the card of the material warehouse.
+    Sql::izvrsi(QStringLiteral("INSERT INTO izlaz (i_dok,i_art,i_mag,i_kol) VALUES (?,?,2,1)"), {dokument(rIzlaz, QStringLiteral("1"), QStringLiteral("2024-01-01"), 2), art[0]});
+    f->Check1->setChecked(false);
+    f->Check1_Click();
+    f->DataGrid1->setCurrentIndex(m->index(0, 1));
+    f->kartica();
+    EXPECT_TRUE(P::Naslov.startsWith(QStringLiteral("Kartica artikla AB1")));
+    f->cmdOdustani->click();
+    QApplication::processEvents();
+
+    // A stored order: product and bill fixed, its material and costs from its children.
+    const qint64 d = dokument(rn, QStringLiteral("3"));
+    Sql::izvrsi(QStringLiteral("UPDATE dokumenti SET d_proizvod = ?, d_sastavnica = ?, d_izrkol = 5, d_val = '2024-03-09' WHERE d_id = ?"),
+                {art[3], sas, d});
+    const qint64 dm = dokument(mat, QStringLiteral("3"), QStringLiteral("2024-03-01"), 2, 0, QStringLiteral("10:00:00"), d);
+    izlaz(dm, art[2], 2, 6);
+    const qint64 dt = dokument(tro, QStringLiteral("3"), QStringLiteral("2024-03-01"), 2, 0, QStringLiteral("10:00:00"), d);
+    usluga(dt, 2, 30);
+    f = otvori(rn, "chg", d, "pro");
+    ASSERT_TRUE(f);
+    EXPECT_FALSE(f->ComboMag->isEnabled());
+    EXPECT_EQ(f->ComboMag->currentText(), QStringLiteral("S1 - Sto"));
+    EXPECT_EQ(f->stanje().sastavnicaId, sas);
+    EXPECT_EQ(f->Text1[3]->text(), QStringLiteral("5"));
+    EXPECT_EQ(f->DTPicker2->date(), QDate(2024, 3, 9));
+    EXPECT_EQ(kolona(f->modelStavki(), 1), QStringList{QStringLiteral("ABZ")});
+    EXPECT_EQ(t(art[2], "t_altkol"), 0.5);
+    EXPECT_EQ(kolona(f->modelTroskova(), 1), QStringList{QStringLiteral("Prevoz")});
+    f->DTPicker1->setDate(QDate(2024, 3, 2));
+    EXPECT_EQ(f->stanje().sastavnicaId, sas);
+    EXPECT_EQ(f->ComboMag->count(), 1);
+}
+
+TEST_F(DokumentProzor, ShiftEnterAndRealBoxesAfterTheEditorCloses) {
+    frmDokument* f = otvori(rIzlaz, "new");
+    ModelStavki* m = f->modelStavki();
+    ASSERT_TRUE(m->setData(m->index(0, 5), QStringLiteral("2")));
+    f->DataGrid1->setCurrentIndex(m->index(0, 8));
+    // Shift+Enter in the selling-price column with "20,5": 100 × 1,205, net value too.
+    dijalozi.unosi = {QStringLiteral("20,5")};
+    kuca(f->DataGrid1, Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_TRUE(dijalozi.prikazano.isEmpty());  // nothing asked inside the key event
+    QApplication::processEvents();
+    EXPECT_NEAR(t(art[0], "t_pc"), 120.5, 1e-9);
+    EXPECT_NEAR(t(art[0], "t_netovrednost"), 241, 1e-9);
+    // Elsewhere it does nothing.
+    f->DataGrid1->setCurrentIndex(m->index(0, 5));
+    dijalozi.unosi = {QStringLiteral("50")};
+    kuca(f->DataGrid1, Qt::Key_Return, Qt::ShiftModifier);
+    QApplication::processEvents();
+    EXPECT_NEAR(t(art[0], "t_pc"), 120.5, 1e-9);
+
+    // Real boxes: a text that is no number typed into a cell and Enter; the box opens after
+    // the editor has closed and a timer closes it.
+    QtDijalozi stvarni;
+    Dijalozi::postavi(&stvarni);
+    QTimer zatvarac;
+    int zatvoreno = 0;
+    QObject::connect(&zatvarac, &QTimer::timeout, [&] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            if (auto* b = qobject_cast<QMessageBox*>(w)) {
+                b->buttons().first()->click();
+                ++zatvoreno;
+            } else if (auto* d = qobject_cast<QInputDialog*>(w)) {
+                d->setTextValue(QStringLiteral("10"));
+                d->accept();
+                ++zatvoreno;
+            }
+        }
+    });
+    zatvarac.start(50);
+    f->activateWindow();
+    f->DataGrid1->setFocus();
+    f->DataGrid1->setCurrentIndex(m->index(1, 5));
+    f->DataGrid1->edit(m->index(1, 5));
+    QApplication::processEvents();
+    auto* ed = f->DataGrid1->viewport()->findChild<QLineEdit*>();
+    ASSERT_TRUE(ed);
+    ed->setText(QStringLiteral("pet"));
+    kuca(ed, Qt::Key_Return);
+    // The value reaches the model from the event loop, and its box after that.
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    EXPECT_EQ(zatvoreno, 1);
+    EXPECT_EQ(m->index(1, 5).data().toString(), QStringLiteral("0,00"));
+    // Shift+Enter with a real input box.
+    f->DataGrid1->setCurrentIndex(m->index(0, 7));
+    kuca(f->DataGrid1, Qt::Key_Return, Qt::ShiftModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(zatvoreno, 2);
+    EXPECT_NEAR(t(art[0], "t_nc"), 120.5 / 1.1, 1e-9);
+    zatvarac.stop();
+    Dijalozi::postavi(&dijalozi);
+}
+
+#include "common/Stabla.h"
+#include "documents/ModelDokumenata.h"
+#include "documents/frmRegistratori.h"
+
+#include <QMenu>
+#include <QTreeWidget>
+
+TEST_F(DokumentProzor, RegistersWindowOpensTheEditorOfEachFamily) {
+    frmRegistratori::registruj();
+    const qint64 rn = registar("PRO", "RN", false, false, true);
+    const qint64 mat = registar("I", "MAT", true, false, true);
+    Sql::izvrsi(QStringLiteral("UPDATE registratori SET r_nad = ?, r_mag = 1 WHERE r_id = ?"), {rn, mat});
+    const qint64 d = ulazSaStavkama();
+    const qint64 n = dokument(rNivelacija, QStringLiteral("5"));
+    const qint64 w = dokument(rn, QStringLiteral("6"));
+    struct Slucaj {
+        const char* naziv;
+        const char* grupa;
+        int porodica;
+        qint64 registar;
+        qint64 dok;
+        Vrsta vrsta;
+    } const slucajevi[] = {
+        {"Ulaz/Izlaz", "rob", 0, rUlaz, d, Vrsta::RobaUlaz},
+        {"Nivelacije", "niv", 1, rNivelacija, n, Vrsta::Nivelacija},
+        {"Proizvodnja", "pro", 3, rn, w, Vrsta::RadniNalog},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.naziv);
+        RegistarProzora::istovari(QStringLiteral("frmRegistratori"));
+        P::RegGrupa = QString::fromLatin1(s.grupa);
+        auto* r = static_cast<frmRegistratori*>(RegistarProzora::prikazi(QStringLiteral("frmRegistratori")));
+        r->izaberiGrupu(s.porodica);
+        QTreeWidgetItem* c = Stablo::nadji(r->TreeView1, QStringLiteral("r%1").arg(s.registar));
+        ASSERT_TRUE(c);
+        r->TreeView1->setCurrentItem(c);
+        r->TreeView1_NodeClick(c);
+        for (bool nov : {true, false}) {
+            SCOPED_TRACE(nov ? "Nov" : "Izmena");
+            if (nov) {
+                r->cmdNoviDok->click();
+            } else {
+                r->DataGrid1->setCurrentIndex(r->modelDokumenata()->index(0, 1));
+                r->cmdIzmeniDok->click();
+            }
+            QApplication::processEvents();
+            frmDokument* f = frmDokument::instanca();
+            ASSERT_TRUE(f);
+            EXPECT_FALSE(r->isEnabled());
+            EXPECT_EQ(f->stanje().profil.vrsta, s.vrsta);
+            EXPECT_EQ(f->stanje().dokumentId, nov ? 0 : s.dok);
+            f->cmdOdustani->click();
+            QApplication::processEvents();
+            EXPECT_TRUE(r->isEnabled());
+        }
+    }
+}
+
+TEST_F(DokumentProzor, PopUpMenuStoresTheActiveWindow) {
+    auto* meni = new QMenu(mdi.get());
+    meni->setObjectName(QStringLiteral("mnuDokStavRep"));
+    meni->addAction(QStringLiteral("Kartica artikla"))->setObjectName(QStringLiteral("mnuDokStavKarArt"));
+    frmDokument* f = otvori(rIzlaz, "new");
+    P::AktivnaForma.clear();
+    kuca(f->DataGrid1, Qt::Key_F12);
+    EXPECT_EQ(P::AktivnaForma, QStringLiteral("frmDokument"));
+    EXPECT_TRUE(meni->isVisible());
+    meni->close();
+    P::AktivnaForma.clear();
+    kuca(f->DataGrid2, Qt::Key_F12);
+    EXPECT_EQ(P::AktivnaForma, QStringLiteral("frmDokument"));
+    meni->close();
+}
+
+#include <QMdiSubWindow>
+
+TEST_F(DokumentProzor, Snimci) {
+    const QString folder = qEnvironmentVariable("RAVO_SNIMCI");
+    if (folder.isEmpty()) GTEST_SKIP() << "RAVO_SNIMCI not set";
+    const qint64 rn = registar("PRO", "RN", false, false, true);
+    const qint64 mat = registar("I", "MAT", true, false, true);
+    const qint64 tro = registar("I", "TRO", true, false, false);
+    Sql::izvrsi(QStringLiteral("UPDATE registratori SET r_nad = ?, r_mag = 1 WHERE r_id IN (?, ?)"), {rn, mat, tro});
+    Sql::izvrsi(QStringLiteral("UPDATE registratori SET r_naziv = 'Ulaz robe - Glavni magacin' WHERE r_id = ?"), {rUlaz});
+    const qint64 d = ulazSaStavkama();
+    Sql::izvrsi(QStringLiteral("INSERT INTO ulaz (u_dok,u_art,u_mag,u_kol,u_ncena,u_pcena,u_rab,u_por) VALUES (?,?,1,24,80,120,0,20),(?,?,1,3,1500,1990,2,20)"),
+                {d, art[0], d, art[3]});
+    const qint64 usl = dokument(rUsluge, QStringLiteral("11"));
+    usluga(usl, 3, 12.5, 7.5);
+    usluga(usl, 1, 2400, 480);
+    const qint64 sas = Sql::ubaci(QStringLiteral("INSERT INTO sastavnice (s_sif, s_opis, s_kol, s_proiz) VALUES ('S1', 'Sto hrastov', 10, ?)"),
+                                  {art[3]});
+    Sql::izvrsi(QStringLiteral("INSERT INTO sastavniceart (s_sas, s_art, s_kol) VALUES (?, ?, 4), (?, ?, 6)"), {sas, art[0], sas, art[1]});
+    Sql::izvrsi(QStringLiteral("INSERT INTO sastavnicetro (s_sas, s_tro, s_kol, s_cen) VALUES (?, 'Rad na stolu', 2, 50)"), {sas});
+    const qint64 w = dokument(rn, QStringLiteral("3"));
+    Sql::izvrsi(QStringLiteral("UPDATE dokumenti SET d_proizvod = ?, d_sastavnica = ?, d_izrkol = 5, d_par = 1 WHERE d_id = ?"), {art[3], sas, w});
+    const qint64 dm = dokument(mat, QStringLiteral("3"), QStringLiteral("2024-03-01"), 1, 0, QStringLiteral("10:00:00"), w);
+    izlaz(dm, art[0], 1, 2);
+    izlaz(dm, art[1], 1, 3);
+    const qint64 dt = dokument(tro, QStringLiteral("3"), QStringLiteral("2024-03-01"), 1, 0, QStringLiteral("10:00:00"), w);
+    usluga(dt, 1, 50);
+    mdi->resize(1280, 800);
+    mdi->show();
+    struct Snimak {
+        const char* ime;
+        qint64 reg, dok;
+        const char* grupa;
+    } const snimci[] = {{"dokument-ulaz", rUlaz, d, "rob"}, {"dokument-usluge", rUsluge, usl, "rob"}, {"dokument-radni-nalog", rn, w, "pro"}};
+    for (const Snimak& s : snimci) {
+        frmDokument* f = otvori(s.reg, "chg", s.dok, s.grupa);
+        ASSERT_TRUE(f);
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(f->parentWidget())) sub->showMaximized();
+        for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
+        EXPECT_TRUE(mdi->grab().save(folder + QLatin1Char('/') + QString::fromLatin1(s.ime) + QStringLiteral(".png")));
+        f->cmdOdustani->click();
+        QApplication::processEvents();
+    }
+}
+
+TEST_F(DokumentProzor, EnterMovesThroughTheHeader) {
+    frmDokument* f = otvori(rIzlaz, "new");
+    mdi->show();
+    QApplication::setActiveWindow(mdi.get());
+    f->ComboPar->setCurrentIndex(0);
+    struct Korak {
+        const char* naziv;
+        QWidget* od;
+        QWidget* na;
+    } const koraci[] = {
+        {"partner -> broj", f->ComboPar->lineEdit(), f->Text1[0]},
+        {"broj -> datum", f->Text1[0], f->DTPicker1},
+        {"datum -> rok", f->DTPicker1, f->Text1[1]},
+        {"rok -> kurs", f->Text1[1], f->Text1[2]},
+        {"kurs -> rabat", f->Text1[2], f->Text1[3]},
+        {"rabat -> drugi broj", f->Text1[3], f->Text1[4]},
+        {"drugi broj -> drugi datum", f->Text1[4], f->DTPicker2},
+        {"drugi datum -> magacin", f->DTPicker2, f->ComboMag},
+        {"magacin -> tip PDV", f->ComboMag, f->cbTipPDV},
+        {"tip PDV -> cenovnik", f->cbTipPDV, f->ComboCen},
+        {"cenovnik -> artikli", f->ComboCen, f->DataGrid1},
+    };
+    for (const Korak& k : koraci) {
+        SCOPED_TRACE(k.naziv);
+        k.od->setFocus();
+        kuca(k.od, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        EXPECT_TRUE(k.na->hasFocus());
+    }
+}
+
+TEST_F(DokumentProzor, EmptyListsOpenWithoutAnError) {
+    for (const char* t : {"magacin", "cenovnici", "valute", "tippdv", "partneri", "sastavnice"})
+        Sql::izvrsi(QStringLiteral("DELETE FROM ") + QString::fromLatin1(t));
+    const qint64 rn = registar("PRO", "RN", false, false, true);
+    const qint64 mat = registar("I", "MAT", true, false, true);
+    Sql::izvrsi(QStringLiteral("UPDATE registratori SET r_nad = ?, r_mag = 1 WHERE r_id = ?"), {rn, mat});
+    struct Slucaj {
+        qint64 reg;
+        const char* grupa;
+    } const slucajevi[] = {{rUlaz, "rob"}, {rUsluge, "rob"}, {rNivelacija, "niv"}, {rn, "pro"}};
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.reg);
+        frmDokument* f = otvori(s.reg, "new", 0, s.grupa);
+        ASSERT_TRUE(f);
+        EXPECT_EQ(f->ComboMag->count(), 0);
+        EXPECT_EQ(f->ComboPar->count(), 0);
+        EXPECT_EQ(f->ComboCen->count(), 0);
+        f->DataGrid1->setCurrentIndex(QModelIndex());
+        f->kartica();
+        f->cmdOdustani->click();
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(dijalozi.prikazano.isEmpty()) << dijalozi.tekstovi().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(DokumentProzor, AnArticleAddedAfterStartKeepsItsStoredLine) {
+    // Another instance adds an article and a receipt with it after this one started.
+    const qint64 novi = artikal();
+    Sql::izvrsi(QStringLiteral("UPDATE artikli SET a_sif = 'NOV', a_ajmk = 1 WHERE a_id = ?"), {novi});
+    const qint64 d = dokument(rUlaz, QStringLiteral("12"));
+    Sql::izvrsi(QStringLiteral("INSERT INTO ulaz (u_dok,u_art,u_mag,u_kol,u_ncena,u_pcena) VALUES (?,?,1,5,10,12),(?,?,1,1,100,150)"),
+                {d, novi, d, art[0]});
+    // ... and deletes one that this one still lists.
+    Sql::izvrsi(QStringLiteral("DELETE FROM artikli WHERE a_id = ?"), {art[2]});
+    Sql::izvrsi(QStringLiteral("UPDATE dokumenti SET d_inoval = 99 WHERE d_id = ?"), {d});
+    frmDokument* f = otvori(rUlaz, "chg", d);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(kolona(f->modelStavki(), 1), (QStringList{QStringLiteral("AB1"), QStringLiteral("NOV")}));
+    EXPECT_EQ(t(novi, "t_kol"), 5.0);
+    EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM %1 WHERE t_art = ?").arg(Urednik::RadneTabele::tmpui()), {art[2]}), 0);
+    // A currency that is not in the list keeps the foreign currency's.
+    EXPECT_EQ(f->cbValuta->currentText(), QStringLiteral("EUR"));
+    // Typing on a grid without rows finds nothing and changes nothing.
+    f->txtFilter->setText(QStringLiteral("nema takvog"));
+    f->chkFilter->setChecked(true);
+    f->chkFilter_Click();
+    ASSERT_EQ(f->modelStavki()->rowCount(), 0);
+    kuca(f->DataGrid1, Qt::Key_A, Qt::NoModifier, QStringLiteral("A"));
+    EXPECT_EQ(f->Label11->text(), QString());
+    EXPECT_EQ(t(novi, "t_kol"), 5.0);
+}

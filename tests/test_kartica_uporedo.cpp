@@ -1,0 +1,419 @@
+// The purchase-price walk against a slow walk written here statement by statement, as the
+// procedure is described: the card filled by INSERT ... SELECT and UPDATE statements, then
+// walked one row at a time with a query per row, every write done as it comes, and the
+// whole walk begun again from the card's first row after each correction of a transfer's
+// receiving side. It carries the program's own rules where the description is unsound:
+// an input over a stock of 0 or less starts the average at its own price, no value that
+// is not a finite number is kept, Null prices and quantities count as 0 on the card, a
+// transfer within one warehouse is never corrected, a receiving line stored without a
+// price gets the source's price where that is 0, and the restarts that go back to a
+// warehouse already walked are bounded.
+//
+// Seeded random small firms (three warehouses, transfers both ways and negative ones,
+// storno copies, negative stock, equal dates and times, lines without a price) are walked
+// both ways, twice, at several Decimale; every stored value must be the same.
+#include "ZaliheOkruzenje.h"
+
+#include "common/Promenljive.h"
+#include "data/Baza.h"
+#include "data/JetCompat.h"
+#include "stock/Kartica.h"
+#include "stock/Zalihe.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+namespace {
+
+const QString kUzor = QStringLiteral("uzor_kartica");
+
+struct Ishod {
+    double prosek = 0;
+    int ispravki = 0, ponavljanja = 0;
+    bool granica = false;
+    int prekoNegativne = 0;  // inputs over a negative stock (the walk's last pass)
+};
+
+// What a walk leaves: the article's issue and receipt prices by row, its purchase price
+// row, and its card.
+struct Stanje {
+    QList<QVariantList> izlaz, ulaz, kartica;
+    QVariantList cene;
+};
+
+// The slow walk, on its own work table.
+class Uzor {
+public:
+    Uzor(qint64 art, int dec) : art_(art), dec_(dec) {}
+
+    Ishod setaj(int najvise = -1) {
+        Ishod is;
+        Sql::izvrsi(QStringLiteral("DELETE FROM ") + kUzor);
+        popuni();
+        QList<qint64> redovi;
+        {
+            QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT t_id FROM %1 WHERE t_dok IS NOT NULL "
+                                                     "ORDER BY t_art, t_datum, t_vre, t_izlaz, t_id")
+                                          .arg(kUzor));
+            while (q.next()) redovi << q.value(0).toLongLong();
+        }
+        const int granica =
+            najvise >= 0 ? najvise
+                         : 100 + 4 * int(Sql::vrednost(QStringLiteral("SELECT count(*) FROM %1 JOIN dokumenti ON d_id = t_dok "
+                                                                      "JOIN registratori ON r_id = d_reg WHERE r_tip = 'P' "
+                                                                      "AND (t_izlaz <> 0 OR t_ulaz = 0)")
+                                                           .arg(kUzor))
+                                             .toLongLong());
+        qint64 tekuci = 0;
+        double stanje = 0, prosek = 0;
+        bool ponovo = !redovi.isEmpty();
+        while (ponovo) {
+            // Start and restart point.
+            ponovo = false;
+            stanje = 0;
+            prosek = 0;
+            is.prekoNegativne = 0;
+            tekuci = red(redovi[0]).value(0).toLongLong();
+            for (qint64 id : redovi) {
+                const QSqlRecord r = red(id);
+                const qint64 mag = r.value(0).toLongLong();
+                const double ulaz = r.value(1).toDouble(), izlaz = r.value(2).toDouble(), nc = r.value(3).toDouble();
+                const qint64 dok = r.value(4).toLongLong();
+                const QString tip =
+                    Sql::vrednost(QStringLiteral("SELECT r_tip FROM dokumenti d LEFT JOIN registratori r ON d.d_reg = r.r_id "
+                                                 "WHERE d_id = ?"),
+                                  {dok})
+                        .toString();
+                if (mag == tekuci) {
+                    stanje += ulaz - izlaz;
+                } else {
+                    upisiNabavnu(tekuci, prosek);
+                    tekuci = mag;
+                    prosek = 0;
+                    stanje = ulaz - izlaz;
+                }
+                if (ulaz > 0) {
+                    const double pre = stanje - ulaz + izlaz;
+                    if (pre < 0) ++is.prekoNegativne;
+                    const double novi = pre <= 0 ? nc : (prosek * pre + ulaz * nc) / stanje;
+                    if (std::isfinite(novi)) prosek = novi;
+                } else if (ulaz == 0) {
+                    Sql::izvrsi(QStringLiteral("UPDATE %1 SET T_nc = ? WHERE t_id = ?").arg(kUzor), {prosek, id});
+                    Sql::izvrsi(QStringLiteral("UPDATE izlaz SET i_ncena = ? WHERE i_dok = ? AND i_art = ?"),
+                                {okrugli(prosek), dok, art_});
+                    if (tip != QStringLiteral("P")) continue;
+                    QSqlQuery prijem = Sql::izvrsi(
+                        QStringLiteral("SELECT T_nc, t_art FROM %1 WHERE t_dok = ? AND t_ulaz <> 0 ORDER BY t_id").arg(kUzor),
+                        {dok});
+                    if (!prijem.next() || prijem.value(1).toLongLong() == mag) continue;
+                    if (okrugli(prijem.value(0).toDouble()) == okrugli(prosek)) {
+                        if (okrugli(prosek) == 0)
+                            Sql::izvrsi(QStringLiteral("UPDATE ulaz SET u_ncena = 0 WHERE u_dok = ? AND u_art = ? "
+                                                       "AND u_ncena IS NULL"),
+                                        {dok, art_});
+                        continue;
+                    }
+                    const qint64 najnizi =
+                        Sql::vrednost(QStringLiteral("SELECT min(t_art) FROM %1 WHERE t_dok = ? AND t_art <> ?").arg(kUzor),
+                                      {dok, mag})
+                            .toLongLong();
+                    {
+                        Transakcija t;
+                        Sql::izvrsi(QStringLiteral("UPDATE ulaz SET u_ncena = ? WHERE u_dok = ? AND u_art = ?"),
+                                    {okrugli(prosek), dok, art_});
+                        Sql::izvrsi(QStringLiteral("UPDATE %1 SET T_nc = ? WHERE t_dok = ? AND t_art <> ?").arg(kUzor),
+                                    {prosek, dok, mag});
+                        t.potvrdi();
+                    }
+                    ++is.ispravki;
+                    if (is.ponavljanja >= granica) {
+                        if (najnizi < tekuci) is.granica = true;
+                        continue;
+                    }
+                    if (najnizi < tekuci) ++is.ponavljanja;
+                    ponovo = true;
+                    break;
+                }
+            }
+        }
+        if (tekuci != 0) upisiNabavnu(tekuci, prosek);
+        is.prosek = prosek;
+        return is;
+    }
+
+private:
+    double okrugli(double x) const { return JetCompat::roundHalfEven(x, dec_); }
+
+    QSqlRecord red(qint64 id) const {
+        QSqlQuery q =
+            Sql::izvrsi(QStringLiteral("SELECT t_art, t_ulaz, t_izlaz, T_nc, t_dok FROM %1 WHERE t_id = ?").arg(kUzor), {id});
+        q.next();
+        return q.record();
+    }
+
+    void upisiNabavnu(qint64 mag, double prosek) const {
+        const QVariant nab = Sql::vrednost(QStringLiteral("SELECT m_nab FROM magacin WHERE m_id = ?"), {mag});
+        if (nab.isNull()) return;
+        const QString kol = QStringLiteral("c_%1").arg(nab.toLongLong());
+        if (!Baza::kolone(QStringLiteral("cene")).contains(kol)) return;
+        Transakcija t;
+        Sql::izvrsi(QStringLiteral("UPDATE cene SET %1 = ? WHERE c_art = ?").arg(kol), {okrugli(prosek), art_});
+        t.potvrdi();
+    }
+
+    void popuni() const {
+        const QString od = QStringLiteral(
+            " FROM ((%1 LEFT JOIN dokumenti ON %2 = dokumenti.d_id) LEFT JOIN registratori ON dokumenti.d_reg = "
+            "registratori.r_id) LEFT JOIN partneri ON dokumenti.d_par = partneri.p_id WHERE %3 = ? AND r_kol <> 0 "
+            "ORDER BY %1.rowid");
+        Transakcija t;
+        Sql::izvrsi(QStringLiteral("INSERT INTO %1 (t_datum, t_opis, t_ulaz, T_nc, t_pc, t_par, t_dok, t_vre, t_art) "
+                                   "SELECT u_dat, ifnull(r_pref, '') || ifnull(d_broj, ''), u_kol, "
+                                   "CAST(printf('%.15g', ifnull(u_ncena, 0) - ifnull(u_ncena, 0) * ifnull(u_rab, 0) / 100 "
+                                   "+ ifnull(u_tro, 0)) AS REAL), CAST(printf('%.15g', ifnull(u_pcena, 0)) AS REAL), "
+                                   "p_id, d_id, d_vre, u_mag")
+                            .arg(kUzor) +
+                        od.arg(QStringLiteral("ulaz"), QStringLiteral("u_dok"), QStringLiteral("u_art")),
+                    {art_});
+        Sql::izvrsi(QStringLiteral("INSERT INTO %1 (t_datum, t_opis, t_izlaz, T_nc, t_pc, t_par, t_dok, t_vre, t_art) "
+                                   "SELECT i_dat, ifnull(r_pref, '') || ifnull(d_broj, ''), i_kol, ifnull(i_ncena, 0), "
+                                   "ifnull(i_pcena, 0) - ifnull(i_pcena, 0) * ifnull(i_rab, 0) / 100, p_id, d_id, d_vre, i_mag")
+                            .arg(kUzor) +
+                        od.arg(QStringLiteral("izlaz"), QStringLiteral("i_dok"), QStringLiteral("i_art")),
+                    {art_});
+        Sql::izvrsi(QStringLiteral("UPDATE %1 SET t_nv = ifnull(t_ulaz * T_nc, 0) - ifnull(t_izlaz * T_nc, 0)").arg(kUzor));
+        Sql::izvrsi(QStringLiteral("UPDATE %1 SET t_pv = ifnull(t_ulaz * t_pc, 0) - ifnull(t_izlaz * t_pc, 0)").arg(kUzor));
+        Sql::izvrsi(QStringLiteral("UPDATE %1 SET t_ulaz = 0 WHERE t_ulaz IS NULL").arg(kUzor));
+        Sql::izvrsi(QStringLiteral("UPDATE %1 SET t_izlaz = 0 WHERE t_izlaz IS NULL").arg(kUzor));
+        const QString prenos = QStringLiteral(" AND t_dok IN (SELECT d_id FROM dokumenti LEFT JOIN registratori ON d_reg = r_id "
+                                              "WHERE r_tip = 'P')");
+        Sql::izvrsi(QStringLiteral("UPDATE %1 SET t_izlaz = t_ulaz * -1, t_ulaz = 0 WHERE t_ulaz < 0").arg(kUzor) + prenos);
+        Sql::izvrsi(QStringLiteral("UPDATE %1 SET t_ulaz = t_izlaz * -1, t_izlaz = 0 WHERE t_izlaz < 0").arg(kUzor) + prenos);
+        t.potvrdi();
+    }
+
+    qint64 art_;
+    int dec_;
+};
+
+Stanje procitaj(qint64 art, const QString& kartica) {
+    Stanje s;
+    auto redovi = [](QSqlQuery q) {
+        QList<QVariantList> l;
+        while (q.next()) {
+            QVariantList r;
+            for (int k = 0; k < q.record().count(); ++k) r << q.value(k);
+            l << r;
+        }
+        return l;
+    };
+    s.izlaz = redovi(Sql::izvrsi(QStringLiteral("SELECT rowid, i_ncena FROM izlaz WHERE i_art = ? ORDER BY rowid"), {art}));
+    s.ulaz = redovi(Sql::izvrsi(QStringLiteral("SELECT rowid, u_ncena FROM ulaz WHERE u_art = ? ORDER BY rowid"), {art}));
+    const QList<QVariantList> c = redovi(Sql::izvrsi(QStringLiteral("SELECT * FROM cene WHERE c_art = ?"), {art}));
+    if (!c.isEmpty()) s.cene = c[0];
+    s.kartica = redovi(Sql::izvrsi(QStringLiteral("SELECT t_dok, t_art, t_ulaz, t_izlaz, T_nc, t_pc, t_nv, t_pv, t_datum, "
+                                                  "t_vre, t_opis, t_par FROM %1 ORDER BY t_dok, t_art, t_ulaz, t_izlaz, T_nc, "
+                                                  "t_pc")
+                                       .arg(kartica)));
+    return s;
+}
+
+// Two values are the same when both are Null or both hold the same number or text.
+bool isto(const QVariant& a, const QVariant& b) {
+    if (a.isNull() || b.isNull()) return a.isNull() == b.isNull();
+    if (a.typeId() == QMetaType::QString || b.typeId() == QMetaType::QString) return a.toString() == b.toString();
+    return a.toDouble() == b.toDouble();
+}
+
+QString tekst(const QList<QVariantList>& l) {
+    QStringList s;
+    for (const QVariantList& r : l) {
+        QStringList v;
+        for (const QVariant& x : r) v << (x.isNull() ? QStringLiteral("NULL") : QString::number(x.toDouble(), 'g', 17));
+        s << v.join(QLatin1Char(' '));
+    }
+    return s.join(QStringLiteral(" | "));
+}
+
+void uporedi(const char* sta, const QList<QVariantList>& a, const QList<QVariantList>& b) {
+    bool jednako = a.size() == b.size();
+    for (qsizetype i = 0; jednako && i < a.size(); ++i) {
+        jednako = a[i].size() == b[i].size();
+        for (qsizetype k = 0; jednako && k < a[i].size(); ++k) jednako = isto(a[i][k], b[i][k]);
+    }
+    EXPECT_TRUE(jednako) << sta << "\n program: " << tekst(a).toStdString() << "\n   uzor: " << tekst(b).toStdString();
+}
+
+class KarticaUporedo : public ZaliheTest, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        ZaliheTest::SetUp();
+        Sql::izvrsi(QStringLiteral("INSERT INTO cenovnici (c_id, c_naziv, c_readonly) VALUES (4, 'nabavne cene 3', 1)"));
+        Sql::izvrsi(QStringLiteral("INSERT INTO magacin (m_id, m_sif, m_naziv, m_nab) VALUES (3, 'M3', 'Magacin 3', 4)"));
+        Sql::izvrsi(QStringLiteral("ALTER TABLE zalihe ADD z_3 REAL NOT NULL DEFAULT 0"));
+        Sql::izvrsi(QStringLiteral("ALTER TABLE cene ADD c_4 REAL NOT NULL DEFAULT 0"));
+        Sql::izvrsi(QStringLiteral("CREATE TEMP TABLE %1 (t_id INTEGER PRIMARY KEY, t_datum TEXT, t_opis TEXT, t_ulaz REAL, "
+                                   "t_izlaz REAL, t_stanje REAL, T_nc REAL, t_pc REAL, t_nv REAL, t_pv REAL, t_vred REAL, "
+                                   "t_par INTEGER, t_dok INTEGER, t_vre TEXT, t_art INTEGER, t_por REAL)")
+                        .arg(kUzor));
+    }
+
+    void linija(const char* tabela, qint64 dok, qint64 art, qint64 mag, const QString& dat, const QVariant& kol,
+                const QVariant& cena, double rab = 0, double tro = 0) {
+        if (qstrcmp(tabela, "ulaz") == 0)
+            Sql::izvrsi(QStringLiteral("INSERT INTO ulaz (u_dok, u_art, u_mag, u_dat, u_kol, u_ncena, u_rab, u_tro, u_pcena) "
+                                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                        {dok, art, mag, dat, kol, cena, rab, tro, 7.5});
+        else
+            Sql::izvrsi(QStringLiteral("INSERT INTO izlaz (i_dok, i_art, i_mag, i_dat, i_kol, i_ncena, i_pcena, i_rab) "
+                                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                        {dok, art, mag, dat, kol, cena, 9.25, rab});
+    }
+
+    // A small firm of two articles: receipts, issues, transfers between any two of three
+    // warehouses (some within one, some negative, some with two lines of an article),
+    // storno copies, orders, on a few dates and times so that many rows tie.
+    QList<qint64> firma(quint32 seme) {
+        std::mt19937 rng(seme);
+        auto broj = [&](int od, int doN) { return std::uniform_int_distribution<int>(od, doN)(rng); };
+        auto verovatno = [&](double v) { return std::uniform_real_distribution<double>(0, 1)(rng) < v; };
+        const QList<qint64> artikli{artikal(), artikal()};
+        auto koji = [&] { return artikli[broj(0, 1)]; };
+        auto cena = [&]() -> QVariant {
+            if (verovatno(0.04)) return QVariant();
+            return verovatno(0.5) ? broj(100, 5000) / 100.0 : broj(100, 5000) / 7.0;
+        };
+        auto kolicina = [&]() -> QVariant {
+            const int x = broj(0, 40);
+            return x == 0 ? QVariant() : x == 1 ? QVariant(0.0) : QVariant(double(1 + x % 6));
+        };
+        struct Prethodni {
+            qint64 reg;
+            QList<QVariantList> linije;  // table, article, warehouse, quantity, price
+        };
+        QList<Prethodni> zaStorno;
+        const int dokumenata = broj(12, 30);
+        for (int n = 0; n < dokumenata; ++n) {
+            const QString dat = QStringLiteral("2024-03-%1").arg(broj(1, 6), 2, 10, QLatin1Char('0'));
+            const QString vre = verovatno(0.7) ? QStringLiteral("10:00:00") : QStringLiteral("11:30:00");
+            const QString br = QString::number(seme % 100000) + QLatin1Char('-') + QString::number(n);
+            const int vrsta = broj(1, 100);
+            const qint64 m = broj(1, 3);
+            if (vrsta <= 25) {
+                const qint64 d = dokument(rUlaz, br, dat, m, 0, vre);
+                Prethodni p{rUlaz, {}};
+                for (int k = broj(1, 2); k > 0; --k) {
+                    const qint64 a = koji();
+                    const QVariant kol = kolicina(), c = cena();
+                    linija("ulaz", d, a, m, dat, kol, c, verovatno(0.3) ? 10 : 0, verovatno(0.2) ? 1.0 / 3 : 0);
+                    p.linije << QVariantList{1, a, m, kol, c};
+                }
+                zaStorno << p;
+            } else if (vrsta <= 55) {
+                const qint64 d = dokument(rIzlaz, br, dat, m, 0, vre);
+                Prethodni p{rIzlaz, {}};
+                for (int k = broj(1, 2); k > 0; --k) {
+                    const qint64 a = koji();
+                    const QVariant kol = kolicina(), c = verovatno(0.1) ? QVariant() : QVariant(broj(0, 900) / 100.0);
+                    linija("izlaz", d, a, m, dat, kol, c);
+                    p.linije << QVariantList{0, a, m, kol, c};
+                }
+                zaStorno << p;
+            } else if (vrsta <= 85) {
+                // A transfer: mostly between two warehouses, sometimes within one, a fifth of
+                // them negative (the goods go the other way).
+                const qint64 m2 = verovatno(0.08) ? m : 1 + (m + broj(0, 1)) % 3;
+                const qint64 d = dokument(rPrenos, br, dat, m, m2, vre);
+                for (int k = broj(1, 2); k > 0; --k) {
+                    const qint64 a = koji();
+                    const double kol = double(broj(1, 4)) * (verovatno(0.2) ? -1 : 1);
+                    const QVariant c = cena();
+                    linija("izlaz", d, a, m, dat, kol, c);
+                    if (verovatno(0.1)) linija("izlaz", d, a, m, dat, 1.0, c);
+                    linija("ulaz", d, a, m2, dat, kol, verovatno(0.4) ? c : cena(), verovatno(0.1) ? 10 : 0);
+                }
+            } else if (vrsta <= 95 && !zaStorno.isEmpty()) {
+                // A storno copy of an earlier receipt or issue: the same lines, negative.
+                const Prethodni p = zaStorno.takeAt(broj(0, int(zaStorno.size()) - 1));
+                const qint64 d = dokument(p.reg, br + QLatin1Char('s'), dat, m, 0, vre);
+                for (const QVariantList& l : p.linije) {
+                    const QVariant kol = l[3].isNull() ? QVariant() : QVariant(-l[3].toDouble());
+                    linija(l[0].toInt() ? "ulaz" : "izlaz", d, l[1].toLongLong(), l[2].toLongLong(), dat, kol, l[4]);
+                }
+            } else {
+                const qint64 d = dokument(rNarudzbina, br, dat, m, 0, vre);
+                linija("izlaz", d, koji(), m, dat, 50.0, 3.0);
+            }
+        }
+        return artikli;
+    }
+};
+
+TEST_P(KarticaUporedo, EveryStoredValueAsTheStepByStepWalk) {
+    Promenljive::Decimale = GetParam();
+    int ispravki = 0, ponavljanja = 0, prekoNegativne = 0, granica = 0;
+    const int firmi = 50;
+    // Each article is walked first with a bound of one restart (and that walk undone), then
+    // twice with the default bound, the second walk over what the first one wrote.
+    struct Setnja {
+        int najvise;
+        bool zadrzi;
+    };
+    const Setnja setnje[] = {{1, false}, {-1, true}, {-1, true}};
+    for (int f = 0; f < firmi; ++f) {
+        const quint32 seme = quint32(1000 * GetParam() + f);
+        const QList<qint64> artikli = firma(seme);
+        for (qint64 art : artikli) {
+            for (const Setnja& s : setnje) {
+                SCOPED_TRACE(QStringLiteral("Decimale %1, seme %2, artikal %3, granica %4")
+                                 .arg(GetParam())
+                                 .arg(seme)
+                                 .arg(art)
+                                 .arg(s.najvise)
+                                 .toStdString());
+                Ishod uzor;
+                Stanje ocekivano;
+                {
+                    Transakcija t;  // rolled back: the program walks the same data after it
+                    uzor = Uzor(art, GetParam()).setaj(s.najvise);
+                    ocekivano = procitaj(art, kUzor);
+                }
+                Zalihe::ProsekRezultat r;
+                Stanje stvarno;
+                {
+                    Transakcija t;
+                    r = Zalihe::prosecneCene(art, s.najvise);
+                    stvarno = procitaj(art, Zalihe::tabelaKartice());
+                    if (s.zadrzi) t.potvrdi();
+                }
+                EXPECT_EQ(r.prosek, uzor.prosek);
+                EXPECT_EQ(r.ispravki, uzor.ispravki);
+                EXPECT_EQ(r.ponavljanja, uzor.ponavljanja);
+                EXPECT_EQ(r.granica, uzor.granica);
+                uporedi("izlaz", stvarno.izlaz, ocekivano.izlaz);
+                uporedi("ulaz", stvarno.ulaz, ocekivano.ulaz);
+                uporedi("cene", {stvarno.cene}, {ocekivano.cene});
+                uporedi("kartica", stvarno.kartica, ocekivano.kartica);
+                if (HasFailure()) return;
+                granica += uzor.granica;
+                if (s.najvise >= 0) continue;
+                ispravki += uzor.ispravki;
+                ponavljanja += uzor.ponavljanja;
+                prekoNegativne += uzor.prekoNegativne;
+            }
+        }
+    }
+    // The firms did exercise what is compared.
+    EXPECT_GT(ispravki, 5 * firmi);
+    EXPECT_GT(ponavljanja, 2 * firmi);
+    EXPECT_GT(prekoNegativne, 5 * firmi);
+    EXPECT_GT(granica, firmi / 2);
+    for (const QString& t : dijalozi.tekstovi()) ADD_FAILURE() << t.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Decimale, KarticaUporedo, ::testing::Values(0, 2, 4));
+
+}  // namespace
