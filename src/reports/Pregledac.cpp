@@ -16,14 +16,6 @@
 
 namespace Izvestaji {
 
-namespace Predaja {
-QList<KolonaListe> Kolone;
-ZaglavljeStampe Zaglavlje;
-void resetuj() {
-    Kolone.clear();
-    Zaglavlje = ZaglavljeStampe{};
-}
-}  // namespace Predaja
 
 QList<int> skriveneKolone(const QString& v) {
     static const QMap<QString, QList<int>> k = {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Lista.h"
+#include "common/PredajaIzvestaja.h"
 #include "common/Promenljive.h"
 #include "reports/Dizajneri.h"
 #include "reports/Izvestaj.h"
@@ -23,26 +24,6 @@ class frmCene;
 
 namespace Izvestaji {
 
-// What the printout's header says, handed by the builder with its query, so printing never
-// reads another window.
-struct ZaglavljeStampe {
-    QString artikal;   // "art": the article's code and name
-    QString magacin;   // "art": the warehouse's name
-    QString partner;   // "par": name, address, city
-    QString pib;       // "par": the partner's tax number
-    QString tip;       // "sal": the partner type
-    bool period = true;  // "art", "par", "sal": a period line (the document editor's card has none)
-    QDate od, doDatuma;
-};
-
-namespace Predaja {
-// The kinds of the next result's columns, by position. Empty: the declared types of the
-// query's source columns decide (numbers, else text).
-extern QList<KolonaListe> Kolone;
-extern ZaglavljeStampe Zaglavlje;
-// Both back to empty: the viewer takes them when it loads.
-void resetuj();
-}  // namespace Predaja
 
 // The columns the viewer hides (width 14 twips) for a kind when the result has rows.
 QList<int> skriveneKolone(const QString& vrsta);
