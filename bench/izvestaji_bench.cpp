@@ -75,9 +75,11 @@ int main(int argc, char** argv) {
     k->txtFilter->setText(QStringLiteral("šabac"));
     const double filterUkljucen = ms([&] { k->chkFilter->setChecked(true); });
     const qint64 nadjeno = k->model()->ukupnoRedova();
+    const double raspored = ms([&] { k->Form_DblClick(); });
     const double filterIskljucen = ms([&] { k->chkFilter->setChecked(false); });
-    std::printf("dnevnik u pregledu: učitavanje %.0f ms, filter uključen %.0f ms (%lld redova), isključen %.0f ms (cilj <= 2000)\n",
-                ucitavanje, filterUkljucen, nadjeno, filterIskljucen);
+    std::printf("dnevnik u pregledu: učitavanje %.0f ms, filter uključen %.0f ms (%lld redova; od toga širine kolona %.0f ms), "
+                "isključen %.0f ms (cilj <= 2000)\n",
+                ucitavanje, filterUkljucen, nadjeno, raspored, filterIskljucen);
 
     // The card of the busiest article in warehouse 1 over every date.
     UlazKartice u;
