@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QInputDialog>
+#include <QMdiArea>
 #include <QMessageBox>
 #include <QProcess>
 #include <QRegularExpression>
@@ -161,4 +162,19 @@ CelijeXlsx citajXlsx(const QString& fajl) {
         c.brojevi[x.captured(1)] = !tekst;
     }
     return c;
+}
+
+std::unique_ptr<QMdiArea> napraviMdi() {
+    auto mdi = std::make_unique<QMdiArea>();
+    mdi->resize(1400, 900);
+    mdi->show();
+    RegistarProzora::postaviMdi(mdi.get());
+    return mdi;
+}
+
+void zatvoriMdi(std::unique_ptr<QMdiArea>& mdi) {
+    RegistarProzora::istovariSve();
+    RegistarProzora::zaboraviVrste();
+    RegistarProzora::postaviMdi(nullptr);
+    mdi.reset();
 }

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+class QMdiArea;
+
 // Every test runs in a temporary program folder with a fresh delivered database and
 // scripted dialogs.
 class RavoTest : public ::testing::Test {
@@ -71,3 +73,8 @@ struct CelijeXlsx {
 bool imaUnzip();
 QString izXlsx(const QString& fajl, const char* deo);
 CelijeXlsx citajXlsx(const QString& fajl);
+
+// A main window's MDI area for window tests, handed to the window registry; zatvoriMdi
+// unloads every window, forgets the window kinds and lets the area go.
+std::unique_ptr<QMdiArea> napraviMdi();
+void zatvoriMdi(std::unique_ptr<QMdiArea>& mdi);

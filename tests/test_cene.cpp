@@ -11,6 +11,8 @@
 #include "masterdata/KoloneZalihaCena.h"
 #include "masterdata/frmCene.h"
 #include "masterdata/frmCenovnici.h"
+#include "reports/Pregled.h"
+#include "reports/Pregledac.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -23,6 +25,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -690,4 +693,31 @@ TEST_F(CeneTest, TheFilterBoxKeepsItsOwnF12AndRightButton) {
         QApplication::processEvents();
         if (QWidget* m = QApplication::activePopupWidget()) m->close();
     }
+}
+
+// "Štam&pa": the comparative price list of every row the grid's query gives, no grouping.
+TEST_F(CeneTest, PrintsTheComparativePriceList) {
+    frmCene::postaviStampu(&Izvestaji::StampajCene);
+    frmCene* f = otvori();
+    EXPECT_TRUE(f->cmdStampa->isEnabled());
+    f->txtFilter->setText(QStringLiteral("a"));
+    f->chkFilter->setChecked(true);
+    f->chkFilter_Click();
+    const qint64 redova = f->model()->ukupnoRedova();
+    f->cmdStampa->click();
+    Izvestaji::Pregled* p = Izvestaji::Pregled::otvoren(QStringLiteral("DRIzvestaj"));
+    ASSERT_TRUE(p);
+    Izvestaji::Izvestaj r = p->izvestaj();
+    EXPECT_EQ(r.podaci.redovi.size(), redova);
+    EXPECT_TRUE(r.podaci.grupa.isEmpty());
+    EXPECT_EQ(r.kontrola("Section4", "Label1")->natpis, QStringLiteral("Uporedni cenovnik "));
+    EXPECT_EQ(r.kontrola("Section4", "Label2")->natpis,
+              QStringLiteral("Datum : ") + QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
+    EXPECT_TRUE(r.kontrola("Section4", "Label2")->vidljiv);
+    EXPECT_EQ(r.kontrola("Section6", "Line1")->sirina, r.sirina);
+    EXPECT_EQ(r.kontrola("Section3", "lblfakpftr1")->levo, r.sirina - 1290);
+    EXPECT_EQ(r.kontrola("Section6", "Label13")->natpis, f->model()->polja().at(2));
+    EXPECT_EQ(r.polozeno, r.sirina > 11000);
+    delete p;
+    frmCene::postaviStampu({});
 }

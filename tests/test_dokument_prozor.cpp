@@ -10,6 +10,8 @@
 #include "documents/ModelStavki.h"
 #include "documents/frmDokument.h"
 #include "documents/frmRegistratori.h"
+#include "reports/Pregledac.h"
+#include "reports/frmKartica.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -934,4 +936,31 @@ TEST_F(DokumentProzor, WhatTheSaveReads) {
     f->Text1[2]->setText(QStringLiteral("1,2,3"));
     EXPECT_FALSE(f->zaSnimanje());
     EXPECT_EQ(dijalozi.tekstovi().last(), QStringLiteral("Polje \"Kurs\" mora biti broj."));
+}
+
+// F5 in the item grid: the card of the current article in the document's warehouse opens in
+// the result viewer anew, with its column kinds and a printout header of the article and the
+// warehouse without a period line.
+TEST_F(DokumentProzor, F5CardOpensInTheResultViewer) {
+    frmKartica::registruj();
+    const qint64 d = ulazSaStavkama();
+    frmDokument* f = otvori(rUlaz, "chg", d);
+    ASSERT_TRUE(f);
+    ASSERT_GT(f->DataGrid1->model()->rowCount(), 0);
+    f->DataGrid1->setCurrentIndex(f->DataGrid1->model()->index(0, 1));
+    f->kartica();
+    auto* k = qobject_cast<frmKartica*>(RegistarProzora::nadji(QStringLiteral("frmKartica")));
+    ASSERT_TRUE(k);
+    EXPECT_EQ(k->vrsta(), QStringLiteral("art"));
+    EXPECT_TRUE(P::Naslov.startsWith(QStringLiteral("Kartica artikla ")));
+    EXPECT_EQ(k->model()->kolona(1).vrsta, VrstaKolone::Datum);
+    EXPECT_EQ(k->sirina(0), k->model()->rowCount() > 0 ? 14 : k->sirina(0));
+    const Izvestaji::StampaPregleda s = k->stampa();
+    EXPECT_FALSE(s.zaglavlje.period);
+    EXPECT_FALSE(s.zaglavlje.magacin.isEmpty());
+    EXPECT_TRUE(s.zaglavlje.artikal.startsWith(f->DataGrid1->model()->index(0, 1).data().toString()));
+    const Izvestaji::Izvestaj r = Izvestaji::pripremiStampu(s);
+    Izvestaji::Izvestaj kopija = r;
+    EXPECT_FALSE(kopija.kontrola(QStringLiteral("Section4"), QStringLiteral("Label3"))->vidljiv);  // no period line
+    EXPECT_TRUE(kopija.kontrola(QStringLiteral("Section4"), QStringLiteral("Label2"))->vidljiv);
 }

@@ -4,6 +4,7 @@
 #include "common/Dijalozi.h"
 #include "common/Formati.h"
 #include "common/Kolone.h"
+#include "common/PredajaIzvestaja.h"
 #include "common/Promenljive.h"
 #include "common/TabStrip.h"
 #include "common/Twips.h"
@@ -899,10 +900,19 @@ void frmDokument::kartica() {
     P::KarWhere = DeoUpita();
     P::KarOrder = DeoUpita(QStringLiteral(" order by t_datum, t_vre, t_id"));
     P::KarSmer = DeoUpita();
-    P::Naslov = QStringLiteral("Kartica artikla ") + model1_->vrednost(i.row(), 1).toString().toUpper() + QLatin1Char(' ') +
-                model1_->vrednost(i.row(), 2).toString().toUpper();
-    // The result viewer shows the card once it is part of the program.
-    if (RegistarProzora::postojiVrsta(QStringLiteral("frmKartica"))) p.korak([&] { RegistarProzora::prikazi(QStringLiteral("frmKartica")); });
+    // The viewer's column kinds and the printout's header (article and warehouse from the
+    // editor, no period line) go with the query; the viewer is loaded anew with them.
+    const QString sifra = model1_->vrednost(i.row(), 1).toString(), naziv = model1_->vrednost(i.row(), 2).toString();
+    Izvestaji::Predaja::Kolone = Izvestaji::koloneKartice();
+    Izvestaji::ZaglavljeStampe z;
+    z.artikal = sifra + QLatin1Char(' ') + naziv;
+    z.magacin = Sql::vrednost(QStringLiteral("SELECT m_naziv FROM magacin WHERE m_id = ?"), {mag}).toString();
+    z.period = false;
+    Izvestaji::Predaja::Zaglavlje = z;
+    const bool pregled = RegistarProzora::postojiVrsta(QStringLiteral("frmKartica"));
+    if (pregled && !p.korak([] { RegistarProzora::istovari(QStringLiteral("frmKartica")); })) return;
+    P::Naslov = QStringLiteral("Kartica artikla ") + sifra.toUpper() + QLatin1Char(' ') + naziv.toUpper();
+    if (pregled) p.korak([&] { RegistarProzora::prikazi(QStringLiteral("frmKartica")); });
 }
 
 void frmDokument::pripremiMeni(QMenu* meni) {
