@@ -920,11 +920,9 @@ void frmDokument::pripremiMeni(QMenu* meni) {
     static const char* const kStavke[] = {"mnuDokStavKarArt", "mnuDokStavPromPredznak"};
     static const char* const kZapamceno = "stanjePreTroskova";
     for (const char* ime : kStavke) {
-        QAction* a = meni->findChild<QAction*>(QString::fromLatin1(ime));
-        if (!a) {
-            for (QAction* x : meni->actions())
-                if (x->objectName() == QLatin1String(ime)) a = x;
-        }
+        QAction* a = nullptr;
+        for (QAction* x : meni->actions())
+            if (x->objectName() == QLatin1String(ime)) a = x;
         if (!a) continue;
         if (meniTroskova_) {
             if (!a->property(kZapamceno).isValid()) a->setProperty(kZapamceno, a->isEnabled());
