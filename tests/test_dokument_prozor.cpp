@@ -935,3 +935,19 @@ TEST_F(DokumentProzor, WhatTheSaveReads) {
     EXPECT_FALSE(f->zaSnimanje());
     EXPECT_EQ(dijalozi.tekstovi().last(), QStringLiteral("Polje \"Kurs\" mora biti broj."));
 }
+
+TEST_F(DokumentProzor, BothGridsKeepTheirWidthsPerFamily) {
+    frmDokument* f = otvori(rUsluge, "new");
+    f->DataGrid2->setColumnWidth(2, 321);
+    f->DataGrid1->setColumnWidth(2, 123);
+    f->cmdOdustani->click();
+    QApplication::processEvents();
+    f = otvori(rUsluge, "new");
+    EXPECT_EQ(f->DataGrid2->columnWidth(2), 321);
+    EXPECT_EQ(f->DataGrid1->columnWidth(2), 123);
+    f->cmdOdustani->click();
+    QApplication::processEvents();
+    // Another family keeps a layout of its own.
+    f = otvori(rNivelacija, "new", 0, "niv");
+    EXPECT_NE(f->DataGrid1->columnWidth(2), 123);
+}

@@ -575,7 +575,12 @@ bool frmDokument::otvori(Procedura& p) {
     }
     ucitavanje_ = false;
     // A service document lists the articles of the first warehouse, though its frame is hidden.
-    if (!pr.roba && !magacini_.isEmpty() && !p.korak([&] { postaviUpitStavki(magacini_.first().id); })) stavSelect_.clear();
+    if (!pr.roba && !magacini_.isEmpty()) {
+        if (p.korak([&] { postaviUpitStavki(magacini_.first().id); }))
+            osveziStavke();
+        else
+            stavSelect_.clear();
+    }
     osveziTroskove();
     // Warehouse fallback: the default warehouse (by its code), else the first.
     if (ComboMag->currentIndex() < 0 && ComboMag->count()) {
