@@ -951,3 +951,19 @@ TEST_F(DokumentProzor, BothGridsKeepTheirWidthsPerFamily) {
     f = otvori(rNivelacija, "new", 0, "niv");
     EXPECT_NE(f->DataGrid1->columnWidth(2), 123);
 }
+
+TEST_F(DokumentProzor, LeavingABoxWithNoNumberSaysSoAfterTheFocusMoved) {
+    frmDokument* f = otvori(rUsluge, "new");
+    mdi->show();
+    QApplication::setActiveWindow(mdi.get());
+    StvarnePoruke stvarne;
+    f->Text2[1]->setText(QStringLiteral("3"));
+    f->Text2[2]->setText(QStringLiteral("12x"));
+    f->Text2[2]->setFocus();
+    ASSERT_TRUE(f->Text2[2]->hasFocus());
+    f->Text2[3]->setFocus();
+    EXPECT_TRUE(stvarne.tekstovi.isEmpty());  // nothing inside the focus change
+    cekaj([&] { return !stvarne.tekstovi.isEmpty(); });
+    EXPECT_EQ(stvarne.tekstovi, QStringList{QStringLiteral("Polje \"Cena BP\" mora biti broj.")});
+    EXPECT_TRUE(frmDokument::instanca());
+}

@@ -1214,9 +1214,10 @@ bool frmDokument::eventFilter(QObject* o, QEvent* e) {
         if (auto* l = qobject_cast<QLineEdit*>(o)) QTimer::singleShot(0, l, &QLineEdit::selectAll);
         if (o == txtNap) QTimer::singleShot(0, txtNap, &QPlainTextEdit::selectAll);
     } else if (e->type() == QEvent::FocusOut) {
-        if (o == Text1[3]) Text1_LostFocus(3);
+        // Run once the focus has moved: what they may say opens no box inside the focus change.
+        if (o == Text1[3]) QTimer::singleShot(0, this, [this] { Text1_LostFocus(3); });
         for (int i = 0; i < 6; ++i)
-            if (o == Text2[i]) Text2_LostFocus(i);
+            if (o == Text2[i]) QTimer::singleShot(0, this, [this, i] { Text2_LostFocus(i); });
     }
     return ProzorListe::eventFilter(o, e);
 }
