@@ -130,6 +130,8 @@ struct Trosak {
     QString opis;
     double kolicina = 0, cena = 0, porez = 0, iznosPoreza = 0, osnovica = 0;
 };
+// The caption of cost box i (0 the description ... 5 the VAT base), as messages name it.
+QString poljeTroska(int i);
 // The boxes read: an empty box counts 0; a box without a number gives the message naming it.
 // The description's apostrophes become backquotes.
 std::optional<Trosak> procitajTrosak(const UnosTroska& u, QString* poruka);

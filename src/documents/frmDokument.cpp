@@ -975,15 +975,16 @@ void frmDokument::primeniSastavnicu() {
 
 void frmDokument::Text2_LostFocus(int indeks) {
     if (Text2[indeks]->text().isEmpty()) Text2[indeks]->setText(QStringLiteral("0"));
-    if (radniNalog() || (indeks != 2 && indeks != 3)) return;
-    QString greska;
-    std::optional<Trosak> t = procitajTrosak({Text2[0]->text(), Text2[1]->text(), Text2[2]->text(), Text2[3]->text(),
-                                              Text2[4]->text(), Text2[5]->text()},
-                                             &greska);
-    if (!t) {
-        poruka(greska);
+    // Only the box left is reported; another box's text is said when that box is left.
+    if (indeks > 0 && !ModelUnosa::broj(Text2[indeks]->text())) {
+        poruka(Brojevi::porukaNijeBroj(poljeTroska(indeks)));
         return;
     }
+    if (radniNalog() || (indeks != 2 && indeks != 3)) return;
+    std::optional<Trosak> t = procitajTrosak({Text2[0]->text(), Text2[1]->text(), Text2[2]->text(), Text2[3]->text(),
+                                              Text2[4]->text(), Text2[5]->text()},
+                                             nullptr);
+    if (!t) return;
     obracunajPorez(*t);
     Text2[4]->setText(tekstBroja(t->iznosPoreza));
     Text2[5]->setText(tekstBroja(t->osnovica));
