@@ -110,11 +110,9 @@ bool ucitajZaglavlje(qint64 dokumentId, StanjeDokumenta& s) {
     if (!q.next()) return false;
     s.dokumentId = dokumentId;
     const qint64 reg = q.value(0).toLongLong();
-    const bool nalog = s.profil.radniNalog();
+    // The kind is the document's own register's, whatever register the caller shows.
     s.profil = profil(reg);
-    // The register row may be gone; the document keeps what its own register says.
     if (!s.profil.postoji) s.profil.registratorId = reg;
-    if (nalog) s.profil.vrsta = Vrsta::RadniNalog;
     s.magacinId = q.value(1).toLongLong();
     s.partnerId = q.value(2).toLongLong();
     s.broj = q.value(3).toString();

@@ -60,7 +60,8 @@ double najnovijiKurs(const QString& sifraValute);
 // The warehouse of a work-order register's material-issue sub-register; none when it has none.
 std::optional<qint64> magacinMaterijala(qint64 registratorId);
 
-// A stored document's header into the state (and its register's profile from its own d_reg).
+// A stored document's header into the state, and the profile and kind of its own register
+// (d_reg), whatever register the caller shows.
 // False when the document does not exist (deleted meanwhile).
 bool ucitajZaglavlje(qint64 dokumentId, StanjeDokumenta& s);
 

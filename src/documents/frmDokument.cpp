@@ -340,7 +340,6 @@ bool frmDokument::otvori(Procedura& p) {
                 postoji = stanje_.profil.postoji;
             } else {
                 // The kind comes from the document's own register, whatever the tree shows.
-                stanje_.profil.vrsta = porodicaNaloga ? Vrsta::RadniNalog : Vrsta::RobaUlaz;
                 postoji = ucitajZaglavlje(dokId, stanje_);
             }
         }))
