@@ -5,6 +5,7 @@
 #include "common/Promenljive.h"
 #include "common/Prozor.h"
 #include "common/Stabla.h"
+#include "common/Twips.h"
 #include "data/Baza.h"
 #include "documents/ModelDokumenata.h"
 #include "documents/ModelStavki.h"
@@ -966,4 +967,26 @@ TEST_F(DokumentProzor, LeavingABoxWithNoNumberSaysSoAfterTheFocusMoved) {
     cekaj([&] { return !stvarne.tekstovi.isEmpty(); });
     EXPECT_EQ(stvarne.tekstovi, QStringList{QStringLiteral("Polje \"Cena BP\" mora biti broj.")});
     EXPECT_TRUE(frmDokument::instanca());
+}
+
+TEST_F(DokumentProzor, LayoutIsAppliedAtTheWidgetEdge) {
+    mdi->show();
+    frmDokument* f = otvori(rUlaz, "new");
+    const auto px = [f](double twips) { return Twips::uPiksele(twips, f); };
+    f->resize(px(12000), px(8000));
+    QApplication::processEvents();
+    const double w = Twips::uTwips(f->width(), f), h = Twips::uTwips(f->height(), f);
+    const auto r = Urednik::rasporedDokumenta(w, h, true, false);
+    for (const char* ime : {"Frame1", "Frame2", "Frame3", "DataGrid1", "cmdSnimi", "txtNap", "ComboCen"}) {
+        SCOPED_TRACE(ime);
+        QWidget* c = f->findChild<QWidget*>(QString::fromLatin1(ime));
+        ASSERT_TRUE(c);
+        const Urednik::Mesto& m = r[QString::fromLatin1(ime)];
+        EXPECT_EQ(c->geometry(), QRect(px(m.levo), px(m.vrh), px(m.sirina), px(m.visina)));
+    }
+    // A client area too small for the fixed parts: sizes stay at zero, and no box.
+    f->resize(20, 20);
+    QApplication::processEvents();
+    EXPECT_GE(f->DataGrid1->width(), 0);
+    EXPECT_TRUE(dijalozi.prikazano.isEmpty());
 }
