@@ -11,6 +11,7 @@
 #include "documents/ModelStavki.h"
 #include "documents/frmDokument.h"
 #include "documents/frmRegistratori.h"
+#include "masterdata/frmNovi.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -989,4 +990,20 @@ TEST_F(DokumentProzor, LayoutIsAppliedAtTheWidgetEdge) {
     QApplication::processEvents();
     EXPECT_GE(f->DataGrid1->width(), 0);
     EXPECT_TRUE(dijalozi.prikazano.isEmpty());
+}
+
+TEST_F(DokumentProzor, PlusCreatesAPartnerAndSelectsItById) {
+    frmNovi::registruj();
+    frmDokument* f = otvori(rIzlaz, "chg", ulazSaStavkama());
+    ASSERT_TRUE(f);
+    f->cmdNoviPartner->click();
+    auto* novi = qobject_cast<frmNovi*>(RegistarProzora::nadji(QStringLiteral("frmNovi")));
+    ASSERT_TRUE(novi);
+    novi->Text1(0)->setText(QStringLiteral("Alfa"));  // the name of a partner that exists
+    novi->cmdSnimi_Click();
+    QApplication::processEvents();
+    const qint64 id = Sql::vrednost(QStringLiteral("SELECT max(p_id) FROM partneri")).toLongLong();
+    EXPECT_EQ(f->stanje().partnerId, id);
+    EXPECT_EQ(f->ComboPar->currentIndex(), f->ComboPar->findData(QVariant::fromValue(id)));
+    EXPECT_EQ(f->stanje().mod, QStringLiteral("chg"));  // the document's own mode is kept
 }
