@@ -8,8 +8,11 @@
 
 #include <QAbstractItemModel>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <algorithm>
 #include <cstdio>
+#include <memory>
+#include <sqlite3.h>
 
 #include "data/Baza.h"
 
@@ -292,6 +295,54 @@ double najboljeMs(int n, const std::function<void()>& f) {
         naj = std::min(naj, t.nsecsElapsed() / 1e6);
     }
     return naj;
+}
+
+double goloMs(const QString& sql, const QVariantList& vrednosti, int redova, int n) {
+    sqlite3* h = nullptr;
+    const QByteArray fajl = QFileInfo(Baza::putanja()).absoluteFilePath().toUtf8();
+    if (sqlite3_open_v2(fajl.constData(), &h, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        std::printf("golo: %s\n", h ? sqlite3_errmsg(h) : "nema veze");
+        sqlite3_close(h);
+        return 0;
+    }
+    const std::unique_ptr<sqlite3, int (*)(sqlite3*)> veza(h, sqlite3_close);
+    const QByteArray tekst = sql.toUtf8();
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(h, tekst.constData(), int(tekst.size()), &st, nullptr) != SQLITE_OK) {
+        std::printf("golo: %s\n", sqlite3_errmsg(h));
+        return 0;
+    }
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> naredba(st, sqlite3_finalize);
+    for (int i = 0; i < vrednosti.size(); ++i) {
+        const QVariant& v = vrednosti.at(i);
+        if (v.isNull()) sqlite3_bind_null(st, i + 1);
+        else if (v.metaType().id() == QMetaType::Double) sqlite3_bind_double(st, i + 1, v.toDouble());
+        else if (v.canConvert<qlonglong>() && v.metaType().id() != QMetaType::QString) sqlite3_bind_int64(st, i + 1, v.toLongLong());
+        else {
+            const QByteArray t = v.toString().toUtf8();
+            sqlite3_bind_text(st, i + 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        }
+    }
+    double zbir = 0;
+    const double ms = najboljeMs(n, [&] {
+        sqlite3_reset(st);
+        int procitano = 0;
+        while ((redova < 0 || procitano < redova) && sqlite3_step(st) == SQLITE_ROW) {
+            ++procitano;
+            for (int k = 0; k < sqlite3_column_count(st); ++k) {
+                if (sqlite3_column_type(st, k) == SQLITE_TEXT) zbir += sqlite3_column_bytes(st, k);
+                else zbir += sqlite3_column_double(st, k);
+            }
+        }
+    });
+    if (zbir == 1e300) std::puts("");
+    return ms;
+}
+
+void ispisi(const char* naziv, double ms, double golo, const char* cilj) {
+    std::printf("%-58s %9.2f ms   golo %9.2f ms   odnos %5.2f%s%s%s\n", naziv, ms, golo, golo > 0 ? ms / golo : 0.0,
+                *cilj ? "   (cilj " : "", cilj, *cilj ? ")" : "");
+    std::fflush(stdout);
 }
 
 }  // namespace Firma

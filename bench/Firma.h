@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariant>
 #include <functional>
 
 class QAbstractItemModel;
@@ -51,5 +52,15 @@ Podaci pripremiMerenje(int argc, char** argv, const QString& folder);
 void procitajPrviEkran(const QAbstractItemModel& m);
 // The best of n runs of f, in milliseconds.
 double najboljeMs(int n, const std::function<void()>& f);
+
+// The baseline of a figure: the statement on a fresh connection to the open database's
+// file with SQLite's default settings (no pragma, none of the program's functions or its
+// collation), its rows stepped and every column read (at most redova rows; -1 all); the
+// best of n runs, in milliseconds.
+double goloMs(const QString& sql, const QVariantList& vrednosti = {}, int redova = -1, int n = 5);
+
+// One line of a benchmark's table: the figure, its baseline and their ratio, and the goal
+// (a ratio when cilj starts with "odnos", otherwise in milliseconds; empty: none).
+void ispisi(const char* naziv, double ms, double golo, const char* cilj = "");
 
 }  // namespace Firma

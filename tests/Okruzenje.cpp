@@ -12,6 +12,9 @@
 #include <QFile>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -113,4 +116,29 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
+}
+
+bool imaUnzip() { return !QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty(); }
+
+QString izXlsx(const QString& fajl, const char* deo) {
+    QProcess p;
+    p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), fajl, QString::fromLatin1(deo)});
+    p.waitForFinished();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+CelijeXlsx citajXlsx(const QString& fajl) {
+    CelijeXlsx c;
+    c.list = izXlsx(fajl, "xl/worksheets/sheet1.xml");
+    static const QRegularExpression celija(QStringLiteral("<c r=\"([A-Z]+[0-9]+)\"([^>]*)>(.*?)</c>"));
+    for (auto m = celija.globalMatch(c.list); m.hasNext();) {
+        const auto x = m.next();
+        const bool tekst = x.captured(2).contains(QStringLiteral("inlineStr")) || x.captured(2).contains(QStringLiteral("t=\"s\""));
+        QString v = x.captured(3);
+        v.remove(QRegularExpression(QStringLiteral("<[^>]+>")));
+        c.vrednosti[x.captured(1)] =
+            v.replace(QStringLiteral("&amp;"), QStringLiteral("&")).replace(QStringLiteral("&apos;"), QStringLiteral("'"));
+        c.brojevi[x.captured(1)] = !tekst;
+    }
+    return c;
 }

@@ -3,6 +3,7 @@
 #include "common/Dijalozi.h"
 
 #include <QPointer>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -58,3 +59,13 @@ private:
     QTimer tajmer_;
     QPointer<QWidget> poslednja_;
 };
+// The cells of a workbook's sheet by reference ("A1"), read with unzip: the text of each
+// cell, and whether it holds a number. The sheet's own XML is kept for further checks.
+struct CelijeXlsx {
+    QHash<QString, QString> vrednosti;
+    QHash<QString, bool> brojevi;
+    QString list;
+};
+bool imaUnzip();
+QString izXlsx(const QString& fajl, const char* deo);
+CelijeXlsx citajXlsx(const QString& fajl);

@@ -3,6 +3,9 @@
 #include "app/Procesi.h"
 #include "common/Promenljive.h"
 #include "data/Baza.h"
+#include "stock/Zalihe.h"
+
+#include <QSqlQuery>
 
 void ZaliheTest::SetUp() {
     RavoTest::SetUp();
@@ -85,3 +88,19 @@ double ZaliheTest::cenaUlaza(qint64 dok, qint64 art) {
 }
 
 qint64 ZaliheTest::broj(const QString& upit, const QVariantList& v) { return Sql::vrednost(upit, v).toLongLong(); }
+
+QList<QVariantList> ZaliheTest::stanjeZaliha() {
+    QList<QVariantList> r;
+    QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT z_art, z_1, z_2 FROM zalihe ORDER BY z_art"));
+    while (q.next()) r << QVariantList{q.value(0), q.value(1).toDouble(), q.value(2).toDouble()};
+    return r;
+}
+
+QList<QVariantList> ZaliheTest::prebrojanoStanje() {
+    Transakcija t;
+    Zalihe::prebroj(1);
+    Zalihe::prebroj(2);
+    const QList<QVariantList> r = stanjeZaliha();
+    t.ponisti();
+    return r;
+}

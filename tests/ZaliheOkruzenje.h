@@ -27,6 +27,10 @@ protected:
     static double cenaIzlaza(qint64 dok, qint64 art);
     static double cenaUlaza(qint64 dok, qint64 art);
     static qint64 broj(const QString& upit, const QVariantList& v = {});
+    // Every article's stock in warehouses 1 and 2 as stored, and as a full recount of both
+    // makes it (the recount itself rolled back).
+    static QList<QVariantList> stanjeZaliha();
+    static QList<QVariantList> prebrojanoStanje();
 
     qint64 rUlaz = 0, rIzlaz = 0, rPrenos = 0, rNarudzbina = 0, rNivelacija = 0, rTroskovi = 0, rUsluge = 0;
 };

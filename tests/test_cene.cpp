@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -322,6 +323,37 @@ TEST_F(CeneTest, ABoxAfterEnterInAPriceCellLeavesTheGridUsable) {
     EXPECT_DOUBLE_EQ(f->model()->vrednost(r, 5).toDouble(), 7.25);
 }
 
+// A list whose price column is missing (a database damaged outside the program): the grid
+// opens without it and the other lists' prices are shown and written as usual.
+TEST_F(CeneTest, OpensWithoutAListWhoseColumnIsMissing) {
+    const qint64 mp = K::otvoriCenovnik(QStringLiteral("MP"), QStringLiteral("MP"));
+    Sql::izvrsi(QStringLiteral("ALTER TABLE cene DROP COLUMN ") + Sql::kolonaCena(vp));
+    frmCene* f = otvori();
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(dijalozi.prikazano.isEmpty()) << dijalozi.tekstovi().join(" / ").toStdString();
+    QStringList naslovi;
+    for (int i = 0; i < f->model()->columnCount(); ++i) naslovi << f->model()->headerData(i, Qt::Horizontal).toString();
+    EXPECT_EQ(naslovi, (QStringList{QStringLiteral("c_art"), P::AliasSifra, P::AliasNaziv, QStringLiteral("VRSTA"),
+                                    QStringLiteral("Osnovni_cenovnik"), QStringLiteral("MP")}));
+    EXPECT_EQ(f->model()->rowCount(), int(std::size(kArtikli)));
+    EXPECT_TRUE(f->model()->setData(f->model()->index(red(f, 7), 5), QStringLiteral("3,5")));
+    EXPECT_DOUBLE_EQ(cena(7, mp), 3.5);
+}
+
+// A grid load the database refuses shows the short error box with the error's text.
+TEST_F(CeneTest, AFailedLoadShowsTheShortBox) {
+    Sql::izvrsi(QStringLiteral("DROP TABLE vrste"));
+    frmCene* f = otvori();
+    ASSERT_TRUE(f);
+    ASSERT_EQ(dijalozi.prikazano.size(), 1);
+    const QString t = dijalozi.prikazano.first().tekst;
+    EXPECT_TRUE(t.startsWith(QStringLiteral("Greška : "))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("no such table: vrste"))) << t.toStdString();
+    EXPECT_TRUE(t.endsWith(QStringLiteral("\nDa li želite da nastavite?"))) << t.toStdString();
+    EXPECT_EQ(dijalozi.prikazano.first().dugmad, Dijalozi::Dugmad::DaNe);
+    EXPECT_EQ(f->model()->rowCount(), 0);
+}
+
 TEST_F(CeneTest, SortTogglesAndTheSharedOrder) {
     struct Slucaj {
         const char* ime;
@@ -497,7 +529,7 @@ TEST_F(CeneTest, AColumnDroppedUnderTheOpenGrid) {
 }
 
 TEST_F(CeneTest, WorkbookOfTheRowsAsShown) {
-    if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty()) GTEST_SKIP() << "unzip is needed to read the workbook";
+    if (!imaUnzip()) GTEST_SKIP() << "unzip is needed to read the workbook";
     frmCene* f = otvori();
     f->txtFilter->setText(QStringLiteral("a"));
     f->chkFilter->setChecked(true);
@@ -514,26 +546,12 @@ TEST_F(CeneTest, WorkbookOfTheRowsAsShown) {
     EXPECT_EQ(f->model()->rowCount(), redova);
     EXPECT_EQ(f->DataGrid1->currentIndex().row(), sredina);
 
-    auto procitaj = [&](const char* deo) {
-        QProcess p;
-        p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), fajl, QString::fromLatin1(deo)});
-        p.waitForFinished();
-        return QString::fromUtf8(p.readAllStandardOutput());
-    };
-    EXPECT_TRUE(procitaj("xl/workbook.xml").contains(QStringLiteral("name=\"Sheet1\"")));
-    const QString list = procitaj("xl/worksheets/sheet1.xml");
+    EXPECT_TRUE(izXlsx(fajl, "xl/workbook.xml").contains(QStringLiteral("name=\"Sheet1\"")));
     // Cells by reference: numbers as <v>, text inline.
-    QHash<QString, QString> celije;
-    QHash<QString, bool> brojevi;
-    static const QRegularExpression c(QStringLiteral("<c r=\"([A-Z]+[0-9]+)\"([^>]*)>(.*?)</c>"));
-    for (auto m = c.globalMatch(list); m.hasNext();) {
-        const auto x = m.next();
-        const bool tekst = x.captured(2).contains(QStringLiteral("inlineStr")) || x.captured(2).contains(QStringLiteral("t=\"s\""));
-        QString v = x.captured(3);
-        v.remove(QRegularExpression(QStringLiteral("<[^>]+>")));
-        celije[x.captured(1)] = v.replace(QStringLiteral("&amp;"), QStringLiteral("&")).replace(QStringLiteral("&apos;"), QStringLiteral("'"));
-        brojevi[x.captured(1)] = !tekst;
-    }
+    const CelijeXlsx x = citajXlsx(fajl);
+    const QString& list = x.list;
+    const QHash<QString, QString>& celije = x.vrednosti;
+    const QHash<QString, bool>& brojevi = x.brojevi;
     EXPECT_EQ(celije.value("A1"), QStringLiteral("c_art"));
     EXPECT_EQ(celije.value("B1"), QStringLiteral("ŠIFRA"));
     EXPECT_EQ(celije.value("E1"), QStringLiteral("Osnovni_cenovnik"));
@@ -568,8 +586,9 @@ TEST_F(CeneTest, ClosingTheRegisterEnablesTheGridEvenAfterAFailedStep) {
     frmCene* f = otvori();
     f->cmdCenovnici_Click();
     ASSERT_FALSE(f->isEnabled());
-    // Another instance's damage: a list whose column is gone.
-    Sql::izvrsi(QStringLiteral("ALTER TABLE cene DROP COLUMN ") + Sql::kolonaCena(vp));
+    // Damage done outside the program: the grid's query cannot run (a list whose column is
+    // gone is only left out now).
+    Sql::izvrsi(QStringLiteral("DROP TABLE vrste"));
     dijalozi.odgovori = {Dijalozi::Odgovor::Ne};
     RegistarProzora::istovari(QStringLiteral("frmCenovnici"));
     EXPECT_TRUE(f->isEnabled());
@@ -581,4 +600,35 @@ TEST_F(CeneTest, ClosingTheRegisterEnablesTheGridEvenAfterAFailedStep) {
     dijalozi.prikazano.clear();
     RegistarProzora::istovari(QStringLiteral("frmCenovnici"));
     EXPECT_TRUE(dijalozi.prikazano.isEmpty());
+}
+
+TEST_F(CeneTest, TheFilterBoxKeepsItsOwnF12AndRightButton) {
+    frmCene* f = otvori();
+    auto desni = [](QWidget* w) {
+        QMouseEvent e(QEvent::MouseButtonPress, QPointF(2, 2), w->mapToGlobal(QPointF(2, 2)), Qt::RightButton, Qt::RightButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    };
+    struct Slucaj {
+        QWidget* w;
+        bool tastatura;
+        const char* aktivna;  // what AktivnaForma names afterwards
+    };
+    const Slucaj slucajevi[] = {
+        {f->txtFilter, true, "drugi"},
+        {f->txtFilter, false, "drugi"},
+        {f->DataGrid1, true, "frmCene"},
+        {f->DataGrid1->viewport(), false, "frmCene"},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.w->objectName().toStdString() + (s.tastatura ? " F12" : " right button"));
+        P::AktivnaForma = QStringLiteral("drugi");
+        if (s.tastatura)
+            kucaj(s.w, Qt::Key_F12);
+        else
+            desni(s.w);
+        EXPECT_EQ(P::AktivnaForma, QString::fromLatin1(s.aktivna));
+        QApplication::processEvents();
+        if (QWidget* m = QApplication::activePopupWidget()) m->close();
+    }
 }

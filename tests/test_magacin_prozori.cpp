@@ -288,3 +288,41 @@ TEST_F(RegistriTest, EnterWalksThroughTheFieldsToSnimi) {
     EXPECT_EQ(f->mod(), QStringLiteral("new"));
     EXPECT_TRUE(dijalozi.prikazano.isEmpty());
 }
+
+// A stored name longer than the fields let the user type is shown and saved whole when
+// another field of the warehouse or the price list is changed.
+TEST_F(RegistriTest, AStoredNameLongerThanTheFieldIsKeptWhole) {
+    const QString dugo = QStringLiteral("Magacin ") + QString(52, QLatin1Char('M'));
+    Sql::izvrsi(QStringLiteral("UPDATE magacin SET m_naziv = ? WHERE m_id = 1"), {dugo});
+    Sql::izvrsi(QStringLiteral("UPDATE cenovnici SET c_naziv = ? WHERE c_id = 1"), {dugo});
+    struct Slucaj {
+        const char* prozor;
+        int polje;  // changed before Snimi
+        const char* upit;
+    };
+    const Slucaj slucajevi[] = {
+        {"frmMagacin", 2, "SELECT m_naziv FROM magacin WHERE m_id = 1"},
+        {"frmCenovnici", 1, "SELECT c_naziv FROM cenovnici WHERE c_id = 1"},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.prozor);
+        auto* r = static_cast<RegistarProzor*>(RegistarProzora::prikazi(QString::fromLatin1(s.prozor)));
+        ASSERT_TRUE(r);
+        auto* lista = r->findChild<QListWidget*>();
+        const QList<QLineEdit*> polja = r->findChildren<QLineEdit*>();
+        ASSERT_TRUE(lista);
+        const int red = int(stavke(lista).indexOf(dugo));
+        ASSERT_GE(red, 0);
+        lista->setCurrentRow(red);
+        r->cmdIzmena_Click();
+        QLineEdit* naziv = nullptr;
+        for (QLineEdit* e : polja)
+            if (e->text() == dugo) naziv = e;
+        ASSERT_TRUE(naziv);
+        for (QLineEdit* e : polja)
+            if (e->objectName() == QStringLiteral("Text1_%1").arg(s.polje)) e->setText(QStringLiteral("Nova"));
+        r->cmdSnimi_Click();
+        EXPECT_EQ(Sql::vrednost(QString::fromLatin1(s.upit)).toString(), dugo);
+        r->istovari();
+    }
+}

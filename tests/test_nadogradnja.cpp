@@ -325,7 +325,18 @@ TEST_F(NadogradnjaTest, BlockCannotEndItsTransaction) {
                              "/* napomena */ COMMIT",
                              "ATTACH DATABASE 'druga.db' AS druga",
                              "DETACH DATABASE druga",
-                             "VACUUM"};
+                             "VACUUM",
+                             // Reached after an empty statement, another statement or a comment.
+                             ";COMMIT",
+                             " ; ;  commit",
+                             "/* a */ ; /* b */ END",
+                             "INSERT INTO nt VALUES (5); COMMIT; INSERT INTO nt VALUES (6)",
+                             "SELECT 1;;ATTACH 'druga.db' AS druga",
+                             ";vacuum",
+                             "/**/Vacuum main",
+                             "SELECT 1; VACUUM INTO 'kopija.db'",
+                             "UPDATE nt SET a = 1;--\nROLLBACK"};
+    Sql::izvrsi(QStringLiteral("CREATE TABLE nt (a INTEGER)"));
     for (const char* naredba : naredbe) {
         SCOPED_TRACE(naredba);
         EXPECT_TRUE(Nadogradnja::upravljaTransakcijom(QString::fromLatin1(naredba)));
@@ -347,16 +358,38 @@ TEST_F(NadogradnjaTest, BlockCannotEndItsTransaction) {
         EXPECT_EQ(Transakcija::dubina(), 0);
         EXPECT_TRUE(Sql::vrednost(QStringLiteral("SELECT p_upgrade FROM procesi WHERE p_id = ?"), {P::ProcesID}).isNull());
         EXPECT_FALSE(QFile::exists(putanja(QStringLiteral("druga.db"))));
+        EXPECT_FALSE(QFile::exists(putanja(QStringLiteral("kopija.db"))));
         // The connection is still usable for a write of its own.
         Transakcija t;
         Sql::izvrsi(QStringLiteral("INSERT INTO nt VALUES (9)"));
         t.potvrdi();
     }
     for (const char* obicna : {"INSERT INTO nt VALUES (1)", "UPDATE nt SET a = 1", "CREATE TABLE ends (a)",
-                               "DELETE FROM nt WHERE a IN (SELECT a FROM nt)", "  /* COMMIT */ UPDATE nt SET a = 2"}) {
+                               "DELETE FROM nt WHERE a IN (SELECT a FROM nt)", "  /* COMMIT */ UPDATE nt SET a = 2",
+                               "UPDATE nt SET a = 1; -- COMMIT", "SELECT 'COMMIT; VACUUM'", "SELECT 1 AS vacuum_"}) {
         SCOPED_TRACE(obicna);
         EXPECT_FALSE(Nadogradnja::upravljaTransakcijom(QString::fromLatin1(obicna)));
     }
+}
+
+// Every statement SQLite compiles from a line runs in turn, after its own check; the log line
+// counts the rows they changed themselves (a trigger's rows are not counted).
+TEST_F(NadogradnjaTest, EveryStatementOfALineRunsInTurn) {
+    Sql::izvrsi(QStringLiteral("CREATE TABLE nt (a INTEGER)"));
+    Sql::izvrsi(QStringLiteral("CREATE TABLE nt3 (a INTEGER)"));
+    Sql::izvrsi(QStringLiteral("CREATE TRIGGER nt_t AFTER UPDATE ON nt BEGIN INSERT INTO nt3 VALUES (new.a); END"));
+    pisiFajl(QStringLiteral("ravoupgrade.ini"),
+             blok("[upgrade:0001]", "", "INSERT INTO nt VALUES (1); INSERT INTO nt VALUES (2)\r\n"
+                                        ";UPDATE nt SET a = a + 10 /* ; */;\r\n"
+                                        "CREATE TABLE nt2 (b); INSERT INTO nt2 VALUES (1)\r\n"));
+    dijalozi.odgovori = {O::Da};
+    pokreni();
+    EXPECT_EQ(tabele(), "nt=11,12 nt2");
+    EXPECT_EQ(upgradeLog(), (std::vector<std::string>{
+                                "Upgrade: INSERT INTO nt VALUES (1); INSERT INTO nt VALUES (2), records affected 2",
+                                "Upgrade: ;UPDATE nt SET a = a + 10 /* ; */;, records affected 2",
+                                "Upgrade: CREATE TABLE nt2 (b); INSERT INTO nt2 VALUES (1), records affected 1"}));
+    EXPECT_EQ(Nadogradnja::poslednjiPrimenjen().toStdString(), "0001]");
 }
 
 // Another instance that started with this one applied a block after this one read the file:

@@ -17,6 +17,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -245,6 +247,33 @@ TEST_F(Novi, EnterKeyMovesTheFocusAndEscLeaves) {
     EXPECT_EQ(broj(QStringLiteral("log")), 0);
 }
 
+// The dialogs of their own open centred on the main window, wherever it stands, and the
+// record editor's rule that keeps it within the main window leaves it there.
+TEST_F(Novi, DialogsOpenCentredOnTheMainWindow) {
+    QWidget glavni;
+    glavni.setGeometry(220, 160, 1100, 800);
+    glavni.show();
+    RegistarProzora::postaviGlavni(&glavni);
+    struct Slucaj {
+        const char* ime;
+        std::function<Prozor*()> otvori;
+    };
+    const Slucaj slucajevi[] = {
+        {"record editor", [&] { return otvori("fir", ""); }},
+        {"about", [] { return RegistarProzora::prikazi(QStringLiteral("frmAbout")); }},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.ime);
+        Prozor* d = s.otvori();
+        ASSERT_TRUE(d);
+        QApplication::processEvents();
+        const QPoint razlika = d->frameGeometry().center() - glavni.frameGeometry().center();
+        EXPECT_LE(razlika.manhattanLength(), 4) << razlika.x() << "," << razlika.y();
+        d->istovari();
+    }
+    RegistarProzora::postaviGlavni(nullptr);
+}
+
 // ------------------------------------------------------------------ own firm
 
 TEST_F(Novi, OwnFirmLoadsAndUpdatesTheRowOfTheSettingWhateverTheMode) {
@@ -289,6 +318,36 @@ TEST_F(Novi, OwnFirmWithoutItsRowIsRefused) {
     EXPECT_EQ(dijalozi.tekstovi().last(), QStringLiteral("Podatak koji menjate više ne postoji."));
     EXPECT_EQ(f->Text1(0)->text(), QStringLiteral("X"));
     EXPECT_TRUE(logovi().isEmpty());
+}
+
+// Enter on Save, with real boxes: a refused check leaves the dialog open with the focus on
+// the field at fault; a save that closes the dialog from inside the key press leaves
+// nothing behind.
+TEST_F(Novi, EnterOnSaveWithRealBoxes) {
+    StvarnePoruke poruke;
+    P::FirmaID = 9;
+    frmNovi* f = otvori("fir", "");
+    ASSERT_TRUE(f);
+    QPointer<frmNovi> ziv(f);
+    auto enterNaSnimi = [&] {
+        f->dugmeSnimi()->setFocus();
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(f->dugmeSnimi(), &enter);
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    };
+    f->Text1(0)->setText(QStringLiteral("X"));
+    enterNaSnimi();
+    EXPECT_EQ(poruke.tekstovi, QStringList{QStringLiteral("Podatak koji menjate više ne postoji.")});
+    ASSERT_TRUE(ziv);
+    otvorenZaIspravku(f);
+    EXPECT_EQ(f->focusWidget(), f->Text1(0));
+    Sql::izvrsi(QStringLiteral("UPDATE firma SET f_id = 9"));
+    poruke.tekstovi.clear();
+    enterNaSnimi();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(poruke.tekstovi.isEmpty());
+    EXPECT_FALSE(ziv);
+    EXPECT_EQ(red(QStringLiteral("SELECT f_naziv FROM firma WHERE f_id = 9")), QStringList{"X"});
 }
 
 // ------------------------------------------------------------------ article
@@ -666,7 +725,8 @@ TEST_F(NoviPodesavanja, BadValuesAreRefusedBeforeTheFileIsWritten) {
         const char* kljuc;
     };
     const Slucaj slucajevi[] = {{0, "x", "FirmaID"}, {2, "99999", "Decimale"}, {9, "32.13.2020", "datumod"},
-                                {10, "", "datumdo"}};
+                                {10, "", "datumdo"}, {2, "-1", "Decimale"}, {2, "16", "Decimale"},
+                                {2, "2,5", "Decimale"}};
     Podesavanja::pisi(putanja(QStringLiteral("ravo.ini")));
     const QString pre = ini();
     for (const Slucaj& s : slucajevi) {
@@ -727,6 +787,36 @@ TEST_F(NoviPodesavanja, ANewDatabaseAsksForARestart) {
         // The program goes on with the database it opened at start.
         EXPECT_EQ(Baza::putanja(), putanja(QStringLiteral("db/ravo.db")));
     }
+}
+
+// A save whose file cannot be written asks for no restart, and leaves none pending for the
+// next save, which writes the database the program has.
+TEST_F(NoviPodesavanja, AFailedSaveLeavesNoRestartPending) {
+    const QString restart = QStringLiteral("Promenili ste bazu podataka\nMorate ponovo pokrenuti program!");
+    Podesavanja::postaviPodrazumevane(folder->path());
+    Podesavanja::pisi(putanja(QStringLiteral("ravo.ini")));
+    frmNovi* f = otvoriPodesavanja();
+    ASSERT_TRUE(f);
+    const QString baza = f->Text1(3)->text(), veza = f->Text1(4)->text();
+    f->Text1(3)->setText(QStringLiteral("/tmp/druga.db"));
+    f->Text1(4)->setText(QStringLiteral("Driver={SQLite};Dbq=/tmp/druga.db;"));
+    // A folder stands where the file is to be written.
+    const QString fajl = putanja(QStringLiteral("ravo.ini"));
+    ASSERT_TRUE(QFile::rename(fajl, fajl + QStringLiteral(".stari")));
+    ASSERT_TRUE(QDir().mkdir(fajl));
+    f->cmdSnimi_Click();
+    otvorenZaIspravku(f);
+    EXPECT_TRUE(dijalozi.tekstovi().last().startsWith(QStringLiteral("Greška : ")));
+    EXPECT_FALSE(dijalozi.tekstovi().contains(restart));
+    ASSERT_TRUE(QDir().rmdir(fajl));
+    ASSERT_TRUE(QFile::rename(fajl + QStringLiteral(".stari"), fajl));
+    // The user puts the database back and saves.
+    f->Text1(3)->setText(baza);
+    f->Text1(4)->setText(veza);
+    f->cmdSnimi_Click();
+    EXPECT_FALSE(otvoren());
+    EXPECT_FALSE(dijalozi.tekstovi().contains(restart));
+    EXPECT_TRUE(ini().contains(QStringLiteral("Dbq=") + baza));
 }
 
 TEST(NoviBrojevi, CommaAndPoint) {
@@ -902,6 +992,139 @@ TEST_F(Novi, AccountFieldsHaveTheirLimits) {
     EXPECT_EQ(f->Text1(1)->maxLength(), 32767);
 }
 
+// A stored text longer than what its field lets the user type is shown and saved whole,
+// when another field is changed and when nothing is.
+TEST_F(Novi, AStoredTextLongerThanTheTypingLimitIsKeptWhole) {
+    const QString naziv60 = QString(60, QLatin1Char('N'));
+    const QString konto20 = QStringLiteral("24100000000000000009");
+    const QString opis300 = QString(300, QLatin1Char('o'));
+    const qint64 partner = Sql::ubaci(QStringLiteral("INSERT INTO partneri (p_naziv, p_adresa, p_tip) VALUES (?, 'Stara', 5)"), {naziv60});
+    Sql::izvrsi(QStringLiteral("INSERT INTO kontniplan (k_id, k_konto, k_opis) VALUES (8, ?, ?)"), {konto20, opis300});
+    ProbniPartneri partneri;
+    partneri.tekuci = partner;
+    ProbniKontni kontni;
+    kontni.tekuci = {8, konto20, opis300};
+    struct Slucaj {
+        const char* opis;
+        const char* vrsta;
+        PozivalacEditora* pozivalac;
+        int izmena;           // the field changed before Save; -1: none
+        const char* upit;     // the stored texts afterwards
+        QStringList zapis;
+    };
+    const Slucaj slucajevi[] = {
+        {"partner, address changed", "par", &partneri, 1, "SELECT p_naziv, p_adresa FROM partneri WHERE p_id = ?",
+         {naziv60, QStringLiteral("Nova")}},
+        {"account, nothing changed", "kon", &kontni, -1, "SELECT k_konto, k_opis FROM kontniplan WHERE k_id = ?",
+         {konto20, opis300}},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.opis);
+        frmNovi* f = otvori(s.vrsta, "chg", s.pozivalac);
+        ASSERT_TRUE(f);
+        EXPECT_EQ(polja(f).mid(0, 2), (QStringList{s.zapis[0], s.izmena < 0 ? s.zapis[1] : QStringLiteral("Stara")}));
+        if (s.izmena >= 0) f->Text1(s.izmena)->setText(QStringLiteral("Nova"));
+        f->cmdSnimi_Click();
+        EXPECT_FALSE(otvoren());
+        EXPECT_EQ(red(QString::fromLatin1(s.upit), {s.pozivalac == &partneri ? partner : 8}), s.zapis);
+    }
+}
+
+// The typing limit of a field that holds a longer stored text: it may be shortened, but
+// typing never lengthens it, and once within the limit the limit holds again.
+TEST_F(Novi, TypingIntoALongStoredTextNeverLengthensIt) {
+    ProbniKontni kontni;
+    const QString konto20 = QStringLiteral("24100000000000000009");
+    Sql::izvrsi(QStringLiteral("INSERT INTO kontniplan (k_id, k_konto, k_opis) VALUES (8, ?, 'x')"), {konto20});
+    kontni.tekuci = {8, konto20, QStringLiteral("x")};
+    frmNovi* f = otvori("kon", "chg", &kontni);
+    ASSERT_TRUE(f);
+    QLineEdit* e = f->Text1(0);
+    auto kucaj = [e](int taster, const QString& tekst = {}) {
+        QKeyEvent k(QEvent::KeyPress, taster, Qt::NoModifier, tekst);
+        QApplication::sendEvent(e, &k);
+    };
+    struct Slucaj {
+        const char* opis;
+        std::function<void()> radnja;
+        int duzina;  // the text's length afterwards
+    };
+    const Slucaj slucajevi[] = {
+        {"a character at the end of the stored text", [&] { e->end(false); kucaj(Qt::Key_5, QStringLiteral("5")); }, 20},
+        {"two characters erased", [&] { kucaj(Qt::Key_Backspace); kucaj(Qt::Key_Backspace); }, 18},
+        {"no growth back", [&] { kucaj(Qt::Key_5, QStringLiteral("5")); }, 18},
+        {"down to the limit", [&] { for (int i = 0; i < 3; ++i) kucaj(Qt::Key_Backspace); }, 15},
+        {"the limit holds", [&] { kucaj(Qt::Key_5, QStringLiteral("5")); }, 15},
+        {"within the limit typing goes on", [&] { kucaj(Qt::Key_Backspace); kucaj(Qt::Key_7, QStringLiteral("7")); }, 15},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.opis);
+        s.radnja();
+        EXPECT_EQ(e->text().size(), s.duzina);
+    }
+    EXPECT_EQ(e->text(), konto20.left(14) + QLatin1Char('7'));
+    // A new record has the plain limit.
+    f->istovari();
+    f = otvori("kon", "new");
+    ASSERT_TRUE(f);
+    f->Text1(0)->setText(konto20);
+    EXPECT_EQ(f->Text1(0)->text(), konto20.left(15));
+}
+
+// Loaded numbers show the decimal comma, and a save without a change keeps them.
+TEST_F(Novi, LoadedNumbersShowTheDecimalComma) {
+    P::IzmenaID = Sql::ubaci(QStringLiteral("INSERT INTO artikli (a_sif, a_naziv, a_ajmk, a_por) VALUES ('A', 'Art', 1.5, 2.5)"));
+    const qint64 partner = Sql::ubaci(QStringLiteral("INSERT INTO partneri (p_naziv, p_tip, p_rab, p_odl) VALUES ('P', 5, 12.75, 30)"));
+    ProbniPartneri partneri;
+    partneri.tekuci = partner;
+    struct Slucaj {
+        const char* vrsta;
+        PozivalacEditora* pozivalac;
+        QList<int> polja;
+        QStringList prikaz;
+        const char* upit;
+        QStringList zapis;
+    };
+    const Slucaj slucajevi[] = {
+        {"art", nullptr, {4, 5}, {"1,5", "2,5"}, "SELECT a_ajmk, a_por FROM artikli WHERE a_id = ?", {"1.5", "2.5"}},
+        {"par", &partneri, {6, 7}, {"12,75", "30"}, "SELECT p_rab, p_odl FROM partneri WHERE p_id = ?", {"12.75", "30"}},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.vrsta);
+        frmNovi* f = otvori(s.vrsta, "chg", s.pozivalac);
+        ASSERT_TRUE(f);
+        QStringList prikaz;
+        for (int i : s.polja) prikaz << f->Text1(i)->text();
+        EXPECT_EQ(prikaz, s.prikaz);
+        f->cmdSnimi_Click();
+        EXPECT_FALSE(otvoren());
+        EXPECT_EQ(red(QString::fromLatin1(s.upit), {s.pozivalac ? partner : P::IzmenaID}), s.zapis);
+    }
+}
+
+// In the register's note Enter types a new line and Tab goes on to the next control.
+TEST_F(Novi, TheRegisterNoteTakesEnterAndLeavesOnTab) {
+    frmNovi* f = otvori("reg", "new");
+    ASSERT_TRUE(f);
+    auto* nap = qobject_cast<QPlainTextEdit*>(f->kontrola(QStringLiteral("txtMulti")));
+    ASSERT_TRUE(nap);
+    f->activateWindow();
+    QApplication::processEvents();
+    nap->setFocus();
+    nap->setPlainText(QStringLiteral("prvi"));
+    nap->moveCursor(QTextCursor::End);
+    for (const auto& [taster, tekst] : {std::pair{Qt::Key_Return, "\r"}, std::pair{Qt::Key_D, "d"}}) {
+        QKeyEvent k(QEvent::KeyPress, taster, Qt::NoModifier, QString::fromLatin1(tekst));
+        QApplication::sendEvent(nap, &k);
+    }
+    EXPECT_EQ(nap->toPlainText(), QStringLiteral("prvi\nd"));
+    EXPECT_EQ(f->focusWidget(), nap);
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+    QApplication::sendEvent(nap, &tab);
+    EXPECT_EQ(nap->toPlainText(), QStringLiteral("prvi\nd"));
+    EXPECT_NE(f->focusWidget(), nap);
+}
+
 }  // namespace
 
 #include "masterdata/Registar.h"
@@ -1024,6 +1247,43 @@ TEST_F(NoviRegistri, NewRegistersWriteTheirColumns) {
         EXPECT_EQ(reg.osvezenja, 1);
     }
     EXPECT_TRUE(logovi().isEmpty());
+}
+
+// "Prenos" puts the warehouses into the second combo; another type after it brings the VAT
+// types back with the one the user had chosen, and that VAT type is what is stored.
+TEST_F(NoviRegistri, AnotherTypeAfterPrenosKeepsTheChosenVatType) {
+    struct Slucaj {
+        int tip;
+        const char* labela6;
+        const char* red;  // r_tip r_mag2 r_tippdv
+    };
+    const Slucaj slucajevi[] = {
+        {2, "Tip PDV", "B 0 9"},
+        {3, "Tip PDV", "N 0 9"},
+        {5, "Magacin usluga", "PRO 0 9"},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.tip);
+        Sql::izvrsi(QStringLiteral("DELETE FROM registratori WHERE r_naziv = 'Novi'"));
+        ProbniRegistri reg;
+        frmNovi* f = otvori("reg", "new", &reg);
+        ASSERT_TRUE(f);
+        QComboBox* drugi = kombo(f, "cbTipPDV");
+        drugi->setCurrentIndex(drugi->findText(QStringLiteral("B - Posebna")));
+        kombo(f, "cbTip")->setCurrentIndex(Registar::kPrenos);
+        EXPECT_EQ(stavke(f, "cbTipPDV"), (QStringList{"Alfa", "Glavni magacin", "Sirovine"}));
+        drugi->setCurrentIndex(0);
+        kombo(f, "cbTip")->setCurrentIndex(s.tip);
+        EXPECT_EQ(stavke(f, "cbTipPDV"), (QStringList{"A - Opšta stopa", "B - Posebna"}));
+        EXPECT_EQ(drugi->currentText(), QStringLiteral("B - Posebna"));
+        EXPECT_EQ(f->Label1(6)->text(), QString::fromLatin1(s.labela6));
+        for (const char* c : {"cbMagGP", "cbMagMAT", "cbMagUSL"}) kombo(f, c)->setCurrentIndex(0);
+        upisi(f, {"X", "Novi"});
+        f->cmdSnimi_Click();
+        EXPECT_FALSE(otvoren());
+        EXPECT_EQ(red(QStringLiteral("SELECT r_tip, r_mag2, r_tippdv FROM registratori WHERE r_naziv = 'Novi'")).join(' '),
+                  QString::fromLatin1(s.red));
+    }
 }
 
 TEST_F(NoviRegistri, AWorkOrderRegisterWithItsSubRegistersRenamedLater) {
@@ -1357,7 +1617,7 @@ TEST_F(NoviKnjige, BillHeaders) {
     f = otvori("sas", "chg", &sas);
     ASSERT_TRUE(f);
     EXPECT_EQ(f->Caption(), QStringLiteral("Izmena sastavnice"));
-    EXPECT_EQ(polja(f).join('|'), QStringLiteral("S1|Stolica|1.5"));
+    EXPECT_EQ(polja(f).join('|'), QStringLiteral("S1|Stolica|1,5"));
     EXPECT_EQ(kombo(f, "cbTip")->currentText(), QStringLiteral("P2 - Stolica"));
     sas.tekuca = 0;
     f->Text1(1)->setText(QStringLiteral("Stolica \"Đ\""));
@@ -1487,3 +1747,27 @@ TEST_F(NoviRegistri, Snimci) {
 }
 
 }  // namespace
+
+TEST_F(Novi, TheKeyboardChoosesTheKindAsAClickDoes) {
+    ProbniZalihe zalihe;
+    frmNovi* f = otvori("art", "new", &zalihe);
+    ASSERT_TRUE(f);
+    f->TreeView1()->expandAll();
+    f->TreeView1()->setCurrentItem(Stablo::nadji(f->TreeView1(), QStringLiteral("n0")));
+    // Root, Alat (3), Šrafovi (4): each key moves the choice, shown in bold.
+    struct Slucaj {
+        int taster;
+        const char* cvor;
+    };
+    for (const Slucaj& s : {Slucaj{Qt::Key_Down, "v3"}, Slucaj{Qt::Key_Down, "v4"}, Slucaj{Qt::Key_Up, "v3"},
+                            Slucaj{Qt::Key_End, "v4"}}) {
+        SCOPED_TRACE(s.cvor);
+        QKeyEvent e(QEvent::KeyPress, s.taster, Qt::NoModifier);
+        QCoreApplication::sendEvent(f->TreeView1(), &e);
+        for (QTreeWidgetItem* c : Stablo::cvorovi(f->TreeView1()))
+            EXPECT_EQ(c->font(0).bold(), Stablo::kljuc(c) == QLatin1String(s.cvor)) << Stablo::kljuc(c).toStdString();
+    }
+    upisi(f, {"A1", "Vijak"});
+    f->cmdSnimi_Click();
+    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT a_vrs FROM artikli")).toInt(), 4);
+}

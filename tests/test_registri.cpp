@@ -3,6 +3,7 @@
 // each register; register delete refusals; the document pop-up's states; a refused query.
 #include "Okruzenje.h"
 
+#include "app/Procesi.h"
 #include "common/Promenljive.h"
 #include "common/Prozor.h"
 #include "common/Stabla.h"
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTableView>
 #include <QTreeWidget>
@@ -69,6 +71,8 @@ protected:
             const QString n = QString::fromLatin1(ime);
             RegistarProzora::registrujVrstu(n, [n] { return new Urednik(n); }, true);
         }
+        // The stand-in editors make their commands built.
+        Registri::postaviIzgradjene({Registri::Komanda::NoviDok, Registri::Komanda::IzmeniDok, Registri::Komanda::POS});
         rUlaz = registar(10, "UL", "U", 1, 0);
         rIzlaz = registar(11, "IZ", "I", 1, 0);
         rNar = registar(12, "NA", "I", 0, 0);
@@ -82,6 +86,7 @@ protected:
         Sql::izvrsi(QStringLiteral("INSERT INTO partneri (p_id, p_naziv) VALUES (1, 'ANA'), (2, 'BOB'), (3, 'BORA'), (4, 'Šabac 50%_\\\\''')"));
     }
     void TearDown() override {
+        Registri::postaviIzgradjene({});
         RegistarProzora::istovariSve();
         RegistarProzora::zaboraviVrste();
         RegistarProzora::postaviMdi(nullptr);
@@ -455,7 +460,7 @@ TEST_F(RegistriProzor, RegisterDeleteRefusals) {
     EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT count(*) FROM registratori WHERE r_id IN (?, ?)"), {radni, podRadni}).toInt(), 0);
     EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT l_txt FROM log ORDER BY l_id DESC LIMIT 1")).toString(),
               QStringLiteral("Brisanje registratora, id=%1").arg(radni));
-    EXPECT_TRUE(P::RegID.isEmpty());
+    EXPECT_EQ(P::RegID, QStringLiteral("0"));  // the family's root is chosen after a delete
     EXPECT_FALSE(Stablo::nadji(f->TreeView1, r(radni)));
 }
 
@@ -489,8 +494,11 @@ TEST_F(RegistriProzor, DocumentPopUpStates) {
         EXPECT_TRUE(a("mnuNoviDok")->isVisible());
         EXPECT_FALSE(a("mnuFisk")->isVisible());
         EXPECT_EQ(a("mnuRealizuj")->isEnabled(), s.realizuj);
-        for (const char* ime : {"mnuNoviDok", "mnuBrisiDok", "mnuIzmeniDok", "mnuStornoDok", "mnuRazvezDok", "mnuRadSaFajl", "mnuPregPovDok"})
+        for (const char* ime : {"mnuNoviDok", "mnuBrisiDok", "mnuIzmeniDok"})
             EXPECT_EQ(a(ime)->isEnabled(), s.registarske) << ime;
+        // Commands not built yet stay disabled on a register too.
+        for (const char* ime : {"mnuStornoDok", "mnuRazvezDok", "mnuRadSaFajl", "mnuPregPovDok", "mnuFisk"})
+            EXPECT_FALSE(a(ime)->isEnabled()) << ime;
         EXPECT_TRUE(a("mnuPrintDok")->isEnabled());
     }
 }
@@ -876,4 +884,405 @@ TEST_F(RegistriProzor, EachFamilyOpensUnderItsOwnNameAndASwitchLeavesNothingOfTh
     EXPECT_EQ(h->sortIndicatorOrder(), Qt::AscendingOrder);
     RegistarProzora::istovariSve();
     TabStrip::postaviGlavnu(nullptr);
+}
+
+TEST_F(RegistriProzor, LevellingNodesListGoodsWithValues) {
+    const qint64 d = dok(rNiv, QStringLiteral("4"));
+    dok(rNiv, QStringLiteral("10"));
+    Sql::izvrsi(QStringLiteral("INSERT INTO artikli (a_id, a_sif, a_naziv, a_por) VALUES (900, 'X', 'X', 20)"));
+    Sql::izvrsi(QStringLiteral("INSERT INTO ulaz (u_dok, u_art, u_mag, u_kol, u_ncena, u_pcena, u_por) VALUES (?, 900, 7, 2, 100, 150, 20)"), {d});
+    P::Decimale = 2;
+    struct Slucaj {
+        int pozicija;        // -1: the load's list
+        const char* cvor;    // null: no node chosen
+        int kolona;
+        const char* broj;
+    };
+    const Slucaj slucajevi[] = {
+        {-1, nullptr, 12, "NI4 NI10"}, {1, nullptr, 12, "NI4 NI10"},
+        {1, "n0", 16, "NI4 NI10"},     {1, "r14", 16, "4 10"},     {-1, "r14", 16, "4 10"},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(std::to_string(s.pozicija) + " " + (s.cvor ? s.cvor : "-"));
+        frmRegistratori* f = otvori("niv", s.pozicija);
+        if (s.cvor) cvor(f, QString::fromLatin1(s.cvor));
+        const QStringList z = zaglavlja(f);
+        ASSERT_EQ(z.size(), s.kolona);
+        EXPECT_EQ(kolona(f, 1).join(QLatin1Char(' ')), QString::fromLatin1(s.broj));
+        EXPECT_EQ(kolona(f, 10).first(), QStringLiteral("Ne"));
+        if (s.kolona < 16) continue;
+        EXPECT_EQ(z.mid(12).join(QLatin1Char(' ')), QStringLiteral("DATUMPDV NV PV PDV"));
+        EXPECT_EQ(kolona(f, 13).first(), QStringLiteral("200,00"));
+        EXPECT_EQ(kolona(f, 14).first(), QStringLiteral("300,00"));
+        // Each of the value columns sorts by its value.
+        f->lista()->sortiraj(14);
+        EXPECT_EQ(kolona(f, 14).last(), QStringLiteral("300,00"));
+        f->lista()->sortiraj(14);
+        EXPECT_EQ(kolona(f, 14).first(), QStringLiteral("300,00"));
+        EXPECT_EQ(P::DokSmer.sql, QStringLiteral(" desc"));
+    }
+}
+
+TEST_F(RegistriProzor, F12OpensTheDocumentPopUpInEveryListAndTheFilterBoxKeepsItsOwnKeys) {
+    dok(rNiv, QStringLiteral("1"));
+    Sql::izvrsi(QStringLiteral("INSERT INTO izvodi (i_reg, i_broj) VALUES (?, '1')"), {rBanka});
+    QMenu* kolone = domacin->findChild<QMenu*>(QStringLiteral("mnuColumns"));
+    ASSERT_TRUE(kolone);
+    domacin->show();
+    struct Slucaj {
+        const char* grupa;
+        int pozicija;
+    };
+    for (const Slucaj& s : {Slucaj{"rob", 0}, Slucaj{"niv", 1}, Slucaj{"fin", 2}, Slucaj{"pro", 3}}) {
+        SCOPED_TRACE(s.grupa);
+        frmRegistratori* f = otvori(s.grupa, s.pozicija);
+        pritisni(f->DataGrid1, Qt::Key_F12);
+        EXPECT_TRUE(meni->isVisible());
+        EXPECT_FALSE(kolone->isVisible());
+        meni->hide();
+        // The right button in the levelling and statement lists offers the columns only.
+        f->otvoriMeni(QPoint(0, 0));
+        EXPECT_EQ(kolone->isVisible(), s.pozicija == 1 || s.pozicija == 2);
+        meni->hide();
+        kolone->hide();
+        // In the filter box both are the box's: no pop-up of the window's.
+        pritisni(f->txtFilter, Qt::Key_F12);
+        QMouseEvent desni(QEvent::MouseButtonPress, QPointF(2, 2), f->txtFilter->mapToGlobal(QPointF(2, 2)), Qt::RightButton,
+                          Qt::RightButton, Qt::NoModifier);
+        P::AktivnaForma = QStringLiteral("drugi");
+        QApplication::sendEvent(f->txtFilter, &desni);
+        EXPECT_FALSE(meni->isVisible());
+        EXPECT_FALSE(kolone->isVisible());
+        EXPECT_EQ(P::AktivnaForma, QStringLiteral("drugi"));
+        QApplication::processEvents();
+        if (QWidget* m = QApplication::activePopupWidget()) m->close();
+    }
+}
+
+TEST_F(RegistriProzor, ALoadingPickKeepsItsEditorAndEndsOnTheRoot) {
+    P::ProcesID = Procesi::registruj();
+    Procesi::napraviTabele(P::ProcesID);
+    dok(rUlaz, QStringLiteral("1"));
+    const qint64 d = dok(rIzlaz, QStringLiteral("2"));
+    Sql::izvrsi(QStringLiteral("INSERT INTO usluge (u_dok, u_opis, u_kol, u_cena) VALUES (?, 'Prevoz', 1, 50)"), {d});
+    frmRegistratori* f = otvori("rob", 0);
+    domacin->show();
+    cvor(f, r(rUlaz));  // the register chosen before the pick
+    Prozor* urednik = RegistarProzora::prikazi(QStringLiteral("frmDokument"));
+    ASSERT_TRUE(urednik);
+    P::AktivnaForma = QStringLiteral("frmDokument");  // its grid's pop-up asked for the pick
+    f->zapocniUcitavanje();
+    ASSERT_TRUE(P::IzborAktivan);
+    EXPECT_FALSE(urednik->isVisible());
+    // During the pick the user looks around: another register, F12 and the right button
+    // in the list.
+    cvor(f, r(rIzlaz));
+    EXPECT_EQ(P::RegID, QString());  // the family switch left none, and a pick chooses none
+    // The keyboard as well: the list follows, the choice and the caption stay.
+    f->TreeView1->setFocus();
+    pritisni(f->TreeView1, Qt::Key_End);
+    EXPECT_EQ(kolona(f, 1), QStringList{QStringLiteral("1")});
+    pritisni(f->TreeView1, Qt::Key_Home);
+    pritisni(f->TreeView1, Qt::Key_Down);
+    ASSERT_EQ(Stablo::kljuc(f->TreeView1->currentItem()), r(rIzlaz));
+    EXPECT_EQ(kolona(f, 1), QStringList{QStringLiteral("2")});
+    EXPECT_EQ(P::RegID, QString());
+    EXPECT_EQ(f->Caption(), QStringLiteral("Ulaz/Izlaz"));
+    f->DataGrid1->setFocus();
+    pritisni(f->DataGrid1, Qt::Key_F12);
+    meni->hide();
+    f->otvoriMeni(QPoint(0, 0));
+    meni->hide();
+    f->DataGrid1->setCurrentIndex(f->modelDokumenata()->index(0, 0));
+    f->DataGrid1_DblClick();
+    EXPECT_FALSE(P::IzborAktivan);
+    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT d_txt FROM tmpdod%1").arg(P::ProcesID)).toString(), QStringLiteral("Prevoz"));
+    // The editor that asked is back, and is the active form again.
+    EXPECT_TRUE(urednik->isVisible());
+    EXPECT_TRUE(urednik->isEnabled());
+    EXPECT_EQ(P::AktivnaForma, QStringLiteral("frmDokument"));
+    // The pick ends on the family's root, not on a register clicked before or during it.
+    EXPECT_EQ(P::RegID, QStringLiteral("0"));
+    EXPECT_EQ(Stablo::kljuc(f->TreeView1->currentItem()), QStringLiteral("n0"));
+    EXPECT_EQ(f->Caption(), QStringLiteral("dokumenti : Ulaz/Izlaz"));
+    EXPECT_EQ(kolona(f, 1).join(QLatin1Char(' ')), QStringLiteral("IZ2 UL1"));
+}
+
+TEST_F(RegistriProzor, CommandsNotBuiltYetAreDisabled) {
+    dok(rIzlaz, QStringLiteral("1"));
+    Registri::postaviIzgradjene({});  // no stand-in editors: what the program has built
+    auto stavkaMenija = [this](const char* ime) {
+        for (QAction* x : meni->actions())
+            if (x->objectName() == QLatin1String(ime)) return x;
+        return static_cast<QAction*>(nullptr);
+    };
+    frmRegistratori* f = otvori("rob", 0);
+    domacin->show();
+    cvor(f, r(rIzlaz));  // a stock-moving goods-out register: POS would be offered
+    f->DataGrid1->setCurrentIndex(f->modelDokumenata()->index(0, 0));
+    f->otvoriMeni(QPoint(0, 0));
+    meni->hide();
+    struct Slucaj {
+        const char* ime;
+        bool ukljuceno;
+    };
+    const Slucaj slucajevi[] = {
+        {"cmdNoviDok", true},    {"cmdIzmeniDok", true},   {"cmdPOS", false},         {"cmdBrisiDok", true},
+        {"mnuNoviDok", true},    {"mnuIzmeniDok", true},   {"mnuStornoDok", false},   {"mnuRazvezDok", false},
+        {"mnuPregPovDok", false}, {"mnuRadSaFajl", false}, {"mnuBrisiDok", true},     {"mnuRealizuj", true},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.ime);
+        if (QLatin1String(s.ime).startsWith(QLatin1String("cmd"))) {
+            auto* b = f->findChild<QPushButton*>(QString::fromLatin1(s.ime));
+            ASSERT_TRUE(b);
+            EXPECT_EQ(b->isEnabled(), s.ukljuceno);
+        } else {
+            ASSERT_TRUE(stavkaMenija(s.ime));
+            EXPECT_EQ(stavkaMenija(s.ime)->isEnabled(), s.ukljuceno);
+        }
+    }
+    EXPECT_TRUE(f->cmdPOS->isVisible());
+    // Their handlers, reached another way, open nothing.
+    f->cmdPOS_Click();
+    EXPECT_TRUE(Urednik::otvoreni.isEmpty());
+    EXPECT_TRUE(dijalozi.prikazano.isEmpty());
+    EXPECT_TRUE(f->isEnabled());
+    // The end of the realise mode enables what it disabled, the unbuilt buttons excepted.
+    const qint64 nar = dok(rNar, QStringLiteral("1"));
+    cvor(f, r(rNar));
+    f->DataGrid1->setCurrentIndex(f->modelDokumenata()->index(0, 0));
+    f->mnuRealizuj_Click();
+    cvor(f, r(rUlaz));
+    f->TreeView1_DblClick();
+    EXPECT_FALSE(f->realizacijaMod());
+    EXPECT_TRUE(f->cmdBrisiDok->isEnabled());
+    for (QPushButton* b : {f->cmdPOS, f->cmdStampa}) EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    for (QPushButton* b : {f->cmdNoviDok, f->cmdIzmeniDok}) EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT d_real FROM dokumenti WHERE d_id=?"), {nar}).toInt(), 0);
+    // Once the document editor is built, its two buttons follow the register chosen.
+    Registri::postaviIzgradjene({Registri::Komanda::NoviDok, Registri::Komanda::IzmeniDok});
+    cvor(f, r(rIzlaz));
+    EXPECT_TRUE(f->cmdNoviDok->isEnabled());
+    EXPECT_TRUE(f->cmdIzmeniDok->isEnabled());
+    EXPECT_FALSE(f->cmdPOS->isEnabled());
+    cvor(f, QStringLiteral("n0"));
+    EXPECT_FALSE(f->cmdNoviDok->isEnabled());
+}
+
+// ------------------------------------------------------------------ real boxes from the keys
+
+TEST_F(RegistriProzor, RealBoxesFromTheTreesAndTheGridsKeys) {
+    const qint64 d = dok(rUlaz, QStringLiteral("1"));
+    dok(rIzlaz, QStringLiteral("2"));
+    const qint64 prazan = registar(60, "ZZ", "U", 1, 0);
+    frmRegistratori* f = otvori("rob", 0);
+    domacin->show();
+    // The pop-ups' commands as the main window runs them.
+    auto* registri = new QMenu(domacin.get());
+    registri->setObjectName(QStringLiteral("mnuRegistratoriRep"));
+    QAction* brisiReg = registri->addAction(QStringLiteral("Briši registrator"));
+    QObject::connect(brisiReg, &QAction::triggered, f, &frmRegistratori::cmdBrisi_Click);
+    QObject::connect(stavka("mnuBrisiDok"), &QAction::triggered, f, &frmRegistratori::cmdBrisiDok_Click);
+    f->TreeView1->setFocus();
+
+    {
+        // An arrow in the tree whose list the database refuses: the box, then the window
+        // goes on with the register chosen and the list as it was.
+        StvarnePoruke o;
+        Sql::izvrsi(QStringLiteral("ALTER TABLE magacin RENAME TO magacin_stari"));
+        pritisni(f->TreeView1, Qt::Key_Down);
+        ASSERT_EQ(o.tekstovi.size(), 1);
+        EXPECT_TRUE(o.tekstovi.first().contains(QStringLiteral("magacin"))) << o.tekstovi.first().toStdString();
+        EXPECT_EQ(P::RegID, QString::number(rIzlaz));
+        Sql::izvrsi(QStringLiteral("ALTER TABLE magacin_stari RENAME TO magacin"));
+        pritisni(f->TreeView1, Qt::Key_U, QStringLiteral("u"));
+        EXPECT_EQ(o.tekstovi.size(), 1);
+        EXPECT_EQ(kolona(f, 1), QStringList{QStringLiteral("1")});
+    }
+    {
+        // Enter in the filter box turns the filter on; the database refuses the list.
+        StvarnePoruke o;
+        Sql::izvrsi(QStringLiteral("ALTER TABLE magacin RENAME TO magacin_stari"));
+        f->txtFilter->setFocus();
+        f->txtFilter->setText(QStringLiteral("1"));
+        pritisni(f->txtFilter, Qt::Key_Return);
+        Sql::izvrsi(QStringLiteral("ALTER TABLE magacin_stari RENAME TO magacin"));
+        EXPECT_EQ(o.tekstovi.size(), 1);
+        EXPECT_TRUE(f->chkFilter->isChecked());
+        pritisni(f->txtFilter, Qt::Key_Return);
+        EXPECT_FALSE(f->chkFilter->isChecked());
+        EXPECT_EQ(kolona(f, 1), QStringList{QStringLiteral("1")});
+        EXPECT_EQ(o.tekstovi.size(), 1);
+    }
+    {
+        // F12 in the grid, "Briši dokument": Yes, then No to the recount.
+        StvarnePoruke o;
+        o.odgovori << Dijalozi::Odgovor::Da << Dijalozi::Odgovor::Ne;
+        f->DataGrid1->setFocus();
+        f->DataGrid1->setCurrentIndex(f->modelDokumenata()->index(0, 1));
+        pritisni(f->DataGrid1, Qt::Key_F12);
+        ASSERT_TRUE(meni->isVisible());
+        stavka("mnuBrisiDok")->trigger();
+        meni->hide();
+        QApplication::processEvents();
+        EXPECT_EQ(o.tekstovi.size(), 2);
+        EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT count(*) FROM dokumenti WHERE d_id=?"), {d}).toInt(), 0);
+        EXPECT_TRUE(kolona(f, 1).isEmpty());
+    }
+    {
+        // F12 in the tree, "Briši registrator" on the keyboard's choice: the tree is reloaded.
+        StvarnePoruke o;
+        f->TreeView1->setFocus();
+        f->TreeView1->setCurrentItem(Stablo::nadji(f->TreeView1, QStringLiteral("n0")));
+        pritisni(f->TreeView1, Qt::Key_End);
+        ASSERT_EQ(P::RegID, QString::number(prazan));
+        pritisni(f->TreeView1, Qt::Key_F12);
+        ASSERT_TRUE(registri->isVisible());
+        brisiReg->trigger();
+        registri->hide();
+        QApplication::processEvents();
+        EXPECT_EQ(o.tekstovi, QStringList{QStringLiteral("Da li ste sigurni da brisete registrator : ZZ reg")});
+        EXPECT_FALSE(Stablo::nadji(f->TreeView1, r(prazan)));
+        pritisni(f->TreeView1, Qt::Key_Down);
+        EXPECT_FALSE(P::RegID.isEmpty());
+    }
+    {
+        // A double-click in a link pick on a register that cannot be linked: the refusal.
+        StvarnePoruke o;
+        P::IzborAktivan = true;
+        P::IzborMod = QStringLiteral("vezivanje");
+        cvor(f, r(rIzlaz));
+        const QRect celija = f->DataGrid1->visualRect(f->modelDokumenata()->index(0, 2));
+        QWidget* v = f->DataGrid1->viewport();
+        const QPointF tacka = celija.center();
+        for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                               QEvent::MouseButtonRelease}) {
+            const bool pusten = t == QEvent::MouseButtonRelease;
+            QMouseEvent e(t, tacka, v->mapToGlobal(tacka), Qt::LeftButton, pusten ? Qt::NoButton : Qt::LeftButton,
+                          Qt::NoModifier);
+            QApplication::sendEvent(v, &e);
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(o.tekstovi, QStringList{QStringLiteral("Dokument možete vezati samo za dokument tipa 'Ulaz' vrste 'Troškovi'!")});
+        EXPECT_TRUE(P::IzborAktivan);
+        P::IzborAktivan = false;
+    }
+    {
+        // Esc in the tree closes the window; its expansion write fails: the box, then the
+        // window is gone.
+        StvarnePoruke o;
+        Sql::izvrsi(QStringLiteral("CREATE TRIGGER zakljucano BEFORE UPDATE ON registratori "
+                                   "BEGIN SELECT RAISE(ABORT, 'zaključano'); END"));
+        f->TreeView1->setFocus();
+        pritisni(f->TreeView1, Qt::Key_Escape);
+        for (int i = 0; i < 20 && RegistarProzora::jeUcitan(QStringLiteral("frmRegistratori")); ++i)
+            QApplication::processEvents();
+        EXPECT_FALSE(RegistarProzora::jeUcitan(QStringLiteral("frmRegistratori")));
+        ASSERT_EQ(o.tekstovi.size(), 1);
+        EXPECT_TRUE(o.tekstovi.first().contains(QStringLiteral("zaključano"))) << o.tekstovi.first().toStdString();
+    }
+}
+
+TEST_F(RegistriProzor, ClosingTheWindowDuringAPickGivesTheEditorBack) {
+    domacin->show();
+    struct Slucaj {
+        const char* mod;
+        const char* urednik;
+    };
+    for (const Slucaj& s : {Slucaj{"ucitavanje", "frmDokumentPrenos"}, Slucaj{"vezivanje", "frmDokument"}}) {
+        SCOPED_TRACE(s.mod);
+        frmRegistratori* f = otvori("rob", 0);
+        const QString ime = QString::fromLatin1(s.urednik);
+        Prozor* urednik = RegistarProzora::prikazi(ime);
+        ASSERT_TRUE(urednik);
+        if (QLatin1String(s.mod) == QLatin1String("ucitavanje")) {
+            P::AktivnaForma = ime;
+            f->zapocniUcitavanje();
+            f->otvoriMeni(QPoint(0, 0));  // the list's pop-up names this window meanwhile
+            meni->hide();
+        } else {
+            // The document editor's "Poveži dokument": it hides itself and waits.
+            P::IzborAktivan = true;
+            P::IzborMod = QStringLiteral("vezivanje");
+            urednik->hide();
+            urednik->setEnabled(false);
+        }
+        ASSERT_FALSE(urednik->isVisible());
+        f->cmdIzlaz_Click();
+        EXPECT_FALSE(RegistarProzora::jeUcitan(QStringLiteral("frmRegistratori")));
+        EXPECT_FALSE(P::IzborAktivan);
+        EXPECT_TRUE(urednik->isVisible());
+        EXPECT_TRUE(urednik->isEnabled());
+        EXPECT_EQ(P::AktivnaForma, ime);
+        RegistarProzora::istovari(ime);
+    }
+}
+
+TEST_F(RegistriProzor, TheTickedFilterHoldsAcrossAFamilySwitchAndARegisterDelete) {
+    dok(rUlaz, QStringLiteral("12"));
+    dok(rNiv, QStringLiteral("12"));
+    dok(rNiv, QStringLiteral("7"));
+    const qint64 prazan = registar(61, "PZ", "N", 1, 0);
+    frmRegistratori* f = otvori("rob", 0);
+    cvor(f, r(rUlaz));
+    f->chkFilter->setChecked(true);
+    f->txtFilter->setText(QStringLiteral("12"));
+    f->chkFilter_Click();
+    ASSERT_EQ(kolona(f, 1), QStringList{QStringLiteral("12")});
+    // The box stays ticked, and the new family's list is filtered by it.
+    f->izaberiGrupu(1);
+    EXPECT_TRUE(f->chkFilter->isChecked());
+    EXPECT_EQ(kolona(f, 1), QStringList{QStringLiteral("NI12")});
+    // A register deleted: the tree, the list, the caption and the buttons are the root's.
+    cvor(f, r(prazan));
+    dijalozi.odgovori << Dijalozi::Odgovor::Da;
+    f->cmdBrisi_Click();
+    ASSERT_FALSE(Stablo::nadji(f->TreeView1, r(prazan)));
+    EXPECT_EQ(Stablo::kljuc(f->TreeView1->currentItem()), QStringLiteral("n0"));
+    EXPECT_EQ(f->Caption(), QStringLiteral("dokumenti : Nivelacije"));
+    EXPECT_EQ(kolona(f, 1), QStringList{QStringLiteral("NI12")});
+    EXPECT_EQ(P::RegID, QStringLiteral("0"));
+    EXPECT_FALSE(f->cmdBrisiDok->isEnabled());
+}
+
+TEST_F(RegistriProzor, NewAndChangeFollowTheChosenRegistersEditor) {
+    // Only the document editor is in the program: no transfer, statement or posting editor.
+    RegistarProzora::zaboraviVrste();
+    frmRegistratori::registruj();
+    RegistarProzora::registrujVrstu(QStringLiteral("frmDokument"), [] { return new Urednik(QStringLiteral("frmDokument")); },
+                                    true);
+    for (qint64 reg : {rIzlaz, rPrenos, rNiv, rRadni, rGk}) dok(reg, QStringLiteral("1"));
+    Sql::izvrsi(QStringLiteral("INSERT INTO izvodi (i_reg, i_broj) VALUES (?, '1')"), {rBanka});
+    struct Slucaj {
+        const char* grupa;
+        int pozicija;
+        qint64 reg;
+        bool ukljuceno;
+    };
+    const Slucaj slucajevi[] = {
+        {"rob", 0, rIzlaz, true}, {"rob", 0, rPrenos, false}, {"niv", 1, rNiv, true},
+        {"fin", 2, rBanka, false}, {"pro", 3, rRadni, true},  {"gk", -1, rGk, false},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(std::string(s.grupa) + " " + std::to_string(s.reg));
+        Urednik::otvoreni.clear();
+        frmRegistratori* f = otvori(s.grupa, s.pozicija);
+        cvor(f, r(s.reg));
+        EXPECT_EQ(f->cmdNoviDok->isEnabled(), s.ukljuceno);
+        EXPECT_EQ(f->cmdIzmeniDok->isEnabled(), s.ukljuceno);
+        EXPECT_TRUE(f->cmdBrisiDok->isEnabled());
+        if (s.pozicija == 0) {
+            f->otvoriMeni(QPoint(0, 0));
+            meni->hide();
+            EXPECT_EQ(stavka("mnuNoviDok")->isEnabled(), s.ukljuceno);
+            EXPECT_EQ(stavka("mnuIzmeniDok")->isEnabled(), s.ukljuceno);
+        }
+        // Reached another way, the handler opens what is built and nothing else.
+        f->DataGrid1->setCurrentIndex(f->modelDokumenata()->index(0, 1));
+        f->cmdNoviDok_Click();
+        EXPECT_EQ(Urednik::otvoreni.size(), s.ukljuceno ? 1 : 0);
+        EXPECT_EQ(f->isEnabled(), !s.ukljuceno);
+        RegistarProzora::istovari(QStringLiteral("frmDokument"));
+    }
 }

@@ -246,7 +246,10 @@ TEST_F(RegIzbor, LayoutInsideTheMainWindow) {
     EXPECT_NEAR(f->dugmeOK()->geometry().right() + 1, f->dugmeIzlaz()->x(), 1);
     EXPECT_NEAR(f->dugmeIzlaz()->geometry().right() + 1, f->width(), 1);
 
-    // Too low for the tree: it keeps no height, without an error.
+    // Too low for the tree: it keeps no height, without an error. (The window's minimum keeps
+    // the user from this size; the rule must hold without it all the same.)
+    okvir->setMinimumSize(0, 0);
+    f->setMinimumSize(0, 0);
     okvir->resize(300, 40);
     EXPECT_EQ(f->TreeView1()->height(), 0);
     EXPECT_TRUE(dijalozi.prikazano.isEmpty());
@@ -314,5 +317,30 @@ TEST_F(RegIzbor, PopupStoresTheWindow) {
         EXPECT_TRUE(f->mnuRegIzbor()->isVisible());
         f->mnuRegIzbor()->hide();
         f->cmdIzlaz_Click();
+    }
+}
+
+TEST_F(RegIzbor, TheKeyboardMovesWithoutTickingAndSpaceTicks) {
+    frmRegIzbor* f = otvori(QStringLiteral("kepureg"));
+    ASSERT_TRUE(f);
+    f->mnuChkNijedan_Click();
+    f->TreeView1()->setCurrentItem(Stablo::nadji(f->TreeView1(), QStringLiteral("n0")));
+    auto taster = [f](int k, const QString& tekst = {}) {
+        QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier, tekst);
+        QCoreApplication::sendEvent(f->TreeView1(), &e);
+    };
+    struct Slucaj {
+        int taster;
+        const char* tekst;
+        const char* oznaceni;
+    };
+    const Slucaj slucajevi[] = {
+        {Qt::Key_Down, "", ""}, {Qt::Key_Down, "", ""}, {Qt::Key_Space, " ", "r3"},
+        {Qt::Key_Up, "", "r3"}, {Qt::Key_Space, " ", "r1 r3"}, {Qt::Key_Space, " ", "r3"},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.oznaceni);
+        taster(s.taster, QString::fromLatin1(s.tekst));
+        EXPECT_EQ(oznaceni(f).join(QLatin1Char(' ')), QString::fromLatin1(s.oznaceni));
     }
 }

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
+#include <memory>
+#include <sqlite3.h>
 
 namespace Nadogradnja {
 
@@ -90,27 +92,84 @@ QString poslednjiPrimenjen() {
     return najveci;
 }
 
-bool upravljaTransakcijom(const QString& komanda) {
-    // The first word, after blanks and block comments.
-    qsizetype i = 0;
-    const qsizetype n = komanda.size();
-    for (;;) {
-        while (i < n && komanda.at(i).isSpace()) ++i;
-        if (komanda.mid(i, 2) == QLatin1String("/*")) {
-            const qsizetype kraj = komanda.indexOf(QLatin1String("*/"), i + 2);
-            if (kraj < 0) return false;
-            i = kraj + 2;
-            continue;
-        }
-        break;
+namespace {
+
+// Refuses, while a block's statements are compiled, every action that would end, start or
+// step outside the block's transaction. SQLite asks this for each statement it compiles,
+// whatever text led to it.
+int zabrani(void* nadjena, int radnja, const char*, const char*, const char*, const char*) {
+    switch (radnja) {
+    case SQLITE_TRANSACTION:
+    case SQLITE_SAVEPOINT:
+    case SQLITE_ATTACH:
+    case SQLITE_DETACH:
+        *static_cast<bool*>(nadjena) = true;
+        return SQLITE_DENY;
+    default: return SQLITE_OK;
     }
-    qsizetype j = i;
-    while (j < n && (komanda.at(j).isLetter() || komanda.at(j) == QLatin1Char('_'))) ++j;
-    static const QStringList kZabranjene = {
-        QStringLiteral("COMMIT"),    QStringLiteral("END"),     QStringLiteral("ROLLBACK"),
-        QStringLiteral("BEGIN"),     QStringLiteral("SAVEPOINT"), QStringLiteral("RELEASE"),
-        QStringLiteral("ATTACH"),    QStringLiteral("DETACH"),  QStringLiteral("VACUUM")};
-    return kZabranjene.contains(komanda.mid(i, j - i).toUpper());
+}
+
+// VACUUM has no action of its own for the check above: a compiled statement is VACUUM when
+// its first word is, past the blanks, semicolons and comments SQLite skipped before it.
+bool jeVacuum(const char* p, const char* kraj) {
+    for (;;) {
+        while (p < kraj && (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\f' || *p == '\r' || *p == ';')) ++p;
+        if (kraj - p >= 2 && p[0] == '-' && p[1] == '-') {
+            while (p < kraj && *p != '\n') ++p;
+        } else if (kraj - p >= 2 && p[0] == '/' && p[1] == '*') {
+            const char* z = p + 2;
+            while (z + 1 < kraj && !(z[0] == '*' && z[1] == '/')) ++z;
+            p = z + 1 < kraj ? z + 2 : kraj;
+        } else {
+            break;
+        }
+    }
+    const char* k = p;
+    while (k < kraj && ((*k >= 'A' && *k <= 'Z') || (*k >= 'a' && *k <= 'z') || *k == '_')) ++k;
+    return QByteArray(p, int(k - p)).toUpper() == "VACUUM";
+}
+
+enum class Ishod { Uradjeno, Zabranjena, Greska };
+
+// Compiles the text statement by statement, as SQLite splits it, checking each; runs each
+// checked statement when izvrsi is set, adding the rows it changed itself (not those of
+// its triggers). Stops at the first statement refused or failing (its error in greska).
+Ishod prodji(sqlite3* h, const QByteArray& tekst, bool izvrsi, qint64* izmenjeno, Greska* greska) {
+    const char* p = tekst.constData();
+    const char* const kraj = p + tekst.size();
+    while (p < kraj) {
+        bool zabranjena = false;
+        sqlite3_set_authorizer(h, zabrani, &zabranjena);
+        sqlite3_stmt* st = nullptr;
+        const char* ostatak = nullptr;
+        const int rc = sqlite3_prepare_v2(h, p, int(kraj - p), &st, &ostatak);
+        sqlite3_set_authorizer(h, nullptr, nullptr);
+        const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> cuvar(st, sqlite3_finalize);
+        const char* sledeca = ostatak ? ostatak : kraj;
+        if (zabranjena || (st && jeVacuum(p, sledeca))) return Ishod::Zabranjena;
+        if (rc != SQLITE_OK) {
+            if (greska) *greska = Sql::greskaVeze(h);
+            return Ishod::Greska;
+        }
+        p = sledeca;
+        if (!st || !izvrsi) continue;  // only blanks or comments were left
+        const sqlite3_int64 pre = sqlite3_total_changes64(h);
+        int korak = SQLITE_ROW;
+        while (korak == SQLITE_ROW) korak = sqlite3_step(st);
+        if (korak != SQLITE_DONE) {
+            if (greska) *greska = Sql::greskaVeze(h);
+            return Ishod::Greska;
+        }
+        if (izmenjeno && sqlite3_total_changes64(h) != pre) *izmenjeno += sqlite3_changes64(h);
+    }
+    return Ishod::Uradjeno;
+}
+
+}  // namespace
+
+bool upravljaTransakcijom(const QString& komanda) {
+    Baza::proveriOtvorenu();
+    return prodji(Baza::rucka(), komanda.toUtf8(), false, nullptr, nullptr) == Ishod::Zabranjena;
 }
 
 namespace {
@@ -141,13 +200,20 @@ int primeni(const QList<Blok>& blokovi, Procedura& p) {
             // with this one may have applied the block since the file was read.
             if (najveciKodDrugih() >= broj) return;
             for (const QString& komanda : b.komande) {
-                if (upravljaTransakcijom(komanda))
+                // The statements run on the handle itself, each one checked as SQLite compiles it.
+                Baza::proveriOtvorenu();
+                qint64 izmenjeno = 0;
+                Greska greska;
+                switch (prodji(Baza::rucka(), komanda.toUtf8(), true, &izmenjeno, &greska)) {
+                case Ishod::Zabranjena:
                     throw GreskaIzuzetak(BrojGreske::GreskaUKomandi,
                                          QStringLiteral("Nadogradnja ") + b.broj +
                                              QStringLiteral(" ne sme da završi ni da započne transakciju: ") + komanda);
-                const int izmenjeno = Sql::promeni(komanda);
-                Funkcije::InLog(QStringLiteral("Upgrade: ") + komanda + QStringLiteral(", records affected ") +
-                                QString::number(izmenjeno));
+                case Ishod::Greska: throw GreskaIzuzetak(greska);
+                case Ishod::Uradjeno: break;
+                }
+                Funkcije::UpisiLog(QStringLiteral("Upgrade: ") + komanda + QStringLiteral(", records affected ") +
+                                   QString::number(izmenjeno));
             }
             Sql::izvrsi(QStringLiteral("UPDATE procesi SET p_upgrade = ?, p_upgradetext = '' WHERE p_id = ?"),
                         {zapis, Promenljive::ProcesID});

@@ -43,9 +43,11 @@ QString pitanje(const QList<Blok>& blokovi);
 // The greatest number applied to this database, compared by value; "" when procesi is empty.
 QString poslednjiPrimenjen();
 
-// True for a statement that would end, start or step outside the block's transaction
-// (COMMIT, END, ROLLBACK, BEGIN, SAVEPOINT, RELEASE, ATTACH, DETACH, VACUUM); such a
-// statement fails its block.
+// True when SQLite compiles from the text (however it is split by semicolons or hidden
+// behind comments) a statement that would end, start or step outside the block's
+// transaction (COMMIT, END, ROLLBACK, BEGIN, SAVEPOINT, RELEASE, ATTACH, DETACH, VACUUM);
+// such a statement fails its block. Compiled on the program's open connection, nothing run.
+// When applied, every statement SQLite compiles from a line runs in turn, each one checked.
 bool upravljaTransakcijom(const QString& komanda);
 
 // Applies the blocks in file order, each in one transaction together with its log lines

@@ -6,6 +6,8 @@
 #include "app/frmAbout.h"
 #include "app/frmMain.h"
 #include "common/Procedura.h"
+#include "common/Promenljive.h"
+#include "common/ProzorListe.h"
 #include "common/Prozor.h"
 #include "common/frmInterval.h"
 #include "common/frmRegIzbor.h"
@@ -18,6 +20,30 @@
 #include "masterdata/frmMagacin.h"
 #include "masterdata/Podesavanje.h"
 #include "masterdata/frmNovi.h"
+#include "reports/frmKartica.h"
+#include "stock/frmZalihe.h"
+
+#include <functional>
+
+namespace {
+
+// Pop-up items that call a window's handlers, loading the window first when it is not
+// loaded; an error of the call itself shows under the menu's name.
+template <class W>
+void komandeProzora(const QString& prozor, const QString& meni,
+                    const QList<QPair<const char*, std::function<void(W*)>>>& stavke) {
+    for (const auto& [stavka, rukovalac] : stavke) {
+        auto r = rukovalac;
+        frmMain::registrujKomandu(QString::fromLatin1(stavka), [r, prozor, meni] {
+            Procedura p(QStringLiteral("frmMain"), meni);
+            Prozor* w = nullptr;
+            if (!p.korak([&] { w = RegistarProzora::ucitaj(prozor); })) return;
+            if (auto* f = qobject_cast<W*>(w)) r(f);
+        });
+    }
+}
+
+}  // namespace
 
 void registrujProzore() {
     frmInterval::registruj();
@@ -26,11 +52,11 @@ void registrujProzore() {
     frmMagacin::registruj();
     frmCene::registruj();
     frmCenovnici::registruj();
+    frmKartica::registruj();
     frmRegistratori::registruj();
     frmDokument::registruj();
-    // The document and register pop-ups call the registers window's handlers, loading the
-    // window first when it is not loaded.
-    QList<QPair<const char*, void (frmRegistratori::*)()>> registri = {
+    // The document and register pop-ups call the registers window's handlers.
+    QList<QPair<const char*, std::function<void(frmRegistratori*)>>> registri = {
         {"mnuNoviDok", &frmRegistratori::cmdNoviDok_Click},
         {"mnuIzmeniDok", &frmRegistratori::cmdIzmeniDok_Click},
         {"mnuBrisiDok", &frmRegistratori::cmdBrisiDok_Click},
@@ -42,15 +68,26 @@ void registrujProzore() {
     };
     // Printing is offered once the report engine has registered its document printing.
     if (Stampa::postoji()) registri.append({"mnuPrintDok", &frmRegistratori::cmdStampa_Click});
-    for (const auto& [stavka, rukovalac] : registri) {
-        auto r = rukovalac;
-        frmMain::registrujKomandu(QString::fromLatin1(stavka), [r] {
-            Procedura p(QStringLiteral("frmMain"), QStringLiteral("mnuDokumentRep"));
-            Prozor* w = nullptr;
-            if (!p.korak([&] { w = RegistarProzora::ucitaj(QStringLiteral("frmRegistratori")); })) return;
-            if (auto* f = qobject_cast<frmRegistratori*>(w)) (f->*r)();
-        });
-    }
+    komandeProzora<frmRegistratori>(QStringLiteral("frmRegistratori"), QStringLiteral("mnuDokumentRep"), registri);
+    // The stock window; the stock grid's and the kind tree's pop-ups call its handlers.
+    frmZalihe::registruj();
+    komandeProzora<frmZalihe>(QStringLiteral("frmZalihe"), QStringLiteral("mnuZaliheRep"),
+                              {
+                                  {"mnuNoviArt", &frmZalihe::cmdNovi_Click},
+                                  {"mnuBrisiArt", &frmZalihe::cmdBrisi_Click},
+                                  {"mnuIzmeniArt", &frmZalihe::cmdIzmena_Click},
+                                  {"mnuProvKolNC", [](frmZalihe* f) { f->DataGrid1_KeyDown(Qt::Key_F8, true); }},
+                                  {"mnuFilterArtikala", &frmZalihe::mnuFilterArtikala_Click},
+                                  {"mnuNovaVrs", &frmZalihe::cmdNovVrs_Click},
+                                  {"mnuBrisiVrs", &frmZalihe::cmdBrisiVrs_Click},
+                                  {"mnuIzmeniVrs", &frmZalihe::cmdIzmenaVrs_Click},
+                              });
+    // Column fitting acts on the list of the window that opened the pop-up.
+    frmMain::registrujKomandu(QStringLiteral("mnuZaliheRepFitColumns"), [] {
+        if (auto* w = qobject_cast<ProzorListe*>(RegistarProzora::nadji(Promenljive::AktivnaForma)))
+            if (w->lista()) w->lista()->prilagodiKolone();
+    });
+
     // The record editor; its settings kind reads and checks through the settings reader.
     frmNovi::registruj();
     Podesavanje::postavi({&Podesavanja::vrednostVazi,

@@ -184,6 +184,7 @@ bool QtDijalozi::pokreni(const QString& program, const QStringList& argumenti) {
 
 Dijalozi::Odgovor SkriptovaniDijalozi::poruka(const QString& tekst, Dugmad dugmad, const QString& naslov) {
     prikazano.append({naslov.isEmpty() ? naslovPrograma() : naslov, tekst, dugmad});
+    if (priPrikazu) priPrikazu(prikazano.last());
     const bool okDugme = dugmad == Dugmad::OK || dugmad == Dugmad::OKOtkazi;
     Odgovor o = odgovori.isEmpty() ? (okDugme ? Odgovor::OK : Odgovor::Da) : odgovori.takeFirst();
     // An answer the box cannot give falls back to its first button.

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 // Every message box, input box, file and font dialog and every "open with the associated
@@ -82,6 +83,8 @@ public:
     QStringList otvoreno;                      // every path handed to otvoriPridruzenim
     QStringList pokrenuto;                     // every program handed to pokreni
     bool pokretanjeUspeva = true;              // what pokreni reports
+    // Runs as each message box is shown, before it is answered (what holds while it waits).
+    std::function<void(const Prikaz&)> priPrikazu;
 
     // Without a queued answer a box is answered with its first button (OK or Da).
     Odgovor poruka(const QString& tekst, Dugmad dugmad, const QString& naslov) override;

@@ -22,6 +22,12 @@ QString FormatBroja(double vrednost, int decimale) {
     return SrpskiLokal().toString(v, 'f', d);
 }
 
+QString BrojZaUnos(double vrednost) {
+    QLocale l = SrpskiLokal();
+    l.setNumberOptions(QLocale::OmitGroupSeparator);
+    return l.toString(vrednost, 'g', 15);
+}
+
 QString FormatBroja(double vrednost) { return FormatBroja(vrednost, Promenljive::Decimale); }
 
 QString FormatDatuma(const QVariant& vrednost) {

@@ -16,6 +16,10 @@ QString FormatBroja(double vrednost, int decimale);
 // The same with the program's Decimale.
 QString FormatBroja(double vrednost);
 
+// A number as a field shows it for typing it over: decimal comma, no grouping, all its
+// digits (15 significant at most), no decimals for a whole number: 1,5; 1234,25; 2.
+QString BrojZaUnos(double vrednost);
+
 // A stored ISO date ("2024-01-31") as dd.MM.yyyy; other text comes back as it is.
 QString FormatDatuma(const QVariant& vrednost);
 

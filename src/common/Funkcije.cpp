@@ -26,6 +26,12 @@ void UpisiLog(const QString& tekst) {
 }
 
 void InLog(const QString& tekst) {
+    // Inside a write the line is one of its statements: its failure fails the write, which
+    // rolls back before any box is shown, so no box ever waits while the write lock is held.
+    if (Transakcija::dubina() > 0) {
+        UpisiLog(tekst);
+        return;
+    }
     Procedura p(kModul, QStringLiteral("InLog"));
     p.korak([&] { UpisiLog(tekst); });
 }

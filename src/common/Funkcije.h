@@ -8,11 +8,12 @@
 namespace Funkcije {
 
 // Appends one row to the change log with today's date, the time and the process id.
-// Every "'" of the text is stored as "~~". Written on the program's connection: inside a
-// caller's transaction the row stands or falls with the caller's change.
+// Every "'" of the text is stored as "~~". Written on the program's connection. Outside
+// any write a failure shows the procedure's own box; inside a write (a Transakcija is
+// open) the line is one of the write's statements, as UpisiLog.
 void InLog(const QString& tekst);
-// The same line as part of the caller's write: a failure throws, so the write and its
-// line roll back together.
+// The line as part of the caller's write: a failure throws, so the write and its line
+// roll back together and the write's box comes after the rollback.
 void UpisiLog(const QString& tekst);
 
 // Waits the given number of seconds (0 to 59) while the windows stay alive.

@@ -12,6 +12,7 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace IzvozExcel {
 
@@ -88,7 +89,9 @@ void upisi(const QString& putanja, const QStringList& polja, const Izvor& izvor)
     }
 }
 
-QString izUpita(const DeoUpita& upit, const QString& ime, const QStringList& naslovi) {
+namespace {
+QString izUpitaKolone(const DeoUpita& upit, const QString& ime, const QStringList& naslovi,
+                      const std::optional<QList<int>>& kolone) {
     Baza::proveriOtvorenu();
     // A folder of its own that only this user reads, kept for the program that opens it.
     QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/ravo-XXXXXX"));
@@ -99,16 +102,32 @@ QString izUpita(const DeoUpita& upit, const QString& ime, const QStringList& nas
 
     QSqlQuery q = Sql::izvrsi(upit.sql, upit.vrednosti);
     const QSqlRecord zapis = q.record();
-    const int n = naslovi.isEmpty() ? zapis.count() : std::min(int(naslovi.size()), zapis.count());
+    QList<int> izbor;
+    if (!kolone) {
+        const int n = naslovi.isEmpty() ? zapis.count() : std::min(int(naslovi.size()), zapis.count());
+        for (int i = 0; i < n; ++i) izbor << i;
+    } else {
+        for (int i : *kolone)
+            if (i >= 0 && i < zapis.count() && (naslovi.isEmpty() || izbor.size() < naslovi.size())) izbor << i;
+    }
     QStringList polja;
-    for (int i = 0; i < n; ++i) polja << (naslovi.isEmpty() ? zapis.fieldName(i) : naslovi.at(i));
+    for (int j = 0; j < izbor.size(); ++j) polja << (naslovi.isEmpty() ? zapis.fieldName(izbor[j]) : naslovi.at(j));
     upisi(putanja, polja, [&](QVector<QVariant>& red) {
         if (!q.next()) return false;
-        red.resize(n);
-        for (int i = 0; i < n; ++i) red[i] = q.value(i);
+        red.resize(izbor.size());
+        for (int j = 0; j < izbor.size(); ++j) red[j] = q.value(izbor[j]);
         return true;
     });
     return putanja;
+}
+}  // namespace
+
+QString izUpita(const DeoUpita& upit, const QString& ime, const QStringList& naslovi) {
+    return izUpitaKolone(upit, ime, naslovi, std::nullopt);
+}
+
+QString izUpita(const DeoUpita& upit, const QString& ime, const QStringList& naslovi, const QList<int>& kolone) {
+    return izUpitaKolone(upit, ime, naslovi, kolone);
 }
 
 QString izveziIOtvori(const DeoUpita& upit, const QString& ime, const QStringList& naslovi) {

@@ -27,6 +27,8 @@ void upisi(const QString& putanja, const QStringList& polja, const Izvor& izvor)
 // names (a list's stored headings); without, every field under the query's names.
 // Returns the path.
 QString izUpita(const DeoUpita& upit, const QString& ime, const QStringList& naslovi = {});
+// The same with only the fields at the given positions, in that order, under the headings.
+QString izUpita(const DeoUpita& upit, const QString& ime, const QStringList& naslovi, const QList<int>& kolone);
 
 // izUpita, then opens the workbook through the dialog interface (which names the file
 // when no program takes it). Returns the path.

@@ -104,20 +104,28 @@ bool prostWhere(const QString& where, QString& uslov) {
 
 }  // namespace
 
-UpitListe saFilterom(const UpitListe& u, const QList<KolonaListe>& kolone, const QString& tekst) {
-    QString uslovWhere;
-    const bool prost = prostWhere(u.where.sql, uslovWhere);
+DeoUpita uslovFiltera(const QStringList& izrazi, const QString& tekst) {
+    if (izrazi.isEmpty()) return {};
     const QString obrazac = QLatin1Char('%') + JetCompat::EscapeLike(tekst, kEscape) + QLatin1Char('%');
     QStringList delovi;
     QVariantList vrednosti;
-    for (const KolonaListe& k : kolone) {
-        if (!jeTekst(k.vrsta) || k.polje.isEmpty()) continue;
-        const QString kolona = prost && !k.izraz.isEmpty() ? k.izraz : Sql::ime(k.polje);
-        delovi << kolona + QStringLiteral(" LIKE ? ESCAPE '\\'");
+    for (const QString& izraz : izrazi) {
+        delovi << izraz + QStringLiteral(" LIKE ? ESCAPE '\\'");
         vrednosti << obrazac;
     }
-    if (delovi.isEmpty()) return u;
-    const DeoUpita filter(QLatin1Char('(') + delovi.join(QStringLiteral(" OR ")) + QLatin1Char(')'), vrednosti);
+    return DeoUpita(QLatin1Char('(') + delovi.join(QStringLiteral(" OR ")) + QLatin1Char(')'), vrednosti);
+}
+
+UpitListe saFilterom(const UpitListe& u, const QList<KolonaListe>& kolone, const QString& tekst) {
+    QString uslovWhere;
+    const bool prost = prostWhere(u.where.sql, uslovWhere);
+    QStringList izrazi;
+    for (const KolonaListe& k : kolone) {
+        if (!jeTekst(k.vrsta) || k.polje.isEmpty()) continue;
+        izrazi << (prost && !k.izraz.isEmpty() ? k.izraz : Sql::ime(k.polje));
+    }
+    if (izrazi.isEmpty()) return u;
+    const DeoUpita filter = uslovFiltera(izrazi, tekst);
 
     UpitListe r = u;
     if (prost) {
@@ -408,10 +416,11 @@ void ListaModel::postaviVrednost(int red, int k, const QVariant& v) {
     emit dataChanged(index(red, k), index(red, k));
 }
 
-QString ListaModel::tekst(int red, int k) const {
-    const QVariant v = vrednost(red, k);
+QString ListaModel::tekst(int red, int k) const { return Lista::tekstVrednosti(vrednost(red, k), vrsta(k)); }
+
+QString Lista::tekstVrednosti(const QVariant& v, VrstaKolone vrsta) {
     if (v.isNull()) return {};
-    switch (vrsta(k)) {
+    switch (vrsta) {
     case VrstaKolone::Broj: {
         bool ok = false;
         const double d = v.toDouble(&ok);

@@ -66,6 +66,14 @@ QString izrazPoretka(const DeoUpita& order);
 // condition (columns by their izraz); any other (GROUP BY, HAVING ...) is wrapped and
 // filtered by the quoted field names. Without text columns the query stays as it is.
 UpitListe saFilterom(const UpitListe& u, const QList<KolonaListe>& kolone, const QString& tekst);
+// The filter's condition alone over the given column expressions (program text):
+// "(<expr> LIKE ? ESCAPE '\' OR ...)", the escaped "%text%" bound once per column.
+// Empty when there is no column.
+DeoUpita uslovFiltera(const QStringList& izrazi, const QString& tekst);
+
+// A value as a list shows a column of that kind (amounts in the Decimale format, dates
+// dd.MM.yyyy, yes/no as "Da"/"Ne"); null as "".
+QString tekstVrednosti(const QVariant& v, VrstaKolone vrsta);
 
 }  // namespace Lista
 

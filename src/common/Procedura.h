@@ -34,7 +34,7 @@ bool prikaziGresku(const Greska& g, OblikGreske oblik, const QString& procedura,
 //
 //   Procedura p(QStringLiteral("frmMain"), QStringLiteral("mnuCas_Click"));
 //   if (!p.korak([&] { ... })) return;
-//   if (!p.upis([&] { ...; ...; Funkcije::InLog(...); })) return;
+//   if (!p.upis([&] { ...; ...; Funkcije::UpisiLog(...); })) return;
 class Procedura {
 public:
     Procedura(QString modul, QString ime, OblikGreske oblik = OblikGreske::Dugi)

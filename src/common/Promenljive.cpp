@@ -29,6 +29,8 @@ QString RegGrupa;
 DeoUpita KarSelect, KarWhere, KarOrder, KarSmer;
 DeoUpita DokSelect, DokWhere, DokOrder, DokSmer;
 DeoUpita ZalSelect, ZalOrder, ZalSmer;
+DeoUpita ZalFilter, ZalUslov, FilterStanje, FilterVrste, FilterTekst, ZalCene, ZalVrednosti;
+bool StvarniDokumenti = true;
 DeoUpita ParSelect, ParWhere, ParOrder, ParSmer;
 DeoUpita StavSelect, StavWhere, StavOrder, StavSmer;
 QString Naslov;
@@ -54,6 +56,7 @@ bool IzborAktivan = false;
 qint64 DokumentID = 0;
 QString IzborMod;
 QString AktivnaForma;
+QString FirmaZaglavlje;
 QVector<qint64> MagacinID, MagacinTip, MagacinProdajni, MagacinNabavni;
 QStringList MagacinSifra, MagacinAdresa, MagacinGrad;
 
@@ -79,9 +82,12 @@ void resetuj() {
     RegGrupa.clear();
     for (DeoUpita* d : {&KarSelect, &KarWhere, &KarOrder, &KarSmer, &DokSelect, &DokWhere, &DokOrder, &DokSmer,
                         &ZalSelect, &ZalOrder, &ZalSmer, &ParSelect, &ParWhere, &ParOrder, &ParSmer, &StavSelect,
-                        &StavWhere, &StavOrder, &StavSmer})
+                        &StavWhere, &StavOrder, &StavSmer, &ZalFilter, &ZalUslov, &FilterStanje, &FilterVrste,
+                        &FilterTekst, &ZalCene, &ZalVrednosti})
         d->clear();
+    StvarniDokumenti = true;
     Naslov.clear();
+    FirmaZaglavlje.clear();
     PoljePretrage.clear(), TekstPretrage.clear();
     FontFaktor = 1.0;
     OcekivaniBroj = 0;

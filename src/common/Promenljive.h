@@ -66,6 +66,11 @@ extern QString RegGrupa;
 extern DeoUpita KarSelect, KarWhere, KarOrder, KarSmer;  // result viewer
 extern DeoUpita DokSelect, DokWhere, DokOrder, DokSmer;  // registers window
 extern DeoUpita ZalSelect, ZalOrder, ZalSmer;            // stock window and price grid
+// The stock window's other parts: filters (kinds, stock not zero, text), the two parts no
+// window fills, and the price and value columns of the chosen warehouse.
+extern DeoUpita ZalFilter, ZalUslov, FilterStanje, FilterVrste, FilterTekst, ZalCene, ZalVrednosti;
+// Which documents the article card counts: realised stock documents (true) or orders.
+extern bool StvarniDokumenti;
 extern DeoUpita ParSelect, ParWhere, ParOrder, ParSmer;  // partners window
 extern DeoUpita StavSelect, StavWhere, StavOrder, StavSmer;  // items of the document editors
 extern QString Naslov;
@@ -100,6 +105,10 @@ extern QString IzborMod;
 // lists them last filled them.
 extern QVector<qint64> MagacinID, MagacinTip, MagacinProdajni, MagacinNabavni;
 extern QStringList MagacinSifra, MagacinAdresa, MagacinGrad;
+
+// The own firm's name as printouts head it, set by printing before it applies a print
+// layout file (the "$firma$" of those files).
+extern QString FirmaZaglavlje;
 
 // Resets every value to its state at program start (used by tests between runs).
 void resetuj();

@@ -18,7 +18,11 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
+#include <QTimer>
+#include <QTreeWidget>
 
 namespace P = Promenljive;
 
@@ -77,9 +81,9 @@ void ListaMreza::idiNa(int red, int kolona, bool izaberi) {
     grid_->scrollTo(i);
 }
 
-bool ListaMreza::osvezi() {
+bool ListaMreza::osvezi(OblikGreske oblik) {
     const QString modul = prozor_ ? prozor_->Name() : QStringLiteral("Funkcije");
-    Procedura p(modul, QStringLiteral("osvezi"), OblikGreske::Opis);
+    Procedura p(modul, QStringLiteral("osvezi"), oblik);
     const int kolona = std::max(0, grid_->currentIndex().column());
     const bool ok = p.korak([&] { model_->osvezi(); });
     postaviStrelicu();
@@ -232,6 +236,41 @@ void ProzorListe::zadrziUGlavnom() {
     if (tw(okvir->y()) + tw(g.height()) + kRub > tw(glavni->height())) okvir->move(okvir->x(), Twips::uPiksele(kPomeren, this));
 }
 
+QPushButton* ProzorListe::dugme(const QString& ime, const QString& natpis) {
+    auto* b = new QPushButton(natpis);
+    b->setObjectName(ime);
+    return b;
+}
+
+bool ProzorListe::kutijaFiltera(QObject* o, QEvent* e, QLineEdit* kutija, QWidget* mreza,
+                                const std::function<void()>& prekidac) {
+    if (o != kutija) return false;
+    if (e->type() == QEvent::FocusIn) {
+        QTimer::singleShot(0, kutija, [kutija] { kutija->selectAll(); });
+        return false;
+    }
+    if (e->type() != QEvent::KeyPress) return false;
+    const int k = static_cast<QKeyEvent*>(e)->key();
+    if (k == Qt::Key_F3) {
+        mreza->setFocus();
+        return true;
+    }
+    if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+        prekidac();
+        return true;
+    }
+    return false;
+}
+
+bool ProzorListe::desniTasterStabla(QObject* o, QEvent* e, QTreeWidget* stablo,
+                                    const std::function<void(const QPoint&)>& meni) {
+    if (e->type() != QEvent::MouseButtonPress || (o != stablo && o != stablo->viewport())) return false;
+    auto* m = static_cast<QMouseEvent*>(e);
+    if (m->button() != Qt::RightButton) return false;
+    meni(m->globalPosition().toPoint());
+    return true;
+}
+
 bool ProzorListe::Ucitavanje(Procedura&) { return true; }
 
 void ProzorListe::Istovarivanje(Procedura&) {}
@@ -257,10 +296,17 @@ void ProzorListe::otvoriMeni(const QPoint& globalno) {
 void ProzorListe::prikljuciMeni(QWidget* w) {
     if (!w) return;
     w->installEventFilter(this);
-    if (auto* s = qobject_cast<QAbstractScrollArea*>(w)) s->viewport()->installEventFilter(this);
+    meniNa_ << w;
+    if (auto* s = qobject_cast<QAbstractScrollArea*>(w)) {
+        s->viewport()->installEventFilter(this);
+        meniNa_ << s->viewport();
+    }
 }
 
 bool ProzorListe::eventFilter(QObject* o, QEvent* e) {
+    // The window may watch other widgets too (a filter box with its own menu and keys):
+    // only the widgets given to prikljuciMeni() open the window's pop-up.
+    if (!meniNa_.contains(o)) return Prozor::eventFilter(o, e);
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (k->key() == Qt::Key_F12 && (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {

@@ -6,9 +6,14 @@
 
 #include <QPointer>
 
+#include <functional>
+
 class QKeyEvent;
+class QLineEdit;
 class QMenu;
+class QPushButton;
 class QTableView;
+class QTreeWidget;
 class ProzorListe;
 
 // A grid shown as a list: a ListaModel on the program's connection behind the grid, a
@@ -34,8 +39,9 @@ public:
     // The list's columns and query; the query runs at the next osvezi().
     void postavi(const QList<KolonaListe>& kolone, const UpitListe& upit);
     // Runs the query again, applies the window's column widths and stands on the first row.
-    // A query the database refuses shows the error's description and leaves the list empty.
-    bool osvezi();
+    // A query the database refuses shows the error in the given form (by default its
+    // description alone) and leaves the list empty.
+    bool osvezi(OblikGreske oblik = OblikGreske::Opis);
     // A header click: sort by the column, toggled, then osvezi().
     void sortiraj(int kolona);
     // The text filter on (over every text and memo column) or off.
@@ -128,6 +134,18 @@ protected:
     // or bottom edge goes back to the left or top (10 twips); the windows' resize rule.
     void zadrziUGlavnom();
 
+    // A button named as the window's controls are, with its caption.
+    static QPushButton* dugme(const QString& ime, const QString& natpis);
+    // A text filter box: F3 gives the focus to the grid, Enter runs prekidac (the filter on
+    // or off), the box selects its whole text when it gets the focus. True when the event
+    // was the box's.
+    static bool kutijaFiltera(QObject* o, QEvent* e, QLineEdit* kutija, QWidget* mreza,
+                              const std::function<void()>& prekidac);
+    // The right mouse button on a tree (or its viewport) opens the tree's menu at the
+    // pointer. True when the event was used.
+    static bool desniTasterStabla(QObject* o, QEvent* e, QTreeWidget* stablo,
+                                  const std::function<void(const QPoint&)>& meni);
+
     void postaviMeni(const QString& imeMenija) { imeMenija_ = imeMenija; }
     // "append" for a window whose layout also keeps DataGrid2.
     void postaviModRasporeda(const QString& mod) { modRasporeda_ = mod; }
@@ -142,4 +160,5 @@ private:
     QString imeMenija_;
     QString modRasporeda_ = QStringLiteral("output");
     QPointer<ListaMreza> lista_;
+    QList<QPointer<QObject>> meniNa_;  // the widgets whose F12 and right button open the pop-up
 };

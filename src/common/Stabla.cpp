@@ -73,6 +73,14 @@ QTreeWidgetItem* nadji(const QTreeWidget* stablo, const QString& k) {
     return nullptr;
 }
 
+void podebljajTekuci(QTreeWidget* stablo) {
+    for (QTreeWidgetItem* c : cvorovi(stablo)) {
+        QFont f = c->font(0);
+        f.setBold(c == stablo->currentItem());
+        c->setFont(0, f);
+    }
+}
+
 }  // namespace Stablo
 
 StabloCvorova::StabloCvorova(QWidget* roditelj) : QTreeWidget(roditelj) {

@@ -41,6 +41,9 @@ void postaviSliku(QTreeWidgetItem* cvor, const QString& kljucSlike);
 // Every node in the order of the tree, the root first, each node before its children.
 QList<QTreeWidgetItem*> cvorovi(const QTreeWidget* stablo);
 QTreeWidgetItem* nadji(const QTreeWidget* stablo, const QString& kljuc);
+// Marks the current node bold and every other node plain: the node a list was last
+// narrowed by.
+void podebljajTekuci(QTreeWidget* stablo);
 
 }  // namespace Stablo
 

@@ -19,6 +19,9 @@ namespace {
 const char* const kImeVeze = "ravo";
 QString g_putanja;
 int g_dubina = 0;
+// The open write's transaction was ended by SQLite itself (a full disk, an I/O error): it
+// rolled everything back, and only the outermost Transakcija's end clears this.
+bool g_prekinuta = false;
 
 qint32 brojIzSqlite(int kod) {
     switch (kod & 0xff) {
@@ -54,9 +57,12 @@ void Baza::otvori(const QString& putanja) {
             if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) ||
                 !q.exec(QStringLiteral("PRAGMA synchronous=NORMAL")) ||
                 !q.exec(QStringLiteral("PRAGMA foreign_keys=OFF")) ||
-                // Reads of a large firm's lines go through memory, not a system call per page.
+                // Chosen by measurement on a large firm. Reads of scattered pages (an article's
+                // lines and their documents) go through memory, not a system call per page:
+                // the recount of a document's articles takes two thirds of the time. The page
+                // cache stays at SQLite's default: a cache of 64 MB made the stock recount's
+                // aggregate 1.5-2 times slower than on a connection with the defaults.
                 !q.exec(QStringLiteral("PRAGMA mmap_size=1073741824")) ||
-                !q.exec(QStringLiteral("PRAGMA cache_size=-65536")) ||
                 !q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
                 razlog = q.lastError().text();
         }
@@ -77,6 +83,7 @@ void Baza::zatvori() {
     }
     QSqlDatabase::removeDatabase(kImeVeze);
     g_dubina = 0;
+    g_prekinuta = false;
 }
 
 bool Baza::otvorena() {
@@ -89,6 +96,12 @@ void Baza::proveriOtvorenu() {
 }
 
 QString Baza::putanja() { return g_putanja; }
+
+QString Baza::stvarnaPutanja(const QString& putanja) {
+    const QFileInfo fi(putanja);
+    const QString stvarna = fi.canonicalFilePath();
+    return stvarna.isEmpty() ? fi.absoluteFilePath() : stvarna;
+}
 
 sqlite3* Baza::rucka(const QSqlDatabase& db) {
     if (!db.isValid() || !db.driver()) return nullptr;
@@ -135,11 +148,37 @@ void Baza::napravi(const QString& putanja) {
 }
 
 QString Baza::putanjaIzVeze(const QString& connString) {
-    const int i = connString.indexOf(QStringLiteral("dbq="), 0, Qt::CaseInsensitive);
-    if (i < 0) return {};
-    const int start = i + 4;
-    const int kraj = connString.indexOf(QLatin1Char(';'), start);
-    return connString.mid(start, kraj < 0 ? -1 : kraj - start);
+    // "key=value" parts ended by ";"; a value in braces may hold ";" and a doubled "}".
+    const qsizetype n = connString.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const qsizetype jednako = connString.indexOf(QLatin1Char('='), i);
+        if (jednako < 0) return {};
+        const QString kljuc = connString.mid(i, jednako - i).trimmed();
+        qsizetype j = jednako + 1;
+        QString vrednost;
+        const bool uZagradama = j < n && connString.at(j) == QLatin1Char('{');
+        if (uZagradama) {
+            for (++j; j < n; ++j) {
+                if (connString.at(j) == QLatin1Char('}')) {
+                    if (j + 1 < n && connString.at(j + 1) == QLatin1Char('}')) {
+                        vrednost += QLatin1Char('}');
+                        ++j;
+                        continue;
+                    }
+                    break;
+                }
+                vrednost += connString.at(j);
+            }
+        }
+        const qsizetype kraj = connString.indexOf(QLatin1Char(';'), j);
+        if (!uZagradama)
+            vrednost = connString.mid(jednako + 1, (kraj < 0 ? n : kraj) - jednako - 1);
+        if (kljuc.compare(QLatin1String("dbq"), Qt::CaseInsensitive) == 0) return vrednost;
+        if (kraj < 0) return {};
+        i = kraj + 1;
+    }
+    return {};
 }
 
 QStringList Baza::tabele() {
@@ -164,6 +203,10 @@ Greska greskaUpita(const QSqlQuery& q) {
     const int kod = e.nativeErrorCode().toInt(&ok);
     QString opis = e.databaseText().isEmpty() ? e.text() : e.databaseText();
     return Greska{ok ? brojIzSqlite(kod) : BrojGreske::Neodredjena, opis};
+}
+
+Greska greskaVeze(sqlite3* h) {
+    return Greska{brojIzSqlite(sqlite3_extended_errcode(h)), QString::fromUtf8(sqlite3_errmsg(h))};
 }
 
 QVariant zaVezivanje(const QVariant& v) {
@@ -191,6 +234,19 @@ void vezi(QSqlQuery& q, const QVariantList& vrednosti) {
 }
 
 namespace {
+// Inside a write on the program's connection, a statement runs only while the write's
+// transaction is still open. When SQLite has ended it by itself, every later statement
+// would run (and commit) on its own, and a savepoint would start a new transaction, so
+// each of them and the write's commit fail instead.
+void proveriTransakciju(const QSqlDatabase& db) {
+    if (g_dubina == 0 || db.connectionName() != QLatin1String(kImeVeze)) return;
+    sqlite3* h = Baza::rucka(db);
+    if (!g_prekinuta && h && sqlite3_get_autocommit(h) == 0) return;
+    g_prekinuta = true;
+    throw GreskaIzuzetak(BrojGreske::Neodredjena,
+                         QStringLiteral("Baza podataka je prekinula upis posle greške; ništa od njega nije zapisano."));
+}
+
 // The program's connection, checked to be open (the error names the file), or the given one.
 QSqlDatabase otvorenaVeza(const QSqlDatabase* db) {
     if (!db) {
@@ -204,6 +260,7 @@ QSqlDatabase otvorenaVeza(const QSqlDatabase* db) {
 }
 
 QSqlQuery izvrsiNa(const QSqlDatabase& db, const QString& sql, const QVariantList& vrednosti) {
+    proveriTransakciju(db);
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(sql)) throw GreskaIzuzetak(greskaUpita(q));
@@ -231,21 +288,19 @@ private:
 
 const QString kNijeUbacen = QStringLiteral("Red nije upisan: ");
 
-// The connection's last error as the program's error.
-GreskaIzuzetak greskaVeze(sqlite3* h) {
-    return GreskaIzuzetak(brojIzSqlite(sqlite3_extended_errcode(h)), QString::fromUtf8(sqlite3_errmsg(h)));
-}
-
-using Naredba = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
+using SirovaNaredba = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
 
 // The statement prepared through SQLite itself on the program's connection.
-Naredba pripremi(const QString& sql, sqlite3*& h) {
-    h = Baza::rucka(otvorenaVeza(nullptr));
+SirovaNaredba pripremi(const QString& sql, sqlite3*& h) {
+    const QSqlDatabase db = otvorenaVeza(nullptr);
+    h = Baza::rucka(db);
     if (!h) throw GreskaIzuzetak(BrojGreske::Neodredjena, QStringLiteral("Veza sa bazom podataka nije otvorena."));
+    proveriTransakciju(db);
     const QByteArray tekst = sql.toUtf8();
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(h, tekst.constData(), int(tekst.size()), &st, nullptr) != SQLITE_OK) throw greskaVeze(h);
-    return Naredba(st, sqlite3_finalize);
+    if (sqlite3_prepare_v2(h, tekst.constData(), int(tekst.size()), &st, nullptr) != SQLITE_OK)
+        throw GreskaIzuzetak(greskaVeze(h));
+    return SirovaNaredba(st, sqlite3_finalize);
 }
 
 qint64 ubaciNa(const QSqlDatabase& db, const QString& sql, const std::function<QSqlQuery&()>& izvrsenje) {
@@ -320,10 +375,10 @@ QString kolonaCena(qint64 cenovnikId) { return kolonaPoId(QStringLiteral("cene")
 void uSerijama(const QString& sql, int kolona, const QList<QVariantList>& redovi, const QVariantList& posle) {
     if (kolona <= 0 || redovi.isEmpty()) return;
     sqlite3* h = nullptr;
-    auto greska = [&h]() { return greskaVeze(h); };
+    auto greska = [&h]() { return GreskaIzuzetak(greskaVeze(h)); };
     // One row per run of a statement prepared once, bound through SQLite itself: the
     // driver's own binding costs more per value than the run does.
-    const Naredba cuvar = pripremi(
+    const SirovaNaredba cuvar = pripremi(
         sql.contains(QLatin1String("%1"))
             ? sql.arg(QLatin1Char('(') + QStringLiteral("?, ").repeated(kolona - 1) + QStringLiteral("?)"))
             : sql,
@@ -371,12 +426,83 @@ void uSerijama(const QString& sql, int kolona, const QList<QVariantList>& redovi
 
 QStringList imenaKolona(const QString& sql) {
     sqlite3* h = nullptr;
-    const Naredba st = pripremi(sql, h);
+    const SirovaNaredba st = pripremi(sql, h);
     QStringList imena;
     // As the driver names a query's fields: without double quotes.
     for (int i = 0; i < sqlite3_column_count(st.get()); ++i)
         imena << QString::fromUtf8(sqlite3_column_name(st.get(), i)).remove(QLatin1Char('"'));
     return imena;
+}
+
+Naredba::Naredba(const QString& sql) : h_(Baza::rucka(otvorenaVeza(nullptr))) {
+    if (!h_) throw GreskaIzuzetak(BrojGreske::Neodredjena, QStringLiteral("Veza sa bazom podataka nije otvorena."));
+    proveriTransakciju(Baza::veza());
+    const QByteArray tekst = sql.toUtf8();
+    if (sqlite3_prepare_v2(h_, tekst.constData(), int(tekst.size()), &st_, nullptr) != SQLITE_OK || !st_)
+        throw GreskaIzuzetak(brojIzSqlite(sqlite3_extended_errcode(h_)), QString::fromUtf8(sqlite3_errmsg(h_)));
+}
+
+Naredba::~Naredba() { sqlite3_finalize(st_); }
+
+namespace {
+void proveriVezivanje(sqlite3* h, int rc) {
+    if (rc != SQLITE_OK)
+        throw GreskaIzuzetak(brojIzSqlite(sqlite3_extended_errcode(h)), QString::fromUtf8(sqlite3_errmsg(h)));
+}
+}  // namespace
+
+void Naredba::pripremiVezivanje() {
+    // New values begin the statement again, whether its rows were read to the end or not.
+    if (korak_) sqlite3_reset(st_);
+    korak_ = false;
+    gotova_ = false;
+}
+
+void Naredba::vezi(int mesto, qint64 v) {
+    pripremiVezivanje();
+    proveriVezivanje(h_, sqlite3_bind_int64(st_, mesto, v));
+}
+void Naredba::vezi(int mesto, double v) {
+    pripremiVezivanje();
+    proveriVezivanje(h_, sqlite3_bind_double(st_, mesto, v));
+}
+void Naredba::vezi(int mesto, const QByteArray& tekst) {
+    pripremiVezivanje();
+    proveriVezivanje(h_, tekst.isNull() ? sqlite3_bind_null(st_, mesto)
+                                        : sqlite3_bind_text(st_, mesto, tekst.constData(), int(tekst.size()),
+                                                            SQLITE_TRANSIENT));
+}
+void Naredba::veziNull(int mesto) {
+    pripremiVezivanje();
+    proveriVezivanje(h_, sqlite3_bind_null(st_, mesto));
+}
+
+bool Naredba::red() {
+    if (gotova_) pripremiVezivanje();  // after its last row the statement runs again
+    korak_ = true;
+    const int rc = sqlite3_step(st_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) {
+        gotova_ = true;
+        return false;
+    }
+    const GreskaIzuzetak g(brojIzSqlite(sqlite3_extended_errcode(h_)), QString::fromUtf8(sqlite3_errmsg(h_)));
+    pripremiVezivanje();
+    throw g;
+}
+
+void Naredba::izvrsi() {
+    while (red()) {
+    }
+    pripremiVezivanje();
+}
+
+bool Naredba::jeNull(int kolona) const { return sqlite3_column_type(st_, kolona) == SQLITE_NULL; }
+qint64 Naredba::broj(int kolona) const { return sqlite3_column_int64(st_, kolona); }
+double Naredba::realan(int kolona) const { return sqlite3_column_double(st_, kolona); }
+QByteArray Naredba::tekst(int kolona) const {
+    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st_, kolona));
+    return t ? QByteArray(t, sqlite3_column_bytes(st_, kolona)) : QByteArray();
 }
 
 Pripremljen::Pripremljen(const QString& sql) : Pripremljen(otvorenaVeza(nullptr), sql) {}
@@ -389,6 +515,7 @@ Pripremljen::Pripremljen(const QSqlDatabase& db, const QString& sql) : db_(otvor
 QSqlQuery& Pripremljen::izvrsi(const QVariantList& vrednosti) {
     if (!db_.isOpen())
         throw GreskaIzuzetak(BrojGreske::Neodredjena, QStringLiteral("Veza sa bazom podataka nije otvorena."));
+    proveriTransakciju(db_);
     q_.finish();
     vezi(q_, vrednosti);
     if (!q_.exec()) throw GreskaIzuzetak(greskaUpita(q_));
@@ -447,8 +574,10 @@ void Transakcija::ponisti() {
     if (!Baza::otvorena()) return;
     QSqlQuery q(Baza::veza());
     if (nivo_ == 1) {
+        // Also ends a transaction that something began after SQLite ended the write's own.
         q.exec(QStringLiteral("ROLLBACK"));
-    } else {
+        g_prekinuta = false;
+    } else if (!g_prekinuta && !sqlite3_get_autocommit(Baza::rucka())) {
         q.exec(QStringLiteral("ROLLBACK TO t%1").arg(nivo_));
         q.exec(QStringLiteral("RELEASE t%1").arg(nivo_));
     }

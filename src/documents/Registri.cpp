@@ -56,7 +56,6 @@ QString select(Vrsta v) {
                kVrednosti + kSpojevi;
     case Vrsta::Nivelacije:
         return QStringLiteral("select d_id,") + kPrefiksBroja + QStringLiteral(" as BROJ") + kRobaSredina + kSpojevi;
-    case Vrsta::NivelacijeRegistar: return QStringLiteral("select d_id,d_broj as BROJ") + kRobaSredina + kSpojevi;
     case Vrsta::Izvodi:
         return QStringLiteral("select i_id,ifnull(r_pref,'') || ifnull(i_broj,'') as BROJ") + kIzvodiKolone;
     case Vrsta::IzvodiRegistar: return QStringLiteral("select i_id,i_broj as BROJ") + kIzvodiKolone;
@@ -89,8 +88,7 @@ QList<Kolona> opisKolona(Vrsta v) {
     case Vrsta::Roba:
     case Vrsta::RobaRegistar:
         return roba + QList<Kolona>{{"DATUMPDV", V::Datum}, {"NV", V::Broj}, {"PV", V::Broj}, {"PDV", V::Broj}};
-    case Vrsta::Nivelacije:
-    case Vrsta::NivelacijeRegistar: return roba;
+    case Vrsta::Nivelacije: return roba;
     case Vrsta::Izvodi:
     case Vrsta::IzvodiRegistar:
         return {{"i_id", V::Tekst},    {"BROJ", V::Tekst},         {"DATUM", V::Datum}, {"PRETHODNO", V::Broj},
@@ -152,7 +150,7 @@ void postaviListu(Stanje& s, Vrsta v, const QString& where, const QString& order
 
 }  // namespace
 
-QString idCvora(const QString& kljuc) { return kljuc.mid(1, 10); }
+QString idCvora(const QString& kljuc) { return kljuc.mid(1); }
 
 QList<KolonaListe> kolone(const Stanje& s) {
     QList<KolonaListe> r;
@@ -172,8 +170,7 @@ QList<int> tekstualneKolone(Vrsta v) {
     case Vrsta::RobaUcitavanje:
     case Vrsta::Roba:
     case Vrsta::RobaRegistar:
-    case Vrsta::Nivelacije:
-    case Vrsta::NivelacijeRegistar: return {1, 4, 5, 6, 8, 11};
+    case Vrsta::Nivelacije: return {1, 4, 5, 6, 8, 11};
     case Vrsta::Izvodi:
     case Vrsta::IzvodiRegistar: return {1, 7};
     case Vrsta::Nalozi: return {1, 3, 5};
@@ -197,7 +194,8 @@ bool ucitajPorodicu(Stanje& s, const QString& grupa) {
         postaviSlotove(s, slotoviIzvoda(false));
         postaviListu(s, Vrsta::Izvodi, QStringLiteral(" where r_tip='B'"), QStringLiteral(" order by r_pref,val(i_broj)"));
     } else if (grupa == QLatin1String("niv")) {
-        postaviSlotove(s, slotoviRobe(false).mid(0, 12));
+        // The levelling list shows 12 columns; its nodes list goods with values (16).
+        postaviSlotove(s, slotoviRobe(false));
         postaviListu(s, Vrsta::Nivelacije, QStringLiteral(" where r_tip='N'"), QStringLiteral(" order by r_pref,val(d_broj)"));
     } else if (grupa == QLatin1String("pro")) {
         postaviSlotove(s, {QStringLiteral("d_id"), QStringLiteral("val(d_broj)"), QStringLiteral("p_naziv"),
@@ -228,7 +226,7 @@ bool izaberiPorodicu(Stanje& s, int indeks) {
         break;
     case 1:
         P::RegGrupa = QStringLiteral("niv");
-        postaviSlotove(s, slotoviRobe(true).mid(0, 12));
+        postaviSlotove(s, slotoviRobe(true));
         postaviListu(s, Vrsta::Nivelacije, QStringLiteral(" where r_tip='N'"), QStringLiteral(" order by r_pref,val(d_broj)"));
         break;
     case 2:
@@ -255,7 +253,8 @@ Dugmad izaberiCvor(Stanje& s, const QString& grupa, int izbor, const QString& kl
     const QString t = tabela(grupa, izbor).left(1);
     const QString id = idCvora(kljuc);
     if (kljuc == QLatin1String("n0")) {
-        Vrsta v = grupa == QLatin1String("niv") ? Vrsta::Nivelacije : Vrsta::Roba;
+        // The levelling family's nodes list its documents as goods, with their values.
+        Vrsta v = Vrsta::Roba;
         QString where = P::DokWhere.sql;
         QVariantList vrednosti = P::DokWhere.vrednosti;
         if (grupa == QLatin1String("niv")) {
@@ -280,8 +279,7 @@ Dugmad izaberiCvor(Stanje& s, const QString& grupa, int izbor, const QString& kl
     } else {
         d.dokumenti = true;
         Vrsta v = s.lista;
-        if (grupa == QLatin1String("rob")) v = Vrsta::RobaRegistar;
-        else if (grupa == QLatin1String("niv")) v = Vrsta::NivelacijeRegistar;
+        if (grupa == QLatin1String("rob") || grupa == QLatin1String("niv")) v = Vrsta::RobaRegistar;
         else if (grupa == QLatin1String("fin")) v = Vrsta::IzvodiRegistar;
         else if (grupa == QLatin1String("gk")) v = Vrsta::Nalozi;
         else if (grupa == QLatin1String("pro")) v = Vrsta::RadniNaloziRegistar;
@@ -294,6 +292,7 @@ Dugmad izaberiCvor(Stanje& s, const QString& grupa, int izbor, const QString& kl
     s.OsnovniWhere = P::DokWhere;
 
     const Dokumenti::Registar r = Dokumenti::registar(id.toLongLong());
+    if (kljuc != QLatin1String("n0")) d.urednik = editor(grupa, r.tip);
     if (kljuc != QLatin1String("n0") && r.postoji) {
         d.pos = r.tip.compare(QLatin1String("I"), Qt::CaseInsensitive) == 0 && r.kol;
         const Dokumenti::Registar nad = Dokumenti::registar(r.nad);
@@ -325,6 +324,39 @@ double sledeciBroj(const QString& grupa, qint64 registar) {
                                : QStringLiteral("SELECT max(val(d_broj)) FROM dokumenti WHERE d_reg=?");
     const QVariant v = Sql::vrednost(sql, {registar});
     return v.isNull() ? 0.0 : v.toDouble();
+}
+
+namespace {
+// Whether the document editor is part of the program: "&Nov" and "Iz&mena" wait for it.
+constexpr bool kUrednikDokumenta = true;
+
+QSet<Komanda>& dodatoIzgradjenih() {
+    static QSet<Komanda> s;
+    return s;
+}
+}  // namespace
+
+bool izgradjena(Komanda k) {
+    if (dodatoIzgradjenih().contains(k)) return true;
+    switch (k) {
+    case Komanda::NoviDok:
+    case Komanda::IzmeniDok: return kUrednikDokumenta;
+    case Komanda::POS:
+    case Komanda::Storno:
+    case Komanda::Razvezivanje:
+    case Komanda::PovezaniDokumenti:
+    case Komanda::RadSaFajlovima: return false;
+    }
+    return false;
+}
+
+void postaviIzgradjene(const QSet<Komanda>& komande) { dodatoIzgradjenih() = komande; }
+
+double sledeciBrojUUpisu(const QString& grupa, qint64 registar) {
+    if (Transakcija::dubina() == 0)
+        throw GreskaIzuzetak(BrojGreske::NevazeciArgument,
+                             QStringLiteral("Broj novog dokumenta se čita samo unutar upisa koji ga zapisuje."));
+    return sledeciBroj(grupa, registar) + 1;
 }
 
 QString editor(const QString& grupa, const QString& rTip) {
@@ -362,7 +394,7 @@ Brisanje mozeBrisanjeRegistra(qint64 id) {
 void obrisiRegistar(qint64 id) {
     Sql::promeni(QStringLiteral("DELETE FROM registratori WHERE r_nad=?"), {id});
     Sql::promeni(QStringLiteral("DELETE FROM registratori WHERE r_id=?"), {id});
-    Funkcije::InLog(QStringLiteral("Brisanje registratora, id=") + QString::number(id));
+    Funkcije::UpisiLog(QStringLiteral("Brisanje registratora, id=") + QString::number(id));
 }
 
 QList<qint64> prebroj(const QSet<qint64>& magacini, const QSet<qint64>& artikli) {
@@ -385,10 +417,10 @@ namespace {
 
 qint64 broj(const QString& sql, qint64 id) { return Sql::vrednost(sql, {id}).toLongLong(); }
 
-// The shown number of a document: its register's prefix and its number (null when either is).
+// The shown number of a document: its register's prefix and its number (a missing part is empty).
 QString brojDokumenta(qint64 id) {
-    return Sql::vrednost(QStringLiteral("SELECT r_pref || d_broj FROM dokumenti D LEFT JOIN registratori R ON "
-                                        "D.d_reg=R.r_id WHERE d_id=?"),
+    return Sql::vrednost(QStringLiteral("SELECT ifnull(r_pref,'') || ifnull(d_broj,'') FROM dokumenti D "
+                                        "LEFT JOIN registratori R ON D.d_reg=R.r_id WHERE d_id=?"),
                          {id})
         .toString();
 }
@@ -405,8 +437,9 @@ BrisanjeDokumenta obrisiDokument(const QString& grupa, qint64 id) {
     BrisanjeDokumenta b;
     const QString sid = QString::number(id);
     if (grupa == QLatin1String("fin")) {
-        const QString nb = Sql::vrednost(QStringLiteral("SELECT r_pref || i_broj FROM izvodi I LEFT JOIN registratori R "
-                                                        "ON I.i_reg=R.r_id WHERE i_id=?"),
+        // A register without a prefix still gives the statement's number.
+        const QString nb = Sql::vrednost(QStringLiteral("SELECT ifnull(r_pref,'') || ifnull(i_broj,'') FROM izvodi I "
+                                                        "LEFT JOIN registratori R ON I.i_reg=R.r_id WHERE i_id=?"),
                                          {id})
                                .toString();
         Dokumenti::obrisiIzvod(id);
@@ -446,7 +479,7 @@ BrisanjeDokumenta obrisiDokument(const QString& grupa, qint64 id) {
     } else {
         return b;
     }
-    Funkcije::InLog(b.log);
+    Funkcije::UpisiLog(b.log);
     return b;
 }
 

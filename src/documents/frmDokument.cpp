@@ -1,5 +1,6 @@
 #include "documents/frmDokument.h"
 
+#include "common/DelegatCelije.h"
 #include "common/Dijalozi.h"
 #include "common/Formati.h"
 #include "common/Kolone.h"
@@ -249,18 +250,8 @@ qint64 frmDokument::magacinStavki() const {
 }
 
 bool frmDokument::sacuvajRed(Procedura& p) {
-    // An open cell editor hands its text over first, here and now (the grid's delegate
-    // would hand it over only from the event loop, after the bulk change).
-    const QModelIndex i = DataGrid1->currentIndex();
-    // A closed editor is hidden until it is deleted.
-    for (QLineEdit* ed : DataGrid1->viewport()->findChildren<QLineEdit*>()) {
-        if (ed->isHidden() || !i.isValid()) continue;
-        const QString tekst = ed->text();
-        QMetaObject::invokeMethod(DataGrid1, "closeEditor", Q_ARG(QWidget*, ed),
-                                  Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
-        model1_->setData(i, tekst, Qt::EditRole);
-        break;
-    }
+    // An open cell editor hands its text over first.
+    DelegatCelije::predajOdmah(DataGrid1);
     return p.upis([&] { model1_->sacuvaj(); });
 }
 

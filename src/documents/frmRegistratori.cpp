@@ -42,12 +42,6 @@ namespace P = Promenljive;
 namespace {
 const QString kIme = QStringLiteral("frmRegistratori");
 
-QPushButton* dugme(const QString& ime, const QString& natpis) {
-    auto* b = new QPushButton(natpis);
-    b->setObjectName(ime);
-    return b;
-}
-
 QAction* stavka(QMenu* m, const char* ime) {
     for (QAction* a : m->actions())
         if (a->objectName() == QLatin1String(ime)) return a;
@@ -130,7 +124,7 @@ frmRegistratori::frmRegistratori(QWidget* roditelj) : ProzorListe(kIme, roditelj
     // for the report engine.
     cmdAuto->hide();
     cmdPOS->hide();
-    cmdStampa->setEnabled(Stampa::postoji());
+    ukljuci(cmdStampa, true);
     dokumentDugmad(false);
 
     connect(Combo1, qOverload<int>(&QComboBox::activated), this, [this] { Combo1_Click(); });
@@ -199,8 +193,24 @@ QString frmRegistratori::zapamceniCvor() const {
     return Stablo::nadji(TreeView1, zapamceni_) ? zapamceni_ : QStringLiteral("n0");
 }
 
-void frmRegistratori::dokumentDugmad(bool ukljuci) {
-    for (QPushButton* b : {cmdNoviDok, cmdBrisiDok, cmdIzmeniDok, cmdPOS}) b->setEnabled(ukljuci);
+void frmRegistratori::dokumentDugmad(bool da) {
+    if (!da) urednik_.clear();
+    for (QPushButton* b : {cmdNoviDok, cmdBrisiDok, cmdIzmeniDok, cmdPOS}) ukljuci(b, da);
+}
+
+void frmRegistratori::ukljuci(QWidget* w, bool da) {
+    using K = Registri::Komanda;
+    if (w == cmdNoviDok) da = da && izgradjeno(K::NoviDok);
+    else if (w == cmdIzmeniDok) da = da && izgradjeno(K::IzmeniDok);
+    else if (w == cmdPOS) da = da && izgradjeno(K::POS);
+    else if (w == cmdStampa) da = da && Stampa::postoji();
+    w->setEnabled(da);
+}
+
+bool frmRegistratori::izgradjeno(Registri::Komanda k) const {
+    if (!Registri::izgradjena(k)) return false;
+    if (k != Registri::Komanda::NoviDok && k != Registri::Komanda::IzmeniDok) return true;
+    return !urednik_.isEmpty() && RegistarProzora::postojiVrsta(urednik_);
 }
 
 QString frmRegistratori::izabraniCvor() const {
@@ -233,7 +243,27 @@ bool frmRegistratori::Ucitavanje(Procedura& p) {
 }
 
 void frmRegistratori::Istovarivanje(Procedura& p) {
+    // A pick left unfinished ends here: the editor that asked, hidden with its document,
+    // comes back.
+    if (P::IzborAktivan) {
+        const QString ime = P::IzborMod == QLatin1String("vezivanje") ? QStringLiteral("frmDokument")
+                            : izborUrednik_.isEmpty()                ? P::AktivnaForma
+                                                                     : izborUrednik_;
+        P::IzborAktivan = false;
+        izborUrednik_.clear();
+        if (Prozor* w = RegistarProzora::nadji(ime); w && w != this) {
+            vratiUrednika(w);
+            P::AktivnaForma = ime;
+        }
+    }
     p.korak([&] { Funkcije::SnimiExpand(QStringLiteral("registratori"), TreeView1); });
+}
+
+void frmRegistratori::vratiUrednika(QWidget* w) {
+    if (!w) return;
+    w->setEnabled(true);
+    if (QWidget* okvir = w->parentWidget(); okvir && okvir->inherits("QMdiSubWindow")) okvir->show();
+    w->show();
 }
 
 bool frmRegistratori::OsveziDokumente() {
@@ -267,8 +297,15 @@ void frmRegistratori::Combo1_Click() {
     naslovPorodice();
     p.korak([&] { Funkcije::TabsMainNaslov(this); });
     lista()->ponistiPretragu();
-    OsveziDokumente();
+    osveziSaFilterom();
     TreeView1->setFocus();
+}
+
+void frmRegistratori::osveziSaFilterom() {
+    if (chkFilter->checkState() != Qt::Unchecked)
+        chkFilter_Click();
+    else
+        OsveziDokumente();
 }
 
 void frmRegistratori::naslovPorodice() {
@@ -283,31 +320,21 @@ void frmRegistratori::TreeView1_NodeClick(QTreeWidgetItem* cvor) {
     Registri::Dugmad d;
     if (!p.korak([&] { d = Registri::izaberiCvor(stanje_, regGrupa(), Combo1->currentIndex(), kljuc); })) return;
     if (d.pokaziPOS) cmdPOS->show();
-    for (QPushButton* b : {cmdNoviDok, cmdBrisiDok, cmdIzmeniDok}) b->setEnabled(d.dokumenti);
-    cmdPOS->setEnabled(d.pos);
+    urednik_ = d.urednik;
+    for (QPushButton* b : {cmdNoviDok, cmdBrisiDok, cmdIzmeniDok}) ukljuci(b, d.dokumenti);
+    ukljuci(cmdPOS, d.pos);
     if (d.menjaRegistarska)
-        for (QPushButton* b : {cmdIzmena, cmdBrisi, cmdNov, cmdNoviDok, cmdBrisiDok, cmdIzmeniDok})
-            b->setEnabled(d.registarska);
+        for (QPushButton* b : {cmdIzmena, cmdBrisi, cmdNov, cmdNoviDok, cmdBrisiDok, cmdIzmeniDok}) ukljuci(b, d.registarska);
     if (!P::IzborAktivan) {
         P::RegID = Registri::idCvora(kljuc);
         TreeView1->setCurrentItem(cvor);
         setCaption(Registri::tabela(regGrupa(), Combo1->currentIndex()) + QStringLiteral(" : ") + cvor->text(0));
-        zapamceni_ = kljuc;
         oznaciIzabrani();
     }
-    if (chkFilter->checkState() != Qt::Unchecked)
-        chkFilter_Click();
-    else
-        OsveziDokumente();
+    osveziSaFilterom();
 }
 
-void frmRegistratori::oznaciIzabrani() {
-    for (QTreeWidgetItem* c : Stablo::cvorovi(TreeView1)) {
-        QFont f = c->font(0);
-        f.setBold(c == TreeView1->currentItem());
-        c->setFont(0, f);
-    }
-}
+void frmRegistratori::oznaciIzabrani() { Stablo::podebljajTekuci(TreeView1); }
 
 void frmRegistratori::chkFilter_Click() {
     if (chkFilter->checkState() != Qt::Unchecked)
@@ -338,6 +365,7 @@ void frmRegistratori::otvoriEditor(const QString& ime, const std::function<void(
 }
 
 void frmRegistratori::cmdNoviDok_Click() {
+    if (!izgradjeno(Registri::Komanda::NoviDok)) return;
     Procedura p(kIme, QStringLiteral("cmdNoviDok_Click"));
     const QString id = izabraniCvor();
     if (id == QLatin1String("0")) return;
@@ -357,6 +385,7 @@ void frmRegistratori::cmdNoviDok_Click() {
 }
 
 void frmRegistratori::cmdIzmeniDok_Click() {
+    if (!izgradjeno(Registri::Komanda::IzmeniDok)) return;
     Procedura p(kIme, QStringLiteral("cmdIzmeniDok_Click"));
     const int red = tekuciRed();
     if (red < 0 || red >= model_->rowCount()) return;
@@ -386,6 +415,7 @@ void frmRegistratori::cmdIzmeniDok_Click() {
 }
 
 void frmRegistratori::cmdPOS_Click() {
+    if (!izgradjeno(Registri::Komanda::POS)) return;
     Procedura p(kIme, QStringLiteral("cmdPOS_Click"));
     const QString id = izabraniCvor();
     bool izlaz = false;
@@ -450,6 +480,7 @@ void frmRegistratori::cmdBrisiDok_Click() {
 void frmRegistratori::zavrsiIzbor() {
     setEnabled(false);
     P::IzborAktivan = false;
+    izborUrednik_.clear();
     const QString kljuc = zapamceniCvor().isEmpty() ? QStringLiteral("n0") : zapamceniCvor();
     if (QTreeWidgetItem* c = Stablo::nadji(TreeView1, kljuc)) TreeView1_NodeClick(c);
 }
@@ -457,7 +488,10 @@ void frmRegistratori::zavrsiIzbor() {
 void frmRegistratori::zapocniUcitavanje() {
     P::IzborAktivan = true;
     P::IzborMod = QStringLiteral("ucitavanje");
-    if (QWidget* w = RegistarProzora::nadji(P::AktivnaForma)) {
+    // The editor that asked is kept here: the pop-ups of this window's list name this
+    // window the active form while the pick goes on.
+    izborUrednik_ = P::AktivnaForma;
+    if (QWidget* w = RegistarProzora::nadji(izborUrednik_)) {
         if (QWidget* okvir = w->parentWidget(); okvir && okvir->inherits("QMdiSubWindow")) okvir->hide();
         else w->hide();
     }
@@ -476,12 +510,6 @@ void frmRegistratori::DataGrid1_DblClick() {
     if (red < 0 || red >= model_->rowCount()) return;
     const qint64 dokId = model_->vrednost(red, 0).toLongLong();
     const qint64 registar = izabraniCvor().toLongLong();
-    auto pokazi = [](QWidget* w) {
-        if (!w) return;
-        w->setEnabled(true);
-        if (QWidget* okvir = w->parentWidget(); okvir && okvir->inherits("QMdiSubWindow")) okvir->show();
-        w->show();
-    };
     if (P::IzborMod == QLatin1String("vezivanje")) {
         Izbor::Vezivanje v;
         if (!p.korak([&] { v = Izbor::proveriVezivanje(registar); })) return;
@@ -498,15 +526,16 @@ void frmRegistratori::DataGrid1_DblClick() {
         if (!p.upis([&] { Izbor::vezi(dokId, P::DokumentID); })) return;
         Dijalozi::tekuci().poruka(QStringLiteral("Dokument uspešno vezan"));
         zavrsiIzbor();
-        pokazi(RegistarProzora::nadji(QStringLiteral("frmDokument")));
+        vratiUrednika(RegistarProzora::nadji(QStringLiteral("frmDokument")));
     } else if (P::IzborMod == QLatin1String("ucitavanje")) {
-        Prozor* editor = RegistarProzora::nadji(P::AktivnaForma);
+        const QString imeUrednika = izborUrednik_.isEmpty() ? P::AktivnaForma : izborUrednik_;
+        Prozor* editor = RegistarProzora::nadji(imeUrednika);
         // The cost lines take the date of the document being edited.
         QDate datum = QDate::currentDate();
         if (Prozor* d = RegistarProzora::nadji(QStringLiteral("frmDokument")))
             if (auto* dt = d->findChild<QDateEdit*>(QStringLiteral("DTPicker1"))) datum = dt->date();
         auto ishod = Izbor::Ucitavanje::Ucitano;
-        const bool zaPrenos = P::AktivnaForma == QLatin1String("frmDokumentPrenos");
+        const bool zaPrenos = imeUrednika == QLatin1String("frmDokumentPrenos");
         // A bank statement is no document: it has no lines to add.
         if (regGrupa() == QLatin1String("fin"))
             ishod = Izbor::Ucitavanje::BezTabele;
@@ -515,7 +544,8 @@ void frmRegistratori::DataGrid1_DblClick() {
         if (const QString poruka = Izbor::poruka(ishod); !poruka.isEmpty()) Dijalozi::tekuci().poruka(poruka);
         zavrsiIzbor();
         if (QTreeWidgetItem* c = Stablo::nadji(TreeView1, zapamceniCvor())) TreeView1->setCurrentItem(c);
-        pokazi(editor);
+        vratiUrednika(editor);
+        if (editor) P::AktivnaForma = imeUrednika;
         // The editor lists the articles with a quantity, read afresh.
         if (editor) {
             if (auto* c = editor->findChild<QCheckBox*>(QStringLiteral("Check1"))) {
@@ -558,16 +588,19 @@ void frmRegistratori::TreeView1_DblClick() {
                 r = Realizacija::upisi(realizacijaDokID_, cilj, pr, QDate::currentDate(),
                                        QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
             })) {
-            Dijalozi::tekuci().poruka(QStringLiteral("Dokument realizovan u dokument ") + r.broj);
-            OsveziDokumente();
-            idiNaRed(model_->rowCount() > 0 ? int(model_->ukupnoRedova()) - 1 : 0);
+            if (r.ishod != Realizacija::Ishod::Realizovano) {
+                Dijalozi::tekuci().poruka(Realizacija::poruka(r.ishod));
+            } else {
+                Dijalozi::tekuci().poruka(QStringLiteral("Dokument realizovan u dokument ") + r.broj);
+                OsveziDokumente();
+                idiNaRed(model_->rowCount() > 0 ? int(model_->ukupnoRedova()) - 1 : 0);
+            }
         }
     }
     realizacijaMod_ = false;
     for (QWidget* w : std::initializer_list<QWidget*>{DataGrid1, cmdNov, cmdIzmena, cmdBrisi, cmdIzmeniDok, cmdBrisiDok,
-                                                      cmdPOS, cmdNoviDok, Combo1})
-        w->setEnabled(true);
-    cmdStampa->setEnabled(Stampa::postoji());
+                                                      cmdPOS, cmdNoviDok, Combo1, cmdStampa})
+        ukljuci(w, true);
 }
 
 void frmRegistratori::cmdAuto_Click() {
@@ -602,9 +635,8 @@ void frmRegistratori::cmdAuto_Click() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     p.korak([&] { Generator::generisi(registar, prolaza, sekundi, sat); });
     QApplication::restoreOverrideCursor();
+    // The tree stays on the register whose new documents the list shows.
     OsveziDokumente();
-    if (!P::IzborAktivan)
-        if (QTreeWidgetItem* c = Stablo::nadji(TreeView1, zapamceniCvor())) TreeView1->setCurrentItem(c);
 }
 
 void frmRegistratori::cmdStampa_Click() {
@@ -665,7 +697,9 @@ void frmRegistratori::cmdBrisi_Click() {
         return;
     if (!p.upis([&] { Registri::obrisiRegistar(id); })) return;
     P::RegID.clear();
-    p.korak([&] { ucitajStablo(); });
+    if (!p.korak([&] { ucitajStablo(); })) return;
+    // Nothing of the deleted register stays: the family's root is chosen.
+    if (QTreeWidgetItem* koren = Stablo::nadji(TreeView1, QStringLiteral("n0"))) TreeView1_NodeClick(koren);
 }
 
 void frmRegistratori::cmdIzlaz_Click() {
@@ -702,10 +736,16 @@ void frmRegistratori::pripremiMeni(QMenu* m) {
         postavi({"mnuRealizuj"}, [&](QAction* a) { a->setEnabled(!r.isNull() && r.toInt() == 0); });
     }
     const bool bezRegistra = P::RegID.isEmpty() || P::RegID == QLatin1String("0");
-    const std::initializer_list<const char*> registarske = {"mnuBrisiDok",  "mnuNoviDok",   "mnuIzmeniDok",
-                                                            "mnuStornoDok", "mnuRazvezDok", "mnuRadSaFajl",
-                                                            "mnuPregPovDok", "mnuFisk"};
-    postavi(registarske, [&](QAction* a) { a->setEnabled(!bezRegistra); });
+    // An item of a command not built yet stays disabled on a register too.
+    using K = Registri::Komanda;
+    const QList<QPair<const char*, std::optional<K>>> registarske = {
+        {"mnuBrisiDok", std::nullopt},     {"mnuNoviDok", K::NoviDok},         {"mnuIzmeniDok", K::IzmeniDok},
+        {"mnuStornoDok", K::Storno},       {"mnuRazvezDok", K::Razvezivanje},  {"mnuRadSaFajl", K::RadSaFajlovima},
+        {"mnuPregPovDok", K::PovezaniDokumenti}};
+    for (const auto& [ime, komanda] : registarske)
+        if (QAction* a = stavka(m, ime)) a->setEnabled(!bezRegistra && (!komanda || izgradjeno(*komanda)));
+    // The fiscal device's items are never offered.
+    postavi({"mnuFisk"}, [](QAction* a) { a->setEnabled(false); });
     if (!bezRegistra && Stampa::postoji()) postavi({"mnuPrintDok"}, [](QAction* a) { a->setEnabled(true); });
 }
 
@@ -719,9 +759,11 @@ bool frmRegistratori::eventFilter(QObject* o, QEvent* e) {
         if (o == DataGrid1) {
             switch (k->key()) {
             case Qt::Key_F12:
-                // The pop-up with its items as the last right click left them.
+                // The document pop-up in every family, with its items as the last right
+                // click left them.
                 P::AktivnaForma = Name();
-                if (QMenu* m = popupMeni()) m->popup(DataGrid1->mapToGlobal(QPoint(0, 0)));
+                if (QMenu* m = meniGlavnogProzora(QStringLiteral("mnuDokumentRep")))
+                    m->popup(DataGrid1->mapToGlobal(QPoint(0, 0)));
                 return true;
             case Qt::Key_F3: txtFilter->setFocus(); return true;
             case Qt::Key_Escape:
@@ -740,26 +782,14 @@ bool frmRegistratori::eventFilter(QObject* o, QEvent* e) {
             case Qt::Key_Escape: QTimer::singleShot(0, this, [this] { istovari(); }); return true;
             default: break;
             }
-        } else if (o == txtFilter) {
-            if (k->key() == Qt::Key_F3) {
-                DataGrid1->setFocus();
-                return true;
-            }
-            if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-                chkFilter->setCheckState(chkFilter->checkState() == Qt::Unchecked ? Qt::Checked : Qt::Unchecked);
-                chkFilter_Click();
-                return true;
-            }
         }
-    } else if (e->type() == QEvent::MouseButtonPress && (o == TreeView1 || o == TreeView1->viewport())) {
-        auto* m = static_cast<QMouseEvent*>(e);
-        if (m->button() == Qt::RightButton) {
-            meniRegistara(m->globalPosition().toPoint());
-            return true;
-        }
-    } else if (e->type() == QEvent::FocusIn && o == txtFilter) {
-        QTimer::singleShot(0, txtFilter, [this] { txtFilter->selectAll(); });
     }
+    if (kutijaFiltera(o, e, txtFilter, DataGrid1, [this] {
+            chkFilter->setCheckState(chkFilter->checkState() == Qt::Unchecked ? Qt::Checked : Qt::Unchecked);
+            chkFilter_Click();
+        }))
+        return true;
+    if (desniTasterStabla(o, e, TreeView1, [this](const QPoint& p) { meniRegistara(p); })) return true;
     return ProzorListe::eventFilter(o, e);
 }
 

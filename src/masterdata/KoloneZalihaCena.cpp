@@ -53,13 +53,17 @@ void KoloneZalihaCena::dodajKolonuCena(qint64 cenovnikId) {
                 QStringLiteral(" REAL NOT NULL DEFAULT 0"));
 }
 
+// A column that is already missing (a database damaged outside the program) is nothing to
+// drop: the warehouse or list it belonged to can still be deleted.
 void KoloneZalihaCena::ukloniKolonuCena(qint64 cenovnikId) {
+    if (!imaKolonu(QStringLiteral("cene"), QStringLiteral("c_") + QString::number(cenovnikId))) return;
     const QString kolona = Sql::kolonaCena(cenovnikId);
     pripremiUklanjanje(QStringLiteral("cene"));
     Sql::izvrsi(QStringLiteral("ALTER TABLE cene DROP COLUMN ") + kolona);
 }
 
 void KoloneZalihaCena::ukloniKolonuZaliha(qint64 magacinId) {
+    if (!imaKolonu(QStringLiteral("zalihe"), QStringLiteral("z_") + QString::number(magacinId))) return;
     const QString kolona = Sql::kolonaZaliha(magacinId);
     pripremiUklanjanje(QStringLiteral("zalihe"));
     Sql::izvrsi(QStringLiteral("ALTER TABLE zalihe DROP COLUMN ") + kolona);
@@ -78,8 +82,8 @@ KoloneZalihaCena::NoviMagacin KoloneZalihaCena::otvoriMagacin(const Magacin& m) 
                                      "VALUES (?, ?, ?, ?, ?, ?)"),
                       {m.sifra, m.naziv, m.adresa, m.grad, m.tip, m.prodajni});
     korak(1);
-    Funkcije::InLog(QStringLiteral("Otvoren novi magacin id=") + QString::number(n.id) + QStringLiteral(" naziv=") +
-                    m.naziv);
+    Funkcije::UpisiLog(QStringLiteral("Otvoren novi magacin id=") + QString::number(n.id) + QStringLiteral(" naziv=") +
+                       m.naziv);
     korak(2);
     dodajKolonuZaliha(n.id);
     korak(3);
@@ -104,16 +108,22 @@ void KoloneZalihaCena::izmeniMagacin(qint64 id, const Magacin& m) {
                                     "m_pro = ? WHERE m_id = ?"),
                      {m.sifra, m.naziv, m.adresa, m.grad, m.tip, m.prodajni, id}) != 1)
         throw GreskaIzuzetak(BrojGreske::GreskaUKomandi, QStringLiteral("Magacin je u međuvremenu obrisan."));
-    Funkcije::InLog(QStringLiteral("Izmena podataka za magacin id=") + QString::number(id));
+    Funkcije::UpisiLog(QStringLiteral("Izmena podataka za magacin id=") + QString::number(id));
     t.potvrdi();
 }
 
 KoloneZalihaCena::Brisanje KoloneZalihaCena::obrisiMagacin(qint64 id, const QString& naziv) {
     Transakcija t;
     // The line is written before the use check: a refused delete is logged too.
-    Funkcije::InLog(QStringLiteral("Brisanje magacina ") + naziv + QStringLiteral(" id:") + QString::number(id));
+    Funkcije::UpisiLog(QStringLiteral("Brisanje magacina ") + naziv + QStringLiteral(" id:") + QString::number(id));
     korak(1);
-    if (Sql::vrednost(QStringLiteral("SELECT 1 FROM dokumenti WHERE d_mag = ? LIMIT 1"), {id}).isValid()) {
+    // Any document (also as the second warehouse of a transfer) or goods line that names the
+    // warehouse keeps it: its stock and prices would otherwise go with their columns.
+    if (Sql::vrednost(QStringLiteral("SELECT 1 WHERE EXISTS (SELECT 1 FROM dokumenti WHERE d_mag = ? OR d_mag2 = ?) "
+                                     "OR EXISTS (SELECT 1 FROM ulaz WHERE u_mag = ?) "
+                                     "OR EXISTS (SELECT 1 FROM izlaz WHERE i_mag = ?)"),
+                      {id, id, id, id})
+            .isValid()) {
         t.potvrdi();
         return Brisanje::PostojeDokumenti;
     }
@@ -151,7 +161,7 @@ qint64 KoloneZalihaCena::otvoriCenovnik(const QString& naziv, const QString& opi
     korak(1);
     dodajKolonuCena(id);
     korak(2);
-    Funkcije::InLog(QStringLiteral("Otvoren nov cenovnik id=") + QString::number(id) + QStringLiteral(", naziv=") + naziv);
+    Funkcije::UpisiLog(QStringLiteral("Otvoren nov cenovnik id=") + QString::number(id) + QStringLiteral(", naziv=") + naziv);
     korak(3);
     t.potvrdi();
     return id;
@@ -163,7 +173,7 @@ void KoloneZalihaCena::izmeniCenovnik(qint64 id, const QString& naziv, const QSt
                                     "WHERE c_id = ? AND c_readonly = 0"),
                      {naziv, opis, alias(naziv), id}) != 1)
         throw GreskaIzuzetak(BrojGreske::GreskaUKomandi, QStringLiteral("Cenovnik je u međuvremenu obrisan."));
-    Funkcije::InLog(QStringLiteral("Izmenjen cenovnik id=") + QString::number(id) + QStringLiteral(", naziv=") + naziv);
+    Funkcije::UpisiLog(QStringLiteral("Izmenjen cenovnik id=") + QString::number(id) + QStringLiteral(", naziv=") + naziv);
     t.potvrdi();
 }
 
@@ -187,7 +197,7 @@ KoloneZalihaCena::Brisanje KoloneZalihaCena::obrisiCenovnik(qint64 id, const QSt
     korak(2);
     Sql::promeni(QStringLiteral("DELETE FROM cenovnici WHERE c_id = ?"), {id});
     korak(3);
-    Funkcije::InLog(QStringLiteral("Brisanje cenovnika id=") + QString::number(id) + QStringLiteral(", naziv=") + naziv);
+    Funkcije::UpisiLog(QStringLiteral("Brisanje cenovnika id=") + QString::number(id) + QStringLiteral(", naziv=") + naziv);
     korak(4);
     t.potvrdi();
     return Brisanje::Obrisan;

@@ -109,8 +109,9 @@ public:
         k_.tipPdv->setEnabled(true);
 
         magacini_ = procitajListu(QStringLiteral("SELECT m_id, m_naziv FROM magacin ORDER BY m_naziv"));
-        const QList<Stavka> tipoviPdv = procitajListu(
+        tipoviPdv_ = procitajListu(
             QStringLiteral("SELECT t_id, coalesce(t_tip, '') || ' - ' || coalesce(t_opis, '') FROM tippdv ORDER BY t_tip, t_id"));
+        const QList<Stavka>& tipoviPdv = tipoviPdv_;
         if (nov()) {
             s.naslov = QStringLiteral("Otvaranje novog registratora");
             k_.beleska->clear();
@@ -171,8 +172,17 @@ public:
             for (QComboBox* c : {k_.magGP, k_.magMAT, k_.magUSL}) c->setVisible(da);
             for (QComboBox* c : {k_.magacin, k_.tipPdv, k_.robTro}) c->setVisible(!da);
         };
+        // Leaving a transfer: the second combo is the VAT type again, with the entry the
+        // user had chosen there, so that no warehouse's place in its list is saved as a VAT
+        // type (Ulaz and Izlaz below then load the list anew, as they always do).
+        if (tip != ::Registar::kPrenos && drugiSuMagacini_) {
+            tipPdvId_ = napuni(k_.tipPdv, tipoviPdv_, izabraniPdv_);
+            drugiSuMagacini_ = false;
+            natpisi("Roba / Trošak", "Magacin", "Tip PDV");
+        }
         if (tip == ::Registar::kPrenos) {
-            napuni(k_.tipPdv, magacini_, P::RegMagacin);
+            if (!drugiSuMagacini_) izabraniPdv_ = tipPdvId_.value(k_.tipPdv->currentIndex(), -1);
+            if (!napuni(k_.tipPdv, magacini_, P::RegMagacin).isEmpty()) drugiSuMagacini_ = true;
             natpisi("Roba / Trošak", "Magacin 1", "Magacin 2");
             proizvodnja(false);
         } else if (tip == ::Registar::kProizvodnja) {
@@ -320,8 +330,12 @@ private:
     qint64 id_ = 0;
     QString kod_;
     bool zauzeto_ = false;
-    QList<Stavka> magacini_;
+    QList<Stavka> magacini_, tipoviPdv_;
     QList<qint64> magId_, tipPdvId_;
+    // The second combo lists a transfer's warehouses (not VAT types) since a choice of
+    // "Prenos"; the VAT type chosen before that.
+    bool drugiSuMagacini_ = false;
+    qint64 izabraniPdv_ = -1;
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "masterdata/RegistarProzor.h"
 
+#include "common/GranicaKucanja.h"
 #include "common/Promenljive.h"
 #include "common/Twips.h"
 
@@ -14,6 +15,8 @@
 namespace P = Promenljive;
 
 namespace {
+// What a text field lets the user type.
+constexpr int kDuzinaPolja = 50;
 constexpr double kLevoNatpisa = 120, kSirinaNatpisa = 1215, kLevoPolja = 1320, kSirinaPolja = 4000;
 }  // namespace
 
@@ -59,10 +62,14 @@ QLabel* RegistarProzor::dodajNatpis(const QString& tekst, double vrh, double vis
 
 void RegistarProzor::dodajPolje(QWidget* polje, double vrh, double visina) {
     polje->setParent(this);
-    if (auto* t = qobject_cast<QLineEdit*>(polje)) t->setMaxLength(50);
+    if (auto* t = qobject_cast<QLineEdit*>(polje)) t->setMaxLength(kDuzinaPolja);
     Twips::postaviGeometriju(polje, kLevoPolja, vrh, kSirinaPolja, visina);
     polje->installEventFilter(this);
     polja_ << polje;
+}
+
+void RegistarProzor::prikaziVrednost(QLineEdit* polje, const QString& tekst) {
+    GranicaKucanja::postavi(polje, tekst, kDuzinaPolja);
 }
 
 void RegistarProzor::postaviDugmad(double vrh) {

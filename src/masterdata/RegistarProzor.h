@@ -43,6 +43,9 @@ protected:
     // A labelled field or choice (text box or combo), in Enter order; in twips.
     QLabel* dodajNatpis(const QString& tekst, double vrh, double visina);
     void dodajPolje(QWidget* polje, double vrh, double visina);
+    // A stored value into a text field: shown whole, also when it is longer than what the
+    // field lets the user type.
+    static void prikaziVrednost(QLineEdit* polje, const QString& tekst);
     // The buttons in a row at this height.
     void postaviDugmad(double vrh);
 

@@ -1,6 +1,7 @@
 #include "masterdata/Zapisi.h"
 
 #include "common/Dijalozi.h"
+#include "common/Formati.h"
 #include "common/Funkcije.h"
 #include "common/Procedura.h"
 #include "common/Promenljive.h"
@@ -38,7 +39,7 @@ namespace Pomoc {
 
 QString uTekst(const QVariant& v) {
     if (v.isNull()) return {};
-    if (v.typeId() == QMetaType::Double) return QString::number(v.toDouble(), 'g', 15);
+    if (v.typeId() == QMetaType::Double) return Funkcije::BrojZaUnos(v.toDouble());
     return v.toString();
 }
 
@@ -154,11 +155,12 @@ public:
     }
     void upisi(const Unos& u) override {
         const QList<PodesavanjaFajl::Red> r = redovi(u);
+        bool menjaBazu = false;
         for (int i = 0; i < r.size(); ++i) {
             const QString k = r[i].kljuc.toLower();
             if ((k == QLatin1String("baza") || k == QLatin1String("connstring")) &&
                 r[i].vrednost != fajl_.redovi[i].vrednost)
-                menjaBazu_ = true;
+                menjaBazu = true;
         }
         // The log line first: a file that cannot be written takes the line back with it.
         Funkcije::UpisiLog(QStringLiteral("Izmena podešavanja programa"));
@@ -167,6 +169,9 @@ public:
         if (!f.open(QIODevice::WriteOnly) || f.write(tekst) != tekst.size() || !f.commit())
             throw GreskaIzuzetak(75, QStringLiteral("Fajl ne može da se upiše: ") + putanjaPodesavanja());
         Podesavanje::ucitaj(QString::fromUtf8(tekst));
+        // Only a file written with another database asks for a restart; a failed save
+        // leaves nothing pending for the next one.
+        menjaBazu_ = menjaBazu;
     }
     bool trazePonovnoPokretanje() const override { return menjaBazu_; }
 

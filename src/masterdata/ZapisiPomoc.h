@@ -9,7 +9,8 @@
 namespace Zapisi {
 
 namespace Pomoc {
-// A stored value as a field shows it: Null is empty, a whole number has no decimals.
+// A stored value as a field shows it: Null is empty, a number has the decimal comma and
+// a whole number no decimals.
 QString uTekst(const QVariant& v);
 // The first row's columns as texts; no value when there is no row.
 std::optional<QStringList> procitajRed(const QString& sql, const QVariantList& vrednosti, int kolona);

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlQuery>
 #include <QTableView>
 
@@ -66,10 +67,7 @@ QVariant CeneModel::data(const QModelIndex& i, int uloga) const {
     }
     if (i.isValid() && i.column() >= kPrvaCena && uloga == Qt::EditRole) {
         const QVariant v = vrednost(i.row(), i.column());
-        if (v.isNull()) return QString();
-        QLocale l = Funkcije::SrpskiLokal();
-        l.setNumberOptions(QLocale::OmitGroupSeparator);
-        return l.toString(v.toDouble(), 'g', 15);
+        return v.isNull() ? QString() : Funkcije::BrojZaUnos(v.toDouble());
     }
     return ListaModel::data(i, uloga);
 }
@@ -153,9 +151,15 @@ void frmCene::registruj() {
 }
 
 QVector<frmCene::Cenovnik> frmCene::cenovnici() {
+    // A list whose price column is missing (a database damaged outside the program) has no
+    // prices to show: the grid opens without it.
+    QSet<QString> kolone;
+    for (const QString& k : Baza::kolone(QStringLiteral("cene"))) kolone.insert(k.toLower());
     QVector<Cenovnik> l;
     QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT c_id, c_alias FROM cenovnici WHERE c_readonly = 0 ORDER BY c_id"));
-    while (q.next()) l.append({q.value(0).toLongLong(), q.value(1).toString()});
+    while (q.next())
+        if (kolone.contains(QStringLiteral("c_") + QString::number(q.value(0).toLongLong())))
+            l.append({q.value(0).toLongLong(), q.value(1).toString()});
     return l;
 }
 
@@ -217,7 +221,7 @@ bool frmCene::Ucitavanje(Procedura& p) {
     return true;
 }
 
-void frmCene::RePopCene() { lista_->osvezi(); }
+void frmCene::RePopCene() { lista_->osvezi(OblikGreske::Kratki); }
 
 void frmCene::osveziPosleCenovnika() {
     Procedura p(kIme, QStringLiteral("Form_Unload"), OblikGreske::Kratki);
@@ -301,9 +305,9 @@ frmCene::Upis frmCene::upisiCenu(qint64 artikal, qint64 cenovnik, const QVariant
         if (tekuca) *tekuca = Sql::vrednost(QStringLiteral("SELECT ") + kolona + QStringLiteral(" FROM cene WHERE c_art = ?"), {artikal});
         return Upis::Promenjena;
     }
-    Funkcije::InLog(QStringLiteral("Ručna promena cene ") + alias.toString() + QStringLiteral(" za artikal [") +
-                    QString::number(artikal) + QStringLiteral("][") + sifra + QStringLiteral("][") + naziv +
-                    QStringLiteral("]"));
+    Funkcije::UpisiLog(QStringLiteral("Ručna promena cene ") + alias.toString() + QStringLiteral(" za artikal [") +
+                       QString::number(artikal) + QStringLiteral("][") + sifra + QStringLiteral("][") + naziv +
+                       QStringLiteral("]"));
     t.potvrdi();
     return Upis::Upisano;
 }

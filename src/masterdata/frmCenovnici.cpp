@@ -78,8 +78,8 @@ void frmCenovnici::List1_Click() {
     IzabraniCenovnik = ListaID.at(p);
     cmdBrisi->setEnabled(true);
     cmdIzmena->setEnabled(true);
-    Text1[0]->setText(ListaNaziv.at(p));
-    Text1[1]->setText(ListaOpis.at(p));
+    prikaziVrednost(Text1[0], ListaNaziv.at(p));
+    prikaziVrednost(Text1[1], ListaOpis.at(p));
     Check1->setChecked(ListaNepromenljiv.at(p));
 }
 

@@ -109,10 +109,10 @@ void frmMagacin::List1_Click() {
     IzabraniMagacinID = P::MagacinID.at(k);
     cmdBrisi->setEnabled(true);
     cmdIzmena->setEnabled(true);
-    Text1[0]->setText(P::MagacinSifra.at(k));
-    Text1[1]->setText(List1->item(k)->text());
-    Text1[2]->setText(P::MagacinAdresa.at(k));
-    Text1[3]->setText(P::MagacinGrad.at(k));
+    prikaziVrednost(Text1[0], P::MagacinSifra.at(k));
+    prikaziVrednost(Text1[1], List1->item(k)->text());
+    prikaziVrednost(Text1[2], P::MagacinAdresa.at(k));
+    prikaziVrednost(Text1[3], P::MagacinGrad.at(k));
     Combo1[0]->setCurrentIndex(int(tipID_.indexOf(P::MagacinTip.at(k))));
     Combo1[1]->setCurrentIndex(int(cenID_.indexOf(P::MagacinProdajni.at(k))));
 }

@@ -1,6 +1,7 @@
 #include "masterdata/frmNovi.h"
 
 #include "common/Dijalozi.h"
+#include "common/GranicaKucanja.h"
 #include "common/Procedura.h"
 #include "common/Promenljive.h"
 #include "common/Stabla.h"
@@ -57,6 +58,8 @@ frmNovi::frmNovi(QWidget* roditelj) : Prozor(kIme, roditelj) {
         dodaj(Label1_[i], Raspored::labela(i));
     }
     txtMulti = new QPlainTextEdit(QStringLiteral("Multi"), this);
+    // A note of several lines: Enter types a new line, Tab goes on to the next control.
+    txtMulti->setTabChangesFocus(true);
     dodaj(txtMulti, QStringLiteral("txtMulti"));
     auto kombo = [&](QComboBox*& c, const QString& ime) {
         c = new QComboBox(this);
@@ -186,10 +189,12 @@ void frmNovi::Form_Load() {
         zapis_->poveziKontrole(k);
         const Zapisi::Sadrzaj s = zapis_->ucitaj(p);
         setCaption(s.naslov);
-        for (int i = 0; i < 18; ++i) Text1_[i]->setMaxLength(i < s.duzine.size() ? s.duzine[i] : i == 0 ? 50 : 32767);
+        // The limits hold for typing; a stored text is shown and saved whole.
+        for (int i = 0; i < 18; ++i)
+            GranicaKucanja::postavi(Text1_[i], i < s.labele.size() ? s.polja.value(i) : QString(),
+                                    i < s.duzine.size() ? s.duzine[i] : i == 0 ? 50 : 32767);
         for (int i = 0; i < qMin(int(s.labele.size()), 18); ++i) {
             Label1_[i]->setText(s.labele[i]);
-            Text1_[i]->setText(s.polja.value(i));
             Label1_[i]->show();
             Text1_[i]->show();
             mesta_[Raspored::labela(i)].prikazana = true;
@@ -246,15 +251,16 @@ void frmNovi::showEvent(QShowEvent* e) {
     Prozor::showEvent(e);
     if (!prviPut_) return;
     prviPut_ = false;
-    // Kept within the main window's extent.
+    // Kept within the main window's extent, measured from the main window's corner (the
+    // dialog opens centred on it, wherever the main window stands on the screen).
     if (QWidget* g = RegistarProzora::glavni()) {
         const QRect o = frameGeometry();
         const QRect m = g->frameGeometry();
         auto t = [this](int px) { return Twips::uTwips(px, this); };
-        const Raspored::Polozaj d = Raspored::uGlavnom({t(o.x()), t(o.y())}, t(o.width()), t(o.height()),
-                                                       t(m.width()), t(m.height()));
-        if (d.levo != t(o.x()) || d.vrh != t(o.y()))
-            move(Twips::uPiksele(d.levo, this), Twips::uPiksele(d.vrh, this));
+        const Raspored::Polozaj d = Raspored::uGlavnom({t(o.x() - m.x()), t(o.y() - m.y())}, t(o.width()),
+                                                       t(o.height()), t(m.width()), t(m.height()));
+        if (d.levo != t(o.x() - m.x()) || d.vrh != t(o.y() - m.y()))
+            move(m.x() + Twips::uPiksele(d.levo, this), m.y() + Twips::uPiksele(d.vrh, this));
     }
 }
 
@@ -389,7 +395,7 @@ QWidget* frmNovi::posleEntera(QWidget* od) const {
 bool frmNovi::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::KeyPress) {
         const int k = static_cast<QKeyEvent*>(e)->key();
-        if ((k == Qt::Key_Return || k == Qt::Key_Enter) && !qobject_cast<QPushButton*>(o)) {
+        if ((k == Qt::Key_Return || k == Qt::Key_Enter) && !qobject_cast<QPushButton*>(o) && o != txtMulti) {
             if (QWidget* sledeci = posleEntera(static_cast<QWidget*>(o))) sledeci->setFocus();
             return true;
         }

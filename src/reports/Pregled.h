@@ -20,6 +20,7 @@ public:
     static Pregled* prikazi(const Izvestaj& r);
     // The designer's open preview; null when none is open.
     static Pregled* otvoren(const QString& dizajner);
+    ~Pregled() override;
 
     const Izvestaj& izvestaj() const { return izvestaj_; }
     const Raspored& raspored() const { return raspored_; }
@@ -31,7 +32,6 @@ public slots:
 
 private:
     explicit Pregled(const QString& dizajner);
-    ~Pregled() override;
     void postavi(const Izvestaj& r);
     void crtajNa(QPrinter* printer);
 

@@ -22,6 +22,13 @@ QFont uTwipsima(const QFont& f) {
     return t;
 }
 
+// Line breaks come as CR LF from the program's texts; one break each when drawn.
+QString redovi(const QString& t) {
+    QString r = t;
+    r.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    return r;
+}
+
 int zastavice(int poravnanje, bool prelamanje) {
     int a = poravnanje == Desno ? Qt::AlignRight : poravnanje == Centar ? Qt::AlignHCenter : Qt::AlignLeft;
     a |= Qt::AlignTop;
@@ -222,7 +229,7 @@ QStringList Strana::tekstovi() const {
 QSizeF velicinaTeksta(const QString& tekst, const QFont& font, double sirina) {
     if (tekst.isEmpty()) return {0, 0};
     const QFontMetricsF m(uTwipsima(font));
-    return m.boundingRect(QRectF(0, 0, std::max(1.0, sirina), 1e9), zastavice(Levo, true), tekst).size();
+    return m.boundingRect(QRectF(0, 0, std::max(1.0, sirina), 1e9), zastavice(Levo, true), redovi(tekst)).size();
 }
 
 Raspored rasporedi(const Izvestaj& r) { return Slagac(r).slozi(); }
@@ -256,7 +263,7 @@ void crtajStranu(const Strana& s, QPainter& p) {
             p.setFont(uTwipsima(st.font));
             p.save();
             p.setClipRect(st.mesto.adjusted(-20, 0, 20, 0));
-            p.drawText(st.mesto, zastavice(st.poravnanje, true), st.tekst);
+            p.drawText(st.mesto, zastavice(st.poravnanje, true), redovi(st.tekst));
             p.restore();
             if (st.okvir) {
                 p.setPen(QPen(Qt::black, 10));

@@ -11,10 +11,6 @@
 
 namespace Zalihe {
 
-namespace {
-
-// Net quantity per article of the counted lines of one warehouse. Bound: the warehouse and,
-// with the article filter, the articles as a JSON array; both once for ulaz, then for izlaz.
 QString kretanja(bool poArtiklima) {
     const QString filterU = poArtiklima ? QStringLiteral(" AND u_art IN (SELECT value FROM json_each(?))") : QString();
     const QString filterI = poArtiklima ? QStringLiteral(" AND i_art IN (SELECT value FROM json_each(?))") : QString();
@@ -29,8 +25,6 @@ QString kretanja(bool poArtiklima) {
                "JOIN registratori ON r_id = d_reg WHERE i_mag = ? AND r_kol <> 0%2) GROUP BY art")
         .arg(filterU, filterI);
 }
-
-}  // namespace
 
 QString tabelaKartice() { return QStringLiteral("tmpart") + QString::number(Promenljive::ProcesID); }
 

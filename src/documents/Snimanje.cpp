@@ -1,0 +1,422 @@
+#include "documents/Snimanje.h"
+
+#include "common/Funkcije.h"
+#include "common/Promenljive.h"
+#include "data/Baza.h"
+#include "data/JetCompat.h"
+#include "documents/Registri.h"
+#include "masterdata/Brojevi.h"
+#include "stock/Dokumenti.h"
+#include "stock/Kartica.h"
+#include "stock/Trosak.h"
+#include "stock/Zalihe.h"
+
+#include <QHash>
+#include <QSet>
+#include <QSqlQuery>
+#include <algorithm>
+
+namespace P = Promenljive;
+
+namespace Snimanje {
+
+namespace {
+
+QString tabela(const char* osnova) { return Sql::ime(QString::fromLatin1(osnova) + QString::number(P::ProcesID)); }
+
+QVariant datum(const QDate& d) { return d.isValid() ? QVariant(d.toString(Qt::ISODate)) : QVariant(); }
+
+QString oznaka(qint64 id) {
+    return Sql::vrednost(QStringLiteral("SELECT ifnull(r_pref, '') || ifnull(d_broj, '') FROM dokumenti "
+                                        "LEFT JOIN registratori ON r_id = d_reg WHERE d_id = ?"),
+                         {id})
+        .toString();
+}
+
+struct StariDokument {
+    bool postoji = false;
+    qint64 nad = 0;
+    QVariant vre, file, datpdv, dat;
+    bool real = false;
+    QSet<qint64> magacini, artikli;
+};
+
+StariDokument citajStari(qint64 id) {
+    StariDokument s;
+    QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT d_nad, d_vre, d_file, d_real, d_datpdv, d_dat, d_mag FROM dokumenti "
+                                             "WHERE d_id = ?"),
+                              {id});
+    if (!q.next()) return s;
+    s.postoji = true;
+    s.nad = q.value(0).toLongLong();
+    s.vre = q.value(1);
+    s.file = q.value(2);
+    s.real = q.value(3).toInt() != 0;
+    s.datpdv = q.value(4);
+    s.dat = q.value(5);
+    if (const qint64 m = q.value(6).toLongLong()) s.magacini.insert(m);
+    QSqlQuery l = Sql::izvrsi(QStringLiteral("SELECT u_art, u_mag FROM ulaz WHERE u_dok = ? "
+                                             "UNION SELECT i_art, i_mag FROM izlaz WHERE i_dok = ?"),
+                              {id, id});
+    while (l.next()) {
+        s.artikli.insert(l.value(0).toLongLong());
+        if (const qint64 m = l.value(1).toLongLong()) s.magacini.insert(m);
+    }
+    return s;
+}
+
+// The card amount of the lines as the editor holds them.
+double iznos(const Dokumenti::Registar& r, const Zaglavlje& z, qint64 tipPdv, double faktor) {
+    double suma = 0;
+    if (!z.rob) {
+        QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT d_kol, d_cen, d_porizn FROM ") + tabela("tmpdod") +
+                                  QStringLiteral(" WHERE ifnull(d_kol, 0) <> 0"));
+        while (q.next()) suma += q.value(0).toDouble() * q.value(1).toDouble() + q.value(2).toDouble();
+        return suma;
+    }
+    const QString tip = r.tip.trimmed().toUpper();
+    if (tip == QLatin1String("N") || !r.kart) return 0;
+    // A receipt carries VAT on the card only for the types 1 and 2; an issue from a
+    // warehouse whose prices hold no VAT (kind 1) carries it, from a retail one not.
+    const bool ulazSaPdv = tip == QLatin1String("U") && (tipPdv == 1 || tipPdv == 2);
+    const double pdvFaktor =
+        Sql::vrednost(QStringLiteral("SELECT m_tip FROM magacin WHERE m_id = ?"), {z.magacin}).toInt() == 1 ? 1.0 : 0.0;
+    QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT t_kol, t_nc, t_pc, ifnull(t_rab, 0), ifnull(t_por, 0) FROM ") +
+                              tabela("tmpui") + QStringLiteral(" WHERE t_kol <> 0 ORDER BY t_id"));
+    while (q.next()) {
+        const double kol = q.value(0).toDouble(), rab = q.value(3).toDouble(), por = q.value(4).toDouble();
+        if (tip == QLatin1String("U")) {
+            const double p = q.value(1).toDouble();
+            suma += kol * (p - p * rab / 100) * (ulazSaPdv ? 1 + por / 100 : 1.0) * faktor;
+        } else if (tip == QLatin1String("I")) {
+            const double p = q.value(2).toDouble();
+            suma += kol * (p - p * rab / 100) * (1 + pdvFaktor * por / 100) * faktor;
+        }
+    }
+    return suma;
+}
+
+QSet<qint64> artikliTabele() {
+    QSet<qint64> r;
+    QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT DISTINCT t_art FROM ") + tabela("tmpui") +
+                              QStringLiteral(" WHERE t_kol <> 0"));
+    while (q.next()) r.insert(q.value(0).toLongLong());
+    return r;
+}
+
+}  // namespace
+
+std::optional<double> kurs(const QString& tekst) {
+    const std::optional<double> k = Brojevi::ceo(tekst);
+    if (!k || !(*k > 0)) return std::nullopt;
+    return k;
+}
+
+QString proveri(const Zaglavlje& z) {
+    if (z.partner <= 0) return QStringLiteral("Morate izabrati partnera!");
+    const Dokumenti::Registar r = Dokumenti::registar(z.registar);
+    const QString tip = r.tip.trimmed().toUpper();
+    if (z.magacin <= 0 && ((z.rob && (tip == QLatin1String("U") || tip == QLatin1String("I"))) || tip == QLatin1String("N")))
+        return QStringLiteral("Morate izabrati magacin!");
+    if (z.upisCena && r.kol && z.cenovnik <= 0) return QStringLiteral("Morate izabrati cenovnik!");
+    if (!kurs(z.kurs)) return QStringLiteral("Polje \"Kurs\" mora biti broj veći od nule.");
+    return {};
+}
+
+Rezultat snimi(const Zaglavlje& z) {
+    if (const QString p = proveri(z); !p.isEmpty()) throw GreskaIzuzetak(BrojGreske::NevazeciArgument, p);
+    const double kursBroj = *kurs(z.kurs);
+    const double faktor = z.devizneCene ? kursBroj : 1.0;
+    const bool izmena = z.mod == QLatin1String("chg");
+
+    Transakcija t;
+    const Dokumenti::Registar r = Dokumenti::registar(z.registar);
+    if (!r.postoji) throw GreskaIzuzetak(BrojGreske::NevazeciArgument, QStringLiteral("Registrator ne postoji."));
+    const QString tip = r.tip.trimmed().toUpper();
+
+    // No VAT type chosen: the first one, which carries no VAT on the lines.
+    const qint64 tipPdv = z.tipPdv.value_or(0);
+    if (!z.tipPdv)
+        Sql::izvrsi(QStringLiteral("UPDATE ") + tabela("tmpui") + QStringLiteral(" SET t_por = 0 WHERE t_kol <> 0"));
+
+    StariDokument stari;
+    if (izmena) {
+        stari = citajStari(z.stariId);
+        if (stari.postoji) {
+            const QString staraOznaka = oznaka(z.stariId);
+            for (const char* s : {"DELETE FROM kartice WHERE k_dok = ?", "DELETE FROM ulaz WHERE u_dok = ?",
+                                  "DELETE FROM izlaz WHERE i_dok = ?", "DELETE FROM usluge WHERE u_dok = ?",
+                                  "DELETE FROM nivelacije WHERE n_dok = ?", "DELETE FROM dokumenti WHERE d_id = ?"})
+                Sql::izvrsi(QString::fromLatin1(s), {z.stariId});
+            Funkcije::UpisiLog(QStringLiteral("Izmena dokumenta (") + staraOznaka + QStringLiteral(") id=") +
+                               QString::number(z.stariId) + QStringLiteral(", obrisan stari dokument"));
+        }
+    }
+
+    // The number proposed to a new document is taken again now, inside the write.
+    QString broj = z.broj;
+    if (!izmena && !z.predlozeniBroj.isEmpty() && z.broj == z.predlozeniBroj)
+        broj = QString::number(Registri::sledeciBroj(QStringLiteral("rob"), z.registar) + 1, 'g', 15);
+
+    const QDate rok = z.datum.addDays(qint64(JetCompat::vbVal(z.rok.toUtf8().constData())));
+    const QVariant vre = stari.postoji && !stari.vre.isNull() ? stari.vre : QVariant(z.vreme);
+    // A VAT date set apart from the document date stays; otherwise it follows the date.
+    const QVariant datpdv = stari.postoji && !stari.datpdv.isNull() && stari.datpdv != stari.dat
+                                ? stari.datpdv
+                                : datum(z.datum);
+    const bool real = r.kol || (stari.postoji && stari.real);
+    QString napomena = z.napomena;
+    napomena.replace(QLatin1Char('\''), QLatin1Char('~'));
+
+    Rezultat rez;
+    rez.broj = broj;
+    rez.id = Sql::ubaci(
+        QStringLiteral("INSERT INTO dokumenti (d_dat, d_dat2, d_val, d_mag, d_mag2, d_kurs, d_inoval, d_broj, d_broj2, "
+                       "d_tippdv, d_uvozosn, d_uvozpdv, d_reg, d_nap, d_par, d_vre, d_nad, d_proc, d_datpdv, d_real, "
+                       "d_file) VALUES (?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {datum(z.datum), datum(z.datum2), datum(rok), z.magacin, kursBroj, z.valuta, broj, z.broj2, tipPdv, z.uvozOsn,
+         z.uvozPdv, z.registar, napomena, z.partner, vre, stari.postoji ? stari.nad : 0, P::ProcesID, datpdv, real ? 1 : 0,
+         stari.postoji ? stari.file : QVariant()});
+    const QString novaOznaka = oznaka(rez.id);
+    Funkcije::UpisiLog(QStringLiteral("Otvoren novi dokument(") + novaOznaka + QStringLiteral(") id=") +
+                       QString::number(rez.id) +
+                       (izmena ? QStringLiteral("(stari ID: ") + QString::number(z.stariId) + QLatin1Char(')') : QString()) +
+                       QStringLiteral(", tip=") + r.tip + QStringLiteral(", mod=") + z.mod);
+
+    const QString ui = tabela("tmpui");
+    const QVariantList v = {z.datum.toString(Qt::ISODate), faktor, faktor, rez.id, z.magacin, tipPdv};
+    if (z.rob && tip == QLatin1String("I"))
+        Sql::izvrsi(QStringLiteral("INSERT INTO izlaz (i_art, i_dat, i_kol, i_ncena, i_pcena, i_rab, i_dok, i_mag, i_por, "
+                                   "i_tippdv) SELECT t_art, ?, t_kol, t_nc * ?, t_pc * ?, t_rab, ?, ?, t_por, ? FROM ") +
+                        ui + QStringLiteral(" WHERE t_kol <> 0 ORDER BY t_id"),
+                    v);
+    else if (z.rob && tip == QLatin1String("U"))
+        Sql::izvrsi(QStringLiteral("INSERT INTO ulaz (u_art, u_dat, u_kol, u_ncena, u_pcena, u_rab, u_dok, u_mag, u_por, "
+                                   "u_tippdv) SELECT t_art, ?, t_kol, t_nc * ?, t_pc * ?, t_rab, ?, ?, t_por, ? FROM ") +
+                        ui + QStringLiteral(" WHERE t_kol <> 0 ORDER BY t_id"),
+                    v);
+    else if (tip == QLatin1String("N"))
+        Sql::izvrsi(QStringLiteral("INSERT INTO nivelacije (n_art, n_kol, n_scena, n_ncena, n_dok, n_mag, n_por) "
+                                   "SELECT t_art, t_kol, t_nc * ?, t_pc * ?, ?, ?, t_por FROM ") +
+                        ui + QStringLiteral(" WHERE t_kol <> 0 ORDER BY t_id"),
+                    {faktor, faktor, rez.id, z.magacin});
+
+    rez.iznosKartice = iznos(r, z, tipPdv, faktor);
+    if ((tip == QLatin1String("I") || tip == QLatin1String("U")) && r.kart) Dokumenti::upisiKarticu(rez.id, rez.iznosKartice);
+
+    if (r.kol && z.upisCena) {
+        const QString c = Sql::kolonaCena(z.cenovnik);
+        Sql::izvrsi(QStringLiteral("UPDATE cene SET ") + c + QStringLiteral(" = (SELECT t_pc * ? FROM ") + ui +
+                        QStringLiteral(" WHERE t_art = cene.c_art AND t_kol <> 0 ORDER BY t_id LIMIT 1) "
+                                       "WHERE c_art IN (SELECT t_art FROM ") +
+                        ui + QStringLiteral(" WHERE t_kol <> 0)"),
+                    {faktor});
+    }
+    if (!z.rob)
+        Sql::izvrsi(QStringLiteral("INSERT INTO usluge (u_dat, u_opis, u_kol, u_cena, u_por, u_porizn, u_osnpdv, u_tippdv, "
+                                   "u_par, u_dok) SELECT d_dat, d_txt, d_kol, d_cen, d_por, d_porizn, d_osnpdv, d_tippdv, ?, ? "
+                                   "FROM ") +
+                        tabela("tmpdod") + QStringLiteral(" ORDER BY d_id"),
+                    {z.partner, rez.id});
+
+    // What belonged to the old document belongs to the new one, whatever its kind.
+    if (izmena) {
+        Sql::izvrsi(QStringLiteral("UPDATE dokumenti SET d_nad = ? WHERE d_nad = ?"), {rez.id, z.stariId});
+        Sql::izvrsi(QStringLiteral("UPDATE dokplac SET d_iddok = ? WHERE d_iddok = ?"), {rez.id, z.stariId});
+    }
+
+    if (tip != QLatin1String("N") && r.kol && z.rob) {
+        // The stock of the old and the new articles in the old and the new warehouses.
+        QSet<qint64> artikli = artikliTabele() + stari.artikli;
+        QSet<qint64> magacini = stari.magacini;
+        if (z.magacin > 0) magacini.insert(z.magacin);
+        QList<qint64> a(artikli.cbegin(), artikli.cend());
+        std::sort(a.begin(), a.end());
+        const QStringList kolone = Baza::kolone(QStringLiteral("zalihe"));
+        if (!a.isEmpty())
+            for (qint64 m : magacini)
+                if (kolone.contains(QStringLiteral("z_%1").arg(m), Qt::CaseInsensitive)) Zalihe::prebrojArtikle(m, a);
+        if (tip == QLatin1String("U")) {
+            Zalihe::rasporediTroskove(rez.id);
+            for (qint64 art : a) Zalihe::prosecneCene(art);
+        }
+    } else if (tip != QLatin1String("N") && r.kol && !z.rob && stari.postoji && stari.nad != 0) {
+        QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT ifnull(r_pref, '') || ifnull(d_broj, '') FROM dokumenti "
+                                                 "LEFT JOIN registratori ON r_id = d_reg WHERE d_id = ?"),
+                                  {stari.nad});
+        if (q.next()) {
+            rez.obavestenje =
+                QStringLiteral("Ovaj dokument je vezan za ulaznu fakturu robe ") + q.value(0).toString() +
+                QStringLiteral("\nDa bi prosečne nabavne cene artikala bile ispravne morate ući u navedeni dokument i "
+                               "snimiti ga,\nili u pregledu zaliha za važeći magacin pritisnuti Shift+F8.");
+            Zalihe::rasporediTroskove(stari.nad);
+        }
+    }
+    t.potvrdi();
+    return rez;
+}
+
+// ---------------------------------------------------------------------------------------
+// Work orders
+
+namespace {
+
+struct Podregistar {
+    qint64 reg = 0, mag = 0, nab = 0, pro = 0;
+};
+struct Podregistri {
+    Podregistar materijal, troskovi, prijem;
+    bool ispravni = true;
+};
+
+// The three child registers of a PRO register, each with its warehouse and the price lists
+// the save reads: exactly one of each kind.
+Podregistri podregistri(qint64 reg) {
+    Podregistri p;
+    const QStringList cene = Baza::kolone(QStringLiteral("cene"));
+    auto ima = [&](qint64 c) { return c > 0 && cene.contains(QStringLiteral("c_%1").arg(c), Qt::CaseInsensitive); };
+    const struct {
+        const char* tip;
+        int rob;
+        Podregistar* cilj;
+        bool nabavni;
+    } vrste[] = {{"I", 1, &p.materijal, true}, {"I", 0, &p.troskovi, false}, {"U", 1, &p.prijem, false}};
+    for (const auto& v : vrste) {
+        QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT r.r_id, m.m_id, m.m_nab, m.m_pro FROM registratori r "
+                                                 "LEFT JOIN magacin m ON m.m_id = r.r_mag "
+                                                 "WHERE r.r_nad = ? AND r.r_tip = ? AND r.r_rob = ?"),
+                                  {reg, QString::fromLatin1(v.tip), v.rob});
+        int n = 0;
+        while (q.next()) {
+            ++n;
+            *v.cilj = {q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toLongLong(), q.value(3).toLongLong()};
+        }
+        const bool liste = v.cilj == &p.troskovi || (ima(v.cilj->pro) && (!v.nabavni || ima(v.cilj->nab)));
+        if (n != 1 || v.cilj->mag == 0 || !liste) p.ispravni = false;
+    }
+    return p;
+}
+
+const QStringList kKoloneNaloga = {
+    QStringLiteral("d_dat"),    QStringLiteral("d_dat2"),     QStringLiteral("d_val"),     QStringLiteral("d_mag"),
+    QStringLiteral("d_mag2"),   QStringLiteral("d_kurs"),     QStringLiteral("d_inoval"),  QStringLiteral("d_broj"),
+    QStringLiteral("d_broj2"),  QStringLiteral("d_tippdv"),   QStringLiteral("d_uvozosn"), QStringLiteral("d_uvozpdv"),
+    QStringLiteral("d_reg"),    QStringLiteral("d_nap"),      QStringLiteral("d_par"),     QStringLiteral("d_vre"),
+    QStringLiteral("d_nad"),    QStringLiteral("d_proc"),     QStringLiteral("d_datpdv"),  QStringLiteral("d_proizvod"),
+    QStringLiteral("d_plankol"), QStringLiteral("d_izrkol"),  QStringLiteral("d_sastavnica"), QStringLiteral("d_real")};
+
+// Writes a header of the order or of a child: a new row (id 0) or the stored one again.
+qint64 upisiZaglavlje(qint64 id, const QVariantList& v) {
+    if (id == 0) {
+        QStringList mesta;
+        for (int i = 0; i < kKoloneNaloga.size(); ++i) mesta << QStringLiteral("?");
+        return Sql::ubaci(QStringLiteral("INSERT INTO dokumenti (") + kKoloneNaloga.join(QStringLiteral(", ")) +
+                              QStringLiteral(") VALUES (") + mesta.join(QStringLiteral(", ")) + QLatin1Char(')'),
+                          v);
+    }
+    Sql::izvrsi(QStringLiteral("UPDATE dokumenti SET ") + kKoloneNaloga.join(QStringLiteral(" = ?, ")) +
+                    QStringLiteral(" = ? WHERE d_id = ?"),
+                QVariantList(v) << id);
+    return id;
+}
+
+// The stored child of an order in a register of that kind; 0 when there is none.
+qint64 dete(qint64 nalog, const char* tip, int rob) {
+    return Sql::vrednost(QStringLiteral("SELECT d.d_id FROM dokumenti d JOIN registratori r ON r.r_id = d.d_reg "
+                                        "WHERE d.d_nad = ? AND r.r_tip = ? AND r.r_rob = ? ORDER BY d.d_id LIMIT 1"),
+                         {nalog, QString::fromLatin1(tip), rob})
+        .toLongLong();
+}
+
+}  // namespace
+
+QString proveriNalog(const RadniNalog& n) {
+    if (n.partner <= 0) return QStringLiteral("Morate izabrati partnera!");
+    if (n.proizvod <= 0) return QStringLiteral("Morate izabrati proizvod!");
+    if (n.sastavnica <= 0) return QStringLiteral("Morate izabrati sastavnicu!");
+    const std::optional<double> k = Brojevi::ceo(n.kolicina);
+    if (!k || !(*k > 0)) return QStringLiteral("Polje \"Količina\" mora biti broj veći od nule.");
+    if (!podregistri(n.registar).ispravni)
+        return QStringLiteral("Registrator radnog naloga mora imati po jedan registrator utroška materijala, utroška "
+                              "usluga i prijema gotovih proizvoda, svaki sa svojim magacinom i cenovnicima!");
+    if (n.mod == QLatin1String("chg") &&
+        Sql::vrednost(QStringLiteral("SELECT 1 FROM dokumenti WHERE d_id = ?"), {n.nalogId}).isNull())
+        return QStringLiteral("Radni nalog ne postoji.");
+    return {};
+}
+
+RezultatNaloga snimiNalog(const RadniNalog& n) {
+    if (const QString p = proveriNalog(n); !p.isEmpty()) throw GreskaIzuzetak(BrojGreske::NevazeciArgument, p);
+    const double kolicina = *Brojevi::ceo(n.kolicina);
+    QString napomena = n.napomena;
+    napomena.replace(QLatin1Char('\''), QLatin1Char('~'));
+
+    Transakcija t;
+    const Podregistri p = podregistri(n.registar);
+    RezultatNaloga r;
+    const bool izmena = n.mod == QLatin1String("chg");
+    const QVariant otvoren = datum(n.otvoren), zatvoren = datum(n.zatvoren);
+    auto vrednosti = [&](const QVariant& dat, qint64 mag, qint64 reg, qint64 nad, const QVariant& plan) {
+        return QVariantList{dat, zatvoren, zatvoren, mag, 0, 1.0, 0, n.broj, n.broj, 0, 0.0, 0.0, reg, napomena, n.partner,
+                            n.vreme, nad, P::ProcesID, otvoren, n.proizvod, plan, kolicina, n.sastavnica, 1};
+    };
+    r.nalog = upisiZaglavlje(izmena ? n.nalogId : 0, vrednosti(otvoren, 0, n.registar, 0, kolicina));
+
+    // The stock lines of the stored children, for the recount of what they held.
+    QHash<qint64, QSet<qint64>> recount;
+    const qint64 stariMat = izmena ? dete(r.nalog, "I", 1) : 0;
+    const qint64 stariPri = izmena ? dete(r.nalog, "U", 1) : 0;
+    for (const auto& [upit, dok] : {std::pair{"SELECT i_mag, i_art FROM izlaz WHERE i_dok = ?", stariMat},
+                                    std::pair{"SELECT u_mag, u_art FROM ulaz WHERE u_dok = ?", stariPri}}) {
+        QSqlQuery q = Sql::izvrsi(QString::fromLatin1(upit), {dok});
+        while (q.next()) recount[q.value(0).toLongLong()].insert(q.value(1).toLongLong());
+    }
+
+    r.materijal = upisiZaglavlje(stariMat, vrednosti(otvoren, p.materijal.mag, p.materijal.reg, r.nalog, 0.0));
+    r.troskovi = upisiZaglavlje(izmena ? dete(r.nalog, "I", 0) : 0,
+                                vrednosti(otvoren, p.troskovi.mag, p.troskovi.reg, r.nalog, 0.0));
+    // The product receipt is dated the closing date; its line the opening date.
+    r.prijem = upisiZaglavlje(stariPri, vrednosti(zatvoren, p.prijem.mag, p.prijem.reg, r.nalog, 0.0));
+
+    Sql::izvrsi(QStringLiteral("DELETE FROM izlaz WHERE i_dok = ?"), {r.materijal});
+    Sql::izvrsi(QStringLiteral("INSERT INTO izlaz (i_art, i_kol, i_ncena, i_pcena, i_rab, i_dok, i_mag, i_dat, i_por, i_tippdv) "
+                               "SELECT t.t_art, t.t_kol, c.") +
+                    Sql::kolonaCena(p.materijal.nab) + QStringLiteral(", c.") + Sql::kolonaCena(p.materijal.pro) +
+                    QStringLiteral(", 0, ?, ?, ?, a.a_por, 0 FROM ") + tabela("tmpui") +
+                    QStringLiteral(" t LEFT JOIN artikli a ON a.a_id = t.t_art LEFT JOIN cene c ON c.c_art = t.t_art "
+                                   "WHERE t.t_kol <> 0 ORDER BY t.t_id"),
+                {r.materijal, p.materijal.mag, otvoren});
+    Sql::izvrsi(QStringLiteral("DELETE FROM usluge WHERE u_dok = ?"), {r.troskovi});
+    Sql::izvrsi(QStringLiteral("INSERT INTO usluge (u_dat, u_opis, u_kol, u_cena, u_por, u_porizn, u_dok, u_par, u_tippdv, "
+                               "u_osnpdv) SELECT ?, d_txt, d_kol, d_cen, 0, 0, ?, d_par, 0, 0 FROM ") +
+                    tabela("tmpdod") + QStringLiteral(" ORDER BY d_id"),
+                {otvoren, r.troskovi});
+    // The production cost: the materials at the purchase prices written and the costs.
+    const double vrednost =
+        Sql::vrednost(QStringLiteral("SELECT ifnull((SELECT sum(i_kol * i_ncena) FROM izlaz WHERE i_dok = ?), 0) + "
+                                     "ifnull((SELECT sum(u_kol * u_cena) FROM usluge WHERE u_dok = ?), 0)"),
+                      {r.materijal, r.troskovi})
+            .toDouble();
+    r.jedinicnaCena = vrednost / kolicina;
+    Sql::izvrsi(QStringLiteral("DELETE FROM ulaz WHERE u_dok = ?"), {r.prijem});
+    Sql::izvrsi(QStringLiteral("INSERT INTO ulaz (u_art, u_kol, u_ncena, u_tro, u_pcena, u_rab, u_dok, u_mag, u_dat, u_por, "
+                               "u_tippdv) SELECT a_id, ?, ?, 0, (SELECT ") +
+                    Sql::kolonaCena(p.prijem.pro) +
+                    QStringLiteral(" FROM cene WHERE c_art = a_id), 0, ?, ?, ?, a_por, 0 FROM artikli WHERE a_id = ?"),
+                {kolicina, r.jedinicnaCena, r.prijem, p.prijem.mag, otvoren, n.proizvod});
+
+    QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT DISTINCT t_art FROM ") + tabela("tmpui") + QStringLiteral(" WHERE t_kol <> 0"));
+    while (q.next()) recount[p.materijal.mag].insert(q.value(0).toLongLong());
+    recount[p.prijem.mag].insert(n.proizvod);
+    const QStringList kolone = Baza::kolone(QStringLiteral("zalihe"));
+    for (auto it = recount.cbegin(); it != recount.cend(); ++it) {
+        if (!kolone.contains(QStringLiteral("z_%1").arg(it.key()), Qt::CaseInsensitive)) continue;
+        QList<qint64> a(it.value().cbegin(), it.value().cend());
+        std::sort(a.begin(), a.end());
+        Zalihe::prebrojArtikle(it.key(), a);
+    }
+    t.potvrdi();
+    return r;
+}
+
+}  // namespace Snimanje

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <optional>
+
+// Saving a goods, service or levelling document from the editor's header values and the
+// process's work tables: tmpui<ProcesID> (the lines are its rows with t_kol <> 0: t_art,
+// t_kol, t_nc, t_pc, t_rab, t_por) and tmpdod<ProcesID> (cost and service lines).
+//
+// The whole save is one write: on a change the old document goes (its lines, card entry
+// and header; its POS payments and the documents linked to it are kept and re-pointed to
+// the new id), then the header, the lines, the card entry, the selling prices, the log
+// lines, the stock of the articles of the old and the new document in the old and the new
+// warehouses, the dependent costs and the moving-average purchase prices of a receipt.
+// Any failure rolls all of it back: the old document stays as it was.
+namespace Snimanje {
+
+struct Zaglavlje {
+    QString mod;                  // "new" or "chg"
+    qint64 stariId = 0;           // the stored document being changed
+    qint64 registar = 0;
+    bool rob = true;              // the register's goods flag: goods lines or service lines
+    QDate datum;
+    QDate datum2;                 // no date: stored as none
+    QString rok;                  // the payment term in days, as typed
+    qint64 magacin = 0;           // 0: none chosen
+    qint64 partner = 0;           // 0: none chosen
+    qint64 valuta = 0;            // 0: the database has no currency
+    std::optional<qint64> tipPdv; // none chosen: "Nema obračuna PDV" (0)
+    QString kurs;                 // the rate as typed
+    bool devizneCene = false;     // the grid's prices are in the foreign currency
+    QString broj, broj2;
+    // The number the editor proposed for a new document; when the typed number is still
+    // that one, the save takes the register's next number as it stands at the write, so two
+    // instances never store one number twice.
+    QString predlozeniBroj;
+    QString napomena;
+    double uvozOsn = 0, uvozPdv = 0;
+    qint64 cenovnik = 0;          // the price list of "Upis prodajnih cena"; 0: none chosen
+    bool upisCena = false;
+    QString vreme;                // the time of the save, HH:mm:ss
+};
+
+// What keeps the save from starting: the message naming the field, or empty.
+QString proveri(const Zaglavlje& z);
+
+struct Rezultat {
+    qint64 id = 0;          // the new document
+    QString broj;           // its number as stored
+    double iznosKartice = 0;
+    // The notice of a cost document linked to a goods receipt, shown after the save.
+    QString obavestenje;
+};
+
+// The rate of the document (1 for home-currency prices when the text is empty).
+std::optional<double> kurs(const QString& tekst);
+
+// Saves the document. Throws the program's error, with nothing written, on any failure
+// (also when proveri() refuses it).
+Rezultat snimi(const Zaglavlje& z);
+
+// A work order: the order itself (no lines) and its three children in the child registers
+// of its register: the material issue (the material rows of tmpui, priced from the
+// material warehouse's purchase and selling lists), the cost issue (every row of tmpdod)
+// and the product receipt (the product at its production cost per unit). A change keeps
+// the four documents, rewrites their headers and lines from the editor's values and prices
+// the product as a new order does. No card entry and no log line.
+struct RadniNalog {
+    QString mod;              // "new" or "chg"
+    qint64 nalogId = 0;       // the order being changed
+    qint64 registar = 0;      // the PRO register
+    qint64 partner = 0;       // the client; 0: none chosen
+    QString broj;
+    QDate otvoren;
+    QDate zatvoren;           // no date: stored as none
+    qint64 proizvod = 0;      // 0: none chosen
+    qint64 sastavnica = 0;    // 0: none chosen
+    QString kolicina;         // as typed
+    QString napomena;
+    QString vreme;            // HH:mm:ss
+};
+
+// What keeps the order from being saved: the message naming the field, or empty. The
+// register must have exactly one child register of each kind, each with its warehouse.
+QString proveriNalog(const RadniNalog& n);
+
+struct RezultatNaloga {
+    qint64 nalog = 0, materijal = 0, troskovi = 0, prijem = 0;
+    double jedinicnaCena = 0;  // the production cost per unit
+};
+
+// Saves the order in one write; throws the program's error, with nothing written, on any
+// failure (also when proveriNalog() refuses it).
+RezultatNaloga snimiNalog(const RadniNalog& n);
+
+}  // namespace Snimanje

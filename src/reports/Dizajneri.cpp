@@ -1,0 +1,233 @@
+#include "reports/Dizajneri.h"
+
+#include "reports/PrintIni.h"
+#include "reports/Strane.h"
+
+#include <cmath>
+
+namespace Izvestaji {
+
+namespace {
+
+QString br(const char* osnova, int n) { return QString::fromLatin1(osnova) + QString::number(n); }
+
+// The report header every grid printout shares: the title block Label0, ten header lines
+// and two pictures a layout file may fill.
+void zaglavljeIzvestaja(Izvestaj& r) {
+    Sekcija& s = r.dodaj(QStringLiteral("Section4"), 1620);
+    s.dodaj(slika(QStringLiteral("Image1"), 6360, 120, 615, 525));
+    const double vrh1[] = {150, 405, 645, 900, 1140}, vrh2[] = {150, 405, 675, 975, 1230};
+    for (int i = 0; i < 5; ++i)
+        s.dodaj(natpis(br("Label", i + 1), 180, vrh1[i], 3000, 240, QStringLiteral("Label1"), false));
+    for (int i = 0; i < 5; ++i)
+        s.dodaj(natpis(br("Label", i + 6), 3225, vrh2[i], 3000, 240, QStringLiteral("Label1"), false));
+    s.dodaj(slika(QStringLiteral("Image2"), 6375, 735, 570, 570));
+    Kontrola naslov = natpis(QStringLiteral("Label0"), 195, 60, 8925, 1200, QStringLiteral("0"), false);
+    naslov.font.setBold(true);
+    s.dodaj(naslov);
+}
+
+void detalj(Izvestaj& r) {
+    Sekcija& s = r.dodaj(QStringLiteral("Section1"), 240);
+    for (int i = 1; i <= kKolonaStampe; ++i) s.dodaj(polje(br("Text", i), 0, 0, 0, 240, {}, false));
+}
+
+void podnozjeStrane(Izvestaj& r, bool saLinijom) {
+    Sekcija& s = r.dodaj(QStringLiteral("Section3"), 600);
+    if (saLinijom) s.dodaj(linija(QStringLiteral("Line2"), 45, 30, 10260, 0, false));
+    s.dodaj(slika(QStringLiteral("Image3"), 75, 75, 9360, 435));
+    Kontrola strana = natpis(QStringLiteral("lblfakpftr1"), 8850, 90, 1290, 285, QStringLiteral("Strana %p / %P"));
+    strana.poravnanje = Desno;
+    s.dodaj(strana);
+    Kontrola drugi = natpis(QStringLiteral("lblfakpftr2"), 4665, 315, 5460, 285, {});
+    drugi.poravnanje = Desno;
+    s.dodaj(drugi);
+}
+
+Izvestaj osnova(const QString& ime, double sirina) {
+    Izvestaj r(ime);
+    r.naslov = QStringLiteral("Izveštaj");
+    r.sirina = sirina;
+    r.levaMargina = r.desnaMargina = 150;
+    return r;
+}
+
+Izvestaj knjiga(const QString& ime, double sirina, bool saLine11) {
+    Izvestaj r = osnova(ime, sirina);
+    zaglavljeIzvestaja(r);
+    Sekcija& ph = r.dodaj(QStringLiteral("Section2"), 1710);
+    for (int i = 11; i <= 31; ++i) ph.dodaj(natpis(br("Label0", i), 0, 675, 0, 270, {}, false));
+    for (int i = 11; i <= 31; ++i) ph.dodaj(natpis(br("Label", i), 0, 1380, 0, 270, {}, false));
+    ph.dodaj(linija(QStringLiteral("Line10"), 30, 300, 10260));
+    ph.dodaj(linija(QStringLiteral("Line4"), 30, 1300, 10260));
+    ph.dodaj(linija(QStringLiteral("Line1"), 30, 1680, 10260));
+    const double leva[] = {2025, 6165, 7185, 9285, 11955};
+    for (int i = 0; i < 5; ++i) ph.dodaj(linija(br("Line", i + 5), leva[i], 300, 0, i == 4 ? 1410 : 1290));
+    if (saLine11) ph.dodaj(linija(QStringLiteral("Line11"), 10995, 240, 0, 1290));
+    detalj(r);
+    podnozjeStrane(r, true);
+    Sekcija& rf = r.dodaj(QStringLiteral("Section5"), 1035);
+    for (int i = 32; i <= 42; ++i) rf.dodaj(natpis(br("Label", i), 0, 45, 0, 240, {}));
+    for (int i : {43, 44, 45, 46, 47, 48, 49, 50, 54, 55}) rf.dodaj(natpis(br("Label", i), 0, 30, 0, 270, {}, false));
+    const double leva2[] = {60, 3060, 6045};
+    for (int i = 0; i < 3; ++i)
+        rf.dodaj(natpis(br("Label", 51 + i), leva2[i], 460, 2910, 570, QString::number(51 + i), false));
+    rf.dodaj(linija(QStringLiteral("Line3"), 0, 0, 10260));
+    return r;
+}
+
+// The controls of column slot i; the upper heading only in the books.
+struct Slot {
+    Kontrola* tekst;
+    Kontrola* naslov;
+    Kontrola* gornji;
+    Kontrola* podnozje;
+};
+
+Slot slot(Izvestaj& r, int i, const QString& sekcijaNaslova, bool knjiga) {
+    return {r.kontrola(QStringLiteral("section1"), br("text", i)),
+            r.kontrola(sekcijaNaslova, br("label", i + 10)),
+            knjiga ? r.kontrola(sekcijaNaslova, br("label0", i + 10)) : nullptr,
+            r.kontrola(QStringLiteral("section5"), br("label", i + 31))};
+}
+
+QString imePolja(const Mreza& m, int c) { return c < m.polja.size() ? m.polja[c] : m.kolone[c].polje; }
+
+// The column slots, laid out as the grid's columns; returns the right edge of the last
+// printed one.
+double rasporediKolone(Izvestaj& r, const Mreza& m, const QString& sekcijaNaslova, bool knjiga) {
+    double desno = 0, prethodna = 0;
+    for (int i = 1; i <= kKolonaStampe; ++i) {
+        Slot s = slot(r, i, sekcijaNaslova, knjiga);
+        if (!s.tekst || !s.naslov || !s.podnozje) continue;
+        const int c = i - 1;
+        if (c < m.kolone.size()) {
+            const KolonaMreze& k = m.kolone[c];
+            s.tekst->format = k.format;
+            s.tekst->vidljiv = true;
+            s.tekst->poravnanje = s.naslov->poravnanje = s.podnozje->poravnanje = k.poravnanje;
+            s.tekst->polje = imePolja(m, c);
+            s.naslov->natpis = imePolja(m, c);
+            s.naslov->vidljiv = true;
+            if (s.gornji) {
+                s.gornji->poravnanje = k.poravnanje;
+                s.gornji->natpis = imePolja(m, c);
+                s.gornji->vidljiv = true;
+            }
+            if (k.sirina < 20) {
+                for (Kontrola* x : {s.tekst, s.naslov, s.podnozje, s.gornji})
+                    if (x) {
+                        x->vidljiv = false;
+                        x->sirina = 150;
+                    }
+            } else {
+                for (Kontrola* x : {s.tekst, s.naslov, s.podnozje, s.gornji})
+                    if (x) x->sirina = k.sirina;
+            }
+            s.tekst->levo = i == 1 ? 0 : r.kontrola(QStringLiteral("section1"), br("text", i - 1))->levo + prethodna + 40;
+            for (Kontrola* x : {s.naslov, s.podnozje, s.gornji})
+                if (x) x->levo = s.tekst->levo;
+            prethodna = k.sirina;
+        } else {
+            s.tekst->polje = knjiga ? imePolja(m, 0) : QString();
+            for (Kontrola* x : {s.tekst, s.naslov, s.podnozje, s.gornji})
+                if (x) {
+                    x->vidljiv = false;
+                    x->levo = 0;
+                }
+        }
+        if (s.tekst->vidljiv) desno = s.tekst->levo + s.tekst->sirina;
+    }
+    if (desno <= kUskaGranica) r.sirina = kUskaSirina;
+    return desno;
+}
+
+}  // namespace
+
+Izvestaj DRIzvestaj() {
+    Izvestaj r = osnova(QStringLiteral("DRIzvestaj"), 14670);
+    zaglavljeIzvestaja(r);
+    r.dodaj(QStringLiteral("Section2"), 195);
+    Sekcija& gh = r.dodaj(QStringLiteral("Section6"), 675);
+    gh.dodaj(polje(QStringLiteral("txtGroup"), 855, 45, 7680, 270));
+    Kontrola lab = natpis(QStringLiteral("labGroup"), 60, 45, 795, 270, QStringLiteral("Label11"), false);
+    lab.font.setBold(true);
+    gh.dodaj(lab);
+    for (int i = 11; i <= 31; ++i) gh.dodaj(natpis(br("Label", i), 0, 375, 0, 270, {}, false));
+    gh.dodaj(linija(QStringLiteral("Line1"), 30, 675, 10260));
+    detalj(r);
+    r.dodaj(QStringLiteral("Section7"), 330).dodaj(linija(QStringLiteral("Line2"), 45, 10, 10260));
+    podnozjeStrane(r, false);
+    Sekcija& rf = r.dodaj(QStringLiteral("Section5"), 1035);
+    const double leva[] = {60, 3060, 6045}, vrh[] = {465, 460, 460};
+    for (int i = 0; i < 3; ++i)
+        rf.dodaj(natpis(br("Label", 53 + i), leva[i], vrh[i], 2910, 570, QString::number(53 + i), false));
+    for (int i = 32; i <= 42; ++i) rf.dodaj(natpis(br("Label", i), 0, 45, 0, 240, {}));
+    rf.dodaj(linija(QStringLiteral("Line3"), 0, 0, 10260));
+    for (int i = 43; i <= 52; ++i) rf.dodaj(natpis(br("Label", i), 0, 30, 0, 270, {}, false));
+    return r;
+}
+
+Izvestaj DRKIR() { return knjiga(QStringLiteral("DRKIR"), 15537, false); }
+Izvestaj DRKPR() { return knjiga(QStringLiteral("DRKPR"), 14460, true); }
+
+void StampajGrid(Izvestaj& r, const Mreza& m, const QString& grupa, const QFont& fontProzora) {
+    const QString kljuc = grupa.isEmpty() ? QStringLiteral("bez") : grupa;
+    r.podaci.polja = m.polja;
+    r.podaci.redovi = m.redovi;
+    // "bez" in any case names no column: one group of every row.
+    r.podaci.grupa = kljuc.compare(QLatin1String("bez"), Qt::CaseInsensitive) == 0 ? QString() : kljuc;
+    Kontrola* txt = r.kontrola(QStringLiteral("Section6"), QStringLiteral("txtGroup"));
+    Kontrola* lab = r.kontrola(QStringLiteral("Section6"), QStringLiteral("labGroup"));
+    if (txt && lab) {
+        txt->polje = r.podaci.grupa;
+        if (kljuc != QLatin1String("bez")) {
+            lab->natpis = kljuc + QStringLiteral(" : ");
+            lab->sirina = std::ceil(velicinaTeksta(lab->natpis, fontProzora, 1e6).width());
+            txt->levo = lab->levo + lab->sirina;
+            lab->vidljiv = true;
+        } else {
+            lab->vidljiv = false;
+        }
+    }
+    rasporediKolone(r, m, QStringLiteral("section6"), false);
+}
+
+void StampajGridOLD(Izvestaj& r, const Mreza& m, const QString& vrsta) {
+    const bool kif = vrsta == QLatin1String("kif"), kuf = vrsta == QLatin1String("kuf");
+    PrimeniPrintIni(kif ? QStringLiteral("kif") : kuf ? QStringLiteral("kuf") : QStringLiteral("izvestaj"), r);
+    r.podaci.polja = m.polja;
+    r.podaci.redovi = m.redovi;
+    r.podaci.grupa.clear();
+    rasporediKolone(r, m, QStringLiteral("section2"), kif || kuf);
+    if (!kif && !kuf) return;
+    // A layout file cannot take controls away, so the designer's rules are all there.
+    auto k = [&](const QString& ime) -> Kontrola& { return *r.kontrola(QStringLiteral("section2"), ime); };
+    struct Pravilo {
+        const char* linija;
+        const char* natpisKif;
+        const char* natpisKuf;
+        double pomak;
+    } const pravila[] = {
+        {"Line5", "Label014", "Label014", -60}, {"Line6", "Label018", "Label019", -60},
+        {"Line7", "Label019", "Label021", 0},   {"Line8", "Label021", "Label021", 0},
+        {"Line9", "Label025", "Label025", 0},
+    };
+    for (const Pravilo& p : pravila)
+        k(QString::fromLatin1(p.linija)).levo = k(QString::fromLatin1(kif ? p.natpisKif : p.natpisKuf)).levo + p.pomak;
+    if (kuf) k(QStringLiteral("Line11")).levo = k(QStringLiteral("Label027")).levo;
+    const double vrh = k(QStringLiteral("Label014")).vrh;
+    for (int i = 5; i <= 9; ++i) {
+        Kontrola& l = k(br("line", i));
+        l.visina = k(QStringLiteral("Line1")).vrh - vrh + 30;
+        l.vrh = vrh;
+    }
+    k(QStringLiteral("Line10")).vrh = vrh;
+    if (kuf) {
+        Kontrola& l11 = k(QStringLiteral("Line11"));
+        l11.vrh = vrh;
+        l11.visina = k(QStringLiteral("Line9")).visina;
+    }
+}
+
+}  // namespace Izvestaji

@@ -1,0 +1,202 @@
+#include "reports/Pregledac.h"
+
+#include "common/Formati.h"
+#include "data/Baza.h"
+#include "reports/PrintIni.h"
+#include "reports/Strane.h"
+
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace Izvestaji {
+
+namespace Predaja {
+QList<KolonaListe> Kolone;
+ZaglavljeStampe Zaglavlje;
+void resetuj() {
+    Kolone.clear();
+    Zaglavlje = ZaglavljeStampe{};
+}
+}  // namespace Predaja
+
+QList<int> skriveneKolone(const QString& v) {
+    static const QMap<QString, QList<int>> k = {
+        {QStringLiteral("art"), {0, 11}},   {QStringLiteral("par"), {0, 11}},    {QStringLiteral("sal"), {0}},
+        {QStringLiteral("dokmag"), {0, 13}}, {QStringLiteral("uiart"), {0, 13}}, {QStringLiteral("snd"), {0}},
+        {QStringLiteral("kon"), {0, 12}},   {QStringLiteral("konpl"), {0, 13}},  {QStringLiteral("kepu"), {0, 8}},
+    };
+    return k.value(v);
+}
+
+QMap<int, double> sirineKolona(const QString& v) {
+    if (v == QLatin1String("dokmag")) return {{11, 1200}};
+    return {};
+}
+
+QList<int> kolonePoFormatu(const QString& v, int n) {
+    QList<int> k;
+    auto opseg = [&](int od, int doK) {
+        for (int i = od; i <= doK; ++i) k << i;
+    };
+    if (v == QLatin1String("kon")) k = {5, 6, 9, 10};
+    else if (v == QLatin1String("konpl")) k = {6, 7, 10, 11};
+    else if (v == QLatin1String("kepu")) k = {5, 6, 7};
+    else if (v == QLatin1String("kif")) opseg(7, 15);
+    else if (v == QLatin1String("kuf")) opseg(8, 17);
+    else if (v == QLatin1String("snd") && n == 12) opseg(4, 11);
+    QList<int> u;
+    for (int i : k)
+        if (i < n) u << i;
+    return u;
+}
+
+QList<KolonaListe> vrsteKolona(const DeoUpita& upit, const QList<KolonaListe>& predato) {
+    QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT * FROM (") + upit.sql + QStringLiteral(") LIMIT 0"), upit.vrednosti);
+    const QSqlRecord r = q.record();
+    QList<KolonaListe> k;
+    for (int i = 0; i < r.count(); ++i) {
+        KolonaListe c = i < predato.size() ? predato[i] : KolonaListe{};
+        c.polje = r.fieldName(i);
+        if (i >= predato.size()) {
+            const int t = r.field(i).metaType().id();
+            c.vrsta = (t == QMetaType::Double || t == QMetaType::Int || t == QMetaType::LongLong)
+                          ? VrstaKolone::Broj
+                          : Lista::jeMemo(c.polje) ? VrstaKolone::Memo : VrstaKolone::Tekst;
+        }
+        k << c;
+    }
+    return k;
+}
+
+Zbirovi zbiroviFiltera(const QString& v, const DeoUpita& prikazano, int n) {
+    Zbirovi z;
+    auto f = [](double d) { return Funkcije::FormatBroja(d); };
+    // The shown query with its fields renamed by position: the sums need no field names.
+    auto zbir = [&](const QList<int>& kolone) {
+        QStringList imena, sume;
+        for (int i = 0; i < n; ++i) imena << QStringLiteral("k%1").arg(i);
+        for (int c : kolone) sume << QStringLiteral("total(k%1)").arg(c);
+        QSqlQuery q = Sql::izvrsi(QStringLiteral("WITH q(") + imena.join(QLatin1Char(',')) + QStringLiteral(") AS (") +
+                                      prikazano.sql + QStringLiteral(") SELECT ") + sume.join(QLatin1Char(',')) +
+                                      QStringLiteral(" FROM q"),
+                                  prikazano.vrednosti);
+        QList<double> r;
+        q.next();
+        for (int i = 0; i < kolone.size(); ++i) r << q.value(i).toDouble();
+        return r;
+    };
+    if (v == QLatin1String("kon") || v == QLatin1String("konpl")) {
+        const int p = v == QLatin1String("konpl") ? 1 : 0;
+        if (n < 11 + p) return z;
+        const auto s = zbir({5 + p, 6 + p, 9 + p, 10 + p});
+        z.natpisi = {{5 + p, f(s[0])}, {6 + p, f(s[1])}, {7 + p, f(s[0] - s[1])},
+                     {9 + p, f(s[2])}, {10 + p, f(s[3])}, {11 + p, f(s[2] - s[3])}};
+    } else if (v == QLatin1String("kepu")) {
+        if (n < 8) return z;
+        const auto s = zbir({5, 6, 7});
+        z.natpisi = {{5, f(s[0])}, {6, f(s[1])}, {7, f(s[2])}, {4, QStringLiteral("Saldo: ") + f(s[0] - s[1])}};
+    } else if (v == QLatin1String("snd") && n == 12) {
+        const QString t = QStringLiteral("tmpsnd") + QString::number(Promenljive::ProcesID);
+        QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT total(t_nc*t_stanje), total(t_pc*t_stanje), "
+                                                 "total(t_pc*t_stanje*a_por/100.0) FROM ") +
+                                  t + QStringLiteral(" t LEFT JOIN artikli a ON t.t_art = a.a_id"));
+        q.next();
+        z.natpisi = {{9, f(q.value(0).toDouble())}, {10, f(q.value(1).toDouble())}, {11, f(q.value(2).toDouble())}};
+        z.podebljani = {9, 10};
+    }
+    return z;
+}
+
+QString nazivFirme() {
+    QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT f_naziv FROM firma WHERE f_id = ?"),
+                              {qint64(Promenljive::FirmaID)});
+    return q.next() ? q.value(0).toString() : QString();
+}
+
+namespace {
+
+QString datum(const QDate& d) { return d.toString(QStringLiteral("dd.MM.yyyy")); }
+
+void natpis(Izvestaj& r, const char* ime, const QString& tekst) {
+    if (Kontrola* k = r.kontrola(QStringLiteral("Section4"), QString::fromLatin1(ime))) {
+        k->vidljiv = true;
+        k->natpis = tekst;
+    }
+}
+
+void sirinaLinije(Izvestaj& r, const char* sekcija, const char* ime, bool levo) {
+    if (Kontrola* k = r.kontrola(QString::fromLatin1(sekcija), QString::fromLatin1(ime))) {
+        k->sirina = r.sirina;
+        if (levo) k->levo = 30;
+    }
+}
+
+}  // namespace
+
+Izvestaj pripremiStampu(const StampaPregleda& s) {
+    Promenljive::FirmaZaglavlje = nazivFirme();
+    const bool kif = s.vrsta == QLatin1String("kif"), kuf = s.vrsta == QLatin1String("kuf");
+    Izvestaj r = kif ? DRKIR() : kuf ? DRKPR() : DRIzvestaj();
+    const QString raspored = kif ? QStringLiteral("kif") : kuf ? QStringLiteral("kuf") : QStringLiteral("izvestaj");
+    if (kif || kuf) StampajGridOLD(r, s.mreza, s.vrsta);
+    else StampajGrid(r, s.mreza, s.grupa, s.font);
+
+    const ZaglavljeStampe& z = s.zaglavlje;
+    const QString period = QStringLiteral("Period : ") + datum(z.od) + QStringLiteral(" do ") + datum(z.doDatuma);
+    if (s.vrsta == QLatin1String("art")) {
+        natpis(r, "Label1", QStringLiteral("Artikal : ") + z.artikal);
+        natpis(r, "Label2", QStringLiteral("Zalihe : ") + z.magacin);
+        if (z.period) natpis(r, "Label3", period);
+    } else if (s.vrsta == QLatin1String("par")) {
+        natpis(r, "Label0", QStringLiteral("Kartica partnera\r\nPartner : ") + z.partner + QStringLiteral("\r\nPIB : ") +
+                                z.pib + QStringLiteral("\r\n") + period);
+    } else if (s.vrsta == QLatin1String("sal") && s.naslov.isEmpty()) {
+        natpis(r, "Label1", QStringLiteral("Saldo kartica partnera"));
+        if (Kontrola* k = r.kontrola(QStringLiteral("Section4"), QStringLiteral("Label1")))
+            k->sirina = std::ceil(velicinaTeksta(k->natpis, s.font, 1e6).width());
+        natpis(r, "Label2", QStringLiteral("Tip : ") + z.tip);
+        natpis(r, "Label3", period);
+    }
+
+    for (int i = 0; i < 20 && i < s.zbirovi.size(); ++i) {
+        if (s.zbirovi[i].isEmpty()) continue;
+        if (Kontrola* k = r.kontrola(QStringLiteral("Section5"), QStringLiteral("Label%1").arg(32 + i))) {
+            k->natpis = s.zbirovi[i];
+            k->vidljiv = true;
+        }
+    }
+
+    if (kif || kuf) {
+        for (const char* l : {"Line1", "Line4", "Line10"}) sirinaLinije(r, "Section2", l, false);
+        sirinaLinije(r, "Section3", "Line2", false);
+        sirinaLinije(r, "Section5", "Line3", false);
+    } else {
+        sirinaLinije(r, "Section6", "Line1", true);
+        sirinaLinije(r, "Section7", "Line2", true);
+        sirinaLinije(r, "Section5", "Line3", true);
+    }
+    for (const char* ime : {"lblfakpftr1", "lblfakpftr2"})
+        if (Kontrola* k = r.kontrola(QStringLiteral("Section3"), QString::fromLatin1(ime))) k->levo = r.sirina - k->sirina;
+    r.polozeno = r.sirina > kUskaGranica;
+
+    if (!s.naslov.isEmpty())
+        natpis(r, "Label0", s.naslov + QStringLiteral("\r\n") +
+                                (s.filter ? QStringLiteral("Filter : ") + s.tekstFiltera : QString()));
+
+    if (Sekcija* naslovi = r.sekcija(kif || kuf ? QStringLiteral("Section2") : QStringLiteral("Section6")))
+        for (Kontrola& k : naslovi->kontrole) {
+            if (!k.imaFont()) continue;
+            k.font.setFamily(s.font.family());
+            k.font.setPointSizeF(s.font.pointSizeF());
+            k.font.setBold(s.font.bold());
+            k.font.setItalic(s.font.italic());
+            k.font.setUnderline(s.font.underline());
+            k.font.setStrikeOut(s.font.strikeOut());
+        }
+
+    PrimeniPrintIni(raspored, r);
+    return r;
+}
+
+}  // namespace Izvestaji

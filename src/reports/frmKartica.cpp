@@ -1,0 +1,387 @@
+#include "reports/frmKartica.h"
+
+#include "common/Dijalozi.h"
+#include "common/Formati.h"
+#include "common/IzvozExcel.h"
+#include "common/Procedura.h"
+#include "common/Promenljive.h"
+#include "common/Twips.h"
+#include "data/Baza.h"
+#include "reports/Pregled.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QComboBox>
+#include <QFontMetricsF>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTableView>
+
+namespace P = Promenljive;
+using namespace Izvestaji;
+
+namespace {
+const QString kIme = QStringLiteral("frmKartica");
+constexpr double kSkriveno = 14, kNajuza = 15, kGrupisanje = 30, kStampa = 20;
+constexpr double kMrezaLevo = 120, kMrezaVrh = 360, kNatpisVisina = 255, kDugmeVisina = 320;
+const QString kUzorak = QStringLiteral("neki tekst za koji merimo sirinu");
+
+QString brojBezNula(double d) {
+    QString s = Funkcije::SrpskiLokal().toString(d, 'f', 4);
+    const QChar zarez = Funkcije::SrpskiLokal().decimalPoint().at(0);
+    if (s.contains(zarez)) {
+        while (s.endsWith(QLatin1Char('0'))) s.chop(1);
+        if (s.endsWith(zarez)) s.chop(1);
+    }
+    return s;
+}
+}  // namespace
+
+frmKartica::frmKartica(QWidget* roditelj) : ProzorListe(kIme, roditelj) {
+    setWindowTitle(QStringLiteral("Kartica"));
+    setFont(fontProzora());
+    auto smesti = [this](QWidget* w, const char* ime, double l, double t, double s, double v) {
+        w->setParent(this);
+        w->setObjectName(QString::fromLatin1(ime));
+        Twips::postaviGeometriju(w, l, t, s, v);
+    };
+    txtFilter = new QLineEdit(QStringLiteral("filter..."));
+    smesti(txtFilter, "txtFilter", 120, 0, 1815, 285);
+    chkFilter = new QCheckBox(QStringLiteral("Filter"));
+    smesti(chkFilter, "chkFilter", 1920, 15, 735, 255);
+    Label2 = new QLabel(QStringLiteral("Grupisanje:"));
+    Label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    smesti(Label2, "Label2", 2640, 35, 975, 250);
+    cbGroup = new QComboBox;
+    cbGroup->setEditable(false);
+    smesti(cbGroup, "cbGroup", 3600, 0, 2895, 315);
+    cmdFont = new QPushButton(QStringLiteral("Font:"));
+    smesti(cmdFont, "cmdFont", 6120, 0, 1815, 375);
+    DataGrid1 = new QTableView;
+    smesti(DataGrid1, "DataGrid1", kMrezaLevo, kMrezaVrh, 7815, 4575);
+    DataGrid1->horizontalHeader()->setMinimumSectionSize(0);
+    for (int i = 0; i < kNatpisa; ++i) {
+        Label1[i] = new QLabel;
+        Label1[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        Label1[i]->setFrameShape(QFrame::Box);
+        natpisLevo_[i] = 120 + 840 * i;
+        natpisSirina_[i] = 855;
+        smesti(Label1[i], QStringLiteral("Label1_%1").arg(i).toLatin1().constData(), natpisLevo_[i], 5040, 855,
+               kNatpisVisina);
+        Label1[i]->hide();
+    }
+    cmdStampa = new QPushButton(QStringLiteral("Štam&pa"));
+    smesti(cmdStampa, "cmdStampa", 120, 5400, 855, kDugmeVisina);
+    cmdExportExcel = new QPushButton(QStringLiteral("&Export u Excel"));
+    smesti(cmdExportExcel, "cmdExportExcel", 960, 5400, 1215, kDugmeVisina);
+    cmdIzlaz = new QPushButton(QStringLiteral("&Izlaz"));
+    smesti(cmdIzlaz, "cmdIzlaz", 2160, 5400, 855, kDugmeVisina);
+    resize(Twips::uPiksele(8190, this), Twips::uPiksele(6675, this));
+    setTabOrder(cmdStampa, cmdExportExcel);
+    setTabOrder(cmdExportExcel, cmdIzlaz);
+    setTabOrder(cmdIzlaz, DataGrid1);
+
+    mreza_ = new ListaMreza(DataGrid1, this);
+    connect(chkFilter, &QCheckBox::toggled, this, &frmKartica::chkFilter_Click);
+    connect(cmdStampa, &QPushButton::clicked, this, &frmKartica::cmdStampa_Click);
+    connect(cmdExportExcel, &QPushButton::clicked, this, &frmKartica::cmdExportExcel_Click);
+    connect(cmdFont, &QPushButton::clicked, this, &frmKartica::cmdFont_Click);
+    connect(cmdIzlaz, &QPushButton::clicked, this, &frmKartica::cmdIzlaz_Click);
+    connect(DataGrid1->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { DataGrid1_ColResize(); });
+    for (QWidget* w : std::initializer_list<QWidget*>{txtFilter, DataGrid1, cmdStampa, cmdExportExcel, cmdIzlaz, this})
+        w->installEventFilter(this);
+}
+
+void frmKartica::registruj() { RegistarProzora::registrujVrstu(kIme, [] { return new frmKartica; }, true); }
+
+frmKartica* frmKartica::ucitaj() { return qobject_cast<frmKartica*>(RegistarProzora::ucitaj(kIme)); }
+
+ListaModel* frmKartica::model() const { return mreza_->model(); }
+
+QTableView* frmKartica::mrezaRasporeda() const { return raspored_ ? DataGrid1 : nullptr; }
+
+template <typename F>
+void frmKartica::saRasporedom(F f) {
+    raspored_ = true;
+    f();
+    raspored_ = false;
+}
+
+double frmKartica::sirina(int k) const { return k >= 0 && k < sirine_.size() ? sirine_[k] : 0; }
+
+void frmKartica::postaviSirinu(int k, double twips) {
+    if (k < 0 || k >= model()->columnCount()) return;
+    if (sirine_.size() <= k) sirine_.resize(k + 1);
+    sirine_[k] = twips;
+    // Under 15 twips a column is out of sight: no pixel of it shows.
+    const QSignalBlocker b(DataGrid1->horizontalHeader());
+    DataGrid1->setColumnWidth(k, twips < kNajuza ? 0 : Twips::uPiksele(twips, DataGrid1));
+}
+
+// What the grid now shows, back into twips: a column whose pixels still match its twips
+// keeps them, so 14 stays 14.
+void frmKartica::sinhronizujSirine() {
+    const int n = model()->columnCount();
+    sirine_.resize(n);
+    for (int k = 0; k < n; ++k) {
+        const int px = DataGrid1->columnWidth(k);
+        const int bilo = sirine_[k] < kNajuza ? 0 : Twips::uPiksele(sirine_[k], DataGrid1);
+        if (px == bilo && sirine_[k] > 0) continue;
+        sirine_[k] = px == 0 ? kSkriveno : Twips::uTwips(px, DataGrid1);
+    }
+}
+
+void frmKartica::sakrijKolone() {
+    for (int k : skriveneKolone(vrsta_)) postaviSirinu(k, kSkriveno);
+    const auto s = sirineKolona(vrsta_);
+    for (auto it = s.begin(); it != s.end(); ++it) postaviSirinu(it.key(), it.value());
+}
+
+bool frmKartica::Ucitavanje(Procedura& p) {
+    vrsta_ = P::Vrsta;
+    zaglavlje_ = Predaja::Zaglavlje;
+    const QList<KolonaListe> predato = Predaja::Kolone;
+    Predaja::resetuj();
+    KarOsnovni = {P::KarSelect, P::KarWhere, P::KarOrder, P::KarSmer};
+    QList<KolonaListe> kolone;
+    if (!p.korak([&] { kolone = vrsteKolona(KarOsnovni.naredba(), predato); })) return false;
+    for (int k : kolonePoFormatu(vrsta_, int(kolone.size()))) kolone[k].vrsta = VrstaKolone::Broj;
+    mreza_->postavi(kolone, KarOsnovni);
+    if (!mreza_->osvezi()) return true;
+    sirine_.fill(0, model()->columnCount());
+    sinhronizujSirine();
+    if (model()->rowCount() > 0) sakrijKolone();
+    for (int i = 0; i < kNatpisa && i < model()->columnCount(); ++i) Label1[i]->show();
+    rasporediNatpise(false);
+    napisFonta();
+    Form_DblClick();
+    cbGroup->clear();
+    cbGroup->addItem(QString());
+    for (int i = 0; i < model()->columnCount(); ++i) {
+        const double s = i < kNatpisa ? natpisSirina_[i] : sirina(i);
+        if (s > kGrupisanje) cbGroup->addItem(model()->polja().at(i));
+    }
+    cbGroup->setCurrentIndex(-1);
+    cmdStampa->setFocus();
+    return true;
+}
+
+void frmKartica::Istovarivanje(Procedura&) {
+    raspored_ = true;  // the unload writes the layout file
+    P::Naslov.clear();
+    P::FontFaktor = 1;
+}
+
+void frmKartica::napisFonta() {
+    const QFont f = DataGrid1->font();
+    cmdFont->setText(QStringLiteral("Font: ") + f.family() + QLatin1Char(' ') + brojBezNula(f.pointSizeF()));
+}
+
+void frmKartica::rasporediNatpise(bool zadnji) {
+    const int n = std::min(model()->columnCount(), kNatpisa);
+    for (int i = 0; i < n; ++i) {
+        natpisSirina_[i] = sirina(i);
+        natpisLevo_[i] = i == 0 ? kMrezaLevo + 300 : natpisLevo_[i - 1] + natpisSirina_[i - 1];
+    }
+    if (zadnji && n < kNatpisa && n > 0) natpisLevo_[n] = natpisLevo_[n - 1] + natpisSirina_[n - 1];
+    const int vrh = DataGrid1->geometry().bottom() + 1;
+    for (int i = 0; i < kNatpisa; ++i)
+        Label1[i]->setGeometry(Twips::uPiksele(natpisLevo_[i], this), vrh, Twips::uPiksele(natpisSirina_[i], this),
+                               Twips::uPiksele(kNatpisVisina, this));
+}
+
+void frmKartica::Form_DblClick() {
+    Procedura p(kIme, QStringLiteral("Form_DblClick"), OblikGreske::Kratki);
+    const QString gore = vrsta_.toUpper(), dole = vrsta_.toLower();
+    const int n = model()->columnCount();
+    if (gore == QLatin1String("UI")) {
+        saRasporedom([&] { p.korak([&] { ucitajRaspored(); }); });
+        sinhronizujSirine();
+        return;
+    }
+    if (gore == QLatin1String("DP")) {
+        postaviSirinu(0, kSkriveno);
+        natpisSirina_[0] = 0;
+        Label1[0]->hide();
+        for (int i = 1; i < n; ++i) postaviSirinu(i, 1200);
+        for (int i = 1; i < n && i < kNatpisa; ++i) {
+            natpisSirina_[i] = 1200;
+            natpisLevo_[i] = natpisLevo_[i - 1] + natpisSirina_[i - 1];
+        }
+        for (int i = 0; i < kNatpisa; ++i)
+            Label1[i]->setGeometry(Twips::uPiksele(natpisLevo_[i], this), Label1[i]->y(),
+                                   Twips::uPiksele(natpisSirina_[i], this), Label1[i]->height());
+        return;
+    }
+    QList<int> skriveni;
+    if (dole == QLatin1String("kif")) skriveni = {0, 16};
+    if (dole == QLatin1String("kuf")) skriveni = {0, 18};
+    for (int k : skriveni) {
+        postaviSirinu(k, kSkriveno);
+        if (k < kNatpisa) Label1[k]->hide();
+    }
+    p.korak([&] { mreza_->prilagodiKolone(); });
+    sinhronizujSirine();
+    rasporediNatpise(true);
+}
+
+void frmKartica::DataGrid1_ColResize() {
+    sinhronizujSirine();
+    rasporediNatpise(true);
+}
+
+void frmKartica::chkFilter_Click() {
+    Procedura p(kIme, QStringLiteral("chkFilter_Click"));
+    if (!FilterAktivan) {
+        saRasporedom([&] { p.korak([&] { snimiRaspored(); }); });
+        if (p.zavrsena()) return;
+        const QString tekst = txtFilter->text();
+        FilterAktivan = true;
+        saRasporedom([&] { mreza_->filtriraj(tekst); });
+    } else {
+        FilterAktivan = false;
+        saRasporedom([&] { mreza_->iskljuciFilter(); });
+    }
+    txtFilter->setFocus();
+    txtFilter->selectAll();
+    sinhronizujSirine();
+    const int n = model()->columnCount();
+    if (model()->rowCount() > 0) {
+        sakrijKolone();
+        Zbirovi z;
+        if (!p.korak([&] { z = zbiroviFiltera(vrsta_, model()->upitKojiRadi().naredba(), n); })) return;
+        for (auto it = z.natpisi.begin(); it != z.natpisi.end(); ++it)
+            if (it.key() < kNatpisa) Label1[it.key()]->setText(it.value());
+        for (int i : z.podebljani) {
+            QFont f = Label1[i]->font();
+            f.setBold(true);
+            Label1[i]->setFont(f);
+        }
+    }
+    for (int i = 0; i < n && i < kNatpisa; ++i) Label1[i]->show();
+    rasporediNatpise(false);
+    Form_DblClick();
+}
+
+StampaPregleda frmKartica::stampa() const {
+    StampaPregleda s;
+    s.vrsta = vrsta_;
+    s.naslov = P::Naslov;
+    s.filter = chkFilter->isChecked();
+    s.tekstFiltera = txtFilter->text();
+    s.grupa = cbGroup->currentText();
+    s.font = DataGrid1->font();
+    s.zaglavlje = zaglavlje_;
+    for (int i = 0; i < kNatpisa; ++i) s.zbirovi << Label1[i]->text();
+    ListaModel* m = model();
+    for (int k = 0; k < m->columnCount(); ++k) {
+        KolonaMreze c;
+        const KolonaListe kol = m->kolona(k);
+        c.polje = m->polja().at(k);
+        c.sirina = sirina(k);
+        c.poravnanje = kol.vrsta == VrstaKolone::Broj ? Desno : Levo;
+        const VrstaKolone v = kol.vrsta;
+        c.format = [v](const QVariant& x) { return Lista::tekstVrednosti(x, v); };
+        s.mreza.kolone << c;
+    }
+    // Every row of the query as it runs now (the filter included), read to the end.
+    QSqlQuery q = Sql::izvrsi(m->upitKojiRadi().naredba().sql, m->upitKojiRadi().naredba().vrednosti);
+    const QSqlRecord r = q.record();
+    for (int i = 0; i < r.count(); ++i) s.mreza.polja << r.fieldName(i);
+    while (q.next()) {
+        QVector<QVariant> red(r.count());
+        for (int i = 0; i < r.count(); ++i) red[i] = q.value(i);
+        s.mreza.redovi << red;
+    }
+    return s;
+}
+
+void frmKartica::cmdStampa_Click() {
+    Procedura p(kIme, QStringLiteral("cmdStampa_Click"), OblikGreske::Obavestenje);
+    Izvestaj r;
+    if (!p.korak([&] { r = pripremiStampu(stampa()); })) return;
+    Pregled::prikazi(r);
+}
+
+QString frmKartica::izveziExcel() const {
+    ListaModel* m = model();
+    const DeoUpita upit = m->upitKojiRadi().naredba();
+    QList<int> kolone;
+    QStringList naslovi;
+    for (int k = 0; k < m->columnCount(); ++k) {
+        if (sirina(k) <= kStampa) continue;
+        kolone << k;
+        const QString ime = m->polja().at(k);
+        naslovi << (m->kolona(k).vrsta == VrstaKolone::Memo ? ime.left(3) : ime);
+    }
+    return IzvozExcel::izUpita(upit, QStringLiteral("Kartica"), naslovi, kolone);
+}
+
+void frmKartica::cmdExportExcel_Click() {
+    Procedura p(kIme, QStringLiteral("cmdExportExcel_Click"));
+    QString put;
+    if (!p.korak([&] { put = izveziExcel(); })) return;
+    Dijalozi::tekuci().otvoriFajlPridruzenim(put);
+}
+
+void frmKartica::cmdFont_Click() {
+    const double staro = QFontMetricsF(font()).horizontalAdvance(kUzorak);
+    const auto izbor = Dijalozi::tekuci().font(DataGrid1->font());
+    if (!izbor) return;
+    const QFont& f = *izbor;
+    DataGrid1->setFont(f);
+    DataGrid1->horizontalHeader()->setFont(f);
+    cmdFont->setFont(f);
+    setFont(f);
+    for (QLabel* l : Label1) l->setFont(f);
+    napisFonta();
+    const double novo = QFontMetricsF(font()).horizontalAdvance(kUzorak);
+    if (staro > 0) P::FontFaktor = novo / staro;
+    Form_DblClick();
+}
+
+void frmKartica::cmdIzlaz_Click() { istovari(); }
+
+void frmKartica::resizeEvent(QResizeEvent* e) {
+    ProzorListe::resizeEvent(e);
+    zadrziUGlavnom();
+    const int levo = Twips::uPiksele(kMrezaLevo, this), vrh = Twips::uPiksele(kMrezaVrh, this);
+    const int natpis = Twips::uPiksele(kNatpisVisina, this), dugme = Twips::uPiksele(kDugmeVisina, this);
+    const int sirina = std::max(0, width() - 2 * levo), visina = std::max(0, height() - 2 * vrh - natpis - dugme);
+    DataGrid1->setGeometry(levo, vrh, sirina, visina);
+    for (QLabel* l : Label1) l->move(l->x(), vrh + visina);
+    const int dugmad = vrh + visina + natpis + Twips::uPiksele(80, this);
+    for (QPushButton* b : {cmdStampa, cmdExportExcel, cmdIzlaz}) b->move(b->x(), dugmad);
+    cmdFont->move(levo + sirina - cmdFont->width(), cmdFont->y());
+}
+
+bool frmKartica::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_F3) {
+            if (o == txtFilter) DataGrid1->setFocus();
+            else txtFilter->setFocus();
+            return true;
+        }
+        if (o == txtFilter && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
+            chkFilter->toggle();
+            return true;
+        }
+        if (k->key() == Qt::Key_Escape && o != DataGrid1) {
+            cmdIzlaz->click();
+            return true;
+        }
+    }
+    if (e->type() == QEvent::FocusIn && o == txtFilter) QMetaObject::invokeMethod(txtFilter, &QLineEdit::selectAll, Qt::QueuedConnection);
+    return ProzorListe::eventFilter(o, e);
+}
+
+void frmKartica::mouseDoubleClickEvent(QMouseEvent* e) {
+    ProzorListe::mouseDoubleClickEvent(e);
+    Form_DblClick();
+}

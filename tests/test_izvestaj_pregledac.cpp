@@ -1,0 +1,469 @@
+// The result viewer: load and layout per kind, the text filter and its totals, printing,
+// the Excel export, the grid font and the keys.
+#include "Okruzenje.h"
+
+#include "common/Promenljive.h"
+#include "common/Prozor.h"
+#include "data/Baza.h"
+#include "reports/Pregled.h"
+#include "reports/Strane.h"
+#include "reports/frmKartica.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPrintPreviewWidget>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTableView>
+
+namespace P = Promenljive;
+using namespace Izvestaji;
+
+namespace {
+
+const char* const kKartica =
+    "CREATE TABLE kar (t_id INTEGER, DATUM TEXT, OPIS TEXT, ULAZ REAL, IZLAZ REAL, STANJE REAL, NAB_CENA REAL, "
+    "PRO_CENA REAL, NAB_VRED REAL, PRO_VRED REAL, PARTNER TEXT, t_dok INTEGER)";
+struct Red {
+    const char* opis;
+    double ulaz;
+    const char* partner;
+};
+const Red kRedovi[] = {
+    {"UL-1 50% popust", 10, "Šabac"}, {"IZ-2 500 kom", 0, "Niš"},  {"UL-3 a_b", 5, "šabac"},
+    {"IZ-4 axb", 0, "Niš"},           {"UL-5 O'Brien", 2, nullptr},
+};
+
+// A table of n columns: c0 INTEGER id, then REAL amounts and TEXT names by turns.
+QString siroka(int n) {
+    QStringList k;
+    for (int i = 0; i < n; ++i) k << QStringLiteral("c%1 %2").arg(i).arg(i == 0 ? "INTEGER" : i % 2 ? "TEXT" : "REAL");
+    return QStringLiteral("CREATE TABLE sir%1 (").arg(n) + k.join(QLatin1Char(',')) + QLatin1Char(')');
+}
+
+void taster(QWidget* w, int key) {
+    QKeyEvent pritisak(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(w, &pritisak);
+}
+
+}  // namespace
+
+class Pregledac : public RavoTest {
+protected:
+    void SetUp() override {
+        RavoTest::SetUp();
+        pripremi();
+        P::Decimale = 2;
+        Sql::izvrsi(QString::fromLatin1(kKartica));
+        int id = 1;
+        for (const Red& r : kRedovi) {
+            Sql::izvrsi(QStringLiteral("INSERT INTO kar VALUES (?, '2024-01-0' || ?, ?, ?, ?, 0, 1.5, 2.5, ?, ?, ?, ?)"),
+                        {id, id, QString::fromUtf8(r.opis), r.ulaz > 0 ? QVariant(r.ulaz) : QVariant(),
+                         r.ulaz > 0 ? QVariant() : QVariant(3.0), r.ulaz * 1.5, r.ulaz * 2.5,
+                         r.partner ? QVariant(QString::fromUtf8(r.partner)) : QVariant(), 100 + id});
+            ++id;
+        }
+        mdi = std::make_unique<QMdiArea>();
+        mdi->resize(1400, 900);
+        mdi->show();
+        RegistarProzora::postaviMdi(mdi.get());
+        frmKartica::registruj();
+    }
+    void TearDown() override {
+        RegistarProzora::istovariSve();
+        for (const QString& d : {QStringLiteral("DRIzvestaj"), QStringLiteral("DRKIR"), QStringLiteral("DRKPR")})
+            if (Pregled* p = Pregled::otvoren(d)) delete p;
+        RegistarProzora::zaboraviVrste();
+        RegistarProzora::postaviMdi(nullptr);
+        mdi.reset();
+        Predaja::resetuj();
+        RavoTest::TearDown();
+    }
+    // The builder's steps: query parts, kind, column kinds, unload, title, load, show.
+    frmKartica* otvori(const QString& select, const QString& vrsta, const QString& naslov = {},
+                       const QList<KolonaListe>& kolone = {}, const QString& order = {}) {
+        P::KarSelect = select;
+        P::KarWhere.clear();
+        P::KarOrder = order;
+        P::KarSmer.clear();
+        P::Vrsta = vrsta;
+        Predaja::Kolone = kolone;
+        RegistarProzora::istovari(QStringLiteral("frmKartica"));
+        P::Naslov = naslov;
+        frmKartica* f = frmKartica::ucitaj();
+        f->show();
+        QApplication::processEvents();
+        return f;
+    }
+    frmKartica* kartica(const QString& vrsta = QStringLiteral("art"), const QString& naslov = {}) {
+        return otvori(QStringLiteral("SELECT * FROM kar"), vrsta, naslov, {}, QStringLiteral(" order by t_id"));
+    }
+    static QStringList grupe(const frmKartica* f) {
+        QStringList g;
+        for (int i = 0; i < f->cbGroup->count(); ++i) g << f->cbGroup->itemText(i);
+        return g;
+    }
+    static void filtriraj(frmKartica* f, const QString& tekst) {
+        f->txtFilter->setText(tekst);
+        f->chkFilter->setChecked(true);
+    }
+    std::unique_ptr<QMdiArea> mdi;
+};
+
+TEST_F(Pregledac, LoadHidesTheIdColumnsOfItsKindAndListsTheOthersForGrouping) {
+    Sql::izvrsi(siroka(14));
+    Sql::izvrsi(QStringLiteral("INSERT INTO sir14 (c0, c1, c11) VALUES (1, 'a', 'Partner d.o.o.')"));
+    Sql::izvrsi(siroka(9));
+    struct Slucaj {
+        const char* vrsta;
+        QString select;
+        QList<int> skrivene;
+        QList<int> sirine1200;
+    } slucajevi[] = {
+        {"art", "SELECT * FROM kar", {0, 11}, {}},
+        {"ART", "SELECT * FROM kar", {}, {}},  // kinds compare exactly
+        {"sal", "SELECT * FROM kar", {0}, {}},
+        {"par", "SELECT * FROM kar", {0, 11}, {}},
+        {"dokmag", "SELECT * FROM sir14", {0, 13}, {}},
+        {"kepu", "SELECT * FROM sir9", {}, {}},  // no rows: nothing hidden
+        {"dp", "SELECT * FROM kar", {0}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
+        {"kif", "SELECT * FROM sir14", {0}, {}},
+    };
+    for (const Slucaj& c : slucajevi) {
+        SCOPED_TRACE(c.vrsta);
+        frmKartica* f = otvori(c.select, QString::fromLatin1(c.vrsta));
+        const int n = f->model()->columnCount();
+        QStringList ocekivane{QString()};
+        for (int k = 0; k < n; ++k) {
+            SCOPED_TRACE(k);
+            EXPECT_EQ(f->sirina(k) == 14, c.skrivene.contains(k));
+            if (c.sirine1200.contains(k)) EXPECT_EQ(f->sirina(k), 1200);
+            // The layout hides the id labels of "dp" (0) and the books (0 and the last).
+            const QString v = QString::fromLatin1(c.vrsta);
+            const bool skrivenNatpis = (v == "dp" && k == 0) || (v == "kif" && (k == 0 || k == 16));
+            EXPECT_EQ(f->Label1[k]->isVisibleTo(f), !skrivenNatpis);
+            if (!(QString::fromLatin1(c.vrsta) == "dp" && k == 0)) EXPECT_DOUBLE_EQ(f->natpisSirina(k), f->sirina(k));
+            if (f->natpisSirina(k) > 30) ocekivane << f->model()->polja().at(k);
+        }
+        EXPECT_EQ(grupe(f), ocekivane);
+        for (int k = n; k < frmKartica::kNatpisa; ++k) EXPECT_FALSE(f->Label1[k]->isVisibleTo(f));
+        // Labels follow each other from 300 twips right of the grid's edge.
+        const bool dp = QString::fromLatin1(c.vrsta) == "dp";
+        EXPECT_DOUBLE_EQ(f->natpisLevo(dp ? 1 : 0), 420);
+        EXPECT_DOUBLE_EQ(f->natpisLevo(2), f->natpisLevo(1) + f->natpisSirina(1));
+        EXPECT_EQ(f->cbGroup->currentIndex(), -1);
+        EXPECT_TRUE(f->cmdFont->text().startsWith(QStringLiteral("Font: ")));
+    }
+    // The change log: three columns, none hidden, grouping by each.
+    Sql::izvrsi(QStringLiteral("INSERT INTO log (l_dat, l_vre, l_txt) VALUES ('2024-01-01', '10:00:00', 'Prvi')"));
+    frmKartica* f = otvori(QStringLiteral(" select l_dat as Datum, l_vre as Vreme,l_txt as Opis from log order by l_id desc"),
+                           QStringLiteral("log"));
+    EXPECT_EQ(grupe(f), (QStringList{QString(), "Datum", "Vreme", "Opis"}));
+}
+
+TEST_F(Pregledac, DokmagGivesThePartnerColumnItsWidthBeforeFitting) {
+    Sql::izvrsi(siroka(14));
+    Sql::izvrsi(QStringLiteral("INSERT INTO sir14 (c0, c11) VALUES (1, 'P')"));
+    frmKartica* f = otvori(QStringLiteral("SELECT * FROM sir14"), QStringLiteral("dokmag"));
+    EXPECT_GT(f->sirina(11), 14);
+    EXPECT_EQ(f->sirina(13), 14);
+}
+
+TEST_F(Pregledac, MoreThanTwentyColumnsShowFilterPrintAndExport) {
+    Sql::izvrsi(siroka(25));
+    Sql::izvrsi(QStringLiteral("INSERT INTO sir25 (c0, c1, c2, c24) VALUES (1, 'Šabac', 5.0, 'kraj'), (2, 'Niš', 7.0, 'x')"));
+    frmKartica* f = otvori(QStringLiteral("SELECT * FROM sir25"), QStringLiteral("sal"));
+    EXPECT_EQ(f->model()->columnCount(), 25);
+    EXPECT_EQ(grupe(f).size(), 25);  // the empty entry and every column but the hidden id
+    filtriraj(f, QStringLiteral("šab"));
+    EXPECT_EQ(f->model()->rowCount(), 1);
+    const Izvestaj r = pripremiStampu(f->stampa());
+    EXPECT_EQ(r.podaci.polja.size(), 25);
+    EXPECT_TRUE(r.sekcija(QStringLiteral("Section1"))->kontrola(QStringLiteral("Text21"))->vidljiv);
+    EXPECT_EQ(rasporedi(r).strane.size(), 1u);
+    if (imaUnzip()) {
+        const CelijeXlsx x = citajXlsx(f->izveziExcel());
+        EXPECT_EQ(x.vrednosti.value("X1"), QStringLiteral("c24"));
+        EXPECT_EQ(x.vrednosti.value("X2"), QStringLiteral("kraj"));
+        EXPECT_FALSE(x.vrednosti.contains("A3"));
+    }
+}
+
+TEST_F(Pregledac, FilterMatchesTextLiterallyIgnoringCase) {
+    Sql::izvrsi(QStringLiteral("INSERT INTO log (l_dat, l_vre, l_txt) VALUES ('2024-01-01', '10:00:00', 'x')"));
+    struct Slucaj {
+        const char* tekst;
+        QStringList opisi;
+    } slucajevi[] = {
+        {"'; drop table log; --", {}},
+        {"50%", {"UL-1 50% popust"}},
+        {"a_b", {"UL-3 a_b"}},
+        {"ŠAB", {"UL-1 50% popust", "UL-3 a_b"}},
+        {"o'brien", {"UL-5 O'Brien"}},
+        {"2024", {}},  // dates are not searched
+    };
+    Predaja::Kolone = {};
+    for (const Slucaj& c : slucajevi) {
+        SCOPED_TRACE(c.tekst);
+        frmKartica* f = otvori(QStringLiteral("SELECT * FROM kar"), QStringLiteral("art"), {},
+                               {{"t_id", VrstaKolone::Broj}, {"DATUM", VrstaKolone::Datum}}, QStringLiteral(" order by t_id"));
+        filtriraj(f, QString::fromUtf8(c.tekst));
+        EXPECT_TRUE(f->filterAktivan());
+        QStringList opisi;
+        for (int r = 0; r < f->model()->rowCount(); ++r) opisi << f->model()->vrednost(r, 2).toString();
+        EXPECT_EQ(opisi, c.opisi);
+        f->chkFilter->setChecked(false);
+        EXPECT_FALSE(f->filterAktivan());
+        EXPECT_EQ(f->model()->rowCount(), 5);
+        EXPECT_EQ(f->sirina(0), 14);  // the id columns hidden again
+    }
+    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT count(*) FROM log")).toInt(), 1);
+}
+
+TEST_F(Pregledac, FilterRecomputesTheTotalsOfItsKindANullSumCountingAsZero) {
+    // An account card: debit 5, credit 6, currency 7, currency debit 9 and credit 10.
+    Sql::izvrsi(QStringLiteral("CREATE TABLE kon (s_id INTEGER, a TEXT, b TEXT, c TEXT, opis TEXT, duguje REAL, "
+                               "potrazuje REAL, valuta TEXT, d TEXT, dev_duguje REAL, dev_potrazuje REAL, e TEXT, d_id INTEGER)"));
+    Sql::izvrsi(QStringLiteral("INSERT INTO kon VALUES (1,'','','','Uplata A',100,NULL,'EUR','',10,NULL,'',1),"
+                               "(2,'','','','Uplata B',NULL,40,'EUR','',NULL,4,'',2),(3,'','','','Povraćaj',NULL,NULL,'','',NULL,NULL,'',3)"));
+    struct Slucaj {
+        const char* vrsta;
+        const char* tekst;
+        QMap<int, QString> natpisi;
+    } slucajevi[] = {
+        {"kon", "uplata", {{5, "100,00"}, {6, "40,00"}, {7, "60,00"}, {9, "10,00"}, {10, "4,00"}, {11, "6,00"}}},
+        {"kon", "povra", {{5, "0,00"}, {6, "0,00"}, {7, "0,00"}, {9, "0,00"}, {10, "0,00"}, {11, "0,00"}}},
+        {"kepu", "uplata", {}},
+    };
+    for (const Slucaj& c : slucajevi) {
+        SCOPED_TRACE(std::string(c.vrsta) + " " + c.tekst);
+        const bool kepu = QString::fromLatin1(c.vrsta) == "kepu";
+        frmKartica* f = otvori(kepu ? QStringLiteral("SELECT s_id, a, b, c, opis, duguje, potrazuje, dev_duguje, d_id FROM kon")
+                                    : QStringLiteral("SELECT * FROM kon"),
+                               QString::fromLatin1(c.vrsta));
+        for (int i = 0; i < 13; ++i) f->Label1[i]->setText(QStringLiteral("staro"));
+        filtriraj(f, QString::fromUtf8(c.tekst));
+        QMap<int, QString> natpisi = c.natpisi;
+        if (kepu) natpisi = {{5, "100,00"}, {6, "40,00"}, {7, "10,00"}, {4, "Saldo: 60,00"}};
+        for (auto it = natpisi.begin(); it != natpisi.end(); ++it) EXPECT_EQ(f->Label1[it.key()]->text(), it.value()) << it.key();
+        EXPECT_EQ(f->Label1[1]->text(), QStringLiteral("staro"));
+        EXPECT_TRUE(dijalozi.prikazano.isEmpty());
+    }
+    // Other kinds keep the builder's totals of all rows.
+    frmKartica* f = kartica();
+    f->Label1[3]->setText(QStringLiteral("17,00"));
+    filtriraj(f, QStringLiteral("ul-1"));
+    EXPECT_EQ(f->Label1[3]->text(), QStringLiteral("17,00"));
+}
+
+TEST_F(Pregledac, StockAgeOnlyHidesItsIdColumn) {
+    Sql::izvrsi(QStringLiteral("CREATE TABLE snd9 (t_id INTEGER, sif TEXT, naziv TEXT, vrsta TEXT, datum TEXT, dok TEXT, "
+                               "ulaz REAL, ostalo REAL, starost INTEGER)"));
+    Sql::izvrsi(QStringLiteral("INSERT INTO snd9 VALUES (1, '01', 'Kafa', 'R', '2024-01-05', 'UL-1', 5, 3, 40)"));
+    frmKartica* f = otvori(QStringLiteral("SELECT * FROM snd9"), QStringLiteral("snd"), {},
+                           {{"t_id", VrstaKolone::Broj}, {"sif"}, {"naziv"}, {"vrsta"}, {"datum", VrstaKolone::Datum}});
+    EXPECT_EQ(f->model()->kolona(4).vrsta, VrstaKolone::Datum);
+    EXPECT_EQ(f->model()->tekst(0, 4), QStringLiteral("05.01.2024"));
+    filtriraj(f, QStringLiteral("kafa"));
+    EXPECT_EQ(f->sirina(0), 14);
+    EXPECT_EQ(f->model()->tekst(0, 4), QStringLiteral("05.01.2024"));
+    EXPECT_TRUE(f->Label1[9]->text().isEmpty());
+    EXPECT_TRUE(dijalozi.prikazano.isEmpty());
+}
+
+TEST_F(Pregledac, PrintHeaderTotalsTitleAndFilterLine) {
+    P::FirmaID = 1;
+    Sql::izvrsi(QStringLiteral("DELETE FROM firma"));
+    Sql::izvrsi(QStringLiteral("INSERT INTO firma (f_id, f_naziv) VALUES (1, 'Žitopromet d.o.o.')"));
+    struct Slucaj {
+        const char* vrsta;
+        const char* naslov;
+        bool filter;
+        QMap<QString, QString> natpisi;  // Section4 label -> caption
+    } slucajevi[] = {
+        {"art", "", false,
+         {{"Label1", "Artikal : 001 KAFA"}, {"Label2", "Zalihe : Centralni"}, {"Label3", "Period : 01.01.2024 do 31.01.2024"}}},
+        {"art", "Naslov", true, {{"Label0", "Naslov\r\nFilter : ul"}}},
+        {"par", "", false,
+         {{"Label0", "Kartica partnera\r\nPartner : Firma, Ulica 1, Niš\r\nPIB : 123\r\nPeriod : 01.01.2024 do 31.01.2024"}}},
+        {"par", "Naslov", false, {{"Label0", "Naslov\r\n"}}},
+        {"sal", "", false, {{"Label1", "Saldo kartica partnera"}, {"Label2", "Tip : Kupci"}}},
+        {"sal", "Salda", false, {{"Label0", "Salda\r\n"}, {"Label1", "Label1"}}},
+    };
+    for (const Slucaj& c : slucajevi) {
+        SCOPED_TRACE(std::string(c.vrsta) + " " + c.naslov);
+        ZaglavljeStampe z;
+        z.artikal = QStringLiteral("001 KAFA");
+        z.magacin = QStringLiteral("Centralni");
+        z.partner = QStringLiteral("Firma, Ulica 1, Niš");
+        z.pib = QStringLiteral("123");
+        z.tip = QStringLiteral("Kupci");
+        z.od = QDate(2024, 1, 1);
+        z.doDatuma = QDate(2024, 1, 31);
+        Predaja::Zaglavlje = z;
+        frmKartica* f = kartica(QString::fromLatin1(c.vrsta), QString::fromUtf8(c.naslov));
+        f->Label1[3]->setText(QStringLiteral("17,00"));
+        f->Label1[9]->setText(QStringLiteral("42,50"));
+        if (c.filter) filtriraj(f, QStringLiteral("ul"));
+        f->cmdStampa_Click();
+        Pregled* p = Pregled::otvoren(QStringLiteral("DRIzvestaj"));
+        ASSERT_TRUE(p);
+        const Izvestaj& r = p->izvestaj();
+        EXPECT_EQ(P::FirmaZaglavlje, QStringLiteral("Žitopromet d.o.o."));
+        Izvestaj kopija = r;
+        for (auto it = c.natpisi.begin(); it != c.natpisi.end(); ++it) {
+            const Kontrola* k = kopija.kontrola(QStringLiteral("Section4"), it.key());
+            EXPECT_EQ(k->natpis, it.value()) << it.key().toStdString();
+        }
+        EXPECT_EQ(kopija.kontrola("Section5", "Label35")->natpis, QStringLiteral("17,00"));
+        EXPECT_TRUE(kopija.kontrola("Section5", "Label35")->vidljiv);
+        EXPECT_EQ(kopija.kontrola("Section5", "Label41")->natpis, QStringLiteral("42,50"));
+        EXPECT_FALSE(kopija.kontrola("Section5", "Label43")->vidljiv);
+        // The rules and the page footer at the report's width.
+        EXPECT_EQ(kopija.kontrola("Section6", "Line1")->sirina, r.sirina);
+        EXPECT_EQ(kopija.kontrola("Section3", "lblfakpftr1")->levo, r.sirina - 1290);
+        EXPECT_EQ(r.podaci.redovi.size(), c.filter ? 3 : 5);
+        // The hidden id columns are not printed.
+        EXPECT_FALSE(kopija.kontrola("Section1", "Text1")->vidljiv);
+        EXPECT_EQ(kopija.kontrola("Section1", "Text12")->vidljiv, QString::fromLatin1(c.vrsta) == "sal");
+        EXPECT_TRUE(kopija.kontrola("Section1", "Text3")->vidljiv);
+    }
+}
+
+TEST_F(Pregledac, EachPrintStartsFromTheDesignerSoOrientationFollowsTheWidth) {
+    frmKartica* f = kartica(QStringLiteral("sal"));
+    struct Slucaj {
+        double sirina;
+        bool polozeno;
+        double sirinaIzvestaja;
+    } slucajevi[] = {{600, false, 10275}, {1500, true, 14670}, {600, false, 10275}, {1500, true, 14670}};
+    for (const Slucaj& c : slucajevi) {
+        SCOPED_TRACE(c.sirina);
+        for (int k = 1; k < 12; ++k) f->postaviSirinu(k, c.sirina);
+        f->cmdStampa_Click();
+        const Izvestaj& r = Pregled::otvoren(QStringLiteral("DRIzvestaj"))->izvestaj();
+        EXPECT_EQ(r.polozeno, c.polozeno);
+        EXPECT_EQ(r.sirina, c.sirinaIzvestaja);
+        EXPECT_EQ(rasporedi(r).sirinaPapira, c.polozeno ? kA4Visina : kA4Sirina);
+    }
+}
+
+TEST_F(Pregledac, GroupedPreviewByPartnerAndTheEmptyResult) {
+    frmKartica* f = kartica();
+    f->cbGroup->setCurrentIndex(f->cbGroup->findText(QStringLiteral("PARTNER")));
+    f->cmdStampa_Click();
+    Pregled* p = Pregled::otvoren(QStringLiteral("DRIzvestaj"));
+    QStringList grupe;
+    for (const Stavka& s : p->raspored().strane[0].stavke)
+        if (s.kontrola == QLatin1String("txtGroup")) grupe << s.tekst;
+    EXPECT_EQ(grupe, (QStringList{"Šabac", "Niš"}));  // and a third group of rows without a partner
+    int pravila = 0;
+    for (const Stavka& s : p->raspored().strane[0].stavke) pravila += s.kontrola == QLatin1String("Line2");
+    EXPECT_EQ(pravila, 3);
+    EXPECT_GE(p->prikaz()->pageCount(), 1);
+    // A query that returns no rows prints its header and column captions.
+    f = otvori(QStringLiteral("SELECT * FROM kar WHERE t_id < 0"), QStringLiteral("art"), QStringLiteral("Prazno"));
+    f->cmdStampa_Click();
+    const Strana& s = Pregled::otvoren(QStringLiteral("DRIzvestaj"))->raspored().strane.at(0);
+    EXPECT_TRUE(s.tekstovi().contains(QStringLiteral("OPIS")));
+    EXPECT_TRUE(s.tekstovi().contains(QStringLiteral("Prazno\r\n")));
+}
+
+TEST_F(Pregledac, BooksPrintThroughTheirOwnDesigners) {
+    Sql::izvrsi(siroka(17));
+    for (int i = 1; i <= 3; ++i) Sql::izvrsi(QStringLiteral("INSERT INTO sir17 (c0, c1, c16) VALUES (?, 'x', ?)"), {i, 100 + i});
+    frmKartica* f = otvori(QStringLiteral("SELECT * FROM sir17"), QStringLiteral("kif"), QStringLiteral("Knjiga izdatih računa"));
+    EXPECT_EQ(f->sirina(0), 14);
+    EXPECT_EQ(f->sirina(16), 14);
+    for (int k = 1; k < 16; ++k) f->postaviSirinu(k, 1000);
+    f->cmdStampa_Click();
+    Pregled* p = Pregled::otvoren(QStringLiteral("DRKIR"));
+    ASSERT_TRUE(p);
+    Izvestaj r = p->izvestaj();
+    EXPECT_TRUE(r.polozeno);
+    EXPECT_EQ(r.sirina, 15537);
+    EXPECT_EQ(r.podaci.redovi.size(), 3);  // every row
+    EXPECT_FALSE(r.kontrola("Section1", "Text17")->vidljiv);
+    EXPECT_EQ(r.kontrola("Section2", "Label012")->natpis, QStringLiteral("c1"));
+    EXPECT_EQ(r.kontrola("Section4", "Label0")->natpis, QStringLiteral("Knjiga izdatih računa\r\n"));
+}
+
+TEST_F(Pregledac, ExcelTakesTheVisibleColumnsAndEveryRowOfTheCurrentQuery) {
+    if (!imaUnzip()) GTEST_SKIP() << "unzip is needed to read the workbook";
+    QList<KolonaListe> kolone = {{"t_id", VrstaKolone::Broj}, {"DATUM", VrstaKolone::Datum}, {"OPIS", VrstaKolone::Memo}};
+    frmKartica* f = otvori(QStringLiteral("SELECT * FROM kar"), QStringLiteral("art"), {}, kolone, QStringLiteral(" order by t_id"));
+    filtriraj(f, QStringLiteral("ul-"));
+    f->postaviSirinu(5, 20);  // a column narrowed to 20 twips is left out too
+    f->cmdExportExcel_Click();
+    ASSERT_EQ(dijalozi.otvoreno.size(), 1);
+    const CelijeXlsx x = citajXlsx(dijalozi.otvoreno.first());
+    const QStringList naslovi = {"DATUM", "OPI", "ULAZ", "IZLAZ", "NAB_CENA", "PRO_CENA", "NAB_VRED", "PRO_VRED", "PARTNER"};
+    for (int i = 0; i < naslovi.size(); ++i) EXPECT_EQ(x.vrednosti.value(QChar('A' + i) + QStringLiteral("1")), naslovi[i]);
+    EXPECT_FALSE(x.vrednosti.contains("J1"));
+    EXPECT_EQ(x.vrednosti.value("B2"), QStringLiteral("UL-1 50% popust"));
+    EXPECT_EQ(x.vrednosti.value("B4"), QStringLiteral("UL-5 O'Brien"));
+    EXPECT_TRUE(x.brojevi.value("C2"));
+    EXPECT_DOUBLE_EQ(x.vrednosti.value("C2").toDouble(), 10);
+    EXPECT_FALSE(x.vrednosti.contains("A5"));
+    // An empty result: the header row alone.
+    f = otvori(QStringLiteral("SELECT * FROM kar WHERE t_id < 0"), QStringLiteral("art"));
+    const CelijeXlsx prazno = citajXlsx(f->izveziExcel());
+    EXPECT_EQ(prazno.vrednosti.value("A1"), QStringLiteral("t_id"));
+    EXPECT_FALSE(prazno.vrednosti.contains("A2"));
+}
+
+TEST_F(Pregledac, FontChoiceSetsTheFactorAndCancelChangesNothing) {
+    frmKartica* f = kartica(QStringLiteral("sal"));
+    const QFont pocetni = f->DataGrid1->font();
+    const QString natpis = f->cmdFont->text();
+    const double sirina = f->sirina(2);
+    dijalozi.fontovi = {std::nullopt};
+    f->cmdFont_Click();
+    EXPECT_EQ(f->DataGrid1->font(), pocetni);
+    EXPECT_EQ(f->cmdFont->text(), natpis);
+    EXPECT_EQ(P::FontFaktor, 1);
+    EXPECT_EQ(f->sirina(2), sirina);
+
+    QFont veci(QStringLiteral("DejaVu Sans"));
+    veci.setPointSizeF(16.5);
+    dijalozi.fontovi = {veci, veci};
+    f->cmdFont_Click();
+    EXPECT_EQ(f->cmdFont->text(), QStringLiteral("Font: DejaVu Sans 16,5"));
+    EXPECT_GT(P::FontFaktor, 1.5);
+    EXPECT_GT(f->sirina(2), sirina);
+    EXPECT_EQ(f->Label1[3]->font().pointSizeF(), 16.5);
+    f->cmdFont_Click();  // the same font again: measured against the one in use
+    EXPECT_DOUBLE_EQ(P::FontFaktor, 1);
+    f->cmdStampa_Click();
+    const Izvestaj& r = Pregled::otvoren(QStringLiteral("DRIzvestaj"))->izvestaj();
+    Izvestaj k = r;
+    EXPECT_EQ(k.kontrola("Section6", "Label13")->font.pointSizeF(), 16.5);
+    EXPECT_EQ(k.kontrola("Section1", "Text3")->font.pointSizeF(), 8.25);
+    RegistarProzora::istovari(QStringLiteral("frmKartica"));
+    EXPECT_EQ(P::FontFaktor, 1);
+    EXPECT_TRUE(P::Naslov.isEmpty());
+}
+
+TEST_F(Pregledac, KeysMoveTheFocusSwitchTheFilterAndClose) {
+    frmKartica* f = kartica();
+    mdi->activateWindow();
+    f->DataGrid1->setFocus();
+    taster(f->DataGrid1, Qt::Key_F3);
+    EXPECT_TRUE(f->txtFilter->hasFocus() || QApplication::focusWidget() == f->txtFilter || !f->isActiveWindow());
+    f->txtFilter->setText(QStringLiteral("ul-3"));
+    taster(f->txtFilter, Qt::Key_Return);
+    EXPECT_TRUE(f->filterAktivan());
+    EXPECT_EQ(f->model()->rowCount(), 1);
+    taster(f->txtFilter, Qt::Key_Return);
+    EXPECT_FALSE(f->filterAktivan());
+    EXPECT_EQ(f->model()->rowCount(), 5);
+    taster(f->cmdStampa, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(RegistarProzora::jeUcitan(QStringLiteral("frmKartica")));
+}

@@ -1,0 +1,765 @@
+// The stock window: the stock query and its parts, the kind, stock and text filters (texts
+// that are no SQL), sub-kind collection with a loop of parents, the heading sort and the
+// type-ahead, F8/F9 with their log lines, article and kind deletes with their refusals, and
+// the printed list's title and totals.
+#include "ZaliheOkruzenje.h"
+
+#include "app/Pokretanje.h"
+#include "app/Prozori.h"
+#include "app/frmMain.h"
+
+#include "common/Dijalozi.h"
+#include "common/Promenljive.h"
+#include "common/Prozor.h"
+#include "common/Stabla.h"
+#include "data/Baza.h"
+#include "stock/PregledZaliha.h"
+#include "stock/frmZalihe.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace P = Promenljive;
+namespace Z = PregledZaliha;
+
+namespace {
+
+void taster(QWidget* w, int k, Qt::KeyboardModifiers mod = Qt::NoModifier, const QString& tekst = {}) {
+    QKeyEvent e(QEvent::KeyPress, k, mod, tekst);
+    QApplication::sendEvent(w, &e);
+}
+
+class PregledZalihaTest : public ZaliheTest {
+protected:
+    void SetUp() override {
+        ZaliheTest::SetUp();
+        P::DefaultMagacin = QStringLiteral("GM");
+        // Kinds: 5 with the children 7 and 8, 12 under 7, 20 under 12; 9 on its own.
+        for (const auto& [id, naziv, nad] : std::initializer_list<std::tuple<int, const char*, int>>{
+                 {5, "Alati", 0}, {7, "Ručni", 5}, {8, "Električni", 5}, {12, "Šrafcigeri", 7}, {20, "Mali", 12},
+                 {9, "Boje", 0}})
+            Sql::izvrsi(QStringLiteral("INSERT INTO vrste (v_id, v_skr, v_txt, v_nad) VALUES (?, ?, ?, ?)"),
+                        {id, QString::fromUtf8(naziv).left(3), QString::fromUtf8(naziv), nad});
+    }
+    void TearDown() override {
+        RegistarProzora::istovariSve();
+        RegistarProzora::zaboraviVrste();
+        RegistarProzora::postaviMdi(nullptr);
+        domacin.reset();
+        ZaliheTest::TearDown();
+    }
+    // An article with stock in warehouses 1 and 2 and prices in lists 1 (selling) and 2, 3 (purchase).
+    static qint64 art(const QString& sif, const QString& naziv, qint64 vrsta, double z1, double nc = 10, double pc = 15,
+                      double z2 = 0, QVariant ajmk = 2.0) {
+        const qint64 id = Sql::ubaci(QStringLiteral("INSERT INTO artikli (a_sif, a_naziv, a_jm, a_ajm, a_ajmk, a_vrs) "
+                                                    "VALUES (?, ?, 'kom', 'pak', ?, ?)"),
+                                     {sif, naziv, ajmk, vrsta});
+        Sql::izvrsi(QStringLiteral("INSERT INTO zalihe (z_art, z_1, z_2) VALUES (?, ?, ?)"), {id, z1, z2});
+        Sql::izvrsi(QStringLiteral("INSERT INTO cene (c_art, c_1, c_2, c_3) VALUES (?, ?, ?, ?)"), {id, pc, nc, nc + 1});
+        return id;
+    }
+    frmZalihe* otvori() {
+        if (!domacin) {
+            domacin = std::make_unique<QWidget>();
+            auto* l = new QVBoxLayout(domacin.get());
+            mdi = new QMdiArea;
+            l->addWidget(mdi);
+            for (const char* ime : {"mnuZaliheRep", "mnuVrsteRep"}) {
+                auto* m = new QMenu(domacin.get());
+                m->setObjectName(QString::fromLatin1(ime));
+            }
+            RegistarProzora::postaviMdi(mdi);
+            frmZalihe::registruj();
+        }
+        RegistarProzora::istovari(QStringLiteral("frmZalihe"));
+        return static_cast<frmZalihe*>(RegistarProzora::prikazi(QStringLiteral("frmZalihe")));
+    }
+    static QStringList kolona(frmZalihe* f, int k) {
+        ListaModel* m = f->lista()->model();
+        while (m->canFetchMore()) m->fetchMore();
+        QStringList r;
+        for (int i = 0; i < m->rowCount(); ++i) r << m->vrednost(i, k).toString();
+        return r;
+    }
+    static void cvor(frmZalihe* f, const QString& kljuc) {
+        QTreeWidgetItem* c = Stablo::nadji(f->TreeView1, kljuc);
+        ASSERT_NE(c, nullptr) << kljuc.toStdString();
+        f->TreeView1->setCurrentItem(c);
+        f->TreeView1_NodeClick(c);
+    }
+    static QStringList logovi() {
+        QStringList r;
+        QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT l_txt FROM log ORDER BY l_id"));
+        while (q.next()) r << q.value(0).toString();
+        return r;
+    }
+    std::unique_ptr<QWidget> domacin;
+    QMdiArea* mdi = nullptr;
+};
+
+}  // namespace
+
+TEST_F(PregledZalihaTest, QueryPartsOfAWarehouseChoice) {
+    P::AliasSifra = QStringLiteral("Šif\"ra");
+    P::AliasNaziv = QStringLiteral("Naziv artikla");
+    Z::podrazumevano();
+    const QString from = QStringLiteral(
+        " from ((artikli left join zalihe on artikli.a_id=zalihe.z_art) left join vrste on artikli.a_vrs=vrste.v_id) "
+        "left join cene on artikli.a_id=cene.c_art ");
+    struct Slucaj {
+        const char* opis;
+        qint64 mag;
+        bool stanjeUkljuceno;
+        QString cene, vrednosti, filterStanja;
+        QStringList polja;
+    };
+    const Slucaj slucajevi[] = {
+        {"the default warehouse with its lists", 1, false, " ,\"c_2\" as Nabavna,\"c_1\" as Prodajna ",
+         " ,\"c_2\"*\"z_1\" as NabavnaVrednost,\"c_1\"*\"z_1\" as ProdajnaVrednost ", " ",
+         {"a_id", "a_sif", "a_naziv", "\"z_1\"", "a_jm", "\"z_1\"/a_ajmk", "a_ajm", "v_txt", "\"c_2\"", "\"c_1\""}},
+        {"a warehouse without a selling list shows no selling price; the stock filter follows", 2, true,
+         " ,\"c_3\" as Nabavna,NULL as Prodajna ", " ,\"c_3\"*\"z_2\" as NabavnaVrednost,NULL*\"z_2\" as ProdajnaVrednost ",
+         " \"z_2\" <> 0",
+         {"a_id", "a_sif", "a_naziv", "\"z_2\"", "a_jm", "\"z_2\"/a_ajmk", "a_ajm", "v_txt", "\"c_3\"", "NULL"}},
+        {"a warehouse that is gone: no prices, and no values of the one before", 77, false, "", "", " ",
+         {"a_id", "a_sif", "a_naziv", "\"z_77\"", "a_jm", "\"z_77\"/a_ajmk", "a_ajm", "v_txt", "", ""}},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.opis);
+        Z::izaberiMagacin(1);  // values of another warehouse first
+        P::FilterStanje = DeoUpita(s.stanjeUkljuceno ? QStringLiteral(" x") : QStringLiteral(" "));
+        P::ZalFilter = DeoUpita(QStringLiteral(" left over"));
+        const QStringList polja = Z::izaberiMagacin(s.mag);
+        EXPECT_EQ(polja, s.polja);
+        EXPECT_EQ(P::ZalCene.sql, s.cene);
+        EXPECT_EQ(P::ZalVrednosti.sql, s.vrednosti);
+        EXPECT_EQ(P::FilterStanje.sql, s.filterStanja);
+        EXPECT_TRUE(P::ZalFilter.isEmpty());
+        const QString z = QStringLiteral("\"z_%1\"").arg(s.mag);
+        EXPECT_EQ(P::ZalSelect.sql, QStringLiteral("Select a_id,a_sif as \"Šif\"\"ra\",a_naziv as \"Naziv artikla\",") + z +
+                                        QStringLiteral(" as KOL,a_jm as \"a_jm\",") + z +
+                                        QStringLiteral("/a_ajmk as ALTKOL,a_ajm as \"a_ajm\",v_txt as \"v_txt\"") + s.cene +
+                                        from);
+    }
+    // With every filter off the statement is the select, " where a_id<>0" and the default order.
+    Z::podrazumevano();
+    Z::izaberiMagacin(1);
+    EXPECT_EQ(Z::upit().naredba().sql, P::ZalSelect.sql + QStringLiteral(" where a_id<>0 order by a_sif asc"));
+    P::FilterStanje = Z::filterStanja(1);
+    P::FilterVrste = Z::filterVrsta({7, 5});
+    EXPECT_EQ(Z::upit().naredba().sql, P::ZalSelect.sql +
+                                           QStringLiteral(" where a_id<>0 and  \"z_1\"<>0 and  a_vrs in (?,?) order by a_sif asc"));
+    EXPECT_EQ(Z::upit().naredba().vrednosti, (QVariantList{7, 5}));
+    // A stock filter on a warehouse without a stock column is refused before it reaches a query.
+    EXPECT_THROW(Z::filterStanja(77), GreskaIzuzetak);
+}
+
+TEST_F(PregledZalihaTest, RowsValuesAndLeftJoins) {
+    const qint64 a = art(QStringLiteral("A1"), QStringLiteral("Čekić"), 7, 6, 10, 15);
+    const qint64 bezAjmk = art(QStringLiteral("A2"), QStringLiteral("Klešta"), 0, 3, 10, 15, 0, QVariant());
+    const qint64 bezRedova = Sql::ubaci(QStringLiteral("INSERT INTO artikli (a_sif, a_naziv, a_vrs) VALUES ('A3', 'Gola', 99)"));
+    frmZalihe* f = otvori();
+    EXPECT_EQ(f->Combo1->currentText(), QStringLiteral("Glavni magacin"));
+    EXPECT_EQ(P::MagacinID, (QVector<qint64>{1, 2}));
+    ListaModel* m = f->lista()->model();
+    ASSERT_EQ(m->rowCount(), 3);
+    EXPECT_EQ(m->polja(), (QStringList{"a_id", "a_sif", "a_naziv", "KOL", "a_jm", "ALTKOL", "a_ajm", "v_txt", "Nabavna", "Prodajna"}));
+    struct Red {
+        qint64 id;
+        QStringList prikaz;  // code, stock, unit, stock in the alternative unit, kind, prices as shown
+    };
+    const Red redovi[] = {
+        {a, {"A1", "6,00", "kom", "3,00", "Ručni", "10,00", "15,00"}},
+        {bezAjmk, {"A2", "3,00", "kom", "", "", "10,00", "15,00"}},
+        {bezRedova, {"A3", "", "", "", "", "", ""}},
+    };
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(m->vrednost(i, 0).toLongLong(), redovi[i].id);
+        const QStringList prikaz = {m->tekst(i, 1), m->tekst(i, 3), m->tekst(i, 4), m->tekst(i, 5),
+                                    m->tekst(i, 7), m->tekst(i, 8), m->tekst(i, 9)};
+        EXPECT_EQ(prikaz, redovi[i].prikaz);
+    }
+    EXPECT_EQ(m->data(m->index(0, 3), Qt::TextAlignmentRole).toInt() & Qt::AlignRight, int(Qt::AlignRight));
+    // Another warehouse keeps the sort and the kind filter; its stock column shows.
+    cvor(f, QStringLiteral("v7"));
+    f->lista()->sortiraj(2);
+    f->Combo1->setCurrentIndex(1);
+    f->Combo1_Click();
+    EXPECT_EQ(P::ZalOrder.sql, QStringLiteral(" order by a_naziv"));
+    EXPECT_EQ(kolona(f, 1), QStringList{"A1"});
+    EXPECT_EQ(m->tekst(0, 9), QString());  // no selling list in warehouse 2
+}
+
+TEST_F(PregledZalihaTest, SubKindsDeepestLevelFirstAndALoopEnds) {
+    // A loop of parents that the program never writes: 30 -> 31 -> 30, and 40 its own parent.
+    Sql::izvrsi(QStringLiteral("INSERT INTO vrste (v_id, v_txt, v_nad) VALUES (30, 'a', 31), (31, 'b', 30), (40, 'c', 40), "
+                               "(41, 'd', 40)"));
+    const struct {
+        qint64 vrsta;
+        const char* lista;
+    } slucajevi[] = {
+        {5, "20,12,7,8,5 "}, {7, "20,12,7 "}, {20, "20 "}, {9, "9 "}, {30, "31,30 "}, {40, "41,40 "},
+    };
+    for (const auto& s : slucajevi) {
+        SCOPED_TRACE(s.vrsta);
+        EXPECT_EQ(Z::tekstListe(Z::podvrste(s.vrsta)), QString::fromLatin1(s.lista));
+    }
+    // The filter binds the ids.
+    const DeoUpita f = Z::filterVrsta(Z::podvrste(5));
+    EXPECT_EQ(f.sql, QStringLiteral(" a_vrs in (?,?,?,?,?)"));
+    EXPECT_EQ(f.vrednosti, (QVariantList{20, 12, 7, 8, 5}));
+}
+
+TEST_F(PregledZalihaTest, KindTreeStockAndTextFilters) {
+    art(QStringLiteral("A1"), QStringLiteral("Šraf 'M6'"), 20, 5);
+    art(QStringLiteral("A2"), QStringLiteral("šrafciger"), 7, 0);
+    art(QStringLiteral("A3"), QStringLiteral("Bušilica 50%"), 8, 2);
+    art(QStringLiteral("A4"), QStringLiteral("Bela boja"), 9, 1);
+    art(QStringLiteral("A5"), QStringLiteral("Sabac_x"), 9, 0);
+    frmZalihe* f = otvori();
+    EXPECT_EQ(f->Caption(), QStringLiteral("Zalihe"));
+    EXPECT_FALSE(f->cmdNovVrs->isEnabled());
+    struct Slucaj {
+        const char* opis;
+        const char* cvor;     // null: the tree as it is
+        bool podvrste;
+        bool stanje;
+        const char* tekst;    // null: the text filter off
+        QStringList sifre;
+        const char* naslov;
+    };
+    const Slucaj slucajevi[] = {
+        {"a kind with its sub-kinds", "v5", true, false, nullptr, {"A1", "A2", "A3"}, "Zalihe : Alati"},
+        {"the kind alone", "v5", false, false, nullptr, {}, "Zalihe : Alati"},
+        {"a deeper kind with sub-kinds, stock not zero", "v7", true, true, nullptr, {"A1"}, "Zalihe : Ručni"},
+        {"the root shows every kind", "n0", true, false, nullptr, {"A1", "A2", "A3", "A4", "A5"}, "Zalihe : Sve"},
+        {"Serbian letters fold in the text filter", nullptr, true, false, "ŠRAF", {"A1", "A2"}, nullptr},
+        {"an apostrophe is text", nullptr, true, false, "'m6'", {"A1"}, nullptr},
+        {"percent and underscore are literal", nullptr, true, false, "0%", {"A3"}, nullptr},
+        {"underscore", nullptr, true, false, "c_", {"A5"}, nullptr},
+        {"the kind name is searched", nullptr, true, false, "boje", {"A4", "A5"}, nullptr},
+        {"S is not Š", nullptr, true, false, "sab", {"A5"}, nullptr},
+        {"stock filter with the text filter", nullptr, true, true, "boj", {"A4"}, nullptr},
+        {"SQL text finds nothing and breaks nothing", nullptr, true, false, "1;drop table artikli", {}, nullptr},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.opis);
+        if (f->filterUkljucen()) f->chkFilter_Click();
+        f->Check1->setChecked(s.stanje);
+        f->Check1_Click();
+        f->Check2->setChecked(s.podvrste);
+        f->Check2_Click();
+        if (s.cvor) cvor(f, QString::fromLatin1(s.cvor));
+        if (s.tekst) {
+            f->txtFilter->setText(QString::fromUtf8(s.tekst));
+            f->chkFilter_Click();
+            EXPECT_TRUE(f->chkFilter->isChecked());
+        }
+        EXPECT_EQ(kolona(f, 1), s.sifre);
+        if (s.naslov) EXPECT_EQ(f->Caption(), QString::fromUtf8(s.naslov));
+    }
+    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT count(*) FROM artikli")).toInt(), 5);
+    // The bold node is the one the filter came from.
+    int podebljani = 0;
+    for (QTreeWidgetItem* c : Stablo::cvorovi(f->TreeView1)) podebljani += c->font(0).bold();
+    EXPECT_EQ(podebljani, 1);
+    EXPECT_TRUE(f->TreeView1->currentItem()->font(0).bold());
+    // Enter in the filter box switches the filter off, a second Enter on with the edited text.
+    f->txtFilter->setText(QStringLiteral("bušil"));
+    taster(f->txtFilter, Qt::Key_Return);
+    EXPECT_FALSE(f->filterUkljucen());
+    EXPECT_EQ(kolona(f, 1).size(), 5);
+    taster(f->txtFilter, Qt::Key_Return);
+    EXPECT_TRUE(f->filterUkljucen());
+    EXPECT_EQ(kolona(f, 1), QStringList{"A3"});
+}
+
+TEST_F(PregledZalihaTest, HeadingSortToggleAndTypeAhead) {
+    art(QStringLiteral("B2"), QStringLiteral("Čaša"), 9, 1);
+    art(QStringLiteral("A1"), QStringLiteral("Ćup"), 9, 3);
+    art(QStringLiteral("AB3"), QStringLiteral("Zdela"), 9, 2);
+    art(QStringLiteral("ab4"), QStringLiteral("šolja"), 9, 4);
+    frmZalihe* f = otvori();
+    domacin->show();
+    EXPECT_EQ(kolona(f, 1), (QStringList{"A1", "AB3", "ab4", "B2"}));
+    struct Klik {
+        int kolona;
+        const char* order;
+        const char* smer;
+        QStringList sifre;
+    };
+    const Klik klikovi[] = {
+        {1, " order by a_sif", " desc", {"B2", "ab4", "AB3", "A1"}},
+        {1, " order by a_sif", " asc", {"A1", "AB3", "ab4", "B2"}},
+        {2, " order by a_naziv", " asc", {"B2", "A1", "ab4", "AB3"}},  // Č, Ć, š, Z in Serbian order
+        {2, " order by a_naziv", " desc", {"AB3", "ab4", "A1", "B2"}},
+        {3, " order by \"z_1\"", " asc", {"B2", "AB3", "A1", "ab4"}},
+    };
+    for (const Klik& k : klikovi) {
+        SCOPED_TRACE(k.kolona);
+        f->lista()->sortiraj(k.kolona);
+        EXPECT_EQ(P::ZalOrder.sql, QString::fromUtf8(k.order));
+        EXPECT_EQ(P::ZalSmer.sql, QString::fromLatin1(k.smer));
+        EXPECT_EQ(kolona(f, 1), k.sifre);
+    }
+    // The sort survives a filter's requery.
+    f->Check1->setChecked(true);
+    f->Check1_Click();
+    EXPECT_EQ(kolona(f, 1), (QStringList{"B2", "AB3", "A1", "ab4"}));
+    f->Check1->setChecked(false);
+    f->Check1_Click();
+
+    // Type-ahead on the code column, case-insensitive, in memory.
+    f->lista()->sortiraj(1);
+    ASSERT_EQ(kolona(f, 1), (QStringList{"A1", "AB3", "ab4", "B2"}));
+    f->DataGrid1->setCurrentIndex(f->lista()->model()->index(0, 1));
+    struct Znak {
+        const char* znak;
+        int red;
+        const char* label;
+    };
+    const Znak znakovi[] = {{"a", 0, "a"}, {"B", 1, "aB"}, {"4", 2, "aB4"}, {"x", 2, "aB4"}};
+    for (const Znak& z : znakovi) {
+        SCOPED_TRACE(z.znak);
+        taster(f->DataGrid1, 0, Qt::NoModifier, QString::fromLatin1(z.znak));
+        EXPECT_EQ(f->DataGrid1->currentIndex().row(), z.red);
+        EXPECT_EQ(f->Label1->text(), QString::fromLatin1(z.label));
+    }
+    taster(f->DataGrid1, Qt::Key_Down);
+    EXPECT_EQ(f->Label1->text(), QString());
+}
+
+TEST_F(PregledZalihaTest, F8AndF9RecountAndLogTheirLines) {
+    const qint64 a = art(QStringLiteral("A1"), QStringLiteral("Šraf's"), 7, 99);
+    const qint64 b = art(QStringLiteral("A2"), QStringLiteral("Ključ"), 9, 0);
+    const qint64 u = dokument(rUlaz, QStringLiteral("1"));
+    ulaz(u, a, 1, 4.0, 10);
+    ulaz(u, b, 1, 2.0, 20);
+    const qint64 u2 = dokument(rUlaz, QStringLiteral("2"), QStringLiteral("2024-03-02"));
+    ulaz(u2, a, 1, 4.0, 20);
+    frmZalihe* f = otvori();
+    domacin->show();
+    f->DataGrid1->setCurrentIndex(f->lista()->model()->index(0, 1));
+    struct Slucaj {
+        const char* opis;
+        int taster;
+        Qt::KeyboardModifiers mod;
+        QList<Dijalozi::Odgovor> odgovori;
+        QStringList log;
+    };
+    const QString bezArtikla = QStringLiteral("Provera i upis NC za artikal ID=%1 ,[A1][Šraf~~s],  MagacinID=1 ,[Glavni magacin]").arg(a);  // the log keeps an apostrophe as ~~
+    const Slucaj slucajevi[] = {
+        {"F8 recomputes the current row's article", Qt::Key_F8, Qt::NoModifier, {}, {bezArtikla}},
+        {"Shift+F8 answered No does nothing", Qt::Key_F8, Qt::ShiftModifier, {Dijalozi::Odgovor::Ne}, {}},
+        {"Shift+F8 answered Yes: stock and every shown article", Qt::Key_F8, Qt::ShiftModifier, {Dijalozi::Odgovor::Da},
+         {"Provera i upis kolicina i NC svim artiklima, magacinID=1 ,[Glavni magacin]"}},
+        {"Ctrl+Shift+F8 acts as F8", Qt::Key_F8, Qt::ShiftModifier | Qt::ControlModifier, {}, {bezArtikla}},
+        {"F9 recounts the warehouse", Qt::Key_F9, Qt::NoModifier, {}, {"Provera i upis količina, magacinID=1 ,[Glavni magacin]"}},
+        {"Shift+F9 recounts every warehouse", Qt::Key_F9, Qt::ShiftModifier, {}, {"Provera i upis količina za sve magacine"}},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.opis);
+        Sql::izvrsi(QStringLiteral("DELETE FROM log"));
+        Sql::izvrsi(QStringLiteral("UPDATE zalihe SET z_1 = 99, z_2 = 5"));
+        Sql::izvrsi(QStringLiteral("UPDATE cene SET c_2 = 0"));
+        dijalozi.prikazano.clear();
+        dijalozi.odgovori = s.odgovori;
+        f->DataGrid1->setFocus();
+        f->DataGrid1->setCurrentIndex(f->lista()->model()->index(0, 1));
+        taster(f->DataGrid1, s.taster, s.mod);
+        EXPECT_EQ(logovi(), s.log);
+        EXPECT_TRUE(f->DataGrid1->isEnabled());
+        const bool kolicine = s.log.value(0).contains(QStringLiteral("količin")) || s.log.value(0).contains(QStringLiteral("kolicin"));
+        const bool cene = s.log.value(0).contains(QStringLiteral("NC"));
+        EXPECT_EQ(zaliha(a, 1).toDouble(), kolicine ? 8.0 : 99.0);
+        EXPECT_EQ(zaliha(a, 2).toDouble(), s.log.value(0).endsWith(QStringLiteral("sve magacine")) ? 0.0 : 5.0);
+        EXPECT_EQ(cena(a, 2), cene ? 15.0 : 0.0);
+        EXPECT_EQ(cena(b, 2), s.mod == Qt::ShiftModifier && cene ? 20.0 : 0.0);
+    }
+    // F8 requeries (the grid shows the recounted stock); F9 does not.
+    Sql::izvrsi(QStringLiteral("UPDATE zalihe SET z_1 = 99"));
+    f->RePop();
+    taster(f->DataGrid1, Qt::Key_F9);
+    EXPECT_EQ(f->lista()->model()->tekst(0, 3), QStringLiteral("99,00"));
+    dijalozi.odgovori = {Dijalozi::Odgovor::Da};
+    taster(f->DataGrid1, Qt::Key_F8, Qt::ShiftModifier);
+    EXPECT_EQ(f->lista()->model()->tekst(0, 3), QStringLiteral("8,00"));
+}
+
+TEST_F(PregledZalihaTest, ShiftF8WithARealQuestionBox) {
+    const qint64 a = art(QStringLiteral("A1"), QStringLiteral("Šraf"), 7, 3);
+    frmZalihe* f = otvori();
+    domacin->show();
+    f->DataGrid1->setFocus();
+    f->DataGrid1->setCurrentIndex(f->lista()->model()->index(0, 1));
+    QtDijalozi pravi;
+    Dijalozi::postavi(&pravi);
+    QStringList videno;
+    struct Slucaj {
+        QMessageBox::StandardButton dugme;
+        int logova;
+    };
+    for (const Slucaj& s : {Slucaj{QMessageBox::No, 0}, Slucaj{QMessageBox::Yes, 1}}) {
+        Sql::izvrsi(QStringLiteral("DELETE FROM log"));
+        QTimer::singleShot(50, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            videno << box->text();
+            box->button(s.dugme)->click();
+        });
+        taster(f->DataGrid1, Qt::Key_F8, Qt::ShiftModifier);
+        EXPECT_EQ(logovi().size(), s.logova);
+        EXPECT_TRUE(f->DataGrid1->isEnabled());
+    }
+    Dijalozi::postavi(&dijalozi);
+    ASSERT_EQ(videno.size(), 2);
+    EXPECT_TRUE(videno.at(0).startsWith(QStringLiteral("Da li želite proveru i upis količina i nabavnih cena")));
+    EXPECT_EQ(zaliha(a, 1).toDouble(), 0.0);
+    EXPECT_EQ(f->lista()->model()->tekst(0, 3), QStringLiteral("0,00"));
+}
+
+TEST_F(PregledZalihaTest, ArticleDeleteRefusalsAndTheDelete) {
+    struct Slucaj {
+        const char* opis;
+        std::function<void(qint64)> koristi;
+        const char* poruka;
+    };
+    const Slucaj slucajevi[] = {
+        {"goods in first, whatever else uses it",
+         [this](qint64 a) {
+             izlaz(dokument(rIzlaz, QStringLiteral("1")), a, 1, 1.0);
+             ulaz(dokument(rUlaz, QStringLiteral("1")), a, 1, 1.0, 1);
+         },
+         "Postoje dokumenta (ulaz)! Brisanje nije dozvoljeno."},
+        {"goods out", [this](qint64 a) { izlaz(dokument(rIzlaz, QStringLiteral("1")), a, 1, 1.0); },
+         "Postoje dokumenta (izlaz)! Brisanje nije dozvoljeno."},
+        {"the product of a work order",
+         [](qint64 a) { Sql::izvrsi(QStringLiteral("INSERT INTO dokumenti (d_broj, d_proizvod) VALUES ('1', ?)"), {a}); },
+         "Postoje dokumenta (radni nalozi)! Brisanje nije dozvoljeno."},
+        {"levelling",
+         [](qint64 a) { Sql::izvrsi(QStringLiteral("INSERT INTO nivelacije (n_dok, n_art, n_mag) VALUES (1, ?, 1)"), {a}); },
+         "Postoje dokumenta (nivelacije)! Brisanje nije dozvoljeno."},
+        {"a material of a bill",
+         [](qint64 a) { Sql::izvrsi(QStringLiteral("INSERT INTO sastavniceart (s_sas, s_art, s_kol) VALUES (1, ?, 2)"), {a}); },
+         "Postoje sastavnice! Brisanje nije dozvoljeno."},
+        {"the product of a bill",
+         [](qint64 a) { Sql::izvrsi(QStringLiteral("INSERT INTO sastavnice (s_sif, s_proiz, s_kol) VALUES ('S', ?, 1)"), {a}); },
+         "Postoje sastavnice! Brisanje nije dozvoljeno."},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.opis);
+        const qint64 a = art(QStringLiteral("X"), QStringLiteral("x"), 9, 0);
+        s.koristi(a);
+        EXPECT_EQ(Z::zabranaBrisanjaArtikla(a), QString::fromUtf8(s.poruka));
+    }
+    const qint64 slobodan = art(QStringLiteral("F"), QStringLiteral("Slobodan 'F'"), 9, 0);
+    EXPECT_EQ(Z::zabranaBrisanjaArtikla(slobodan), QString());
+
+    // Through the window: a refusal deletes nothing; No deletes nothing; Yes removes the
+    // article, its stock, prices and this process's work row, with its log line.
+    Sql::izvrsi(QStringLiteral("INSERT INTO ") + Sql::ime(QStringLiteral("tmpui%1").arg(P::ProcesID)) +
+                    QStringLiteral(" (t_art) VALUES (?)"),
+                {slobodan});
+    frmZalihe* f = otvori();
+    auto naRed = [&](qint64 id) {
+        ListaModel* m = f->lista()->model();
+        for (int i = 0; i < m->rowCount(); ++i)
+            if (m->vrednost(i, 0).toLongLong() == id) f->DataGrid1->setCurrentIndex(m->index(i, 1));
+    };
+    const qint64 koriscen = Sql::vrednost(QStringLiteral("SELECT min(a_id) FROM artikli")).toLongLong();
+    naRed(koriscen);
+    dijalozi.prikazano.clear();
+    f->cmdBrisi_Click();
+    EXPECT_EQ(dijalozi.tekstovi(), QStringList{"Postoje dokumenta (ulaz)! Brisanje nije dozvoljeno."});
+    naRed(slobodan);
+    dijalozi.prikazano.clear();
+    dijalozi.odgovori = {Dijalozi::Odgovor::Ne};
+    f->cmdBrisi_Click();
+    EXPECT_EQ(dijalozi.tekstovi(), QStringList{"Da li ste sigurni da brišete artikal 'F Slobodan 'F'' ?"});
+    EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM artikli WHERE a_id = ?"), {slobodan}), 1);
+    EXPECT_TRUE(logovi().isEmpty());
+    const int pre = f->lista()->model()->rowCount();
+    dijalozi.odgovori = {Dijalozi::Odgovor::Da};
+    f->cmdBrisi_Click();
+    for (const char* t : {"artikli WHERE a_id", "zalihe WHERE z_art", "cene WHERE c_art"})
+        EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM ") + QString::fromLatin1(t) + QStringLiteral(" = ?"), {slobodan}), 0) << t;
+    EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM ") + Sql::ime(QStringLiteral("tmpui%1").arg(P::ProcesID)) +
+                       QStringLiteral(" WHERE t_art = ?"),
+                   {slobodan}),
+              0);
+    EXPECT_EQ(logovi(), QStringList{QStringLiteral("Brisanje artikla, id=%1").arg(slobodan)});
+    EXPECT_EQ(f->lista()->model()->rowCount(), pre - 1);
+}
+
+TEST_F(PregledZalihaTest, KindDeleteRefusalsRootAndTheNode) {
+    art(QStringLiteral("A"), QStringLiteral("a"), 8, 0);
+    Sql::izvrsi(QStringLiteral("INSERT INTO vrste (v_id, v_txt, v_nad) VALUES (50, 'Prazna', 9)"));
+    frmZalihe* f = otvori();
+    struct Slucaj {
+        const char* cvor;
+        QList<Dijalozi::Odgovor> odgovori;
+        QStringList poruke;
+        bool obrisana;
+    };
+    const Slucaj slucajevi[] = {
+        {"n0", {}, {}, false},  // the root: nothing asked, nothing deleted
+        {"v5", {}, {"Nije moguće brisanje. Postoje podvrste u toj vrsti!"}, false},
+        {"v8", {}, {"Nije moguće brisanje. Postoje artikli u toj vrsti!"}, false},
+        {"v50", {Dijalozi::Odgovor::Ne}, {"Da li ste sigurni da brisete vrstu : Prazna"}, false},
+        {"v50", {Dijalozi::Odgovor::Da}, {"Da li ste sigurni da brisete vrstu : Prazna"}, true},
+    };
+    const int vrsta = broj(QStringLiteral("SELECT count(*) FROM vrste"));
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.cvor);
+        dijalozi.prikazano.clear();
+        dijalozi.odgovori = s.odgovori;
+        QTreeWidgetItem* c = Stablo::nadji(f->TreeView1, QString::fromLatin1(s.cvor));
+        ASSERT_TRUE(c);
+        f->TreeView1->setCurrentItem(c);
+        f->cmdBrisiVrs_Click();
+        EXPECT_EQ(dijalozi.tekstovi(), s.poruke);
+        EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM vrste")), vrsta - (s.obrisana ? 1 : 0));
+    }
+    EXPECT_EQ(Stablo::nadji(f->TreeView1, QStringLiteral("v50")), nullptr);
+    EXPECT_NE(Stablo::nadji(f->TreeView1, QStringLiteral("n0")), nullptr);
+    EXPECT_EQ(logovi(), QStringList{"Brisanje vrste artikala, id=50"});
+}
+
+TEST_F(PregledZalihaTest, PrintedListTitleAndTotalsUnderTheKindFilter) {
+    art(QStringLiteral("A1"), QStringLiteral("Šraf"), 20, 5, 10, 15);     // in kind 5's branch
+    art(QStringLiteral("A2"), QStringLiteral("Ključ"), 7, 2, 100, 150);   // in kind 5's branch
+    art(QStringLiteral("A3"), QStringLiteral("Boja"), 9, 4, 1000, 1500);  // outside
+    art(QStringLiteral("A4"), QStringLiteral("Nula"), 8, 0, 7, 9);        // in the branch, no stock
+    frmZalihe* f = otvori();
+    const QDate danas(2024, 5, 7);
+    struct Slucaj {
+        const char* opis;
+        const char* cvor;
+        bool stanje;
+        const char* filter;
+        const char* vrste;
+        const char* artikli;
+        double nv, pv;
+        int redova;
+    };
+    const Slucaj slucajevi[] = {
+        {"every kind, every article", "n0", false, nullptr, "Sve vrste", "Svi artikli", 4250, 6375, 4},
+        {"a kind with sub-kinds: names by parent then name; totals of its rows only", "v5", false, nullptr,
+         "Alati, Električni, Ručni, Šrafcigeri, Mali", "Svi artikli", 250, 375, 3},
+        {"with stock only; the grid's text filter is not carried over", "v5", true, "Ključ",
+         "Alati, Električni, Ručni, Šrafcigeri, Mali", "Koji imaju stanje", 250, 375, 2},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.opis);
+        cvor(f, QString::fromLatin1(s.cvor));
+        f->Check1->setChecked(s.stanje);
+        f->Check1_Click();
+        if (f->filterUkljucen()) f->chkFilter_Click();
+        if (s.filter) {
+            f->txtFilter->setText(QString::fromUtf8(s.filter));
+            f->chkFilter_Click();
+        }
+        P::ZalSmer = DeoUpita(QStringLiteral(" desc"));
+        const Z::Spisak sp = Z::spisak(1, f->Combo1->currentText(), f->Check1->isChecked(), danas);
+        EXPECT_EQ(sp.naslov, QStringLiteral("Zalihe za magacin : Glavni magacin\r\nDatum : 07.05.2024\r\nVrste : ") +
+                                 QString::fromUtf8(s.vrste) + QStringLiteral("\r\nArtikli : ") + QString::fromUtf8(s.artikli));
+        EXPECT_DOUBLE_EQ(sp.nv, s.nv);
+        EXPECT_DOUBLE_EQ(sp.pv, s.pv);
+        const DeoUpita n = sp.select + sp.where + sp.order;
+        EXPECT_TRUE(n.sql.contains(QStringLiteral("as NabavnaVrednost")));
+        EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM (") + n.sql + QLatin1Char(')'), n.vrednosti), s.redova);
+        EXPECT_EQ(sp.order.sql, QStringLiteral(" order by a_sif"));
+    }
+    // With no filter at all the list has no where part.
+    cvor(f, QStringLiteral("n0"));
+    f->Check1->setChecked(false);
+    f->Check1_Click();
+    EXPECT_TRUE(Z::spisak(1, QString(), false, danas).where.isEmpty());
+    // A warehouse that is gone leaves no values of the one before: no totals.
+    Z::izaberiMagacin(77);
+    const Z::Spisak bez = Z::spisak(77, QStringLiteral("X"), false, danas);
+    EXPECT_EQ(bez.nv, 0.0);
+    EXPECT_FALSE(bez.select.sql.contains(QStringLiteral("Vrednost")));
+}
+
+TEST_F(PregledZalihaTest, DefaultWarehouseChoiceAndNone) {
+    Sql::izvrsi(QStringLiteral("INSERT INTO magacin (m_id, m_sif, m_naziv) VALUES (3, 'GM', 'Zadnji'), (4, 'gm', 'Zzz')"));
+    Sql::izvrsi(QStringLiteral("ALTER TABLE zalihe ADD z_3 REAL NOT NULL DEFAULT 0"));
+    art(QStringLiteral("A1"), QStringLiteral("a"), 9, 1);
+    struct Slucaj {
+        const char* sif;
+        int pozicija;
+        int redova;
+    };
+    // Warehouses by name: Glavni magacin (GM), Magacin 2 (M2), Zadnji (GM), Zzz (gm).
+    for (const Slucaj& s : {Slucaj{"GM", 2, 1}, Slucaj{"gm", 3, 1}, Slucaj{"XX", -1, 0}}) {
+        SCOPED_TRACE(s.sif);
+        P::DefaultMagacin = QString::fromLatin1(s.sif);
+        P::ZalSelect.clear();
+        dijalozi.prikazano.clear();
+        frmZalihe* f = otvori();
+        EXPECT_EQ(f->Combo1->currentIndex(), s.pozicija);
+        // Warehouse 4 has no stock column: the choice reports it and the list stays empty.
+        EXPECT_EQ(f->lista()->model()->rowCount(), s.pozicija == 3 ? 0 : s.redova);
+        if (s.pozicija == 3) EXPECT_EQ(dijalozi.prikazano.size(), 1);
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// From the program's main window: the menu item, the grid's and the tree's pop-ups.
+
+namespace {
+
+class ZaliheIzPrograma : public RavoTest {
+protected:
+    void SetUp() override {
+        RavoTest::SetUp();
+        Funkcije::Inicijalizacija();
+        registrujProzore();
+        glavni = std::make_unique<frmMain>();
+        glavni->MDIForm_Load();
+        glavni->show();
+        Sql::izvrsi(QStringLiteral("INSERT INTO vrste (v_id, v_txt, v_nad) VALUES (5, 'Alati', 0), (7, 'Ručni', 5), (9, 'Boje', 0)"));
+        for (const auto& [sif, naziv, vrsta, kol] : std::initializer_list<std::tuple<const char*, const char*, int, double>>{
+                 {"A1", "Čekić", 7, 4}, {"A2", "Klešta", 5, 0}, {"B1", "Bela boja", 9, 12.5}, {"A3", "Šrafciger", 7, 2}}) {
+            const qint64 id = Sql::ubaci(QStringLiteral("INSERT INTO artikli (a_sif, a_naziv, a_jm, a_vrs) VALUES (?, ?, 'kom', ?)"),
+                                         {QString::fromUtf8(sif), QString::fromUtf8(naziv), vrsta});
+            Sql::izvrsi(QStringLiteral("INSERT INTO zalihe (z_art, z_1) VALUES (?, ?)"), {id, kol});
+            Sql::izvrsi(QStringLiteral("INSERT INTO cene (c_art, c_1, c_2) VALUES (?, ?, ?)"), {id, 150.0, 100.0});
+        }
+    }
+    void TearDown() override {
+        RegistarProzora::istovariSve();
+        glavni.reset();
+        RegistarProzora::zaboraviVrste();
+        RavoTest::TearDown();
+    }
+    frmZalihe* otvori() {
+        glavni->stavka(QStringLiteral("mnuPregledZaliha"))->trigger();
+        QApplication::processEvents();
+        return frmZalihe::instanca();
+    }
+    std::unique_ptr<frmMain> glavni;
+};
+
+}  // namespace
+
+TEST_F(ZaliheIzPrograma, MenuItemPopUpsAndKeys) {
+    frmZalihe* f = otvori();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->lista()->model()->rowCount(), 4);
+    // The item closes an open window and opens a new one from the defaults.
+    f->Check1->setChecked(true);
+    f->Check1_Click();
+    EXPECT_EQ(f->lista()->model()->rowCount(), 3);
+    QPointer<frmZalihe> stari = f;
+    f = otvori();
+    EXPECT_NE(f, stari.data());
+    EXPECT_TRUE(stari.isNull() || stari->jeIstovaren());
+    EXPECT_FALSE(f->Check1->isChecked());
+    EXPECT_EQ(f->lista()->model()->rowCount(), 4);
+    EXPECT_EQ(P::FilterStanje.sql, QStringLiteral(" "));
+
+    // The pop-up items reach the window's handlers.
+    for (const char* st : {"mnuNoviArt", "mnuBrisiArt", "mnuIzmeniArt", "mnuProvKolNC", "mnuNovaVrs", "mnuBrisiVrs",
+                           "mnuIzmeniVrs", "mnuZaliheRepFitColumns"})
+        EXPECT_TRUE(glavni->stavka(QString::fromLatin1(st))->isEnabled()) << st;
+    // The card items wait for the result viewer.
+    EXPECT_FALSE(glavni->stavka(QStringLiteral("mnuKarArt"))->isEnabled());
+    EXPECT_FALSE(f->cmdPregled->isEnabled());
+
+    // "Provera i upis količina i nab.cena" is Shift+F8: the question first.
+    dijalozi.odgovori = {Dijalozi::Odgovor::Ne};
+    glavni->klikni(QStringLiteral("mnuProvKolNC"));
+    ASSERT_EQ(dijalozi.prikazano.size(), 1);
+    EXPECT_TRUE(dijalozi.prikazano.at(0).tekst.startsWith(QStringLiteral("Da li želite proveru i upis količina")));
+    // "Briši vrstu" on a kind with articles refuses; on a new empty kind deletes its node.
+    Sql::izvrsi(QStringLiteral("INSERT INTO vrste (v_id, v_txt, v_nad) VALUES (11, 'Prazna', 5)"));
+    f->osveziVrste();
+    f->TreeView1->setCurrentItem(Stablo::nadji(f->TreeView1, QStringLiteral("v9")));
+    dijalozi.prikazano.clear();
+    glavni->klikni(QStringLiteral("mnuBrisiVrs"));
+    EXPECT_EQ(dijalozi.tekstovi(), QStringList{"Nije moguće brisanje. Postoje artikli u toj vrsti!"});
+    f->TreeView1->setCurrentItem(Stablo::nadji(f->TreeView1, QStringLiteral("v11")));
+    dijalozi.odgovori = {Dijalozi::Odgovor::Da};
+    glavni->klikni(QStringLiteral("mnuBrisiVrs"));
+    EXPECT_EQ(Stablo::nadji(f->TreeView1, QStringLiteral("v11")), nullptr);
+
+    // The right button in the grid stores the window for the pop-up; the tree's menu does not.
+    QMenu* zalMeni = glavni->meni(QStringLiteral("mnuZaliheRep"));
+    QMenu* vrsMeni = glavni->meni(QStringLiteral("mnuVrsteRep"));
+    ASSERT_TRUE(zalMeni && vrsMeni);
+    P::AktivnaForma.clear();
+    f->otvoriMeni(f->DataGrid1->viewport()->mapToGlobal(QPoint(10, 10)));
+    EXPECT_TRUE(zalMeni->isVisible());
+    zalMeni->hide();
+    EXPECT_EQ(P::AktivnaForma, QStringLiteral("frmZalihe"));
+    P::AktivnaForma = QStringLiteral("frmMagacin");
+    f->TreeView1->setFocus();
+    taster(f->TreeView1, Qt::Key_F12);
+    EXPECT_TRUE(vrsMeni->isVisible());
+    vrsMeni->hide();
+    EXPECT_EQ(P::AktivnaForma, QStringLiteral("frmMagacin"));
+
+    // Keys that move the focus.
+    struct Slucaj {
+        QWidget* od;
+        int taster;
+        QWidget* fokus;
+    };
+    const Slucaj slucajevi[] = {
+        {f->DataGrid1, Qt::Key_F3, f->txtFilter},   {f->txtFilter, Qt::Key_F3, f->DataGrid1},
+        {f->DataGrid1, Qt::Key_Escape, f->TreeView1}, {f->TreeView1, Qt::Key_Return, f->DataGrid1},
+        {f->TreeView1, Qt::Key_Escape, f->Combo1},  {f->Combo1, Qt::Key_Return, f->TreeView1},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.taster);
+        s.od->setFocus();
+        QApplication::processEvents();
+        taster(s.od, s.taster);
+        QApplication::processEvents();
+        EXPECT_EQ(f->focusWidget(), s.fokus);
+    }
+    // Esc in the warehouse list closes the window.
+    taster(f->Combo1, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(RegistarProzora::jeUcitan(QStringLiteral("frmZalihe")));
+}
+
+// Pictures of the stock window: run with RAVO_SNIMCI=<folder> (under a real display
+// server, e.g. xvfb-run); skipped otherwise.
+TEST_F(ZaliheIzPrograma, Snimci) {
+    const QString folder = qEnvironmentVariable("RAVO_SNIMCI");
+    if (folder.isEmpty()) GTEST_SKIP() << "RAVO_SNIMCI not set";
+    glavni->resize(1200, 760);
+    frmZalihe* f = otvori();
+    ASSERT_TRUE(f);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(f->parentWidget())) sub->showMaximized();
+    QTreeWidgetItem* c = Stablo::nadji(f->TreeView1, QStringLiteral("v5"));
+    ASSERT_TRUE(c);
+    f->TreeView1->expandAll();
+    f->TreeView1->setCurrentItem(c);
+    f->TreeView1_NodeClick(c);
+    f->Check1->setChecked(true);
+    f->Check1_Click();
+    f->lista()->sortiraj(2);
+    f->lista()->sortiraj(2);
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    EXPECT_TRUE(glavni->grab().save(folder + QStringLiteral("/zalihe.png")));
+}

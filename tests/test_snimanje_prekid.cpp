@@ -1,0 +1,143 @@
+// A document save killed at random moments: a child process changes one receipt over and
+// over (new quantities, the warehouse switching), and is killed with SIGKILL while it
+// works. After each kill the database is sound, holds the receipt whole in one of its
+// versions (every line, its card entry and its payment pointing to it), and the stock
+// equals a full recount.
+#include "ZaliheOkruzenje.h"
+
+#include "app/Procesi.h"
+#include "common/Promenljive.h"
+#include "data/Baza.h"
+#include "documents/Snimanje.h"
+#include "stock/Zalihe.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSqlQuery>
+#include <QThread>
+
+namespace P = Promenljive;
+namespace S = Snimanje;
+
+namespace {
+
+constexpr int kArtikala = 12;
+constexpr double kCena = 10;
+const char* kBaza = "RAVO_PREKID_BAZA";
+
+// The receipt in its version: from a new one to every change.
+S::Zaglavlje prijem(qint64 reg, qint64 stariId, qint64 mag, int verzija) {
+    S::Zaglavlje z;
+    z.mod = stariId ? QStringLiteral("chg") : QStringLiteral("new");
+    z.stariId = stariId;
+    z.registar = reg;
+    z.datum = QDate(2024, 3, 1);
+    z.magacin = mag;
+    z.partner = 1;
+    z.tipPdv = 4;
+    z.kurs = QStringLiteral("1");
+    z.broj = QStringLiteral("1");
+    z.broj2 = QString::number(verzija);
+    z.vreme = QStringLiteral("10:00:00");
+    return z;
+}
+
+// The child: opens the database it is handed and changes the only receipt of the "UL"
+// register for as long as it lives. The receipt's second number holds its version; every
+// line has that version as its quantity.
+TEST(SnimanjeDete, Petlja) {
+    const QString baza = qEnvironmentVariable(kBaza);
+    if (baza.isEmpty()) GTEST_SKIP() << "run by the kill test";
+    Baza::otvori(baza);
+    P::ProcesID = Procesi::registruj();
+    Procesi::napraviTabele(P::ProcesID);
+    const qint64 reg = Sql::vrednost(QStringLiteral("SELECT r_id FROM registratori WHERE r_pref = 'UL'")).toLongLong();
+    const QString ui = Sql::ime(QStringLiteral("tmpui%1").arg(P::ProcesID));
+    std::fputs("spreman\n", stdout);
+    std::fflush(stdout);
+    for (;;) {
+        QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT d_id, d_broj2, d_mag FROM dokumenti WHERE d_reg = ?"), {reg});
+        ASSERT_TRUE(q.next());
+        const qint64 id = q.value(0).toLongLong();
+        const int verzija = q.value(1).toInt() + 1;
+        const qint64 mag = q.value(2).toLongLong() == 1 ? 2 : 1;
+        q.finish();
+        Sql::izvrsi(QStringLiteral("UPDATE ") + ui + QStringLiteral(" SET t_kol = ?, t_nc = ?, t_pc = ?, t_rab = 0, t_por = 20"),
+                    {double(verzija), kCena, kCena * 2});
+        S::snimi(prijem(reg, id, mag, verzija));
+    }
+}
+
+class SnimanjePrekid : public ZaliheTest {
+protected:
+    // What must hold after every kill; the receipt's version.
+    int proveri() {
+        EXPECT_EQ(Sql::vrednost(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT d_id, d_broj2, d_mag FROM dokumenti WHERE d_reg = ?"), {rUlaz});
+        EXPECT_TRUE(q.next());
+        const qint64 id = q.value(0).toLongLong();
+        const int verzija = q.value(1).toInt();
+        const qint64 mag = q.value(2).toLongLong();
+        EXPECT_FALSE(q.next()) << "one receipt";
+        q.finish();
+        EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM ulaz WHERE u_dok = ? AND u_kol = ? AND u_mag = ?"),
+                       {id, double(verzija), mag}),
+                  kArtikala);
+        EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM ulaz")), kArtikala);
+        EXPECT_DOUBLE_EQ(Sql::vrednost(QStringLiteral("SELECT k_potrazuje FROM kartice WHERE k_dok = ?"), {id}).toDouble(),
+                         kArtikala * verzija * kCena);
+        EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM kartice")), 1);
+        EXPECT_EQ(broj(QStringLiteral("SELECT d_iddok FROM dokplac")), id);
+        EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM dokumenti WHERE d_nad = ?"), {id}), 1);
+        // The stock as stored and as a full recount makes it.
+        EXPECT_EQ(stanjeZaliha(), prebrojanoStanje());
+        return verzija;
+    }
+};
+
+}  // namespace
+
+TEST_F(SnimanjePrekid, KilledAtRandomTheReceiptStaysWholeAndTheStockRight) {
+    Sql::izvrsi(QStringLiteral("INSERT INTO partneri (p_id, p_naziv) VALUES (1, 'Dobavljač')"));
+    Sql::izvrsi(QStringLiteral("DELETE FROM ") + Sql::ime(QStringLiteral("tmpui%1").arg(P::ProcesID)));
+    for (int i = 0; i < kArtikala; ++i) {
+        const qint64 a = artikal();
+        Sql::izvrsi(QStringLiteral("INSERT INTO ") + Sql::ime(QStringLiteral("tmpui%1").arg(P::ProcesID)) +
+                        QStringLiteral(" (t_art, t_kol, t_nc, t_pc, t_rab, t_por) VALUES (?, 1, ?, ?, 0, 20)"),
+                    {a, kCena, kCena * 2});
+    }
+    const qint64 id = S::snimi(prijem(rUlaz, 0, 1, 1)).id;
+    Sql::izvrsi(QStringLiteral("INSERT INTO dokplac (d_iddok, d_idplac, d_vred) VALUES (?, 1, 10)"), {id});
+    dokument(rTroskovi, QStringLiteral("T1"), QStringLiteral("2024-03-01"), 1, 0, QStringLiteral("10:00:00"), id);
+    ASSERT_EQ(proveri(), 1);
+
+    const QString baza = putanja(QStringLiteral("db/ravo.db"));
+    int prethodna = 1, napredovalo = 0;
+    auto* slucaj = QRandomGenerator::global();
+    for (int i = 0; i < 50; ++i) {
+        SCOPED_TRACE(i);
+        QProcess dete;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kBaza), baza);
+        env.insert(QStringLiteral("RAVO_HOME"), folder->path());
+        dete.setProcessEnvironment(env);
+        dete.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=SnimanjeDete.Petlja")});
+        ASSERT_TRUE(dete.waitForStarted(10000));
+        // Killed once it works: a while after it is ready, at a random moment of its saves.
+        while (!dete.readAllStandardOutput().contains("spreman") && dete.state() == QProcess::Running)
+            dete.waitForReadyRead(50);
+        ASSERT_EQ(dete.state(), QProcess::Running) << dete.readAllStandardError().toStdString();
+        QThread::msleep(slucaj->bounded(5, 120));
+        dete.kill();
+        ASSERT_TRUE(dete.waitForFinished(10000));
+        const int verzija = proveri();
+        EXPECT_GE(verzija, prethodna);
+        if (verzija > prethodna) ++napredovalo;
+        prethodna = verzija;
+        if (HasFailure()) break;
+    }
+    RecordProperty("verzija", prethodna);
+    // The child did save between the kills.
+    EXPECT_GT(napredovalo, 10);
+}
