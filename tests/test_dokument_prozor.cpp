@@ -5,6 +5,7 @@
 #include "common/Promenljive.h"
 #include "common/Prozor.h"
 #include "common/Stabla.h"
+#include "common/Twips.h"
 #include "data/Baza.h"
 #include "documents/ModelDokumenata.h"
 #include "documents/ModelStavki.h"
@@ -12,6 +13,7 @@
 #include "documents/frmRegistratori.h"
 #include "reports/Pregledac.h"
 #include "reports/frmKartica.h"
+#include "masterdata/frmNovi.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -963,4 +965,74 @@ TEST_F(DokumentProzor, F5CardOpensInTheResultViewer) {
     Izvestaji::Izvestaj kopija = r;
     EXPECT_FALSE(kopija.kontrola(QStringLiteral("Section4"), QStringLiteral("Label3"))->vidljiv);  // no period line
     EXPECT_TRUE(kopija.kontrola(QStringLiteral("Section4"), QStringLiteral("Label2"))->vidljiv);
+}
+
+TEST_F(DokumentProzor, BothGridsKeepTheirWidthsPerFamily) {
+    frmDokument* f = otvori(rUsluge, "new");
+    f->DataGrid2->setColumnWidth(2, 321);
+    f->DataGrid1->setColumnWidth(2, 123);
+    f->cmdOdustani->click();
+    QApplication::processEvents();
+    f = otvori(rUsluge, "new");
+    EXPECT_EQ(f->DataGrid2->columnWidth(2), 321);
+    EXPECT_EQ(f->DataGrid1->columnWidth(2), 123);
+    f->cmdOdustani->click();
+    QApplication::processEvents();
+    // Another family keeps a layout of its own.
+    f = otvori(rNivelacija, "new", 0, "niv");
+    EXPECT_NE(f->DataGrid1->columnWidth(2), 123);
+}
+
+TEST_F(DokumentProzor, LeavingABoxWithNoNumberSaysSoAfterTheFocusMoved) {
+    frmDokument* f = otvori(rUsluge, "new");
+    mdi->show();
+    QApplication::setActiveWindow(mdi.get());
+    StvarnePoruke stvarne;
+    f->Text2[1]->setText(QStringLiteral("3"));
+    f->Text2[2]->setText(QStringLiteral("12x"));
+    f->Text2[2]->setFocus();
+    ASSERT_TRUE(f->Text2[2]->hasFocus());
+    f->Text2[3]->setFocus();
+    EXPECT_TRUE(stvarne.tekstovi.isEmpty());  // nothing inside the focus change
+    cekaj([&] { return !stvarne.tekstovi.isEmpty(); });
+    EXPECT_EQ(stvarne.tekstovi, QStringList{QStringLiteral("Polje \"Cena BP\" mora biti broj.")});
+    EXPECT_TRUE(frmDokument::instanca());
+}
+
+TEST_F(DokumentProzor, LayoutIsAppliedAtTheWidgetEdge) {
+    mdi->show();
+    frmDokument* f = otvori(rUlaz, "new");
+    const auto px = [f](double twips) { return Twips::uPiksele(twips, f); };
+    f->resize(px(12000), px(8000));
+    QApplication::processEvents();
+    const double w = Twips::uTwips(f->width(), f), h = Twips::uTwips(f->height(), f);
+    const auto r = Urednik::rasporedDokumenta(w, h, true, false);
+    for (const char* ime : {"Frame1", "Frame2", "Frame3", "DataGrid1", "cmdSnimi", "txtNap", "ComboCen"}) {
+        SCOPED_TRACE(ime);
+        QWidget* c = f->findChild<QWidget*>(QString::fromLatin1(ime));
+        ASSERT_TRUE(c);
+        const Urednik::Mesto& m = r[QString::fromLatin1(ime)];
+        EXPECT_EQ(c->geometry(), QRect(px(m.levo), px(m.vrh), px(m.sirina), px(m.visina)));
+    }
+    // A client area too small for the fixed parts: sizes stay at zero, and no box.
+    f->resize(20, 20);
+    QApplication::processEvents();
+    EXPECT_GE(f->DataGrid1->width(), 0);
+    EXPECT_TRUE(dijalozi.prikazano.isEmpty());
+}
+
+TEST_F(DokumentProzor, PlusCreatesAPartnerAndSelectsItById) {
+    frmNovi::registruj();
+    frmDokument* f = otvori(rIzlaz, "chg", ulazSaStavkama());
+    ASSERT_TRUE(f);
+    f->cmdNoviPartner->click();
+    auto* novi = qobject_cast<frmNovi*>(RegistarProzora::nadji(QStringLiteral("frmNovi")));
+    ASSERT_TRUE(novi);
+    novi->Text1(0)->setText(QStringLiteral("Alfa"));  // the name of a partner that exists
+    novi->cmdSnimi_Click();
+    QApplication::processEvents();
+    const qint64 id = Sql::vrednost(QStringLiteral("SELECT max(p_id) FROM partneri")).toLongLong();
+    EXPECT_EQ(f->stanje().partnerId, id);
+    EXPECT_EQ(f->ComboPar->currentIndex(), f->ComboPar->findData(QVariant::fromValue(id)));
+    EXPECT_EQ(f->stanje().mod, QStringLiteral("chg"));  // the document's own mode is kept
 }

@@ -333,7 +333,6 @@ bool frmDokument::otvori(Procedura& p) {
                 postoji = stanje_.profil.postoji;
             } else {
                 // The kind comes from the document's own register, whatever the tree shows.
-                stanje_.profil.vrsta = porodicaNaloga ? Vrsta::RadniNalog : Vrsta::RobaUlaz;
                 postoji = ucitajZaglavlje(dokId, stanje_);
             }
         }))
@@ -568,7 +567,12 @@ bool frmDokument::otvori(Procedura& p) {
     }
     ucitavanje_ = false;
     // A service document lists the articles of the first warehouse, though its frame is hidden.
-    if (!pr.roba && !magacini_.isEmpty() && !p.korak([&] { postaviUpitStavki(magacini_.first().id); })) stavSelect_.clear();
+    if (!pr.roba && !magacini_.isEmpty()) {
+        if (p.korak([&] { postaviUpitStavki(magacini_.first().id); }))
+            osveziStavke();
+        else
+            stavSelect_.clear();
+    }
     osveziTroskove();
     // Warehouse fallback: the default warehouse (by its code), else the first.
     if (ComboMag->currentIndex() < 0 && ComboMag->count()) {
@@ -922,11 +926,9 @@ void frmDokument::pripremiMeni(QMenu* meni) {
     static const char* const kStavke[] = {"mnuDokStavKarArt", "mnuDokStavPromPredznak"};
     static const char* const kZapamceno = "stanjePreTroskova";
     for (const char* ime : kStavke) {
-        QAction* a = meni->findChild<QAction*>(QString::fromLatin1(ime));
-        if (!a) {
-            for (QAction* x : meni->actions())
-                if (x->objectName() == QLatin1String(ime)) a = x;
-        }
+        QAction* a = nullptr;
+        for (QAction* x : meni->actions())
+            if (x->objectName() == QLatin1String(ime)) a = x;
         if (!a) continue;
         if (meniTroskova_) {
             if (!a->property(kZapamceno).isValid()) a->setProperty(kZapamceno, a->isEnabled());
@@ -974,15 +976,16 @@ void frmDokument::primeniSastavnicu() {
 
 void frmDokument::Text2_LostFocus(int indeks) {
     if (Text2[indeks]->text().isEmpty()) Text2[indeks]->setText(QStringLiteral("0"));
-    if (radniNalog() || (indeks != 2 && indeks != 3)) return;
-    QString greska;
-    std::optional<Trosak> t = procitajTrosak({Text2[0]->text(), Text2[1]->text(), Text2[2]->text(), Text2[3]->text(),
-                                              Text2[4]->text(), Text2[5]->text()},
-                                             &greska);
-    if (!t) {
-        poruka(greska);
+    // Only the box left is reported; another box's text is said when that box is left.
+    if (indeks > 0 && !ModelUnosa::broj(Text2[indeks]->text())) {
+        poruka(Brojevi::porukaNijeBroj(poljeTroska(indeks)));
         return;
     }
+    if (radniNalog() || (indeks != 2 && indeks != 3)) return;
+    std::optional<Trosak> t = procitajTrosak({Text2[0]->text(), Text2[1]->text(), Text2[2]->text(), Text2[3]->text(),
+                                              Text2[4]->text(), Text2[5]->text()},
+                                             nullptr);
+    if (!t) return;
     obracunajPorez(*t);
     Text2[4]->setText(tekstBroja(t->iznosPoreza));
     Text2[5]->setText(tekstBroja(t->osnovica));
@@ -1213,9 +1216,10 @@ bool frmDokument::eventFilter(QObject* o, QEvent* e) {
         if (auto* l = qobject_cast<QLineEdit*>(o)) QTimer::singleShot(0, l, &QLineEdit::selectAll);
         if (o == txtNap) QTimer::singleShot(0, txtNap, &QPlainTextEdit::selectAll);
     } else if (e->type() == QEvent::FocusOut) {
-        if (o == Text1[3]) Text1_LostFocus(3);
+        // Run once the focus has moved: what they may say opens no box inside the focus change.
+        if (o == Text1[3]) QTimer::singleShot(0, this, [this] { Text1_LostFocus(3); });
         for (int i = 0; i < 6; ++i)
-            if (o == Text2[i]) Text2_LostFocus(i);
+            if (o == Text2[i]) QTimer::singleShot(0, this, [this, i] { Text2_LostFocus(i); });
     }
     return ProzorListe::eventFilter(o, e);
 }
