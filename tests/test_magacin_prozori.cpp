@@ -337,13 +337,19 @@ TEST_F(RegistriTest, AWarehouseOrListWithoutItsColumnIsDeletedThroughItsWindow) 
     Sql::izvrsi(QStringLiteral("ALTER TABLE zalihe DROP COLUMN z_%1").arg(magacin));
     Sql::izvrsi(QStringLiteral("ALTER TABLE cene DROP COLUMN c_%1").arg(cenovnik));
 
+    // Chosen in the window's list and deleted, the question answered Da: that question is
+    // the only box.
+    auto obrisi = [&](RegistarProzor* w, const QString& pitanje) {
+        w->List1->setCurrentRow(int(stavke(w->List1).indexOf(QStringLiteral("Oštećen"))));
+        dijalozi.prikazano.clear();
+        dijalozi.odgovori = {Dijalozi::Odgovor::Da};
+        w->cmdBrisi_Click();
+        EXPECT_EQ(dijalozi.tekstovi(), QStringList{pitanje});
+        EXPECT_FALSE(stavke(w->List1).contains(QStringLiteral("Oštećen")));
+    };
     frmMagacin* m = magacini();
     ASSERT_TRUE(m);
-    m->List1->setCurrentRow(int(stavke(m->List1).indexOf(QStringLiteral("Oštećen"))));
-    dijalozi.odgovori = {Dijalozi::Odgovor::Da};
-    m->cmdBrisi_Click();
-    EXPECT_EQ(dijalozi.tekstovi(), QStringList{QStringLiteral("Da li ste sigurni da brišete magacin 'Oštećen'?")});
-    EXPECT_FALSE(stavke(m->List1).contains(QStringLiteral("Oštećen")));
+    obrisi(m, QStringLiteral("Da li ste sigurni da brišete magacin 'Oštećen'?"));
     EXPECT_FALSE(Sql::vrednost(QStringLiteral("SELECT 1 FROM magacin WHERE m_id = ?"), {magacin}).isValid());
     m->istovari();
 
@@ -354,11 +360,7 @@ TEST_F(RegistriTest, AWarehouseOrListWithoutItsColumnIsDeletedThroughItsWindow) 
     cene->cmdCenovnici_Click();
     auto* r = static_cast<frmCenovnici*>(RegistarProzora::nadji(QStringLiteral("frmCenovnici")));
     ASSERT_TRUE(r);
-    r->List1->setCurrentRow(int(stavke(r->List1).indexOf(QStringLiteral("Oštećen"))));
-    dijalozi.odgovori = {Dijalozi::Odgovor::Da};
-    r->cmdBrisi_Click();
-    EXPECT_EQ(dijalozi.tekstovi(), QStringList{QStringLiteral("Da li ste sigurni da brišete cenovnik Oštećen?")});
-    EXPECT_FALSE(stavke(r->List1).contains(QStringLiteral("Oštećen")));
+    obrisi(r, QStringLiteral("Da li ste sigurni da brišete cenovnik Oštećen?"));
     EXPECT_FALSE(Sql::vrednost(QStringLiteral("SELECT 1 FROM cenovnici WHERE c_id = ?"), {cenovnik}).isValid());
     r->istovari();
     EXPECT_TRUE(cene->isEnabled());
