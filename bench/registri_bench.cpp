@@ -1,17 +1,30 @@
-// The registers window's document list on a large firm's database, measured in one run;
-// prints the figures (no assertion on a time). Arguments: documents, goods lines, articles.
+// The registers window's document list on a large firm's database, the start-up of the
+// program on it and its memory with the registers window and the price grid open, measured
+// in one run; prints each figure beside its baseline (no assertion on a time). Arguments:
+// documents, goods lines, articles.
+//
+// The start-up and the memory are measured in child processes of this program, started as
+// "ravo_registri_bench --prozori <folder> start|memorija": each starts as the program does
+// and reports when its main window is shown.
 #include "Firma.h"
 
 #include "app/Pokretanje.h"
 #include "app/Procesi.h"
+#include "app/Prozori.h"
+#include "app/frmMain.h"
 #include "common/Dijalozi.h"
 #include "common/Promenljive.h"
+#include "common/Prozor.h"
 #include "data/Baza.h"
 #include "documents/ModelDokumenata.h"
 #include "documents/Registri.h"
+#include "stock/Kartica.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QLocale>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -29,58 +42,193 @@ void prviEkran(ModelDokumenata& m, const Registri::Stanje& s) {
     m.postaviKolone(Registri::kolone(s));
     m.postaviUpit({P::DokSelect, P::DokWhere, P::DokOrder, P::DokSmer});
     m.osvezi();
-    for (int r = 0; r < std::min(40, m.rowCount()); ++r)
-        for (int k = 0; k < m.columnCount(); ++k) m.data(m.index(r, k));
+    Firma::procitajPrviEkran(m);
+}
+
+// The baseline of a list figure: the list's statement as the window composed it, its first
+// rows read (as many as the figure needs) on a fresh connection with SQLite's defaults.
+double goloListe(const ModelDokumenata& m, int redova) {
+    const DeoUpita n = m.upitKojiRadi().naredba() + DeoUpita(QStringLiteral(" LIMIT ?"), {redova});
+    return Firma::goloMs(n.sql, n.vrednosti);
+}
+
+// The peak of this process's resident memory, in MB.
+double vrhMemorije() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& red : f.readAll().split('\n'))
+        if (red.startsWith("VmHWM:")) return red.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+// A child: the program's own start on the firm's folder, to the shown main window.
+int prozori(const QString& folder, const QString& nacin) {
+    QElapsedTimer t;
+    t.start();
+    qputenv("RAVO_HOME", folder.toUtf8());
+    QLocale::setDefault(QLocale(QLocale::Serbian, QLocale::LatinScript, QLocale::Serbia));
+    SkriptovaniDijalozi dijalozi;
+    Dijalozi::postavi(&dijalozi);
+    Funkcije::Inicijalizacija();
+    registrujProzore();
+    auto glavni = std::make_unique<frmMain>();
+    glavni->MDIForm_Load();
+    glavni->showMaximized();
+    Funkcije::ZavrsiPokretanje();
+    QApplication::processEvents();
+    std::printf("prikazan %.1f\n", t.nsecsElapsed() / 1e6);
+    std::fflush(stdout);
+    if (nacin == QLatin1String("memorija")) {
+        P::RegGrupa = QStringLiteral("rob");
+        auto* r = RegistarProzora::prikazi(QStringLiteral("frmRegistratori"));
+        QApplication::processEvents();
+        RegistarProzora::prikazi(QStringLiteral("frmCene"));
+        QApplication::processEvents();
+        std::printf("memorija %.1f %d\n", vrhMemorije(), r != nullptr);
+    }
+    for (const QString& tekst : dijalozi.tekstovi()) std::printf("poruka: %s\n", tekst.toUtf8().constData());
+    glavni->close();
+    glavni.reset();
+    Dijalozi::postavi(nullptr);
+    return 0;
+}
+
+// Starts a child and reads its figures: the wall time from its start to the shown main
+// window, and its last line.
+struct Dete {
+    double doGlavnog = 0;
+    QByteArray izlaz;
+};
+Dete pokreni(const QString& program, const QString& folder, const QString& nacin) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    p.setProcessEnvironment(env);
+    QElapsedTimer t;
+    t.start();
+    p.start(program, {QStringLiteral("--prozori"), folder, nacin});
+    Dete d;
+    while (p.state() != QProcess::NotRunning || p.bytesAvailable() > 0) {
+        p.waitForReadyRead(100);
+        while (p.canReadLine()) {
+            const QByteArray red = p.readLine();
+            if (red.startsWith("prikazan") && d.doGlavnog == 0) d.doGlavnog = t.nsecsElapsed() / 1e6;
+            d.izlaz += red;
+        }
+        if (p.state() == QProcess::NotRunning && !p.canReadLine()) {
+            d.izlaz += p.readAll();
+            break;
+        }
+    }
+    p.waitForFinished();
+    return d;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    const Firma::Parametri p = Firma::izArgumenata(argc, argv);
+    if (argc > 3 && QByteArray(argv[1]) == "--prozori") {
+        QApplication app(argc, argv);
+        return prozori(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     QTemporaryDir dir;
-    Firma::otvoriProgram(dir.path());
-    P::Decimale = 2;
-
-    QElapsedTimer t;
-    t.start();
-    const Firma::Podaci f = Firma::napravi(p);
-    std::printf("firma: %lld dokumenata, %lld robnih stavki, napravljena za %.1f s\n", f.dokumenata, f.stavki,
-                t.elapsed() / 1000.0);
-    Sql::izvrsi(QStringLiteral("ANALYZE"));
+    const Firma::Podaci f = Firma::pripremiMerenje(argc, argv, dir.path());
+    Sql::izvrsi(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
 
     Registri::Stanje s;
     Registri::izaberiPorodicu(s, 0);
     Registri::izaberiCvor(s, QStringLiteral("rob"), 0, QStringLiteral("n0"));
     ModelDokumenata m;
-    const double prvi = ms(3, [&] { prviEkran(m, s); });
-    std::printf("koren robe, prvi ekran (%d kolona): %.1f ms (cilj <= 300)\n", m.columnCount(), prvi);
-    const double sort = ms(3, [&] {
+    const double prvi = ms(5, [&] { prviEkran(m, s); });
+    Firma::ispisi("koren robe, prvi ekran", prvi, goloListe(m, ListaModel::kBlok), "<= 50");
+    const double sort = ms(5, [&] {
         m.postaviUpit({P::DokSelect, P::DokWhere, P::DokOrder, P::DokSmer});
         m.sortiraj(5);
         for (int r = 0; r < std::min(40, m.rowCount()); ++r) m.data(m.index(r, 13));
     });
-    std::printf("sortiranje po zaglavlju PARTNER: %.1f ms\n", sort);
-    const double filter = ms(3, [&] {
-        P::DokWhere = Registri::saFilterom(s, QStringLiteral("12"));
-        prviEkran(m, s);
-    });
-    std::printf("filter \"12\": %.1f ms\n", filter);
+    Firma::ispisi("sortiranje po zaglavlju PARTNER", sort, goloListe(m, ListaModel::kBlok), "<= 300");
+    for (const QString& tekst : {QStringLiteral("12"), QStringLiteral("Partner 123")}) {
+        const double filter = ms(5, [&] {
+            P::DokWhere = Registri::saFilterom(s, tekst);
+            prviEkran(m, s);
+        });
+        Firma::ispisi(qPrintable(QStringLiteral("filter \"%1\" (%2 redova u prvom bloku)").arg(tekst).arg(m.rowCount())), filter,
+                      goloListe(m, ListaModel::kBlok), "<= 300");
+    }
     P::DokWhere = s.OsnovniWhere;
     prviEkran(m, s);
     const QString kasni = Sql::vrednost(QStringLiteral("SELECT p_naziv FROM partneri ORDER BY p_naziv DESC LIMIT 1")).toString();
     int red = -1;
-    const double trazenje = ms(1, [&] { red = m.nadji(5, kasni, 0); });
-    std::printf("type-ahead do \"%s\" (red %d): %.1f ms\n", qPrintable(kasni), red, trazenje);
+    double trazenje = 1e300;
+    for (int i = 0; i < 5; ++i) {
+        prviEkran(m, s);
+        trazenje = std::min(trazenje, ms(1, [&] { red = m.nadji(5, kasni, 0); }));
+    }
+    Firma::ispisi(qPrintable(QStringLiteral("type-ahead do \"%1\" (red %2)").arg(kasni).arg(red)), trazenje,
+                  goloListe(m, std::max(1, red + 1)), "<= 100");
     double broj = 0;
-    const double sledeci = ms(3, [&] { broj = Registri::sledeciBroj(QStringLiteral("rob"), f.registarIzlaza); });
-    std::printf("sledeći broj registra izlaza (%.0f): %.2f ms\n", broj, sledeci);
-    const qint64 dok = Sql::vrednost(QStringLiteral("SELECT max(d_id) FROM dokumenti WHERE d_reg=?"), {f.registarUlaza}).toLongLong();
-    const double brisanje = ms(1, [&] {
+    const double sledeci = ms(5, [&] { broj = Registri::sledeciBroj(QStringLiteral("rob"), f.registarIzlaza); });
+    Firma::ispisi(qPrintable(QStringLiteral("sledeći broj registra izlaza (%1)").arg(broj)), sledeci,
+                  Firma::goloMs(QStringLiteral("SELECT max(CAST(d_broj AS NUMERIC)) FROM dokumenti WHERE d_reg=?"),
+                                {f.registarIzlaza}));
+
+    // A receipt of 200 lines deleted, the purchase prices of its articles recounted (the
+    // answer Yes), and the list shown again as the window does: the root, then the node.
+    QList<qint64> artikli;
+    {
+        QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT DISTINCT u_art FROM ulaz WHERE u_dok = ?"), {f.prijemnica});
+        while (q.next()) artikli << q.value(0).toLongLong();
+    }
+    const double golaKartica = Firma::goloMs(
+        QStringLiteral("SELECT u_dat, u_kol, u_ncena FROM ulaz WHERE u_art IN (SELECT u_art FROM ulaz WHERE u_dok = ?) "
+                       "UNION ALL SELECT i_dat, i_kol, i_ncena FROM izlaz WHERE i_art IN (SELECT u_art FROM ulaz WHERE u_dok = ?)"),
+        {f.prijemnica, f.prijemnica});
+    Registri::BrisanjeDokumenta b;
+    double brisanje = 0, preracun = 0, osvezavanje = 0;
+    {
+        QElapsedTimer tb;
+        tb.start();
         Transakcija tr;
-        Registri::obrisiDokument(QStringLiteral("rob"), dok);
+        b = Registri::obrisiDokument(QStringLiteral("rob"), f.prijemnica);
         tr.potvrdi();
-    });
-    std::printf("brisanje dokumenta ulaza sa preračunom: %.1f ms\n", brisanje);
+        brisanje = tb.nsecsElapsed() / 1e6;
+        tb.restart();
+        for (qint64 art : b.artikli) Funkcije::KarticaArtikla(art);
+        preracun = tb.nsecsElapsed() / 1e6;
+        tb.restart();
+        Registri::izaberiCvor(s, QStringLiteral("rob"), 0, QStringLiteral("n0"));
+        prviEkran(m, s);
+        Registri::izaberiCvor(s, QStringLiteral("rob"), 0, QStringLiteral("r%1").arg(f.registarUlaza));
+        prviEkran(m, s);
+        osvezavanje = tb.nsecsElapsed() / 1e6;
+    }
+    Firma::ispisi(qPrintable(QStringLiteral("brisanje prijemnice sa %1 artikala, preračun cena i lista").arg(artikli.size())),
+                  brisanje + preracun + osvezavanje, golaKartica, "<= 300");
+    std::printf("  od toga: brisanje sa preračunom zaliha %.1f ms, preračun nabavnih cena %.1f ms, lista %.1f ms\n", brisanje,
+                preracun, osvezavanje);
+
+    // The program started on the firm, in processes of its own.
+    m.zatvori();
+    Sql::izvrsi(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    const double golStart = Firma::goloMs(QStringLiteral("SELECT a_id, a_sif, a_naziv, a_jm, a_ajm, a_ajmk, a_por FROM artikli"));
+    Baza::zatvori();
+    const QString program = QCoreApplication::applicationFilePath();
+    double start = 1e300, unutra = 0;
+    for (int i = 0; i < 5; ++i) {
+        const Dete d = pokreni(program, dir.path(), QStringLiteral("start"));
+        if (d.doGlavnog > 0 && d.doGlavnog < start) {
+            start = d.doGlavnog;
+            unutra = d.izlaz.mid(9).split('\n').value(0).toDouble();
+        }
+        if (d.doGlavnog == 0) std::printf("start: %s\n", d.izlaz.constData());
+    }
+    Firma::ispisi("pokretanje do prikazanog glavnog prozora (ceo proces)", start, golStart, "<= 300");
+    std::printf("  od toga u programu posle učitavanja biblioteka: %.1f ms\n", unutra);
+    const Dete d = pokreni(program, dir.path(), QStringLiteral("memorija"));
+    const int i = d.izlaz.indexOf("memorija ");
+    std::printf("vrh memorije sa prozorom registratora i cenama: %s MB (cilj <= 300)\n",
+                i < 0 ? d.izlaz.constData() : d.izlaz.mid(i + 9).split(' ').value(0).constData());
     return 0;
 }

@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QInputDialog>
+#include <QMdiArea>
 #include <QMessageBox>
 #include <QProcess>
 #include <QRegularExpression>
@@ -85,6 +87,13 @@ StvarnePoruke::StvarnePoruke() : pre_(&Dijalozi::tekuci()) {
 StvarnePoruke::~StvarnePoruke() { Dijalozi::postavi(pre_); }
 
 void StvarnePoruke::zatvori() {
+    if (auto* d = qobject_cast<QInputDialog*>(QApplication::activeModalWidget()); d && d != poslednja_ && d->isVisible()) {
+        poslednja_ = d;
+        tekstovi << d->labelText();
+        if (!unosi.isEmpty()) d->setTextValue(unosi.takeFirst());
+        d->accept();
+        return;
+    }
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box || box == poslednja_ || !box->isVisible()) return;
     poslednja_ = box;
@@ -153,4 +162,19 @@ CelijeXlsx citajXlsx(const QString& fajl) {
         c.brojevi[x.captured(1)] = !tekst;
     }
     return c;
+}
+
+std::unique_ptr<QMdiArea> napraviMdi() {
+    auto mdi = std::make_unique<QMdiArea>();
+    mdi->resize(1400, 900);
+    mdi->show();
+    RegistarProzora::postaviMdi(mdi.get());
+    return mdi;
+}
+
+void zatvoriMdi(std::unique_ptr<QMdiArea>& mdi) {
+    RegistarProzora::istovariSve();
+    RegistarProzora::zaboraviVrste();
+    RegistarProzora::postaviMdi(nullptr);
+    mdi.reset();
 }

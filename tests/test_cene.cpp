@@ -11,6 +11,8 @@
 #include "masterdata/KoloneZalihaCena.h"
 #include "masterdata/frmCene.h"
 #include "masterdata/frmCenovnici.h"
+#include "reports/Pregled.h"
+#include "reports/Pregledac.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -18,10 +20,12 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -658,4 +662,62 @@ TEST_F(CeneTest, ClosingTheRegisterEnablesTheGridEvenAfterAFailedStep) {
     dijalozi.prikazano.clear();
     RegistarProzora::istovari(QStringLiteral("frmCenovnici"));
     EXPECT_TRUE(dijalozi.prikazano.isEmpty());
+}
+
+TEST_F(CeneTest, TheFilterBoxKeepsItsOwnF12AndRightButton) {
+    frmCene* f = otvori();
+    auto desni = [](QWidget* w) {
+        QMouseEvent e(QEvent::MouseButtonPress, QPointF(2, 2), w->mapToGlobal(QPointF(2, 2)), Qt::RightButton, Qt::RightButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    };
+    struct Slucaj {
+        QWidget* w;
+        bool tastatura;
+        const char* aktivna;  // what AktivnaForma names afterwards
+    };
+    const Slucaj slucajevi[] = {
+        {f->txtFilter, true, "drugi"},
+        {f->txtFilter, false, "drugi"},
+        {f->DataGrid1, true, "frmCene"},
+        {f->DataGrid1->viewport(), false, "frmCene"},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.w->objectName().toStdString() + (s.tastatura ? " F12" : " right button"));
+        P::AktivnaForma = QStringLiteral("drugi");
+        if (s.tastatura)
+            kucaj(s.w, Qt::Key_F12);
+        else
+            desni(s.w);
+        EXPECT_EQ(P::AktivnaForma, QString::fromLatin1(s.aktivna));
+        QApplication::processEvents();
+        if (QWidget* m = QApplication::activePopupWidget()) m->close();
+    }
+}
+
+// "Štam&pa": the comparative price list of every row the grid's query gives, no grouping.
+TEST_F(CeneTest, PrintsTheComparativePriceList) {
+    frmCene::postaviStampu(&Izvestaji::StampajCene);
+    frmCene* f = otvori();
+    EXPECT_TRUE(f->cmdStampa->isEnabled());
+    f->txtFilter->setText(QStringLiteral("a"));
+    f->chkFilter->setChecked(true);
+    f->chkFilter_Click();
+    const qint64 redova = f->model()->ukupnoRedova();
+    f->cmdStampa->click();
+    Izvestaji::Pregled* p = Izvestaji::Pregled::otvoren(QStringLiteral("DRIzvestaj"));
+    ASSERT_TRUE(p);
+    Izvestaji::Izvestaj r = p->izvestaj();
+    EXPECT_EQ(r.podaci.redovi.size(), redova);
+    EXPECT_TRUE(r.podaci.grupa.isEmpty());
+    EXPECT_EQ(r.kontrola("Section4", "Label1")->natpis, QStringLiteral("Uporedni cenovnik "));
+    EXPECT_EQ(r.kontrola("Section4", "Label2")->natpis,
+              QStringLiteral("Datum : ") + QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
+    EXPECT_TRUE(r.kontrola("Section4", "Label2")->vidljiv);
+    EXPECT_EQ(r.kontrola("Section6", "Line1")->sirina, r.sirina);
+    EXPECT_EQ(r.kontrola("Section3", "lblfakpftr1")->levo, r.sirina - 1290);
+    EXPECT_EQ(r.kontrola("Section6", "Label13")->natpis, f->model()->polja().at(2));
+    EXPECT_EQ(r.polozeno, r.sirina > 11000);
+    delete p;
+    frmCene::postaviStampu({});
 }

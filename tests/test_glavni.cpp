@@ -461,6 +461,21 @@ TEST_F(Glavni, ShutDownOrder) {
     EXPECT_EQ(svoje, 0);
 }
 
+// A setting another instance saved while this one ran is not undone at this one's exit;
+// what this one changed is written.
+TEST_F(Glavni, ShutDownKeepsAnotherInstancesSettings) {
+    Funkcije::Inicijalizacija();
+    glavni->MDIForm_Load();
+    QByteArray fajl = citajFajl(QStringLiteral("ravo.ini"));
+    ASSERT_TRUE(fajl.contains("InoValuta=EUR\r\n"));
+    pisiFajl(QStringLiteral("ravo.ini"), fajl.replace("InoValuta=EUR\r\n", "InoValuta=USD\r\n"));
+    P::Decimale = 4;
+    glavni->close();
+    const QByteArray posle = citajFajl(QStringLiteral("ravo.ini"));
+    EXPECT_TRUE(posle.contains("InoValuta=USD\r\n")) << posle.toStdString();
+    EXPECT_TRUE(posle.contains("Decimale=4\r\n")) << posle.toStdString();
+}
+
 TEST_F(Glavni, ShutDownLeavesOtherInstancesTables) {
     pripremi();
     const qint64 drugi = Procesi::registruj();

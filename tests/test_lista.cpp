@@ -471,6 +471,11 @@ TEST_F(ListaTest, LikeEscape) {
         {"SELECT 'A%' LIKE 'Aa%' ESCAPE 'a'", 1},
         {"SELECT 'Ab' LIKE 'Aa%' ESCAPE 'a'", 0},
         {"SELECT 'a\\' LIKE 'a\\' ESCAPE '\\'", 0},  // a lone escape at the end matches nothing
+        // A pattern that changes from row to row is read again for each row; ASCII and other
+        // texts fold alike.
+        {"SELECT group_concat(column1 LIKE column2, '') FROM (VALUES ('Abc', 'a%'), ('Abc', 'b%'), ('ŠABAC', 'ša%'), "
+         "('šabac', 'ŠA%'), ('xyz', '%Y%'), ('Đak', 'd%'))",
+         101110},
     };
     for (const Slucaj& s : slucajevi) {
         SCOPED_TRACE(s.sql);

@@ -725,7 +725,8 @@ TEST_F(NoviPodesavanja, BadValuesAreRefusedBeforeTheFileIsWritten) {
         const char* kljuc;
     };
     const Slucaj slucajevi[] = {{0, "x", "FirmaID"}, {2, "99999", "Decimale"}, {9, "32.13.2020", "datumod"},
-                                {10, "", "datumdo"}};
+                                {10, "", "datumdo"}, {2, "-1", "Decimale"}, {2, "16", "Decimale"},
+                                {2, "2,5", "Decimale"}};
     Podesavanja::pisi(putanja(QStringLiteral("ravo.ini")));
     const QString pre = ini();
     for (const Slucaj& s : slucajevi) {

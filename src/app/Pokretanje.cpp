@@ -8,6 +8,7 @@
 #include "common/Procedura.h"
 #include "common/Promenljive.h"
 #include "data/Baza.h"
+#include "data/Sema.h"
 #include "data/Ugradjeno.h"
 
 #include <QDir>
@@ -82,7 +83,10 @@ void Inicijalizacija() {
         Baza::otvori(putanja);
     });
 
-    // A database made before the stock computations' indexes were delivered gets them now.
+    // A database made by an earlier version gets what the delivered schema has added since
+    // (columns with their values, views, triggers, indexes), and the stock computations'
+    // indexes in place of the ones they replace.
+    if (Baza::otvorena()) p.korak([&] { Sema::dopuni(); });
     if (Baza::otvorena()) p.korak([&] { Zalihe::napraviIndekse(); });
 
     // The start that finds exactly one process row is the first run; a count that

@@ -15,6 +15,7 @@
 #include "common/TabStrip.h"
 #include "common/Twips.h"
 #include "data/Baza.h"
+#include "reports/Pregledac.h"
 
 #include <QAction>
 #include <QApplication>
@@ -275,7 +276,8 @@ void frmMain::MDIForm_Unload() {
     Baza::zatvori();
     Procesi::otkljucaj();
     Procesi::oslobodiBazu();
-    p.korak([] { Podesavanja::pisi(Funkcije::uFolderu(QStringLiteral("ravo.ini"))); });
+    // Only what this instance changed: another instance's saved settings stay.
+    p.korak([] { Podesavanja::pisiPromene(Funkcije::uFolderu(QStringLiteral("ravo.ini"))); });
 }
 
 void frmMain::closeEvent(QCloseEvent* e) {
@@ -369,6 +371,14 @@ void frmMain::mnuDnevnik_Click() {
     P::KarOrder.clear();
     P::KarSmer.clear();
     P::Vrsta = QStringLiteral("log");
+    // The kinds of its columns: the date is no text to search, the note is long text.
+    KolonaListe datum, vreme, opis;
+    datum.polje = QStringLiteral("Datum");
+    datum.vrsta = VrstaKolone::Datum;
+    vreme.polje = QStringLiteral("Vreme");
+    opis.polje = QStringLiteral("Opis");
+    opis.vrsta = VrstaKolone::Memo;
+    Izvestaji::Predaja::Kolone = {datum, vreme, opis};
     if (!p.korak([] { RegistarProzora::istovari(QStringLiteral("frmKartica")); })) return;
     P::Naslov = QStringLiteral("Pregled svih promena u programu");
     Prozor* w = nullptr;

@@ -14,35 +14,6 @@
 namespace {
 bool jeTekst(VrstaKolone v) { return v == VrstaKolone::Tekst || v == VrstaKolone::Memo; }
 
-// The terms of an order ("r_pref, val(d_broj) asc"), split at the commas outside
-// parentheses and quotes; empty when the text has an unbalanced quote or parenthesis.
-QStringList terminiRedosleda(const QString& tekst) {
-    QStringList termini;
-    int dubina = 0;
-    QChar navodnik;
-    qsizetype od = 0;
-    for (qsizetype i = 0; i < tekst.size(); ++i) {
-        const QChar c = tekst.at(i);
-        if (!navodnik.isNull()) {
-            if (c == navodnik) navodnik = QChar();
-        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
-            navodnik = c;
-        } else if (c == QLatin1Char('[')) {
-            navodnik = QLatin1Char(']');
-        } else if (c == QLatin1Char('(')) {
-            ++dubina;
-        } else if (c == QLatin1Char(')')) {
-            if (--dubina < 0) return {};
-        } else if (c == QLatin1Char(',') && dubina == 0) {
-            termini << tekst.mid(od, i - od).trimmed();
-            od = i + 1;
-        }
-    }
-    if (dubina != 0 || !navodnik.isNull()) return {};
-    termini << tekst.mid(od).trimmed();
-    return termini;
-}
-
 // The field a term names by itself ("PARTNER", "[ŠIFRA]", a bare name, or a position
 // from 1), or -1 when the term is an expression.
 int poljeTermina(const QString& termin, const QStringList& polja) {
@@ -193,7 +164,7 @@ void ListaModel::pripremiNastavak() {
     if (!redosled.isEmpty()) {
         const QRegularExpressionMatch ob = orderBy.match(redosled);
         if (!ob.hasMatch()) return;
-        termini = terminiRedosleda(redosled.mid(ob.capturedLength()));
+        termini = Sql::delovi(redosled.mid(ob.capturedLength()));
         if (termini.isEmpty()) return;
     }
     QString kljuc = kljuc_;
@@ -235,9 +206,43 @@ void ListaModel::pripremiNastavak() {
     nastavak_ = n;
 }
 
-void ListaModel::otvoriKursor(qint64 preskoci) {
+DeoUpita ListaModel::posleProcitanih() const {
+    // After the last row read: a later row has a later value in the first term that differs,
+    // each term in its own direction (a null comes first going up, last going down, as
+    // SQLite sorts it); the row's key makes every row's place its own.
+    DeoUpita n = DeoUpita(QStringLiteral("SELECT * FROM (")) + nastavak_.unutra + DeoUpita(QStringLiteral(")"));
+    if (redovi_.isEmpty() || poslednji_.size() != nastavak_.izrazi.size()) return n;
+    QStringList ili;
+    QVariantList vrednosti;
+    for (int i = 0; i < nastavak_.izrazi.size(); ++i) {
+        const QString& t = nastavak_.izrazi.at(i);
+        const QVariant& v = poslednji_.at(i);
+        if (v.isNull() && nastavak_.opadajuci.at(i)) continue;
+        QStringList i_;
+        for (int j = 0; j < i; ++j) {
+            i_ << nastavak_.izrazi.at(j) + QStringLiteral(" IS ?");
+            vrednosti << poslednji_.at(j);
+        }
+        if (v.isNull()) {
+            i_ << t + QStringLiteral(" IS NOT NULL");
+        } else if (!nastavak_.opadajuci.at(i)) {
+            i_ << t + QStringLiteral(" > ?");
+            vrednosti << v;
+        } else {
+            i_ << QLatin1Char('(') + t + QStringLiteral(" < ? OR ") + t + QStringLiteral(" IS NULL)");
+            vrednosti << v;
+        }
+        ili << QLatin1Char('(') + i_.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+    }
+    return n + DeoUpita(QStringLiteral(" WHERE ") + (ili.isEmpty() ? QStringLiteral("0") : ili.join(QStringLiteral(" OR "))),
+                        vrednosti);
+}
+
+void ListaModel::otvoriKursor(int redova) {
     Baza::proveriOtvorenu();
+    const qint64 preskoci = redovi_.size();
     DeoUpita n;
+    granica_ = -1;
     if (nastavak_.izrazi.isEmpty()) {
         n = upitKojiRadi().naredba();
         if (preskoci > 0) {
@@ -250,40 +255,15 @@ void ListaModel::otvoriKursor(qint64 preskoci) {
                 n += DeoUpita(QStringLiteral(" LIMIT -1 OFFSET ?"), {preskoci});
         }
     } else {
-        // After the last row read: a later row has a later value in the first term that
-        // differs, each term in its own direction (a null comes first going up, last going
-        // down, as SQLite sorts it); the row's key makes every row's place its own.
-        n = DeoUpita(QStringLiteral("SELECT * FROM (")) + nastavak_.unutra + DeoUpita(QStringLiteral(")"));
-        if (preskoci > 0 && poslednji_.size() == nastavak_.izrazi.size()) {
-            QStringList ili;
-            QVariantList vrednosti;
-            for (int i = 0; i < nastavak_.izrazi.size(); ++i) {
-                const QString& t = nastavak_.izrazi.at(i);
-                const QVariant& v = poslednji_.at(i);
-                if (v.isNull() && nastavak_.opadajuci.at(i)) continue;
-                QStringList i_;
-                for (int j = 0; j < i; ++j) {
-                    i_ << nastavak_.izrazi.at(j) + QStringLiteral(" IS ?");
-                    vrednosti << poslednji_.at(j);
-                }
-                if (v.isNull()) {
-                    i_ << t + QStringLiteral(" IS NOT NULL");
-                } else if (!nastavak_.opadajuci.at(i)) {
-                    i_ << t + QStringLiteral(" > ?");
-                    vrednosti << v;
-                } else {
-                    i_ << QLatin1Char('(') + t + QStringLiteral(" < ? OR ") + t + QStringLiteral(" IS NULL)");
-                    vrednosti << v;
-                }
-                ili << QLatin1Char('(') + i_.join(QStringLiteral(" AND ")) + QLatin1Char(')');
-            }
-            n += DeoUpita(QStringLiteral(" WHERE ") + (ili.isEmpty() ? QStringLiteral("0") : ili.join(QStringLiteral(" OR "))),
-                          vrednosti);
-        }
         QStringList red;
         for (int i = 0; i < nastavak_.izrazi.size(); ++i)
             red << nastavak_.izrazi.at(i) + (nastavak_.opadajuci.at(i) ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
-        n += DeoUpita(QStringLiteral(" ORDER BY ") + red.join(QStringLiteral(", ")));
+        // As many rows as are wanted now: an order no index gives is then a search for the
+        // first rows, not a sort of every row.
+        granica_ = std::max(redova, int(kBlok));
+        n = posleProcitanih() + DeoUpita(QStringLiteral(" ORDER BY ") + red.join(QStringLiteral(", ")) +
+                                             QStringLiteral(" LIMIT ?"),
+                                         {granica_});
     }
     auto q = std::make_unique<QSqlQuery>(Baza::veza());
     q->setForwardOnly(true);
@@ -291,6 +271,7 @@ void ListaModel::otvoriKursor(qint64 preskoci) {
     Sql::vezi(*q, n.vrednosti);
     if (!q->exec()) throw GreskaIzuzetak(Sql::greskaUpita(*q));
     kursor_ = std::move(q);
+    izKursora_ = 0;
     kraj_ = false;
 }
 
@@ -317,7 +298,7 @@ void ListaModel::osvezi() {
     try {
         // The filter names the fields of the previous run; the new run names its own.
         pripremiNastavak();
-        otvoriKursor(0);
+        otvoriKursor(kBlok);
     } catch (...) {
         kursor_.reset();
         polja_.clear();
@@ -342,22 +323,25 @@ int ListaModel::citaj(int n) {
     if (kraj_) return 0;
     if (!kursor_) {
         try {
-            otvoriKursor(redovi_.size());
+            otvoriKursor(n);
         } catch (const GreskaIzuzetak& e) {
             kraj_ = true;
             Procedura(QStringLiteral("Funkcije"), QStringLiteral("fetchMore"), OblikGreske::Opis).greska(e.greska());
             return 0;
         }
     }
-    QVector<QVector<QVariant>> novi;
     const int kolona = int(polja_.size());
     const int kljuceva = nastavak_.izrazi.isEmpty() ? 0 : nastavak_.kljuceva;
     bool ponovo = false;
-    while (int(novi.size()) < n) {
+    const int od = int(redovi_.size());
+    // The rows go into the list as they are read: a statement opened again goes on after
+    // the last one.
+    while (int(redovi_.size()) - od < n) {
         if (kursor_->next()) {
             QVector<QVariant> red(kolona);
             for (int i = 0; i < kolona; ++i) red[i] = kursor_->value(kljuceva + i);
-            novi.append(std::move(red));
+            redovi_.append(std::move(red));
+            ++izKursora_;
             if (!nastavak_.izrazi.isEmpty()) {
                 poslednji_.clear();
                 for (int i : nastavak_.iz) poslednji_ << kursor_->value(i);
@@ -365,6 +349,18 @@ int ListaModel::citaj(int n) {
             continue;
         }
         if (!kursor_->lastError().isValid()) {
+            if (granica_ > 0 && izKursora_ == granica_) {
+                // The statement gave all it was asked for: the next rows come from it again.
+                try {
+                    otvoriKursor(n - (int(redovi_.size()) - od));
+                    continue;
+                } catch (const GreskaIzuzetak& e) {
+                    kraj_ = true;
+                    kursor_.reset();
+                    Procedura(QStringLiteral("Funkcije"), QStringLiteral("fetchMore"), OblikGreske::Opis).greska(e.greska());
+                    break;
+                }
+            }
             kraj_ = true;
             kursor_.reset();  // the whole list is read: the statement lets its tables go
             break;
@@ -375,7 +371,7 @@ int ListaModel::citaj(int n) {
             // it is opened again after the last row read.
             ponovo = true;
             try {
-                otvoriKursor(redovi_.size() + novi.size());
+                otvoriKursor(n - (int(redovi_.size()) - od));
                 continue;
             } catch (const GreskaIzuzetak& e) {
                 g = e.greska();
@@ -386,14 +382,17 @@ int ListaModel::citaj(int n) {
         Procedura(QStringLiteral("Funkcije"), QStringLiteral("fetchMore"), OblikGreske::Opis).greska(g);
         break;
     }
-    if (!novi.isEmpty()) {
-        const int od = int(redovi_.size());
-        beginInsertRows({}, od, od + int(novi.size()) - 1);
-        redovi_ += novi;
+    const int procitano = int(redovi_.size()) - od;
+    if (procitano > 0) {
+        // Announced once read (the views ask nothing in between).
+        QVector<QVector<QVariant>> novi = redovi_.mid(od);
+        redovi_.resize(od);
+        beginInsertRows({}, od, od + procitano - 1);
+        redovi_ += std::move(novi);
         endInsertRows();
     }
     pustiKasnije();
-    return int(novi.size());
+    return procitano;
 }
 
 qint64 ListaModel::ukupnoRedova() {
@@ -467,7 +466,14 @@ int ListaModel::nadji(int k, const QString& prefiks, int odReda) {
 
     // Rows not fetched yet: a text column asks the database first, so that a prefix no
     // row has does not read the whole list.
-    if (jeTekst(vrsta(k))) {
+    if (jeTekst(vrsta(k)) && !nastavak_.izrazi.isEmpty()) {
+        // Is there such a row after the last one read?
+        const DeoUpita n = DeoUpita(QStringLiteral("SELECT 1 FROM (")) + posleProcitanih() +
+                           DeoUpita(QStringLiteral(") WHERE ") + Sql::ime(polja_.at(k)) +
+                                        QStringLiteral(" LIKE ? ESCAPE '\\' LIMIT 1"),
+                                    {JetCompat::EscapeLike(prefiks, Lista::kEscape) + QLatin1Char('%')});
+        if (!Sql::vrednost(n.sql, n.vrednosti).isValid()) return -1;
+    } else if (jeTekst(vrsta(k))) {
         qint64 ucitanih = 0;
         for (int r = 0; r < redovi_.size(); ++r)
             if (poklapa(r, k, p)) ++ucitanih;

@@ -166,7 +166,10 @@ private:
     };
     // The fields of the statement as it runs, and how it goes on (empty izrazi: by count).
     void pripremiNastavak();
-    void otvoriKursor(qint64 preskoci);
+    // The continued statement without its order: the rows after the last one read.
+    DeoUpita posleProcitanih() const;
+    // Opens the statement after the rows already read, for about this many rows.
+    void otvoriKursor(int redova);
     // After a read: the statement goes when the event loop next runs.
     void pustiKasnije();
     // Reads up to n rows into the list (announcing them to the views); false at the end.
@@ -178,6 +181,8 @@ private:
     QString kljuc_;
     Nastavak nastavak_;
     QVariantList poslednji_;  // the sort terms' values of the last row read
+    qint64 granica_ = -1;     // the open statement's LIMIT (-1: none)
+    qint64 izKursora_ = 0;    // rows read from the open statement
     std::optional<QString> filter_;
     std::unique_ptr<QSqlQuery> kursor_;
     QVector<QVector<QVariant>> redovi_;

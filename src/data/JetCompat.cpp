@@ -5,6 +5,7 @@
 #include <QSqlDriver>
 #include <QString>
 #include <QVariant>
+#include <QVarLengthArray>
 #include <sqlite3.h>
 #include <unicode/ucol.h>
 
@@ -76,7 +77,10 @@ double vbVal(const char* p) {
 }
 
 double roundHalfEven(double x, int decimale) {
-    const double p = std::pow(10.0, decimale);
+    // The usual scales from a table (each exactly what pow gives): rounding is on the path
+    // of every row of a long walk.
+    static const double kSkale[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const double p = decimale >= 0 && decimale < 16 ? kSkale[decimale] : std::pow(10.0, decimale);
     return std::nearbyint(x * p) / p;  // default rounding mode: ties to even
 }
 
@@ -151,9 +155,9 @@ bool razlozi(const QString& obrazac, uint esc, QList<Znak>& z) {
 }
 
 // Linear backtracking on the last run.
-bool likeMatch(const QList<Znak>& p, const QList<uint>& s) {
+bool likeMatch(const QList<Znak>& p, const uint* s, qsizetype n) {
     qsizetype pi = 0, si = 0, starP = -1, starS = 0;
-    while (si < s.size()) {
+    while (si < n) {
         if (pi < p.size()) {
             const Znak& z = p[pi];
             if (z.vrsta == Znak::Niz) {
@@ -175,7 +179,18 @@ bool likeMatch(const QList<Znak>& p, const QList<uint>& s) {
     return pi == p.size();
 }
 
+bool likeMatch(const QList<Znak>& p, const QString& tekst) {
+    const QList<uint> s = presavij(tekst).toUcs4();
+    return likeMatch(p, s.constData(), s.size());
+}
+
 QString tekst(sqlite3_value* v) { return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v))); }
+
+// A pattern read once per statement (a bound pattern stays the same for every row).
+struct Obrazac {
+    bool ispravan = false;
+    QList<Znak> znaci;
+};
 
 void sqlLike(sqlite3_context* ctx, int argc, sqlite3_value** a) {  // "X LIKE Y ESCAPE Z" calls like(Y, X, Z)
     for (int i = 0; i < argc; ++i)
@@ -183,21 +198,39 @@ void sqlLike(sqlite3_context* ctx, int argc, sqlite3_value** a) {  // "X LIKE Y 
             sqlite3_result_null(ctx);
             return;
         }
-    uint esc = 0;
-    if (argc == 3) {
-        const QList<uint> e = tekst(a[2]).toUcs4();
-        if (e.size() != 1) {
-            sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
-            return;
+    Obrazac obrazac;
+    if (const auto* sacuvan = static_cast<const Obrazac*>(sqlite3_get_auxdata(ctx, 0))) {
+        obrazac = *sacuvan;
+    } else {
+        uint esc = 0;
+        if (argc == 3) {
+            const QList<uint> e = tekst(a[2]).toUcs4();
+            if (e.size() != 1) {
+                sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+                return;
+            }
+            esc = e[0];
         }
-        esc = e[0];
+        obrazac.ispravan = razlozi(tekst(a[0]), esc, obrazac.znaci);
+        sqlite3_set_auxdata(ctx, 0, new Obrazac(obrazac), [](void* o) { delete static_cast<Obrazac*>(o); });
     }
-    QList<Znak> obrazac;
-    if (!razlozi(tekst(a[0]), esc, obrazac)) {
+    if (!obrazac.ispravan) {
         sqlite3_result_int(ctx, 0);
         return;
     }
-    sqlite3_result_int(ctx, likeMatch(obrazac, presavij(tekst(a[1])).toUcs4()));
+    // A text of ASCII letters alone folds as it is read; any other goes through full folding.
+    const auto* t = sqlite3_value_text(a[1]);
+    const int n = sqlite3_value_bytes(a[1]);
+    QVarLengthArray<uint, 256> s(n);
+    for (int i = 0; i < n; ++i) {
+        const unsigned char c = t[i];
+        if (c >= 0x80) {
+            sqlite3_result_int(ctx, likeMatch(obrazac.znaci, tekst(a[1])));
+            return;
+        }
+        s[i] = c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
+    }
+    sqlite3_result_int(ctx, likeMatch(obrazac.znaci, s.constData(), n));
 }
 
 int srCompare(void* coll, int n1, const void* s1, int n2, const void* s2) {
@@ -211,7 +244,7 @@ int srCompare(void* coll, int n1, const void* s1, int n2, const void* s2) {
 bool LikeEscape(const QString& tekst, const QString& obrazac, QChar esc) {
     QList<Znak> z;
     if (!razlozi(obrazac, esc.isNull() ? 0 : esc.unicode(), z)) return false;
-    return likeMatch(z, presavij(tekst).toUcs4());
+    return likeMatch(z, tekst);
 }
 
 bool registruj(const QSqlDatabase& db) {

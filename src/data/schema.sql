@@ -171,6 +171,8 @@ CREATE TABLE registratori (
   r_expand INTEGER NOT NULL DEFAULT 0 CHECK (r_expand IN (0,1))
 );
 
+-- d_brojn and d_red are kept by the triggers below, never written by the program: the
+-- number as a number and the place of the register's prefix among all registers' prefixes.
 CREATE TABLE dokumenti (
   d_id         INTEGER PRIMARY KEY AUTOINCREMENT,
   d_reg        INTEGER DEFAULT 0,
@@ -198,7 +200,9 @@ CREATE TABLE dokumenti (
   d_proizvod   INTEGER DEFAULT 0,
   d_sastavnica INTEGER DEFAULT 0,
   d_plankol    REAL DEFAULT 0,
-  d_izrkol     REAL DEFAULT 0
+  d_izrkol     REAL DEFAULT 0,
+  d_brojn      NUMERIC,
+  d_red        INTEGER DEFAULT 0
 );
 
 CREATE TABLE ulaz (
@@ -433,6 +437,48 @@ SELECT d.d_id AS dok,
   END AS pdv
 FROM dokumenti d;
 
+-- Triggers
+
+-- The place of each register's prefix among all registers' prefixes: how many registers'
+-- prefixes sort before it (no prefix first).
+CREATE VIEW registratori_mesto AS
+SELECT r.r_id AS reg,
+       (SELECT count(*) FROM registratori x
+        WHERE x.r_pref < r.r_pref OR (x.r_pref IS NULL AND r.r_pref IS NOT NULL)) AS mesto
+FROM registratori r;
+
+-- d_brojn is the document number's value as the program reads a number (blanks skipped,
+-- the leading number of "12/B" or of a storno's "12s", 0 for none); d_red is its
+-- register's place, so that ordering by d_red, d_brojn orders by prefix, then by the
+-- number's value. Every write of a number or a register keeps them, whoever writes it:
+-- only built-in functions, so that any tool writing to the file keeps them too.
+CREATE TRIGGER dokumenti_redosled_novi AFTER INSERT ON dokumenti BEGIN
+  UPDATE dokumenti SET
+    d_brojn = CAST(replace(replace(replace(replace(NEW.d_broj, ' ', ''), char(9), ''), char(10), ''), char(13), '') AS NUMERIC),
+    d_red = ifnull((SELECT mesto FROM registratori_mesto WHERE reg = NEW.d_reg), 0)
+  WHERE d_id = NEW.d_id;
+END;
+CREATE TRIGGER dokumenti_redosled_izmena AFTER UPDATE OF d_broj, d_reg ON dokumenti BEGIN
+  UPDATE dokumenti SET
+    d_brojn = CAST(replace(replace(replace(replace(NEW.d_broj, ' ', ''), char(9), ''), char(10), ''), char(13), '') AS NUMERIC),
+    d_red = ifnull((SELECT mesto FROM registratori_mesto WHERE reg = NEW.d_reg), 0)
+  WHERE d_id = NEW.d_id;
+END;
+-- A register added, renamed or removed moves other registers' places: their documents
+-- follow (only rows whose place changes are written).
+CREATE TRIGGER registratori_redosled_novi AFTER INSERT ON registratori BEGIN
+  UPDATE dokumenti SET d_red = m.mesto FROM registratori_mesto m WHERE m.reg = dokumenti.d_reg AND d_red IS NOT m.mesto;
+END;
+CREATE TRIGGER registratori_redosled_izmena AFTER UPDATE OF r_pref ON registratori
+WHEN OLD.r_pref IS NOT NEW.r_pref BEGIN
+  UPDATE dokumenti SET d_red = m.mesto FROM registratori_mesto m WHERE m.reg = dokumenti.d_reg AND d_red IS NOT m.mesto;
+END;
+CREATE TRIGGER registratori_redosled_brisanje AFTER DELETE ON registratori BEGIN
+  UPDATE dokumenti SET d_red = m.mesto FROM registratori_mesto m WHERE m.reg = dokumenti.d_reg AND d_red IS NOT m.mesto;
+  -- Documents left without their register show no prefix: they come first.
+  UPDATE dokumenti SET d_red = 0 WHERE d_reg = OLD.r_id AND d_red IS NOT 0;
+END;
+
 -- Indexes
 
 CREATE INDEX ulaz_dok ON ulaz(u_dok);
@@ -455,6 +501,10 @@ CREATE INDEX izlaz_mag ON izlaz(i_mag);
 CREATE INDEX dokumenti_reg ON dokumenti(d_reg);
 CREATE INDEX dokumenti_nad ON dokumenti(d_nad);
 CREATE INDEX dokumenti_par ON dokumenti(d_par);
+-- The registers window's lists in the order of their shown numbers: by register, and at a
+-- family's root by prefix, then by the number's value.
+CREATE INDEX dokumenti_reg_broj ON dokumenti(d_reg, d_brojn);
+CREATE INDEX dokumenti_red_broj ON dokumenti(d_red, d_brojn);
 CREATE INDEX izvodi_reg ON izvodi(i_reg, i_broj);
 CREATE INDEX kursnalista_val_dat ON kursnalista(kl_val, kl_dat);
 CREATE INDEX kursnalista_dat ON kursnalista(kl_dat);

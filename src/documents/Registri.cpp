@@ -23,6 +23,11 @@ const QString kSpojevi = QStringLiteral(
     " from ((dokumenti left join magacin on dokumenti.d_mag=magacin.m_id) left join partneri on "
     "dokumenti.d_par=partneri.p_id) left join registratori on dokumenti.d_reg=registratori.r_id ");
 const QString kPrefiksBroja = QStringLiteral("ifnull(r_pref,'') || ifnull(d_broj,'')");
+// A document's number as a number (val() of d_broj, kept by the schema's triggers) and the
+// order of the lists by prefix, then by that number: the order an index walks, so that a
+// list of every document shows its first rows without sorting them all.
+const QString kBroj = QStringLiteral("d_brojn");
+const QString kRedosled = QStringLiteral(" order by d_red, d_brojn");
 
 // The goods and levelling columns after the number, up to FAJL.
 const QString kRobaSredina = QStringLiteral(
@@ -121,7 +126,7 @@ void postaviSlotove(Stanje& s, const QStringList& slotovi) {
 }
 
 QStringList slotoviRobe(bool birac) {
-    return {QStringLiteral("d_id"),     birac ? QStringLiteral("d_broj") : QStringLiteral("val(d_broj)"),
+    return {QStringLiteral("d_id"),     birac ? QStringLiteral("d_broj") : kBroj,
             QStringLiteral("d_dat"),    QStringLiteral("d_val"),
             QStringLiteral("m_naziv"),  QStringLiteral("p_naziv"),
             QStringLiteral("d_broj2"),  QStringLiteral("d_dat2"),
@@ -150,7 +155,7 @@ void postaviListu(Stanje& s, Vrsta v, const QString& where, const QString& order
 
 }  // namespace
 
-QString idCvora(const QString& kljuc) { return kljuc.mid(1, 10); }
+QString idCvora(const QString& kljuc) { return kljuc.mid(1); }
 
 QList<KolonaListe> kolone(const Stanje& s) {
     QList<KolonaListe> r;
@@ -183,32 +188,32 @@ QList<int> tekstualneKolone(Vrsta v) {
 
 bool ucitajPorodicu(Stanje& s, const QString& grupa) {
     P::DokSmer = DeoUpita(QStringLiteral(" asc"));
-    P::DokOrder = DeoUpita(QStringLiteral(" order by r_pref, val(d_broj)"));
+    P::DokOrder = DeoUpita(kRedosled);
     P::DokWhere = DeoUpita();
     P::RegID = QStringLiteral("0");
     if (grupa == QLatin1String("rob")) {
         postaviSlotove(s, slotoviRobe(false));
         postaviListu(s, Vrsta::RobaUcitavanje, QStringLiteral(" where r_tip in ('I','U','P')"),
-                     QStringLiteral(" order by r_pref,val(d_broj)"));
+                     kRedosled);
     } else if (grupa == QLatin1String("fin")) {
         postaviSlotove(s, slotoviIzvoda(false));
         postaviListu(s, Vrsta::Izvodi, QStringLiteral(" where r_tip='B'"), QStringLiteral(" order by r_pref,val(i_broj)"));
     } else if (grupa == QLatin1String("niv")) {
         // The levelling list shows 12 columns; its nodes list goods with values (16).
         postaviSlotove(s, slotoviRobe(false));
-        postaviListu(s, Vrsta::Nivelacije, QStringLiteral(" where r_tip='N'"), QStringLiteral(" order by r_pref,val(d_broj)"));
+        postaviListu(s, Vrsta::Nivelacije, QStringLiteral(" where r_tip='N'"), kRedosled);
     } else if (grupa == QLatin1String("pro")) {
-        postaviSlotove(s, {QStringLiteral("d_id"), QStringLiteral("val(d_broj)"), QStringLiteral("p_naziv"),
+        postaviSlotove(s, {QStringLiteral("d_id"), kBroj, QStringLiteral("p_naziv"),
                            QStringLiteral("d_dat"), QStringLiteral("d_val"), QStringLiteral("a_sif"),
                            QStringLiteral("a_naziv"), QStringLiteral("d_plankol"), QStringLiteral("d_izrkol"),
                            QStringLiteral("d_nap"), QStringLiteral("d_file")});
         postaviListu(s, Vrsta::RadniNalozi, QStringLiteral(" where r_tip in ('PRO')"),
-                     QStringLiteral(" order by r_pref,val(d_broj)"));
+                     kRedosled);
     } else {
         // Posting orders list nothing until a node is chosen; their columns' expressions are
         // set now, so that sorting and the filter use the column shown.
         if (grupa == QLatin1String("gk"))
-            postaviSlotove(s, {QStringLiteral("d_id"), QStringLiteral("val(d_broj)"), QStringLiteral("d_dat"),
+            postaviSlotove(s, {QStringLiteral("d_id"), kBroj, QStringLiteral("d_dat"),
                                QStringLiteral("d_nap"), QStringLiteral("d_nalgkps"), QStringLiteral("d_file")});
         return false;
     }
@@ -222,12 +227,12 @@ bool izaberiPorodicu(Stanje& s, int indeks) {
         P::RegGrupa = QStringLiteral("rob");
         postaviSlotove(s, slotoviRobe(true));
         postaviListu(s, Vrsta::Roba, QStringLiteral(" where r_tip in ('I','U','P')"),
-                     QStringLiteral(" order by r_pref, val(d_broj)"));
+                     kRedosled);
         break;
     case 1:
         P::RegGrupa = QStringLiteral("niv");
         postaviSlotove(s, slotoviRobe(true));
-        postaviListu(s, Vrsta::Nivelacije, QStringLiteral(" where r_tip='N'"), QStringLiteral(" order by r_pref,val(d_broj)"));
+        postaviListu(s, Vrsta::Nivelacije, QStringLiteral(" where r_tip='N'"), kRedosled);
         break;
     case 2:
         P::RegGrupa = QStringLiteral("fin");
@@ -275,7 +280,8 @@ Dugmad izaberiCvor(Stanje& s, const QString& grupa, int izbor, const QString& kl
         s.lista = v;
         P::DokSelect = DeoUpita(select(v));
         P::DokWhere = DeoUpita(where, vrednosti);
-        P::DokOrder = DeoUpita(QStringLiteral(" order by r_pref,val(") + t + QStringLiteral("_broj)"));
+        P::DokOrder = t == QLatin1String("d") ? DeoUpita(kRedosled)
+                                              : DeoUpita(QStringLiteral(" order by r_pref,val(") + t + QStringLiteral("_broj)"));
     } else {
         d.dokumenti = true;
         Vrsta v = s.lista;
@@ -286,12 +292,14 @@ Dugmad izaberiCvor(Stanje& s, const QString& grupa, int izbor, const QString& kl
         s.lista = v;
         P::DokSelect = DeoUpita(select(v));
         P::DokWhere = DeoUpita(QStringLiteral(" where ") + t + QStringLiteral("_reg=?"), {id.toLongLong()});
-        P::DokOrder = DeoUpita(QStringLiteral(" order by val(") + t + QStringLiteral("_broj)"));
+        P::DokOrder = t == QLatin1String("d") ? DeoUpita(QStringLiteral(" order by ") + kBroj)
+                                              : DeoUpita(QStringLiteral(" order by val(") + t + QStringLiteral("_broj)"));
     }
     s.OsnovniSelect = P::DokSelect;
     s.OsnovniWhere = P::DokWhere;
 
     const Dokumenti::Registar r = Dokumenti::registar(id.toLongLong());
+    if (kljuc != QLatin1String("n0")) d.urednik = editor(grupa, r.tip);
     if (kljuc != QLatin1String("n0") && r.postoji) {
         d.pos = r.tip.compare(QLatin1String("I"), Qt::CaseInsensitive) == 0 && r.kol;
         const Dokumenti::Registar nad = Dokumenti::registar(r.nad);
@@ -351,6 +359,13 @@ bool izgradjena(Komanda k) {
 
 void postaviIzgradjene(const QSet<Komanda>& komande) { dodatoIzgradjenih() = komande; }
 
+double sledeciBrojUUpisu(const QString& grupa, qint64 registar) {
+    if (Transakcija::dubina() == 0)
+        throw GreskaIzuzetak(BrojGreske::NevazeciArgument,
+                             QStringLiteral("Broj novog dokumenta se čita samo unutar upisa koji ga zapisuje."));
+    return sledeciBroj(grupa, registar) + 1;
+}
+
 QString editor(const QString& grupa, const QString& rTip) {
     if (grupa == QLatin1String("rob")) {
         const QString t = rTip.trimmed().toUpper();
@@ -409,10 +424,10 @@ namespace {
 
 qint64 broj(const QString& sql, qint64 id) { return Sql::vrednost(sql, {id}).toLongLong(); }
 
-// The shown number of a document: its register's prefix and its number (null when either is).
+// The shown number of a document: its register's prefix and its number (a missing part is empty).
 QString brojDokumenta(qint64 id) {
-    return Sql::vrednost(QStringLiteral("SELECT r_pref || d_broj FROM dokumenti D LEFT JOIN registratori R ON "
-                                        "D.d_reg=R.r_id WHERE d_id=?"),
+    return Sql::vrednost(QStringLiteral("SELECT ifnull(r_pref,'') || ifnull(d_broj,'') FROM dokumenti D "
+                                        "LEFT JOIN registratori R ON D.d_reg=R.r_id WHERE d_id=?"),
                          {id})
         .toString();
 }
@@ -429,8 +444,9 @@ BrisanjeDokumenta obrisiDokument(const QString& grupa, qint64 id) {
     BrisanjeDokumenta b;
     const QString sid = QString::number(id);
     if (grupa == QLatin1String("fin")) {
-        const QString nb = Sql::vrednost(QStringLiteral("SELECT r_pref || i_broj FROM izvodi I LEFT JOIN registratori R "
-                                                        "ON I.i_reg=R.r_id WHERE i_id=?"),
+        // A register without a prefix still gives the statement's number.
+        const QString nb = Sql::vrednost(QStringLiteral("SELECT ifnull(r_pref,'') || ifnull(i_broj,'') FROM izvodi I "
+                                                        "LEFT JOIN registratori R ON I.i_reg=R.r_id WHERE i_id=?"),
                                          {id})
                                .toString();
         Dokumenti::obrisiIzvod(id);

@@ -81,6 +81,20 @@ bool CeneModel::setData(const QModelIndex& i, const QVariant& v, int uloga) {
 // ---------------------------------------------------------------------------------------
 // frmCene
 
+namespace {
+std::function<void(frmCene*)>& stampa() {
+    static std::function<void(frmCene*)> f;
+    return f;
+}
+}  // namespace
+
+void frmCene::postaviStampu(std::function<void(frmCene*)> f) { stampa() = std::move(f); }
+
+void frmCene::cmdStampa_Click() {
+    Procedura p(QStringLiteral("frmCene"), QStringLiteral("cmdStampa_Click"));
+    if (stampa()) p.korak([this] { stampa()(this); });
+}
+
 frmCene::frmCene(QWidget* roditelj) : ProzorListe(kIme, roditelj) {
     setCaption(QStringLiteral("Cene"));
     setFont(fontProzora());
@@ -117,8 +131,8 @@ frmCene::frmCene(QWidget* roditelj) : ProzorListe(kIme, roditelj) {
     dugme(cmdStampa, "cmdStampa", "Štam&pa", 1200, 1095);
     dugme(cmdIzlaz, "cmdIzlaz", "&Izlaz", 3480, 1095);
     dugme(cmdExportExcel, "cmdExportExcel", "Export u Excel", 2280, 1215);
-    // Printing waits for the grid report.
-    cmdStampa->setEnabled(false);
+    cmdStampa->setEnabled(bool(stampa()));
+    connect(cmdStampa, &QPushButton::clicked, this, &frmCene::cmdStampa_Click);
     connect(cmdCenovnici, &QPushButton::clicked, this, &frmCene::cmdCenovnici_Click);
     connect(cmdIzlaz, &QPushButton::clicked, this, &frmCene::cmdIzlaz_Click);
     connect(cmdExportExcel, &QPushButton::clicked, this, &frmCene::cmdExportExcel_Click);

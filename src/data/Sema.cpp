@@ -1,0 +1,141 @@
+#include "data/Sema.h"
+
+#include "data/Baza.h"
+#include "data/Ugradjeno.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <functional>
+#include <QSqlQuery>
+#include <memory>
+#include <sqlite3.h>
+
+namespace Sema {
+
+namespace {
+
+struct Objekat {
+    QString vrsta, ime, tabela, sql;
+};
+
+// The delivered schema as SQLite reads it: built in a database in memory.
+struct Isporuceno {
+    QList<Objekat> objekti;                 // in the schema's order
+    QHash<QString, QStringList> kolone;     // per table (lower case), the columns in order
+    QHash<QString, QString> definicije;     // "table.column" (lower case): the column's definition
+};
+
+Isporuceno isporuceno() {
+    sqlite3* h = nullptr;
+    if (sqlite3_open(":memory:", &h) != SQLITE_OK) {
+        sqlite3_close(h);
+        throw GreskaIzuzetak(BrojGreske::Neodredjena, QStringLiteral("Šema baze ne može da se pročita."));
+    }
+    const std::unique_ptr<sqlite3, int (*)(sqlite3*)> veza(h, sqlite3_close);
+    char* poruka = nullptr;
+    if (sqlite3_exec(h, Ugradjeno::semaBaze(), nullptr, nullptr, &poruka) != SQLITE_OK) {
+        const QString razlog = QString::fromUtf8(poruka ? poruka : "");
+        sqlite3_free(poruka);
+        throw GreskaIzuzetak(BrojGreske::Neodredjena, QStringLiteral("Šema baze ne može da se pročita: ") + razlog);
+    }
+    Isporuceno r;
+    auto citaj = [&](const char* sql, const std::function<void(sqlite3_stmt*)>& red) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(h, sql, -1, &st, nullptr);
+        const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> n(st, sqlite3_finalize);
+        while (st && sqlite3_step(st) == SQLITE_ROW) red(st);
+    };
+    auto tekst = [](sqlite3_stmt* st, int i) { return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i))); };
+    citaj("SELECT type, name, tbl_name, sql FROM sqlite_master WHERE sql IS NOT NULL AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+          "ORDER BY rowid",
+          [&](sqlite3_stmt* st) { r.objekti.append({tekst(st, 0), tekst(st, 1), tekst(st, 2), tekst(st, 3)}); });
+    for (const Objekat& o : r.objekti) {
+        if (o.vrsta != QLatin1String("table")) continue;
+        const QString t = o.ime.toLower();
+        // The column definitions of the CREATE TABLE text, comments left out.
+        const int od = o.sql.indexOf(QLatin1Char('('));
+        const int doo = o.sql.lastIndexOf(QLatin1Char(')'));
+        const QStringList delovi = Sql::delovi(o.sql.mid(od + 1, doo - od - 1));
+        const QByteArray upit = QStringLiteral("SELECT name FROM pragma_table_info('%1')").arg(o.ime).toUtf8();
+        citaj(upit.constData(), [&](sqlite3_stmt* st) {
+            const QString k = tekst(st, 0);
+            r.kolone[t] << k;
+            for (const QString& d : delovi) {
+                const QString prva = d.section(QRegularExpression(QStringLiteral("\\s+")), 0, 0).remove(QLatin1Char('"'));
+                if (prva.compare(k, Qt::CaseInsensitive) == 0) r.definicije.insert(t + QLatin1Char('.') + k.toLower(), d);
+            }
+        });
+    }
+    return r;
+}
+
+struct Plan {
+    Dopuna dopuna;
+    QStringList tabele, kolone, pogledi, okidaci, popune, indeksi;  // statements, in this order
+};
+
+Plan plan() {
+    const Isporuceno is = isporuceno();
+    QHash<QString, QString> postoji;  // name (lower case) -> type
+    {
+        QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT name, type FROM sqlite_master"));
+        while (q.next()) postoji.insert(q.value(0).toString().toLower(), q.value(1).toString());
+    }
+    Plan p;
+    QHash<QString, QStringList> dodate;  // table -> its added columns
+    for (const Objekat& o : is.objekti) {
+        const QString ime = o.ime.toLower();
+        if (o.vrsta == QLatin1String("table") && postoji.contains(ime)) {
+            const QStringList imaju = Baza::kolone(o.ime);
+            for (const QString& k : is.kolone.value(ime)) {
+                if (imaju.contains(k, Qt::CaseInsensitive)) continue;
+                const QString def = is.definicije.value(ime + QLatin1Char('.') + k.toLower());
+                if (def.isEmpty()) continue;
+                p.kolone << QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(Sql::ime(o.ime), def);
+                p.dopuna.kolone << o.ime + QLatin1Char('.') + k;
+                dodate[o.tabela.toLower()] << k;
+            }
+            continue;
+        }
+        if (postoji.contains(ime)) continue;
+        p.dopuna.objekti << o.ime;
+        if (o.vrsta == QLatin1String("table")) p.tabele << o.sql;
+        else if (o.vrsta == QLatin1String("view")) p.pogledi << o.sql;
+        else if (o.vrsta == QLatin1String("trigger")) p.okidaci << o.sql;
+        else p.indeksi << o.sql;
+    }
+    // Added columns that a trigger keeps get their values through that trigger: every row
+    // of the table is written again in a column the trigger watches.
+    static const QRegularExpression izmena(QStringLiteral("\\bAFTER\\s+UPDATE\\s+OF\\s+(\\w+)[^;]*?\\bON\\s+(\\w+)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    for (const Objekat& o : is.objekti) {
+        if (o.vrsta != QLatin1String("trigger")) continue;
+        const QRegularExpressionMatch m = izmena.match(o.sql);
+        if (!m.hasMatch()) continue;
+        const QStringList kolone = dodate.value(m.captured(2).toLower());
+        for (const QString& k : kolone) {
+            if (!o.sql.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(k), QRegularExpression::CaseInsensitiveOption)))
+                continue;
+            const QString s = QStringLiteral("UPDATE %1 SET %2 = %2").arg(Sql::ime(m.captured(2)), Sql::ime(m.captured(1)));
+            if (!p.popune.contains(s)) p.popune << s;
+        }
+    }
+    return p;
+}
+
+}  // namespace
+
+Dopuna nedostaje() { return plan().dopuna; }
+
+Dopuna dopuni() {
+    const Plan p = plan();
+    if (p.dopuna.kolone.isEmpty() && p.dopuna.objekti.isEmpty()) return p.dopuna;
+    Transakcija t;
+    // The indexes last: the rows written by the fills do not maintain them one by one.
+    for (const QStringList* deo : {&p.tabele, &p.kolone, &p.pogledi, &p.okidaci, &p.popune, &p.indeksi})
+        for (const QString& s : *deo) Sql::izvrsi(s);
+    t.potvrdi();
+    return p.dopuna;
+}
+
+}  // namespace Sema

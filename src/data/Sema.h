@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QStringList>
+
+// A database made by an earlier version of the program gets what the delivered schema has
+// added since: tables, columns, views, triggers and indexes, by name. Nothing is dropped
+// or changed. Columns added to existing rows get their values where the schema keeps them
+// by triggers.
+namespace Sema {
+
+struct Dopuna {
+    QStringList kolone;   // "table.column" added
+    QStringList objekti;  // tables, views, triggers and indexes created, by name
+};
+
+// What the open database lacks of the delivered schema, without changing anything.
+Dopuna nedostaje();
+
+// Adds it in one transaction (nothing when all is in place); what was added.
+Dopuna dopuni();
+
+}  // namespace Sema

@@ -1,0 +1,176 @@
+// The documents' number as a number and their register's place, kept by the schema's
+// triggers whoever writes; the lists' order by them equals the order by prefix and val()
+// of the number; and a database made by an earlier version gets what the schema has
+// added since, at start.
+#include "Okruzenje.h"
+
+#include "app/Pokretanje.h"
+#include "common/Promenljive.h"
+#include "data/Baza.h"
+#include "data/Sema.h"
+
+#include <QSqlQuery>
+#include <random>
+
+namespace {
+
+class SemaTest : public RavoTest {
+protected:
+    void SetUp() override {
+        RavoTest::SetUp();
+        pripremi();
+    }
+    static qint64 registar(const QVariant& prefiks) {
+        return Sql::ubaci(QStringLiteral("INSERT INTO registratori (r_pref, r_naziv, r_tip) VALUES (?, 'R', 'U')"), {prefiks});
+    }
+    static qint64 dokument(qint64 reg, const QVariant& broj) {
+        return Sql::ubaci(QStringLiteral("INSERT INTO dokumenti (d_reg, d_broj) VALUES (?, ?)"), {reg, broj});
+    }
+    // The documents as the lists show them in the spec's order, and in the indexed one.
+    static QList<qint64> redosled(const QString& order) {
+        QList<qint64> l;
+        QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT d_id FROM dokumenti LEFT JOIN registratori ON r_id = d_reg ORDER BY ") +
+                                  order + QStringLiteral(", d_id"));
+        while (q.next()) l << q.value(0).toLongLong();
+        return l;
+    }
+    // Every document whose stored number is not val() of its number.
+    static qint64 razlicitih() {
+        return Sql::vrednost(QStringLiteral("SELECT count(*) FROM dokumenti WHERE d_brojn IS NOT val(d_broj)")).toLongLong();
+    }
+};
+
+}  // namespace
+
+TEST_F(SemaTest, EveryWriteOfANumberKeepsItsValue) {
+    const qint64 reg = registar(QStringLiteral("A"));
+    const qint64 drugi = registar(QStringLiteral("B"));
+    struct Slucaj {
+        QVariant broj;
+        QVariant vrednost;  // null: none
+    };
+    const Slucaj slucajevi[] = {
+        {QStringLiteral("12"), 12},    {QStringLiteral("12s"), 12},   {QStringLiteral("12/B"), 12},
+        {QStringLiteral(" 1 2"), 12},  {QStringLiteral("1\t5"), 15},  {QStringLiteral("007"), 7},
+        {QStringLiteral("-5"), -5},    {QStringLiteral("1.5.6"), 1.5}, {QStringLiteral(""), 0},
+        {QStringLiteral("abc"), 0},    {QVariant(), QVariant()},     {QStringLiteral("99999999999"), 99999999999LL},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.broj.toString().toStdString());
+        // Written with the document, by a change of the number, and by a move to another register.
+        const qint64 d = dokument(reg, s.broj);
+        const qint64 e = dokument(reg, QStringLiteral("777"));
+        Sql::izvrsi(QStringLiteral("UPDATE dokumenti SET d_broj = ? WHERE d_id = ?"), {s.broj, e});
+        Sql::izvrsi(QStringLiteral("UPDATE dokumenti SET d_reg = ? WHERE d_id = ?"), {drugi, d});
+        for (qint64 id : {d, e}) {
+            const QVariant v = Sql::vrednost(QStringLiteral("SELECT d_brojn FROM dokumenti WHERE d_id = ?"), {id});
+            EXPECT_EQ(v.isNull(), s.vrednost.isNull());
+            if (!s.vrednost.isNull()) EXPECT_DOUBLE_EQ(v.toDouble(), s.vrednost.toDouble());
+        }
+        // Registers "GK" (delivered), "A" and "B": "A" has none before it, "B" one.
+        EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT d_red FROM dokumenti WHERE d_id = ?"), {d}).toInt(), 1);
+        EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT d_red FROM dokumenti WHERE d_id = ?"), {e}).toInt(), 0);
+    }
+    EXPECT_EQ(razlicitih(), 0);
+}
+
+TEST_F(SemaTest, OrderByPlaceAndValueIsOrderByPrefixAndVal) {
+    // Serbian order, no prefix, an empty one, case folded and equal prefixes on two registers.
+    QList<qint64> reg;
+    for (const QVariant& p : {QVariant(QStringLiteral("Č")), QVariant(QStringLiteral("c")), QVariant(),
+                              QVariant(QStringLiteral("")), QVariant(QStringLiteral("ć")), QVariant(QStringLiteral("D")),
+                              QVariant(QStringLiteral("d")), QVariant(QStringLiteral("Š")), QVariant(QStringLiteral("S"))})
+        reg << registar(p);
+    std::mt19937 slucajno(7);
+    const QStringList brojevi = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("10"), QStringLiteral("10s"),
+                                 QStringLiteral("3/B"), QStringLiteral(""), QStringLiteral("x"), QStringLiteral("2.5")};
+    {
+        Transakcija t;
+        for (int i = 0; i < 400; ++i) {
+            const QVariant broj = i % 37 == 0 ? QVariant() : QVariant(brojevi.at(int(slucajno() % brojevi.size())));
+            // A few documents of a register that does not exist.
+            dokument(i % 53 == 0 ? 999999 : reg.at(int(slucajno() % reg.size())), broj);
+        }
+        t.potvrdi();
+    }
+    const QString prema = QStringLiteral("r_pref, val(d_broj)");
+    const QString indeks = QStringLiteral("d_red, d_brojn");
+    struct Korak {
+        const char* ime;
+        std::function<void()> izmena;
+    };
+    const Korak koraci[] = {
+        {"as written", [] {}},
+        {"a prefix renamed to sort first", [&] { Sql::izvrsi(QStringLiteral("UPDATE registratori SET r_pref = 'A' WHERE r_id = ?"), {reg.at(5)}); }},
+        {"a prefix renamed to none", [&] { Sql::izvrsi(QStringLiteral("UPDATE registratori SET r_pref = NULL WHERE r_id = ?"), {reg.at(0)}); }},
+        {"a register added before the others", [&] { registar(QStringLiteral("0")); }},
+        {"a register removed", [&] { Sql::izvrsi(QStringLiteral("DELETE FROM registratori WHERE r_id = ?"), {reg.at(1)}); }},
+        {"documents moved to another register", [&] {
+             Sql::izvrsi(QStringLiteral("UPDATE dokumenti SET d_reg = ? WHERE d_reg = ?"), {reg.at(7), reg.at(3)});
+         }},
+        {"numbers changed", [&] { Sql::izvrsi(QStringLiteral("UPDATE dokumenti SET d_broj = d_id % 5 WHERE d_id % 3 = 0")); }},
+    };
+    for (const Korak& k : koraci) {
+        SCOPED_TRACE(k.ime);
+        k.izmena();
+        EXPECT_EQ(redosled(indeks), redosled(prema));
+        EXPECT_EQ(razlicitih(), 0);
+    }
+}
+
+TEST_F(SemaTest, AnEarlierDatabaseGetsTheAdditionsAtStart) {
+    struct Slucaj {
+        const char* ime;
+        QStringList staro;   // what makes the database an earlier one
+        QStringList dodato;  // what the start adds back: "table.column" or an object's name
+    };
+    const QStringList okidaci = {QStringLiteral("dokumenti_redosled_novi"), QStringLiteral("dokumenti_redosled_izmena"),
+                                 QStringLiteral("registratori_redosled_novi"), QStringLiteral("registratori_redosled_izmena"),
+                                 QStringLiteral("registratori_redosled_brisanje")};
+    QStringList bezKolona;
+    for (const QString& o : okidaci) bezKolona << QStringLiteral("DROP TRIGGER ") + o;
+    bezKolona << QStringLiteral("DROP VIEW registratori_mesto") << QStringLiteral("DROP INDEX dokumenti_reg_broj") << QStringLiteral("DROP INDEX dokumenti_red_broj")
+              << QStringLiteral("ALTER TABLE dokumenti DROP COLUMN d_brojn") << QStringLiteral("ALTER TABLE dokumenti DROP COLUMN d_red");
+    const Slucaj slucajevi[] = {
+        {"an index", {QStringLiteral("DROP INDEX dokumenti_red_broj")}, {QStringLiteral("dokumenti_red_broj")}},
+        {"a trigger", {QStringLiteral("DROP TRIGGER dokumenti_redosled_izmena")}, {QStringLiteral("dokumenti_redosled_izmena")}},
+        {"a table with its index", {QStringLiteral("DROP TABLE logPartneri")},
+         {QStringLiteral("logPartneri"), QStringLiteral("logpartneri_par")}},
+        {"columns with their view, triggers and indexes", bezKolona,
+         QStringList{QStringLiteral("dokumenti.d_brojn"), QStringLiteral("dokumenti.d_red"), QStringLiteral("registratori_mesto"),
+                     QStringLiteral("dokumenti_reg_broj"), QStringLiteral("dokumenti_red_broj")} + okidaci},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.ime);
+        TearDown();
+        SetUp();
+        const qint64 b = registar(QStringLiteral("B"));
+        const qint64 a = registar(QStringLiteral("A"));
+        for (const QString& sql : s.staro) Sql::izvrsi(sql);
+        // Rows written by the earlier version: nothing kept their values.
+        for (int i = 1; i <= 30; ++i) dokument(i % 2 ? a : b, QString::number(31 - i));
+        const Sema::Dopuna nema = Sema::nedostaje();
+        QStringList trazeno = nema.kolone + nema.objekti;
+        trazeno.sort();
+        QStringList ocekivano = s.dodato;
+        ocekivano.sort();
+        EXPECT_EQ(trazeno, ocekivano);
+
+        // The start adds it, with the values of the rows already there.
+        Baza::zatvori();
+        Promenljive::resetuj();
+        Promenljive::ProgramFolder = folder->path();
+        Funkcije::Inicijalizacija();
+        ASSERT_TRUE(Baza::otvorena());
+        EXPECT_TRUE(dijalozi.prikazano.isEmpty()) << dijalozi.tekstovi().join('|').toStdString();
+        EXPECT_TRUE(Sema::nedostaje().kolone.isEmpty());
+        EXPECT_TRUE(Sema::nedostaje().objekti.isEmpty());
+        EXPECT_EQ(razlicitih(), 0);
+        EXPECT_EQ(redosled(QStringLiteral("d_red, d_brojn")), redosled(QStringLiteral("r_pref, val(d_broj)")));
+        // Later writes keep them, and a second pass has nothing to add.
+        dokument(a, QStringLiteral("5s"));
+        EXPECT_EQ(razlicitih(), 0);
+        const Sema::Dopuna opet = Sema::dopuni();
+        EXPECT_TRUE(opet.kolone.isEmpty() && opet.objekti.isEmpty());
+    }
+}
