@@ -9,6 +9,7 @@
 #include "common/Promenljive.h"
 #include "common/Kolone.h"
 #include "common/Prozor.h"
+#include "common/ProzorListe.h"
 #include "common/TabStrip.h"
 #include "common/Twips.h"
 #include "data/Baza.h"
@@ -52,12 +53,21 @@ protected:
 
 // A list window as the program's are: designed larger than the least it may be made, with
 // the grid whose layout file keeps its size.
-class VelikiProzor : public ProbniProzor {
+class VelikiProzor : public ProzorListe {
 public:
-    explicit VelikiProzor(const QString& naslov) : ProbniProzor(naslov) {
+    explicit VelikiProzor(const QString& naslov) : ProzorListe(QString()) {
+        setCaption(naslov);
         resize(700, 500);
         auto* g = new QTableView(this);
         g->setObjectName(QStringLiteral("DataGrid1"));
+    }
+
+protected:
+    // The list windows' resize rule: near the main window's right or bottom edge, back to
+    // the left or top.
+    void resizeEvent(QResizeEvent* e) override {
+        ProzorListe::resizeEvent(e);
+        zadrziUGlavnom();
     }
 };
 

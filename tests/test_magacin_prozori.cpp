@@ -7,6 +7,7 @@
 #include "common/Promenljive.h"
 #include "common/Prozor.h"
 #include "data/Baza.h"
+#include "masterdata/KoloneZalihaCena.h"
 #include "masterdata/frmCene.h"
 #include "masterdata/frmCenovnici.h"
 #include "masterdata/frmMagacin.h"
@@ -325,4 +326,43 @@ TEST_F(RegistriTest, AStoredNameLongerThanTheFieldIsKeptWhole) {
         EXPECT_EQ(Sql::vrednost(QString::fromLatin1(s.upit)).toString(), dugo);
         r->istovari();
     }
+}
+
+// A database damaged outside the program: a warehouse without its stock column and a list
+// without its price column are still deleted through their windows, and the price grid
+// behind the price-list register comes back without the list.
+TEST_F(RegistriTest, AWarehouseOrListWithoutItsColumnIsDeletedThroughItsWindow) {
+    const qint64 magacin = KoloneZalihaCena::otvoriMagacin({QStringLiteral("S"), QStringLiteral("Oštećen"), {}, {}, 1, 1}).id;
+    const qint64 cenovnik = KoloneZalihaCena::otvoriCenovnik(QStringLiteral("Oštećen"), QStringLiteral("x"));
+    Sql::izvrsi(QStringLiteral("ALTER TABLE zalihe DROP COLUMN z_%1").arg(magacin));
+    Sql::izvrsi(QStringLiteral("ALTER TABLE cene DROP COLUMN c_%1").arg(cenovnik));
+
+    // Chosen in the window's list and deleted, the question answered Da: that question is
+    // the only box.
+    auto obrisi = [&](RegistarProzor* w, const QString& pitanje) {
+        w->List1->setCurrentRow(int(stavke(w->List1).indexOf(QStringLiteral("Oštećen"))));
+        dijalozi.prikazano.clear();
+        dijalozi.odgovori = {Dijalozi::Odgovor::Da};
+        w->cmdBrisi_Click();
+        EXPECT_EQ(dijalozi.tekstovi(), QStringList{pitanje});
+        EXPECT_FALSE(stavke(w->List1).contains(QStringLiteral("Oštećen")));
+    };
+    frmMagacin* m = magacini();
+    ASSERT_TRUE(m);
+    obrisi(m, QStringLiteral("Da li ste sigurni da brišete magacin 'Oštećen'?"));
+    EXPECT_FALSE(Sql::vrednost(QStringLiteral("SELECT 1 FROM magacin WHERE m_id = ?"), {magacin}).isValid());
+    m->istovari();
+
+    dijalozi.prikazano.clear();
+    auto* cene = static_cast<frmCene*>(RegistarProzora::prikazi(QStringLiteral("frmCene")));
+    ASSERT_TRUE(cene);
+    EXPECT_TRUE(dijalozi.prikazano.isEmpty());
+    cene->cmdCenovnici_Click();
+    auto* r = static_cast<frmCenovnici*>(RegistarProzora::nadji(QStringLiteral("frmCenovnici")));
+    ASSERT_TRUE(r);
+    obrisi(r, QStringLiteral("Da li ste sigurni da brišete cenovnik Oštećen?"));
+    EXPECT_FALSE(Sql::vrednost(QStringLiteral("SELECT 1 FROM cenovnici WHERE c_id = ?"), {cenovnik}).isValid());
+    r->istovari();
+    EXPECT_TRUE(cene->isEnabled());
+    EXPECT_EQ(dijalozi.prikazano.size(), 1);
 }

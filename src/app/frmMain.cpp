@@ -325,7 +325,7 @@ QList<QSize> najmanje(const QList<QMdiSubWindow*>& prozori) {
 }
 
 void postavi(const QList<QMdiSubWindow*>& prozori, const QList<QRect>& mesta) {
-    for (int i = 0; i < prozori.size() && i < mesta.size(); ++i) prozori[i]->setGeometry(mesta[i]);
+    RegistarProzora::slozi(QList<QWidget*>(prozori.cbegin(), prozori.cend()), mesta);
 }
 
 // Lays the open child windows out one below the other or side by side.

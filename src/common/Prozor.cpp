@@ -143,6 +143,19 @@ Prozor* RegistarProzora::ucitaj(const QString& ime) {
     return p;
 }
 
+namespace {
+bool g_slaganje = false;
+}  // namespace
+
+void RegistarProzora::slozi(const QList<QWidget*>& podprozori, const QList<QRect>& mesta) {
+    const bool pre = g_slaganje;
+    g_slaganje = true;
+    for (int i = 0; i < podprozori.size() && i < mesta.size(); ++i) podprozori[i]->setGeometry(mesta[i]);
+    g_slaganje = pre;
+}
+
+bool RegistarProzora::slaganjeUToku() { return g_slaganje; }
+
 QSize RegistarProzora::okvirDeteta(const QWidget* podprozor) {
     QStyleOptionTitleBar opcije;
     opcije.initFrom(podprozor);

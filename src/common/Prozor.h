@@ -66,6 +66,11 @@ public:
     static void postaviMdi(QMdiArea* mdi);
     // What a child window's MDI frame adds to its inner size: the border and the title bar.
     static QSize okvirDeteta(const QWidget* podprozor);
+    // Places child windows where an arrangement command (cascade, tiling) puts them. While
+    // it does, the windows' own rule that sends a window near the main window's edge back
+    // to the left or top stays still, so the arrangement is not undone.
+    static void slozi(const QList<QWidget*>& podprozori, const QList<QRect>& mesta);
+    static bool slaganjeUToku();
     static QMdiArea* mdi();
     // The main window is listed first among the loaded windows.
     static void postaviGlavni(QWidget* glavni);

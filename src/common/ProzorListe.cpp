@@ -227,6 +227,8 @@ void ProzorListe::zadrziUGlavnom() {
     QWidget* okvir = qobject_cast<QMdiSubWindow*>(parentWidget());
     if (!okvir) okvir = this;
     if (okvir->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)) return;
+    // An arrangement command places the window itself.
+    if (RegistarProzora::slaganjeUToku()) return;
     QMdiArea* mdi = RegistarProzora::mdi();
     const QWidget* glavni = mdi ? mdi->window() : nullptr;
     if (!glavni || glavni == okvir) return;
