@@ -132,17 +132,24 @@ void setnja(const char* naziv, qint64 art, GolaVeza& gola, GolaVeza& normalna) {
     Sql::izvrsi(QStringLiteral("DROP TABLE IF EXISTS temp.bench_prijem"));
     Sql::izvrsi(QStringLiteral("CREATE TEMP TABLE bench_prijem AS SELECT rowid AS id, u_ncena AS c FROM ulaz WHERE u_art = ?"),
                 {art});
-    auto pripremi = [art](bool prijemi) {
+    // The journal is copied back into the database before each run of an article whose
+    // runs write tens of megabytes, and once before the series of one whose runs write a
+    // few pages (copying back after each run would have each timed write wait for the disk
+    // to finish writing out the journal pages it reuses). The first write after the copy
+    // begins the journal anew and waits for the disk once: done here, not in a timed run.
+    const bool velik = Sql::vrednost(QStringLiteral("SELECT count(*) > 1000 FROM izlaz WHERE i_art = ?"), {art}).toBool();
+    auto kopiraj = [] {
+        Sql::izvrsi(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        Sql::izvrsi(QStringLiteral("UPDATE magacin SET m_nab = m_nab WHERE m_id = 1"));
+    };
+    kopiraj();
+    auto pripremi = [art, velik, &kopiraj](bool prijemi) {
         if (prijemi)
             Sql::izvrsi(QStringLiteral("UPDATE ulaz SET u_ncena = (SELECT c FROM bench_prijem WHERE id = ulaz.rowid) "
                                        "WHERE u_art = ?"),
                         {art});
         Sql::izvrsi(QStringLiteral("UPDATE izlaz SET i_ncena = 0 WHERE i_art = ?"), {art});
-        // The journal is copied back and begun again from its start, its file kept at its
-        // size as a running program's is (never truncated there). The first write after
-        // that waits for the disk once: done here, not in the timed run.
-        Sql::izvrsi(QStringLiteral("PRAGMA wal_checkpoint(RESTART)"));
-        Sql::izvrsi(QStringLiteral("UPDATE magacin SET m_nab = m_nab WHERE m_id = 1"));
+        if (velik) kopiraj();
     };
     const int puta = 5;
     double osnova = 1e300, osnovaPrijemi = 1e300, normalno = 1e300, normalnoPrijemi = 1e300, prva = 1e300, ustaljena = 1e300;
@@ -164,13 +171,16 @@ void setnja(const char* naziv, qint64 art, GolaVeza& gola, GolaVeza& normalna) {
         pripremi(false);
         ustaljena = std::min(ustaljena, ms(1, [&] { r = Zalihe::prosecneCene(art); }));
     }
-    std::printf("šetnja, %s artikal (%d redova kartice), najbolje od %d:\n"
-                "  prva, sa %d ispravki prijema i %d ponavljanja: %.2f ms; osnova (čitanje, upis cena izlaza i prijema "
-                "jednom): %.2f ms; odnos %.2f (cilj <= 1.5); uz synchronous=NORMAL osnova %.2f ms, odnos %.2f\n"
-                "  ustaljena: %.2f ms; osnova (čitanje, upis cena izlaza jednom): %.2f ms; odnos %.2f; uz "
-                "synchronous=NORMAL osnova %.2f ms, odnos %.2f\n",
-                naziv, r.redova, puta, prvi.ispravki, prvi.ponavljanja, prva, osnovaPrijemi, prva / osnovaPrijemi,
-                normalnoPrijemi, prva / normalnoPrijemi, ustaljena, osnova, ustaljena / osnova, normalno, ustaljena / normalno);
+    // The baseline is the bare statements with SQLite's defaults; the same on a plain
+    // connection whose commits do not wait for the disk is shown beneath.
+    const bool tipican = std::strcmp(naziv, "tipičan") == 0;
+    std::printf("šetnja, %s artikal: %d redova kartice; prva %d ispravki prijema, %d ponavljanja\n", naziv, r.redova,
+                prvi.ispravki, prvi.ponavljanja);
+    Firma::ispisi("  prva šetnja / čitanje i upis cena izlaza i prijema", prva, osnovaPrijemi,
+                  tipican ? "<= 2" : "odnos <= 1.5");
+    Firma::ispisi("    isto, osnova uz synchronous=NORMAL", prva, normalnoPrijemi);
+    Firma::ispisi("  ustaljena šetnja / čitanje i upis cena izlaza", ustaljena, osnova, tipican ? "<= 2" : "odnos <= 1.5");
+    Firma::ispisi("    isto, osnova uz synchronous=NORMAL", ustaljena, normalno);
     if (redova != r.redova) std::printf("  (osnova je pročitala %d redova)\n", redova);
     if (prvi.granica || r.granica) std::printf("  (šetnja je stala na granici ponavljanja)\n");
 }
@@ -245,7 +255,6 @@ int main(int argc, char** argv) {
         // The walk's baselines run on plain connections of their own with SQLite's defaults.
         GolaVeza gola(Baza::putanja(), false), normalna(Baza::putanja(), true);
         setnja("tipičan", f.tipican, gola, normalna);
-        std::printf("  (cilj za tipičan artikal: <= 2 ms)\n");
         setnja("najprometniji", f.najprometniji, gola, normalna);
     }
 

@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <tuple>
 
 namespace {
 
@@ -284,7 +285,7 @@ protected:
     // A small firm of two articles: receipts, issues, transfers between any two of three
     // warehouses (some within one, some negative, some with two lines of an article),
     // storno copies, orders, on a few dates and times so that many rows tie.
-    QList<qint64> firma(quint32 seme) {
+    QList<qint64> firma(quint32 seme, int najmanje = 12, int najvise = 30) {
         std::mt19937 rng(seme);
         auto broj = [&](int od, int doN) { return std::uniform_int_distribution<int>(od, doN)(rng); };
         auto verovatno = [&](double v) { return std::uniform_real_distribution<double>(0, 1)(rng) < v; };
@@ -306,7 +307,7 @@ protected:
             QList<QVariantList> linije;  // table, article, warehouse, quantity, price
         };
         QList<Prethodni> zaStorno;
-        const int dokumenata = broj(12, 30);
+        const int dokumenata = broj(najmanje, najvise);
         for (int n = 0; n < dokumenata; ++n) {
             const QString dat = QStringLiteral("2024-03-%1").arg(broj(1, 6), 2, 10, QLatin1Char('0'));
             const QString vre = verovatno(0.7) ? QStringLiteral("10:00:00") : QStringLiteral("11:30:00");
@@ -368,7 +369,7 @@ protected:
 
 TEST_P(KarticaUporedo, EveryStoredValueAsTheStepByStepWalk) {
     Promenljive::Decimale = GetParam();
-    int ispravki = 0, ponavljanja = 0, prekoNegativne = 0, granica = 0;
+    int ispravki = 0, ponavljanja = 0, prekoNegativne = 0, granica = 0, najduza = 0;
     const int firmi = 50;
     // Each article is walked first with a bound of one restart (and that walk undone), then
     // twice with the default bound, the second walk over what the first one wrote.
@@ -377,9 +378,10 @@ TEST_P(KarticaUporedo, EveryStoredValueAsTheStepByStepWalk) {
         bool zadrzi;
     };
     const Setnja setnje[] = {{1, false}, {-1, true}, {-1, true}};
-    for (int f = 0; f < firmi; ++f) {
+    // The last firm is a larger one: cards of a few hundred rows.
+    for (int f = 0; f <= firmi; ++f) {
         const quint32 seme = quint32(1000 * GetParam() + f);
-        const QList<qint64> artikli = firma(seme);
+        const QList<qint64> artikli = f < firmi ? firma(seme) : firma(seme, 200, 200);
         for (qint64 art : artikli) {
             for (const Setnja& s : setnje) {
                 SCOPED_TRACE(QStringLiteral("Decimale %1, seme %2, artikal %3, granica %4")
@@ -411,6 +413,27 @@ TEST_P(KarticaUporedo, EveryStoredValueAsTheStepByStepWalk) {
                 uporedi("ulaz", stvarno.ulaz, ocekivano.ulaz);
                 uporedi("cene", {stvarno.cene}, {ocekivano.cene});
                 uporedi("kartica", stvarno.kartica, ocekivano.kartica);
+                // The card keeps the walk's order.
+                if (s.zadrzi) {
+                    QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT t_art, ifnull(t_datum, ''), ifnull(t_vre, ''), t_izlaz FROM "
+                                                             "%1 ORDER BY t_id")
+                                                  .arg(Zalihe::tabelaKartice()));
+                    QVariantList bilo;
+                    int redova = 0;
+                    while (q.next()) {
+                        const QVariantList sada{q.value(0), q.value(1), q.value(2), q.value(3)};
+                        if (!bilo.isEmpty())
+                            EXPECT_TRUE(std::make_tuple(bilo[0].toLongLong(), bilo[1].toString(), bilo[2].toString(),
+                                                        bilo[3].toDouble()) <= std::make_tuple(sada[0].toLongLong(),
+                                                                                                sada[1].toString(),
+                                                                                                sada[2].toString(),
+                                                                                                sada[3].toDouble()));
+                        bilo = sada;
+                        ++redova;
+                    }
+                    EXPECT_EQ(redova, r.redova);
+                    najduza = std::max(najduza, redova);
+                }
                 if (HasFailure()) return;
                 granica += uzor.granica;
                 if (s.najvise >= 0) continue;
@@ -425,6 +448,7 @@ TEST_P(KarticaUporedo, EveryStoredValueAsTheStepByStepWalk) {
     EXPECT_GT(ponavljanja, 2 * firmi);
     EXPECT_GT(prekoNegativne, 5 * firmi);
     EXPECT_GT(granica, firmi / 2);
+    EXPECT_GT(najduza, 128);  // a card long enough to be written in blocks
     for (const QString& t : dijalozi.tekstovi()) ADD_FAILURE() << t.toStdString();
 }
 

@@ -8,6 +8,7 @@
 #include "stock/Zalihe.h"
 
 #include <QHash>
+#include <QSqlQuery>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -319,11 +320,16 @@ ProsekRezultat prosecneCene(qint64 art, int najvisePonavljanja) {
     // Each warehouse's purchase price list, its final average; a warehouse without its row
     // or its list column has none to write.
     const QStringList kolone = Baza::kolone(QStringLiteral("cene"));
+    QHash<qint64, qint64> nabavne;  // warehouse: its purchase price list
+    {
+        QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT m_id, m_nab FROM magacin WHERE m_nab IS NOT NULL"));
+        while (q.next()) nabavne.insert(q.value(0).toLongLong(), q.value(1).toLongLong());
+    }
     for (int i = 0; i < n; ++i) {
         if (i + 1 < n && k[i + 1].mag == k[i].mag) continue;
-        const QVariant nab = Sql::vrednost(QStringLiteral("SELECT m_nab FROM magacin WHERE m_id = ?"), {k[i].mag});
-        if (nab.isNull()) continue;
-        const QString kol = QStringLiteral("c_") + QString::number(nab.toLongLong());
+        const auto nab = nabavne.constFind(k[i].mag);
+        if (nab == nabavne.constEnd()) continue;
+        const QString kol = QStringLiteral("c_") + QString::number(*nab);
         if (!kolone.contains(kol, Qt::CaseInsensitive)) continue;
         Sql::izvrsi(QStringLiteral("UPDATE cene SET ") + Sql::ime(kol) + QStringLiteral(" = ? WHERE c_art = ?"),
                     {zaokruzi(prosekPosle[i]), art});
@@ -353,9 +359,11 @@ ProsekRezultat prosecneCene(qint64 art, int najvisePonavljanja) {
         u.vezi(od + 11, r.vre.isEmpty() ? QByteArray() : r.vre);
         u.vezi(od + 12, r.mag);
     };
+    // A long card goes in blocks of rows; a short one, and what is left, a row at a time
+    // (a statement of many rows costs more to prepare than a few rows cost to write).
     const int blok = 32;
     int i = 0;
-    if (n >= blok) {
+    if (n >= 4 * blok) {
         Sql::Naredba u(upisKartice(blok));
         for (; i + blok <= n; i += blok) {
             for (int j = 0; j < blok; ++j) vezi(u, 12 * j, redovi[i + j]);
@@ -363,9 +371,11 @@ ProsekRezultat prosecneCene(qint64 art, int najvisePonavljanja) {
         }
     }
     if (i < n) {
-        Sql::Naredba u(upisKartice(n - i));
-        for (int j = 0; i + j < n; ++j) vezi(u, 12 * j, redovi[i + j]);
-        u.izvrsi();
+        Sql::Naredba u(upisKartice(1));
+        for (; i < n; ++i) {
+            vezi(u, 0, redovi[i]);
+            u.izvrsi();
+        }
     }
     t.potvrdi();
     return rez;
