@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QInputDialog>
+#include <QMdiArea>
 #include <QMessageBox>
 #include <QProcess>
 #include <QRegularExpression>
@@ -85,6 +87,13 @@ StvarnePoruke::StvarnePoruke() : pre_(&Dijalozi::tekuci()) {
 StvarnePoruke::~StvarnePoruke() { Dijalozi::postavi(pre_); }
 
 void StvarnePoruke::zatvori() {
+    if (auto* d = qobject_cast<QInputDialog*>(QApplication::activeModalWidget()); d && d != poslednja_ && d->isVisible()) {
+        poslednja_ = d;
+        tekstovi << d->labelText();
+        if (!unosi.isEmpty()) d->setTextValue(unosi.takeFirst());
+        d->accept();
+        return;
+    }
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box || box == poslednja_ || !box->isVisible()) return;
     poslednja_ = box;
@@ -122,9 +131,29 @@ QString izXlsx(const QString& fajl, const char* deo) {
 CelijeXlsx citajXlsx(const QString& fajl) {
     CelijeXlsx c;
     c.list = izXlsx(fajl, "xl/worksheets/sheet1.xml");
+    // The number format of each cell style: the styles' formats by id, then the cell
+    // styles in order.
+    const QString stilovi = izXlsx(fajl, "xl/styles.xml");
+    QHash<QString, QString> formatPoId;
+    static const QRegularExpression numFmt(QStringLiteral("<numFmt numFmtId=\"(\\d+)\" formatCode=\"([^\"]*)\""));
+    for (auto m = numFmt.globalMatch(stilovi); m.hasNext();) {
+        const auto x = m.next();
+        formatPoId[x.captured(1)] = x.captured(2);
+    }
+    QStringList formatStila;
+    const int xfs = int(stilovi.indexOf(QStringLiteral("<cellXfs")));
+    static const QRegularExpression xf(QStringLiteral("<xf numFmtId=\"(\\d+)\""));
+    for (auto m = xf.globalMatch(stilovi, std::max(0, xfs)); xfs >= 0 && m.hasNext();) {
+        const auto x = m.next();
+        if (x.capturedStart() > stilovi.indexOf(QStringLiteral("</cellXfs>"), xfs)) break;
+        formatStila << formatPoId.value(x.captured(1));
+    }
+    static const QRegularExpression stil(QStringLiteral("\\bs=\"(\\d+)\""));
     static const QRegularExpression celija(QStringLiteral("<c r=\"([A-Z]+[0-9]+)\"([^>]*)>(.*?)</c>"));
     for (auto m = celija.globalMatch(c.list); m.hasNext();) {
         const auto x = m.next();
+        const auto s = stil.match(x.captured(2));
+        c.formati[x.captured(1)] = s.hasMatch() ? formatStila.value(s.captured(1).toInt()) : QString();
         const bool tekst = x.captured(2).contains(QStringLiteral("inlineStr")) || x.captured(2).contains(QStringLiteral("t=\"s\""));
         QString v = x.captured(3);
         v.remove(QRegularExpression(QStringLiteral("<[^>]+>")));
@@ -133,4 +162,19 @@ CelijeXlsx citajXlsx(const QString& fajl) {
         c.brojevi[x.captured(1)] = !tekst;
     }
     return c;
+}
+
+std::unique_ptr<QMdiArea> napraviMdi() {
+    auto mdi = std::make_unique<QMdiArea>();
+    mdi->resize(1400, 900);
+    mdi->show();
+    RegistarProzora::postaviMdi(mdi.get());
+    return mdi;
+}
+
+void zatvoriMdi(std::unique_ptr<QMdiArea>& mdi) {
+    RegistarProzora::istovariSve();
+    RegistarProzora::zaboraviVrste();
+    RegistarProzora::postaviMdi(nullptr);
+    mdi.reset();
 }

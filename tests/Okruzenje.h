@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+class QMdiArea;
+
 // Every test runs in a temporary program folder with a fresh delivered database and
 // scripted dialogs.
 class RavoTest : public ::testing::Test {
@@ -38,7 +40,8 @@ protected:
 // editor or a key handler is still on the stack runs its own event loop, and that loop is
 // what deletes an editor or a window under the caller. While an instance lives every box
 // goes through the real dialogs; a timer closes each one as it appears, with the next
-// queued answer (else Yes or OK), and records its text.
+// queued answer (else Yes or OK), and records its text. An input box is answered the same
+// way: with the next queued text (else its proposed one), its prompt recorded.
 class StvarnePoruke {
 public:
     StvarnePoruke();
@@ -47,6 +50,7 @@ public:
     StvarnePoruke& operator=(const StvarnePoruke&) = delete;
 
     QList<Dijalozi::Odgovor> odgovori;
+    QStringList unosi;
     QStringList tekstovi;
 
 private:
@@ -58,12 +62,19 @@ private:
     QPointer<QWidget> poslednja_;
 };
 // The cells of a workbook's sheet by reference ("A1"), read with unzip: the text of each
-// cell, and whether it holds a number. The sheet's own XML is kept for further checks.
+// cell, whether it holds a number, and the number format its style gives it ("d.m.yyyy";
+// empty for none). The sheet's own XML is kept for further checks.
 struct CelijeXlsx {
     QHash<QString, QString> vrednosti;
     QHash<QString, bool> brojevi;
+    QHash<QString, QString> formati;
     QString list;
 };
 bool imaUnzip();
 QString izXlsx(const QString& fajl, const char* deo);
 CelijeXlsx citajXlsx(const QString& fajl);
+
+// A main window's MDI area for window tests, handed to the window registry; zatvoriMdi
+// unloads every window, forgets the window kinds and lets the area go.
+std::unique_ptr<QMdiArea> napraviMdi();
+void zatvoriMdi(std::unique_ptr<QMdiArea>& mdi);

@@ -6,19 +6,26 @@
 
 #include "common/Promenljive.h"
 #include "common/Prozor.h"
+#include "common/Twips.h"
 #include "data/Baza.h"
 #include "masterdata/KoloneZalihaCena.h"
 #include "masterdata/frmCene.h"
 #include "masterdata/frmCenovnici.h"
+#include "reports/Pregled.h"
+#include "reports/Pregledac.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -320,6 +327,16 @@ TEST_F(CeneTest, ABoxAfterEnterInAPriceCellLeavesTheGridUsable) {
     EXPECT_TRUE(poruke.tekstovi.isEmpty()) << poruke.tekstovi.join(" / ").toStdString();
     EXPECT_DOUBLE_EQ(cena(9, vp), 7.25);
     EXPECT_DOUBLE_EQ(f->model()->vrednost(r, 5).toDouble(), 7.25);
+    // A list another instance deleted meanwhile: its box, and the grid goes on.
+    ASSERT_EQ(K::obrisiCenovnik(vp, QStringLiteral("VP")), K::Brisanje::Obrisan);
+    poruke.tekstovi.clear();
+    const int r2 = red(f, 10);
+    ASSERT_GE(r2, 0);
+    ASSERT_TRUE(unesiCenu(f, r2, QStringLiteral("8")));
+    EXPECT_EQ(poruke.tekstovi, QStringList{obrisan});
+    EXPECT_EQ(f->DataGrid1->currentIndex().row(), r2 + 1);
+    EXPECT_TRUE(f->DataGrid1->viewport()->findChildren<QLineEdit*>().isEmpty());
+    EXPECT_EQ(Transakcija::dubina(), 0);
 }
 
 // A list whose price column is missing (a database damaged outside the program): the grid
@@ -351,6 +368,52 @@ TEST_F(CeneTest, AFailedLoadShowsTheShortBox) {
     EXPECT_TRUE(t.endsWith(QStringLiteral("\nDa li želite da nastavite?"))) << t.toStdString();
     EXPECT_EQ(dijalozi.prikazano.first().dugmad, Dijalozi::Dugmad::DaNe);
     EXPECT_EQ(f->model()->rowCount(), 0);
+}
+
+// A price column's heading shows the list's whole alias, also over a stored layout that
+// keeps the column narrower and after a sort; a column the layout hides stays hidden.
+TEST_F(CeneTest, PriceHeadingsShowTheWholeAlias) {
+    const qint64 dugi = K::otvoriCenovnik(QStringLiteral("Veleprodajne cene sa porezom i rabatom"), QStringLiteral("x"));
+    const qint64 skriven = K::otvoriCenovnik(QStringLiteral("Skriveni cenovnik"), QStringLiteral("x"));
+    ASSERT_LT(dugi, skriven);
+    // Columns: c_art, code, name, kind, Osnovni_cenovnik, VP, the long one, the hidden one.
+    QByteArray raspored = "(frmcene)\r\n 11085 \r\n 7740 \r\n(datagrid1)\r\n";
+    for (int i = 0; i < 8; ++i) raspored += QByteArray::number(i) + "=" + (i == 7 ? "0" : "300") + "\r\n";
+    ASSERT_TRUE(QDir().mkpath(putanja(QStringLiteral("settings"))));
+    pisiFajl(QStringLiteral("settings/frmCene.ini"), raspored);
+    frmCene* f = otvori();
+    ASSERT_EQ(f->model()->columnCount(), 8);
+    QHeaderView* h = f->DataGrid1->horizontalHeader();
+    auto proveri = [&] {
+        for (int i = CeneModel::kPrvaCena; i < 7; ++i) {
+            SCOPED_TRACE(f->model()->headerData(i, Qt::Horizontal).toString().toStdString());
+            EXPECT_GE(h->sectionSize(i), h->sectionSizeHint(i));
+            EXPECT_GT(h->sectionSizeHint(i), Twips::uPiksele(300, f));  // the layout alone would cut it
+        }
+        EXPECT_EQ(h->sectionSize(7), 0);
+        // The other columns keep the layout's narrow width.
+        EXPECT_LT(h->sectionSize(2), h->sectionSizeHint(2));
+    };
+    proveri();
+    f->DataGrid1_HeadClick(2);
+    proveri();
+}
+
+// The rows are as high as the grid's font needs, for its text and for a cell editor,
+// whatever font the grid is given.
+TEST_F(CeneTest, RowsAreAsHighAsTheirFontNeeds) {
+    frmCene* f = otvori();
+    for (const double tacaka : {8.25, 14.0, 24.0}) {
+        SCOPED_TRACE(tacaka);
+        QFont font = f->DataGrid1->font();
+        font.setPointSizeF(tacaka);
+        f->DataGrid1->setFont(font);
+        QLineEdit urednik;
+        urednik.setFont(font);
+        const int visina = f->DataGrid1->rowHeight(0);
+        EXPECT_GE(visina, QFontMetrics(font).height() + 6);
+        EXPECT_GE(visina, urednik.sizeHint().height());
+    }
 }
 
 TEST_F(CeneTest, SortTogglesAndTheSharedOrder) {
@@ -599,4 +662,62 @@ TEST_F(CeneTest, ClosingTheRegisterEnablesTheGridEvenAfterAFailedStep) {
     dijalozi.prikazano.clear();
     RegistarProzora::istovari(QStringLiteral("frmCenovnici"));
     EXPECT_TRUE(dijalozi.prikazano.isEmpty());
+}
+
+TEST_F(CeneTest, TheFilterBoxKeepsItsOwnF12AndRightButton) {
+    frmCene* f = otvori();
+    auto desni = [](QWidget* w) {
+        QMouseEvent e(QEvent::MouseButtonPress, QPointF(2, 2), w->mapToGlobal(QPointF(2, 2)), Qt::RightButton, Qt::RightButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    };
+    struct Slucaj {
+        QWidget* w;
+        bool tastatura;
+        const char* aktivna;  // what AktivnaForma names afterwards
+    };
+    const Slucaj slucajevi[] = {
+        {f->txtFilter, true, "drugi"},
+        {f->txtFilter, false, "drugi"},
+        {f->DataGrid1, true, "frmCene"},
+        {f->DataGrid1->viewport(), false, "frmCene"},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.w->objectName().toStdString() + (s.tastatura ? " F12" : " right button"));
+        P::AktivnaForma = QStringLiteral("drugi");
+        if (s.tastatura)
+            kucaj(s.w, Qt::Key_F12);
+        else
+            desni(s.w);
+        EXPECT_EQ(P::AktivnaForma, QString::fromLatin1(s.aktivna));
+        QApplication::processEvents();
+        if (QWidget* m = QApplication::activePopupWidget()) m->close();
+    }
+}
+
+// "Štam&pa": the comparative price list of every row the grid's query gives, no grouping.
+TEST_F(CeneTest, PrintsTheComparativePriceList) {
+    frmCene::postaviStampu(&Izvestaji::StampajCene);
+    frmCene* f = otvori();
+    EXPECT_TRUE(f->cmdStampa->isEnabled());
+    f->txtFilter->setText(QStringLiteral("a"));
+    f->chkFilter->setChecked(true);
+    f->chkFilter_Click();
+    const qint64 redova = f->model()->ukupnoRedova();
+    f->cmdStampa->click();
+    Izvestaji::Pregled* p = Izvestaji::Pregled::otvoren(QStringLiteral("DRIzvestaj"));
+    ASSERT_TRUE(p);
+    Izvestaji::Izvestaj r = p->izvestaj();
+    EXPECT_EQ(r.podaci.redovi.size(), redova);
+    EXPECT_TRUE(r.podaci.grupa.isEmpty());
+    EXPECT_EQ(r.kontrola("Section4", "Label1")->natpis, QStringLiteral("Uporedni cenovnik "));
+    EXPECT_EQ(r.kontrola("Section4", "Label2")->natpis,
+              QStringLiteral("Datum : ") + QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
+    EXPECT_TRUE(r.kontrola("Section4", "Label2")->vidljiv);
+    EXPECT_EQ(r.kontrola("Section6", "Line1")->sirina, r.sirina);
+    EXPECT_EQ(r.kontrola("Section3", "lblfakpftr1")->levo, r.sirina - 1290);
+    EXPECT_EQ(r.kontrola("Section6", "Label13")->natpis, f->model()->polja().at(2));
+    EXPECT_EQ(r.polozeno, r.sirina > 11000);
+    delete p;
+    frmCene::postaviStampu({});
 }

@@ -4,9 +4,16 @@
 
 #include "common/Promenljive.h"
 #include "common/Prozor.h"
+#include "common/Stabla.h"
+#include "common/Twips.h"
 #include "data/Baza.h"
+#include "documents/ModelDokumenata.h"
 #include "documents/ModelStavki.h"
 #include "documents/frmDokument.h"
+#include "documents/frmRegistratori.h"
+#include "reports/Pregledac.h"
+#include "reports/frmKartica.h"
+#include "masterdata/frmNovi.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -17,12 +24,16 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QElapsedTimer>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
+#include <QTreeWidget>
 
 namespace P = Promenljive;
 using Urednik::Vrsta;
@@ -89,6 +100,12 @@ protected:
         Sql::izvrsi(QStringLiteral("INSERT INTO ulaz (u_dok,u_art,u_mag,u_kol,u_ncena,u_pcena,u_rab,u_por) VALUES (?,?,1,10,100,150,5,10)"),
                     {d, art[1]});
         return d;
+    }
+    // Runs the event loop until uslov holds, a second at most.
+    static void cekaj(const std::function<bool()>& uslov) {
+        QElapsedTimer t;
+        t.start();
+        while (!uslov() && t.elapsed() < 1000) QApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     static double t(qint64 a, const char* k) {
         return Sql::vrednost(QStringLiteral("SELECT %1 FROM %2 WHERE t_art = ?").arg(QLatin1String(k), Urednik::RadneTabele::tmpui()), {a})
@@ -287,6 +304,16 @@ TEST_F(DokumentProzor, EditingLocksConversionsAndNetValue) {
     EXPECT_EQ(t(m->artikal(2), "t_kol"), 6.0);
     EXPECT_EQ(t(art[3], "t_rab"), 5.0);
     EXPECT_EQ(t(m->artikal(2), "t_rab"), 0.0);
+    // A cell still being edited when a bulk change comes is stored first.
+    f->DataGrid1->setCurrentIndex(m->index(3, 5));
+    f->DataGrid1->edit(m->index(3, 5));
+    auto* ed = f->DataGrid1->viewport()->findChild<QLineEdit*>();
+    ASSERT_TRUE(ed);
+    ed->setText(QStringLiteral("7"));
+    f->Text1[3]->setText(QStringLiteral("4"));
+    f->Text1_Change(3);
+    EXPECT_EQ(t(m->artikal(3), "t_kol"), 7.0);
+    EXPECT_EQ(t(m->artikal(3), "t_rab"), 5.0);  // a line keeps its own discount
     // A text that is no number is refused, said after the edit.
     EXPECT_FALSE(m->setData(m->index(0, 5), QStringLiteral("dva")));
     EXPECT_TRUE(dijalozi.prikazano.isEmpty());
@@ -367,10 +394,15 @@ TEST_F(DokumentProzor, FilterTypeAheadAndSort) {
     EXPECT_EQ(f->Label11->text(), QStringLiteral("AB"));
     EXPECT_EQ(f->DataGrid1->currentIndex().row(), 0);
 
+    // A row being edited is stored before a header click reads the rows again.
+    ASSERT_TRUE(f->modelStavki()->setData(f->modelStavki()->index(3, 5), QStringLiteral("9")));
+    const qint64 sa = f->modelStavki()->artikal(3);
     // Header clicks: ŠIFRA descending after ascending; POREZ by t_por.
     f->listaStavki()->sortiraj(1);
     f->listaStavki()->sortiraj(1);
     EXPECT_EQ(kolona(f->modelStavki(), 1).first(), QStringLiteral("Š1"));
+    EXPECT_EQ(t(sa, "t_kol"), 9.0);
+    EXPECT_FALSE(f->modelStavki()->imaIzmena());
     f->listaStavki()->sortiraj(10);
     EXPECT_EQ(f->modelStavki()->upit().order.sql, QStringLiteral(" order by t_por"));
 }
@@ -604,6 +636,17 @@ TEST_F(DokumentProzor, WorkOrder) {
     f->DTPicker1->setDate(QDate(2024, 3, 2));
     EXPECT_EQ(f->stanje().sastavnicaId, sas);
     EXPECT_EQ(f->ComboMag->count(), 1);
+    f->cmdOdustani->click();
+    QApplication::processEvents();
+
+    // The same order while the registers window shows another family: still a work order,
+    // captioned by its own register.
+    f = otvori(rUlaz, "chg", d, "rob");
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->stanje().profil.vrsta, Vrsta::RadniNalog);
+    EXPECT_EQ(f->Frame1->title(), QStringLiteral("Radni nalog"));
+    EXPECT_EQ(f->Caption(), QStringLiteral("RN"));
+    EXPECT_EQ(kolona(f->modelStavki(), 1), QStringList{QStringLiteral("ABZ")});
 }
 
 TEST_F(DokumentProzor, ShiftEnterAndRealBoxesAfterTheEditorCloses) {
@@ -627,52 +670,28 @@ TEST_F(DokumentProzor, ShiftEnterAndRealBoxesAfterTheEditorCloses) {
 
     // Real boxes: a text that is no number typed into a cell and Enter; the box opens after
     // the editor has closed and a timer closes it.
-    QtDijalozi stvarni;
-    Dijalozi::postavi(&stvarni);
-    QTimer zatvarac;
-    int zatvoreno = 0;
-    QObject::connect(&zatvarac, &QTimer::timeout, [&] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            if (auto* b = qobject_cast<QMessageBox*>(w)) {
-                b->buttons().first()->click();
-                ++zatvoreno;
-            } else if (auto* d = qobject_cast<QInputDialog*>(w)) {
-                d->setTextValue(QStringLiteral("10"));
-                d->accept();
-                ++zatvoreno;
-            }
-        }
-    });
-    zatvarac.start(50);
-    f->activateWindow();
-    f->DataGrid1->setFocus();
-    f->DataGrid1->setCurrentIndex(m->index(1, 5));
-    f->DataGrid1->edit(m->index(1, 5));
-    QApplication::processEvents();
-    auto* ed = f->DataGrid1->viewport()->findChild<QLineEdit*>();
-    ASSERT_TRUE(ed);
-    ed->setText(QStringLiteral("pet"));
-    kuca(ed, Qt::Key_Return);
-    // The value reaches the model from the event loop, and its box after that.
-    for (int i = 0; i < 3; ++i) QApplication::processEvents();
-    EXPECT_EQ(zatvoreno, 1);
-    EXPECT_EQ(m->index(1, 5).data().toString(), QStringLiteral("0,00"));
-    // Shift+Enter with a real input box.
-    f->DataGrid1->setCurrentIndex(m->index(0, 7));
-    kuca(f->DataGrid1, Qt::Key_Return, Qt::ShiftModifier);
-    QApplication::processEvents();
-    EXPECT_EQ(zatvoreno, 2);
-    EXPECT_NEAR(t(art[0], "t_nc"), 120.5 / 1.1, 1e-9);
-    zatvarac.stop();
-    Dijalozi::postavi(&dijalozi);
+    {
+        StvarnePoruke stvarne;
+        stvarne.unosi = {QStringLiteral("10")};
+        f->DataGrid1->setFocus();
+        f->DataGrid1->setCurrentIndex(m->index(1, 5));
+        f->DataGrid1->edit(m->index(1, 5));
+        QApplication::processEvents();
+        auto* ed = f->DataGrid1->viewport()->findChild<QLineEdit*>();
+        ASSERT_TRUE(ed);
+        ed->setText(QStringLiteral("pet"));
+        kuca(ed, Qt::Key_Return);
+        cekaj([&] { return !stvarne.tekstovi.isEmpty(); });
+        EXPECT_EQ(stvarne.tekstovi, QStringList{QStringLiteral("Polje \"KOLIČINA\" mora biti broj.")});
+        EXPECT_EQ(m->index(1, 5).data().toString(), QStringLiteral("0,00"));
+        // Shift+Enter with a real input box.
+        f->DataGrid1->setCurrentIndex(m->index(0, 7));
+        kuca(f->DataGrid1, Qt::Key_Return, Qt::ShiftModifier);
+        cekaj([&] { return stvarne.tekstovi.size() >= 2; });
+        EXPECT_EQ(stvarne.tekstovi.size(), 2);
+        EXPECT_NEAR(t(art[0], "t_nc"), 120.5 / 1.1, 1e-9);
+    }
 }
-
-#include "common/Stabla.h"
-#include "documents/ModelDokumenata.h"
-#include "documents/frmRegistratori.h"
-
-#include <QMenu>
-#include <QTreeWidget>
 
 TEST_F(DokumentProzor, RegistersWindowOpensTheEditorOfEachFamily) {
     frmRegistratori::registruj();
@@ -728,20 +747,35 @@ TEST_F(DokumentProzor, RegistersWindowOpensTheEditorOfEachFamily) {
 TEST_F(DokumentProzor, PopUpMenuStoresTheActiveWindow) {
     auto* meni = new QMenu(mdi.get());
     meni->setObjectName(QStringLiteral("mnuDokStavRep"));
-    meni->addAction(QStringLiteral("Kartica artikla"))->setObjectName(QStringLiteral("mnuDokStavKarArt"));
+    QAction* kartica = meni->addAction(QStringLiteral("Kartica artikla"));
+    kartica->setObjectName(QStringLiteral("mnuDokStavKarArt"));
+    QAction* ucitaj = meni->addAction(QStringLiteral("Dodaj stavke sa drugog dokumenta"));
     frmDokument* f = otvori(rIzlaz, "new");
     P::AktivnaForma.clear();
     kuca(f->DataGrid1, Qt::Key_F12);
     EXPECT_EQ(P::AktivnaForma, QStringLiteral("frmDokument"));
     EXPECT_TRUE(meni->isVisible());
+    EXPECT_TRUE(kartica->isEnabled());
     meni->close();
+    // The cost grid disables the card; the item grid gives it back; others stay as they are.
     P::AktivnaForma.clear();
     kuca(f->DataGrid2, Qt::Key_F12);
     EXPECT_EQ(P::AktivnaForma, QStringLiteral("frmDokument"));
+    EXPECT_FALSE(kartica->isEnabled());
+    EXPECT_TRUE(ucitaj->isEnabled());
+    meni->close();
+    kuca(f->DataGrid1, Qt::Key_F12);
+    EXPECT_TRUE(kartica->isEnabled());
+    meni->close();
+    // A command not yet part of the program (disabled by the main window) stays disabled.
+    kartica->setEnabled(false);
+    kuca(f->DataGrid2, Qt::Key_F12);
+    meni->close();
+    kuca(f->DataGrid1, Qt::Key_F12);
+    EXPECT_FALSE(kartica->isEnabled());
     meni->close();
 }
 
-#include <QMdiSubWindow>
 
 TEST_F(DokumentProzor, Snimci) {
     const QString folder = qEnvironmentVariable("RAVO_SNIMCI");
@@ -866,4 +900,139 @@ TEST_F(DokumentProzor, AnArticleAddedAfterStartKeepsItsStoredLine) {
     kuca(f->DataGrid1, Qt::Key_A, Qt::NoModifier, QStringLiteral("A"));
     EXPECT_EQ(f->Label11->text(), QString());
     EXPECT_EQ(t(novi, "t_kol"), 5.0);
+}
+
+TEST_F(DokumentProzor, WhatTheSaveReads) {
+    frmDokument* f = otvori(rIzlaz, "new");
+    ModelStavki* m = f->modelStavki();
+    f->ComboPar->setCurrentIndex(f->ComboPar->findText(QStringLiteral("Alfa")));
+    f->ComboPar_Click();
+    ASSERT_TRUE(m->setData(m->index(0, 5), QStringLiteral("3")));  // pending in the grid
+    f->Text1[0]->setText(QStringLiteral("A-12"));
+    f->DTPicker1->setDate(QDate(2024, 5, 10));
+    f->txtNap->setPlainText(QStringLiteral("napomena"));
+    std::optional<Urednik::StanjeDokumenta> s = f->zaSnimanje();
+    ASSERT_TRUE(s);
+    EXPECT_EQ(t(m->artikal(0), "t_kol"), 3.0);  // the row was stored first
+    EXPECT_EQ(s->broj, QStringLiteral("A-12"));
+    EXPECT_EQ(s->datum, QDate(2024, 5, 10));
+    EXPECT_EQ(s->rokPlacanja, 30);
+    EXPECT_EQ(s->rokDatum, QDate(2024, 6, 9));
+    EXPECT_EQ(s->rabat, 5.0);
+    EXPECT_EQ(s->kurs, 117.5);  // the rate valid on the new date
+    EXPECT_EQ(s->napomena, QStringLiteral("napomena"));
+    EXPECT_EQ(s->partnerId, Sql::vrednost(QStringLiteral("SELECT p_id FROM partneri WHERE p_naziv = 'Alfa'")).toLongLong());
+    EXPECT_EQ(s->magacinId, 1);
+    EXPECT_EQ(s->cenovnikId, 1);
+    EXPECT_EQ(s->valutaId, 1);
+    EXPECT_EQ(s->mod, QStringLiteral("new"));
+    EXPECT_EQ(s->profil.registratorId, rIzlaz);
+    // A typed name: Enter chooses the partner of that name; a name of none chooses none.
+    f->ComboPar->setEditText(QStringLiteral("beta"));
+    kuca(f->ComboPar->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(f->stanje().partnerId, Sql::vrednost(QStringLiteral("SELECT p_id FROM partneri WHERE p_naziv = 'Beta'")).toLongLong());
+    f->ComboPar->setEditText(QStringLiteral("Gama"));
+    EXPECT_EQ(f->zaSnimanje()->partnerId, 0);
+    kuca(f->ComboPar->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(f->stanje().partnerId, 0);
+    f->Text1[2]->setText(QStringLiteral("1,2,3"));
+    EXPECT_FALSE(f->zaSnimanje());
+    EXPECT_EQ(dijalozi.tekstovi().last(), QStringLiteral("Polje \"Kurs\" mora biti broj."));
+}
+
+// F5 in the item grid: the card of the current article in the document's warehouse opens in
+// the result viewer anew, with its column kinds and a printout header of the article and the
+// warehouse without a period line.
+TEST_F(DokumentProzor, F5CardOpensInTheResultViewer) {
+    frmKartica::registruj();
+    const qint64 d = ulazSaStavkama();
+    frmDokument* f = otvori(rUlaz, "chg", d);
+    ASSERT_TRUE(f);
+    ASSERT_GT(f->DataGrid1->model()->rowCount(), 0);
+    f->DataGrid1->setCurrentIndex(f->DataGrid1->model()->index(0, 1));
+    f->kartica();
+    auto* k = qobject_cast<frmKartica*>(RegistarProzora::nadji(QStringLiteral("frmKartica")));
+    ASSERT_TRUE(k);
+    EXPECT_EQ(k->vrsta(), QStringLiteral("art"));
+    EXPECT_TRUE(P::Naslov.startsWith(QStringLiteral("Kartica artikla ")));
+    EXPECT_EQ(k->model()->kolona(1).vrsta, VrstaKolone::Datum);
+    EXPECT_EQ(k->sirina(0), k->model()->rowCount() > 0 ? 14 : k->sirina(0));
+    const Izvestaji::StampaPregleda s = k->stampa();
+    EXPECT_FALSE(s.zaglavlje.period);
+    EXPECT_FALSE(s.zaglavlje.magacin.isEmpty());
+    EXPECT_TRUE(s.zaglavlje.artikal.startsWith(f->DataGrid1->model()->index(0, 1).data().toString()));
+    const Izvestaji::Izvestaj r = Izvestaji::pripremiStampu(s);
+    Izvestaji::Izvestaj kopija = r;
+    EXPECT_FALSE(kopija.kontrola(QStringLiteral("Section4"), QStringLiteral("Label3"))->vidljiv);  // no period line
+    EXPECT_TRUE(kopija.kontrola(QStringLiteral("Section4"), QStringLiteral("Label2"))->vidljiv);
+}
+
+TEST_F(DokumentProzor, BothGridsKeepTheirWidthsPerFamily) {
+    frmDokument* f = otvori(rUsluge, "new");
+    f->DataGrid2->setColumnWidth(2, 321);
+    f->DataGrid1->setColumnWidth(2, 123);
+    f->cmdOdustani->click();
+    QApplication::processEvents();
+    f = otvori(rUsluge, "new");
+    EXPECT_EQ(f->DataGrid2->columnWidth(2), 321);
+    EXPECT_EQ(f->DataGrid1->columnWidth(2), 123);
+    f->cmdOdustani->click();
+    QApplication::processEvents();
+    // Another family keeps a layout of its own.
+    f = otvori(rNivelacija, "new", 0, "niv");
+    EXPECT_NE(f->DataGrid1->columnWidth(2), 123);
+}
+
+TEST_F(DokumentProzor, LeavingABoxWithNoNumberSaysSoAfterTheFocusMoved) {
+    frmDokument* f = otvori(rUsluge, "new");
+    mdi->show();
+    QApplication::setActiveWindow(mdi.get());
+    StvarnePoruke stvarne;
+    f->Text2[1]->setText(QStringLiteral("3"));
+    f->Text2[2]->setText(QStringLiteral("12x"));
+    f->Text2[2]->setFocus();
+    ASSERT_TRUE(f->Text2[2]->hasFocus());
+    f->Text2[3]->setFocus();
+    EXPECT_TRUE(stvarne.tekstovi.isEmpty());  // nothing inside the focus change
+    cekaj([&] { return !stvarne.tekstovi.isEmpty(); });
+    EXPECT_EQ(stvarne.tekstovi, QStringList{QStringLiteral("Polje \"Cena BP\" mora biti broj.")});
+    EXPECT_TRUE(frmDokument::instanca());
+}
+
+TEST_F(DokumentProzor, LayoutIsAppliedAtTheWidgetEdge) {
+    mdi->show();
+    frmDokument* f = otvori(rUlaz, "new");
+    const auto px = [f](double twips) { return Twips::uPiksele(twips, f); };
+    f->resize(px(12000), px(8000));
+    QApplication::processEvents();
+    const double w = Twips::uTwips(f->width(), f), h = Twips::uTwips(f->height(), f);
+    const auto r = Urednik::rasporedDokumenta(w, h, true, false);
+    for (const char* ime : {"Frame1", "Frame2", "Frame3", "DataGrid1", "cmdSnimi", "txtNap", "ComboCen"}) {
+        SCOPED_TRACE(ime);
+        QWidget* c = f->findChild<QWidget*>(QString::fromLatin1(ime));
+        ASSERT_TRUE(c);
+        const Urednik::Mesto& m = r[QString::fromLatin1(ime)];
+        EXPECT_EQ(c->geometry(), QRect(px(m.levo), px(m.vrh), px(m.sirina), px(m.visina)));
+    }
+    // A client area too small for the fixed parts: sizes stay at zero, and no box.
+    f->resize(20, 20);
+    QApplication::processEvents();
+    EXPECT_GE(f->DataGrid1->width(), 0);
+    EXPECT_TRUE(dijalozi.prikazano.isEmpty());
+}
+
+TEST_F(DokumentProzor, PlusCreatesAPartnerAndSelectsItById) {
+    frmNovi::registruj();
+    frmDokument* f = otvori(rIzlaz, "chg", ulazSaStavkama());
+    ASSERT_TRUE(f);
+    f->cmdNoviPartner->click();
+    auto* novi = qobject_cast<frmNovi*>(RegistarProzora::nadji(QStringLiteral("frmNovi")));
+    ASSERT_TRUE(novi);
+    novi->Text1(0)->setText(QStringLiteral("Alfa"));  // the name of a partner that exists
+    novi->cmdSnimi_Click();
+    QApplication::processEvents();
+    const qint64 id = Sql::vrednost(QStringLiteral("SELECT max(p_id) FROM partneri")).toLongLong();
+    EXPECT_EQ(f->stanje().partnerId, id);
+    EXPECT_EQ(f->ComboPar->currentIndex(), f->ComboPar->findData(QVariant::fromValue(id)));
+    EXPECT_EQ(f->stanje().mod, QStringLiteral("chg"));  // the document's own mode is kept
 }

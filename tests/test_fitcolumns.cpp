@@ -192,3 +192,15 @@ TEST_F(Fit, GridAndQueryOfDifferentWidths) {
     Funkcije::FitColumns(&uzi, uzi.DataGrid1, QStringLiteral("SELECT naziv, naziv, naziv FROM probni"));
     EXPECT_EQ(dijalozi.prikazano.size(), 1);
 }
+
+// A text column that holds no value anywhere is as wide as its name; one pass over the
+// query measures every column.
+TEST_F(Fit, TextColumnWithOnlyNullsGetsItsName) {
+    MrezaProzor w(3);
+    Funkcije::FitColumns(&w, w.DataGrid1,
+                         QStringLiteral("SELECT naziv, NULL AS prazan_tekst, broj FROM probni WHERE naziv <> 'x'"));
+    EXPECT_TRUE(dijalozi.prikazano.isEmpty());
+    EXPECT_EQ(w.DataGrid1->columnWidth(0), ocekivano(w, QStringLiteral("abcdefghij")));
+    EXPECT_EQ(w.DataGrid1->columnWidth(1), ocekivano(w, QStringLiteral("prazan_tekst")));
+    EXPECT_EQ(w.DataGrid1->columnWidth(2), ocekivano(w, QStringLiteral("-123456")));
+}

@@ -69,19 +69,13 @@ protected:
                          r.partner ? QVariant(QString::fromUtf8(r.partner)) : QVariant(), 100 + id});
             ++id;
         }
-        mdi = std::make_unique<QMdiArea>();
-        mdi->resize(1400, 900);
-        mdi->show();
-        RegistarProzora::postaviMdi(mdi.get());
+        mdi = napraviMdi();
         frmKartica::registruj();
     }
     void TearDown() override {
-        RegistarProzora::istovariSve();
         for (const QString& d : {QStringLiteral("DRIzvestaj"), QStringLiteral("DRKIR"), QStringLiteral("DRKPR")})
             if (Pregled* p = Pregled::otvoren(d)) delete p;
-        RegistarProzora::zaboraviVrste();
-        RegistarProzora::postaviMdi(nullptr);
-        mdi.reset();
+        zatvoriMdi(mdi);
         Predaja::resetuj();
         RavoTest::TearDown();
     }
@@ -224,6 +218,33 @@ TEST_F(Pregledac, FilterMatchesTextLiterallyIgnoringCase) {
         EXPECT_EQ(f->sirina(0), 14);  // the id columns hidden again
     }
     EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT count(*) FROM log")).toInt(), 1);
+}
+
+TEST_F(Pregledac, FilterNarrowsAWholeStatementThatHoldsItsOwnOrder) {
+    for (const char* t : {"Prva promena", "Druga promena u Šapcu", "Treća ŠABAC"})
+        Sql::izvrsi(QStringLiteral("INSERT INTO log (l_dat, l_vre, l_txt) VALUES ('2024-01-01', '10:00:00', ?)"), {QString::fromUtf8(t)});
+    frmKartica* f = otvori(QStringLiteral(" select l_dat as Datum, l_vre as Vreme,l_txt as Opis from log order by l_id desc"),
+                           QStringLiteral("log"), {},
+                           {{"Datum", VrstaKolone::Datum}, {"Vreme", VrstaKolone::Tekst}, {"Opis", VrstaKolone::Memo}});
+    EXPECT_EQ(f->model()->rowCount(), 3);
+    struct Slucaj {
+        const char* tekst;
+        QStringList opisi;
+    } slucajevi[] = {
+        {"šab", {"Treća ŠABAC"}},
+        {"promena", {"Druga promena u Šapcu", "Prva promena"}},  // in the statement's own order
+        {"2024", {}},
+    };
+    for (const Slucaj& c : slucajevi) {
+        SCOPED_TRACE(c.tekst);
+        filtriraj(f, QString::fromUtf8(c.tekst));
+        QStringList opisi;
+        for (int r = 0; r < f->model()->rowCount(); ++r) opisi << f->model()->vrednost(r, 2).toString();
+        EXPECT_EQ(opisi, c.opisi);
+        f->chkFilter->setChecked(false);
+        EXPECT_EQ(f->model()->rowCount(), 3);
+    }
+    EXPECT_TRUE(dijalozi.prikazano.isEmpty()) << dijalozi.tekstovi().join(" | ").toStdString();
 }
 
 TEST_F(Pregledac, FilterRecomputesTheTotalsOfItsKindANullSumCountingAsZero) {

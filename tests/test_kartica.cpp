@@ -73,6 +73,45 @@ TEST_F(KarticaTest, TransferIntoAWarehouseAlreadyWalkedRestarts) {
     EXPECT_DOUBLE_EQ(cena(a, 2), 20);
 }
 
+TEST_F(KarticaTest, ACorrectionOfAWarehouseWalkedGoesBackAtOnce) {
+    // Goods come into warehouse 1 from 2 and from 3, and go from 1 to 3. When warehouse 2's
+    // issue corrects the price warehouse 1 received, the walk goes back to warehouse 1 at
+    // once. Walking on first would take warehouse 3 through with 1's old price and correct
+    // the transfer from 3 with an average of 39.988..., which rounds as the right one
+    // (39.993...) does and so is never corrected again: warehouse 1 would end at 29.99.
+    Promenljive::Decimale = 2;
+    Sql::izvrsi(QStringLiteral("INSERT INTO cenovnici (c_id, c_naziv, c_readonly) VALUES (4, 'nabavne cene 3', 1)"));
+    Sql::izvrsi(QStringLiteral("INSERT INTO magacin (m_id, m_sif, m_naziv, m_nab) VALUES (3, 'M3', 'Magacin 3', 4)"));
+    Sql::izvrsi(QStringLiteral("ALTER TABLE cene ADD c_4 REAL NOT NULL DEFAULT 0"));
+    const qint64 a = artikal();
+    ulaz(dokument(rUlaz, QStringLiteral("1"), d(1)), a, 1, 1.0, 10, 0, 0, d(1));
+    ulaz(dokument(rUlaz, QStringLiteral("2"), d(1), 2), a, 2, 1.0, 30, 0, 0, d(1));
+    ulaz(dokument(rUlaz, QStringLiteral("3"), d(1), 3), a, 3, 3000.0, 40, 0, 0, d(1));
+    auto prenos = [&](const char* broj, int dan, qint64 iz, qint64 u) {
+        const qint64 p = dokument(rPrenos, QString::fromLatin1(broj), d(dan), iz, u);
+        izlaz(p, a, iz, 1.0, 0, 0, d(dan));
+        ulaz(p, a, u, 1.0, 0, 0, 0, d(dan));
+        return p;
+    };
+    prenos("1", 2, 2, 1);
+    prenos("2", 3, 1, 3);
+    const qint64 iz3 = prenos("3", 5, 3, 1);
+    const qint64 i = dokument(rIzlaz, QStringLiteral("1"), d(6));
+    izlaz(i, a, 1, 1.0, 0, 0, d(6));
+
+    const Zalihe::ProsekRezultat r = Zalihe::prosecneCene(a);
+    EXPECT_EQ(r.ponavljanja, 2);
+    EXPECT_EQ(r.ispravki, 4);
+    EXPECT_DOUBLE_EQ(cenaUlaza(iz3, a), 39.99);
+    EXPECT_DOUBLE_EQ(Sql::vrednost(QStringLiteral("SELECT T_nc FROM %1 WHERE t_dok = ? AND t_art = 1").arg(Zalihe::tabelaKartice()),
+                                   {iz3})
+                         .toDouble(),
+                     (3000 * 40.0 + 20) / 3001);
+    EXPECT_DOUBLE_EQ(cenaIzlaza(i, a), 30);
+    EXPECT_DOUBLE_EQ(cena(a, 2), 30);
+    EXPECT_DOUBLE_EQ(cena(a, 4), 39.99);
+}
+
 TEST_F(KarticaTest, EdgeCasesOfTheWalk) {
     struct Slucaj {
         const char* naziv;
@@ -371,6 +410,40 @@ TEST_F(KarticaTest, AFailureLeavesPricesAndCardAsTheyWere) {
         EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM %1 WHERE t_opis = 'staro'").arg(Zalihe::tabelaKartice())), 1);
         EXPECT_EQ(Transakcija::dubina(), 0);
     }
+}
+
+TEST_F(KarticaTest, AFailureAtAnyWriteLeavesEverythingAsItWas) {
+    const qint64 a = artikal();
+    ulaz(dokument(rUlaz, QStringLiteral("1"), d(1)), a, 1, 3.0, 10, 0, 0, d(1));
+    const qint64 p = dokument(rPrenos, QStringLiteral("1"), d(2), 1, 2);
+    izlaz(p, a, 1, 1.0, 4, 0, d(2));
+    ulaz(p, a, 2, 1.0, 4, 0, 0, d(2));
+    const QString tmp = Zalihe::tabelaKartice();
+    Sql::izvrsi(QStringLiteral("INSERT INTO %1 (t_opis) VALUES ('staro')").arg(tmp));
+    const char* const okidaci[] = {"BEFORE UPDATE ON izlaz", "BEFORE UPDATE ON ulaz", "BEFORE INSERT ON %1",
+                                   "BEFORE DELETE ON %1"};
+    for (const char* okidac : okidaci) {
+        SCOPED_TRACE(okidac);
+        Sql::izvrsi(QStringLiteral("CREATE TRIGGER kvar %1 BEGIN SELECT RAISE(ABORT, 'kvar'); END")
+                        .arg(QString::fromLatin1(okidac).arg(tmp)));
+        dijalozi.prikazano.clear();
+        dijalozi.odgovori = {Dijalozi::Odgovor::Da};
+        EXPECT_DOUBLE_EQ(Funkcije::KarticaArtikla(a), 0);
+        ASSERT_EQ(dijalozi.prikazano.size(), 1);
+        EXPECT_TRUE(dijalozi.prikazano[0].tekst.contains(QStringLiteral("kvar")));
+        EXPECT_DOUBLE_EQ(cenaIzlaza(p, a), 4);
+        EXPECT_DOUBLE_EQ(cenaUlaza(p, a), 4);
+        EXPECT_DOUBLE_EQ(cena(a, 2), 0);
+        EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM %1 WHERE t_opis = 'staro'").arg(tmp)), 1);
+        EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM ") + tmp), 1);
+        EXPECT_EQ(Transakcija::dubina(), 0);
+        Sql::izvrsi(QStringLiteral("DROP TRIGGER kvar"));
+    }
+    // Without a fault the same walk writes every one of them.
+    EXPECT_DOUBLE_EQ(Funkcije::KarticaArtikla(a), 10);
+    EXPECT_DOUBLE_EQ(cenaIzlaza(p, a), 10);
+    EXPECT_DOUBLE_EQ(cenaUlaza(p, a), 10);
+    EXPECT_DOUBLE_EQ(cena(a, 2), 10);
 }
 
 TEST_F(KarticaTest, NoInfiniteOrUndefinedValueIsStored) {

@@ -7,8 +7,12 @@
 #include "app/frmMain.h"
 #include "common/Prozor.h"
 #include "common/TabStrip.h"
+#include "common/Promenljive.h"
+#include "data/Baza.h"
+#include "reports/frmKartica.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QPointer>
 #include <QCoreApplication>
@@ -160,7 +164,8 @@ TEST_F(Meni, DocumentsMenuOpensEachFamilyOfTheRegistersWindow) {
     // The pop-up items that call the window's handlers have their commands.
     for (const char* st : {"mnuNoviDok", "mnuIzmeniDok", "mnuBrisiDok", "mnuRealizuj", "mnuNoviReg", "mnuIzmeniReg", "mnuBrisiReg"})
         EXPECT_TRUE(frmMain::imaKomandu(QString::fromLatin1(st))) << st;
-    EXPECT_FALSE(frmMain::imaKomandu(QStringLiteral("mnuPrintDok")));
+    // Document printing is registered by the report engine: "Štampaj dokument" has its command.
+    EXPECT_TRUE(frmMain::imaKomandu(QStringLiteral("mnuPrintDok")));
 }
 
 // Pictures of the registers window: run with RAVO_SNIMCI=<folder> (under a real display
@@ -211,4 +216,28 @@ TEST_F(Meni, RegistriSnimci) {
     f = frmRegistratori::instanca();
     if (auto* sub = qobject_cast<QMdiSubWindow*>(f->parentWidget())) sub->showMaximized();
     snimi("registri-izvodi");
+}
+
+// Ostalo → "Dnevnik": the change log in the result viewer, newest first, its date no text
+// to search.
+TEST_F(Meni, ChangeLogOpensInTheResultViewer) {
+    for (const char* t : {"Prva promena 2024", "Druga promena"})
+        Sql::izvrsi(QStringLiteral("INSERT INTO log (l_dat, l_vre, l_txt) VALUES ('2024-05-01', '10:00:00', ?)"),
+                    {QString::fromUtf8(t)});
+    QAction* a = glavni->stavka(QStringLiteral("mnuDnevnik"));
+    ASSERT_TRUE(a);
+    EXPECT_TRUE(a->isEnabled());
+    a->trigger();
+    auto* f = qobject_cast<frmKartica*>(RegistarProzora::nadji(QStringLiteral("frmKartica")));
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->Caption(), QStringLiteral("Dnevnik"));
+    EXPECT_EQ(f->vrsta(), QStringLiteral("log"));
+    EXPECT_EQ(Promenljive::Naslov, QStringLiteral("Pregled svih promena u programu"));
+    ASSERT_EQ(f->model()->rowCount(), 2);
+    EXPECT_EQ(f->model()->vrednost(0, 2).toString(), QStringLiteral("Druga promena"));
+    EXPECT_EQ(f->model()->tekst(0, 0), QStringLiteral("01.05.2024"));
+    f->txtFilter->setText(QStringLiteral("2024"));
+    f->chkFilter->setChecked(true);
+    EXPECT_EQ(f->model()->rowCount(), 1);
+    EXPECT_TRUE(dijalozi.prikazano.isEmpty());
 }

@@ -247,6 +247,33 @@ TEST_F(Novi, EnterKeyMovesTheFocusAndEscLeaves) {
     EXPECT_EQ(broj(QStringLiteral("log")), 0);
 }
 
+// The dialogs of their own open centred on the main window, wherever it stands, and the
+// record editor's rule that keeps it within the main window leaves it there.
+TEST_F(Novi, DialogsOpenCentredOnTheMainWindow) {
+    QWidget glavni;
+    glavni.setGeometry(220, 160, 1100, 800);
+    glavni.show();
+    RegistarProzora::postaviGlavni(&glavni);
+    struct Slucaj {
+        const char* ime;
+        std::function<Prozor*()> otvori;
+    };
+    const Slucaj slucajevi[] = {
+        {"record editor", [&] { return otvori("fir", ""); }},
+        {"about", [] { return RegistarProzora::prikazi(QStringLiteral("frmAbout")); }},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.ime);
+        Prozor* d = s.otvori();
+        ASSERT_TRUE(d);
+        QApplication::processEvents();
+        const QPoint razlika = d->frameGeometry().center() - glavni.frameGeometry().center();
+        EXPECT_LE(razlika.manhattanLength(), 4) << razlika.x() << "," << razlika.y();
+        d->istovari();
+    }
+    RegistarProzora::postaviGlavni(nullptr);
+}
+
 // ------------------------------------------------------------------ own firm
 
 TEST_F(Novi, OwnFirmLoadsAndUpdatesTheRowOfTheSettingWhateverTheMode) {
@@ -698,7 +725,8 @@ TEST_F(NoviPodesavanja, BadValuesAreRefusedBeforeTheFileIsWritten) {
         const char* kljuc;
     };
     const Slucaj slucajevi[] = {{0, "x", "FirmaID"}, {2, "99999", "Decimale"}, {9, "32.13.2020", "datumod"},
-                                {10, "", "datumdo"}};
+                                {10, "", "datumdo"}, {2, "-1", "Decimale"}, {2, "16", "Decimale"},
+                                {2, "2,5", "Decimale"}};
     Podesavanja::pisi(putanja(QStringLiteral("ravo.ini")));
     const QString pre = ini();
     for (const Slucaj& s : slucajevi) {
@@ -1256,6 +1284,35 @@ TEST_F(NoviRegistri, AnotherTypeAfterPrenosKeepsTheChosenVatType) {
         EXPECT_EQ(red(QStringLiteral("SELECT r_tip, r_mag2, r_tippdv FROM registratori WHERE r_naziv = 'Novi'")).join(' '),
                   QString::fromLatin1(s.red));
     }
+}
+
+// A sub-register's prefix longer than the field lets the user type keeps its suffix through
+// a change of the sub-register, so the parent's rename still finds it.
+TEST_F(NoviRegistri, ALongSubRegisterPrefixKeepsItsSuffix) {
+    const QString dugi = QString(47, QLatin1Char('R'));
+    const qint64 nalog = Sql::ubaci(QStringLiteral("INSERT INTO registratori (r_pref, r_naziv, r_nad, r_tip, r_kol, r_kart, r_rob, "
+                                                   "r_nap, r_mag, r_mag2, r_tippdv) VALUES (?, 'Nalozi', 0, 'PRO', 1, 1, 1, '', 0, 0, 0)"),
+                                    {dugi});
+    const qint64 mat = Sql::ubaci(QStringLiteral("INSERT INTO registratori (r_pref, r_naziv, r_nad, r_tip, r_kol, r_kart, r_rob, "
+                                                 "r_nap, r_mag, r_mag2, r_tippdv) VALUES (?, 'Materijal', ?, 'I', 1, 0, 1, '', 1, 0, 0)"),
+                                  {dugi + QStringLiteral("mat-"), nalog});
+    ProbniRegistri reg;
+    reg.izabrani = QString::number(mat);
+    frmNovi* f = otvori("reg", "chg", &reg);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->Text1(0)->text(), dugi + QStringLiteral("mat-"));
+    f->Text1(1)->setText(QStringLiteral("Utrošak materijala"));
+    f->cmdSnimi_Click();
+    EXPECT_FALSE(otvoren());
+    EXPECT_EQ(red(QStringLiteral("SELECT r_pref FROM registratori WHERE r_id = ?"), {mat}), QStringList{dugi + "mat-"});
+    reg.grupa = 3;
+    reg.izabrani = QString::number(nalog);
+    f = otvori("reg", "chg", &reg);
+    ASSERT_TRUE(f);
+    f->Text1(0)->setText(QStringLiteral("PN"));
+    f->cmdSnimi_Click();
+    EXPECT_FALSE(otvoren());
+    EXPECT_EQ(red(QStringLiteral("SELECT r_pref FROM registratori WHERE r_id = ?"), {mat}), QStringList{"PNmat-"});
 }
 
 TEST_F(NoviRegistri, AWorkOrderRegisterWithItsSubRegistersRenamedLater) {

@@ -264,3 +264,19 @@ TEST_F(Osnova, DeliveredDatabase) {
     Sql::izvrsi(QStringLiteral("INSERT INTO zalihe (z_art) VALUES (?)"), {a});
     EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT z_1 FROM zalihe WHERE z_art=?"), {a}).toDouble(), 0.0);
 }
+
+// LIKE keeps a constant pattern for the whole statement, while a pattern that changes from
+// row to row (a column) is read for each row; ASCII and other text fold alike.
+TEST_F(Osnova, LikePatternPerStatementAndPerRow) {
+    pripremi();
+    Sql::izvrsi(QStringLiteral("CREATE TABLE lk (t TEXT, p TEXT)"));
+    Sql::izvrsi(QStringLiteral("INSERT INTO lk VALUES ('ABC', 'a%'), ('Šabac', '%Š%'), ('xyz', '%b%'), ('a_b', 'A\\_%'), "
+                               "('axb', 'a\\_%'), ('ĐAK', '_a_')"));
+    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT group_concat(t, ',') FROM lk WHERE t LIKE p ESCAPE '\\'")).toString(),
+              QStringLiteral("ABC,Šabac,a_b,ĐAK"));
+    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT group_concat(t, ',') FROM lk WHERE t LIKE ? ESCAPE '\\'"),
+                            {QStringLiteral("%A%")})
+                  .toString(),
+              QStringLiteral("ABC,Šabac,a_b,axb,ĐAK"));
+    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT count(*) FROM lk WHERE t LIKE 'š%'")).toInt(), 1);
+}

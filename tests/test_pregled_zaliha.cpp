@@ -15,11 +15,15 @@
 #include "data/Baza.h"
 #include "stock/PregledZaliha.h"
 #include "stock/frmZalihe.h"
+#include "common/frmInterval.h"
+#include "reports/frmKartica.h"
+#include "app/Procesi.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -680,9 +684,10 @@ TEST_F(ZaliheIzPrograma, MenuItemPopUpsAndKeys) {
     for (const char* st : {"mnuNoviArt", "mnuBrisiArt", "mnuIzmeniArt", "mnuProvKolNC", "mnuNovaVrs", "mnuBrisiVrs",
                            "mnuIzmeniVrs", "mnuZaliheRepFitColumns"})
         EXPECT_TRUE(glavni->stavka(QString::fromLatin1(st))->isEnabled()) << st;
-    // The card items wait for the result viewer.
-    EXPECT_FALSE(glavni->stavka(QStringLiteral("mnuKarArt"))->isEnabled());
-    EXPECT_FALSE(f->cmdPregled->isEnabled());
+    // The card items open the article card in the result viewer.
+    EXPECT_TRUE(glavni->stavka(QStringLiteral("mnuKarArt"))->isEnabled());
+    EXPECT_TRUE(glavni->stavka(QStringLiteral("mnuKarArtNar"))->isEnabled());
+    EXPECT_TRUE(f->cmdPregled->isEnabled());
 
     // "Provera i upis količina i nab.cena" is Shift+F8: the question first.
     dijalozi.odgovori = {Dijalozi::Odgovor::Ne};
@@ -762,4 +767,73 @@ TEST_F(ZaliheIzPrograma, Snimci) {
     f->lista()->sortiraj(2);
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
     EXPECT_TRUE(glavni->grab().save(folder + QStringLiteral("/zalihe.png")));
+}
+
+// The article card from the stock window: "&Kartica", F5 and Enter (goods), Shift+F5 and
+// Shift+Enter (orders), the two pop-up items; the period asked first; the card's header
+// handed with it.
+TEST_F(ZaliheIzPrograma, ArticleCardFromTheWindowItsKeysAndPopUps) {
+    P::ProcesID = Procesi::registruj();
+    Procesi::napraviTabele(P::ProcesID);
+    const qint64 rUl = Sql::ubaci(QStringLiteral("INSERT INTO registratori (r_pref, r_naziv, r_tip, r_kol, r_kart, r_rob) "
+                                                 "VALUES ('UL', 'Ulaz', 'U', 1, 1, 1)"));
+    const qint64 rNa = Sql::ubaci(QStringLiteral("INSERT INTO registratori (r_pref, r_naziv, r_tip, r_kol, r_kart, r_rob) "
+                                                 "VALUES ('NA', 'Narudžbine', 'I', 0, 0, 1)"));
+    const qint64 art = Sql::vrednost(QStringLiteral("SELECT a_id FROM artikli WHERE a_sif = 'A1'")).toLongLong();
+    for (const auto& [reg, real, kol] : {std::tuple<qint64, int, double>{rUl, 1, 6}, {rNa, 0, 2}}) {
+        const qint64 d = Sql::ubaci(QStringLiteral("INSERT INTO dokumenti (d_reg, d_broj, d_dat, d_vre, d_real) "
+                                                   "VALUES (?, '1', '2024-03-05', '10:00:00', ?)"),
+                                    {reg, real});
+        if (reg == rUl)
+            Sql::izvrsi(QStringLiteral("INSERT INTO ulaz (u_dok, u_art, u_mag, u_dat, u_kol, u_ncena) VALUES (?, ?, 1, '2024-03-05', ?, 10)"),
+                        {d, art, kol});
+        else
+            Sql::izvrsi(QStringLiteral("INSERT INTO izlaz (i_dok, i_art, i_mag, i_dat, i_kol) VALUES (?, ?, 1, '2024-03-05', ?)"),
+                        {d, art, kol});
+    }
+    frmZalihe* f = otvori();
+    ASSERT_TRUE(f);
+    int red = -1;
+    for (int r = 0; r < f->lista()->model()->rowCount(); ++r)
+        if (f->lista()->model()->vrednost(r, 0).toLongLong() == art) red = r;
+    ASSERT_GE(red, 0);
+    // The period dialog answered with March 2024.
+    auto period = [] {
+        QTimer::singleShot(0, [] {
+            auto* d = qobject_cast<frmInterval*>(RegistarProzora::nadji(QStringLiteral("frmInterval")));
+            ASSERT_TRUE(d) << "the period is not asked for";
+            d->DTPicker1(0)->setDate(QDate(2024, 3, 1));
+            d->DTPicker1(1)->setDate(QDate(2024, 3, 31));
+            d->cmdOK_Click();
+        });
+    };
+    struct Slucaj {
+        const char* kako;
+        std::function<void()> radi;
+        QString opis;  // the card's one row
+    } slucajevi[] = {
+        {"F5", [&] { taster(f->DataGrid1, Qt::Key_F5); }, QStringLiteral("UL1")},
+        {"Shift+Enter", [&] { taster(f->DataGrid1, Qt::Key_Return, Qt::ShiftModifier); }, QStringLiteral("NA1")},
+        {"Kartica", [&] { f->cmdPregled->click(); }, QStringLiteral("NA1")},  // the flag as the last caller left it
+        {"Enter", [&] { taster(f->DataGrid1, Qt::Key_Return); }, QStringLiteral("UL1")},
+        {"mnuKarArtNar", [&] { glavni->klikni(QStringLiteral("mnuKarArtNar")); }, QStringLiteral("NA1")},
+        {"mnuKarArt", [&] { glavni->klikni(QStringLiteral("mnuKarArt")); }, QStringLiteral("UL1")},
+    };
+    for (const Slucaj& c : slucajevi) {
+        SCOPED_TRACE(c.kako);
+        f = frmZalihe::instanca();
+        ASSERT_TRUE(f);
+        f->DataGrid1->setCurrentIndex(f->lista()->model()->index(red, 1));
+        P::AktivnaForma = QStringLiteral("frmZalihe");
+        period();
+        c.radi();
+        QApplication::processEvents();
+        auto* k = qobject_cast<frmKartica*>(RegistarProzora::nadji(QStringLiteral("frmKartica")));
+        ASSERT_TRUE(k);
+        EXPECT_EQ(k->Caption(), QStringLiteral("Kartica artikla A1 ČEKIĆ"));
+        ASSERT_EQ(k->model()->rowCount(), 1);
+        EXPECT_EQ(k->model()->vrednost(0, 2).toString(), c.opis);
+        EXPECT_EQ(k->stampa().zaglavlje.magacin, f->Combo1->currentText());
+        EXPECT_EQ(k->stampa().zaglavlje.od, QDate(2024, 3, 1));
+    }
 }

@@ -5,12 +5,18 @@
 // inside the write.
 #include "ZaliheOkruzenje.h"
 
+#include "common/Dijalozi.h"
 #include "common/Promenljive.h"
 #include "data/Baza.h"
+#include "documents/Izbor.h"
 #include "documents/Snimanje.h"
 #include "stock/Zalihe.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
 #include <QSqlQuery>
+#include <QTimer>
 #include <QSqlRecord>
 #include <functional>
 #include <cmath>
@@ -512,4 +518,72 @@ TEST_F(RadniNalogTest, RefusalsBeforeAnythingIsWritten) {
         t.ponisti();
     }
     EXPECT_TRUE(S::proveriNalog(nalog("5")).isEmpty());
+}
+
+TEST_F(SnimanjeTest, LinkedDocumentsBoxAndLinking) {
+    const qint64 rT = registar("U", "T", true, true, false);
+    const qint64 prijem = dokument(rUlaz, QStringLiteral("1"));
+    const qint64 ostali = dokument(rUlaz, QStringLiteral("2"));
+    EXPECT_EQ(Izbor::pregledVezanih(prijem), QString());  // nothing linked: no box
+    const qint64 t7 = dokument(rT, QStringLiteral("7"), QStringLiteral("2024-03-01"), 1, 0, QStringLiteral("10:00:00"), prijem);
+    usluga(t7, 1, 100);
+    usluga(t7, 2, 25);
+    const qint64 t9 = dokument(rT, QStringLiteral("9"));
+    usluga(t9, 3, 10);
+    dokument(rT, QStringLiteral("8"), QStringLiteral("2024-03-01"), 1, 0, QStringLiteral("10:00:00"), prijem);  // no lines
+    usluga(dokument(rT, QStringLiteral("5"), QStringLiteral("2024-03-01"), 1, 0, QStringLiteral("10:00:00"), ostali), 1, 999);
+    struct Slucaj {
+        const char* opis;
+        std::function<void()> pre;
+        QString tekst;
+    };
+    const QString crta = QStringLiteral("\n-----------------------------\n");
+    const Slucaj slucajevi[] = {
+        {"one linked document with two lines", [] {}, QStringLiteral("Povezani dokumenti : \nT7 = 150,00") + crta + QStringLiteral("150,00")},
+        {"a second one linked by the pick", [&] { Izbor::vezi(t9, prijem); },
+         QStringLiteral("Povezani dokumenti : \nT7 = 150,00\nT9 = 30,00") + crta + QStringLiteral("180,00")},
+        {"two documents of one number show as one line",
+         [&] {
+             usluga(dokument(rT, QStringLiteral("9"), QStringLiteral("2024-03-01"), 1, 0, QStringLiteral("10:00:00"), prijem), 1,
+                    1234.5);
+         },
+         QStringLiteral("Povezani dokumenti : \nT7 = 150,00\nT9 = 1.264,50") + crta + QStringLiteral("1.414,50")},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.opis);
+        s.pre();
+        EXPECT_EQ(Izbor::pregledVezanih(prijem), s.tekst);
+    }
+    // A document never saved cannot be linked to; a stored one starts the pick.
+    P::IzborAktivan = false;
+    EXPECT_EQ(Izbor::zapocniVezivanje(QStringLiteral("new")), QStringLiteral("Morate prethodno snimiti ovaj dokument!"));
+    EXPECT_FALSE(P::IzborAktivan);
+    EXPECT_EQ(Izbor::zapocniVezivanje(QStringLiteral("chg")), QString());
+    EXPECT_TRUE(P::IzborAktivan);
+    EXPECT_EQ(P::IzborMod, QStringLiteral("vezivanje"));
+}
+
+// A picture of the linked-documents box: run with RAVO_SNIMCI=<folder> (under a real
+// display server, e.g. xvfb-run); skipped otherwise.
+TEST_F(SnimanjeTest, SnimakVezanih) {
+    const QString folder = qEnvironmentVariable("RAVO_SNIMCI");
+    if (folder.isEmpty()) GTEST_SKIP() << "RAVO_SNIMCI not set";
+    const qint64 rT = registar("U", "T", true, true, false);
+    const qint64 prijem = dokument(rUlaz, QStringLiteral("1"));
+    const qint64 t7 = dokument(rT, QStringLiteral("7"), QStringLiteral("2024-03-01"), 1, 0, QStringLiteral("10:00:00"), prijem);
+    usluga(t7, 1, 100);
+    usluga(t7, 2, 25);
+    usluga(dokument(rT, QStringLiteral("9"), QStringLiteral("2024-03-01"), 1, 0, QStringLiteral("10:00:00"), prijem), 3, 10);
+    QtDijalozi pravi;
+    Dijalozi::postavi(&pravi);
+    bool snimljeno = false;
+    QTimer::singleShot(300, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            snimljeno = box->grab().save(folder + QStringLiteral("/vezani.png"));
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    pravi.poruka(Izbor::pregledVezanih(prijem), Dijalozi::Dugmad::OK, QString());
+    Dijalozi::postavi(&dijalozi);
+    EXPECT_TRUE(snimljeno);
 }

@@ -245,3 +245,55 @@ TEST_F(Transakcije, ANewWarehouseOnAFullDiskLeavesNothingAndTheNextOneWorks) {
     EXPECT_TRUE(Baza::kolone(QStringLiteral("cene")).contains(QStringLiteral("c_%1").arg(n.nabavni)));
     EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT m_nab FROM magacin WHERE m_id = ?"), {n.id}).toLongLong(), n.nabavni);
 }
+
+// Any procedure that fails while someone's write is open shows no box there: its error
+// fails that write, which rolls back and then shows it. Outside a write the same step keeps
+// its own box and "Yes" goes on.
+TEST_F(Transakcije, AProcedureFailingInsideAWriteFailsTheWrite) {
+    struct Slucaj {
+        const char* naziv;
+        std::function<void()> deo;  // a part of the write with a procedure of its own
+    };
+    const QList<Slucaj> slucajevi = {
+        {"korak", [] {
+             Procedura p(QStringLiteral("Funkcije"), QStringLiteral("Deo"));
+             p.korak([] { Sql::izvrsi(QStringLiteral("INSERT INTO nema_tabele VALUES (1)")); });
+             Sql::izvrsi(QStringLiteral("INSERT INTO vrste (v_txt) VALUES ('posle')"));
+         }},
+        {"greska", [] {
+             Procedura p(QStringLiteral("Funkcije"), QStringLiteral("Deo"));
+             p.greska({BrojGreske::GreskaUKomandi, QStringLiteral("nema tabele")});
+             Sql::izvrsi(QStringLiteral("INSERT INTO vrste (v_txt) VALUES ('posle')"));
+         }},
+        {"ugnežđen upis", [] {
+             Procedura p(QStringLiteral("Funkcije"), QStringLiteral("Deo"));
+             p.upis([] { Sql::izvrsi(QStringLiteral("INSERT INTO nema_tabele VALUES (1)")); });
+             Sql::izvrsi(QStringLiteral("INSERT INTO vrste (v_txt) VALUES ('posle')"));
+         }},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.naziv);
+        dijalozi = SkriptovaniDijalozi();
+        dijalozi.odgovori = {O::Da};
+        bool slobodno = false;
+        dijalozi.priPrikazu = [&](const SkriptovaniDijalozi::Prikaz&) { slobodno = drugaMozeDaPise(); };
+        Procedura p(QStringLiteral("frmTest"), QStringLiteral("cmdSnimi_Click"));
+        EXPECT_FALSE(p.upis([&] {
+            Sql::izvrsi(QStringLiteral("INSERT INTO vrste (v_txt) VALUES ('pre')"));
+            s.deo();
+        }));
+        ASSERT_EQ(dijalozi.prikazano.size(), 1);
+        EXPECT_TRUE(dijalozi.prikazano[0].tekst.contains(QStringLiteral("cmdSnimi_Click")));
+        EXPECT_TRUE(slobodno);
+        EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT count(*) FROM vrste")).toInt(), 0);
+
+        // Outside a write the part's own box is shown and Yes goes on.
+        dijalozi = SkriptovaniDijalozi();
+        dijalozi.odgovori = {O::Da};
+        s.deo();
+        ASSERT_EQ(dijalozi.prikazano.size(), 1);
+        EXPECT_TRUE(dijalozi.prikazano[0].tekst.contains(QStringLiteral("Deo")));
+        EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT count(*) FROM vrste")).toInt(), 1);
+        Sql::izvrsi(QStringLiteral("DELETE FROM vrste"));
+    }
+}

@@ -20,6 +20,9 @@
 #include "masterdata/frmMagacin.h"
 #include "masterdata/Podesavanje.h"
 #include "masterdata/frmNovi.h"
+#include "reports/KarticaArtikla.h"
+#include "reports/Pregledac.h"
+#include "reports/StampaDokumenta.h"
 #include "reports/frmKartica.h"
 #include "stock/frmZalihe.h"
 
@@ -51,9 +54,12 @@ void registrujProzore() {
     frmAbout::registruj();
     frmMagacin::registruj();
     frmCene::registruj();
+    frmCene::postaviStampu(&Izvestaji::StampajCene);
     frmCenovnici::registruj();
     frmKartica::registruj();
     frmRegistratori::registruj();
+    // Document printing: the registers window's print button and pop-up item.
+    Stampa::postavi([](qint64 id, QString& vrsta, int dodatak) { Izvestaji::StampajDokument(id, vrsta, dodatak); });
     frmDokument::registruj();
     // The document and register pop-ups call the registers window's handlers.
     QList<QPair<const char*, std::function<void(frmRegistratori*)>>> registri = {
@@ -71,6 +77,19 @@ void registrujProzore() {
     komandeProzora<frmRegistratori>(QStringLiteral("frmRegistratori"), QStringLiteral("mnuDokumentRep"), registri);
     // The stock window; the stock grid's and the kind tree's pop-ups call its handlers.
     frmZalihe::registruj();
+    // The article card of the stock window opens in the result viewer.
+    frmZalihe::postaviKarticu([](const frmZalihe::ZahtevKartice& z) {
+        Izvestaji::UlazKartice u;
+        u.artikal = z.artikal;
+        u.magacin = z.magacin;
+        u.sifra = z.sifra;
+        u.naziv = z.naziv;
+        u.nazivMagacina = z.nazivMagacina;
+        u.stvarni = Promenljive::StvarniDokumenti;
+        u.od = Promenljive::IntervalOd;
+        u.doDatuma = Promenljive::IntervalDo;
+        Izvestaji::KarticaArtikla(u);
+    });
     komandeProzora<frmZalihe>(QStringLiteral("frmZalihe"), QStringLiteral("mnuZaliheRep"),
                               {
                                   {"mnuNoviArt", &frmZalihe::cmdNovi_Click},
@@ -81,6 +100,16 @@ void registrujProzore() {
                                   {"mnuNovaVrs", &frmZalihe::cmdNovVrs_Click},
                                   {"mnuBrisiVrs", &frmZalihe::cmdBrisiVrs_Click},
                                   {"mnuIzmeniVrs", &frmZalihe::cmdIzmenaVrs_Click},
+                                  {"mnuKarArt",
+                                   [](frmZalihe* f) {
+                                       Promenljive::StvarniDokumenti = true;
+                                       f->cmdPregled_Click();
+                                   }},
+                                  {"mnuKarArtNar",
+                                   [](frmZalihe* f) {
+                                       Promenljive::StvarniDokumenti = false;
+                                       f->cmdPregled_Click();
+                                   }},
                               });
     // Column fitting acts on the list of the window that opened the pop-up.
     frmMain::registrujKomandu(QStringLiteral("mnuZaliheRepFitColumns"), [] {

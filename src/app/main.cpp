@@ -3,13 +3,22 @@
 #include "app/Signali.h"
 #include "app/frmMain.h"
 #include "common/Dijalozi.h"
+#include "common/IzvozExcel.h"
 
 #include <QApplication>
 #include <QLocale>
 #include <QPointer>
 
+namespace {
+// Whichever way main ends: the temporary folders of the exported workbooks go.
+struct PrivremeniFolderi {
+    ~PrivremeniFolderi() { IzvozExcel::ukloniPrivremene(); }
+};
+}  // namespace
+
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    PrivremeniFolderi privremeni;
     QApplication::setApplicationName(QStringLiteral("Ravo"));
     QLocale::setDefault(QLocale(QLocale::Serbian, QLocale::LatinScript, QLocale::Serbia));
 

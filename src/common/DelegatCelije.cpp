@@ -31,8 +31,12 @@ void DelegatCelije::setModelData(QWidget* editor, QAbstractItemModel* model, con
 
 void DelegatCelije::predajOdmah(QAbstractItemView* grid) {
     if (!grid) return;
-    QWidget* ed = grid->focusWidget();
-    if (!ed || ed == grid || !grid->isAncestorOf(ed)) return;
+    // The open editor is the viewport's child not hidden (the grids open no other widgets
+    // there; a closed editor stays hidden until it is deleted).
+    QWidget* ed = nullptr;
+    for (QWidget* w : grid->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!w->isHidden()) ed = w;
+    if (!ed) return;
     auto* d = qobject_cast<DelegatCelije*>(grid->itemDelegate());
     if (d) d->odmah_ = true;
     QMetaObject::invokeMethod(grid, "commitData", Q_ARG(QWidget*, ed));

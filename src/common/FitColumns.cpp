@@ -151,9 +151,12 @@ void fit(Prozor* frm, QTableView* grid, const QString& sql, const QVariantList& 
     if (!p.korak([&] { imaRedova = Sql::izvrsi(sa + QStringLiteral("SELECT 1 FROM q LIMIT 1"), vrednosti).next(); })) return;
     if (!imaRedova) return;
 
+    // What each column is measured by: skipped (hidden, long text), its largest value, or
+    // its longest text.
+    enum class Mera { Nista, Najveca, Najduza };
+    QList<Mera> mere;
     for (int i = 0; i < u.polja.size(); ++i) {
-        const Polje& polje = u.polja.at(i);
-        const QString k = imena.at(i);
+        Mera m = Mera::Nista;
         p.korak([&] {
             if (i >= grid->horizontalHeader()->count())
                 throw GreskaIzuzetak(9, QStringLiteral("Indeks izvan opsega"));
@@ -161,29 +164,59 @@ void fit(Prozor* frm, QTableView* grid, const QString& sql, const QVariantList& 
             // A list's own kinds decide when it gives them: long text keeps its width.
             const VrstaKolone* vrsta = vrste && i < vrste->size() ? &vrste->at(i) : nullptr;
             if (vrsta && *vrsta == VrstaKolone::Memo) return;
-            bool realno = polje.realno;
+            bool realno = u.polja.at(i).realno;
             if (vrsta)
                 realno = *vrsta == VrstaKolone::Broj || *vrsta == VrstaKolone::DaNe;
-            else if (polje.poVrednosti)
-                realno = Sql::vrednost(sa + QStringLiteral("SELECT typeof(%1) FROM q WHERE %1 IS NOT NULL LIMIT 1").arg(k),
+            else if (u.polja.at(i).poVrednosti)
+                realno = Sql::vrednost(sa + QStringLiteral("SELECT typeof(%1) FROM q WHERE %1 IS NOT NULL LIMIT 1").arg(imena.at(i)),
                                        vrednosti)
                              .toString() == QLatin1String("real");
-            // A number by its largest value; any other column by the value with the longest text.
-            QSqlQuery q = Sql::izvrsi(
-                sa + (realno ? QStringLiteral("SELECT max(%1) FROM q").arg(k)
-                             : QStringLiteral("SELECT %1 FROM q ORDER BY length(%1) DESC LIMIT 1").arg(k)),
-                vrednosti);
-            if (!q.next()) return;
+            m = realno ? Mera::Najveca : Mera::Najduza;
+        });
+        if (p.zavrsena()) return;
+        mere << m;
+    }
+    // One pass over the query for every column: the largest values and the longest lengths.
+    QStringList zbirne;
+    for (int i = 0; i < mere.size(); ++i)
+        if (mere[i] != Mera::Nista)
+            zbirne << (mere[i] == Mera::Najveca ? QStringLiteral("max(%1)") : QStringLiteral("max(length(%1))")).arg(imena.at(i));
+    if (zbirne.isEmpty()) return;
+    QVariantList najvece;
+    if (!p.korak([&] {
+            QSqlQuery q = Sql::izvrsi(sa + QStringLiteral("SELECT ") + zbirne.join(QLatin1Char(',')) + QStringLiteral(" FROM q"),
+                                      vrednosti);
+            if (q.next())
+                for (int j = 0; j < zbirne.size(); ++j) najvece << q.value(j);
+        }))
+        return;
+    int j = 0;
+    for (int i = 0; i < mere.size(); ++i) {
+        if (mere[i] == Mera::Nista) continue;
+        const QVariant zbir = najvece.value(j++);
+        const Polje& polje = u.polja.at(i);
+        const QString k = imena.at(i);
+        p.korak([&] {
+            const VrstaKolone* vrsta = vrste && i < vrste->size() ? &vrste->at(i) : nullptr;
+            const bool realno = mere[i] == Mera::Najveca;
+            // A number by its largest value; any other column by a value of the longest text.
+            QVariant vrednost = zbir;
+            if (!realno && !zbir.isNull()) {
+                QSqlQuery q = Sql::izvrsi(sa + QStringLiteral("SELECT %1 FROM q WHERE length(%1) = ? LIMIT 1").arg(k),
+                                          vrednosti + QVariantList{zbir});
+                if (!q.next()) return;
+                vrednost = q.value(0);
+            }
             const double naslov = sirinaTeksta(frm, polje.ime);
             QString tekst;
             if (vrsta && *vrsta == VrstaKolone::DaNe)
-                tekst = FormatDaNe(q.value(0));
+                tekst = FormatDaNe(vrednost);
             else if (vrsta && *vrsta == VrstaKolone::Datum)
-                tekst = FormatDatuma(q.value(0));
+                tekst = FormatDatuma(vrednost);
             else
-                tekst = tekstVrednosti(q.value(0), realno);
-            const double vrednost = sirinaTeksta(frm, tekst);
-            const double twips = std::max(vrednost, naslov) * Promenljive::FontFaktor * kMargina;
+                tekst = tekstVrednosti(vrednost, realno);
+            const double sirina = sirinaTeksta(frm, tekst);
+            const double twips = std::max(sirina, naslov) * Promenljive::FontFaktor * kMargina;
             grid->setColumnWidth(i, std::max(0, Twips::uPiksele(twips, grid)));
         });
         if (p.zavrsena()) return;

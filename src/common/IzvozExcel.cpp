@@ -3,6 +3,8 @@
 #include "common/Dijalozi.h"
 #include "data/Baza.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +14,7 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace IzvozExcel {
@@ -36,6 +39,37 @@ bool jeBroj(const QVariant& v) {
     }
 }
 
+// A date as Excel keeps it, or none for text that is no ISO date of the years Excel has.
+std::optional<lxw_datetime> datum(const QVariant& v, VrstaKolone vrsta) {
+    QDate d;
+    QTime t;
+    if (v.typeId() == QMetaType::QDate) {
+        d = v.toDate();
+    } else if (v.typeId() == QMetaType::QDateTime) {
+        d = v.toDateTime().date();
+        t = v.toDateTime().time();
+    } else if (vrsta == VrstaKolone::Datum && v.typeId() == QMetaType::QString) {
+        const QString s = v.toString().trimmed();
+        d = QDate::fromString(s.left(10), Qt::ISODate);
+        if (s.size() > 10) {
+            if (s.at(10) != QLatin1Char(' ') && s.at(10) != QLatin1Char('T')) return std::nullopt;
+            t = QTime::fromString(s.mid(11, 8), QStringLiteral("HH:mm:ss"));
+            if (!t.isValid()) return std::nullopt;
+        }
+    }
+    if (!d.isValid() || d.year() < 1900 || d.year() > 9999) return std::nullopt;
+    lxw_datetime x = {};
+    x.year = d.year();
+    x.month = d.month();
+    x.day = d.day();
+    if (t.isValid()) {
+        x.hour = t.hour();
+        x.min = t.minute();
+        x.sec = t.second();
+    }
+    return x;
+}
+
 [[noreturn]] void greska(lxw_error e, const QString& putanja) {
     throw GreskaIzuzetak(BrojGreske::Neodredjena, QStringLiteral("Radna sveska %1 nije zapisana: %2")
                                                       .arg(putanja, QString::fromUtf8(lxw_strerror(e))));
@@ -43,7 +77,7 @@ bool jeBroj(const QVariant& v) {
 
 }  // namespace
 
-void upisi(const QString& putanja, const QStringList& polja, const Izvor& izvor) {
+void upisi(const QString& putanja, const QStringList& polja, const Izvor& izvor, const QList<VrstaKolone>& vrste) {
     const QByteArray fajl = QFile::encodeName(putanja);
     const QByteArray privremeni = QFile::encodeName(QFileInfo(putanja).absolutePath());
     lxw_workbook_options opcije = {};
@@ -52,14 +86,28 @@ void upisi(const QString& putanja, const QStringList& polja, const Izvor& izvor)
     lxw_workbook* knjiga = workbook_new_opt(fajl.constData(), &opcije);
     if (!knjiga) greska(LXW_ERROR_CREATING_XLSX_FILE, putanja);
     lxw_worksheet* list = workbook_add_worksheet(knjiga, "Sheet1");
+    // Dates in the Serbian form.
+    lxw_format* formatDatuma = workbook_add_format(knjiga);
+    format_set_num_format(formatDatuma, "d.m.yyyy");
+    lxw_format* formatVremena = workbook_add_format(knjiga);
+    format_set_num_format(formatVremena, "d.m.yyyy h:mm:ss");
     QVector<double> sirine(polja.size(), kNajuza);
     auto sirina = [&](int k, const QString& t) { sirine[k] = std::max(sirine[k], double(t.size()) + 2); };
     auto pisi = [&](lxw_row_t r, int k, const QVariant& v) -> lxw_error {
         if (v.isNull() || !v.isValid()) return LXW_NO_ERROR;
         if (jeBroj(v)) {
             const double d = v.toDouble();
+            // Excel has no infinity and no NaN: such a value is an empty cell.
+            if (!std::isfinite(d)) return LXW_NO_ERROR;
             sirina(k, QString::number(d, 'g', 15));
             return worksheet_write_number(list, r, lxw_col_t(k), d, nullptr);
+        }
+        if (r > 0) {
+            if (std::optional<lxw_datetime> d = datum(v, vrste.value(k, VrstaKolone::Tekst))) {
+                const bool saVremenom = d->hour != 0 || d->min != 0 || d->sec != 0;
+                sirina(k, QString(saVremenom ? 19 : 10, QLatin1Char('0')));
+                return worksheet_write_datetime(list, r, lxw_col_t(k), &*d, saVremenom ? formatVremena : formatDatuma);
+            }
         }
         const QString t = v.toString().left(kNajviseZnakova);
         sirina(k, t);
@@ -90,14 +138,22 @@ void upisi(const QString& putanja, const QStringList& polja, const Izvor& izvor)
 }
 
 namespace {
+// The temporary folders of this run's workbooks.
+QStringList& privremeni() {
+    static QStringList l;
+    return l;
+}
+
 QString izUpitaKolone(const DeoUpita& upit, const QString& ime, const QStringList& naslovi,
-                      const std::optional<QList<int>>& kolone) {
+                      const std::optional<QList<int>>& kolone, const QList<VrstaKolone>& vrste) {
     Baza::proveriOtvorenu();
-    // A folder of its own that only this user reads, kept for the program that opens it.
+    // A folder of its own that only this user reads, kept for the program that opens it
+    // until this program ends.
     QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/ravo-XXXXXX"));
     if (!folder.isValid())
         throw GreskaIzuzetak(BrojGreske::Neodredjena, QStringLiteral("Privremeni folder nije napravljen."));
     folder.setAutoRemove(false);
+    privremeni() << folder.path();
     const QString putanja = folder.filePath(ime + QStringLiteral(".xlsx"));
 
     QSqlQuery q = Sql::izvrsi(upit.sql, upit.vrednosti);
@@ -111,29 +167,47 @@ QString izUpitaKolone(const DeoUpita& upit, const QString& ime, const QStringLis
             if (i >= 0 && i < zapis.count() && (naslovi.isEmpty() || izbor.size() < naslovi.size())) izbor << i;
     }
     QStringList polja;
-    for (int j = 0; j < izbor.size(); ++j) polja << (naslovi.isEmpty() ? zapis.fieldName(izbor[j]) : naslovi.at(j));
-    upisi(putanja, polja, [&](QVector<QVariant>& red) {
-        if (!q.next()) return false;
-        red.resize(izbor.size());
-        for (int j = 0; j < izbor.size(); ++j) red[j] = q.value(izbor[j]);
-        return true;
-    });
+    QList<VrstaKolone> vrstePolja;
+    for (int j = 0; j < izbor.size(); ++j) {
+        polja << (naslovi.isEmpty() ? zapis.fieldName(izbor[j]) : naslovi.at(j));
+        vrstePolja << vrste.value(izbor[j], VrstaKolone::Tekst);
+    }
+    upisi(
+        putanja, polja,
+        [&](QVector<QVariant>& red) {
+            if (!q.next()) return false;
+            red.resize(izbor.size());
+            for (int j = 0; j < izbor.size(); ++j) red[j] = q.value(izbor[j]);
+            return true;
+        },
+        vrstePolja);
     return putanja;
 }
 }  // namespace
 
 QString izUpita(const DeoUpita& upit, const QString& ime, const QStringList& naslovi) {
-    return izUpitaKolone(upit, ime, naslovi, std::nullopt);
+    return izUpitaKolone(upit, ime, naslovi, std::nullopt, {});
 }
 
 QString izUpita(const DeoUpita& upit, const QString& ime, const QStringList& naslovi, const QList<int>& kolone) {
-    return izUpitaKolone(upit, ime, naslovi, kolone);
+    return izUpitaKolone(upit, ime, naslovi, kolone, {});
 }
 
-QString izveziIOtvori(const DeoUpita& upit, const QString& ime, const QStringList& naslovi) {
-    const QString putanja = izUpita(upit, ime, naslovi);
+QString izUpita(const DeoUpita& upit, const QString& ime, const QStringList& naslovi, const QList<int>& kolone,
+                const QList<VrstaKolone>& vrste) {
+    return izUpitaKolone(upit, ime, naslovi, kolone, vrste);
+}
+
+QString izveziIOtvori(const DeoUpita& upit, const QString& ime, const QStringList& naslovi,
+                      const QList<VrstaKolone>& vrste) {
+    const QString putanja = izUpitaKolone(upit, ime, naslovi, std::nullopt, vrste);
     Dijalozi::tekuci().otvoriFajlPridruzenim(putanja);
     return putanja;
+}
+
+void ukloniPrivremene() {
+    for (const QString& f : std::as_const(privremeni())) QDir(f).removeRecursively();
+    privremeni().clear();
 }
 
 }  // namespace IzvozExcel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Lista.h"
 #include "common/Promenljive.h"
 
 #include <QString>
@@ -9,17 +10,22 @@
 #include <functional>
 
 // The program's one export to Excel: a real .xlsx workbook with the sheet "Sheet1", the
-// field names in row 1 and the rows from row 2; numbers stay numbers, a null is an empty
-// cell, text stays text (a code "001" keeps its zeros); each column is as wide as its
-// widest value. The workbook goes into a private temporary folder and opens with the
-// program that takes .xlsx files.
+// field names in row 1 and the rows from row 2; numbers stay numbers, a null and a number
+// that is not finite are empty cells, text stays text (a code "001" keeps its zeros), a
+// date is a date cell shown as d.m.yyyy (with h:mm:ss when it has a time of day); each
+// column is as wide as its widest value. The workbook goes into a private temporary
+// folder, which the program removes when it ends, and opens with the program that takes
+// .xlsx files.
 namespace IzvozExcel {
 
 // Hands the next row, or false when there is none.
 using Izvor = std::function<bool(QVector<QVariant>& red)>;
 
-// Writes the workbook to the path. Throws GreskaIzuzetak when it cannot be written.
-void upisi(const QString& putanja, const QStringList& polja, const Izvor& izvor);
+// Writes the workbook to the path. vrste are the kinds of the fields in their order: the
+// ISO text of a Datum field ("2024-01-31", "2024-01-31 08:30:00") is written as a date.
+// A date or date-time value is a date whatever its field's kind. Throws GreskaIzuzetak
+// when it cannot be written.
+void upisi(const QString& putanja, const QStringList& polja, const Izvor& izvor, const QList<VrstaKolone>& vrste = {});
 
 // Runs the statement on the program's connection (a copy of the rows a list shows, so the
 // list keeps its own rows and current row) and writes it into <ime>.xlsx in a new private
@@ -29,9 +35,19 @@ void upisi(const QString& putanja, const QStringList& polja, const Izvor& izvor)
 QString izUpita(const DeoUpita& upit, const QString& ime, const QStringList& naslovi = {});
 // The same with only the fields at the given positions, in that order, under the headings.
 QString izUpita(const DeoUpita& upit, const QString& ime, const QStringList& naslovi, const QList<int>& kolone);
+// The same with the kinds of the query's fields by their position (a list's column kinds),
+// so that its date fields become date cells.
+QString izUpita(const DeoUpita& upit, const QString& ime, const QStringList& naslovi, const QList<int>& kolone,
+                const QList<VrstaKolone>& vrste);
 
-// izUpita, then opens the workbook through the dialog interface (which names the file
+// izUpita (every field, or as many as there are headings, with the fields' kinds by their
+// position), then opens the workbook through the dialog interface (which names the file
 // when no program takes it). Returns the path.
-QString izveziIOtvori(const DeoUpita& upit, const QString& ime, const QStringList& naslovi = {});
+QString izveziIOtvori(const DeoUpita& upit, const QString& ime, const QStringList& naslovi = {},
+                      const QList<VrstaKolone>& vrste = {});
+
+// Removes the temporary folders of every workbook written in this run; the program calls
+// it when it ends.
+void ukloniPrivremene();
 
 }  // namespace IzvozExcel

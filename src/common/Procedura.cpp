@@ -46,6 +46,13 @@ bool prikaziGresku(const Greska& g, OblikGreske oblik, const QString& procedura,
 bool Procedura::obradi(const Greska& g) {
     ++brojGresaka_;
     if (tihi_.contains(g.broj)) return true;
+    // A step that fails while a write is open is one of that write's statements: the write
+    // fails and rolls back, and its own box comes after the rollback. A box shown here would
+    // wait under the write lock, and "Yes" would go on with half a write.
+    if (Transakcija::dubina() > 0) {
+        kraj_ = true;
+        throw GreskaIzuzetak(g);
+    }
     if (!prikaziGresku(g, oblik_, ime_, modul_)) kraj_ = true;
     return !kraj_;
 }

@@ -30,7 +30,9 @@ bool prikaziGresku(const Greska& g, OblikGreske oblik, const QString& procedura,
 //
 // Yes goes on only past steps that write nothing. A write of several statements is one
 // upis(): it runs in one transaction, and a failure anywhere in it rolls all of it back,
-// shows the box and ends the procedure whatever the answer.
+// shows the box and ends the procedure whatever the answer. No box is shown while a write
+// is open: a step (or a nested write, or greska()) that fails inside someone's write ends
+// its procedure and throws the error on, so the write fails and shows it after rolling back.
 //
 //   Procedura p(QStringLiteral("frmMain"), QStringLiteral("mnuCas_Click"));
 //   if (!p.korak([&] { ... })) return;

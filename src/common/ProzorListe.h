@@ -106,7 +106,8 @@ public:
     // The window's list, when it has one.
     ListaMreza* lista() const { return lista_; }
 
-    void ucitajRaspored();
+    // Applies the window's stored layout (size and column widths); a window may add to it.
+    virtual void ucitajRaspored();
     void snimiRaspored();
 
     // Stores the window in AktivnaForma and opens its pop-up menu at a screen position.

@@ -1,5 +1,6 @@
 #include "documents/Izbor.h"
 
+#include "common/Formati.h"
 #include "common/Promenljive.h"
 #include "data/Baza.h"
 #include "stock/Dokumenti.h"
@@ -27,6 +28,31 @@ Vezivanje proveriVezivanje(qint64 registar) {
 
 void vezi(qint64 dokument, qint64 roditelj) {
     Sql::promeni(QStringLiteral("UPDATE dokumenti SET d_nad=? WHERE d_id=?"), {roditelj, dokument});
+}
+
+QString pregledVezanih(qint64 primka) {
+    QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT sum(u_kol * u_cena), ifnull(r_pref, '') || ifnull(d_broj, '') AS dokument "
+                                             "FROM usluge JOIN dokumenti ON u_dok = d_id LEFT JOIN registratori ON d_reg = r_id "
+                                             "WHERE d_nad = ? GROUP BY dokument COLLATE NOCASE ORDER BY dokument COLLATE NOCASE"),
+                              {primka});
+    QString tekst = QStringLiteral("Povezani dokumenti : ");
+    double ukupno = 0;
+    bool ima = false;
+    while (q.next()) {
+        ima = true;
+        const double v = q.value(0).toDouble();
+        tekst += QLatin1Char('\n') + q.value(1).toString() + QStringLiteral(" = ") + Funkcije::FormatBroja(v);
+        ukupno += v;
+    }
+    if (!ima) return {};
+    return tekst + QStringLiteral("\n-----------------------------\n") + Funkcije::FormatBroja(ukupno);
+}
+
+QString zapocniVezivanje(const QString& mod) {
+    if (mod == QLatin1String("new")) return QStringLiteral("Morate prethodno snimiti ovaj dokument!");
+    Promenljive::IzborAktivan = true;
+    Promenljive::IzborMod = QStringLiteral("vezivanje");
+    return {};
 }
 
 Ucitavanje ucitaj(qint64 registar, qint64 dokument, const QDate& datum, bool zaPrenos) {

@@ -18,6 +18,15 @@ Vezivanje proveriVezivanje(qint64 registar);
 // The picked document becomes a child of the receipt.
 void vezi(qint64 dokument, qint64 roditelj);
 
+// "Pregled vezanih" of a receipt: "Povezani dokumenti : ", then per shown number (prefix and
+// number) of its linked documents their value (quantity times price without VAT) in the
+// amount format, a line of hyphens and the total. Empty when no linked document has lines.
+QString pregledVezanih(qint64 primka);
+// "Poveži dokument" in the editor: a document never saved is refused with its message;
+// otherwise empty, and the registers window serves as the picker (IzborAktivan, IzborMod
+// "vezivanje").
+QString zapocniVezivanje(const QString& mod);
+
 enum class Ucitavanje {
     Ucitano,
     BezRegistra,      // the listed register does not exist (the family's root): nothing loaded

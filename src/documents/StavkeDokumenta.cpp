@@ -110,11 +110,9 @@ bool ucitajZaglavlje(qint64 dokumentId, StanjeDokumenta& s) {
     if (!q.next()) return false;
     s.dokumentId = dokumentId;
     const qint64 reg = q.value(0).toLongLong();
-    const bool nalog = s.profil.radniNalog();
+    // The kind is the document's own register's, whatever register the caller shows.
     s.profil = profil(reg);
-    // The register row may be gone; the document keeps what its own register says.
     if (!s.profil.postoji) s.profil.registratorId = reg;
-    if (nalog) s.profil.vrsta = Vrsta::RadniNalog;
     s.magacinId = q.value(1).toLongLong();
     s.partnerId = q.value(2).toLongLong();
     s.broj = q.value(3).toString();
@@ -374,6 +372,11 @@ qint64 brojStavki() {
     return Sql::vrednost(QStringLiteral("SELECT count(*) FROM %1 WHERE t_kol <> 0").arg(tmpui())).toLongLong();
 }
 
+QString poljeTroska(int i) {
+    static const char* const nazivi[] = {"Opis", "Količina", "Cena BP", "Porez(%)", "Iznos poreza", "Osnovica PDV"};
+    return i >= 0 && i < 6 ? QString::fromUtf8(nazivi[i]) : QString();
+}
+
 std::optional<Trosak> procitajTrosak(const UnosTroska& u, QString* poruka) {
     Trosak t;
     t.opis = u.opis;
@@ -381,12 +384,12 @@ std::optional<Trosak> procitajTrosak(const UnosTroska& u, QString* poruka) {
     struct Polje {
         const QString& tekst;
         double& broj;
-        const char* naziv;
-    } const polja[] = {{u.kolicina, t.kolicina, "Količina"},
-                       {u.cena, t.cena, "Cena BP"},
-                       {u.porez, t.porez, "Porez(%)"},
-                       {u.iznosPoreza, t.iznosPoreza, "Iznos poreza"},
-                       {u.osnovica, t.osnovica, "Osnovica PDV"}};
+        int indeks;
+    } const polja[] = {{u.kolicina, t.kolicina, 1},
+                       {u.cena, t.cena, 2},
+                       {u.porez, t.porez, 3},
+                       {u.iznosPoreza, t.iznosPoreza, 4},
+                       {u.osnovica, t.osnovica, 5}};
     for (const Polje& p : polja) {
         if (p.tekst.trimmed().isEmpty()) {
             p.broj = 0;
@@ -394,7 +397,7 @@ std::optional<Trosak> procitajTrosak(const UnosTroska& u, QString* poruka) {
         }
         const std::optional<double> b = Brojevi::ceo(p.tekst);
         if (!b) {
-            if (poruka) *poruka = Brojevi::porukaNijeBroj(QString::fromUtf8(p.naziv));
+            if (poruka) *poruka = Brojevi::porukaNijeBroj(poljeTroska(p.indeks));
             return std::nullopt;
         }
         p.broj = *b;

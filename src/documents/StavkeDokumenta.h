@@ -60,7 +60,8 @@ double najnovijiKurs(const QString& sifraValute);
 // The warehouse of a work-order register's material-issue sub-register; none when it has none.
 std::optional<qint64> magacinMaterijala(qint64 registratorId);
 
-// A stored document's header into the state (and its register's profile from its own d_reg).
+// A stored document's header into the state, and the profile and kind of its own register
+// (d_reg), whatever register the caller shows.
 // False when the document does not exist (deleted meanwhile).
 bool ucitajZaglavlje(qint64 dokumentId, StanjeDokumenta& s);
 
@@ -130,6 +131,8 @@ struct Trosak {
     QString opis;
     double kolicina = 0, cena = 0, porez = 0, iznosPoreza = 0, osnovica = 0;
 };
+// The caption of cost box i (0 the description ... 5 the VAT base), as messages name it.
+QString poljeTroska(int i);
 // The boxes read: an empty box counts 0; a box without a number gives the message naming it.
 // The description's apostrophes become backquotes.
 std::optional<Trosak> procitajTrosak(const UnosTroska& u, QString* poruka);

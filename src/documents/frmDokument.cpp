@@ -4,9 +4,11 @@
 #include "common/Dijalozi.h"
 #include "common/Formati.h"
 #include "common/Kolone.h"
+#include "common/PredajaIzvestaja.h"
 #include "common/Promenljive.h"
 #include "common/TabStrip.h"
 #include "common/Twips.h"
+#include "common/VisinaReda.h"
 #include "data/Baza.h"
 #include "documents/ModelDokumenata.h"
 #include "documents/ModelStavki.h"
@@ -143,7 +145,7 @@ void frmDokument::napraviKontrole() {
     DataGrid1 = new QTableView(Frame3);
     DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
     DataGrid1->setWordWrap(false);
-    DataGrid1->verticalHeader()->setDefaultSectionSize(DataGrid1->fontMetrics().height() + 6);
+    pratiVisinuReda(DataGrid1);
     model1_ = new ModelStavki(DataGrid1);
     lista1_ = new ListaMreza(DataGrid1, this, model1_);
     DataGrid1->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
@@ -184,6 +186,7 @@ void frmDokument::napraviKontrole() {
 
     txtNap = new QPlainTextEdit(this);
     txtNap->setObjectName(QStringLiteral("txtNap"));
+    txtNap->installEventFilter(this);
     cmdSnimi = dugme("cmdSnimi", QStringLiteral("&Snimi"), this);
     cmdOdustani = dugme("cmdOdustani", QStringLiteral("&Izlaz"), this);
     // Saving, linking and the linked documents come with the saving of documents.
@@ -307,7 +310,7 @@ bool frmDokument::otvori(Procedura& p) {
     P::StavOrder = DeoUpita(QStringLiteral(" order by t_sif "));
     P::StavWhere = DeoUpita(QStringLiteral(" "));
     P::IzborAktivan = false;
-    const bool nalog = P::RegGrupa == QLatin1String("pro");
+    const bool porodicaNaloga = P::RegGrupa == QLatin1String("pro");
     Text2[3]->setText(P::DefaultPorez);
 
     // The document of a change: handed over, or the registers window's current row.
@@ -326,11 +329,10 @@ bool frmDokument::otvori(Procedura& p) {
     if (!p.korak([&] {
             if (stanje_.novi()) {
                 stanje_.profil = profil(P::RegID.toLongLong());
-                if (nalog) stanje_.profil.vrsta = Vrsta::RadniNalog;
+                if (porodicaNaloga) stanje_.profil.vrsta = Vrsta::RadniNalog;
                 postoji = stanje_.profil.postoji;
             } else {
                 // The kind comes from the document's own register, whatever the tree shows.
-                stanje_.profil.vrsta = nalog ? Vrsta::RadniNalog : Vrsta::RobaUlaz;
                 postoji = ucitajZaglavlje(dokId, stanje_);
             }
         }))
@@ -341,7 +343,11 @@ bool frmDokument::otvori(Procedura& p) {
         return false;
     }
     const Profil& pr = stanje_.profil;
-    if (frmRegistratori* r = frmRegistratori::instanca(); r && r->TreeView1->currentItem())
+    // A stored work order is one by its own register, whatever family the tree shows.
+    const bool nalog = pr.radniNalog();
+    // The caption names the document's own register.
+    if (frmRegistratori* r = frmRegistratori::instanca();
+        r && r->TreeView1->currentItem() && pr.registratorId == P::RegID.toLongLong())
         setCaption(r->TreeView1->currentItem()->text(0));
     else
         setCaption(pr.naziv);
@@ -561,7 +567,12 @@ bool frmDokument::otvori(Procedura& p) {
     }
     ucitavanje_ = false;
     // A service document lists the articles of the first warehouse, though its frame is hidden.
-    if (!pr.roba && !magacini_.isEmpty() && !p.korak([&] { postaviUpitStavki(magacini_.first().id); })) stavSelect_.clear();
+    if (!pr.roba && !magacini_.isEmpty()) {
+        if (p.korak([&] { postaviUpitStavki(magacini_.first().id); }))
+            osveziStavke();
+        else
+            stavSelect_.clear();
+    }
     osveziTroskove();
     // Warehouse fallback: the default warehouse (by its code), else the first.
     if (ComboMag->currentIndex() < 0 && ComboMag->count()) {
@@ -893,15 +904,40 @@ void frmDokument::kartica() {
     P::KarWhere = DeoUpita();
     P::KarOrder = DeoUpita(QStringLiteral(" order by t_datum, t_vre, t_id"));
     P::KarSmer = DeoUpita();
-    P::Naslov = QStringLiteral("Kartica artikla ") + model1_->vrednost(i.row(), 1).toString().toUpper() + QLatin1Char(' ') +
-                model1_->vrednost(i.row(), 2).toString().toUpper();
-    // The result viewer shows the card once it is part of the program.
-    if (RegistarProzora::postojiVrsta(QStringLiteral("frmKartica"))) p.korak([&] { RegistarProzora::prikazi(QStringLiteral("frmKartica")); });
+    // The viewer's column kinds and the printout's header (article and warehouse from the
+    // editor, no period line) go with the query; the viewer is loaded anew with them.
+    const QString sifra = model1_->vrednost(i.row(), 1).toString(), naziv = model1_->vrednost(i.row(), 2).toString();
+    Izvestaji::Predaja::Kolone = Izvestaji::koloneKartice();
+    Izvestaji::ZaglavljeStampe z;
+    z.artikal = sifra + QLatin1Char(' ') + naziv;
+    z.magacin = Sql::vrednost(QStringLiteral("SELECT m_naziv FROM magacin WHERE m_id = ?"), {mag}).toString();
+    z.period = false;
+    Izvestaji::Predaja::Zaglavlje = z;
+    const bool pregled = RegistarProzora::postojiVrsta(QStringLiteral("frmKartica"));
+    if (pregled && !p.korak([] { RegistarProzora::istovari(QStringLiteral("frmKartica")); })) return;
+    P::Naslov = QStringLiteral("Kartica artikla ") + sifra.toUpper() + QLatin1Char(' ') + naziv.toUpper();
+    if (pregled) p.korak([&] { RegistarProzora::prikazi(QStringLiteral("frmKartica")); });
 }
 
 void frmDokument::pripremiMeni(QMenu* meni) {
-    // The card and the sign change belong to the item grid; their commands come later.
-    Q_UNUSED(meni);
+    // The card and the sign change act on the item grid: the cost grid's pop-up disables
+    // them, the item grid's gives them back the state the main window keeps for them (a
+    // command not yet part of the program stays disabled).
+    static const char* const kStavke[] = {"mnuDokStavKarArt", "mnuDokStavPromPredznak"};
+    static const char* const kZapamceno = "stanjePreTroskova";
+    for (const char* ime : kStavke) {
+        QAction* a = nullptr;
+        for (QAction* x : meni->actions())
+            if (x->objectName() == QLatin1String(ime)) a = x;
+        if (!a) continue;
+        if (meniTroskova_) {
+            if (!a->property(kZapamceno).isValid()) a->setProperty(kZapamceno, a->isEnabled());
+            a->setEnabled(false);
+        } else if (a->property(kZapamceno).isValid()) {
+            a->setEnabled(a->property(kZapamceno).toBool());
+            a->setProperty(kZapamceno, QVariant());
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------------------
@@ -940,15 +976,16 @@ void frmDokument::primeniSastavnicu() {
 
 void frmDokument::Text2_LostFocus(int indeks) {
     if (Text2[indeks]->text().isEmpty()) Text2[indeks]->setText(QStringLiteral("0"));
-    if (radniNalog() || (indeks != 2 && indeks != 3)) return;
-    QString greska;
-    std::optional<Trosak> t = procitajTrosak({Text2[0]->text(), Text2[1]->text(), Text2[2]->text(), Text2[3]->text(),
-                                              Text2[4]->text(), Text2[5]->text()},
-                                             &greska);
-    if (!t) {
-        poruka(greska);
+    // Only the box left is reported; another box's text is said when that box is left.
+    if (indeks > 0 && !ModelUnosa::broj(Text2[indeks]->text())) {
+        poruka(Brojevi::porukaNijeBroj(poljeTroska(indeks)));
         return;
     }
+    if (radniNalog() || (indeks != 2 && indeks != 3)) return;
+    std::optional<Trosak> t = procitajTrosak({Text2[0]->text(), Text2[1]->text(), Text2[2]->text(), Text2[3]->text(),
+                                              Text2[4]->text(), Text2[5]->text()},
+                                             nullptr);
+    if (!t) return;
     obracunajPorez(*t);
     Text2[4]->setText(tekstBroja(t->iznosPoreza));
     Text2[5]->setText(tekstBroja(t->osnovica));
@@ -994,6 +1031,47 @@ void frmDokument::cmdBridiTros_Click() {
 // ---------------------------------------------------------------------------------------
 // Window
 
+std::optional<StanjeDokumenta> frmDokument::zaSnimanje() {
+    Procedura p(kIme, QStringLiteral("cmdSnimi_Click"));
+    if (!sacuvajRed(p)) return std::nullopt;
+    StanjeDokumenta s = stanje_;
+    // A partner's name typed over the chosen one chooses none.
+    if (ComboPar->currentText() != ComboPar->itemText(ComboPar->currentIndex())) s.partnerId = 0;
+    s.broj = Text1[0]->text();
+    s.broj2 = Text1[4]->text();
+    s.datum = DTPicker1->date();
+    s.datum2 = DTPicker2->date();
+    s.napomena = txtNap->toPlainText();
+    struct Polje {
+        QLineEdit* box;
+        const char* naziv;
+        bool vazi;
+    } const polja[] = {{Text1[1], "Rok plaćanja", !radniNalog()},
+                       {Text1[2], "Kurs", !radniNalog()},
+                       {Text1[3], radniNalog() ? "Količina" : "Rabat (%)", true}};
+    double vrednosti[3] = {0, 0, 0};
+    for (int i = 0; i < 3; ++i) {
+        if (!polja[i].vazi) continue;
+        const std::optional<double> b = ModelUnosa::broj(polja[i].box->text());
+        if (!b) {
+            poruka(Brojevi::porukaNijeBroj(QString::fromUtf8(polja[i].naziv)));
+            return std::nullopt;
+        }
+        vrednosti[i] = *b;
+    }
+    if (radniNalog()) {
+        s.planKolicina = vrednosti[2];
+        s.zatvoren = chkZatvoren->isChecked();
+        s.rokDatum = s.zatvoren ? DTPicker2->date() : QDate();
+    } else {
+        s.rokPlacanja = int(vrednosti[0]);
+        s.kurs = vrednosti[1];
+        s.rabat = vrednosti[2];
+        s.rokDatum = s.datum.addDays(s.rokPlacanja);
+    }
+    return s;
+}
+
 void frmDokument::cmdOdustani_Click() { istovari(); }
 
 void frmDokument::Istovarivanje(Procedura&) {
@@ -1035,6 +1113,11 @@ void frmDokument::resizeEvent(QResizeEvent* e) {
 }
 
 bool frmDokument::eventFilter(QObject* o, QEvent* e) {
+    // Which grid opens the pop-up (F12 or a mouse button).
+    if (e->type() == QEvent::KeyPress || e->type() == QEvent::MouseButtonPress) {
+        if (o == DataGrid2 || o == DataGrid2->viewport()) meniTroskova_ = true;
+        if (o == DataGrid1 || o == DataGrid1->viewport()) meniTroskova_ = false;
+    }
     if (o == DataGrid1 && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (DataGrid1_KeyDown(k->key(), k->modifiers())) return true;
@@ -1085,6 +1168,14 @@ bool frmDokument::eventFilter(QObject* o, QEvent* e) {
                 return true;
             }
         if ((o == ComboPar || o == ComboPar->lineEdit()) && enter) {
+            // A typed name chooses its partner; a text that names none chooses none.
+            const QString tekst = ComboPar->currentText();
+            if (!tekst.isEmpty() && tekst != ComboPar->itemText(ComboPar->currentIndex())) {
+                ComboPar->setCurrentIndex(ComboPar->findText(tekst, Qt::MatchFixedString));
+                if (ComboPar->currentIndex() < 0) ComboPar->setEditText(tekst);
+                ComboPar_Click();
+                return true;
+            }
             if (ComboPar->currentIndex() < 0 && ComboPar->count()) {
                 ComboPar->setCurrentIndex(0);
                 ComboPar_Click();
@@ -1123,10 +1214,12 @@ bool frmDokument::eventFilter(QObject* o, QEvent* e) {
         }
     } else if (e->type() == QEvent::FocusIn) {
         if (auto* l = qobject_cast<QLineEdit*>(o)) QTimer::singleShot(0, l, &QLineEdit::selectAll);
+        if (o == txtNap) QTimer::singleShot(0, txtNap, &QPlainTextEdit::selectAll);
     } else if (e->type() == QEvent::FocusOut) {
-        if (o == Text1[3]) Text1_LostFocus(3);
+        // Run once the focus has moved: what they may say opens no box inside the focus change.
+        if (o == Text1[3]) QTimer::singleShot(0, this, [this] { Text1_LostFocus(3); });
         for (int i = 0; i < 6; ++i)
-            if (o == Text2[i]) Text2_LostFocus(i);
+            if (o == Text2[i]) QTimer::singleShot(0, this, [this, i] { Text2_LostFocus(i); });
     }
     return ProzorListe::eventFilter(o, e);
 }

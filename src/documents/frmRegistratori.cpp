@@ -194,6 +194,7 @@ QString frmRegistratori::zapamceniCvor() const {
 }
 
 void frmRegistratori::dokumentDugmad(bool da) {
+    if (!da) urednik_.clear();
     for (QPushButton* b : {cmdNoviDok, cmdBrisiDok, cmdIzmeniDok, cmdPOS}) ukljuci(b, da);
 }
 
@@ -209,8 +210,7 @@ void frmRegistratori::ukljuci(QWidget* w, bool da) {
 bool frmRegistratori::izgradjeno(Registri::Komanda k) const {
     if (!Registri::izgradjena(k)) return false;
     if (k != Registri::Komanda::NoviDok && k != Registri::Komanda::IzmeniDok) return true;
-    const QString grupa = regGrupa();
-    return RegistarProzora::postojiVrsta(Registri::editor(grupa, grupa == QLatin1String("rob") ? QStringLiteral("U") : QString()));
+    return !urednik_.isEmpty() && RegistarProzora::postojiVrsta(urednik_);
 }
 
 QString frmRegistratori::izabraniCvor() const {
@@ -243,7 +243,27 @@ bool frmRegistratori::Ucitavanje(Procedura& p) {
 }
 
 void frmRegistratori::Istovarivanje(Procedura& p) {
+    // A pick left unfinished ends here: the editor that asked, hidden with its document,
+    // comes back.
+    if (P::IzborAktivan) {
+        const QString ime = P::IzborMod == QLatin1String("vezivanje") ? QStringLiteral("frmDokument")
+                            : izborUrednik_.isEmpty()                ? P::AktivnaForma
+                                                                     : izborUrednik_;
+        P::IzborAktivan = false;
+        izborUrednik_.clear();
+        if (Prozor* w = RegistarProzora::nadji(ime); w && w != this) {
+            vratiUrednika(w);
+            P::AktivnaForma = ime;
+        }
+    }
     p.korak([&] { Funkcije::SnimiExpand(QStringLiteral("registratori"), TreeView1); });
+}
+
+void frmRegistratori::vratiUrednika(QWidget* w) {
+    if (!w) return;
+    w->setEnabled(true);
+    if (QWidget* okvir = w->parentWidget(); okvir && okvir->inherits("QMdiSubWindow")) okvir->show();
+    w->show();
 }
 
 bool frmRegistratori::OsveziDokumente() {
@@ -277,8 +297,15 @@ void frmRegistratori::Combo1_Click() {
     naslovPorodice();
     p.korak([&] { Funkcije::TabsMainNaslov(this); });
     lista()->ponistiPretragu();
-    OsveziDokumente();
+    osveziSaFilterom();
     TreeView1->setFocus();
+}
+
+void frmRegistratori::osveziSaFilterom() {
+    if (chkFilter->checkState() != Qt::Unchecked)
+        chkFilter_Click();
+    else
+        OsveziDokumente();
 }
 
 void frmRegistratori::naslovPorodice() {
@@ -293,6 +320,7 @@ void frmRegistratori::TreeView1_NodeClick(QTreeWidgetItem* cvor) {
     Registri::Dugmad d;
     if (!p.korak([&] { d = Registri::izaberiCvor(stanje_, regGrupa(), Combo1->currentIndex(), kljuc); })) return;
     if (d.pokaziPOS) cmdPOS->show();
+    urednik_ = d.urednik;
     for (QPushButton* b : {cmdNoviDok, cmdBrisiDok, cmdIzmeniDok}) ukljuci(b, d.dokumenti);
     ukljuci(cmdPOS, d.pos);
     if (d.menjaRegistarska)
@@ -303,10 +331,7 @@ void frmRegistratori::TreeView1_NodeClick(QTreeWidgetItem* cvor) {
         setCaption(Registri::tabela(regGrupa(), Combo1->currentIndex()) + QStringLiteral(" : ") + cvor->text(0));
         oznaciIzabrani();
     }
-    if (chkFilter->checkState() != Qt::Unchecked)
-        chkFilter_Click();
-    else
-        OsveziDokumente();
+    osveziSaFilterom();
 }
 
 void frmRegistratori::oznaciIzabrani() { Stablo::podebljajTekuci(TreeView1); }
@@ -485,12 +510,6 @@ void frmRegistratori::DataGrid1_DblClick() {
     if (red < 0 || red >= model_->rowCount()) return;
     const qint64 dokId = model_->vrednost(red, 0).toLongLong();
     const qint64 registar = izabraniCvor().toLongLong();
-    auto pokazi = [](QWidget* w) {
-        if (!w) return;
-        w->setEnabled(true);
-        if (QWidget* okvir = w->parentWidget(); okvir && okvir->inherits("QMdiSubWindow")) okvir->show();
-        w->show();
-    };
     if (P::IzborMod == QLatin1String("vezivanje")) {
         Izbor::Vezivanje v;
         if (!p.korak([&] { v = Izbor::proveriVezivanje(registar); })) return;
@@ -507,7 +526,7 @@ void frmRegistratori::DataGrid1_DblClick() {
         if (!p.upis([&] { Izbor::vezi(dokId, P::DokumentID); })) return;
         Dijalozi::tekuci().poruka(QStringLiteral("Dokument uspešno vezan"));
         zavrsiIzbor();
-        pokazi(RegistarProzora::nadji(QStringLiteral("frmDokument")));
+        vratiUrednika(RegistarProzora::nadji(QStringLiteral("frmDokument")));
     } else if (P::IzborMod == QLatin1String("ucitavanje")) {
         const QString imeUrednika = izborUrednik_.isEmpty() ? P::AktivnaForma : izborUrednik_;
         Prozor* editor = RegistarProzora::nadji(imeUrednika);
@@ -525,7 +544,7 @@ void frmRegistratori::DataGrid1_DblClick() {
         if (const QString poruka = Izbor::poruka(ishod); !poruka.isEmpty()) Dijalozi::tekuci().poruka(poruka);
         zavrsiIzbor();
         if (QTreeWidgetItem* c = Stablo::nadji(TreeView1, zapamceniCvor())) TreeView1->setCurrentItem(c);
-        pokazi(editor);
+        vratiUrednika(editor);
         if (editor) P::AktivnaForma = imeUrednika;
         // The editor lists the articles with a quantity, read afresh.
         if (editor) {
@@ -569,9 +588,13 @@ void frmRegistratori::TreeView1_DblClick() {
                 r = Realizacija::upisi(realizacijaDokID_, cilj, pr, QDate::currentDate(),
                                        QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
             })) {
-            Dijalozi::tekuci().poruka(QStringLiteral("Dokument realizovan u dokument ") + r.broj);
-            OsveziDokumente();
-            idiNaRed(model_->rowCount() > 0 ? int(model_->ukupnoRedova()) - 1 : 0);
+            if (r.ishod != Realizacija::Ishod::Realizovano) {
+                Dijalozi::tekuci().poruka(Realizacija::poruka(r.ishod));
+            } else {
+                Dijalozi::tekuci().poruka(QStringLiteral("Dokument realizovan u dokument ") + r.broj);
+                OsveziDokumente();
+                idiNaRed(model_->rowCount() > 0 ? int(model_->ukupnoRedova()) - 1 : 0);
+            }
         }
     }
     realizacijaMod_ = false;
@@ -674,7 +697,9 @@ void frmRegistratori::cmdBrisi_Click() {
         return;
     if (!p.upis([&] { Registri::obrisiRegistar(id); })) return;
     P::RegID.clear();
-    p.korak([&] { ucitajStablo(); });
+    if (!p.korak([&] { ucitajStablo(); })) return;
+    // Nothing of the deleted register stays: the family's root is chosen.
+    if (QTreeWidgetItem* koren = Stablo::nadji(TreeView1, QStringLiteral("n0"))) TreeView1_NodeClick(koren);
 }
 
 void frmRegistratori::cmdIzlaz_Click() {

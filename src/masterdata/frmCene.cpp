@@ -7,6 +7,7 @@
 #include "common/Procedura.h"
 #include "common/Promenljive.h"
 #include "common/Twips.h"
+#include "common/VisinaReda.h"
 #include "data/Baza.h"
 #include "masterdata/ZavisniProzori.h"
 #include "masterdata/KoloneZalihaCena.h"
@@ -80,6 +81,20 @@ bool CeneModel::setData(const QModelIndex& i, const QVariant& v, int uloga) {
 // ---------------------------------------------------------------------------------------
 // frmCene
 
+namespace {
+std::function<void(frmCene*)>& stampa() {
+    static std::function<void(frmCene*)> f;
+    return f;
+}
+}  // namespace
+
+void frmCene::postaviStampu(std::function<void(frmCene*)> f) { stampa() = std::move(f); }
+
+void frmCene::cmdStampa_Click() {
+    Procedura p(QStringLiteral("frmCene"), QStringLiteral("cmdStampa_Click"));
+    if (stampa()) p.korak([this] { stampa()(this); });
+}
+
 frmCene::frmCene(QWidget* roditelj) : ProzorListe(kIme, roditelj) {
     setCaption(QStringLiteral("Cene"));
     setFont(fontProzora());
@@ -90,7 +105,7 @@ frmCene::frmCene(QWidget* roditelj) : ProzorListe(kIme, roditelj) {
     Twips::postaviGeometriju(DataGrid1, 120, 360, 10815, 6855);
     // One line per article, as a price list is read.
     DataGrid1->setWordWrap(false);
-    DataGrid1->verticalHeader()->setDefaultSectionSize(DataGrid1->fontMetrics().height() + 6);
+    pratiVisinuReda(DataGrid1);
     model_ = new CeneModel(DataGrid1);
     lista_ = new ListaMreza(DataGrid1, this, model_);
     // A price cell is edited only by typing into it (the guard in eventFilter lets digits,
@@ -116,8 +131,8 @@ frmCene::frmCene(QWidget* roditelj) : ProzorListe(kIme, roditelj) {
     dugme(cmdStampa, "cmdStampa", "Štam&pa", 1200, 1095);
     dugme(cmdIzlaz, "cmdIzlaz", "&Izlaz", 3480, 1095);
     dugme(cmdExportExcel, "cmdExportExcel", "Export u Excel", 2280, 1215);
-    // Printing waits for the grid report.
-    cmdStampa->setEnabled(false);
+    cmdStampa->setEnabled(bool(stampa()));
+    connect(cmdStampa, &QPushButton::clicked, this, &frmCene::cmdStampa_Click);
     connect(cmdCenovnici, &QPushButton::clicked, this, &frmCene::cmdCenovnici_Click);
     connect(cmdIzlaz, &QPushButton::clicked, this, &frmCene::cmdIzlaz_Click);
     connect(cmdExportExcel, &QPushButton::clicked, this, &frmCene::cmdExportExcel_Click);
@@ -221,6 +236,15 @@ bool frmCene::Ucitavanje(Procedura& p) {
     return true;
 }
 
+void frmCene::ucitajRaspored() {
+    ProzorListe::ucitajRaspored();
+    // A price column is at least as wide as its heading: the list's alias is shown whole.
+    // A column the layout hides (width 0) stays hidden.
+    QHeaderView* h = DataGrid1->horizontalHeader();
+    for (int i = CeneModel::kPrvaCena; i < model_->columnCount(); ++i)
+        if (h->sectionSize(i) > 0 && h->sectionSize(i) < h->sectionSizeHint(i)) h->resizeSection(i, h->sectionSizeHint(i));
+}
+
 void frmCene::RePopCene() { lista_->osvezi(OblikGreske::Kratki); }
 
 void frmCene::osveziPosleCenovnika() {
@@ -243,8 +267,12 @@ void frmCene::cmdCenovnici_Click() {
 void frmCene::cmdExportExcel_Click() {
     Procedura p(kIme, QStringLiteral("cmdExportExcel_Click"));
     QStringList naslovi;
-    for (int i = 0; i < model_->columnCount(); ++i) naslovi << model_->headerData(i, Qt::Horizontal).toString();
-    p.korak([&] { IzvozExcel::izveziIOtvori(model_->upitKojiRadi().naredba(), QStringLiteral("Cene"), naslovi); });
+    QList<VrstaKolone> vrste;
+    for (int i = 0; i < model_->columnCount(); ++i) {
+        naslovi << model_->headerData(i, Qt::Horizontal).toString();
+        vrste << model_->vrsta(i);
+    }
+    p.korak([&] { IzvozExcel::izveziIOtvori(model_->upitKojiRadi().naredba(), QStringLiteral("Cene"), naslovi, vrste); });
 }
 
 void frmCene::cmdIzlaz_Click() { istovari(); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "common/ProzorListe.h"
 
 #include <QVector>
@@ -69,6 +71,9 @@ public:
                           const QString& sifra, const QString& naziv, QVariant* tekuca = nullptr);
 
     CeneModel* model() const { return model_; }
+    // Printing the grid as the comparative price list belongs to the report engine, which
+    // registers it; without it the print button stays disabled.
+    static void postaviStampu(std::function<void(frmCene*)> stampa);
 
     QTableView* DataGrid1;
     QPushButton *cmdCenovnici, *cmdStampa, *cmdIzlaz, *cmdExportExcel;
@@ -79,11 +84,14 @@ public:
     // The price-list register closed: the grid takes the lists as they are now, is enabled
     // again (also after a failed step) and gets the focus.
     void osveziPosleCenovnika();
+    // The stored layout, with every price column wide enough for its whole heading.
+    void ucitajRaspored() override;
 
 public slots:
     void RePopCene();
     void cmdCenovnici_Click();
     void cmdExportExcel_Click();
+    void cmdStampa_Click();
     void cmdIzlaz_Click();
     void chkFilter_Click();
     void DataGrid1_HeadClick(int kolona);

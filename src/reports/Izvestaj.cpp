@@ -17,7 +17,7 @@ Greska pogresanTip(const QString& vrednost) {
 }
 
 template <typename T>
-T* poImenu(std::vector<T>& v, const QString& ime) {
+T* poImenu(std::deque<T>& v, const QString& ime) {
     for (auto& x : v)
         if (x.ime.compare(ime, Qt::CaseInsensitive) == 0) return &x;
     return nullptr;

@@ -8,6 +8,7 @@
 #include <QVector>
 #include <functional>
 #include <optional>
+#include <deque>
 #include <vector>
 
 // The banded report engine every printout of the program is defined in. A report is a set
@@ -56,7 +57,7 @@ struct Sekcija {
     double visina = 0;
     bool vidljiva = true;
     int prelom = BezPreloma;
-    std::vector<Kontrola> kontrole;
+    std::deque<Kontrola> kontrole;  // a deque: a control or section added keeps the others in place
 
     // The control of that name, ignoring case; null when the section has none.
     Kontrola* kontrola(const QString& ime);
@@ -84,7 +85,7 @@ public:
     double sirina = 0;  // ReportWidth: the printable width
     double levaMargina = 1440, desnaMargina = 1440, gornjaMargina = 1440, donjaMargina = 1440;
     bool polozeno = false;  // landscape pages
-    std::vector<Sekcija> sekcije;  // in print order
+    std::deque<Sekcija> sekcije;  // in print order
     Podaci podaci;
 
     // The section of that name, ignoring case; null when the report has none.

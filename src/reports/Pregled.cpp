@@ -54,7 +54,11 @@ Pregled::Pregled(const QString& dizajner) : QWidget(nullptr, Qt::Window) {
     resize(900, 1000);
 }
 
-Pregled::~Pregled() { delete printer_; }
+Pregled::~Pregled() {
+    // The preview lets go of the printer it draws on before the printer goes.
+    delete prikaz_;
+    delete printer_;
+}
 
 Pregled* Pregled::otvoren(const QString& dizajner) { return otvoreni().value(dizajner).data(); }
 

@@ -1,24 +1,21 @@
 #include "reports/Pregledac.h"
 
 #include "common/Formati.h"
+#include "common/Twips.h"
 #include "data/Baza.h"
+#include "masterdata/frmCene.h"
+#include "reports/Pregled.h"
 #include "reports/PrintIni.h"
+#include "reports/StampaDokumenta.h"
 #include "reports/Strane.h"
 
 #include <QSqlField>
+#include <QTableView>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 namespace Izvestaji {
 
-namespace Predaja {
-QList<KolonaListe> Kolone;
-ZaglavljeStampe Zaglavlje;
-void resetuj() {
-    Kolone.clear();
-    Zaglavlje = ZaglavljeStampe{};
-}
-}  // namespace Predaja
 
 QList<int> skriveneKolone(const QString& v) {
     static const QMap<QString, QList<int>> k = {
@@ -108,6 +105,29 @@ Zbirovi zbiroviFiltera(const QString& v, const DeoUpita& prikazano, int n) {
     return z;
 }
 
+std::optional<DokumentReda> dokumentReda(const QString& v, const QVector<QVariant>& red) {
+    static const QMap<QString, int> poljeId = {
+        {QStringLiteral("dokmag"), 13}, {QStringLiteral("kon"), 12}, {QStringLiteral("konpl"), 13}, {QStringLiteral("kif"), 16},
+        {QStringLiteral("kuf"), 18},    {QStringLiteral("art"), 11}, {QStringLiteral("par"), 11},
+    };
+    const bool kepu = v == QLatin1String("kepu");
+    int polje = -1;
+    if (red.size() > 10) polje = poljeId.value(v, -1);
+    else if (kepu) polje = 8;
+    if (polje < 0 || polje >= red.size() || red[polje].isNull()) return std::nullopt;
+    bool ok = false;
+    const qint64 id = red[polje].toLongLong(&ok);
+    if (!ok || id <= 0) return std::nullopt;
+    if (kepu && red.size() > 7 && red[7].toDouble() != 0) return DokumentReda{id, QStringLiteral("izvod")};
+    QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT r_tip, r_rob FROM dokumenti LEFT JOIN registratori "
+                                             "ON dokumenti.d_reg = registratori.r_id WHERE d_id = ?"),
+                              {id});
+    if (!q.next()) return std::nullopt;
+    const QString vrsta = vrstaPoRegistru(q.value(0).toString(), q.value(1), kepu);
+    if (vrsta.isEmpty()) return std::nullopt;
+    return DokumentReda{id, vrsta};
+}
+
 QString nazivFirme() {
     QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT f_naziv FROM firma WHERE f_id = ?"),
                               {qint64(Promenljive::FirmaID)});
@@ -132,7 +152,58 @@ void sirinaLinije(Izvestaj& r, const char* sekcija, const char* ime, bool levo) 
     }
 }
 
+void podnozjeIPolozaj(Izvestaj& r) {
+    for (const char* ime : {"lblfakpftr1", "lblfakpftr2"})
+        if (Kontrola* k = r.kontrola(QStringLiteral("Section3"), QString::fromLatin1(ime))) k->levo = r.sirina - k->sirina;
+    r.polozeno = r.sirina > kUskaGranica;
+}
+
 }  // namespace
+
+void poSirini(Izvestaj& r, bool odLevo) {
+    sirinaLinije(r, "Section6", "Line1", odLevo);
+    sirinaLinije(r, "Section7", "Line2", odLevo);
+    sirinaLinije(r, "Section5", "Line3", odLevo);
+    podnozjeIPolozaj(r);
+}
+
+Mreza mrezaListe(ListaModel* m, const std::function<double(int)>& sirinaTwips) {
+    Mreza mr;
+    for (int k = 0; k < m->columnCount(); ++k) {
+        KolonaMreze c;
+        const VrstaKolone v = m->kolona(k).vrsta;
+        c.polje = m->polja().at(k);
+        c.sirina = sirinaTwips(k);
+        c.poravnanje = v == VrstaKolone::Broj ? Desno : Levo;
+        c.format = [v](const QVariant& x) { return Lista::tekstVrednosti(x, v); };
+        mr.kolone << c;
+    }
+    const DeoUpita upit = m->upitKojiRadi().naredba();
+    QSqlQuery q = Sql::izvrsi(upit.sql, upit.vrednosti);
+    const QSqlRecord r = q.record();
+    for (int i = 0; i < r.count(); ++i) mr.polja << r.fieldName(i);
+    while (q.next()) {
+        QVector<QVariant> red(r.count());
+        for (int i = 0; i < r.count(); ++i) red[i] = q.value(i);
+        mr.redovi << red;
+    }
+    return mr;
+}
+
+Izvestaj uporedniCenovnik(const Mreza& m, const QFont& font, const QDate& datum) {
+    Izvestaj r = DRIzvestaj();
+    StampajGrid(r, m, {}, font);
+    natpis(r, "Label1", QStringLiteral("Uporedni cenovnik "));
+    natpis(r, "Label2", QStringLiteral("Datum : ") + datum.toString(QStringLiteral("dd.MM.yyyy")));
+    poSirini(r, false);
+    return r;
+}
+
+void StampajCene(frmCene* f) {
+    QTableView* g = f->DataGrid1;
+    const Mreza m = mrezaListe(f->model(), [g](int k) { return Twips::uTwips(g->columnWidth(k), g); });
+    Pregled::prikazi(uporedniCenovnik(m, g->font(), QDate::currentDate()));
+}
 
 Izvestaj pripremiStampu(const StampaPregleda& s) {
     Promenljive::FirmaZaglavlje = nazivFirme();
@@ -171,14 +242,10 @@ Izvestaj pripremiStampu(const StampaPregleda& s) {
         for (const char* l : {"Line1", "Line4", "Line10"}) sirinaLinije(r, "Section2", l, false);
         sirinaLinije(r, "Section3", "Line2", false);
         sirinaLinije(r, "Section5", "Line3", false);
+        podnozjeIPolozaj(r);
     } else {
-        sirinaLinije(r, "Section6", "Line1", true);
-        sirinaLinije(r, "Section7", "Line2", true);
-        sirinaLinije(r, "Section5", "Line3", true);
+        poSirini(r, true);
     }
-    for (const char* ime : {"lblfakpftr1", "lblfakpftr2"})
-        if (Kontrola* k = r.kontrola(QStringLiteral("Section3"), QString::fromLatin1(ime))) k->levo = r.sirina - k->sirina;
-    r.polozeno = r.sirina > kUskaGranica;
 
     if (!s.naslov.isEmpty())
         natpis(r, "Label0", s.naslov + QStringLiteral("\r\n") +

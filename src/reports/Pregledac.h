@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Lista.h"
+#include "common/PredajaIzvestaja.h"
 #include "common/Promenljive.h"
 #include "reports/Dizajneri.h"
 #include "reports/Izvestaj.h"
@@ -12,32 +13,17 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVector>
+#include <functional>
+#include <optional>
 
 // The logic of the result viewer, without its window: what a report builder hands over
 // besides the query parts, the id columns each kind hides, the totals the filter computes
 // again, and the printout of what the viewer shows.
+class frmCene;
+
 namespace Izvestaji {
 
-// What the printout's header says, handed by the builder with its query, so printing never
-// reads another window.
-struct ZaglavljeStampe {
-    QString artikal;   // "art": the article's code and name
-    QString magacin;   // "art": the warehouse's name
-    QString partner;   // "par": name, address, city
-    QString pib;       // "par": the partner's tax number
-    QString tip;       // "sal": the partner type
-    bool period = true;  // "art", "par", "sal": a period line (the document editor's card has none)
-    QDate od, doDatuma;
-};
-
-namespace Predaja {
-// The kinds of the next result's columns, by position. Empty: the declared types of the
-// query's source columns decide (numbers, else text).
-extern QList<KolonaListe> Kolone;
-extern ZaglavljeStampe Zaglavlje;
-// Both back to empty: the viewer takes them when it loads.
-void resetuj();
-}  // namespace Predaja
 
 // The columns the viewer hides (width 14 twips) for a kind when the result has rows.
 QList<int> skriveneKolone(const QString& vrsta);
@@ -73,8 +59,32 @@ struct StampaPregleda {
     ZaglavljeStampe zaglavlje;
 };
 
+// The document behind a row of the viewer (a double click): its id from the kind's id
+// field and its print kind by its register; the KEPU book's payment lines (a payment other
+// than 0, a null counting as 0) open their bank statement. No value: nothing opens (the
+// kinds "sal", "snd", "uiart", "UI", "dp", "log", an empty id, a missing document).
+struct DokumentReda {
+    qint64 id = 0;
+    QString vrsta;
+};
+std::optional<DokumentReda> dokumentReda(const QString& vrsta, const QVector<QVariant>& red);
+
 // The firm line of printouts: f_naziv of the own firm (FirmaID); empty when there is none.
 QString nazivFirme();
+
+// A list's columns (field, width in twips, alignment and format by kind) and every row of
+// the query it now runs (its filter and order included), read to the end.
+Mreza mrezaListe(ListaModel* m, const std::function<double(int)>& sirinaTwips);
+
+// The rules of DRIzvestaj as wide as the report (left at 30 twips when odLevo), the page
+// footer's labels flush with its right edge, landscape when wider than 11000 twips.
+void poSirini(Izvestaj& r, bool odLevo);
+
+// The price grid as the comparative price list: the grid report without grouping, titled
+// "Uporedni cenovnik " with the date.
+Izvestaj uporedniCenovnik(const Mreza& m, const QFont& font, const QDate& datum);
+// The price grid's print button: every row of its query as its columns show them, in preview.
+void StampajCene(frmCene* f);
 
 // Lays the printout out: the firm line into FirmaZaglavlje, the grid printer of the kind
 // (DRKIR for "kif", DRKPR for "kuf", else DRIzvestaj), the header block of the kind, the

@@ -263,7 +263,9 @@ void crtajStranu(const Strana& s, QPainter& p) {
             p.setFont(uTwipsima(st.font));
             p.save();
             p.setClipRect(st.mesto.adjusted(-20, 0, 20, 0));
-            p.drawText(st.mesto, zastavice(st.poravnanje, true), redovi(st.tekst));
+            // Framed text keeps off its frame.
+            p.drawText(st.okvir ? st.mesto.adjusted(60, 30, -60, 0) : st.mesto, zastavice(st.poravnanje, true),
+                       redovi(st.tekst));
             p.restore();
             if (st.okvir) {
                 p.setPen(QPen(Qt::black, 10));

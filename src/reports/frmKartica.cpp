@@ -8,6 +8,7 @@
 #include "common/Twips.h"
 #include "data/Baza.h"
 #include "reports/Pregled.h"
+#include "reports/StampaDokumenta.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -87,11 +88,14 @@ frmKartica::frmKartica(QWidget* roditelj) : ProzorListe(kIme, roditelj) {
     setTabOrder(cmdIzlaz, DataGrid1);
 
     mreza_ = new ListaMreza(DataGrid1, this);
+    // The viewer's order is the builder's: a heading click sorts nothing.
+    DataGrid1->horizontalHeader()->setSectionsClickable(false);
     connect(chkFilter, &QCheckBox::toggled, this, &frmKartica::chkFilter_Click);
     connect(cmdStampa, &QPushButton::clicked, this, &frmKartica::cmdStampa_Click);
     connect(cmdExportExcel, &QPushButton::clicked, this, &frmKartica::cmdExportExcel_Click);
     connect(cmdFont, &QPushButton::clicked, this, &frmKartica::cmdFont_Click);
     connect(cmdIzlaz, &QPushButton::clicked, this, &frmKartica::cmdIzlaz_Click);
+    connect(DataGrid1, &QTableView::doubleClicked, this, &frmKartica::DataGrid1_DblClick);
     connect(DataGrid1->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { DataGrid1_ColResize(); });
     for (QWidget* w : std::initializer_list<QWidget*>{txtFilter, DataGrid1, cmdStampa, cmdExportExcel, cmdIzlaz, this})
         w->installEventFilter(this);
@@ -136,6 +140,17 @@ void frmKartica::sinhronizujSirine() {
     }
 }
 
+// The builder's statement as it was given, read in its own order: a sub-query (its parts
+// may hold their own ORDER BY), which the filter narrows by the fields' names, and a LIMIT
+// of none, so the list goes on past the rows read by their count, not by a key of its own.
+UpitListe frmKartica::kakoJeDat() const {
+    const DeoUpita osnovni = KarOsnovni.naredba();
+    UpitListe u;
+    u.select = DeoUpita(QStringLiteral("SELECT * FROM (") + osnovni.sql + QStringLiteral(")"), osnovni.vrednosti);
+    u.order = DeoUpita(QStringLiteral(" LIMIT -1"));
+    return u;
+}
+
 void frmKartica::sakrijKolone() {
     for (int k : skriveneKolone(vrsta_)) postaviSirinu(k, kSkriveno);
     const auto s = sirineKolona(vrsta_);
@@ -151,7 +166,8 @@ bool frmKartica::Ucitavanje(Procedura& p) {
     QList<KolonaListe> kolone;
     if (!p.korak([&] { kolone = vrsteKolona(KarOsnovni.naredba(), predato); })) return false;
     for (int k : kolonePoFormatu(vrsta_, int(kolone.size()))) kolone[k].vrsta = VrstaKolone::Broj;
-    mreza_->postavi(kolone, KarOsnovni);
+    for (KolonaListe& k : kolone) k.izraz.clear();
+    mreza_->postavi(kolone, kakoJeDat());
     if (!mreza_->osvezi()) return true;
     sirine_.fill(0, model()->columnCount());
     sinhronizujSirine();
@@ -278,26 +294,7 @@ StampaPregleda frmKartica::stampa() const {
     s.font = DataGrid1->font();
     s.zaglavlje = zaglavlje_;
     for (int i = 0; i < kNatpisa; ++i) s.zbirovi << Label1[i]->text();
-    ListaModel* m = model();
-    for (int k = 0; k < m->columnCount(); ++k) {
-        KolonaMreze c;
-        const KolonaListe kol = m->kolona(k);
-        c.polje = m->polja().at(k);
-        c.sirina = sirina(k);
-        c.poravnanje = kol.vrsta == VrstaKolone::Broj ? Desno : Levo;
-        const VrstaKolone v = kol.vrsta;
-        c.format = [v](const QVariant& x) { return Lista::tekstVrednosti(x, v); };
-        s.mreza.kolone << c;
-    }
-    // Every row of the query as it runs now (the filter included), read to the end.
-    QSqlQuery q = Sql::izvrsi(m->upitKojiRadi().naredba().sql, m->upitKojiRadi().naredba().vrednosti);
-    const QSqlRecord r = q.record();
-    for (int i = 0; i < r.count(); ++i) s.mreza.polja << r.fieldName(i);
-    while (q.next()) {
-        QVector<QVariant> red(r.count());
-        for (int i = 0; i < r.count(); ++i) red[i] = q.value(i);
-        s.mreza.redovi << red;
-    }
+    s.mreza = mrezaListe(model(), [this](int k) { return sirina(k); });
     return s;
 }
 
@@ -346,6 +343,17 @@ void frmKartica::cmdFont_Click() {
 }
 
 void frmKartica::cmdIzlaz_Click() { istovari(); }
+
+void frmKartica::DataGrid1_DblClick() {
+    Procedura p(kIme, QStringLiteral("DataGrid1_DblClick"));
+    const int red = DataGrid1->currentIndex().row();
+    if (red < 0 || red >= model()->rowCount()) return;
+    QVector<QVariant> vrednosti;
+    for (int k = 0; k < model()->columnCount(); ++k) vrednosti << model()->vrednost(red, k);
+    std::optional<DokumentReda> d;
+    if (!p.korak([&] { d = dokumentReda(vrsta_, vrednosti); }) || !d) return;
+    StampajDokument(d->id, d->vrsta, 0);
+}
 
 void frmKartica::resizeEvent(QResizeEvent* e) {
     ProzorListe::resizeEvent(e);

@@ -64,6 +64,7 @@ public slots:
     void cmdFont_Click();
     void cmdIzlaz_Click();
     void DataGrid1_ColResize();
+    void DataGrid1_DblClick();
 
 protected:
     bool Ucitavanje(Procedura& p) override;
@@ -77,6 +78,7 @@ private:
     void rasporediNatpise(bool zadnji);
     void sinhronizujSirine();
     void sakrijKolone();
+    UpitListe kakoJeDat() const;
     void napisFonta();
     // The layout file, read and written only where the viewer means it to be.
     template <typename F>

@@ -5,6 +5,7 @@
 #include "common/Procedura.h"
 #include "common/Promenljive.h"
 #include "common/Stabla.h"
+#include "common/frmInterval.h"
 #include "data/Baza.h"
 #include "masterdata/frmNovi.h"
 #include "stock/Kartica.h"
@@ -45,6 +46,13 @@ struct Pesak {
     Pesak() { QApplication::setOverrideCursor(Qt::WaitCursor); }
     ~Pesak() { QApplication::restoreOverrideCursor(); }
 };
+}  // namespace
+
+namespace {
+std::function<void(const frmZalihe::ZahtevKartice&)>& kartica() {
+    static std::function<void(const frmZalihe::ZahtevKartice&)> f;
+    return f;
+}
 }  // namespace
 
 frmZalihe::frmZalihe(QWidget* roditelj) : ProzorListe(kIme, roditelj) {
@@ -118,7 +126,8 @@ frmZalihe::frmZalihe(QWidget* roditelj) : ProzorListe(kIme, roditelj) {
 
     // The article card and the printed list open in the result viewer.
     const bool pregled = RegistarProzora::postojiVrsta(QStringLiteral("frmKartica"));
-    cmdPregled->setEnabled(false);
+    cmdPregled->setEnabled(bool(kartica()));
+    connect(cmdPregled, &QPushButton::clicked, this, &frmZalihe::cmdPregled_Click);
     cmdStampa->setEnabled(pregled);
     for (QPushButton* b : {cmdNovVrs, cmdIzmenaVrs, cmdBrisiVrs}) b->setEnabled(false);
 
@@ -407,6 +416,29 @@ void frmZalihe::cmdStampa_Click() {
         p.korak([&] { RegistarProzora::prikazi(QStringLiteral("frmKartica")); });
 }
 
+void frmZalihe::postaviKarticu(std::function<void(const ZahtevKartice&)> f) { kartica() = std::move(f); }
+
+void frmZalihe::cmdPregled_Click() {
+    Procedura p(kIme, QStringLiteral("cmdPregled_Click"));
+    if (!kartica()) return;
+    const int red = tekuciRed();
+    if (red < 0) {
+        DataGrid1->setFocus();
+        return;
+    }
+    ZahtevKartice z;
+    z.magacin = izabraniMagacin();
+    if (z.magacin == 0) return;
+    ListaModel* m = lista()->model();
+    z.artikal = m->vrednost(red, 0).toLongLong();
+    z.sifra = m->vrednost(red, 1).toString();
+    z.naziv = m->vrednost(red, 2).toString();
+    z.nazivMagacina = nazivMagacina();
+    P::Vrsta = QStringLiteral("art");
+    Funkcije::IzborDatuma();
+    p.korak([&] { kartica()(z); });
+}
+
 void frmZalihe::Command1_Click() {
     // The window goes first; the warehouse register opens after it.
     QTimer::singleShot(0, [] {
@@ -507,7 +539,11 @@ bool frmZalihe::eventFilter(QObject* o, QEvent* e) {
             case Qt::Key_F9: DataGrid1_KeyDown(k->key(), shift); return true;
             case Qt::Key_F5:
             case Qt::Key_Return:
-            case Qt::Key_Enter: return true;  // the article card, with the result viewer
+            case Qt::Key_Enter:
+                // The article card: Shift alone asks for the orders card.
+                P::StvarniDokumenti = !shift;
+                cmdPregled_Click();
+                return true;
             default: break;
             }
         } else if (o == TreeView1) {

@@ -4,6 +4,8 @@
 #include "masterdata/Pozivaoci.h"
 #include "stock/PregledZaliha.h"
 
+#include <functional>
+
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -38,6 +40,17 @@ public:
     bool filterUkljucen() const { return filterUkljucen_; }
     // The chosen warehouse; 0 when none is chosen.
     qint64 izabraniMagacin() const;
+    // The article card belongs to the report engine, which registers it; without it
+    // "&Kartica" stays disabled and the card keys do nothing. It is handed the current
+    // article and the chosen warehouse after the period is asked for.
+    struct ZahtevKartice {
+        qint64 artikal = 0;
+        QString sifra, naziv;
+        qint64 magacin = 0;
+        QString nazivMagacina;
+    };
+    static void postaviKarticu(std::function<void(const ZahtevKartice&)> kartica);
+
     // The printed list as the last "Štampa" prepared it.
     const PregledZaliha::Spisak& spisak() const { return spisak_; }
 
@@ -73,6 +86,10 @@ public slots:
     void cmdIzmenaVrs_Click();
     void cmdBrisiVrs_Click();
     void cmdStampa_Click();
+    // "&Kartica": the card of the current article in the chosen warehouse; the goods card
+    // or the orders card as StvarniDokumenti stands. No article: the grid gets the focus.
+    // No warehouse: no card.
+    void cmdPregled_Click();
     // The grid's commands by key: F3, F8, F9 and Esc; shift is Shift alone.
     void DataGrid1_KeyDown(int taster, bool shift);
     void Command1_Click();
