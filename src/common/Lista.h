@@ -90,8 +90,10 @@ QString tekstVrednosti(const QVariant& v, VrstaKolone vrsta);
 // The reopened statement goes on after the last row read, by the values of its sort keys
 // and the row's key (the query is ordered by the row's key after its own order, so that
 // every row has one place). Rows that another instance adds or removes meanwhile before
-// that place neither repeat a row nor skip one. A query that cannot be continued that way
-// (DISTINCT, a LIMIT of its own, an order that is not plain expressions) goes on by count.
+// that place neither repeat a row nor skip one. Each opening asks for the rows it is to
+// read (a LIMIT), so that an order no index gives is a search for those rows, not a sort
+// of every row. A query that cannot be continued that way (DISTINCT, a LIMIT of its own,
+// an order that is not plain expressions) goes on by count.
 class ListaModel : public QAbstractTableModel {
     Q_OBJECT
 public:
