@@ -428,6 +428,9 @@ TEST_F(Pregledac, ExcelTakesTheVisibleColumnsAndEveryRowOfTheCurrentQuery) {
     for (int i = 0; i < naslovi.size(); ++i) EXPECT_EQ(x.vrednosti.value(QChar('A' + i) + QStringLiteral("1")), naslovi[i]);
     EXPECT_FALSE(x.vrednosti.contains("J1"));
     EXPECT_EQ(x.vrednosti.value("B2"), QStringLiteral("UL-1 50% popust"));
+    // Dates are date cells: 1 January 2024 is day 45292 of Excel's calendar.
+    EXPECT_TRUE(x.brojevi.value("A2"));
+    EXPECT_EQ(x.vrednosti.value("A2").toDouble(), 45292);
     EXPECT_EQ(x.vrednosti.value("B4"), QStringLiteral("UL-5 O'Brien"));
     EXPECT_TRUE(x.brojevi.value("C2"));
     EXPECT_DOUBLE_EQ(x.vrednosti.value("C2").toDouble(), 10);

@@ -8,11 +8,11 @@
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QDate>
 #include <QTemporaryDir>
 #include <xlsxwriter.h>
 
 #include <algorithm>
-#include <optional>
 
 namespace IzvozExcel {
 
@@ -54,8 +54,17 @@ void upisi(const QString& putanja, const QStringList& polja, const Izvor& izvor)
     lxw_worksheet* list = workbook_add_worksheet(knjiga, "Sheet1");
     QVector<double> sirine(polja.size(), kNajuza);
     auto sirina = [&](int k, const QString& t) { sirine[k] = std::max(sirine[k], double(t.size()) + 2); };
+    lxw_format* datum = workbook_add_format(knjiga);
+    format_set_num_format(datum, "dd.mm.yyyy");
     auto pisi = [&](lxw_row_t r, int k, const QVariant& v) -> lxw_error {
         if (v.isNull() || !v.isValid()) return LXW_NO_ERROR;
+        if (v.typeId() == QMetaType::QDate) {
+            const QDate d = v.toDate();
+            if (!d.isValid()) return LXW_NO_ERROR;
+            lxw_datetime dt = {d.year(), d.month(), d.day(), 0, 0, 0};
+            sirina(k, QStringLiteral("00.00.0000"));
+            return worksheet_write_datetime(list, r, lxw_col_t(k), &dt, datum);
+        }
         if (jeBroj(v)) {
             const double d = v.toDouble();
             sirina(k, QString::number(d, 'g', 15));
@@ -89,45 +98,30 @@ void upisi(const QString& putanja, const QStringList& polja, const Izvor& izvor)
     }
 }
 
-namespace {
-QString izUpitaKolone(const DeoUpita& upit, const QString& ime, const QStringList& naslovi,
-                      const std::optional<QList<int>>& kolone) {
-    Baza::proveriOtvorenu();
+QString privremenaPutanja(const QString& ime) {
     // A folder of its own that only this user reads, kept for the program that opens it.
     QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/ravo-XXXXXX"));
     if (!folder.isValid())
         throw GreskaIzuzetak(BrojGreske::Neodredjena, QStringLiteral("Privremeni folder nije napravljen."));
     folder.setAutoRemove(false);
-    const QString putanja = folder.filePath(ime + QStringLiteral(".xlsx"));
+    return folder.filePath(ime + QStringLiteral(".xlsx"));
+}
 
+QString izUpita(const DeoUpita& upit, const QString& ime, const QStringList& naslovi) {
+    Baza::proveriOtvorenu();
+    const QString putanja = privremenaPutanja(ime);
     QSqlQuery q = Sql::izvrsi(upit.sql, upit.vrednosti);
     const QSqlRecord zapis = q.record();
-    QList<int> izbor;
-    if (!kolone) {
-        const int n = naslovi.isEmpty() ? zapis.count() : std::min(int(naslovi.size()), zapis.count());
-        for (int i = 0; i < n; ++i) izbor << i;
-    } else {
-        for (int i : *kolone)
-            if (i >= 0 && i < zapis.count() && (naslovi.isEmpty() || izbor.size() < naslovi.size())) izbor << i;
-    }
+    const int n = naslovi.isEmpty() ? zapis.count() : std::min(int(naslovi.size()), zapis.count());
     QStringList polja;
-    for (int j = 0; j < izbor.size(); ++j) polja << (naslovi.isEmpty() ? zapis.fieldName(izbor[j]) : naslovi.at(j));
+    for (int i = 0; i < n; ++i) polja << (naslovi.isEmpty() ? zapis.fieldName(i) : naslovi.at(i));
     upisi(putanja, polja, [&](QVector<QVariant>& red) {
         if (!q.next()) return false;
-        red.resize(izbor.size());
-        for (int j = 0; j < izbor.size(); ++j) red[j] = q.value(izbor[j]);
+        red.resize(n);
+        for (int i = 0; i < n; ++i) red[i] = q.value(i);
         return true;
     });
     return putanja;
-}
-}  // namespace
-
-QString izUpita(const DeoUpita& upit, const QString& ime, const QStringList& naslovi) {
-    return izUpitaKolone(upit, ime, naslovi, std::nullopt);
-}
-
-QString izUpita(const DeoUpita& upit, const QString& ime, const QStringList& naslovi, const QList<int>& kolone) {
-    return izUpitaKolone(upit, ime, naslovi, kolone);
 }
 
 QString izveziIOtvori(const DeoUpita& upit, const QString& ime, const QStringList& naslovi) {

@@ -18,8 +18,12 @@ namespace IzvozExcel {
 // Hands the next row, or false when there is none.
 using Izvor = std::function<bool(QVector<QVariant>& red)>;
 
+// A value of the type QDate becomes a date cell (dd.mm.yyyy).
 // Writes the workbook to the path. Throws GreskaIzuzetak when it cannot be written.
 void upisi(const QString& putanja, const QStringList& polja, const Izvor& izvor);
+
+// <ime>.xlsx in a new temporary folder that only this user reads.
+QString privremenaPutanja(const QString& ime);
 
 // Runs the statement on the program's connection (a copy of the rows a list shows, so the
 // list keeps its own rows and current row) and writes it into <ime>.xlsx in a new private
@@ -27,8 +31,6 @@ void upisi(const QString& putanja, const QStringList& polja, const Izvor& izvor)
 // names (a list's stored headings); without, every field under the query's names.
 // Returns the path.
 QString izUpita(const DeoUpita& upit, const QString& ime, const QStringList& naslovi = {});
-// The same with only the fields at the given positions, in that order, under the headings.
-QString izUpita(const DeoUpita& upit, const QString& ime, const QStringList& naslovi, const QList<int>& kolone);
 
 // izUpita, then opens the workbook through the dialog interface (which names the file
 // when no program takes it). Returns the path.

@@ -316,7 +316,23 @@ QString frmKartica::izveziExcel() const {
         const QString ime = m->polja().at(k);
         naslovi << (m->kolona(k).vrsta == VrstaKolone::Memo ? ime.left(3) : ime);
     }
-    return IzvozExcel::izUpita(upit, QStringLiteral("Kartica"), naslovi, kolone);
+    // Every row of the query as it runs now; dates as date cells.
+    const QString put = IzvozExcel::privremenaPutanja(QStringLiteral("Kartica"));
+    QSqlQuery q = Sql::izvrsi(upit.sql, upit.vrednosti);
+    IzvozExcel::upisi(put, naslovi, [&](QVector<QVariant>& red) {
+        if (!q.next()) return false;
+        red.clear();
+        for (int k : kolone) {
+            QVariant v = q.value(k);
+            if (m->kolona(k).vrsta == VrstaKolone::Datum && !v.isNull()) {
+                const QDate d = QDate::fromString(v.toString().left(10), Qt::ISODate);
+                if (d.isValid()) v = d;
+            }
+            red << v;
+        }
+        return true;
+    });
+    return put;
 }
 
 void frmKartica::cmdExportExcel_Click() {
