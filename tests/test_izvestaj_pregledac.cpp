@@ -491,3 +491,30 @@ TEST_F(Pregledac, KeysMoveTheFocusSwitchTheFilterAndClose) {
     QApplication::processEvents();
     EXPECT_FALSE(RegistarProzora::jeUcitan(QStringLiteral("frmKartica")));
 }
+
+// Stock on a date: its twelve-column view gets the stock table's sums under columns 9 to 11
+// (purchase value, selling value, VAT), the same before and after filtering, 9 and 10 bold.
+TEST_F(Pregledac, StockOnADateSumsTheWholeStockTable) {
+    P::ProcesID = 77;
+    Sql::izvrsi(QStringLiteral("CREATE TABLE tmpsnd77 (t_art INTEGER, t_stanje REAL, t_nc REAL, t_pc REAL)"));
+    Sql::izvrsi(QStringLiteral("INSERT INTO artikli (a_id, a_sif, a_naziv, a_por) VALUES (1, '01', 'Kafa', 20), (2, '02', 'Čaj', 10)"));
+    Sql::izvrsi(QStringLiteral("INSERT INTO tmpsnd77 VALUES (1, 2, 100, 150), (2, 4, 10, 20), (3, NULL, 5, 5)"));
+    Sql::izvrsi(siroka(12));
+    Sql::izvrsi(QStringLiteral("INSERT INTO sir12 (c0, c1, c3) VALUES (1, 'Kafa', 'a'), (2, 'Čaj', 'b')"));
+    frmKartica* f = otvori(QStringLiteral("SELECT * FROM sir12"), QStringLiteral("snd"));
+    for (const char* tekst : {"kafa", "čaj"}) {
+        SCOPED_TRACE(tekst);
+        filtriraj(f, QString::fromUtf8(tekst));
+        EXPECT_EQ(f->model()->rowCount(), 1);
+        // 2 × 100 + 4 × 10 = 240; 2 × 150 + 4 × 20 = 380; 300 × 20% + 80 × 10% = 68.
+        EXPECT_EQ(f->Label1[9]->text(), QStringLiteral("240,00"));
+        EXPECT_EQ(f->Label1[10]->text(), QStringLiteral("380,00"));
+        EXPECT_EQ(f->Label1[11]->text(), QStringLiteral("68,00"));
+        EXPECT_TRUE(f->Label1[9]->font().bold());
+        EXPECT_TRUE(f->Label1[10]->font().bold());
+        EXPECT_FALSE(f->Label1[11]->font().bold());
+        EXPECT_EQ(f->model()->kolona(4).vrsta, VrstaKolone::Broj);  // amounts from column 4 on
+        f->chkFilter->setChecked(false);
+    }
+    EXPECT_TRUE(dijalozi.prikazano.isEmpty());
+}
