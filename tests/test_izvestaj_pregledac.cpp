@@ -518,3 +518,31 @@ TEST_F(Pregledac, StockOnADateSumsTheWholeStockTable) {
     }
     EXPECT_TRUE(dijalozi.prikazano.isEmpty());
 }
+
+// The monthly crosstab ("UI", any case) takes its widths from the layout file alone, a
+// hidden column staying hidden; the file is not read at load for other kinds.
+TEST_F(Pregledac, TheCrosstabTakesItsWidthsFromTheLayoutFile) {
+    Sql::izvrsi(siroka(5));
+    Sql::izvrsi(QStringLiteral("INSERT INTO sir5 (c0, c1) VALUES (1, 'a')"));
+    QDir().mkpath(putanja(QStringLiteral("settings")));
+    struct Slucaj {
+        const char* vrsta;
+        bool izFajla;
+    } slucajevi[] = {{"UI", true}, {"ui", true}, {"sal", false}};
+    for (const Slucaj& c : slucajevi) {
+        SCOPED_TRACE(c.vrsta);
+        // The viewer writes its layout when it unloads: the file is written after that.
+        RegistarProzora::istovari(QStringLiteral("frmKartica"));
+        pisiFajl(QStringLiteral("settings/frmKartica.ini"), "(frmkartica)\r\n 9000\r\n 6000\r\n(datagrid1)\r\n0=14\r\n"
+                                                            "1=2000\r\n2=900\r\n3=3000\r\n4=1500\r\n");
+        frmKartica* f = otvori(QStringLiteral("SELECT * FROM sir5"), QString::fromLatin1(c.vrsta));
+        if (c.izFajla) {
+            EXPECT_EQ(f->sirina(0), 14);
+            EXPECT_NEAR(f->sirina(1), 2000, 15);
+            EXPECT_NEAR(f->sirina(3), 3000, 15);
+        } else {
+            EXPECT_EQ(f->sirina(0), 14);  // the kind's hidden id
+            EXPECT_GT(std::abs(f->sirina(3) - 3000), 15);  // fitted, not read from the file
+        }
+    }
+}

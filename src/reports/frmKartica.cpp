@@ -136,7 +136,9 @@ void frmKartica::sinhronizujSirine() {
         const int px = DataGrid1->columnWidth(k);
         const int bilo = sirine_[k] < kNajuza ? 0 : Twips::uPiksele(sirine_[k], DataGrid1);
         if (px == bilo && sirine_[k] > 0) continue;
-        sirine_[k] = px == 0 ? kSkriveno : Twips::uTwips(px, DataGrid1);
+        // A column of a pixel or none (a hidden one as a layout file gives it back) is hidden.
+        const double tw = Twips::uTwips(px, DataGrid1);
+        sirine_[k] = tw <= kNajuza ? kSkriveno : tw;
     }
 }
 
