@@ -956,7 +956,7 @@ TEST_F(DokumentProzor, F5CardOpensInTheResultViewer) {
     EXPECT_EQ(k->vrsta(), QStringLiteral("art"));
     EXPECT_TRUE(P::Naslov.startsWith(QStringLiteral("Kartica artikla ")));
     EXPECT_EQ(k->model()->kolona(1).vrsta, VrstaKolone::Datum);
-    EXPECT_EQ(k->sirina(0), k->model()->rowCount() > 0 ? 14 : k->sirina(0));
+    if (k->model()->rowCount() > 0) EXPECT_EQ(k->sirina(0), 14);
     const Izvestaji::StampaPregleda s = k->stampa();
     EXPECT_FALSE(s.zaglavlje.period);
     EXPECT_FALSE(s.zaglavlje.magacin.isEmpty());

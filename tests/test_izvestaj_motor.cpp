@@ -367,3 +367,19 @@ TEST_F(Motor, OnePreviewPerDesignerRefilledByTheNextPrint) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(Pregled::otvoren(QStringLiteral("DRProba")));
 }
+
+// The preview's PDF button writes the file the user names; a file that cannot be written
+// is named in a message.
+TEST_F(Motor, ThePreviewWritesAPdfWhereTheUserSays) {
+    pripremi(false);
+    Pregled* p = Pregled::prikazi(probni(60));
+    const QString put = putanja(QStringLiteral("kartica.pdf"));
+    dijalozi.fajlovi = {put, putanja(QStringLiteral("nema/x.pdf"))};
+    p->pdf();
+    EXPECT_TRUE(QFile(put).size() > 0);
+    EXPECT_TRUE(dijalozi.prikazano.isEmpty());
+    p->pdf();
+    ASSERT_EQ(dijalozi.prikazano.size(), 1);
+    EXPECT_TRUE(dijalozi.prikazano[0].tekst.contains(QStringLiteral("nema/x.pdf")));
+    delete p;
+}

@@ -428,6 +428,9 @@ TEST_F(Pregledac, ExcelTakesTheVisibleColumnsAndEveryRowOfTheCurrentQuery) {
     for (int i = 0; i < naslovi.size(); ++i) EXPECT_EQ(x.vrednosti.value(QChar('A' + i) + QStringLiteral("1")), naslovi[i]);
     EXPECT_FALSE(x.vrednosti.contains("J1"));
     EXPECT_EQ(x.vrednosti.value("B2"), QStringLiteral("UL-1 50% popust"));
+    // Dates are date cells: 1 January 2024 is day 45292 of Excel's calendar.
+    EXPECT_TRUE(x.brojevi.value("A2"));
+    EXPECT_EQ(x.vrednosti.value("A2").toDouble(), 45292);
     EXPECT_EQ(x.vrednosti.value("B4"), QStringLiteral("UL-5 O'Brien"));
     EXPECT_TRUE(x.brojevi.value("C2"));
     EXPECT_DOUBLE_EQ(x.vrednosti.value("C2").toDouble(), 10);
@@ -487,4 +490,59 @@ TEST_F(Pregledac, KeysMoveTheFocusSwitchTheFilterAndClose) {
     taster(f->cmdStampa, Qt::Key_Escape);
     QApplication::processEvents();
     EXPECT_FALSE(RegistarProzora::jeUcitan(QStringLiteral("frmKartica")));
+}
+
+// Stock on a date: its twelve-column view gets the stock table's sums under columns 9 to 11
+// (purchase value, selling value, VAT), the same before and after filtering, 9 and 10 bold.
+TEST_F(Pregledac, StockOnADateSumsTheWholeStockTable) {
+    P::ProcesID = 77;
+    Sql::izvrsi(QStringLiteral("CREATE TABLE tmpsnd77 (t_art INTEGER, t_stanje REAL, t_nc REAL, t_pc REAL)"));
+    Sql::izvrsi(QStringLiteral("INSERT INTO artikli (a_id, a_sif, a_naziv, a_por) VALUES (1, '01', 'Kafa', 20), (2, '02', 'Čaj', 10)"));
+    Sql::izvrsi(QStringLiteral("INSERT INTO tmpsnd77 VALUES (1, 2, 100, 150), (2, 4, 10, 20), (3, NULL, 5, 5)"));
+    Sql::izvrsi(siroka(12));
+    Sql::izvrsi(QStringLiteral("INSERT INTO sir12 (c0, c1, c3) VALUES (1, 'Kafa', 'a'), (2, 'Čaj', 'b')"));
+    frmKartica* f = otvori(QStringLiteral("SELECT * FROM sir12"), QStringLiteral("snd"));
+    for (const char* tekst : {"kafa", "čaj"}) {
+        SCOPED_TRACE(tekst);
+        filtriraj(f, QString::fromUtf8(tekst));
+        EXPECT_EQ(f->model()->rowCount(), 1);
+        // 2 × 100 + 4 × 10 = 240; 2 × 150 + 4 × 20 = 380; 300 × 20% + 80 × 10% = 68.
+        EXPECT_EQ(f->Label1[9]->text(), QStringLiteral("240,00"));
+        EXPECT_EQ(f->Label1[10]->text(), QStringLiteral("380,00"));
+        EXPECT_EQ(f->Label1[11]->text(), QStringLiteral("68,00"));
+        EXPECT_TRUE(f->Label1[9]->font().bold());
+        EXPECT_TRUE(f->Label1[10]->font().bold());
+        EXPECT_FALSE(f->Label1[11]->font().bold());
+        EXPECT_EQ(f->model()->kolona(4).vrsta, VrstaKolone::Broj);  // amounts from column 4 on
+        f->chkFilter->setChecked(false);
+    }
+    EXPECT_TRUE(dijalozi.prikazano.isEmpty());
+}
+
+// The monthly crosstab ("UI", any case) takes its widths from the layout file alone, a
+// hidden column staying hidden; the file is not read at load for other kinds.
+TEST_F(Pregledac, TheCrosstabTakesItsWidthsFromTheLayoutFile) {
+    Sql::izvrsi(siroka(5));
+    Sql::izvrsi(QStringLiteral("INSERT INTO sir5 (c0, c1) VALUES (1, 'a')"));
+    QDir().mkpath(putanja(QStringLiteral("settings")));
+    struct Slucaj {
+        const char* vrsta;
+        bool izFajla;
+    } slucajevi[] = {{"UI", true}, {"ui", true}, {"sal", false}};
+    for (const Slucaj& c : slucajevi) {
+        SCOPED_TRACE(c.vrsta);
+        // The viewer writes its layout when it unloads: the file is written after that.
+        RegistarProzora::istovari(QStringLiteral("frmKartica"));
+        pisiFajl(QStringLiteral("settings/frmKartica.ini"), "(frmkartica)\r\n 9000\r\n 6000\r\n(datagrid1)\r\n0=14\r\n"
+                                                            "1=2000\r\n2=900\r\n3=3000\r\n4=1500\r\n");
+        frmKartica* f = otvori(QStringLiteral("SELECT * FROM sir5"), QString::fromLatin1(c.vrsta));
+        if (c.izFajla) {
+            EXPECT_EQ(f->sirina(0), 14);
+            EXPECT_NEAR(f->sirina(1), 2000, 15);
+            EXPECT_NEAR(f->sirina(3), 3000, 15);
+        } else {
+            EXPECT_EQ(f->sirina(0), 14);  // the kind's hidden id
+            EXPECT_GT(std::abs(f->sirina(3) - 3000), 15);  // fitted, not read from the file
+        }
+    }
 }

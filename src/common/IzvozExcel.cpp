@@ -144,9 +144,9 @@ QStringList& privremeni() {
     return l;
 }
 
-QString izUpitaKolone(const DeoUpita& upit, const QString& ime, const QStringList& naslovi,
-                      const std::optional<QList<int>>& kolone, const QList<VrstaKolone>& vrste) {
-    Baza::proveriOtvorenu();
+}  // namespace
+
+QString privremenaPutanja(const QString& ime) {
     // A folder of its own that only this user reads, kept for the program that opens it
     // until this program ends.
     QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/ravo-XXXXXX"));
@@ -154,7 +154,14 @@ QString izUpitaKolone(const DeoUpita& upit, const QString& ime, const QStringLis
         throw GreskaIzuzetak(BrojGreske::Neodredjena, QStringLiteral("Privremeni folder nije napravljen."));
     folder.setAutoRemove(false);
     privremeni() << folder.path();
-    const QString putanja = folder.filePath(ime + QStringLiteral(".xlsx"));
+    return folder.filePath(ime + QStringLiteral(".xlsx"));
+}
+
+namespace {
+QString izUpitaKolone(const DeoUpita& upit, const QString& ime, const QStringList& naslovi,
+                      const std::optional<QList<int>>& kolone, const QList<VrstaKolone>& vrste) {
+    Baza::proveriOtvorenu();
+    const QString putanja = privremenaPutanja(ime);
 
     QSqlQuery q = Sql::izvrsi(upit.sql, upit.vrednosti);
     const QSqlRecord zapis = q.record();

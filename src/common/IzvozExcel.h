@@ -27,6 +27,10 @@ using Izvor = std::function<bool(QVector<QVariant>& red)>;
 // when it cannot be written.
 void upisi(const QString& putanja, const QStringList& polja, const Izvor& izvor, const QList<VrstaKolone>& vrste = {});
 
+// <ime>.xlsx in a new temporary folder that only this user reads, removed when the
+// program ends.
+QString privremenaPutanja(const QString& ime);
+
 // Runs the statement on the program's connection (a copy of the rows a list shows, so the
 // list keeps its own rows and current row) and writes it into <ime>.xlsx in a new private
 // temporary folder. With headings, only as many fields as there are headings, under those

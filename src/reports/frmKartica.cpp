@@ -136,7 +136,9 @@ void frmKartica::sinhronizujSirine() {
         const int px = DataGrid1->columnWidth(k);
         const int bilo = sirine_[k] < kNajuza ? 0 : Twips::uPiksele(sirine_[k], DataGrid1);
         if (px == bilo && sirine_[k] > 0) continue;
-        sirine_[k] = px == 0 ? kSkriveno : Twips::uTwips(px, DataGrid1);
+        // A column of a pixel or none (a hidden one as a layout file gives it back) is hidden.
+        const double tw = Twips::uTwips(px, DataGrid1);
+        sirine_[k] = tw <= kNajuza ? kSkriveno : tw;
     }
 }
 
@@ -316,7 +318,23 @@ QString frmKartica::izveziExcel() const {
         const QString ime = m->polja().at(k);
         naslovi << (m->kolona(k).vrsta == VrstaKolone::Memo ? ime.left(3) : ime);
     }
-    return IzvozExcel::izUpita(upit, QStringLiteral("Kartica"), naslovi, kolone);
+    // Every row of the query as it runs now; dates as date cells.
+    const QString put = IzvozExcel::privremenaPutanja(QStringLiteral("Kartica"));
+    QSqlQuery q = Sql::izvrsi(upit.sql, upit.vrednosti);
+    IzvozExcel::upisi(put, naslovi, [&](QVector<QVariant>& red) {
+        if (!q.next()) return false;
+        red.clear();
+        for (int k : kolone) {
+            QVariant v = q.value(k);
+            if (m->kolona(k).vrsta == VrstaKolone::Datum && !v.isNull()) {
+                const QDate d = QDate::fromString(v.toString().left(10), Qt::ISODate);
+                if (d.isValid()) v = d;
+            }
+            red << v;
+        }
+        return true;
+    });
+    return put;
 }
 
 void frmKartica::cmdExportExcel_Click() {
