@@ -303,6 +303,7 @@ TEST_F(DokumentProzor, EditingLocksConversionsAndNetValue) {
     EXPECT_EQ(t(art[3], "t_rab"), 5.0);
     EXPECT_EQ(t(m->artikal(2), "t_rab"), 0.0);
     // A cell still being edited when a bulk change comes is stored first.
+    mdi->show();
     f->DataGrid1->setCurrentIndex(m->index(3, 5));
     f->DataGrid1->edit(m->index(3, 5));
     auto* ed = f->DataGrid1->viewport()->findChild<QLineEdit*>();

@@ -1,6 +1,7 @@
 #include "documents/frmDokument.h"
 
 #include "common/DelegatCelije.h"
+#include "common/DelegatCelije.h"
 #include "common/Dijalozi.h"
 #include "common/Formati.h"
 #include "common/Kolone.h"
@@ -250,7 +251,7 @@ qint64 frmDokument::magacinStavki() const {
 }
 
 bool frmDokument::sacuvajRed(Procedura& p) {
-    // An open cell editor hands its text over first.
+    // An open cell editor hands its text over first, now (not after the bulk change).
     DelegatCelije::predajOdmah(DataGrid1);
     return p.upis([&] { model1_->sacuvaj(); });
 }
