@@ -82,8 +82,8 @@ void frmDokument::napraviKontrole() {
         return l;
     };
     auto dugme = [](const char* ime, const QString& tekst, QWidget* r) {
-        auto* b = new QPushButton(tekst, r);
-        b->setObjectName(QString::fromLatin1(ime));
+        QPushButton* b = ProzorListe::dugme(QString::fromLatin1(ime), tekst);
+        b->setParent(r);
         return b;
     };
     auto lista = [](const char* ime, QWidget* r) {
@@ -1103,6 +1103,12 @@ void frmDokument::resizeEvent(QResizeEvent* e) {
 }
 
 bool frmDokument::eventFilter(QObject* o, QEvent* e) {
+    // The filter box: Enter turns the filter on or off, F3 goes back to the grid.
+    if (kutijaFiltera(o, e, txtFilter, DataGrid1, [this] {
+            chkFilter->setChecked(!chkFilter->isChecked());
+            chkFilter_Click();
+        }))
+        return true;
     // Which grid opens the pop-up (F12 or a mouse button).
     if (e->type() == QEvent::KeyPress || e->type() == QEvent::MouseButtonPress) {
         if (o == DataGrid2 || o == DataGrid2->viewport()) meniTroskova_ = true;
@@ -1137,15 +1143,6 @@ bool frmDokument::eventFilter(QObject* o, QEvent* e) {
         }
         if (o == DTPicker2 && enter) {
             ComboMag->setFocus();
-            return true;
-        }
-        if (o == txtFilter && enter) {
-            chkFilter->setChecked(!chkFilter->isChecked());
-            chkFilter_Click();
-            return true;
-        }
-        if (o == txtFilter && k->key() == Qt::Key_F3) {
-            DataGrid1->setFocus();
             return true;
         }
         for (int i = 0; i < 6; ++i)
