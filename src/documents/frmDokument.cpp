@@ -41,11 +41,7 @@ namespace {
 const QString kIme = QStringLiteral("frmDokument");
 std::optional<qint64> g_predat;
 
-QString tekstBroja(double v) {
-    QLocale l = Funkcije::SrpskiLokal();
-    l.setNumberOptions(QLocale::OmitGroupSeparator);
-    return l.toString(v, 'g', 15);
-}
+QString tekstBroja(double v) { return Funkcije::BrojZaUnos(v); }
 }  // namespace
 
 void PadajucaLista::showPopup() {
