@@ -12,6 +12,7 @@
 #include "documents/frmDokument.h"
 #include "documents/frmRegistratori.h"
 #include "masterdata/frmNovi.h"
+#include "reports/frmKartica.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -1007,4 +1008,32 @@ TEST_F(DokumentProzor, PlusCreatesAPartnerAndSelectsItById) {
     EXPECT_EQ(f->stanje().partnerId, id);
     EXPECT_EQ(f->ComboPar->currentIndex(), f->ComboPar->findData(QVariant::fromValue(id)));
     EXPECT_EQ(f->stanje().mod, QStringLiteral("chg"));  // the document's own mode is kept
+}
+
+TEST_F(DokumentProzor, F5ShowsTheCardInTheResultViewer) {
+    frmKartica::registruj();
+    const qint64 d = dokument(rUlaz, QStringLiteral("1"));
+    ulaz(d, art[0], 1, 10, 100);
+    const qint64 i = dokument(rIzlaz, QStringLiteral("2"), QStringLiteral("2024-03-02"));
+    izlaz(i, art[0], 1, 4, 100, 150);
+    frmDokument* f = otvori(rIzlaz, "new");
+    f->DataGrid1->setCurrentIndex(f->modelStavki()->index(0, 1));
+    kuca(f->DataGrid1, Qt::Key_F5);
+    QApplication::processEvents();
+    auto* k = qobject_cast<frmKartica*>(RegistarProzora::nadji(QStringLiteral("frmKartica")));
+    ASSERT_TRUE(k);
+    EXPECT_EQ(k->Caption(), QStringLiteral("Kartica artikla AB1 NAZIV AB1"));
+    EXPECT_EQ(k->model()->rowCount(), 2);
+    EXPECT_EQ(k->Label1[3]->text(), QStringLiteral("10,00"));
+    EXPECT_EQ(k->Label1[4]->text(), QStringLiteral("4,00"));
+    EXPECT_EQ(k->Label1[5]->text(), QStringLiteral("6,00"));
+    EXPECT_TRUE(k->Label1[5]->font().bold());
+    // An article without movements: an empty card, no totals.
+    f->DataGrid1->setCurrentIndex(f->modelStavki()->index(1, 1));
+    kuca(f->DataGrid1, Qt::Key_F5);
+    QApplication::processEvents();
+    k = qobject_cast<frmKartica*>(RegistarProzora::nadji(QStringLiteral("frmKartica")));
+    ASSERT_TRUE(k);
+    EXPECT_EQ(k->model()->rowCount(), 0);
+    EXPECT_EQ(k->Label1[5]->text(), QString());
 }

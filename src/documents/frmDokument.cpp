@@ -901,8 +901,28 @@ void frmDokument::kartica() {
     P::KarSmer = DeoUpita();
     P::Naslov = QStringLiteral("Kartica artikla ") + model1_->vrednost(i.row(), 1).toString().toUpper() + QLatin1Char(' ') +
                 model1_->vrednost(i.row(), 2).toString().toUpper();
-    // The result viewer shows the card once it is part of the program.
-    if (RegistarProzora::postojiVrsta(QStringLiteral("frmKartica"))) p.korak([&] { RegistarProzora::prikazi(QStringLiteral("frmKartica")); });
+    // The result viewer shows the card (when it is part of the program): loaded anew with
+    // the card's query, its caption and the totals under ULAZ, IZLAZ, STANJE (bold), NAB_VRED
+    // and PRO_VRED; an empty card shows no totals.
+    const QString viewer = QStringLiteral("frmKartica");
+    if (!RegistarProzora::postojiVrsta(viewer)) return;
+    if (!p.korak([&] { RegistarProzora::istovari(viewer); })) return;
+    Prozor* w = nullptr;
+    if (!p.korak([&] { w = RegistarProzora::ucitaj(viewer); }) || !w) return;
+    w->setCaption(P::Naslov);
+    if (k.redova > 0) {
+        const std::pair<int, double> zbirovi[] = {{3, k.ulaz}, {4, k.izlaz}, {5, k.stanje}, {8, k.nabavna}, {9, k.prodajna}};
+        for (const auto& [i, v] : zbirovi)
+            if (auto* l = w->findChild<QLabel*>(QStringLiteral("Label1_%1").arg(i))) {
+                l->setText(Funkcije::FormatBroja(v));
+                if (i == 5) {
+                    QFont f = l->font();
+                    f.setBold(true);
+                    l->setFont(f);
+                }
+            }
+    }
+    RegistarProzora::aktiviraj(w);
 }
 
 void frmDokument::pripremiMeni(QMenu* meni) {
