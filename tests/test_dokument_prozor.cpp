@@ -462,6 +462,20 @@ TEST_F(DokumentProzor, HeaderHandlers) {
     EXPECT_FALSE(f->chkDevCene->isChecked());
     EXPECT_FALSE(f->stanje().devizneCene);
     EXPECT_NEAR(t(art[0], "t_pc"), 150, 1e-9);
+    // With foreign prices on, a currency chosen over a rate of 0 converts nothing.
+    f->Text1[2]->setText(QStringLiteral("2"));
+    f->chkDevCene->setChecked(true);
+    f->chkDevCene_Click();
+    EXPECT_NEAR(t(art[0], "t_pc"), 75, 1e-9);
+    f->Text1[2]->setText(QStringLiteral("0"));
+    f->cbValuta_Click();
+    EXPECT_EQ(dijalozi.tekstovi().last(), QStringLiteral("Kurs mora biti broj veći od nule. Cene nisu preračunate."));
+    EXPECT_NEAR(t(art[0], "t_pc"), 75, 1e-9);
+    EXPECT_EQ(f->Text1[2]->text(), QStringLiteral("0"));
+    f->Text1[2]->setText(QStringLiteral("2"));
+    f->chkDevCene->setChecked(false);
+    f->chkDevCene_Click();
+    EXPECT_NEAR(t(art[0], "t_pc"), 150, 1e-9);
 
     // VAT type: the rates; the cost lines' list follows.
     f->cbTipPDV->setCurrentIndex(f->cbTipPDV->findData(QVariant::fromValue(qint64(6))));
@@ -636,6 +650,15 @@ TEST_F(DokumentProzor, WorkOrder) {
     f->DTPicker1->setDate(QDate(2024, 3, 2));
     EXPECT_EQ(f->stanje().sastavnicaId, sas);
     EXPECT_EQ(f->ComboMag->count(), 1);
+    f->cmdOdustani->click();
+    QApplication::processEvents();
+
+    // A new order proposes the product of the order last opened for a change.
+    Sql::izvrsi(QStringLiteral("INSERT INTO sastavnice (s_sif, s_opis, s_kol, s_proiz) VALUES ('S0', 'Drugi', 1, ?)"), {art[0]});
+    f = otvori(rn, "new", 0, "pro");
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->stanje().proizvodId, art[3]);
+    EXPECT_EQ(f->cbValuta->count(), 2);
     f->cmdOdustani->click();
     QApplication::processEvents();
 
