@@ -14,6 +14,7 @@
 #include "reports/Pregledac.h"
 #include "reports/frmKartica.h"
 #include "masterdata/frmNovi.h"
+#include "reports/frmKartica.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -305,6 +306,7 @@ TEST_F(DokumentProzor, EditingLocksConversionsAndNetValue) {
     EXPECT_EQ(t(art[3], "t_rab"), 5.0);
     EXPECT_EQ(t(m->artikal(2), "t_rab"), 0.0);
     // A cell still being edited when a bulk change comes is stored first.
+    mdi->show();
     f->DataGrid1->setCurrentIndex(m->index(3, 5));
     f->DataGrid1->edit(m->index(3, 5));
     auto* ed = f->DataGrid1->viewport()->findChild<QLineEdit*>();
@@ -461,6 +463,20 @@ TEST_F(DokumentProzor, HeaderHandlers) {
     f->chkDevCene_Click();
     EXPECT_FALSE(f->chkDevCene->isChecked());
     EXPECT_FALSE(f->stanje().devizneCene);
+    EXPECT_NEAR(t(art[0], "t_pc"), 150, 1e-9);
+    // With foreign prices on, a currency chosen over a rate of 0 converts nothing.
+    f->Text1[2]->setText(QStringLiteral("2"));
+    f->chkDevCene->setChecked(true);
+    f->chkDevCene_Click();
+    EXPECT_NEAR(t(art[0], "t_pc"), 75, 1e-9);
+    f->Text1[2]->setText(QStringLiteral("0"));
+    f->cbValuta_Click();
+    EXPECT_EQ(dijalozi.tekstovi().last(), QStringLiteral("Kurs mora biti broj veći od nule. Cene nisu preračunate."));
+    EXPECT_NEAR(t(art[0], "t_pc"), 75, 1e-9);
+    EXPECT_EQ(f->Text1[2]->text(), QStringLiteral("0"));
+    f->Text1[2]->setText(QStringLiteral("2"));
+    f->chkDevCene->setChecked(false);
+    f->chkDevCene_Click();
     EXPECT_NEAR(t(art[0], "t_pc"), 150, 1e-9);
 
     // VAT type: the rates; the cost lines' list follows.
@@ -636,6 +652,15 @@ TEST_F(DokumentProzor, WorkOrder) {
     f->DTPicker1->setDate(QDate(2024, 3, 2));
     EXPECT_EQ(f->stanje().sastavnicaId, sas);
     EXPECT_EQ(f->ComboMag->count(), 1);
+    f->cmdOdustani->click();
+    QApplication::processEvents();
+
+    // A new order proposes the product of the order last opened for a change.
+    Sql::izvrsi(QStringLiteral("INSERT INTO sastavnice (s_sif, s_opis, s_kol, s_proiz) VALUES ('S0', 'Drugi', 1, ?)"), {art[0]});
+    f = otvori(rn, "new", 0, "pro");
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->stanje().proizvodId, art[3]);
+    EXPECT_EQ(f->cbValuta->count(), 2);
     f->cmdOdustani->click();
     QApplication::processEvents();
 
@@ -1035,4 +1060,32 @@ TEST_F(DokumentProzor, PlusCreatesAPartnerAndSelectsItById) {
     EXPECT_EQ(f->stanje().partnerId, id);
     EXPECT_EQ(f->ComboPar->currentIndex(), f->ComboPar->findData(QVariant::fromValue(id)));
     EXPECT_EQ(f->stanje().mod, QStringLiteral("chg"));  // the document's own mode is kept
+}
+
+TEST_F(DokumentProzor, F5ShowsTheCardInTheResultViewer) {
+    frmKartica::registruj();
+    const qint64 d = dokument(rUlaz, QStringLiteral("1"));
+    ulaz(d, art[0], 1, 10, 100);
+    const qint64 i = dokument(rIzlaz, QStringLiteral("2"), QStringLiteral("2024-03-02"));
+    izlaz(i, art[0], 1, 4, 100, 150);
+    frmDokument* f = otvori(rIzlaz, "new");
+    f->DataGrid1->setCurrentIndex(f->modelStavki()->index(0, 1));
+    kuca(f->DataGrid1, Qt::Key_F5);
+    QApplication::processEvents();
+    auto* k = qobject_cast<frmKartica*>(RegistarProzora::nadji(QStringLiteral("frmKartica")));
+    ASSERT_TRUE(k);
+    EXPECT_EQ(k->Caption(), QStringLiteral("Kartica artikla AB1 NAZIV AB1"));
+    EXPECT_EQ(k->model()->rowCount(), 2);
+    EXPECT_EQ(k->Label1[3]->text(), QStringLiteral("10,00"));
+    EXPECT_EQ(k->Label1[4]->text(), QStringLiteral("4,00"));
+    EXPECT_EQ(k->Label1[5]->text(), QStringLiteral("6,00"));
+    EXPECT_TRUE(k->Label1[5]->font().bold());
+    // An article without movements: an empty card, no totals.
+    f->DataGrid1->setCurrentIndex(f->modelStavki()->index(1, 1));
+    kuca(f->DataGrid1, Qt::Key_F5);
+    QApplication::processEvents();
+    k = qobject_cast<frmKartica*>(RegistarProzora::nadji(QStringLiteral("frmKartica")));
+    ASSERT_TRUE(k);
+    EXPECT_EQ(k->model()->rowCount(), 0);
+    EXPECT_EQ(k->Label1[5]->text(), QString());
 }

@@ -23,12 +23,7 @@ std::optional<double> ModelUnosa::broj(const QString& tekst) {
     return tekst.trimmed().isEmpty() ? std::optional<double>(0.0) : Brojevi::ceo(tekst);
 }
 
-QString ModelUnosa::tekstZaUnos(const QVariant& v) {
-    if (v.isNull()) return {};
-    QLocale l = Funkcije::SrpskiLokal();
-    l.setNumberOptions(QLocale::OmitGroupSeparator);
-    return l.toString(v.toDouble(), 'g', 15);
-}
+QString ModelUnosa::tekstZaUnos(const QVariant& v) { return v.isNull() ? QString() : Funkcije::BrojZaUnos(v.toDouble()); }
 
 void ModelUnosa::prijavi(int kolona) {
     QMetaObject::invokeMethod(this, [this, kolona] { emit neispravno(kolona); }, Qt::QueuedConnection);

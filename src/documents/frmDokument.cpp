@@ -1,6 +1,7 @@
 #include "documents/frmDokument.h"
 
 #include "common/DelegatCelije.h"
+#include "common/DelegatCelije.h"
 #include "common/Dijalozi.h"
 #include "common/Formati.h"
 #include "common/Kolone.h"
@@ -42,11 +43,7 @@ namespace {
 const QString kIme = QStringLiteral("frmDokument");
 std::optional<qint64> g_predat;
 
-QString tekstBroja(double v) {
-    QLocale l = Funkcije::SrpskiLokal();
-    l.setNumberOptions(QLocale::OmitGroupSeparator);
-    return l.toString(v, 'g', 15);
-}
+QString tekstBroja(double v) { return Funkcije::BrojZaUnos(v); }
 }  // namespace
 
 void PadajucaLista::showPopup() {
@@ -83,8 +80,8 @@ void frmDokument::napraviKontrole() {
         return l;
     };
     auto dugme = [](const char* ime, const QString& tekst, QWidget* r) {
-        auto* b = new QPushButton(tekst, r);
-        b->setObjectName(QString::fromLatin1(ime));
+        QPushButton* b = ProzorListe::dugme(QString::fromLatin1(ime), tekst);
+        b->setParent(r);
         return b;
     };
     auto lista = [](const char* ime, QWidget* r) {
@@ -252,7 +249,7 @@ qint64 frmDokument::magacinStavki() const {
 }
 
 bool frmDokument::sacuvajRed(Procedura& p) {
-    // An open cell editor hands its text over first.
+    // An open cell editor hands its text over first, now (not after the bulk change).
     DelegatCelije::predajOdmah(DataGrid1);
     return p.upis([&] { model1_->sacuvaj(); });
 }
@@ -1113,6 +1110,12 @@ void frmDokument::resizeEvent(QResizeEvent* e) {
 }
 
 bool frmDokument::eventFilter(QObject* o, QEvent* e) {
+    // The filter box: Enter turns the filter on or off, F3 goes back to the grid.
+    if (kutijaFiltera(o, e, txtFilter, DataGrid1, [this] {
+            chkFilter->setChecked(!chkFilter->isChecked());
+            chkFilter_Click();
+        }))
+        return true;
     // Which grid opens the pop-up (F12 or a mouse button).
     if (e->type() == QEvent::KeyPress || e->type() == QEvent::MouseButtonPress) {
         if (o == DataGrid2 || o == DataGrid2->viewport()) meniTroskova_ = true;
@@ -1147,15 +1150,6 @@ bool frmDokument::eventFilter(QObject* o, QEvent* e) {
         }
         if (o == DTPicker2 && enter) {
             ComboMag->setFocus();
-            return true;
-        }
-        if (o == txtFilter && enter) {
-            chkFilter->setChecked(!chkFilter->isChecked());
-            chkFilter_Click();
-            return true;
-        }
-        if (o == txtFilter && k->key() == Qt::Key_F3) {
-            DataGrid1->setFocus();
             return true;
         }
         for (int i = 0; i < 6; ++i)
