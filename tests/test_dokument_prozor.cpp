@@ -134,7 +134,7 @@ TEST_F(DokumentProzor, OpensEachKindNew) {
         EXPECT_EQ(f->cmdUpisiTrosak->text(), QString::fromUtf8(s.dugme));
         EXPECT_EQ(f->ComboMag->currentText(), QStringLiteral("Glavni magacin"));  // the default warehouse
         EXPECT_EQ(f->stanje().magacinId, 1);
-        EXPECT_FALSE(f->cmdSnimi->isEnabled());
+        EXPECT_TRUE(f->cmdSnimi->isEnabled());  // the save is part of the program
         if (s.artikli) {
             EXPECT_EQ(f->ComboCen->currentText(), QStringLiteral("Osnovni cenovnik"));
             EXPECT_EQ(f->modelStavki()->rowCount(), 4);
@@ -649,11 +649,15 @@ TEST_F(DokumentProzor, ShiftEnterAndRealBoxesAfterTheEditorCloses) {
     f->DataGrid1->setCurrentIndex(m->index(1, 5));
     f->DataGrid1->edit(m->index(1, 5));
     QApplication::processEvents();
-    auto* ed = f->DataGrid1->viewport()->findChild<QLineEdit*>();
+    // The open editor (an earlier one may wait for its deletion).
+    QLineEdit* ed = nullptr;
+    for (QLineEdit* e : f->DataGrid1->viewport()->findChildren<QLineEdit*>())
+        if (e->isVisibleTo(f->DataGrid1)) ed = e;
     ASSERT_TRUE(ed);
     ed->setText(QStringLiteral("pet"));
     kuca(ed, Qt::Key_Return);
-    QApplication::processEvents();
+    // The value reaches the model from the event loop, after the editor has closed.
+    for (int i = 0; i < 5 && zatvoreno == 0; ++i) QApplication::processEvents();
     EXPECT_EQ(zatvoreno, 1);
     EXPECT_EQ(m->index(1, 5).data().toString(), QStringLiteral("0,00"));
     // Shift+Enter with a real input box.

@@ -1017,8 +1017,8 @@ TEST_F(RegistriProzor, CommandsNotBuiltYetAreDisabled) {
         bool ukljuceno;
     };
     const Slucaj slucajevi[] = {
-        {"cmdNoviDok", false},   {"cmdIzmeniDok", false},  {"cmdPOS", false},         {"cmdBrisiDok", true},
-        {"mnuNoviDok", false},   {"mnuIzmeniDok", false},  {"mnuStornoDok", false},   {"mnuRazvezDok", false},
+        {"cmdNoviDok", true},    {"cmdIzmeniDok", true},   {"cmdPOS", false},         {"cmdBrisiDok", true},
+        {"mnuNoviDok", true},    {"mnuIzmeniDok", true},   {"mnuStornoDok", false},   {"mnuRazvezDok", false},
         {"mnuPregPovDok", false}, {"mnuRadSaFajl", false}, {"mnuBrisiDok", true},     {"mnuRealizuj", true},
     };
     for (const Slucaj& s : slucajevi) {
@@ -1033,9 +1033,7 @@ TEST_F(RegistriProzor, CommandsNotBuiltYetAreDisabled) {
         }
     }
     EXPECT_TRUE(f->cmdPOS->isVisible());
-    // Their handlers, reached another way, open nothing.
-    f->cmdNoviDok_Click();
-    f->cmdIzmeniDok_Click();
+    // The handler of one not built, reached another way, opens nothing.
     f->cmdPOS_Click();
     EXPECT_TRUE(Urednik::otvoreni.isEmpty());
     EXPECT_TRUE(dijalozi.prikazano.isEmpty());
@@ -1049,8 +1047,8 @@ TEST_F(RegistriProzor, CommandsNotBuiltYetAreDisabled) {
     f->TreeView1_DblClick();
     EXPECT_FALSE(f->realizacijaMod());
     EXPECT_TRUE(f->cmdBrisiDok->isEnabled());
-    for (QPushButton* b : {f->cmdNoviDok, f->cmdIzmeniDok, f->cmdPOS, f->cmdStampa})
-        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    for (QPushButton* b : {f->cmdPOS, f->cmdStampa}) EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    for (QPushButton* b : {f->cmdNoviDok, f->cmdIzmeniDok}) EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
     EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT d_real FROM dokumenti WHERE d_id=?"), {nar}).toInt(), 0);
     // Once the document editor is built, its two buttons follow the register chosen.
     Registri::postaviIzgradjene({Registri::Komanda::NoviDok, Registri::Komanda::IzmeniDok});

@@ -327,7 +327,7 @@ double sledeciBroj(const QString& grupa, qint64 registar) {
 
 namespace {
 // Whether the document editor is part of the program: "&Nov" and "Iz&mena" wait for it.
-constexpr bool kUrednikDokumenta = false;
+constexpr bool kUrednikDokumenta = true;
 
 QSet<Komanda>& dodatoIzgradjenih() {
     static QSet<Komanda> s;

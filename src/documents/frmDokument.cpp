@@ -185,8 +185,6 @@ void frmDokument::napraviKontrole() {
     txtNap->setObjectName(QStringLiteral("txtNap"));
     cmdSnimi = dugme("cmdSnimi", QStringLiteral("&Snimi"), this);
     cmdOdustani = dugme("cmdOdustani", QStringLiteral("&Izlaz"), this);
-    // Saving, linking and the linked documents come with the saving of documents.
-    for (QPushButton* b : {cmdSnimi, cmdVezivanje, cmdPovezaniDok}) b->setEnabled(false);
     for (QWidget* w : std::initializer_list<QWidget*>{cmdVezivanje, cmdPovezaniDok, cmdUVOZ, Check2}) w->hide();
 
     // A list's signal runs its handler only when the user chooses; opening calls them itself.
@@ -209,6 +207,9 @@ void frmDokument::napraviKontrole() {
     connect(cmdUVOZ, &QPushButton::clicked, this, &frmDokument::cmdUVOZ_Click);
     connect(cmdNoviPartner, &QPushButton::clicked, this, &frmDokument::cmdNoviPartner_Click);
     connect(cmdOdustani, &QPushButton::clicked, this, &frmDokument::cmdOdustani_Click);
+    connect(cmdSnimi, &QPushButton::clicked, this, &frmDokument::cmdSnimi_Click);
+    connect(cmdPovezaniDok, &QPushButton::clicked, this, &frmDokument::cmdPovezaniDok_Click);
+    connect(cmdVezivanje, &QPushButton::clicked, this, &frmDokument::cmdVezivanje_Click);
     connect(lista1_, &ListaMreza::pretragaPromenjena, Label11, &QLabel::setText);
     connect(model1_, &ModelStavki::neispravno, this, [this](int k) {
         poruka(Brojevi::porukaNijeBroj(model1_->headerData(k, Qt::Horizontal).toString()));
