@@ -742,6 +742,34 @@ TEST_F(ZaliheIzPrograma, MenuItemPopUpsAndKeys) {
     EXPECT_FALSE(RegistarProzora::jeUcitan(QStringLiteral("frmZalihe")));
 }
 
+TEST_F(ZaliheIzPrograma, PrintedListOpensInTheResultViewer) {
+    frmZalihe* f = otvori();
+    ASSERT_TRUE(f);
+    ASSERT_TRUE(f->cmdStampa->isEnabled());
+    QTreeWidgetItem* c = Stablo::nadji(f->TreeView1, QStringLiteral("v5"));
+    f->TreeView1->setCurrentItem(c);
+    f->TreeView1_NodeClick(c);
+    f->Check1->setChecked(true);
+    f->Check1_Click();
+    f->cmdStampa->click();
+    QApplication::processEvents();
+    Prozor* k = RegistarProzora::nadji(QStringLiteral("frmKartica"));
+    ASSERT_TRUE(k);
+    EXPECT_TRUE(P::Naslov.startsWith(QStringLiteral("Zalihe za magacin : Glavni magacin\r\nDatum : ")));
+    EXPECT_TRUE(P::Naslov.endsWith(QStringLiteral("\r\nVrste : Alati, Ručni\r\nArtikli : Koji imaju stanje")));
+    EXPECT_EQ(P::Vrsta, QStringLiteral("sal"));
+    // Čekić 4 and Šrafciger 2 at purchase price 100 and selling price 150; Klešta has no stock.
+    auto* ukupno = k->findChild<QLabel*>(QStringLiteral("Label1_10"));
+    ASSERT_TRUE(ukupno);
+    EXPECT_EQ(ukupno->text(), QStringLiteral("600,00"));
+    EXPECT_EQ(k->findChild<QLabel*>(QStringLiteral("Label1_11"))->text(), QStringLiteral("900,00"));
+    EXPECT_TRUE(ukupno->font().bold());
+    auto* grid = k->findChild<QTableView*>(QStringLiteral("DataGrid1"));
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->model()->rowCount(), 2);
+    EXPECT_EQ(grid->model()->index(0, 10).data().toString(), QStringLiteral("400,00"));
+}
+
 // Pictures of the stock window: run with RAVO_SNIMCI=<folder> (under a real display
 // server, e.g. xvfb-run); skipped otherwise.
 TEST_F(ZaliheIzPrograma, Snimci) {

@@ -34,6 +34,11 @@ namespace Z = PregledZaliha;
 namespace {
 const QString kIme = QStringLiteral("frmZalihe");
 
+frmZalihe::Pregled& pregled() {
+    static frmZalihe::Pregled p;
+    return p;
+}
+
 template <class T>
 T* imenovan(T* w, const char* ime) {
     w->setObjectName(QString::fromLatin1(ime));
@@ -116,10 +121,9 @@ frmZalihe::frmZalihe(QWidget* roditelj) : ProzorListe(kIme, roditelj) {
     glavni->addLayout(sredina, 1);
     resize(900, 560);
 
-    // The article card and the printed list open in the result viewer.
-    const bool pregled = RegistarProzora::postojiVrsta(QStringLiteral("frmKartica"));
+    // The printed list opens in the result viewer; the article card comes with its builder.
     cmdPregled->setEnabled(false);
-    cmdStampa->setEnabled(pregled);
+    cmdStampa->setEnabled(bool(pregled()));
     for (QPushButton* b : {cmdNovVrs, cmdIzmenaVrs, cmdBrisiVrs}) b->setEnabled(false);
 
     connect(Combo1, qOverload<int>(&QComboBox::activated), this, [this] { Combo1_Click(); });
@@ -150,6 +154,14 @@ frmZalihe::frmZalihe(QWidget* roditelj) : ProzorListe(kIme, roditelj) {
 
 void frmZalihe::registruj() {
     RegistarProzora::registrujVrstu(kIme, [] { return new frmZalihe; }, true);
+}
+
+void frmZalihe::postaviPregled(Pregled p) { pregled() = std::move(p); }
+
+QList<KolonaListe> frmZalihe::koloneSpiska() const {
+    QList<KolonaListe> k = Z::kolone(zalPolja_);
+    for (const char* polje : {"NabavnaVrednost", "ProdajnaVrednost"}) k.append({QString::fromLatin1(polje), VrstaKolone::Broj, {}, {}});
+    return k;
 }
 
 frmZalihe* frmZalihe::instanca() { return qobject_cast<frmZalihe*>(RegistarProzora::nadji(kIme)); }
@@ -403,8 +415,7 @@ void frmZalihe::cmdStampa_Click() {
     P::KarWhere = spisak_.where;
     P::KarOrder = spisak_.order;
     P::KarSmer.clear();
-    if (RegistarProzora::postojiVrsta(QStringLiteral("frmKartica")))
-        p.korak([&] { RegistarProzora::prikazi(QStringLiteral("frmKartica")); });
+    if (pregled()) p.korak([&] { pregled()(spisak_, koloneSpiska()); });
 }
 
 void frmZalihe::Command1_Click() {

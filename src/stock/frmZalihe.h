@@ -4,6 +4,8 @@
 #include "masterdata/Pozivaoci.h"
 #include "stock/PregledZaliha.h"
 
+#include <functional>
+
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -40,6 +42,13 @@ public:
     qint64 izabraniMagacin() const;
     // The printed list as the last "Štampa" prepared it.
     const PregledZaliha::Spisak& spisak() const { return spisak_; }
+    // The printed list's columns: the grid's and the two values.
+    QList<KolonaListe> koloneSpiska() const;
+    // Opens the printed list in the result viewer once "Štampa" has set the query parts,
+    // the title and the kind; given by the program when it has the viewer. Without it the
+    // button stays disabled.
+    using Pregled = std::function<void(const PregledZaliha::Spisak&, const QList<KolonaListe>&)>;
+    static void postaviPregled(Pregled p);
 
     QComboBox* Combo1;
     QPushButton* Command1;
