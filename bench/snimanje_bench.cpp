@@ -134,14 +134,24 @@ int main(int argc, char** argv) {
     artikliPrijema.erase(std::unique(artikliPrijema.begin(), artikliPrijema.end()), artikliPrijema.end());
     const qint64 vezanih = Sql::vrednost(QStringLiteral("SELECT count(*) FROM dokumenti WHERE d_nad = ?"), {f.prijemnica}).toLongLong();
     qint64 prijem = f.prijemnica;
-    QList<double> prijemi;
+    // Each save in its two parts, one write: all but the walks, then the walks.
+    QList<double> prijemi, bezSetnji, setnjePrijema;
     for (int i = 0; i < 20; ++i) {
         Snimanje::Zaglavlje z = zaglavlje(f.registarUlaza, partner);
         z.mod = QStringLiteral("chg");
         z.stariId = prijem;
         z.tipPdv = 1;
         Sql::izvrsi(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
-        prijemi << jednom([&] { prijem = Snimanje::snimi(z).id; });
+        QList<qint64> zaProsek;
+        double deo1 = 0, deo2 = 0;
+        prijemi << jednom([&] {
+            Transakcija t;
+            deo1 = jednom([&] { prijem = Snimanje::upisiBezProseka(z, zaProsek).id; });
+            deo2 = jednom([&] { Snimanje::prosekPrijema(zaProsek); });
+            t.potvrdi();
+        });
+        bezSetnji << deo1;
+        setnjePrijema << deo2;
     }
     std::printf("prijem: %lld stavki\n", linija(prijem));
     // Its steps on their own, each in a write that is rolled back.
@@ -154,14 +164,15 @@ int main(int argc, char** argv) {
         }
         return medijana(v);
     };
-    const double setnje = korak([&] { for (qint64 a : artikliPrijema) Zalihe::prosecneCene(a); });
     const double troskovi = korak([&] { Zalihe::rasporediTroskove(prijem); });
     const double zalihe = korak([&] { Zalihe::prebrojArtikle(1, artikliPrijema); });
     std::printf("snimanje prijema (%lld artikala, %lld vezana dokumenta): medijana %.1f ms, najduže %.1f ms\n",
                 qint64(artikliPrijema.size()), vezanih, medijana(prijemi), *std::max_element(prijemi.cbegin(), prijemi.cend()));
-    std::printf("  od toga šetnje prosečnih cena %.1f ms, zavisni troškovi %.1f ms, zalihe artikala %.1f ms; "
-                "snimanje bez šetnji %.1f ms (cilj <= 100 ms)\n",
-                setnje, troskovi, zalihe, medijana(prijemi) - setnje);
+    std::printf("  snimanje bez šetnji: medijana %.1f ms (cilj <= 100 ms); u njemu zavisni troškovi %.1f ms, zalihe "
+                "artikala %.1f ms\n",
+                medijana(bezSetnji), troskovi, zalihe);
+    std::printf("  šetnje prosečnih cena (%lld artikala): medijana %.1f ms\n", qint64(artikliPrijema.size()),
+                medijana(setnjePrijema));
 
     // The stock window on the busiest warehouse.
     QMdiArea mdi;
@@ -209,9 +220,12 @@ int main(int argc, char** argv) {
     w->TreeView1_NodeClick(Stablo::nadji(w->TreeView1, QStringLiteral("n0")));
     w->Check1->setChecked(false);
     w->Check1_Click();
-    const qint64 redova = w->lista()->model()->ukupnoRedova();
-    const double f8 = jednom([&] { w->DataGrid1_KeyDown(Qt::Key_F8, true); });
-    std::printf("zalihe: Shift+F8 (%lld artikala) %.1f s\n", redova, f8 / 1000.0);
+    // RAVO_BENCH_BEZ_SHIFT_F8=1 leaves out the walk of every article (minutes on the large firm).
+    if (!qEnvironmentVariableIsSet("RAVO_BENCH_BEZ_SHIFT_F8")) {
+        const qint64 redova = w->lista()->model()->ukupnoRedova();
+        const double f8 = jednom([&] { w->DataGrid1_KeyDown(Qt::Key_F8, true); });
+        std::printf("zalihe: Shift+F8 (%lld artikala) %.1f s\n", redova, f8 / 1000.0);
+    }
     RegistarProzora::istovariSve();
     RegistarProzora::postaviMdi(nullptr);
     return 0;
