@@ -7,6 +7,10 @@
 #include "app/Pokretanje.h"
 #include "app/Prozori.h"
 #include "app/frmMain.h"
+#include "common/TabStrip.h"
+#include "documents/ModelDokumenata.h"
+#include "documents/frmDokument.h"
+#include "documents/frmRegistratori.h"
 
 #include "common/Dijalozi.h"
 #include "common/Promenljive.h"
@@ -790,4 +794,34 @@ TEST_F(ZaliheIzPrograma, Snimci) {
     f->lista()->sortiraj(2);
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
     EXPECT_TRUE(glavni->grab().save(folder + QStringLiteral("/zalihe.png")));
+}
+
+TEST_F(ZaliheIzPrograma, TheWaitingEditorsTabGivesALinkPickUp) {
+    const qint64 reg = Sql::ubaci(QStringLiteral("INSERT INTO registratori (r_pref, r_naziv, r_tip, r_kol, r_kart, r_rob, r_mag) "
+                                                 "VALUES ('UL', 'Ulaz', 'U', 1, 1, 1, 1)"));
+    Sql::izvrsi(QStringLiteral("INSERT INTO dokumenti (d_reg, d_broj, d_dat, d_mag, d_par, d_kurs) VALUES (?, '1', '2024-03-01', 1, 0, 1)"),
+                {reg});
+    glavni->stavka(QStringLiteral("mnuUlazIzlaz"))->trigger();
+    QApplication::processEvents();
+    auto* r = frmRegistratori::instanca();
+    ASSERT_TRUE(r);
+    QTreeWidgetItem* c = Stablo::nadji(r->TreeView1, QStringLiteral("r%1").arg(reg));
+    ASSERT_TRUE(c);
+    r->TreeView1->setCurrentItem(c);
+    r->TreeView1_NodeClick(c);
+    r->DataGrid1->setCurrentIndex(r->modelDokumenata()->index(0, 1));
+    r->cmdIzmeniDok_Click();
+    QApplication::processEvents();
+    frmDokument* d = frmDokument::instanca();
+    ASSERT_TRUE(d);
+    d->cmdVezivanje_Click();
+    ASSERT_TRUE(P::IzborAktivan);
+    EXPECT_FALSE(d->parentWidget()->isVisible());
+    TabStrip* t = glavni->tabStrip();
+    t->izaberi(t->pozicijaKljuca(QStringLiteral("frmDokument")));
+    glavni->TabStrip1_Click();
+    QApplication::processEvents();
+    EXPECT_FALSE(P::IzborAktivan);
+    EXPECT_TRUE(d->parentWidget()->isVisible());
+    EXPECT_FALSE(r->isEnabled());
 }

@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -185,11 +186,17 @@ TEST_F(SnimiIzUrednika, AChangeAndTheReceiptsLinkedDocuments) {
     EXPECT_TRUE(P::IzborAktivan);
     EXPECT_EQ(P::IzborMod, QStringLiteral("vezivanje"));
     EXPECT_EQ(P::DokumentID, prvi);
-    EXPECT_FALSE(f->isVisibleTo(mdi.get()) && f->parentWidget()->isVisible());
-    EXPECT_TRUE(frmRegistratori::instanca()->isEnabled());
-    P::IzborAktivan = false;
-    if (auto* okvir = qobject_cast<QMdiSubWindow*>(f->parentWidget())) okvir->show();
-    f->show();
+    EXPECT_FALSE(f->parentWidget()->isVisibleTo(mdi.get()));
+    frmRegistratori* r = frmRegistratori::instanca();
+    EXPECT_TRUE(r->isEnabled());
+    // Esc in the registers window gives the pick up: the editor as it was, the window waits.
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(r->TreeView1, &esc);
+    QApplication::processEvents();
+    EXPECT_FALSE(P::IzborAktivan);
+    EXPECT_TRUE(f->parentWidget()->isVisibleTo(mdi.get()));
+    EXPECT_FALSE(r->isEnabled());
+    EXPECT_EQ(frmRegistratori::instanca(), r);
 
     // The change: a new id, the cost document and its cost follow.
     kolicina(f, art[0], "4");

@@ -453,6 +453,22 @@ void frmRegistratori::zavrsiIzbor() {
     if (QTreeWidgetItem* c = Stablo::nadji(TreeView1, kljuc)) TreeView1_NodeClick(c);
 }
 
+void frmRegistratori::pokaziUrednik(QWidget* w) {
+    if (!w) return;
+    w->setEnabled(true);
+    if (QWidget* okvir = w->parentWidget(); okvir && okvir->inherits("QMdiSubWindow")) okvir->show();
+    w->show();
+}
+
+void frmRegistratori::prekiniIzbor() {
+    if (!P::IzborAktivan) return;
+    QWidget* urednik = RegistarProzora::nadji(P::IzborMod == QLatin1String("vezivanje") ? QStringLiteral("frmDokument")
+                                                                                         : P::AktivnaForma);
+    zavrsiIzbor();
+    pokaziUrednik(urednik);
+    if (urednik) RegistarProzora::aktiviraj(urednik);
+}
+
 void frmRegistratori::zapocniUcitavanje() {
     P::IzborAktivan = true;
     P::IzborMod = QStringLiteral("ucitavanje");
@@ -478,12 +494,7 @@ void frmRegistratori::DataGrid1_DblClick() {
     if (red < 0 || red >= model_->rowCount()) return;
     const qint64 dokId = model_->vrednost(red, 0).toLongLong();
     const qint64 registar = izabraniCvor().toLongLong();
-    auto pokazi = [](QWidget* w) {
-        if (!w) return;
-        w->setEnabled(true);
-        if (QWidget* okvir = w->parentWidget(); okvir && okvir->inherits("QMdiSubWindow")) okvir->show();
-        w->show();
-    };
+    auto pokazi = [](QWidget* w) { pokaziUrednik(w); };
     if (P::IzborMod == QLatin1String("vezivanje")) {
         Izbor::Vezivanje v;
         if (!p.korak([&] { v = Izbor::proveriVezivanje(registar); })) return;
@@ -736,7 +747,10 @@ bool frmRegistratori::eventFilter(QObject* o, QEvent* e) {
             case Qt::Key_F3: txtFilter->setFocus(); return true;
             case Qt::Key_Escape:
                 if (!P::TekstPretrage.isEmpty()) break;  // the search's own Esc
-                TreeView1->setFocus();
+                if (P::IzborAktivan)
+                    prekiniIzbor();
+                else
+                    TreeView1->setFocus();
                 return true;
             default: break;
             }
@@ -747,7 +761,13 @@ bool frmRegistratori::eventFilter(QObject* o, QEvent* e) {
             case Qt::Key_Enter:
                 if (TreeView1->currentItem()) DataGrid1->setFocus();
                 return true;
-            case Qt::Key_Escape: QTimer::singleShot(0, this, [this] { istovari(); }); return true;
+            case Qt::Key_Escape:
+                // In a pick Esc gives up the pick; otherwise it closes the window.
+                if (P::IzborAktivan)
+                    prekiniIzbor();
+                else
+                    QTimer::singleShot(0, this, [this] { istovari(); });
+                return true;
             default: break;
             }
         }

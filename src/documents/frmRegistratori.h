@@ -85,6 +85,9 @@ public slots:
     // Requeries the list from DokSelect, DokWhere, DokOrder and DokSmer. A query the
     // database refuses shows its description and leaves the list as it was.
     bool OsveziDokumente();
+    // Leaves a pick without picking (Esc, or the waiting editor's tab): the editor is shown
+    // as it was, the window waits for it again on its remembered register.
+    void prekiniIzbor();
 
 protected:
     bool Ucitavanje(Procedura& p) override;
@@ -114,6 +117,8 @@ private:
     void idiNaRed(int red);
     // Ends a pick: the window waits for the editor again and the remembered register is chosen.
     void zavrsiIzbor();
+    // Shows an editor that stepped aside for a pick.
+    static void pokaziUrednik(QWidget* w);
 
     Registri::Stanje stanje_;
     ModelDokumenata* model_ = nullptr;
