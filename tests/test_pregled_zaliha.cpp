@@ -615,13 +615,16 @@ TEST_F(PregledZalihaTest, DefaultWarehouseChoiceAndNone) {
     for (const Slucaj& s : {Slucaj{"GM", 2, 1}, Slucaj{"gm", 3, 1}, Slucaj{"XX", -1, 0}}) {
         SCOPED_TRACE(s.sif);
         P::DefaultMagacin = QString::fromLatin1(s.sif);
-        P::ZalSelect.clear();
         dijalozi.prikazano.clear();
         frmZalihe* f = otvori();
         EXPECT_EQ(f->Combo1->currentIndex(), s.pozicija);
         // Warehouse 4 has no stock column: the choice reports it and the list stays empty.
         EXPECT_EQ(f->lista()->model()->rowCount(), s.pozicija == 3 ? 0 : s.redova);
         if (s.pozicija == 3) EXPECT_EQ(dijalozi.prikazano.size(), 1);
+        // With no warehouse chosen a filter shows nothing of the query an earlier opening left.
+        f->Check1->setChecked(true);
+        f->Check1_Click();
+        if (s.pozicija < 0) EXPECT_EQ(f->lista()->model()->rowCount(), 0);
     }
 }
 

@@ -241,7 +241,9 @@ void frmZalihe::Combo1_Click() {
 }
 
 void frmZalihe::RePop() {
-    if (P::ZalSelect.isEmpty()) return;  // no warehouse chosen yet: the grid stays empty
+    // No warehouse chosen in this window yet: the grid stays empty (the query parts may
+    // still hold another window's or an earlier opening's).
+    if (zalPolja_.isEmpty()) return;
     lista()->postavi(Z::kolone(zalPolja_), Z::upit());
     lista()->osvezi();
 }
