@@ -11,6 +11,7 @@
 #include "documents/ModelDokumenata.h"
 #include "documents/frmDokument.h"
 #include "documents/frmRegistratori.h"
+#include "masterdata/frmNovi.h"
 
 #include "common/Dijalozi.h"
 #include "common/Promenljive.h"
@@ -645,7 +646,8 @@ protected:
         Sql::izvrsi(QStringLiteral("INSERT INTO vrste (v_id, v_txt, v_nad) VALUES (5, 'Alati', 0), (7, 'Ručni', 5), (9, 'Boje', 0)"));
         for (const auto& [sif, naziv, vrsta, kol] : std::initializer_list<std::tuple<const char*, const char*, int, double>>{
                  {"A1", "Čekić", 7, 4}, {"A2", "Klešta", 5, 0}, {"B1", "Bela boja", 9, 12.5}, {"A3", "Šrafciger", 7, 2}}) {
-            const qint64 id = Sql::ubaci(QStringLiteral("INSERT INTO artikli (a_sif, a_naziv, a_jm, a_vrs) VALUES (?, ?, 'kom', ?)"),
+            const qint64 id = Sql::ubaci(QStringLiteral("INSERT INTO artikli (a_sif, a_naziv, a_jm, a_vrs, a_ajmk, a_por) "
+                                                        "VALUES (?, ?, 'kom', ?, 1, 20)"),
                                          {QString::fromUtf8(sif), QString::fromUtf8(naziv), vrsta});
             Sql::izvrsi(QStringLiteral("INSERT INTO zalihe (z_art, z_1) VALUES (?, ?)"), {id, kol});
             Sql::izvrsi(QStringLiteral("INSERT INTO cene (c_art, c_1, c_2) VALUES (?, ?, ?)"), {id, 150.0, 100.0});
@@ -827,4 +829,47 @@ TEST_F(ZaliheIzPrograma, TheWaitingEditorsTabGivesALinkPickUp) {
     EXPECT_FALSE(P::IzborAktivan);
     EXPECT_TRUE(d->parentWidget()->isVisible());
     EXPECT_FALSE(r->isEnabled());
+}
+
+TEST_F(ZaliheIzPrograma, TheRecordEditorsCallerForArticlesAndKinds) {
+    frmZalihe* f = otvori();
+    ASSERT_TRUE(f);
+    ListaModel* m = f->lista()->model();
+    // Edit article: the current row's id handed over; the save requeries the grid.
+    int red = -1;
+    for (int i = 0; i < m->rowCount(); ++i)
+        if (m->vrednost(i, 1).toString() == QLatin1String("A3")) red = i;
+    ASSERT_GE(red, 0);
+    f->DataGrid1->setCurrentIndex(m->index(red, 1));
+    f->cmdIzmena_Click();
+    auto* n = qobject_cast<frmNovi*>(RegistarProzora::nadji(QStringLiteral("frmNovi")));
+    ASSERT_TRUE(n);
+    EXPECT_EQ(P::IzmenaID, m->vrednost(red, 0).toLongLong());
+    n->Text1(1)->setText(QStringLiteral("Šrafciger 'mali'"));
+    n->cmdSnimi_Click();
+    QApplication::processEvents();
+    EXPECT_FALSE(RegistarProzora::jeUcitan(QStringLiteral("frmNovi"))) << dijalozi.tekstovi().join(QLatin1Char('|')).toStdString();
+    bool nadjen = false;
+    for (int i = 0; i < m->rowCount(); ++i) nadjen |= m->vrednost(i, 2).toString().startsWith(QStringLiteral("Šrafciger `mali`"));
+    EXPECT_TRUE(nadjen);
+    // A new kind goes under the selected node; the tree is loaded again with its expansion.
+    f->TreeView1->expandAll();
+    QTreeWidgetItem* alati = Stablo::nadji(f->TreeView1, QStringLiteral("v5"));
+    f->TreeView1->setCurrentItem(alati);
+    f->cmdNovVrs_Click();
+    n = qobject_cast<frmNovi*>(RegistarProzora::nadji(QStringLiteral("frmNovi")));
+    ASSERT_TRUE(n);
+    n->Text1(0)->setText(QStringLiteral("EL"));
+    n->Text1(1)->setText(QStringLiteral("Električni"));
+    n->cmdSnimi_Click();
+    QApplication::processEvents();
+    const qint64 nova = Sql::vrednost(QStringLiteral("SELECT v_id FROM vrste WHERE v_txt = 'Električni'")).toLongLong();
+    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT v_nad FROM vrste WHERE v_id = ?"), {nova}).toLongLong(), 5);
+    QTreeWidgetItem* c = Stablo::nadji(f->TreeView1, QStringLiteral("v%1").arg(nova));
+    ASSERT_TRUE(c);
+    EXPECT_EQ(Stablo::kljuc(c->parent()), QStringLiteral("v5"));
+    // Changing the root opens nothing.
+    f->TreeView1->setCurrentItem(Stablo::nadji(f->TreeView1, QStringLiteral("n0")));
+    f->cmdIzmenaVrs_Click();
+    EXPECT_FALSE(RegistarProzora::jeUcitan(QStringLiteral("frmNovi")));
 }
