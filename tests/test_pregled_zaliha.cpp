@@ -873,3 +873,19 @@ TEST_F(ZaliheIzPrograma, TheRecordEditorsCallerForArticlesAndKinds) {
     f->cmdIzmenaVrs_Click();
     EXPECT_FALSE(RegistarProzora::jeUcitan(QStringLiteral("frmNovi")));
 }
+
+TEST_F(ZaliheIzPrograma, NewArticleRequeriesAfterTheEditorClosesEvenWithoutASave) {
+    frmZalihe* f = otvori();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->lista()->model()->rowCount(), 4);
+    // Another instance adds an article while the editor is open; the editor is closed unsaved.
+    const qint64 id = Sql::ubaci(QStringLiteral("INSERT INTO artikli (a_sif, a_naziv) VALUES ('Z9', 'Drugi')"));
+    QTimer::singleShot(50, [] {
+        if (auto* n = qobject_cast<frmNovi*>(RegistarProzora::nadji(QStringLiteral("frmNovi")))) n->cmdIzlaz_Click();
+    });
+    f->cmdNovi_Click();
+    EXPECT_FALSE(RegistarProzora::jeUcitan(QStringLiteral("frmNovi")));
+    EXPECT_EQ(f->lista()->model()->rowCount(), 5);
+    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT a_naziv FROM artikli WHERE a_id = ?"), {id}).toString(),
+              QStringLiteral("Drugi"));
+}
