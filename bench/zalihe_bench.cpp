@@ -17,9 +17,12 @@
 #include <QJsonDocument>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <sqlite3.h>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -33,28 +36,142 @@ void zbirNaVezi(qint64 mag) {
     if (s == 1e300) std::puts("");
 }
 
-// Reading an article's card lines once and writing each of its issue documents' price once.
-int citanjeIUpis(qint64 art) {
-    QSqlQuery q = Sql::izvrsi(
-        QStringLiteral("SELECT 1, u_dat, u_kol, u_ncena, u_rab, u_tro, u_pcena, u_mag, ifnull(r_pref, '') || ifnull(d_broj, ''), "
-                       "p_id, d_id, d_vre, r_tip FROM ulaz JOIN dokumenti ON d_id = u_dok JOIN registratori ON r_id = d_reg "
-                       "LEFT JOIN partneri ON p_id = d_par WHERE u_art = ? AND r_kol <> 0 UNION ALL "
-                       "SELECT 0, i_dat, i_kol, i_ncena, i_rab, 0, i_pcena, i_mag, ifnull(r_pref, '') || ifnull(d_broj, ''), "
-                       "p_id, d_id, d_vre, r_tip FROM izlaz JOIN dokumenti ON d_id = i_dok JOIN registratori ON r_id = d_reg "
-                       "LEFT JOIN partneri ON p_id = d_par WHERE i_art = ? AND r_kol <> 0"),
-        {art, art});
-    QList<qint64> izlazi;
-    int redova = 0;
-    while (q.next()) {
-        ++redova;
-        if (q.value(0).toInt() == 0) izlazi << q.value(10).toLongLong();
+// The walk's baseline: the bare statements a walk needs, on a plain connection of its own
+// with SQLite's default settings (nothing of the program's set or registered): the
+// article's card lines read once, then in one transaction each price written once.
+class GolaVeza {
+public:
+    // With normalno, commits do not wait for the disk (synchronous=NORMAL, as the program's
+    // connection has it): shown beside the default for comparison.
+    GolaVeza(const QString& putanja, bool normalno) {
+        if (sqlite3_open_v2(putanja.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            std::printf("gola veza: %s\n", sqlite3_errmsg(db_));
+        // The journal is copied back by hand between the timed runs, as on the program's side.
+        izvrsi("PRAGMA wal_autocheckpoint=0");
+        if (normalno) izvrsi("PRAGMA synchronous=NORMAL");
     }
-    Transakcija t;
-    QList<QVariantList> cene;
-    for (qint64 d : izlazi) cene << QVariantList{1.0, d};
-    Sql::uSerijama(QStringLiteral("UPDATE izlaz SET i_ncena = ? WHERE i_dok = ? AND +i_art = ?"), 2, cene, {art});
-    t.potvrdi();
-    return redova;
+    ~GolaVeza() { sqlite3_close(db_); }
+
+    // Reads the card and writes the price of each issue document of the article, and with
+    // prijemi that of each transfer's receiving lines, and the purchase price of each of
+    // the firm's warehouses. Returns the card rows read.
+    int citanjeIUpis(qint64 art, bool prijemi) {
+        sqlite3_stmt* q = priprema(
+            "SELECT 1, u_dat, u_kol, u_ncena, u_rab, u_tro, u_pcena, u_mag, ulaz.rowid, ifnull(r_pref, '') || "
+            "ifnull(d_broj, ''), p_id, d_id, d_vre, upper(trim(ifnull(r_tip, ''))) = 'P' FROM ulaz JOIN dokumenti ON "
+            "d_id = u_dok JOIN registratori ON r_id = d_reg LEFT JOIN partneri ON p_id = d_par WHERE u_art = ?1 AND "
+            "r_kol <> 0 UNION ALL SELECT 0, i_dat, i_kol, i_ncena, i_rab, 0, i_pcena, i_mag, izlaz.rowid, "
+            "ifnull(r_pref, '') || ifnull(d_broj, ''), p_id, d_id, d_vre, upper(trim(ifnull(r_tip, ''))) = 'P' FROM "
+            "izlaz JOIN dokumenti ON d_id = i_dok JOIN registratori ON r_id = d_reg LEFT JOIN partneri ON p_id = d_par "
+            "WHERE i_art = ?1 AND r_kol <> 0");
+        sqlite3_bind_int64(q, 1, art);
+        std::vector<qint64> izlazi, ulazi;
+        int redova = 0;
+        double zbir = 0;
+        std::size_t duzina = 0;
+        while (sqlite3_step(q) == SQLITE_ROW) {
+            ++redova;
+            for (int k : {2, 3, 4, 5, 6}) zbir += sqlite3_column_double(q, k);
+            for (int k : {1, 9, 12}) duzina += std::strlen(reinterpret_cast<const char*>(sqlite3_column_text(q, k)));
+            const qint64 dok = sqlite3_column_int64(q, 11);
+            if (sqlite3_column_int(q, 0) == 0) izlazi.push_back(dok);
+            else if (sqlite3_column_int(q, 13) != 0) ulazi.push_back(dok);
+            zbir += double(sqlite3_column_int64(q, 7) + sqlite3_column_int64(q, 8) + sqlite3_column_int64(q, 10));
+        }
+        sqlite3_finalize(q);
+        if (zbir == 1e300 && duzina == 0) std::puts("");
+        auto jedinstveni = [](std::vector<qint64>& v) {
+            std::sort(v.begin(), v.end());
+            v.erase(std::unique(v.begin(), v.end()), v.end());
+        };
+        jedinstveni(izlazi);
+        jedinstveni(ulazi);
+        izvrsi("BEGIN");
+        upisi("UPDATE izlaz SET i_ncena = ?1 WHERE i_dok = ?2 AND +i_art = ?3", izlazi, art);
+        if (prijemi) upisi("UPDATE ulaz SET u_ncena = ?1 WHERE u_dok = ?2 AND +u_art = ?3", ulazi, art);
+        for (const char* kol : {"c_2", "c_3", "c_4"}) {
+            const QByteArray sql = QByteArray("UPDATE cene SET ") + kol + " = ?1 WHERE c_art = ?2";
+            sqlite3_stmt* u = priprema(sql.constData());
+            sqlite3_bind_double(u, 1, 1.0);
+            sqlite3_bind_int64(u, 2, art);
+            sqlite3_step(u);
+            sqlite3_finalize(u);
+        }
+        izvrsi("COMMIT");
+        return redova;
+    }
+
+private:
+    sqlite3_stmt* priprema(const char* sql) {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(db_, sql, -1, &s, nullptr) != SQLITE_OK) std::printf("gola veza: %s\n", sqlite3_errmsg(db_));
+        return s;
+    }
+    void izvrsi(const char* sql) { sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
+    void upisi(const char* sql, const std::vector<qint64>& dokumenti, qint64 art) {
+        sqlite3_stmt* u = priprema(sql);
+        for (qint64 d : dokumenti) {
+            sqlite3_bind_double(u, 1, 1.0);
+            sqlite3_bind_int64(u, 2, d);
+            sqlite3_bind_int64(u, 3, art);
+            sqlite3_step(u);
+            sqlite3_reset(u);
+        }
+        sqlite3_finalize(u);
+    }
+
+    sqlite3* db_ = nullptr;
+};
+
+// The walk of an article, best of five, beside its baseline: the first walk over the
+// generated lines (which corrects most transfers' receiving prices and restarts), each
+// time from the same stored prices, and the walk once the transfers are settled.
+void setnja(const char* naziv, qint64 art, GolaVeza& gola, GolaVeza& normalna) {
+    // The receiving prices as generated, put back before each first walk; every issue price
+    // is reset so that each run writes every one of them.
+    Sql::izvrsi(QStringLiteral("DROP TABLE IF EXISTS temp.bench_prijem"));
+    Sql::izvrsi(QStringLiteral("CREATE TEMP TABLE bench_prijem AS SELECT rowid AS id, u_ncena AS c FROM ulaz WHERE u_art = ?"),
+                {art});
+    auto pripremi = [art](bool prijemi) {
+        if (prijemi)
+            Sql::izvrsi(QStringLiteral("UPDATE ulaz SET u_ncena = (SELECT c FROM bench_prijem WHERE id = ulaz.rowid) "
+                                       "WHERE u_art = ?"),
+                        {art});
+        Sql::izvrsi(QStringLiteral("UPDATE izlaz SET i_ncena = 0 WHERE i_art = ?"), {art});
+        Sql::izvrsi(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        // The first write after a checkpoint begins the journal anew and waits for the disk
+        // once: done here, not in the timed run.
+        Sql::izvrsi(QStringLiteral("UPDATE magacin SET m_nab = m_nab WHERE m_id = 1"));
+    };
+    const int puta = 5;
+    double osnova = 1e300, osnovaPrijemi = 1e300, normalno = 1e300, normalnoPrijemi = 1e300, prva = 1e300, ustaljena = 1e300;
+    int redova = 0;
+    Zalihe::ProsekRezultat prvi, r;
+    for (int i = 0; i < puta; ++i) {
+        pripremi(true);
+        osnovaPrijemi = std::min(osnovaPrijemi, ms(1, [&] { redova = gola.citanjeIUpis(art, true); }));
+        pripremi(true);
+        normalnoPrijemi = std::min(normalnoPrijemi, ms(1, [&] { normalna.citanjeIUpis(art, true); }));
+        pripremi(true);
+        prva = std::min(prva, ms(1, [&] { prvi = Zalihe::prosecneCene(art); }));
+    }
+    for (int i = 0; i < puta; ++i) {
+        pripremi(false);
+        osnova = std::min(osnova, ms(1, [&] { gola.citanjeIUpis(art, false); }));
+        pripremi(false);
+        normalno = std::min(normalno, ms(1, [&] { normalna.citanjeIUpis(art, false); }));
+        pripremi(false);
+        ustaljena = std::min(ustaljena, ms(1, [&] { r = Zalihe::prosecneCene(art); }));
+    }
+    std::printf("šetnja, %s artikal (%d redova kartice), najbolje od %d:\n"
+                "  prva, sa %d ispravki prijema i %d ponavljanja: %.2f ms; osnova (čitanje, upis cena izlaza i prijema "
+                "jednom): %.2f ms; odnos %.2f (cilj <= 1.5); uz synchronous=NORMAL osnova %.2f ms, odnos %.2f\n"
+                "  ustaljena: %.2f ms; osnova (čitanje, upis cena izlaza jednom): %.2f ms; odnos %.2f; uz "
+                "synchronous=NORMAL osnova %.2f ms, odnos %.2f\n",
+                naziv, r.redova, puta, prvi.ispravki, prvi.ponavljanja, prva, osnovaPrijemi, prva / osnovaPrijemi,
+                normalnoPrijemi, prva / normalnoPrijemi, ustaljena, osnova, ustaljena / osnova, normalno, ustaljena / normalno);
+    if (redova != r.redova) std::printf("  (osnova je pročitala %d redova)\n", redova);
+    if (prvi.granica || r.granica) std::printf("  (šetnja je stala na granici ponavljanja)\n");
 }
 
 }  // namespace
@@ -122,32 +239,12 @@ int main(int argc, char** argv) {
     Firma::ispisi(qPrintable(QStringLiteral("preračun %1 artikala jednog dokumenta").arg(artikli.size())), delimicno,
                   Firma::goloMs(Zalihe::kretanja(true), {1, lista, 1, lista}), "<= 20");
 
-    for (const auto& [naziv, art] : {std::pair{"tipičan", f.tipican}, std::pair{"najprometniji", f.najprometniji}}) {
-        int redova = 0;
-        double osnova = 1e300;
-        // Every price written changes (an unchanged row costs the engine no page).
-        for (int i = 0; i < 3; ++i) {
-            Sql::izvrsi(QStringLiteral("UPDATE izlaz SET i_ncena = 0 WHERE i_art = ?"), {art});
-            Sql::izvrsi(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
-            osnova = std::min(osnova, ms(1, [&] { redova = citanjeIUpis(art); }));
-        }
-        // The first walk over the generated lines corrects the transfers' receiving prices
-        // (half of them were saved at another price) and restarts; the later ones find the
-        // transfers settled but every issue price changed (reset to 0 before each).
-        Sql::izvrsi(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
-        Zalihe::ProsekRezultat prvi;
-        const double prva = ms(1, [&] { prvi = Zalihe::prosecneCene(art); });
-        Zalihe::ProsekRezultat r;
-        double najbolje = 1e300;
-        for (int i = 0; i < 3; ++i) {
-            Sql::izvrsi(QStringLiteral("UPDATE izlaz SET i_ncena = 0 WHERE i_art = ?"), {art});
-            Sql::izvrsi(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
-            najbolje = std::min(najbolje, ms(1, [&] { r = Zalihe::prosecneCene(art); }));
-        }
-        std::printf("šetnja, %s artikal: %d redova kartice; prva: %d ispravki prijema, %d ponavljanja, %.1f ms (odnos %.2f); "
-                    "ustaljena: %.1f ms (odnos %.2f); čitanje i upis cena izlaza jednom: %.1f ms (cilj <= 1.5)\n",
-                    naziv, r.redova, prvi.ispravki, prvi.ponavljanja, prva, prva / osnova, najbolje, najbolje / osnova, osnova);
-        if (redova != r.redova) std::printf("  (osnova je pročitala %d redova)\n", redova);
+    {
+        // The walk's baselines run on plain connections of their own with SQLite's defaults.
+        GolaVeza gola(Baza::putanja(), false), normalna(Baza::putanja(), true);
+        setnja("tipičan", f.tipican, gola, normalna);
+        std::printf("  (cilj za tipičan artikal: <= 2 ms)\n");
+        setnja("najprometniji", f.najprometniji, gola, normalna);
     }
 
     Zalihe::StornoRezultat s;

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QProcess>
 #include <QRegularExpression>
@@ -85,6 +86,13 @@ StvarnePoruke::StvarnePoruke() : pre_(&Dijalozi::tekuci()) {
 StvarnePoruke::~StvarnePoruke() { Dijalozi::postavi(pre_); }
 
 void StvarnePoruke::zatvori() {
+    if (auto* d = qobject_cast<QInputDialog*>(QApplication::activeModalWidget()); d && d != poslednja_ && d->isVisible()) {
+        poslednja_ = d;
+        tekstovi << d->labelText();
+        if (!unosi.isEmpty()) d->setTextValue(unosi.takeFirst());
+        d->accept();
+        return;
+    }
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box || box == poslednja_ || !box->isVisible()) return;
     poslednja_ = box;

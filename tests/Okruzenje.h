@@ -38,7 +38,8 @@ protected:
 // editor or a key handler is still on the stack runs its own event loop, and that loop is
 // what deletes an editor or a window under the caller. While an instance lives every box
 // goes through the real dialogs; a timer closes each one as it appears, with the next
-// queued answer (else Yes or OK), and records its text.
+// queued answer (else Yes or OK), and records its text. An input box is answered the same
+// way: with the next queued text (else its proposed one), its prompt recorded.
 class StvarnePoruke {
 public:
     StvarnePoruke();
@@ -47,6 +48,7 @@ public:
     StvarnePoruke& operator=(const StvarnePoruke&) = delete;
 
     QList<Dijalozi::Odgovor> odgovori;
+    QStringList unosi;
     QStringList tekstovi;
 
 private:

@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -599,4 +600,35 @@ TEST_F(CeneTest, ClosingTheRegisterEnablesTheGridEvenAfterAFailedStep) {
     dijalozi.prikazano.clear();
     RegistarProzora::istovari(QStringLiteral("frmCenovnici"));
     EXPECT_TRUE(dijalozi.prikazano.isEmpty());
+}
+
+TEST_F(CeneTest, TheFilterBoxKeepsItsOwnF12AndRightButton) {
+    frmCene* f = otvori();
+    auto desni = [](QWidget* w) {
+        QMouseEvent e(QEvent::MouseButtonPress, QPointF(2, 2), w->mapToGlobal(QPointF(2, 2)), Qt::RightButton, Qt::RightButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    };
+    struct Slucaj {
+        QWidget* w;
+        bool tastatura;
+        const char* aktivna;  // what AktivnaForma names afterwards
+    };
+    const Slucaj slucajevi[] = {
+        {f->txtFilter, true, "drugi"},
+        {f->txtFilter, false, "drugi"},
+        {f->DataGrid1, true, "frmCene"},
+        {f->DataGrid1->viewport(), false, "frmCene"},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.w->objectName().toStdString() + (s.tastatura ? " F12" : " right button"));
+        P::AktivnaForma = QStringLiteral("drugi");
+        if (s.tastatura)
+            kucaj(s.w, Qt::Key_F12);
+        else
+            desni(s.w);
+        EXPECT_EQ(P::AktivnaForma, QString::fromLatin1(s.aktivna));
+        QApplication::processEvents();
+        if (QWidget* m = QApplication::activePopupWidget()) m->close();
+    }
 }

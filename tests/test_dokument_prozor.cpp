@@ -4,9 +4,12 @@
 
 #include "common/Promenljive.h"
 #include "common/Prozor.h"
+#include "common/Stabla.h"
 #include "data/Baza.h"
+#include "documents/ModelDokumenata.h"
 #include "documents/ModelStavki.h"
 #include "documents/frmDokument.h"
+#include "documents/frmRegistratori.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -17,12 +20,16 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QElapsedTimer>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
+#include <QTreeWidget>
 
 namespace P = Promenljive;
 using Urednik::Vrsta;
@@ -89,6 +96,12 @@ protected:
         Sql::izvrsi(QStringLiteral("INSERT INTO ulaz (u_dok,u_art,u_mag,u_kol,u_ncena,u_pcena,u_rab,u_por) VALUES (?,?,1,10,100,150,5,10)"),
                     {d, art[1]});
         return d;
+    }
+    // Runs the event loop until uslov holds, a second at most.
+    static void cekaj(const std::function<bool()>& uslov) {
+        QElapsedTimer t;
+        t.start();
+        while (!uslov() && t.elapsed() < 1000) QApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     static double t(qint64 a, const char* k) {
         return Sql::vrednost(QStringLiteral("SELECT %1 FROM %2 WHERE t_art = ?").arg(QLatin1String(k), Urednik::RadneTabele::tmpui()), {a})
@@ -287,6 +300,16 @@ TEST_F(DokumentProzor, EditingLocksConversionsAndNetValue) {
     EXPECT_EQ(t(m->artikal(2), "t_kol"), 6.0);
     EXPECT_EQ(t(art[3], "t_rab"), 5.0);
     EXPECT_EQ(t(m->artikal(2), "t_rab"), 0.0);
+    // A cell still being edited when a bulk change comes is stored first.
+    f->DataGrid1->setCurrentIndex(m->index(3, 5));
+    f->DataGrid1->edit(m->index(3, 5));
+    auto* ed = f->DataGrid1->viewport()->findChild<QLineEdit*>();
+    ASSERT_TRUE(ed);
+    ed->setText(QStringLiteral("7"));
+    f->Text1[3]->setText(QStringLiteral("4"));
+    f->Text1_Change(3);
+    EXPECT_EQ(t(m->artikal(3), "t_kol"), 7.0);
+    EXPECT_EQ(t(m->artikal(3), "t_rab"), 5.0);  // a line keeps its own discount
     // A text that is no number is refused, said after the edit.
     EXPECT_FALSE(m->setData(m->index(0, 5), QStringLiteral("dva")));
     EXPECT_TRUE(dijalozi.prikazano.isEmpty());
@@ -367,10 +390,15 @@ TEST_F(DokumentProzor, FilterTypeAheadAndSort) {
     EXPECT_EQ(f->Label11->text(), QStringLiteral("AB"));
     EXPECT_EQ(f->DataGrid1->currentIndex().row(), 0);
 
+    // A row being edited is stored before a header click reads the rows again.
+    ASSERT_TRUE(f->modelStavki()->setData(f->modelStavki()->index(3, 5), QStringLiteral("9")));
+    const qint64 sa = f->modelStavki()->artikal(3);
     // Header clicks: ŠIFRA descending after ascending; POREZ by t_por.
     f->listaStavki()->sortiraj(1);
     f->listaStavki()->sortiraj(1);
     EXPECT_EQ(kolona(f->modelStavki(), 1).first(), QStringLiteral("Š1"));
+    EXPECT_EQ(t(sa, "t_kol"), 9.0);
+    EXPECT_FALSE(f->modelStavki()->imaIzmena());
     f->listaStavki()->sortiraj(10);
     EXPECT_EQ(f->modelStavki()->upit().order.sql, QStringLiteral(" order by t_por"));
 }
@@ -604,6 +632,17 @@ TEST_F(DokumentProzor, WorkOrder) {
     f->DTPicker1->setDate(QDate(2024, 3, 2));
     EXPECT_EQ(f->stanje().sastavnicaId, sas);
     EXPECT_EQ(f->ComboMag->count(), 1);
+    f->cmdOdustani->click();
+    QApplication::processEvents();
+
+    // The same order while the registers window shows another family: still a work order,
+    // captioned by its own register.
+    f = otvori(rUlaz, "chg", d, "rob");
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->stanje().profil.vrsta, Vrsta::RadniNalog);
+    EXPECT_EQ(f->Frame1->title(), QStringLiteral("Radni nalog"));
+    EXPECT_EQ(f->Caption(), QStringLiteral("RN"));
+    EXPECT_EQ(kolona(f->modelStavki(), 1), QStringList{QStringLiteral("ABZ")});
 }
 
 TEST_F(DokumentProzor, ShiftEnterAndRealBoxesAfterTheEditorCloses) {
@@ -627,55 +666,28 @@ TEST_F(DokumentProzor, ShiftEnterAndRealBoxesAfterTheEditorCloses) {
 
     // Real boxes: a text that is no number typed into a cell and Enter; the box opens after
     // the editor has closed and a timer closes it.
-    QtDijalozi stvarni;
-    Dijalozi::postavi(&stvarni);
-    QTimer zatvarac;
-    int zatvoreno = 0;
-    QObject::connect(&zatvarac, &QTimer::timeout, [&] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            if (auto* b = qobject_cast<QMessageBox*>(w)) {
-                b->buttons().first()->click();
-                ++zatvoreno;
-            } else if (auto* d = qobject_cast<QInputDialog*>(w)) {
-                d->setTextValue(QStringLiteral("10"));
-                d->accept();
-                ++zatvoreno;
-            }
-        }
-    });
-    zatvarac.start(50);
-    f->activateWindow();
-    f->DataGrid1->setFocus();
-    f->DataGrid1->setCurrentIndex(m->index(1, 5));
-    f->DataGrid1->edit(m->index(1, 5));
-    QApplication::processEvents();
-    // The open editor (an earlier one may wait for its deletion).
-    QLineEdit* ed = nullptr;
-    for (QLineEdit* e : f->DataGrid1->viewport()->findChildren<QLineEdit*>())
-        if (e->isVisibleTo(f->DataGrid1)) ed = e;
-    ASSERT_TRUE(ed);
-    ed->setText(QStringLiteral("pet"));
-    kuca(ed, Qt::Key_Return);
-    // The value reaches the model from the event loop, after the editor has closed.
-    for (int i = 0; i < 5 && zatvoreno == 0; ++i) QApplication::processEvents();
-    EXPECT_EQ(zatvoreno, 1);
-    EXPECT_EQ(m->index(1, 5).data().toString(), QStringLiteral("0,00"));
-    // Shift+Enter with a real input box.
-    f->DataGrid1->setCurrentIndex(m->index(0, 7));
-    kuca(f->DataGrid1, Qt::Key_Return, Qt::ShiftModifier);
-    QApplication::processEvents();
-    EXPECT_EQ(zatvoreno, 2);
-    EXPECT_NEAR(t(art[0], "t_nc"), 120.5 / 1.1, 1e-9);
-    zatvarac.stop();
-    Dijalozi::postavi(&dijalozi);
+    {
+        StvarnePoruke stvarne;
+        stvarne.unosi = {QStringLiteral("10")};
+        f->DataGrid1->setFocus();
+        f->DataGrid1->setCurrentIndex(m->index(1, 5));
+        f->DataGrid1->edit(m->index(1, 5));
+        QApplication::processEvents();
+        auto* ed = f->DataGrid1->viewport()->findChild<QLineEdit*>();
+        ASSERT_TRUE(ed);
+        ed->setText(QStringLiteral("pet"));
+        kuca(ed, Qt::Key_Return);
+        cekaj([&] { return !stvarne.tekstovi.isEmpty(); });
+        EXPECT_EQ(stvarne.tekstovi, QStringList{QStringLiteral("Polje \"KOLIČINA\" mora biti broj.")});
+        EXPECT_EQ(m->index(1, 5).data().toString(), QStringLiteral("0,00"));
+        // Shift+Enter with a real input box.
+        f->DataGrid1->setCurrentIndex(m->index(0, 7));
+        kuca(f->DataGrid1, Qt::Key_Return, Qt::ShiftModifier);
+        cekaj([&] { return stvarne.tekstovi.size() >= 2; });
+        EXPECT_EQ(stvarne.tekstovi.size(), 2);
+        EXPECT_NEAR(t(art[0], "t_nc"), 120.5 / 1.1, 1e-9);
+    }
 }
-
-#include "common/Stabla.h"
-#include "documents/ModelDokumenata.h"
-#include "documents/frmRegistratori.h"
-
-#include <QMenu>
-#include <QTreeWidget>
 
 TEST_F(DokumentProzor, RegistersWindowOpensTheEditorOfEachFamily) {
     frmRegistratori::registruj();
@@ -731,20 +743,35 @@ TEST_F(DokumentProzor, RegistersWindowOpensTheEditorOfEachFamily) {
 TEST_F(DokumentProzor, PopUpMenuStoresTheActiveWindow) {
     auto* meni = new QMenu(mdi.get());
     meni->setObjectName(QStringLiteral("mnuDokStavRep"));
-    meni->addAction(QStringLiteral("Kartica artikla"))->setObjectName(QStringLiteral("mnuDokStavKarArt"));
+    QAction* kartica = meni->addAction(QStringLiteral("Kartica artikla"));
+    kartica->setObjectName(QStringLiteral("mnuDokStavKarArt"));
+    QAction* ucitaj = meni->addAction(QStringLiteral("Dodaj stavke sa drugog dokumenta"));
     frmDokument* f = otvori(rIzlaz, "new");
     P::AktivnaForma.clear();
     kuca(f->DataGrid1, Qt::Key_F12);
     EXPECT_EQ(P::AktivnaForma, QStringLiteral("frmDokument"));
     EXPECT_TRUE(meni->isVisible());
+    EXPECT_TRUE(kartica->isEnabled());
     meni->close();
+    // The cost grid disables the card; the item grid gives it back; others stay as they are.
     P::AktivnaForma.clear();
     kuca(f->DataGrid2, Qt::Key_F12);
     EXPECT_EQ(P::AktivnaForma, QStringLiteral("frmDokument"));
+    EXPECT_FALSE(kartica->isEnabled());
+    EXPECT_TRUE(ucitaj->isEnabled());
+    meni->close();
+    kuca(f->DataGrid1, Qt::Key_F12);
+    EXPECT_TRUE(kartica->isEnabled());
+    meni->close();
+    // A command not yet part of the program (disabled by the main window) stays disabled.
+    kartica->setEnabled(false);
+    kuca(f->DataGrid2, Qt::Key_F12);
+    meni->close();
+    kuca(f->DataGrid1, Qt::Key_F12);
+    EXPECT_FALSE(kartica->isEnabled());
     meni->close();
 }
 
-#include <QMdiSubWindow>
 
 TEST_F(DokumentProzor, Snimci) {
     const QString folder = qEnvironmentVariable("RAVO_SNIMCI");
@@ -869,4 +896,42 @@ TEST_F(DokumentProzor, AnArticleAddedAfterStartKeepsItsStoredLine) {
     kuca(f->DataGrid1, Qt::Key_A, Qt::NoModifier, QStringLiteral("A"));
     EXPECT_EQ(f->Label11->text(), QString());
     EXPECT_EQ(t(novi, "t_kol"), 5.0);
+}
+
+TEST_F(DokumentProzor, WhatTheSaveReads) {
+    frmDokument* f = otvori(rIzlaz, "new");
+    ModelStavki* m = f->modelStavki();
+    f->ComboPar->setCurrentIndex(f->ComboPar->findText(QStringLiteral("Alfa")));
+    f->ComboPar_Click();
+    ASSERT_TRUE(m->setData(m->index(0, 5), QStringLiteral("3")));  // pending in the grid
+    f->Text1[0]->setText(QStringLiteral("A-12"));
+    f->DTPicker1->setDate(QDate(2024, 5, 10));
+    f->txtNap->setPlainText(QStringLiteral("napomena"));
+    std::optional<Urednik::StanjeDokumenta> s = f->zaSnimanje();
+    ASSERT_TRUE(s);
+    EXPECT_EQ(t(m->artikal(0), "t_kol"), 3.0);  // the row was stored first
+    EXPECT_EQ(s->broj, QStringLiteral("A-12"));
+    EXPECT_EQ(s->datum, QDate(2024, 5, 10));
+    EXPECT_EQ(s->rokPlacanja, 30);
+    EXPECT_EQ(s->rokDatum, QDate(2024, 6, 9));
+    EXPECT_EQ(s->rabat, 5.0);
+    EXPECT_EQ(s->kurs, 117.5);  // the rate valid on the new date
+    EXPECT_EQ(s->napomena, QStringLiteral("napomena"));
+    EXPECT_EQ(s->partnerId, Sql::vrednost(QStringLiteral("SELECT p_id FROM partneri WHERE p_naziv = 'Alfa'")).toLongLong());
+    EXPECT_EQ(s->magacinId, 1);
+    EXPECT_EQ(s->cenovnikId, 1);
+    EXPECT_EQ(s->valutaId, 1);
+    EXPECT_EQ(s->mod, QStringLiteral("new"));
+    EXPECT_EQ(s->profil.registratorId, rIzlaz);
+    // A typed name: Enter chooses the partner of that name; a name of none chooses none.
+    f->ComboPar->setEditText(QStringLiteral("beta"));
+    kuca(f->ComboPar->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(f->stanje().partnerId, Sql::vrednost(QStringLiteral("SELECT p_id FROM partneri WHERE p_naziv = 'Beta'")).toLongLong());
+    f->ComboPar->setEditText(QStringLiteral("Gama"));
+    EXPECT_EQ(f->zaSnimanje()->partnerId, 0);
+    kuca(f->ComboPar->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(f->stanje().partnerId, 0);
+    f->Text1[2]->setText(QStringLiteral("1,2,3"));
+    EXPECT_FALSE(f->zaSnimanje());
+    EXPECT_EQ(dijalozi.tekstovi().last(), QStringLiteral("Polje \"Kurs\" mora biti broj."));
 }

@@ -7,18 +7,22 @@
 #include "app/Procesi.h"
 #include "app/frmMain.h"
 #include "common/Promenljive.h"
+#include "common/Kolone.h"
 #include "common/Prozor.h"
 #include "common/TabStrip.h"
+#include "common/Twips.h"
 #include "data/Baza.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSqlQuery>
+#include <QTableView>
 #include <QToolBar>
 #include <QWheelEvent>
 
@@ -46,6 +50,17 @@ protected:
     }
 };
 
+// A list window as the program's are: designed larger than the least it may be made, with
+// the grid whose layout file keeps its size.
+class VelikiProzor : public ProbniProzor {
+public:
+    explicit VelikiProzor(const QString& naslov) : ProbniProzor(naslov) {
+        resize(700, 500);
+        auto* g = new QTableView(this);
+        g->setObjectName(QStringLiteral("DataGrid1"));
+    }
+};
+
 class Glavni : public RavoTest {
 protected:
     void SetUp() override {
@@ -56,6 +71,10 @@ protected:
                                             [ime] { return new ProbniProzor(QStringLiteral("Prozor ") + QLatin1String(ime)); },
                                             true);
         RegistarProzora::registrujVrstu(QStringLiteral("frmNovi"), [] { return new ProbniProzor(QStringLiteral("Novi")); }, false);
+        for (const char* ime : {"frmD", "frmE", "frmF"})
+            RegistarProzora::registrujVrstu(QString::fromLatin1(ime),
+                                            [ime] { return new VelikiProzor(QStringLiteral("Prozor ") + QLatin1String(ime)); },
+                                            true);
         glavni = std::make_unique<frmMain>();
         glavni->show();
     }
@@ -285,7 +304,8 @@ TEST_F(Glavni, TabOfAWindowOfItsOwn) {
 }
 
 TEST_F(Glavni, ArrangeCommands) {
-    glavni->resize(900, 700);
+    // Room for three windows at their minimum in a row and in a column.
+    glavni->resize(1100, 900);
     QApplication::processEvents();
     glavni->stavka(QStringLiteral("mnuHor"))->trigger();  // no window: nothing happens
     EXPECT_TRUE(dijalozi.prikazano.isEmpty());
@@ -312,6 +332,84 @@ TEST_F(Glavni, ArrangeCommands) {
     const QList<QMdiSubWindow*> l = glavni->mdi()->subWindowList(QMdiArea::CreationOrder);
     EXPECT_LT(l[0]->pos().x(), l[2]->pos().x());
     EXPECT_LT(l[0]->pos().y(), l[2]->pos().y());
+}
+
+// Cascade and tiling never make a window smaller than its minimum (the least that still
+// shows its controls) and keep it inside the area; tiling covers the whole area. The
+// windows start as stubs, as an earlier cascade left them.
+TEST_F(Glavni, ArrangingKeepsEveryWindowAtItsMinimumInsideTheArea) {
+    glavni->resize(1000, 760);
+    QApplication::processEvents();
+    for (const char* ime : {"frmD", "frmE", "frmF"}) RegistarProzora::prikazi(QString::fromLatin1(ime));
+    const QRect r = glavni->mdi()->viewport()->rect();
+    struct Slucaj {
+        const char* stavka;
+        bool pokriva;  // the windows cover the area without overlapping
+    };
+    for (const Slucaj s : {Slucaj{"mnuCas", false}, Slucaj{"mnuHor", true}, Slucaj{"mnuVer", true}, Slucaj{"mnuCas", false}}) {
+        SCOPED_TRACE(s.stavka);
+        for (QMdiSubWindow* sub : glavni->mdi()->subWindowList()) sub->resize(120, 22);
+        glavni->stavka(QString::fromLatin1(s.stavka))->trigger();
+        QApplication::processEvents();
+        QRect unija;
+        qint64 povrsina = 0;
+        for (QMdiSubWindow* sub : glavni->mdi()->subWindowList()) {
+            const QSize najmanja = Prozor::najmanjaVelicina(QSize(700, 500), sub->widget());
+            EXPECT_GE(sub->widget()->width(), najmanja.width());
+            EXPECT_GE(sub->widget()->height(), najmanja.height());
+            EXPECT_TRUE(r.contains(sub->geometry())) << sub->geometry().x() << "," << sub->geometry().y();
+            unija |= sub->geometry();
+            povrsina += qint64(sub->width()) * sub->height();
+        }
+        if (s.pokriva) {
+            EXPECT_EQ(unija, r);
+            EXPECT_EQ(povrsina, qint64(r.width()) * r.height());
+        }
+    }
+}
+
+// A layout file keeps the window's size, never one below the window's minimum (a minimised
+// window or a stub of one).
+TEST_F(Glavni, ALayoutFileNeverStoresASizeBelowTheMinimum) {
+    glavni->resize(1000, 760);
+    auto* p = RegistarProzora::prikazi(QStringLiteral("frmD"));
+    ASSERT_TRUE(p);
+    auto* sub = qobject_cast<QMdiSubWindow*>(p->parentWidget());
+    ASSERT_TRUE(sub);
+    auto* grid = p->findChild<QTableView*>(QStringLiteral("DataGrid1"));
+    struct Slucaj {
+        const char* ime;
+        std::function<void()> radnja;
+    };
+    const Slucaj slucajevi[] = {
+        {"made a stub", [&] { sub->resize(120, 22); }},
+        {"minimised", [&] { sub->showMinimized(); }},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.ime);
+        sub->showNormal();
+        s.radnja();
+        QApplication::processEvents();
+        Funkcije::SnimiKolone(p, grid, QStringLiteral("output"));
+        QFile f(Funkcije::FajlKolona(QStringLiteral("frmD")));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QStringList linije = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"));
+        ASSERT_GE(linije.size(), 3);
+        const QSize najmanja = Prozor::najmanjaVelicina(QSize(700, 500), p);
+        EXPECT_GE(linije[1].trimmed().toDouble(), Twips::uTwips(najmanja.width(), p) - 1);
+        EXPECT_GE(linije[2].trimmed().toDouble(), Twips::uTwips(najmanja.height(), p) - 1);
+    }
+}
+
+// A window of its own (a dialog) opens centred on the main window.
+TEST_F(Glavni, AWindowOfItsOwnOpensCentredOnTheMainWindow) {
+    glavni->setGeometry(150, 120, 1000, 700);
+    QApplication::processEvents();
+    Prozor* n = RegistarProzora::prikazi(QStringLiteral("frmNovi"));
+    ASSERT_TRUE(n);
+    QApplication::processEvents();
+    const QPoint razlika = n->frameGeometry().center() - glavni->frameGeometry().center();
+    EXPECT_LE(razlika.manhattanLength(), 4) << razlika.x() << "," << razlika.y();
 }
 
 TEST_F(Glavni, LoadRunsCleanUpAndUpgradesAndEmptiesTheStrip) {
@@ -351,6 +449,21 @@ TEST_F(Glavni, ShutDownOrder) {
     for (const QString& t : Baza::tabele())
         if (Procesi::pripada(t, id)) ++svoje;
     EXPECT_EQ(svoje, 0);
+}
+
+// A setting another instance saved while this one ran is not undone at this one's exit;
+// what this one changed is written.
+TEST_F(Glavni, ShutDownKeepsAnotherInstancesSettings) {
+    Funkcije::Inicijalizacija();
+    glavni->MDIForm_Load();
+    QByteArray fajl = citajFajl(QStringLiteral("ravo.ini"));
+    ASSERT_TRUE(fajl.contains("InoValuta=EUR\r\n"));
+    pisiFajl(QStringLiteral("ravo.ini"), fajl.replace("InoValuta=EUR\r\n", "InoValuta=USD\r\n"));
+    P::Decimale = 4;
+    glavni->close();
+    const QByteArray posle = citajFajl(QStringLiteral("ravo.ini"));
+    EXPECT_TRUE(posle.contains("InoValuta=USD\r\n")) << posle.toStdString();
+    EXPECT_TRUE(posle.contains("Decimale=4\r\n")) << posle.toStdString();
 }
 
 TEST_F(Glavni, ShutDownLeavesOtherInstancesTables) {

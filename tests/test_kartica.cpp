@@ -373,6 +373,40 @@ TEST_F(KarticaTest, AFailureLeavesPricesAndCardAsTheyWere) {
     }
 }
 
+TEST_F(KarticaTest, AFailureAtAnyWriteLeavesEverythingAsItWas) {
+    const qint64 a = artikal();
+    ulaz(dokument(rUlaz, QStringLiteral("1"), d(1)), a, 1, 3.0, 10, 0, 0, d(1));
+    const qint64 p = dokument(rPrenos, QStringLiteral("1"), d(2), 1, 2);
+    izlaz(p, a, 1, 1.0, 4, 0, d(2));
+    ulaz(p, a, 2, 1.0, 4, 0, 0, d(2));
+    const QString tmp = Zalihe::tabelaKartice();
+    Sql::izvrsi(QStringLiteral("INSERT INTO %1 (t_opis) VALUES ('staro')").arg(tmp));
+    const char* const okidaci[] = {"BEFORE UPDATE ON izlaz", "BEFORE UPDATE ON ulaz", "BEFORE INSERT ON %1",
+                                   "BEFORE DELETE ON %1"};
+    for (const char* okidac : okidaci) {
+        SCOPED_TRACE(okidac);
+        Sql::izvrsi(QStringLiteral("CREATE TRIGGER kvar %1 BEGIN SELECT RAISE(ABORT, 'kvar'); END")
+                        .arg(QString::fromLatin1(okidac).arg(tmp)));
+        dijalozi.prikazano.clear();
+        dijalozi.odgovori = {Dijalozi::Odgovor::Da};
+        EXPECT_DOUBLE_EQ(Funkcije::KarticaArtikla(a), 0);
+        ASSERT_EQ(dijalozi.prikazano.size(), 1);
+        EXPECT_TRUE(dijalozi.prikazano[0].tekst.contains(QStringLiteral("kvar")));
+        EXPECT_DOUBLE_EQ(cenaIzlaza(p, a), 4);
+        EXPECT_DOUBLE_EQ(cenaUlaza(p, a), 4);
+        EXPECT_DOUBLE_EQ(cena(a, 2), 0);
+        EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM %1 WHERE t_opis = 'staro'").arg(tmp)), 1);
+        EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM ") + tmp), 1);
+        EXPECT_EQ(Transakcija::dubina(), 0);
+        Sql::izvrsi(QStringLiteral("DROP TRIGGER kvar"));
+    }
+    // Without a fault the same walk writes every one of them.
+    EXPECT_DOUBLE_EQ(Funkcije::KarticaArtikla(a), 10);
+    EXPECT_DOUBLE_EQ(cenaIzlaza(p, a), 10);
+    EXPECT_DOUBLE_EQ(cenaUlaza(p, a), 10);
+    EXPECT_DOUBLE_EQ(cena(a, 2), 10);
+}
+
 TEST_F(KarticaTest, NoInfiniteOrUndefinedValueIsStored) {
     const qint64 a = artikal();
     const qint64 u = dokument(rUlaz, QStringLiteral("1"), d(1));

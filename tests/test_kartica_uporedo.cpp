@@ -20,6 +20,7 @@
 #include "stock/Kartica.h"
 #include "stock/Zalihe.h"
 
+#include <QDate>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
@@ -116,10 +117,17 @@ public:
                                         {dok, art_});
                         continue;
                     }
-                    const qint64 najnizi =
-                        Sql::vrednost(QStringLiteral("SELECT min(t_art) FROM %1 WHERE t_dok = ? AND t_art <> ?").arg(kUzor),
-                                      {dok, mag})
-                            .toLongLong();
+                    // The rows the correction changes: its receiving rows, and what its other
+                    // issue rows compare with. Going back to one walked already is a restart
+                    // that counts against the bound.
+                    int prvi = int(redovi.size());
+                    {
+                        QSqlQuery menja = Sql::izvrsi(QStringLiteral("SELECT t_id FROM %1 WHERE t_dok = ? AND t_id <> ? AND "
+                                                                     "(t_art <> ? OR t_ulaz = 0)")
+                                                          .arg(kUzor),
+                                                      {dok, id, mag});
+                        while (menja.next()) prvi = std::min(prvi, int(redovi.indexOf(menja.value(0).toLongLong())));
+                    }
                     {
                         Transakcija t;
                         Sql::izvrsi(QStringLiteral("UPDATE ulaz SET u_ncena = ? WHERE u_dok = ? AND u_art = ?"),
@@ -129,11 +137,12 @@ public:
                         t.potvrdi();
                     }
                     ++is.ispravki;
+                    const bool nazad = prvi < int(redovi.indexOf(id));
                     if (is.ponavljanja >= granica) {
-                        if (najnizi < tekuci) is.granica = true;
+                        if (nazad) is.granica = true;
                         continue;
                     }
-                    if (najnizi < tekuci) ++is.ponavljanja;
+                    if (nazad) ++is.ponavljanja;
                     ponovo = true;
                     break;
                 }
@@ -215,8 +224,7 @@ Stanje procitaj(qint64 art, const QString& kartica) {
     const QList<QVariantList> c = redovi(Sql::izvrsi(QStringLiteral("SELECT * FROM cene WHERE c_art = ?"), {art}));
     if (!c.isEmpty()) s.cene = c[0];
     s.kartica = redovi(Sql::izvrsi(QStringLiteral("SELECT t_dok, t_art, t_ulaz, t_izlaz, T_nc, t_pc, t_nv, t_pv, t_datum, "
-                                                  "t_vre, t_opis, t_par FROM %1 ORDER BY t_dok, t_art, t_ulaz, t_izlaz, T_nc, "
-                                                  "t_pc")
+                                                  "t_vre, t_opis, t_par FROM %1 ORDER BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12")
                                        .arg(kartica)));
     return s;
 }
@@ -286,6 +294,9 @@ protected:
             if (verovatno(0.04)) return QVariant();
             return verovatno(0.5) ? broj(100, 5000) / 100.0 : broj(100, 5000) / 7.0;
         };
+        auto kasnije = [&](const QString& dat) {
+            return QDate::fromString(dat, Qt::ISODate).addDays(broj(0, 2)).toString(Qt::ISODate);
+        };
         auto kolicina = [&]() -> QVariant {
             const int x = broj(0, 40);
             return x == 0 ? QVariant() : x == 1 ? QVariant(0.0) : QVariant(double(1 + x % 6));
@@ -332,8 +343,11 @@ protected:
                     const double kol = double(broj(1, 4)) * (verovatno(0.2) ? -1 : 1);
                     const QVariant c = cena();
                     linija("izlaz", d, a, m, dat, kol, c);
-                    if (verovatno(0.1)) linija("izlaz", d, a, m, dat, 1.0, c);
-                    linija("ulaz", d, a, m2, dat, kol, verovatno(0.4) ? c : cena(), verovatno(0.1) ? 10 : 0);
+                    // Now and then a second issue line of the article, or the receiving line,
+                    // dated a day or two later: other rows come between the transfer's rows.
+                    if (verovatno(0.15)) linija("izlaz", d, a, m, kasnije(dat), 1.0, c);
+                    linija("ulaz", d, a, m2, verovatno(0.1) ? kasnije(dat) : dat, kol, verovatno(0.4) ? c : cena(),
+                           verovatno(0.1) ? 10 : 0);
                 }
             } else if (vrsta <= 95 && !zaStorno.isEmpty()) {
                 // A storno copy of an earlier receipt or issue: the same lines, negative.

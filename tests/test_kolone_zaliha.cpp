@@ -194,9 +194,15 @@ TEST_F(KoloneTest, RefusedDeletesChangeNothing) {
     const K::NoviMagacin drugi = K::otvoriMagacin(magacin(QStringLiteral("Drugi")));
     const K::NoviMagacin treci = K::otvoriMagacin(magacin(QStringLiteral("Treći")));
     const qint64 vp = K::otvoriCenovnik(QStringLiteral("VP"), QStringLiteral("VP"));
+    const K::NoviMagacin peti = K::otvoriMagacin(magacin(QStringLiteral("Peti")));
+    const K::NoviMagacin sesti = K::otvoriMagacin(magacin(QStringLiteral("Šesti")));
+    const K::NoviMagacin cetvrti = K::otvoriMagacin(magacin(QStringLiteral("Četvrti")));
     Sql::izvrsi(QStringLiteral("UPDATE magacin SET m_pro = ? WHERE m_id IN (?, ?)"), {vp, drugi.id, treci.id});
-    // Drugi is the warehouse of a document; Treći only its second warehouse.
+    // Drugi is the warehouse of a document; Treći only its second warehouse (a transfer);
+    // Peti and Šesti only the warehouse of a goods line in and out.
     Sql::izvrsi(QStringLiteral("INSERT INTO dokumenti (d_mag, d_mag2) VALUES (?, ?)"), {drugi.id, treci.id});
+    Sql::izvrsi(QStringLiteral("INSERT INTO ulaz (u_dok, u_art, u_mag, u_kol) VALUES (99, 1, ?, 1)"), {peti.id});
+    Sql::izvrsi(QStringLiteral("INSERT INTO izlaz (i_dok, i_art, i_mag, i_kol) VALUES (99, 1, ?, 1)"), {sesti.id});
 
     struct Slucaj {
         const char* ime;
@@ -207,6 +213,12 @@ TEST_F(KoloneTest, RefusedDeletesChangeNothing) {
     QStringList koriste;
     const Slucaj slucajevi[] = {
         {"warehouse with a document", [&] { return K::obrisiMagacin(drugi.id, QStringLiteral("Drugi")); },
+         K::Brisanje::PostojeDokumenti, 1},
+        {"second warehouse of a document", [&] { return K::obrisiMagacin(treci.id, QStringLiteral("Treći")); },
+         K::Brisanje::PostojeDokumenti, 1},
+        {"warehouse of a goods line in", [&] { return K::obrisiMagacin(peti.id, QStringLiteral("Peti")); },
+         K::Brisanje::PostojeDokumenti, 1},
+        {"warehouse of a goods line out", [&] { return K::obrisiMagacin(sesti.id, QStringLiteral("Šesti")); },
          K::Brisanje::PostojeDokumenti, 1},
         {"selling list of two warehouses", [&] { return K::obrisiCenovnik(vp, QStringLiteral("VP"), &koriste); },
          K::Brisanje::KoristeMagacini, 0},
@@ -221,11 +233,11 @@ TEST_F(KoloneTest, RefusedDeletesChangeNothing) {
         EXPECT_TRUE(pre == posle);
     }
     EXPECT_EQ(koriste, (QStringList{QStringLiteral("Drugi"), QStringLiteral("Treći")}));
-    EXPECT_EQ(redovi(QStringLiteral("SELECT l_txt FROM log")).constLast(), QStringLiteral("Brisanje magacina Drugi id:%1").arg(drugi.id));
+    EXPECT_EQ(redovi(QStringLiteral("SELECT l_txt FROM log")).constLast(), QStringLiteral("Brisanje magacina Šesti id:%1").arg(sesti.id));
 
-    // A warehouse named only as a document's second warehouse goes with its list and columns.
-    EXPECT_EQ(K::obrisiMagacin(treci.id, QStringLiteral("Treći")), K::Brisanje::Obrisan);
-    EXPECT_FALSE(Sql::vrednost(QStringLiteral("SELECT 1 FROM cenovnici WHERE c_id = ?"), {treci.nabavni}).isValid());
+    // A warehouse that no document and no goods line names goes with its list and columns.
+    EXPECT_EQ(K::obrisiMagacin(cetvrti.id, QStringLiteral("Četvrti")), K::Brisanje::Obrisan);
+    EXPECT_FALSE(Sql::vrednost(QStringLiteral("SELECT 1 FROM cenovnici WHERE c_id = ?"), {cetvrti.nabavni}).isValid());
     proveriInvarijante();
     // A list no warehouse sells by goes.
     Sql::izvrsi(QStringLiteral("UPDATE magacin SET m_pro = 1"));

@@ -247,6 +247,33 @@ TEST_F(Novi, EnterKeyMovesTheFocusAndEscLeaves) {
     EXPECT_EQ(broj(QStringLiteral("log")), 0);
 }
 
+// The dialogs of their own open centred on the main window, wherever it stands, and the
+// record editor's rule that keeps it within the main window leaves it there.
+TEST_F(Novi, DialogsOpenCentredOnTheMainWindow) {
+    QWidget glavni;
+    glavni.setGeometry(220, 160, 1100, 800);
+    glavni.show();
+    RegistarProzora::postaviGlavni(&glavni);
+    struct Slucaj {
+        const char* ime;
+        std::function<Prozor*()> otvori;
+    };
+    const Slucaj slucajevi[] = {
+        {"record editor", [&] { return otvori("fir", ""); }},
+        {"about", [] { return RegistarProzora::prikazi(QStringLiteral("frmAbout")); }},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.ime);
+        Prozor* d = s.otvori();
+        ASSERT_TRUE(d);
+        QApplication::processEvents();
+        const QPoint razlika = d->frameGeometry().center() - glavni.frameGeometry().center();
+        EXPECT_LE(razlika.manhattanLength(), 4) << razlika.x() << "," << razlika.y();
+        d->istovari();
+    }
+    RegistarProzora::postaviGlavni(nullptr);
+}
+
 // ------------------------------------------------------------------ own firm
 
 TEST_F(Novi, OwnFirmLoadsAndUpdatesTheRowOfTheSettingWhateverTheMode) {
@@ -698,7 +725,8 @@ TEST_F(NoviPodesavanja, BadValuesAreRefusedBeforeTheFileIsWritten) {
         const char* kljuc;
     };
     const Slucaj slucajevi[] = {{0, "x", "FirmaID"}, {2, "99999", "Decimale"}, {9, "32.13.2020", "datumod"},
-                                {10, "", "datumdo"}};
+                                {10, "", "datumdo"}, {2, "-1", "Decimale"}, {2, "16", "Decimale"},
+                                {2, "2,5", "Decimale"}};
     Podesavanja::pisi(putanja(QStringLiteral("ravo.ini")));
     const QString pre = ini();
     for (const Slucaj& s : slucajevi) {

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -298,4 +299,60 @@ TEST_F(PakovanjeTest, RefusedWhileAnotherInstanceRuns) {
     EXPECT_EQ(inodeBaze(), inode);
     EXPECT_GT(Sql::vrednost(QStringLiteral("PRAGMA freelist_count")).toInt(), 0);
     EXPECT_EQ(logPakovanja(), 0);
+}
+
+// A database opened through a symbolic link: the instance lock is the one of the file the
+// link names, whichever path another instance took; compaction writes beside that file,
+// leaves the link a link, and the compacted file and the backup copy keep its mode.
+TEST_F(PakovanjeTest, GoesByTheFileALinkNames) {
+    Baza::zatvori();
+    Procesi::otkljucaj();
+    ASSERT_TRUE(QDir(folder->path()).mkdir(QStringLiteral("stvarna")));
+    const QString stvarna = putanja(QStringLiteral("stvarna/ravo.db"));
+    ASSERT_TRUE(QFile::rename(baza, stvarna));
+    ASSERT_EQ(::chmod(QFile::encodeName(stvarna).constData(), 0600), 0);
+    ASSERT_EQ(::symlink(QFile::encodeName(stvarna).constData(), QFile::encodeName(baza).constData()), 0);
+    auto mod = [](const QString& f) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(f).constData(), &st) == 0 ? st.st_mode & 07777 : 0u;
+    };
+
+    // Either path this instance takes, another instance on the other path holds the file.
+    struct Slucaj {
+        QString ovde, druga;
+    };
+    for (const Slucaj& s : {Slucaj{baza, stvarna}, Slucaj{stvarna, baza}}) {
+        SCOPED_TRACE(s.ovde.toStdString());
+        Baza::otvori(s.ovde);
+        ASSERT_TRUE(Procesi::zakljucaj(s.ovde, P::ProcesID));
+        EXPECT_EQ(Procesi::putanjaBraveBaze(s.ovde), Procesi::putanjaBraveBaze(s.druga));
+        EXPECT_TRUE(Procesi::jeZiv(s.druga, P::ProcesID));
+        drugaInstanca(s.druga);
+        dijalozi.prikazano.clear();
+        EXPECT_FALSE(Pakovanje::izvrsi(kVreme));
+        pustiDruguInstancu();
+        ASSERT_EQ(dijalozi.tekstovi().size(), 1);
+        EXPECT_TRUE(dijalozi.tekstovi()[0].startsWith(QStringLiteral("Pakovanje baze nije moguće")));
+        Procesi::otkljucaj();
+        Baza::zatvori();
+    }
+    EXPECT_TRUE(QFileInfo(baza).isSymLink());
+
+    Baza::otvori(baza);
+    ASSERT_TRUE(Procesi::zakljucaj(baza, P::ProcesID));
+    dijalozi.prikazano.clear();
+    ASSERT_TRUE(Pakovanje::izvrsi(kVreme));
+    EXPECT_EQ(dijalozi.tekstovi(), QStringList{kUspeh});
+    EXPECT_TRUE(QFileInfo(baza).isSymLink());
+    EXPECT_EQ(QFileInfo(baza).symLinkTarget(), stvarna);
+    EXPECT_EQ(mod(stvarna), 0600u);
+    const QString kopija = putanja(QStringLiteral("stvarna/backup_20240214090503_ravo.db"));
+    ASSERT_TRUE(QFile::exists(kopija));
+    EXPECT_EQ(mod(kopija), 0600u);
+    EXPECT_EQ(izFajla(kopija, QStringLiteral("SELECT count(*) FROM proba")).toInt(), kRedova);
+    // Nothing of the command beside the link.
+    EXPECT_EQ(fajlovi().filter(QRegularExpression(QStringLiteral("backup_|pakovanje"))), QStringList());
+    ASSERT_TRUE(Baza::otvorena());
+    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT count(*) FROM proba")).toInt(), kRedova);
+    EXPECT_EQ(Sql::vrednost(QStringLiteral("PRAGMA freelist_count")).toInt(), 0);
 }

@@ -10,6 +10,7 @@
 #include "data/Baza.h"
 
 #include <QDate>
+#include <QFile>
 
 #include <functional>
 #include <map>
@@ -113,9 +114,17 @@ TEST_F(PodesavanjaTest, CitanjeRedova) {
         {"losa vrednost cuva prethodnu", "Decimale=3\r\nDecimale=abc\r\n", {{"Decimale", "3"}}, {"13 "}},
         {"FirmaID iznad 16 bita", "FirmaID=32768\r\n", {}, {"6 "}},
         {"FirmaID ispod 16 bita", "FirmaID=-32769\r\n", {}, {"6 "}},
-        {"granice 16 bita", "FirmaID=-32768\r\nDecimale=32767\r\n", {{"FirmaID", "-32768"}, {"Decimale", "32767"}},
+        {"donja granica 16 bita", "FirmaID=-32768\r\n", {{"FirmaID", "-32768"}}, {}},
+        {"gornja granica 16 bita", "FirmaID=32767\r\n", {{"FirmaID", "32767"}}, {}},
+        {"polovina na paran broj", "FirmaID=3.5\r\n", {{"FirmaID", "4"}}, {}},
+        // Decimale: a whole number from 0 to 15; anything else is refused as no number is.
+        {"Decimale granice", "Decimale=0\r\nDefaultPorez=x\r\nDecimale=15\r\n", {{"Decimale", "15"}, {"DefaultPorez", "x"}},
          {}},
-        {"polovina na paran broj", "Decimale=2.5\r\nFirmaID=3.5\r\n", {{"Decimale", "2"}, {"FirmaID", "4"}}, {}},
+        {"Decimale nula", "Decimale=0\r\n", {{"Decimale", "0"}}, {}},
+        {"Decimale izvan opsega", "Decimale=-1\r\nDecimale=16\r\nDecimale=99\r\nDecimale=32767\r\n", {},
+         {"13 ", "13 ", "13 ", "13 "}},
+        {"Decimale nije ceo broj", "Decimale=2.5\r\nDecimale=1,5\r\nDecimale=3.0\r\n", {{"Decimale", "3"}},
+         {"13 ", "13 "}},
         {"negativna polovina na paran broj", "FirmaID=-2.5\r\n", {{"FirmaID", "-2"}}, {}},
         {"zaokruzivanje preko granice", "FirmaID=32767.5\r\n", {}, {"6 "}},
         {"datumi u obliku fajla", "datumod=15.03.2021\r\nDATUMDO=05.11.2022\r\n",
@@ -133,9 +142,10 @@ TEST_F(PodesavanjaTest, CitanjeRedova) {
         // Texts the C library would take for numbers are none here; numbers beyond a double overflow.
         {"Decimale=nan", "Decimale=nan\r\nFirmaID=NaN\r\n", {}, {"13 ", "13 "}},
         {"beskonacno", "Decimale=inf\r\nFirmaID=-inf\r\nDecimale=infinity\r\n", {}, {"13 ", "13 ", "13 "}},
-        {"Decimale=1e400", "Decimale=1e400\r\nFirmaID=-1e400\r\n", {}, {"6 ", "6 "}},
-        {"ogroman broj", "Decimale=99999999999999999999\r\nFirmaID=1e308\r\n", {}, {"6 ", "6 "}},
-        {"eksponent", "Decimale=1e3\r\nFirmaID=-2.5E1\r\n", {{"Decimale", "1000"}, {"FirmaID", "-25"}}, {}},
+        {"Decimale=1e400", "Decimale=1e400\r\nFirmaID=-1e400\r\n", {}, {"13 ", "6 "}},
+        {"ogroman broj", "Decimale=99999999999999999999\r\nFirmaID=1e308\r\n", {}, {"13 ", "6 "}},
+        {"eksponent", "Decimale=1e1\r\nFirmaID=-2.5E1\r\nDecimale=1e3\r\n", {{"Decimale", "10"}, {"FirmaID", "-25"}},
+         {"13 "}},
         {"premali za double", "Decimale=1e-400\r\n", {{"Decimale", "0"}}, {}},
         {"heksadekadno i prazno", "Decimale=0x10\r\nFirmaID=\r\nDecimale=.\r\n", {}, {"13 ", "13 ", "13 "}},
     };
@@ -263,4 +273,49 @@ TEST_F(PodesavanjaTest, PokretanjePiseFajlPaGaCita) {
     EXPECT_EQ(P::InoValuta.toStdString(), "USD");
     EXPECT_TRUE(Baza::otvorena());
     EXPECT_GT(P::ProcesID, 0);
+}
+
+// At exit only what this instance changed since it read the file goes back, over the file
+// as another instance left it: that instance's values, comments and other lines stay.
+TEST_F(PodesavanjaTest, IzlazPiseSamoSvojePromene) {
+    struct Slucaj {
+        const char* naziv;
+        std::function<void()> promena;  // what this instance changes during its run
+        QByteArray meduvremenu;         // the file another instance saved meanwhile; empty: removed
+        QByteArray ocekivano;           // the file after exit
+    };
+    const QByteArray drugi = "// drugi program\r\nFirmaID=1\r\nDecimale=5\r\nInoValuta=USD\r\nNepoznat=x\r\n";
+    const std::vector<Slucaj> slucajevi = {
+        {"nista nije promenjeno", [] {}, drugi, drugi},
+        {"jedna promena", [] { P::DomValuta = QStringLiteral("DIN"); }, drugi, drugi + "DomValuta=DIN\r\n"},
+        {"promena kljuca iz fajla", [] { P::InoValuta = QStringLiteral("CHF"); }, drugi,
+         "// drugi program\r\nFirmaID=1\r\nDecimale=5\r\nInoValuta=CHF\r\nNepoznat=x\r\n"},
+        {"promena pa vracanje", [] { P::Decimale = 4; P::Decimale = 2; }, drugi, drugi},
+        {"kljuc dva puta i druga slova", [] { P::FirmaID = 9; }, "firmaid=3\r\n// FirmaID=1\r\nFIRMAID=4",
+         "FirmaID=9\r\n// FirmaID=1\r\nFirmaID=9"},
+        {"datum", [] { P::DatumDo = QDate(2031, 1, 31); }, "datumdo=31.12.2030\r\n", "datumdo=31.01.2031\r\n"},
+        {"fajl je obrisan", [] { P::Decimale = 3; }, QByteArray(), QByteArray()},
+        {"sacuvano iz editora", [] {
+             // The settings editor saves the file and reads it back: that is no change left for the exit.
+             Procedura p(QStringLiteral("frmNovi"), QStringLiteral("cmdSnimi_Click"), OblikGreske::Kratki);
+             Podesavanja::citajTekst(QStringLiteral("Decimale=6\r\n"), p);
+         }, drugi, drugi},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.naziv);
+        P::resetuj();
+        Podesavanja::postaviPodrazumevane(folder->path());
+        pisiFajl(QStringLiteral("ravo.ini"), ocekivaniFajl());
+        citaj();
+        s.promena();
+        if (s.meduvremenu.isEmpty())
+            QFile::remove(putanja(QStringLiteral("ravo.ini")));
+        else
+            pisiFajl(QStringLiteral("ravo.ini"), s.meduvremenu);
+        Podesavanja::pisiPromene(putanja(QStringLiteral("ravo.ini")));
+        const QByteArray ocekivano =
+            s.meduvremenu.isEmpty() ? ocekivaniFajl({{QStringLiteral("Decimale"), QStringLiteral("3")}}) : s.ocekivano;
+        EXPECT_EQ(uStd(citajFajl(QStringLiteral("ravo.ini"))), uStd(ocekivano));
+        EXPECT_TRUE(dijalozi.prikazano.isEmpty()) << dijalozi.tekstovi().join('|').toStdString();
+    }
 }

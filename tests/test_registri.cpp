@@ -460,7 +460,7 @@ TEST_F(RegistriProzor, RegisterDeleteRefusals) {
     EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT count(*) FROM registratori WHERE r_id IN (?, ?)"), {radni, podRadni}).toInt(), 0);
     EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT l_txt FROM log ORDER BY l_id DESC LIMIT 1")).toString(),
               QStringLiteral("Brisanje registratora, id=%1").arg(radni));
-    EXPECT_TRUE(P::RegID.isEmpty());
+    EXPECT_EQ(P::RegID, QStringLiteral("0"));  // the family's root is chosen after a delete
     EXPECT_FALSE(Stablo::nadji(f->TreeView1, r(radni)));
 }
 
@@ -978,6 +978,16 @@ TEST_F(RegistriProzor, ALoadingPickKeepsItsEditorAndEndsOnTheRoot) {
     // in the list.
     cvor(f, r(rIzlaz));
     EXPECT_EQ(P::RegID, QString());  // the family switch left none, and a pick chooses none
+    // The keyboard as well: the list follows, the choice and the caption stay.
+    f->TreeView1->setFocus();
+    pritisni(f->TreeView1, Qt::Key_End);
+    EXPECT_EQ(kolona(f, 1), QStringList{QStringLiteral("1")});
+    pritisni(f->TreeView1, Qt::Key_Home);
+    pritisni(f->TreeView1, Qt::Key_Down);
+    ASSERT_EQ(Stablo::kljuc(f->TreeView1->currentItem()), r(rIzlaz));
+    EXPECT_EQ(kolona(f, 1), QStringList{QStringLiteral("2")});
+    EXPECT_EQ(P::RegID, QString());
+    EXPECT_EQ(f->Caption(), QStringLiteral("Ulaz/Izlaz"));
     f->DataGrid1->setFocus();
     pritisni(f->DataGrid1, Qt::Key_F12);
     meni->hide();
@@ -1091,6 +1101,21 @@ TEST_F(RegistriProzor, RealBoxesFromTheTreesAndTheGridsKeys) {
         EXPECT_EQ(kolona(f, 1), QStringList{QStringLiteral("1")});
     }
     {
+        // Enter in the filter box turns the filter on; the database refuses the list.
+        StvarnePoruke o;
+        Sql::izvrsi(QStringLiteral("ALTER TABLE magacin RENAME TO magacin_stari"));
+        f->txtFilter->setFocus();
+        f->txtFilter->setText(QStringLiteral("1"));
+        pritisni(f->txtFilter, Qt::Key_Return);
+        Sql::izvrsi(QStringLiteral("ALTER TABLE magacin_stari RENAME TO magacin"));
+        EXPECT_EQ(o.tekstovi.size(), 1);
+        EXPECT_TRUE(f->chkFilter->isChecked());
+        pritisni(f->txtFilter, Qt::Key_Return);
+        EXPECT_FALSE(f->chkFilter->isChecked());
+        EXPECT_EQ(kolona(f, 1), QStringList{QStringLiteral("1")});
+        EXPECT_EQ(o.tekstovi.size(), 1);
+    }
+    {
         // F12 in the grid, "Briši dokument": Yes, then No to the recount.
         StvarnePoruke o;
         o.odgovori << Dijalozi::Odgovor::Da << Dijalozi::Odgovor::Ne;
@@ -1157,4 +1182,120 @@ TEST_F(RegistriProzor, RealBoxesFromTheTreesAndTheGridsKeys) {
         ASSERT_EQ(o.tekstovi.size(), 1);
         EXPECT_TRUE(o.tekstovi.first().contains(QStringLiteral("zaključano"))) << o.tekstovi.first().toStdString();
     }
+}
+
+TEST_F(RegistriProzor, ClosingTheWindowDuringAPickGivesTheEditorBack) {
+    domacin->show();
+    struct Slucaj {
+        const char* mod;
+        const char* urednik;
+    };
+    for (const Slucaj& s : {Slucaj{"ucitavanje", "frmDokumentPrenos"}, Slucaj{"vezivanje", "frmDokument"}}) {
+        SCOPED_TRACE(s.mod);
+        frmRegistratori* f = otvori("rob", 0);
+        const QString ime = QString::fromLatin1(s.urednik);
+        Prozor* urednik = RegistarProzora::prikazi(ime);
+        ASSERT_TRUE(urednik);
+        if (QLatin1String(s.mod) == QLatin1String("ucitavanje")) {
+            P::AktivnaForma = ime;
+            f->zapocniUcitavanje();
+            f->otvoriMeni(QPoint(0, 0));  // the list's pop-up names this window meanwhile
+            meni->hide();
+        } else {
+            // The document editor's "Poveži dokument": it hides itself and waits.
+            P::IzborAktivan = true;
+            P::IzborMod = QStringLiteral("vezivanje");
+            urednik->hide();
+            urednik->setEnabled(false);
+        }
+        ASSERT_FALSE(urednik->isVisible());
+        f->cmdIzlaz_Click();
+        EXPECT_FALSE(RegistarProzora::jeUcitan(QStringLiteral("frmRegistratori")));
+        EXPECT_FALSE(P::IzborAktivan);
+        EXPECT_TRUE(urednik->isVisible());
+        EXPECT_TRUE(urednik->isEnabled());
+        EXPECT_EQ(P::AktivnaForma, ime);
+        RegistarProzora::istovari(ime);
+    }
+}
+
+TEST_F(RegistriProzor, TheTickedFilterHoldsAcrossAFamilySwitchAndARegisterDelete) {
+    dok(rUlaz, QStringLiteral("12"));
+    dok(rNiv, QStringLiteral("12"));
+    dok(rNiv, QStringLiteral("7"));
+    const qint64 prazan = registar(61, "PZ", "N", 1, 0);
+    frmRegistratori* f = otvori("rob", 0);
+    cvor(f, r(rUlaz));
+    f->chkFilter->setChecked(true);
+    f->txtFilter->setText(QStringLiteral("12"));
+    f->chkFilter_Click();
+    ASSERT_EQ(kolona(f, 1), QStringList{QStringLiteral("12")});
+    // The box stays ticked, and the new family's list is filtered by it.
+    f->izaberiGrupu(1);
+    EXPECT_TRUE(f->chkFilter->isChecked());
+    EXPECT_EQ(kolona(f, 1), QStringList{QStringLiteral("NI12")});
+    // A register deleted: the tree, the list, the caption and the buttons are the root's.
+    cvor(f, r(prazan));
+    dijalozi.odgovori << Dijalozi::Odgovor::Da;
+    f->cmdBrisi_Click();
+    ASSERT_FALSE(Stablo::nadji(f->TreeView1, r(prazan)));
+    EXPECT_EQ(Stablo::kljuc(f->TreeView1->currentItem()), QStringLiteral("n0"));
+    EXPECT_EQ(f->Caption(), QStringLiteral("dokumenti : Nivelacije"));
+    EXPECT_EQ(kolona(f, 1), QStringList{QStringLiteral("NI12")});
+    EXPECT_EQ(P::RegID, QStringLiteral("0"));
+    EXPECT_FALSE(f->cmdBrisiDok->isEnabled());
+}
+
+TEST_F(RegistriProzor, NewAndChangeFollowTheChosenRegistersEditor) {
+    // Only the document editor is in the program: no transfer, statement or posting editor.
+    RegistarProzora::zaboraviVrste();
+    frmRegistratori::registruj();
+    RegistarProzora::registrujVrstu(QStringLiteral("frmDokument"), [] { return new Urednik(QStringLiteral("frmDokument")); },
+                                    true);
+    for (qint64 reg : {rIzlaz, rPrenos, rNiv, rRadni, rGk}) dok(reg, QStringLiteral("1"));
+    Sql::izvrsi(QStringLiteral("INSERT INTO izvodi (i_reg, i_broj) VALUES (?, '1')"), {rBanka});
+    struct Slucaj {
+        const char* grupa;
+        int pozicija;
+        qint64 reg;
+        bool ukljuceno;
+    };
+    const Slucaj slucajevi[] = {
+        {"rob", 0, rIzlaz, true}, {"rob", 0, rPrenos, false}, {"niv", 1, rNiv, true},
+        {"fin", 2, rBanka, false}, {"pro", 3, rRadni, true},  {"gk", -1, rGk, false},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(std::string(s.grupa) + " " + std::to_string(s.reg));
+        Urednik::otvoreni.clear();
+        frmRegistratori* f = otvori(s.grupa, s.pozicija);
+        cvor(f, r(s.reg));
+        EXPECT_EQ(f->cmdNoviDok->isEnabled(), s.ukljuceno);
+        EXPECT_EQ(f->cmdIzmeniDok->isEnabled(), s.ukljuceno);
+        EXPECT_TRUE(f->cmdBrisiDok->isEnabled());
+        if (s.pozicija == 0) {
+            f->otvoriMeni(QPoint(0, 0));
+            meni->hide();
+            EXPECT_EQ(stavka("mnuNoviDok")->isEnabled(), s.ukljuceno);
+            EXPECT_EQ(stavka("mnuIzmeniDok")->isEnabled(), s.ukljuceno);
+        }
+        // Reached another way, the handler opens what is built and nothing else.
+        f->DataGrid1->setCurrentIndex(f->modelDokumenata()->index(0, 1));
+        f->cmdNoviDok_Click();
+        EXPECT_EQ(Urednik::otvoreni.size(), s.ukljuceno ? 1 : 0);
+        EXPECT_EQ(f->isEnabled(), !s.ukljuceno);
+        RegistarProzora::istovari(QStringLiteral("frmDokument"));
+    }
+}
+
+TEST_F(RegistriProzor, TheGeneratorLeavesTheTreeOnItsRegister) {
+    dok(rUlaz, QStringLiteral("1"));
+    frmRegistratori* f = otvori("rob", 0);
+    cvor(f, r(rUlaz));
+    dijalozi.unosi << QStringLiteral("1") << QStringLiteral("0");
+    f->cmdAuto_Click();  // a goods-in register: the passes write nothing
+    EXPECT_EQ(dijalozi.tekstovi(), (QStringList{QStringLiteral("Broj dokumenata po partneru:"),
+                                                QStringLiteral("Interval između kreiranja dokumenata u sekundama:")}));
+    EXPECT_EQ(Stablo::kljuc(f->TreeView1->currentItem()), r(rUlaz));
+    EXPECT_EQ(P::RegID, QString::number(rUlaz));
+    EXPECT_EQ(kolona(f, 1), QStringList{QStringLiteral("1")});
 }

@@ -180,6 +180,8 @@ TEST_F(BrisanjeDokumenta, LoadingAPickedDocumentsLines) {
 
 namespace {
 Realizacija::Rezultat realizuj(qint64 izvor, qint64 cilj) {
+    // An order waiting for its realisation (the fixture's documents are marked realised).
+    Sql::izvrsi(QStringLiteral("UPDATE dokumenti SET d_real=0 WHERE d_id=?"), {izvor});
     const Realizacija::Provera p = Realizacija::proveri(izvor, cilj);
     EXPECT_EQ(p.ishod, Realizacija::Ishod::Realizovano);
     Transakcija t;
@@ -373,4 +375,57 @@ TEST_F(BrisanjeDokumenta, GeneratorVariants) {
         EXPECT_EQ(Generator::procitaj(QString::fromLatin1(o.n), QString::fromLatin1(o.s), n, sek), o.ok);
         if (o.ok) EXPECT_EQ(n, o.prolaza);
     }
+}
+
+// What another instance did between the checks and the write is seen by the write itself:
+// the new document's number is read inside it, and an order realised meanwhile is refused
+// with nothing written.
+TEST_F(BrisanjeDokumenta, RealisationDecidesItsNumberAndTheOrdersStateInsideTheWrite) {
+    const qint64 a = artikal();
+    dokument(rIzlaz, QStringLiteral("15"));
+    struct Slucaj {
+        const char* naziv;
+        std::function<void(qint64 nalog)> meduvremenu;  // another instance, after the checks
+        Realizacija::Ishod ishod;
+        const char* broj;  // the new document's shown number
+    };
+    const Slucaj slucajevi[] = {
+        {"nothing meanwhile", [](qint64) {}, Realizacija::Ishod::Realizovano, "IZ16"},
+        {"a document took the next number", [&](qint64) { dokument(rIzlaz, QStringLiteral("17")); },
+         Realizacija::Ishod::Realizovano, "IZ18"},
+        {"the order was realised", [](qint64 n) { Sql::izvrsi(QStringLiteral("UPDATE dokumenti SET d_real=1 WHERE d_id=?"), {n}); },
+         Realizacija::Ishod::VecRealizovano, ""},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.naziv);
+        const qint64 d = dokument(rNarudzbina, QStringLiteral("3"));
+        Sql::izvrsi(QStringLiteral("UPDATE dokumenti SET d_real=0 WHERE d_id=?"), {d});
+        izlaz(d, a, 1, 1.0, 0, 10);
+        const Realizacija::Provera pr = Realizacija::proveri(d, rIzlaz);
+        ASSERT_EQ(pr.ishod, Realizacija::Ishod::Realizovano);
+        s.meduvremenu(d);
+        const qint64 dokumenata = broj(QStringLiteral("SELECT count(*) FROM dokumenti"));
+        const qint64 kartica = broj(QStringLiteral("SELECT count(*) FROM kartice"));
+        const QVariant zalihaPre = zaliha(a, 1);
+        Realizacija::Rezultat r;
+        Procedura p(QStringLiteral("frmRegistratori"), QStringLiteral("TreeView1_DblClick"));
+        ASSERT_TRUE(p.upis([&] { r = Realizacija::upisi(d, rIzlaz, pr, QDate(2024, 6, 1), QStringLiteral("12:00:00")); }));
+        EXPECT_EQ(r.ishod, s.ishod);
+        if (s.ishod == Realizacija::Ishod::Realizovano) {
+            EXPECT_EQ(r.broj, QString::fromLatin1(s.broj));
+            EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM dokumenti WHERE d_reg=? AND d_broj=?"),
+                           {rIzlaz, r.broj.mid(2)}),
+                      1);
+        } else {
+            EXPECT_EQ(Realizacija::poruka(r.ishod), QStringLiteral("Dokument je već realizovan."));
+            EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM dokumenti")), dokumenata);
+            EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM kartice")), kartica);
+            EXPECT_EQ(zaliha(a, 1), zalihaPre);
+        }
+        EXPECT_EQ(broj(QStringLiteral("SELECT d_real FROM dokumenti WHERE d_id=?"), {d}), 1);
+    }
+    // A number that a write stores is never read outside one.
+    EXPECT_THROW(Registri::sledeciBrojUUpisu(QStringLiteral("rob"), rIzlaz), GreskaIzuzetak);
+    Transakcija t;
+    EXPECT_EQ(Registri::sledeciBrojUUpisu(QStringLiteral("rob"), rIzlaz), 19.0);
 }

@@ -246,7 +246,10 @@ TEST_F(RegIzbor, LayoutInsideTheMainWindow) {
     EXPECT_NEAR(f->dugmeOK()->geometry().right() + 1, f->dugmeIzlaz()->x(), 1);
     EXPECT_NEAR(f->dugmeIzlaz()->geometry().right() + 1, f->width(), 1);
 
-    // Too low for the tree: it keeps no height, without an error.
+    // Too low for the tree: it keeps no height, without an error. (The window's minimum keeps
+    // the user from this size; the rule must hold without it all the same.)
+    okvir->setMinimumSize(0, 0);
+    f->setMinimumSize(0, 0);
     okvir->resize(300, 40);
     EXPECT_EQ(f->TreeView1()->height(), 0);
     EXPECT_TRUE(dijalozi.prikazano.isEmpty());

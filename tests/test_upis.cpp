@@ -139,6 +139,64 @@ TEST_F(Upis, PreparedStatementInALoop) {
     }
 }
 
+TEST_F(Upis, StatementOnSqliteItself) {
+    // Values bound by position come back as they went in: a 64-bit id, a fraction, UTF-8
+    // text, an empty text (not Null) and Null.
+    struct Slucaj {
+        const char* naziv;
+        std::function<void(Sql::Naredba&)> vezi;
+        const char* tip;
+    };
+    const qint64 veliki = Q_INT64_C(9007199254740993);
+    const std::vector<Slucaj> slucajevi = {
+        {"64-bitni broj", [&](Sql::Naredba& n) { n.vezi(2, veliki); }, "integer"},
+        {"razlomak", [](Sql::Naredba& n) { n.vezi(2, 0.1); }, "real"},
+        {"tekst", [](Sql::Naredba& n) { n.vezi(2, QStringLiteral("Šraf čep").toUtf8()); }, "text"},
+        {"prazan tekst", [](Sql::Naredba& n) { n.vezi(2, QByteArray("")); }, "text"},
+        {"Null niz", [](Sql::Naredba& n) { n.vezi(2, QByteArray()); }, "null"},
+        {"Null", [](Sql::Naredba& n) { n.veziNull(2); }, "null"},
+    };
+    Sql::Naredba upis(QStringLiteral("INSERT INTO p (s, v) VALUES (?1, ?2)"));
+    for (const Slucaj& s : slucajevi) {
+        upis.vezi(1, QByteArray(s.naziv));
+        s.vezi(upis);
+        upis.izvrsi();
+    }
+    Sql::Naredba citanje(QStringLiteral("SELECT v, typeof(v) FROM p WHERE s = ?"));
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.naziv);
+        citanje.vezi(1, QByteArray(s.naziv));
+        ASSERT_TRUE(citanje.red());
+        EXPECT_EQ(citanje.tekst(1), QByteArray(s.tip));
+        EXPECT_EQ(citanje.jeNull(0), qstrcmp(s.tip, "null") == 0);
+        EXPECT_FALSE(citanje.red());
+    }
+    citanje.vezi(1, QByteArray("64-bitni broj"));
+    ASSERT_TRUE(citanje.red());
+    EXPECT_EQ(citanje.broj(0), veliki);
+    citanje.vezi(1, QByteArray("tekst"));
+    ASSERT_TRUE(citanje.red());  // the statement begins again with its new value
+    EXPECT_EQ(QString::fromUtf8(citanje.tekst(0)), QStringLiteral("Šraf čep"));
+    citanje.vezi(1, QByteArray("prazan tekst"));
+    ASSERT_TRUE(citanje.red());
+    EXPECT_FALSE(citanje.tekst(0).isNull());
+    EXPECT_TRUE(citanje.tekst(0).isEmpty());
+    citanje.vezi(1, QByteArray("razlomak"));
+    ASSERT_TRUE(citanje.red());
+    EXPECT_DOUBLE_EQ(citanje.realan(0), 0.1);
+
+    // A faulty statement is refused when made; a failing run throws and leaves the statement
+    // usable with other values.
+    EXPECT_THROW(Sql::Naredba(QStringLiteral("SELEC 1")), GreskaIzuzetak);
+    EXPECT_THROW(Sql::Naredba(QStringLiteral("SELECT * FROM nema_je")), GreskaIzuzetak);
+    upis.vezi(1, QByteArray("tekst"));
+    upis.vezi(2, 1.0);
+    EXPECT_THROW(upis.izvrsi(), GreskaIzuzetak);
+    upis.vezi(1, QByteArray("novi"));
+    upis.izvrsi();
+    EXPECT_EQ(broj("p"), int(slucajevi.size()) + 1);
+}
+
 TEST_F(Upis, RunTimeColumnsByIdMustExist) {
     // The delivered warehouse GM and its selling list give z_1 and c_1.
     const qint64 m = Sql::vrednost(QStringLiteral("SELECT min(m_id) FROM magacin")).toLongLong();

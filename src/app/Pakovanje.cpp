@@ -54,11 +54,17 @@ void ukloniSaPratiocima(const QString& putanja) {
 }
 
 // Creates an empty file that did not exist before, so that what the command removes after
-// a failure is always its own file and never one it found there.
-void napraviPrazan(const QString& putanja) {
-    const int fd = ::open(QFile::encodeName(putanja).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+// a failure is always its own file and never one it found there. It gets the mode of the
+// file it will hold a copy of before anything is written into it: a copy of a database
+// that others may not read is not readable by them either.
+void napraviPrazan(const QString& putanja, const QString& uzor) {
+    const int fd = ::open(QFile::encodeName(putanja).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) greska(QStringLiteral("Fajl %1 ne može da se napravi: %2").arg(putanja, sistemskaGreska()));
     ::close(fd);
+    if (!QFile::setPermissions(putanja, QFile::permissions(uzor))) {
+        QFile::remove(putanja);
+        greska(QStringLiteral("Fajlu %1 ne mogu da se postave prava pristupa.").arg(putanja));
+    }
 }
 
 // A connection of its own to a file the command works on, with the program's collation
@@ -99,7 +105,7 @@ void napraviKopiju(const QString& kopija) {
     if (Transakcija::dubina() > 0) greska(QStringLiteral("Upis u bazu je u toku."));
     Baza::proveriOtvorenu();
     sqlite3* izvor = Baza::rucka();
-    napraviPrazan(kopija);
+    napraviPrazan(kopija, Baza::stvarnaPutanja(Baza::putanja()));
     QString razlog;
     sqlite3* cilj = nullptr;
     if (sqlite3_open_v2(QFile::encodeName(kopija).constData(), &cilj, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
@@ -149,10 +155,11 @@ void proveri(const QString& putanja) {
 // open again and removes the command's temporary file.
 class Sazimanje {
 public:
+    // Works on the file the database's path resolves to: a symbolic link stays a link to
+    // the compacted file, and the new file is written beside the old one.
     Sazimanje(QString baza, QString kopija) : baza_(std::move(baza)), kopija_(std::move(kopija)) {
-        const QFileInfo fi(baza_);
-        apsolutna_ = fi.absoluteFilePath();
-        folder_ = fi.absolutePath();
+        apsolutna_ = Baza::stvarnaPutanja(baza_);
+        folder_ = QFileInfo(apsolutna_).absolutePath();
     }
     ~Sazimanje() {
         if (!privremena_.isEmpty()) ukloniSaPratiocima(privremena_);
@@ -303,7 +310,9 @@ bool izvrsi(const QDateTime& vreme) {
         if (!p.korak([&] { RegistarProzora::istovari(ime); })) return false;
 
     PescaniSat sat;
-    const QString kopija = QFileInfo(baza).absoluteDir().filePath(imeKopije(baza, vreme));
+    // Beside the database's own file, wherever the path it was opened by lies.
+    const QString stvarna = Baza::stvarnaPutanja(baza);
+    const QString kopija = QFileInfo(stvarna).absoluteDir().filePath(imeKopije(stvarna, vreme));
     bool kopijaNapravljena = false;
     if (!p.korak([&] {
             napraviKopiju(kopija);

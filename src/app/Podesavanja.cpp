@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -19,27 +20,53 @@ namespace P = Promenljive;
 
 namespace {
 
-// A whole number of 16 bits as the file may hold it; a fraction rounds half to even.
-// Text that is no number (the C library's "nan" and "inf" included) is a type mismatch;
-// a number outside the 16 bits, or too large even for a double (1e400), an overflow.
-qint16 uCeoBroj(const QString& s) {
+// The twelve lines as this instance last read them from the file or wrote them into it:
+// what differs from them at exit is what this instance changed.
+QStringList g_osnova;
+
+const GreskaIzuzetak& neodgovarajuciTip() {
+    static const GreskaIzuzetak g(BrojGreske::Konverzija, QStringLiteral("Neodgovarajući tip podatka"));
+    return g;
+}
+
+// A number as the file may hold it (a decimal comma or dot, an exponent). Text that is no
+// number (the C library's "nan" and "inf" included) is a type mismatch; a number too large
+// even for a double (1e400) an overflow.
+double uBroj(const QString& s) {
     QString t = s.trimmed();
     t.replace(QLatin1Char(','), QLatin1Char('.'));
     static const QRegularExpression oblik(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
-    const GreskaIzuzetak neodgovarajuci(BrojGreske::Konverzija, QStringLiteral("Neodgovarajući tip podatka"));
-    const GreskaIzuzetak prekoracenje(6, QStringLiteral("Prekoračenje"));
-    if (!oblik.match(t).hasMatch()) throw neodgovarajuci;
+    if (!oblik.match(t).hasMatch()) throw neodgovarajuciTip();
     bool ok = false;
-    double d = t.toDouble(&ok);
-    if (!ok) {
-        if (std::isinf(d)) throw prekoracenje;  // beyond a double
-        if (d != 0) throw neodgovarajuci;
-        d = 0;  // too small for a double: 1e-400 is 0
-    }
-    const double r = JetCompat::roundHalfEven(d, 0);
+    const double d = t.toDouble(&ok);
+    if (ok) return d;
+    if (std::isinf(d)) throw GreskaIzuzetak(6, QStringLiteral("Prekoračenje"));  // beyond a double
+    if (d != 0) throw neodgovarajuciTip();
+    return 0;  // too small for a double: 1e-400 is 0
+}
+
+// A whole number of 16 bits; a fraction rounds half to even, a number outside the 16 bits
+// is an overflow.
+qint16 uCeoBroj(const QString& s) {
+    const double r = JetCompat::roundHalfEven(uBroj(s), 0);
     // Written so that an infinity or a NaN fails the test too, before any conversion.
-    if (!(r >= std::numeric_limits<qint16>::min() && r <= std::numeric_limits<qint16>::max())) throw prekoracenje;
+    if (!(r >= std::numeric_limits<qint16>::min() && r <= std::numeric_limits<qint16>::max()))
+        throw GreskaIzuzetak(6, QStringLiteral("Prekoračenje"));
     return static_cast<qint16>(r);
+}
+
+// The number of decimals: a whole number from 0 to 15 (what a double shows exactly). Any
+// other value is refused as text that is no number: a negative one would round prices to
+// tens, a large one shows digits a double does not hold.
+qint16 uDecimale(const QString& s) {
+    double d = 0;
+    try {
+        d = uBroj(s);
+    } catch (const GreskaIzuzetak&) {
+        throw neodgovarajuciTip();
+    }
+    if (!(d >= 0 && d <= 15) || d != std::trunc(d)) throw neodgovarajuciTip();
+    return static_cast<qint16>(d);
 }
 
 QDate uDatum(const QString& s) {
@@ -51,10 +78,16 @@ QDate uDatum(const QString& s) {
 }  // namespace
 
 QString connStringZa(const QString& baza) {
-    return QStringLiteral("Driver={SQLite};Dbq=") + baza + QLatin1Char(';');
+    // A path that holds ";" (or begins with a brace) goes in braces, "}" doubled, so the
+    // reader takes it back whole.
+    QString dbq = baza;
+    if (baza.contains(QLatin1Char(';')) || baza.startsWith(QLatin1Char('{')))
+        dbq = QLatin1Char('{') + QString(baza).replace(QLatin1Char('}'), QStringLiteral("}}")) + QLatin1Char('}');
+    return QStringLiteral("Driver={SQLite};Dbq=") + dbq + QLatin1Char(';');
 }
 
 void postaviPodrazumevane(const QString& programFolder) {
+    g_osnova.clear();
     const int godina = QDate::currentDate().year();
     P::FirmaID = 1;
     P::DefaultPorez = QStringLiteral("20");
@@ -85,7 +118,8 @@ QDate datumIzTeksta(const QString& s) {
 bool vrednostVazi(const QString& kljuc, const QString& vrednost) {
     const QString k = kljuc.toLower();
     try {
-        if (k == QLatin1String("firmaid") || k == QLatin1String("decimale")) uCeoBroj(vrednost);
+        if (k == QLatin1String("firmaid")) uCeoBroj(vrednost);
+        else if (k == QLatin1String("decimale")) uDecimale(vrednost);
         else if (k == QLatin1String("datumod") || k == QLatin1String("datumdo")) uDatum(vrednost);
     } catch (const GreskaIzuzetak&) {
         return false;
@@ -105,7 +139,7 @@ void citajTekst(const QString& tekst, Procedura& p) {
         p.korak([&] {
             if (kljuc == QLatin1String("firmaid")) P::FirmaID = uCeoBroj(vrednost);
             else if (kljuc == QLatin1String("defaultporez")) P::DefaultPorez = vrednost;
-            else if (kljuc == QLatin1String("decimale")) P::Decimale = uCeoBroj(vrednost);
+            else if (kljuc == QLatin1String("decimale")) P::Decimale = uDecimale(vrednost);
             else if (kljuc == QLatin1String("baza")) P::Baza = vrednost;
             else if (kljuc == QLatin1String("connstring")) P::ConnString = vrednost;
             else if (kljuc == QLatin1String("dummysql")) P::DummySQL = vrednost;
@@ -116,8 +150,9 @@ void citajTekst(const QString& tekst, Procedura& p) {
             else if (kljuc == QLatin1String("datumdo")) P::DatumDo = uDatum(vrednost);
             else if (kljuc == QLatin1String("pdvdatumpolje")) P::PDVDatumPolje = vrednost;
         });
-        if (p.zavrsena()) return;
+        if (p.zavrsena()) break;
     }
+    g_osnova = linije();
 }
 
 void citaj(const QString& putanja, Procedura& p) {
@@ -155,6 +190,51 @@ void pisi(const QString& putanja) {
     for (const QString& l : linije()) sadrzaj += l.toUtf8() + "\r\n";
     f.write(sadrzaj);
     if (!f.commit()) throw GreskaIzuzetak(75, QStringLiteral("Fajl ne može da se upiše: ") + putanja);
+    g_osnova = linije();
+}
+
+void pisiPromene(const QString& putanja) {
+    if (!QFileInfo::exists(putanja)) {
+        pisi(putanja);
+        return;
+    }
+    const QStringList sada = linije();
+    QFile f(putanja);
+    if (!f.open(QIODevice::ReadOnly))
+        throw GreskaIzuzetak(BrojGreske::NemaFajla, QStringLiteral("Fajl ne može da se pročita: ") + putanja);
+    QStringList redovi = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+    f.close();
+    for (QString& r : redovi)
+        if (r.endsWith(QLatin1Char('\r'))) r.chop(1);
+    bool izmenjen = false;
+    for (qsizetype i = 0; i < sada.size(); ++i) {
+        if (i < g_osnova.size() && sada[i] == g_osnova[i]) continue;
+        // Every line of the key, as the reader would take the last one of them.
+        const QString kljuc = sada[i].left(sada[i].indexOf(QLatin1Char('='))).toLower();
+        bool nadjen = false;
+        for (QString& r : redovi) {
+            if (r.startsWith(QStringLiteral("//"))) continue;
+            const qsizetype jednako = r.indexOf(QLatin1Char('='));
+            if (jednako < 0 || r.left(jednako).toLower() != kljuc) continue;
+            r = sada[i];
+            nadjen = true;
+        }
+        if (!nadjen) {
+            // Before the file's last line end, so the file still ends with one.
+            if (!redovi.isEmpty() && redovi.constLast().isEmpty())
+                redovi.insert(redovi.size() - 1, sada[i]);
+            else
+                redovi << sada[i];
+        }
+        izmenjen = true;
+    }
+    if (izmenjen) {
+        QSaveFile novi(putanja);
+        const QByteArray sadrzaj = redovi.join(QStringLiteral("\r\n")).toUtf8();
+        if (!novi.open(QIODevice::WriteOnly) || novi.write(sadrzaj) != sadrzaj.size() || !novi.commit())
+            throw GreskaIzuzetak(75, QStringLiteral("Fajl ne može da se upiše: ") + putanja);
+    }
+    g_osnova = sada;
 }
 
 }  // namespace Podesavanja

@@ -160,7 +160,7 @@ bool pripada(const QString& tabela, qint64 id) {
 }
 
 QString putanjaBrave(const QString& bazaPutanja, qint64 id) {
-    return QFileInfo(bazaPutanja).absoluteDir().filePath(QStringLiteral(".proc-%1.lock").arg(id));
+    return QFileInfo(Baza::stvarnaPutanja(bazaPutanja)).absoluteDir().filePath(QStringLiteral(".proc-%1.lock").arg(id));
 }
 
 bool zakljucaj(const QString& bazaPutanja, qint64 id) {
@@ -190,7 +190,8 @@ bool zakljucaj(const QString& bazaPutanja, qint64 id) {
 void postaviProbuBrave(std::function<void()> proba) { g_probaBrave = std::move(proba); }
 
 QString putanjaBraveBaze(const QString& bazaPutanja) {
-    const QFileInfo fi(bazaPutanja);
+    // Beside the file itself: instances that open it through different links share one lock.
+    const QFileInfo fi(Baza::stvarnaPutanja(bazaPutanja));
     return fi.absoluteDir().filePath(QLatin1Char('.') + fi.fileName() + QStringLiteral(".lock"));
 }
 

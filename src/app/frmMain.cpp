@@ -11,6 +11,7 @@
 #include "common/Procedura.h"
 #include "common/Promenljive.h"
 #include "common/Prozor.h"
+#include "common/Slaganje.h"
 #include "common/TabStrip.h"
 #include "common/Twips.h"
 #include "data/Baza.h"
@@ -26,6 +27,8 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QToolBar>
 
 namespace P = Promenljive;
@@ -273,7 +276,8 @@ void frmMain::MDIForm_Unload() {
     Baza::zatvori();
     Procesi::otkljucaj();
     Procesi::oslobodiBazu();
-    p.korak([] { Podesavanja::pisi(Funkcije::uFolderu(QStringLiteral("ravo.ini"))); });
+    // Only what this instance changed: another instance's saved settings stay.
+    p.korak([] { Podesavanja::pisiPromene(Funkcije::uFolderu(QStringLiteral("ravo.ini"))); });
 }
 
 void frmMain::closeEvent(QCloseEvent* e) {
@@ -302,33 +306,48 @@ void frmMain::resizeEvent(QResizeEvent* e) {
     p.korak([this] { postaviTabStrip(); });
 }
 
-void frmMain::mnuCas_Click() {
-    Procedura p(kModul, QStringLiteral("mnuCas_Click"));
-    p.korak([this] { mdi_->cascadeSubWindows(); });
-}
-
 namespace {
-// Lays the open child windows out in a row (side by side) or a column (one above the other).
-void poredjaj(QMdiArea* mdi, bool jedanIspodDrugog) {
+// The child windows the arrangement commands move: shown and not minimised, in stacking
+// order; a maximised one comes back to its normal state first.
+QList<QMdiSubWindow*> zaSlaganje(QMdiArea* mdi) {
     QList<QMdiSubWindow*> prozori;
     for (QMdiSubWindow* s : mdi->subWindowList(QMdiArea::StackingOrder))
         if (s->isVisible() && !s->isMinimized()) prozori << s;
-    if (prozori.isEmpty()) return;
-    const QRect r = mdi->viewport()->rect();
-    const int n = int(prozori.size());
-    for (int i = 0; i < n; ++i) {
-        QMdiSubWindow* s = prozori[i];
+    for (QMdiSubWindow* s : prozori)
         if (s->isMaximized()) s->showNormal();
-        if (jedanIspodDrugog) {
-            const int h = r.height() / n;
-            s->setGeometry(0, i * h, r.width(), i == n - 1 ? r.height() - i * h : h);
-        } else {
-            const int w = r.width() / n;
-            s->setGeometry(i * w, 0, i == n - 1 ? r.width() - i * w : w, r.height());
-        }
-    }
+    return prozori;
+}
+
+QList<QSize> najmanje(const QList<QMdiSubWindow*>& prozori) {
+    QList<QSize> l;
+    for (QMdiSubWindow* s : prozori) l << s->minimumSize().expandedTo(s->minimumSizeHint());
+    return l;
+}
+
+void postavi(const QList<QMdiSubWindow*>& prozori, const QList<QRect>& mesta) {
+    for (int i = 0; i < prozori.size() && i < mesta.size(); ++i) prozori[i]->setGeometry(mesta[i]);
+}
+
+// Lays the open child windows out one below the other or side by side.
+void poredjaj(QMdiArea* mdi, bool jedanIspodDrugog) {
+    const QList<QMdiSubWindow*> prozori = zaSlaganje(mdi);
+    postavi(prozori, Slaganje::poplocano(najmanje(prozori), mdi->viewport()->size(), jedanIspodDrugog));
 }
 }  // namespace
+
+void frmMain::mnuCas_Click() {
+    Procedura p(kModul, QStringLiteral("mnuCas_Click"));
+    p.korak([this] {
+        const QList<QMdiSubWindow*> prozori = zaSlaganje(mdi_);
+        if (prozori.isEmpty()) return;
+        QList<QSize> velicine;
+        for (QMdiSubWindow* s : prozori) velicine << s->size();
+        QStyleOptionTitleBar opcije;
+        opcije.initFrom(prozori.first());
+        const int korak = prozori.first()->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opcije, prozori.first());
+        postavi(prozori, Slaganje::stepenasto(velicine, najmanje(prozori), mdi_->viewport()->size(), korak));
+    });
+}
 
 void frmMain::mnuHor_Click() {
     Procedura p(kModul, QStringLiteral("mnuHor_Click"));

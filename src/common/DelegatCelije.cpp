@@ -1,5 +1,6 @@
 #include "common/DelegatCelije.h"
 
+#include <QAbstractItemView>
 #include <QItemEditorFactory>
 #include <QMetaProperty>
 #include <QPersistentModelIndex>
@@ -15,6 +16,10 @@ void DelegatCelije::setModelData(QWidget* editor, QAbstractItemModel* model, con
     }
     if (ime.isEmpty()) return;
     const QVariant v = editor->property(ime.constData());
+    if (odmah_) {
+        model->setData(i, v, Qt::EditRole);
+        return;
+    }
     const QPersistentModelIndex celija(i);
     // A model deleted meanwhile takes nothing; a requery meanwhile leaves the index invalid.
     QMetaObject::invokeMethod(
@@ -22,4 +27,20 @@ void DelegatCelije::setModelData(QWidget* editor, QAbstractItemModel* model, con
             if (celija.isValid()) model->setData(celija, v, Qt::EditRole);
         },
         Qt::QueuedConnection);
+}
+
+void DelegatCelije::predajOdmah(QAbstractItemView* grid) {
+    if (!grid) return;
+    // The open editor is the viewport's child not hidden (the grids open no other widgets
+    // there; a closed editor stays hidden until it is deleted).
+    QWidget* ed = nullptr;
+    for (QWidget* w : grid->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!w->isHidden()) ed = w;
+    if (!ed) return;
+    auto* d = qobject_cast<DelegatCelije*>(grid->itemDelegate());
+    if (d) d->odmah_ = true;
+    QMetaObject::invokeMethod(grid, "commitData", Q_ARG(QWidget*, ed));
+    QMetaObject::invokeMethod(grid, "closeEditor", Q_ARG(QWidget*, ed),
+                              Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
+    if (d) d->odmah_ = false;
 }

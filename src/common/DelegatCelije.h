@@ -2,6 +2,8 @@
 
 #include <QStyledItemDelegate>
 
+class QAbstractItemView;
+
 // The delegate of every editable list grid. A typed value is handed to the model only
 // after the cell editor has closed: the write may ask or tell the user something, and a
 // message box runs an event loop of its own, in which the view deletes its editor while
@@ -14,4 +16,15 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& i) const override;
+
+    // Hands the open cell editor's value (if any) to the model at once and closes the
+    // editor: for the commands that store the edited row before their own work (a save, a
+    // bulk update, a new query), which would otherwise run before the value reached the
+    // model. Called from a button, a menu or a header field, never from inside the cell
+    // editor's own key event.
+    static void predajOdmah(QAbstractItemView* grid);
+
+private:
+    bool odmah_ = false;
 };
+

@@ -130,7 +130,12 @@ void SnimiKolone(Prozor* frm, QTableView* grid, const QString& mode, const QStri
 
     // The window's outer size, whatever its state (a maximised window stores its maximised size).
     QWidget* o = okvir(frm);
-    const QSize velicina = spoljnaVelicina(o);
+    QSize velicina = spoljnaVelicina(o);
+    // A minimised child window is only its title bar: its size is the one it comes back to.
+    if (o != frm && o->isMinimized()) velicina = frm->size() + RegistarProzora::okvirDeteta(o);
+    // Never below the window's minimum: a size the window cannot take is no layout.
+    velicina = velicina.expandedTo(o->minimumSize());
+    if (o != frm) velicina = velicina.expandedTo(frm->minimumSize() + RegistarProzora::okvirDeteta(o));
     pisi(QLatin1Char('(') + frm->Name().toLower() + QLatin1Char(')'));
     pisi(brojLinija(Twips::uTwips(velicina.width(), frm)));
     pisi(brojLinija(Twips::uTwips(velicina.height(), frm)));

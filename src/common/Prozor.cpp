@@ -1,5 +1,7 @@
 #include "common/Prozor.h"
 
+#include "common/Twips.h"
+
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QHash>
@@ -32,6 +34,21 @@ QFont Prozor::fontProzora() {
 }
 
 Prozor::Prozor(const QString& ime, QWidget* roditelj) : QWidget(roditelj) { setObjectName(ime); }
+
+QSize Prozor::najmanjaVelicina(const QSize& dizajnirana, const QWidget* w) {
+    return dizajnirana.boundedTo(QSize(Twips::uPiksele(4800, w), Twips::uPiksele(3600, w)));
+}
+
+namespace {
+// A window of its own opens centred on the main window (a dialog, the About box), not at a
+// corner of the screen.
+void centriraj(QWidget* w) {
+    const QWidget* g = RegistarProzora::glavni();
+    if (!g || !g->isVisible() || w == g) return;
+    const QRect m = g->frameGeometry();
+    w->move(m.x() + (m.width() - w->width()) / 2, m.y() + (m.height() - w->height()) / 2);
+}
+}  // namespace
 
 void Prozor::ucitaj() {
     if (ucitan_) return;
@@ -112,16 +129,26 @@ Prozor* RegistarProzora::ucitaj(const QString& ime) {
         QMdiSubWindow* sub = g_mdi->addSubWindow(p);
         sub->setAttribute(Qt::WA_DeleteOnClose, false);
         // The MDI frame takes the designed size plus its border and title bar.
-        QStyleOptionTitleBar opcije;
-        opcije.initFrom(sub);
-        const int naslov = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opcije, sub);
-        const int ram = sub->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub);
-        sub->resize(zeljena.width() + 2 * ram, zeljena.height() + naslov + ram);
+        const QSize okvir = okvirDeteta(sub);
+        // Neither the arrangement commands nor a layout file make it smaller than this.
+        const QSize najmanja = Prozor::najmanjaVelicina(zeljena, p);
+        p->setMinimumSize(najmanja);
+        sub->setMinimumSize(najmanja + okvir);
+        sub->resize(zeljena + okvir);
     }
     ucitaniProzori().append(p);
     p->ucitaj();
     if (p->jeIstovaren()) return nullptr;  // the window unloaded itself while loading
+    if (!it->dete && !p->isVisible()) centriraj(p);
     return p;
+}
+
+QSize RegistarProzora::okvirDeteta(const QWidget* podprozor) {
+    QStyleOptionTitleBar opcije;
+    opcije.initFrom(podprozor);
+    const int naslov = podprozor->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opcije, podprozor);
+    const int ram = podprozor->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, podprozor);
+    return {2 * ram, naslov + ram};
 }
 
 Prozor* RegistarProzora::prikazi(const QString& ime) {

@@ -20,6 +20,9 @@ public:
     // The windows' designed font, Tahoma 8.25 points.
     static QFont fontProzora();
     QString Caption() const { return windowTitle(); }
+    // The least a child window may be made: its designed inner size, but never more than
+    // 4800 by 3600 twips, so that several windows can share the main window.
+    static QSize najmanjaVelicina(const QSize& dizajnirana, const QWidget* w);
     void setCaption(const QString& c) { setWindowTitle(c); }
 
     bool jeUcitan() const { return ucitan_; }
@@ -61,6 +64,8 @@ public:
     using Fabrika = std::function<Prozor*()>;
 
     static void postaviMdi(QMdiArea* mdi);
+    // What a child window's MDI frame adds to its inner size: the border and the title bar.
+    static QSize okvirDeteta(const QWidget* podprozor);
     static QMdiArea* mdi();
     // The main window is listed first among the loaded windows.
     static void postaviGlavni(QWidget* glavni);

@@ -97,6 +97,12 @@ void Baza::proveriOtvorenu() {
 
 QString Baza::putanja() { return g_putanja; }
 
+QString Baza::stvarnaPutanja(const QString& putanja) {
+    const QFileInfo fi(putanja);
+    const QString stvarna = fi.canonicalFilePath();
+    return stvarna.isEmpty() ? fi.absoluteFilePath() : stvarna;
+}
+
 sqlite3* Baza::rucka(const QSqlDatabase& db) {
     if (!db.isValid() || !db.driver()) return nullptr;
     const QVariant v = db.driver()->handle();
@@ -142,11 +148,37 @@ void Baza::napravi(const QString& putanja) {
 }
 
 QString Baza::putanjaIzVeze(const QString& connString) {
-    const int i = connString.indexOf(QStringLiteral("dbq="), 0, Qt::CaseInsensitive);
-    if (i < 0) return {};
-    const int start = i + 4;
-    const int kraj = connString.indexOf(QLatin1Char(';'), start);
-    return connString.mid(start, kraj < 0 ? -1 : kraj - start);
+    // "key=value" parts ended by ";"; a value in braces may hold ";" and a doubled "}".
+    const qsizetype n = connString.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const qsizetype jednako = connString.indexOf(QLatin1Char('='), i);
+        if (jednako < 0) return {};
+        const QString kljuc = connString.mid(i, jednako - i).trimmed();
+        qsizetype j = jednako + 1;
+        QString vrednost;
+        const bool uZagradama = j < n && connString.at(j) == QLatin1Char('{');
+        if (uZagradama) {
+            for (++j; j < n; ++j) {
+                if (connString.at(j) == QLatin1Char('}')) {
+                    if (j + 1 < n && connString.at(j + 1) == QLatin1Char('}')) {
+                        vrednost += QLatin1Char('}');
+                        ++j;
+                        continue;
+                    }
+                    break;
+                }
+                vrednost += connString.at(j);
+            }
+        }
+        const qsizetype kraj = connString.indexOf(QLatin1Char(';'), j);
+        if (!uZagradama)
+            vrednost = connString.mid(jednako + 1, (kraj < 0 ? n : kraj) - jednako - 1);
+        if (kljuc.compare(QLatin1String("dbq"), Qt::CaseInsensitive) == 0) return vrednost;
+        if (kraj < 0) return {};
+        i = kraj + 1;
+    }
+    return {};
 }
 
 QStringList Baza::tabele() {
@@ -256,10 +288,10 @@ private:
 
 const QString kNijeUbacen = QStringLiteral("Red nije upisan: ");
 
-using Naredba = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
+using SirovaNaredba = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
 
 // The statement prepared through SQLite itself on the program's connection.
-Naredba pripremi(const QString& sql, sqlite3*& h) {
+SirovaNaredba pripremi(const QString& sql, sqlite3*& h) {
     const QSqlDatabase db = otvorenaVeza(nullptr);
     h = Baza::rucka(db);
     if (!h) throw GreskaIzuzetak(BrojGreske::Neodredjena, QStringLiteral("Veza sa bazom podataka nije otvorena."));
@@ -268,7 +300,7 @@ Naredba pripremi(const QString& sql, sqlite3*& h) {
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(h, tekst.constData(), int(tekst.size()), &st, nullptr) != SQLITE_OK)
         throw GreskaIzuzetak(greskaVeze(h));
-    return Naredba(st, sqlite3_finalize);
+    return SirovaNaredba(st, sqlite3_finalize);
 }
 
 qint64 ubaciNa(const QSqlDatabase& db, const QString& sql, const std::function<QSqlQuery&()>& izvrsenje) {
@@ -346,7 +378,7 @@ void uSerijama(const QString& sql, int kolona, const QList<QVariantList>& redovi
     auto greska = [&h]() { return GreskaIzuzetak(greskaVeze(h)); };
     // One row per run of a statement prepared once, bound through SQLite itself: the
     // driver's own binding costs more per value than the run does.
-    const Naredba cuvar = pripremi(
+    const SirovaNaredba cuvar = pripremi(
         sql.contains(QLatin1String("%1"))
             ? sql.arg(QLatin1Char('(') + QStringLiteral("?, ").repeated(kolona - 1) + QStringLiteral("?)"))
             : sql,
@@ -394,12 +426,83 @@ void uSerijama(const QString& sql, int kolona, const QList<QVariantList>& redovi
 
 QStringList imenaKolona(const QString& sql) {
     sqlite3* h = nullptr;
-    const Naredba st = pripremi(sql, h);
+    const SirovaNaredba st = pripremi(sql, h);
     QStringList imena;
     // As the driver names a query's fields: without double quotes.
     for (int i = 0; i < sqlite3_column_count(st.get()); ++i)
         imena << QString::fromUtf8(sqlite3_column_name(st.get(), i)).remove(QLatin1Char('"'));
     return imena;
+}
+
+Naredba::Naredba(const QString& sql) : h_(Baza::rucka(otvorenaVeza(nullptr))) {
+    if (!h_) throw GreskaIzuzetak(BrojGreske::Neodredjena, QStringLiteral("Veza sa bazom podataka nije otvorena."));
+    proveriTransakciju(Baza::veza());
+    const QByteArray tekst = sql.toUtf8();
+    if (sqlite3_prepare_v2(h_, tekst.constData(), int(tekst.size()), &st_, nullptr) != SQLITE_OK || !st_)
+        throw GreskaIzuzetak(brojIzSqlite(sqlite3_extended_errcode(h_)), QString::fromUtf8(sqlite3_errmsg(h_)));
+}
+
+Naredba::~Naredba() { sqlite3_finalize(st_); }
+
+namespace {
+void proveriVezivanje(sqlite3* h, int rc) {
+    if (rc != SQLITE_OK)
+        throw GreskaIzuzetak(brojIzSqlite(sqlite3_extended_errcode(h)), QString::fromUtf8(sqlite3_errmsg(h)));
+}
+}  // namespace
+
+void Naredba::pripremiVezivanje() {
+    // New values begin the statement again, whether its rows were read to the end or not.
+    if (korak_) sqlite3_reset(st_);
+    korak_ = false;
+    gotova_ = false;
+}
+
+void Naredba::vezi(int mesto, qint64 v) {
+    pripremiVezivanje();
+    proveriVezivanje(h_, sqlite3_bind_int64(st_, mesto, v));
+}
+void Naredba::vezi(int mesto, double v) {
+    pripremiVezivanje();
+    proveriVezivanje(h_, sqlite3_bind_double(st_, mesto, v));
+}
+void Naredba::vezi(int mesto, const QByteArray& tekst) {
+    pripremiVezivanje();
+    proveriVezivanje(h_, tekst.isNull() ? sqlite3_bind_null(st_, mesto)
+                                        : sqlite3_bind_text(st_, mesto, tekst.constData(), int(tekst.size()),
+                                                            SQLITE_TRANSIENT));
+}
+void Naredba::veziNull(int mesto) {
+    pripremiVezivanje();
+    proveriVezivanje(h_, sqlite3_bind_null(st_, mesto));
+}
+
+bool Naredba::red() {
+    if (gotova_) pripremiVezivanje();  // after its last row the statement runs again
+    korak_ = true;
+    const int rc = sqlite3_step(st_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) {
+        gotova_ = true;
+        return false;
+    }
+    const GreskaIzuzetak g(brojIzSqlite(sqlite3_extended_errcode(h_)), QString::fromUtf8(sqlite3_errmsg(h_)));
+    pripremiVezivanje();
+    throw g;
+}
+
+void Naredba::izvrsi() {
+    while (red()) {
+    }
+    pripremiVezivanje();
+}
+
+bool Naredba::jeNull(int kolona) const { return sqlite3_column_type(st_, kolona) == SQLITE_NULL; }
+qint64 Naredba::broj(int kolona) const { return sqlite3_column_int64(st_, kolona); }
+double Naredba::realan(int kolona) const { return sqlite3_column_double(st_, kolona); }
+QByteArray Naredba::tekst(int kolona) const {
+    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st_, kolona));
+    return t ? QByteArray(t, sqlite3_column_bytes(st_, kolona)) : QByteArray();
 }
 
 Pripremljen::Pripremljen(const QString& sql) : Pripremljen(otvorenaVeza(nullptr), sql) {}

@@ -9,6 +9,7 @@
 #include <QVariant>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 // The one database connection of the process. Opened at start, used by every procedure.
 class Baza {
@@ -21,13 +22,18 @@ public:
     // Throws the program's error, naming the file, when the database is not open.
     static void proveriOtvorenu();
     static QString putanja();
+    // The file a path names once symbolic links are followed, as SQLite itself opens it
+    // (its WAL lies beside that file); the absolute path while no such file exists.
+    // Locks, compaction and copies go by it, so every instance finds the same file.
+    static QString stvarnaPutanja(const QString& putanja);
     static QSqlDatabase veza();
 
     // Builds a new database file with the delivered schema and reference rows.
     // Refuses to overwrite an existing file.
     static void napravi(const QString& putanja);
 
-    // The file named by a connection string's "Dbq=" part; empty when there is none.
+    // The file named by a connection string's "Dbq=" part; empty when there is none. A value
+    // in braces ("Dbq={/a;b/ravo.db};") may hold ";", and "}}" in it stands for "}".
     static QString putanjaIzVeze(const QString& connString);
 
     // The SQLite handle under a Qt connection (the program's own by default); null when
@@ -106,6 +112,43 @@ public:
 private:
     QSqlDatabase db_;
     QSqlQuery q_;
+};
+// A statement run on SQLite itself, for the few loops over very many rows where the
+// driver's values cost more than the work: values bound by position (from 1), rows read
+// column by column (from 0). Every failure throws the program's error.
+//
+//   Sql::Naredba q(QStringLiteral("SELECT a, b FROM t WHERE c = ?"));
+//   q.vezi(1, c);
+//   while (q.red()) koristi(q.realan(0), q.tekst(1));
+class Naredba {
+public:
+    explicit Naredba(const QString& sql);
+    ~Naredba();
+    Naredba(const Naredba&) = delete;
+    Naredba& operator=(const Naredba&) = delete;
+
+    void vezi(int mesto, qint64 v);
+    void vezi(int mesto, double v);
+    void vezi(int mesto, const QByteArray& tekst);  // UTF-8 text; a null array binds Null
+    void veziNull(int mesto);
+    // Steps to the next row: false at the end (a statement that returns no rows runs).
+    // Binding a value, or a step after the end, begins the statement again.
+    bool red();
+    // Runs the statement to its end and readies it for other values.
+    void izvrsi();
+
+    bool jeNull(int kolona) const;
+    qint64 broj(int kolona) const;
+    double realan(int kolona) const;
+    QByteArray tekst(int kolona) const;  // UTF-8 text; a null array for Null
+
+private:
+    void pripremiVezivanje();
+
+    sqlite3* h_ = nullptr;
+    sqlite3_stmt* st_ = nullptr;
+    bool korak_ = false;   // stepped since it was last made ready
+    bool gotova_ = false;  // its last step found the end
 };
 }  // namespace Sql
 

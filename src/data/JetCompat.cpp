@@ -76,7 +76,10 @@ double vbVal(const char* p) {
 }
 
 double roundHalfEven(double x, int decimale) {
-    const double p = std::pow(10.0, decimale);
+    // The usual scales from a table (each exactly what pow gives): rounding is on the path
+    // of every row of a long walk.
+    static const double kSkale[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const double p = decimale >= 0 && decimale < 16 ? kSkale[decimale] : std::pow(10.0, decimale);
     return std::nearbyint(x * p) / p;  // default rounding mode: ties to even
 }
 

@@ -34,7 +34,17 @@ void ModelUnosa::prijavi(int kolona) {
     QMetaObject::invokeMethod(this, [this, kolona] { emit neispravno(kolona); }, Qt::QueuedConnection);
 }
 
-ModelStavki::ModelStavki(QObject* roditelj) : ModelUnosa(roditelj) {}
+ModelStavki::ModelStavki(QObject* roditelj) : ModelUnosa(roditelj) {
+    // Whatever reads the rows again (a header click, a filter) stores the row being edited
+    // first, so its values are neither lost nor written to another row afterwards.
+    connect(this, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        try {
+            sacuvaj();
+        } catch (const std::exception&) {
+            red_ = -1;
+        }
+    });
+}
 
 void ModelStavki::postaviVrstu(Urednik::Vrsta v, int decimale) {
     vrsta_ = v;

@@ -18,7 +18,6 @@ Provera proveri(qint64 izvor, qint64 cilj) {
     if (!c.postoji) return r;
     r.tip = c.tip.trimmed().toUpper();
     r.prefiks = c.pref;
-    r.broj = Registri::sledeciBroj(QStringLiteral("rob"), cilj) + 1;
     if (!c.kol) {
         r.ishod = Ishod::NeUtice;
         return r;
@@ -40,6 +39,7 @@ QString poruka(Ishod i) {
     case Ishod::RazlicitTip:
         return QStringLiteral("Ne možete u odabranom registratoru uraditi robni dokument. Tip polaznog i odredišnog "
                               "registratora nisu isti.");
+    case Ishod::VecRealizovano: return QStringLiteral("Dokument je već realizovan.");
     case Ishod::Realizovano:
     case Ishod::BezRegistra: break;
     }
@@ -48,13 +48,17 @@ QString poruka(Ishod i) {
 
 Rezultat upisi(qint64 izvor, qint64 cilj, const Provera& p, const QDate& danas, const QString& vreme) {
     Rezultat r;
+    if (Sql::vrednost(QStringLiteral("SELECT d_real FROM dokumenti WHERE d_id=?"), {izvor}).toInt() != 0) {
+        r.ishod = Ishod::VecRealizovano;
+        return r;
+    }
     const QVariant kurs = Sql::vrednost(QStringLiteral("SELECT kl_sred FROM kursnalista LEFT JOIN valute ON "
                                                        "kursnalista.kl_val=valute.v_id WHERE v_sif=? "
                                                        "ORDER BY kl_dat DESC LIMIT 1"),
                                         {P::InoValuta});
     // A newest rate row without a middle rate counts as no rate.
     r.kurs = kurs.isNull() || kurs.toDouble() == 0 ? 1.0 : kurs.toDouble();
-    const QString broj = QString::number(p.broj, 'g', 15);
+    const QString broj = QString::number(Registri::sledeciBrojUUpisu(QStringLiteral("rob"), cilj), 'g', 15);
     r.dokument = Sql::ubaci(
         QStringLiteral("INSERT INTO dokumenti (d_dat,d_val,d_broj,d_mag,d_kurs,d_reg,d_par,d_nap,d_vre,d_proc,d_real,"
                        "d_broj2,d_dat2,d_mag2,d_inoval,d_tippdv,d_datpdv) "

@@ -14,13 +14,13 @@ enum class Ishod {
     BezRegistra,   // no register was double-clicked (the family's root): nothing happens
     NeUtice,       // the target moves no stock
     RazlicitTip,   // the order's register type differs from the target's, or is no "U"/"I"
+    VecRealizovano,  // found by the write itself: the order was realised meanwhile
 };
 
 struct Provera {
     Ishod ishod = Ishod::BezRegistra;
     QString tip;       // the target's type ("U" or "I")
     QString prefiks;   // the target's prefix
-    double broj = 0;   // the new document's number: the target's largest + 1, 1 when empty
 };
 // The checks before anything is written.
 Provera proveri(qint64 izvor, qint64 cilj);
@@ -29,12 +29,17 @@ Provera proveri(qint64 izvor, qint64 cilj);
 QString poruka(Ishod i);
 
 struct Rezultat {
+    Ishod ishod = Ishod::Realizovano;  // VecRealizovano: nothing was written
     qint64 dokument = 0;
     QString broj;      // the shown number: the target's prefix and the number
     double kurs = 1;
     double duguje = 0, potrazuje = 0;
 };
-// Writes the realisation of a checked order, inside the caller's transaction. The rate is
+// Writes the realisation of a checked order, inside the caller's transaction, which also
+// decides what the checks before it could not: an order realised meanwhile (by another
+// instance, or through a stale window) is refused with nothing written, and the new
+// document's number (the target's largest + 1, 1 when empty) is read inside the write, so
+// two instances never store the same number. The rate is
 // the foreign currency's newest middle rate (1 without one); the card takes each line's VAT
 // at the line's own rate (none under the VAT types without VAT), from the order's
 // warehouse kind: retail prices (kind 2) already include it.

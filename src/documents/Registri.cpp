@@ -150,7 +150,7 @@ void postaviListu(Stanje& s, Vrsta v, const QString& where, const QString& order
 
 }  // namespace
 
-QString idCvora(const QString& kljuc) { return kljuc.mid(1, 10); }
+QString idCvora(const QString& kljuc) { return kljuc.mid(1); }
 
 QList<KolonaListe> kolone(const Stanje& s) {
     QList<KolonaListe> r;
@@ -292,6 +292,7 @@ Dugmad izaberiCvor(Stanje& s, const QString& grupa, int izbor, const QString& kl
     s.OsnovniWhere = P::DokWhere;
 
     const Dokumenti::Registar r = Dokumenti::registar(id.toLongLong());
+    if (kljuc != QLatin1String("n0")) d.urednik = editor(grupa, r.tip);
     if (kljuc != QLatin1String("n0") && r.postoji) {
         d.pos = r.tip.compare(QLatin1String("I"), Qt::CaseInsensitive) == 0 && r.kol;
         const Dokumenti::Registar nad = Dokumenti::registar(r.nad);
@@ -351,6 +352,13 @@ bool izgradjena(Komanda k) {
 
 void postaviIzgradjene(const QSet<Komanda>& komande) { dodatoIzgradjenih() = komande; }
 
+double sledeciBrojUUpisu(const QString& grupa, qint64 registar) {
+    if (Transakcija::dubina() == 0)
+        throw GreskaIzuzetak(BrojGreske::NevazeciArgument,
+                             QStringLiteral("Broj novog dokumenta se čita samo unutar upisa koji ga zapisuje."));
+    return sledeciBroj(grupa, registar) + 1;
+}
+
 QString editor(const QString& grupa, const QString& rTip) {
     if (grupa == QLatin1String("rob")) {
         const QString t = rTip.trimmed().toUpper();
@@ -409,10 +417,10 @@ namespace {
 
 qint64 broj(const QString& sql, qint64 id) { return Sql::vrednost(sql, {id}).toLongLong(); }
 
-// The shown number of a document: its register's prefix and its number (null when either is).
+// The shown number of a document: its register's prefix and its number (a missing part is empty).
 QString brojDokumenta(qint64 id) {
-    return Sql::vrednost(QStringLiteral("SELECT r_pref || d_broj FROM dokumenti D LEFT JOIN registratori R ON "
-                                        "D.d_reg=R.r_id WHERE d_id=?"),
+    return Sql::vrednost(QStringLiteral("SELECT ifnull(r_pref,'') || ifnull(d_broj,'') FROM dokumenti D "
+                                        "LEFT JOIN registratori R ON D.d_reg=R.r_id WHERE d_id=?"),
                          {id})
         .toString();
 }
@@ -429,8 +437,9 @@ BrisanjeDokumenta obrisiDokument(const QString& grupa, qint64 id) {
     BrisanjeDokumenta b;
     const QString sid = QString::number(id);
     if (grupa == QLatin1String("fin")) {
-        const QString nb = Sql::vrednost(QStringLiteral("SELECT r_pref || i_broj FROM izvodi I LEFT JOIN registratori R "
-                                                        "ON I.i_reg=R.r_id WHERE i_id=?"),
+        // A register without a prefix still gives the statement's number.
+        const QString nb = Sql::vrednost(QStringLiteral("SELECT ifnull(r_pref,'') || ifnull(i_broj,'') FROM izvodi I "
+                                                        "LEFT JOIN registratori R ON I.i_reg=R.r_id WHERE i_id=?"),
                                          {id})
                                .toString();
         Dokumenti::obrisiIzvod(id);

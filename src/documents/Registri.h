@@ -64,6 +64,7 @@ struct Dugmad {
     bool menjaRegistarska = false;  // whether the six buttons below take a new state
     bool registarska = false;   // cmdNov, cmdIzmena, cmdBrisi, cmdNoviDok, cmdBrisiDok, cmdIzmeniDok
     bool pokaziPOS = false;     // cmdPOS becomes visible (goods family)
+    QString urednik;            // a register's: the editor window of its documents (editor())
 };
 // The node choice for the node with this key ("n0" the root, "r<id>" a register) in the
 // family grupa (empty: by the selector's entry). Writes DokSelect, DokWhere, DokOrder and
@@ -80,6 +81,11 @@ DeoUpita saFilterom(const Stanje& s, const QString& tekst);
 // letters 0); 0 when it has none. Every document of the register counts, whatever the list
 // shows.
 double sledeciBroj(const QString& grupa, qint64 registar);
+// The number a write gives a new document of the register (the largest + 1, 1 when empty),
+// read inside that write's transaction: the write lock is held from its start (BEGIN
+// IMMEDIATE), so no other instance stores the same number before the write commits. Every
+// save that stores a new number takes it here; outside a write it throws.
+double sledeciBrojUUpisu(const QString& grupa, qint64 registar);
 
 // The window's commands whose work may not be part of the program yet. Their buttons and
 // pop-up items stay disabled, and their handlers do nothing, as the main menu's items
@@ -102,8 +108,8 @@ void postaviIzgradjene(const QSet<Komanda>& komande);
 // r_tip ("P" transfer, "U", "I", "N" document editor). Empty: none.
 QString editor(const QString& grupa, const QString& rTip);
 
-// The register id of a node key: the key from its second character, at most ten
-// characters ("0" for the root).
+// The register id of a node key: the key from its second character, a 64-bit id whole
+// ("0" for the root).
 QString idCvora(const QString& kljuc);
 
 // Deleting a register. An ordinary register holding registers or documents (bank

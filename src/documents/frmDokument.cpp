@@ -1,5 +1,6 @@
 #include "documents/frmDokument.h"
 
+#include "common/DelegatCelije.h"
 #include "common/Dijalozi.h"
 #include "common/Formati.h"
 #include "common/Kolone.h"
@@ -183,6 +184,7 @@ void frmDokument::napraviKontrole() {
 
     txtNap = new QPlainTextEdit(this);
     txtNap->setObjectName(QStringLiteral("txtNap"));
+    txtNap->installEventFilter(this);
     cmdSnimi = dugme("cmdSnimi", QStringLiteral("&Snimi"), this);
     cmdOdustani = dugme("cmdOdustani", QStringLiteral("&Izlaz"), this);
     for (QWidget* w : std::initializer_list<QWidget*>{cmdVezivanje, cmdPovezaniDok, cmdUVOZ, Check2}) w->hide();
@@ -249,14 +251,8 @@ qint64 frmDokument::magacinStavki() const {
 }
 
 bool frmDokument::sacuvajRed(Procedura& p) {
-    {
-        // An open cell editor hands its text over first.
-        if (QWidget* ed = DataGrid1->focusWidget(); ed && ed != DataGrid1 && DataGrid1->isAncestorOf(ed)) {
-            QMetaObject::invokeMethod(DataGrid1, "commitData", Q_ARG(QWidget*, ed));
-            QMetaObject::invokeMethod(DataGrid1, "closeEditor", Q_ARG(QWidget*, ed),
-                                      Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
-        }
-    }
+    // An open cell editor hands its text over first.
+    DelegatCelije::predajOdmah(DataGrid1);
     return p.upis([&] { model1_->sacuvaj(); });
 }
 
@@ -313,7 +309,7 @@ bool frmDokument::otvori(Procedura& p) {
     P::StavOrder = DeoUpita(QStringLiteral(" order by t_sif "));
     P::StavWhere = DeoUpita(QStringLiteral(" "));
     P::IzborAktivan = false;
-    const bool nalog = P::RegGrupa == QLatin1String("pro");
+    const bool porodicaNaloga = P::RegGrupa == QLatin1String("pro");
     Text2[3]->setText(P::DefaultPorez);
 
     // The document of a change: handed over, or the registers window's current row.
@@ -332,11 +328,11 @@ bool frmDokument::otvori(Procedura& p) {
     if (!p.korak([&] {
             if (stanje_.novi()) {
                 stanje_.profil = profil(P::RegID.toLongLong());
-                if (nalog) stanje_.profil.vrsta = Vrsta::RadniNalog;
+                if (porodicaNaloga) stanje_.profil.vrsta = Vrsta::RadniNalog;
                 postoji = stanje_.profil.postoji;
             } else {
                 // The kind comes from the document's own register, whatever the tree shows.
-                stanje_.profil.vrsta = nalog ? Vrsta::RadniNalog : Vrsta::RobaUlaz;
+                stanje_.profil.vrsta = porodicaNaloga ? Vrsta::RadniNalog : Vrsta::RobaUlaz;
                 postoji = ucitajZaglavlje(dokId, stanje_);
             }
         }))
@@ -347,7 +343,11 @@ bool frmDokument::otvori(Procedura& p) {
         return false;
     }
     const Profil& pr = stanje_.profil;
-    if (frmRegistratori* r = frmRegistratori::instanca(); r && r->TreeView1->currentItem())
+    // A stored work order is one by its own register, whatever family the tree shows.
+    const bool nalog = pr.radniNalog();
+    // The caption names the document's own register.
+    if (frmRegistratori* r = frmRegistratori::instanca();
+        r && r->TreeView1->currentItem() && pr.registratorId == P::RegID.toLongLong())
         setCaption(r->TreeView1->currentItem()->text(0));
     else
         setCaption(pr.naziv);
@@ -906,8 +906,26 @@ void frmDokument::kartica() {
 }
 
 void frmDokument::pripremiMeni(QMenu* meni) {
-    // The card and the sign change belong to the item grid; their commands come later.
-    Q_UNUSED(meni);
+    // The card and the sign change act on the item grid: the cost grid's pop-up disables
+    // them, the item grid's gives them back the state the main window keeps for them (a
+    // command not yet part of the program stays disabled).
+    static const char* const kStavke[] = {"mnuDokStavKarArt", "mnuDokStavPromPredznak"};
+    static const char* const kZapamceno = "stanjePreTroskova";
+    for (const char* ime : kStavke) {
+        QAction* a = meni->findChild<QAction*>(QString::fromLatin1(ime));
+        if (!a) {
+            for (QAction* x : meni->actions())
+                if (x->objectName() == QLatin1String(ime)) a = x;
+        }
+        if (!a) continue;
+        if (meniTroskova_) {
+            if (!a->property(kZapamceno).isValid()) a->setProperty(kZapamceno, a->isEnabled());
+            a->setEnabled(false);
+        } else if (a->property(kZapamceno).isValid()) {
+            a->setEnabled(a->property(kZapamceno).toBool());
+            a->setProperty(kZapamceno, QVariant());
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------------------
@@ -1000,6 +1018,47 @@ void frmDokument::cmdBridiTros_Click() {
 // ---------------------------------------------------------------------------------------
 // Window
 
+std::optional<StanjeDokumenta> frmDokument::zaSnimanje() {
+    Procedura p(kIme, QStringLiteral("cmdSnimi_Click"));
+    if (!sacuvajRed(p)) return std::nullopt;
+    StanjeDokumenta s = stanje_;
+    // A partner's name typed over the chosen one chooses none.
+    if (ComboPar->currentText() != ComboPar->itemText(ComboPar->currentIndex())) s.partnerId = 0;
+    s.broj = Text1[0]->text();
+    s.broj2 = Text1[4]->text();
+    s.datum = DTPicker1->date();
+    s.datum2 = DTPicker2->date();
+    s.napomena = txtNap->toPlainText();
+    struct Polje {
+        QLineEdit* box;
+        const char* naziv;
+        bool vazi;
+    } const polja[] = {{Text1[1], "Rok plaćanja", !radniNalog()},
+                       {Text1[2], "Kurs", !radniNalog()},
+                       {Text1[3], radniNalog() ? "Količina" : "Rabat (%)", true}};
+    double vrednosti[3] = {0, 0, 0};
+    for (int i = 0; i < 3; ++i) {
+        if (!polja[i].vazi) continue;
+        const std::optional<double> b = ModelUnosa::broj(polja[i].box->text());
+        if (!b) {
+            poruka(Brojevi::porukaNijeBroj(QString::fromUtf8(polja[i].naziv)));
+            return std::nullopt;
+        }
+        vrednosti[i] = *b;
+    }
+    if (radniNalog()) {
+        s.planKolicina = vrednosti[2];
+        s.zatvoren = chkZatvoren->isChecked();
+        s.rokDatum = s.zatvoren ? DTPicker2->date() : QDate();
+    } else {
+        s.rokPlacanja = int(vrednosti[0]);
+        s.kurs = vrednosti[1];
+        s.rabat = vrednosti[2];
+        s.rokDatum = s.datum.addDays(s.rokPlacanja);
+    }
+    return s;
+}
+
 void frmDokument::cmdOdustani_Click() { istovari(); }
 
 void frmDokument::Istovarivanje(Procedura&) {
@@ -1041,6 +1100,11 @@ void frmDokument::resizeEvent(QResizeEvent* e) {
 }
 
 bool frmDokument::eventFilter(QObject* o, QEvent* e) {
+    // Which grid opens the pop-up (F12 or a mouse button).
+    if (e->type() == QEvent::KeyPress || e->type() == QEvent::MouseButtonPress) {
+        if (o == DataGrid2 || o == DataGrid2->viewport()) meniTroskova_ = true;
+        if (o == DataGrid1 || o == DataGrid1->viewport()) meniTroskova_ = false;
+    }
     if (o == DataGrid1 && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (DataGrid1_KeyDown(k->key(), k->modifiers())) return true;
@@ -1091,6 +1155,14 @@ bool frmDokument::eventFilter(QObject* o, QEvent* e) {
                 return true;
             }
         if ((o == ComboPar || o == ComboPar->lineEdit()) && enter) {
+            // A typed name chooses its partner; a text that names none chooses none.
+            const QString tekst = ComboPar->currentText();
+            if (!tekst.isEmpty() && tekst != ComboPar->itemText(ComboPar->currentIndex())) {
+                ComboPar->setCurrentIndex(ComboPar->findText(tekst, Qt::MatchFixedString));
+                if (ComboPar->currentIndex() < 0) ComboPar->setEditText(tekst);
+                ComboPar_Click();
+                return true;
+            }
             if (ComboPar->currentIndex() < 0 && ComboPar->count()) {
                 ComboPar->setCurrentIndex(0);
                 ComboPar_Click();
@@ -1129,6 +1201,7 @@ bool frmDokument::eventFilter(QObject* o, QEvent* e) {
         }
     } else if (e->type() == QEvent::FocusIn) {
         if (auto* l = qobject_cast<QLineEdit*>(o)) QTimer::singleShot(0, l, &QLineEdit::selectAll);
+        if (o == txtNap) QTimer::singleShot(0, txtNap, &QPlainTextEdit::selectAll);
     } else if (e->type() == QEvent::FocusOut) {
         if (o == Text1[3]) Text1_LostFocus(3);
         for (int i = 0; i < 6; ++i)

@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <array>
+#include <optional>
 
 class QCheckBox;
 class QDateEdit;
@@ -51,6 +52,11 @@ public:
     static void predajDokument(qint64 dokumentId);
 
     const Urednik::StanjeDokumenta& stanje() const { return stanje_; }
+    // For the save: stores the row being edited and takes the header boxes into the state
+    // (numbers, dates, payment term, rate, note, a work order's quantity and closing date;
+    // the lists' ids are kept as they are chosen). None when the row could not be stored or
+    // a box holds no number (said in a message naming it).
+    std::optional<Urednik::StanjeDokumenta> zaSnimanje();
     ModelStavki* modelStavki() const { return model1_; }
     ModelTroskova* modelTroskova() const { return model2_; }
     ListaMreza* listaStavki() const { return lista1_; }
@@ -156,4 +162,5 @@ private:
     DeoUpita stavSelect_;
     QHash<QString, Urednik::Mesto> raspored_;
     bool rabatNeispravan_ = false;
+    bool meniTroskova_ = false;  // the pop-up was opened from the cost grid
 };

@@ -194,16 +194,23 @@ QString frmRegistratori::zapamceniCvor() const {
 }
 
 void frmRegistratori::dokumentDugmad(bool da) {
+    if (!da) urednik_.clear();
     for (QPushButton* b : {cmdNoviDok, cmdBrisiDok, cmdIzmeniDok, cmdPOS}) ukljuci(b, da);
 }
 
 void frmRegistratori::ukljuci(QWidget* w, bool da) {
     using K = Registri::Komanda;
-    if (w == cmdNoviDok) da = da && Registri::izgradjena(K::NoviDok);
-    else if (w == cmdIzmeniDok) da = da && Registri::izgradjena(K::IzmeniDok);
-    else if (w == cmdPOS) da = da && Registri::izgradjena(K::POS);
+    if (w == cmdNoviDok) da = da && izgradjeno(K::NoviDok);
+    else if (w == cmdIzmeniDok) da = da && izgradjeno(K::IzmeniDok);
+    else if (w == cmdPOS) da = da && izgradjeno(K::POS);
     else if (w == cmdStampa) da = da && Stampa::postoji();
     w->setEnabled(da);
+}
+
+bool frmRegistratori::izgradjeno(Registri::Komanda k) const {
+    if (!Registri::izgradjena(k)) return false;
+    if (k != Registri::Komanda::NoviDok && k != Registri::Komanda::IzmeniDok) return true;
+    return !urednik_.isEmpty() && RegistarProzora::postojiVrsta(urednik_);
 }
 
 QString frmRegistratori::izabraniCvor() const {
@@ -236,7 +243,25 @@ bool frmRegistratori::Ucitavanje(Procedura& p) {
 }
 
 void frmRegistratori::Istovarivanje(Procedura& p) {
+    // A pick left unfinished ends here: the editor that asked, hidden with its document,
+    // comes back.
+    if (P::IzborAktivan) {
+        const QString ime = urednikIzbora();
+        P::IzborAktivan = false;
+        izborUrednik_.clear();
+        if (Prozor* w = RegistarProzora::nadji(ime); w && w != this) {
+            vratiUrednika(w);
+            P::AktivnaForma = ime;
+        }
+    }
     p.korak([&] { Funkcije::SnimiExpand(QStringLiteral("registratori"), TreeView1); });
+}
+
+void frmRegistratori::vratiUrednika(QWidget* w) {
+    if (!w) return;
+    w->setEnabled(true);
+    if (QWidget* okvir = w->parentWidget(); okvir && okvir->inherits("QMdiSubWindow")) okvir->show();
+    w->show();
 }
 
 bool frmRegistratori::OsveziDokumente() {
@@ -270,8 +295,15 @@ void frmRegistratori::Combo1_Click() {
     naslovPorodice();
     p.korak([&] { Funkcije::TabsMainNaslov(this); });
     lista()->ponistiPretragu();
-    OsveziDokumente();
+    osveziSaFilterom();
     TreeView1->setFocus();
+}
+
+void frmRegistratori::osveziSaFilterom() {
+    if (chkFilter->checkState() != Qt::Unchecked)
+        chkFilter_Click();
+    else
+        OsveziDokumente();
 }
 
 void frmRegistratori::naslovPorodice() {
@@ -286,6 +318,7 @@ void frmRegistratori::TreeView1_NodeClick(QTreeWidgetItem* cvor) {
     Registri::Dugmad d;
     if (!p.korak([&] { d = Registri::izaberiCvor(stanje_, regGrupa(), Combo1->currentIndex(), kljuc); })) return;
     if (d.pokaziPOS) cmdPOS->show();
+    urednik_ = d.urednik;
     for (QPushButton* b : {cmdNoviDok, cmdBrisiDok, cmdIzmeniDok}) ukljuci(b, d.dokumenti);
     ukljuci(cmdPOS, d.pos);
     if (d.menjaRegistarska)
@@ -296,10 +329,7 @@ void frmRegistratori::TreeView1_NodeClick(QTreeWidgetItem* cvor) {
         setCaption(Registri::tabela(regGrupa(), Combo1->currentIndex()) + QStringLiteral(" : ") + cvor->text(0));
         oznaciIzabrani();
     }
-    if (chkFilter->checkState() != Qt::Unchecked)
-        chkFilter_Click();
-    else
-        OsveziDokumente();
+    osveziSaFilterom();
 }
 
 void frmRegistratori::oznaciIzabrani() { Stablo::podebljajTekuci(TreeView1); }
@@ -333,7 +363,7 @@ void frmRegistratori::otvoriEditor(const QString& ime, const std::function<void(
 }
 
 void frmRegistratori::cmdNoviDok_Click() {
-    if (!Registri::izgradjena(Registri::Komanda::NoviDok)) return;
+    if (!izgradjeno(Registri::Komanda::NoviDok)) return;
     Procedura p(kIme, QStringLiteral("cmdNoviDok_Click"));
     const QString id = izabraniCvor();
     if (id == QLatin1String("0")) return;
@@ -353,7 +383,7 @@ void frmRegistratori::cmdNoviDok_Click() {
 }
 
 void frmRegistratori::cmdIzmeniDok_Click() {
-    if (!Registri::izgradjena(Registri::Komanda::IzmeniDok)) return;
+    if (!izgradjeno(Registri::Komanda::IzmeniDok)) return;
     Procedura p(kIme, QStringLiteral("cmdIzmeniDok_Click"));
     const int red = tekuciRed();
     if (red < 0 || red >= model_->rowCount()) return;
@@ -383,7 +413,7 @@ void frmRegistratori::cmdIzmeniDok_Click() {
 }
 
 void frmRegistratori::cmdPOS_Click() {
-    if (!Registri::izgradjena(Registri::Komanda::POS)) return;
+    if (!izgradjeno(Registri::Komanda::POS)) return;
     Procedura p(kIme, QStringLiteral("cmdPOS_Click"));
     const QString id = izabraniCvor();
     bool izlaz = false;
@@ -453,20 +483,20 @@ void frmRegistratori::zavrsiIzbor() {
     if (QTreeWidgetItem* c = Stablo::nadji(TreeView1, kljuc)) TreeView1_NodeClick(c);
 }
 
-void frmRegistratori::pokaziUrednik(QWidget* w) {
-    if (!w) return;
-    w->setEnabled(true);
-    if (QWidget* okvir = w->parentWidget(); okvir && okvir->inherits("QMdiSubWindow")) okvir->show();
-    w->show();
+QString frmRegistratori::urednikIzbora() const {
+    if (P::IzborMod == QLatin1String("vezivanje")) return QStringLiteral("frmDokument");
+    return izborUrednik_.isEmpty() ? P::AktivnaForma : izborUrednik_;
 }
 
 void frmRegistratori::prekiniIzbor() {
     if (!P::IzborAktivan) return;
-    QWidget* urednik = RegistarProzora::nadji(P::IzborMod == QLatin1String("vezivanje") ? QStringLiteral("frmDokument")
-                                                                                         : P::AktivnaForma);
+    const QString ime = urednikIzbora();
+    Prozor* urednik = RegistarProzora::nadji(ime);
     zavrsiIzbor();
-    pokaziUrednik(urednik);
-    if (urednik) RegistarProzora::aktiviraj(urednik);
+    if (!urednik || urednik == this) return;
+    vratiUrednika(urednik);
+    P::AktivnaForma = ime;
+    RegistarProzora::aktiviraj(urednik);
 }
 
 void frmRegistratori::zapocniUcitavanje() {
@@ -494,7 +524,6 @@ void frmRegistratori::DataGrid1_DblClick() {
     if (red < 0 || red >= model_->rowCount()) return;
     const qint64 dokId = model_->vrednost(red, 0).toLongLong();
     const qint64 registar = izabraniCvor().toLongLong();
-    auto pokazi = [](QWidget* w) { pokaziUrednik(w); };
     if (P::IzborMod == QLatin1String("vezivanje")) {
         Izbor::Vezivanje v;
         if (!p.korak([&] { v = Izbor::proveriVezivanje(registar); })) return;
@@ -511,7 +540,7 @@ void frmRegistratori::DataGrid1_DblClick() {
         if (!p.upis([&] { Izbor::vezi(dokId, P::DokumentID); })) return;
         Dijalozi::tekuci().poruka(QStringLiteral("Dokument uspešno vezan"));
         zavrsiIzbor();
-        pokazi(RegistarProzora::nadji(QStringLiteral("frmDokument")));
+        vratiUrednika(RegistarProzora::nadji(QStringLiteral("frmDokument")));
     } else if (P::IzborMod == QLatin1String("ucitavanje")) {
         const QString imeUrednika = izborUrednik_.isEmpty() ? P::AktivnaForma : izborUrednik_;
         Prozor* editor = RegistarProzora::nadji(imeUrednika);
@@ -529,7 +558,7 @@ void frmRegistratori::DataGrid1_DblClick() {
         if (const QString poruka = Izbor::poruka(ishod); !poruka.isEmpty()) Dijalozi::tekuci().poruka(poruka);
         zavrsiIzbor();
         if (QTreeWidgetItem* c = Stablo::nadji(TreeView1, zapamceniCvor())) TreeView1->setCurrentItem(c);
-        pokazi(editor);
+        vratiUrednika(editor);
         if (editor) P::AktivnaForma = imeUrednika;
         // The editor lists the articles with a quantity, read afresh.
         if (editor) {
@@ -573,9 +602,13 @@ void frmRegistratori::TreeView1_DblClick() {
                 r = Realizacija::upisi(realizacijaDokID_, cilj, pr, QDate::currentDate(),
                                        QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
             })) {
-            Dijalozi::tekuci().poruka(QStringLiteral("Dokument realizovan u dokument ") + r.broj);
-            OsveziDokumente();
-            idiNaRed(model_->rowCount() > 0 ? int(model_->ukupnoRedova()) - 1 : 0);
+            if (r.ishod != Realizacija::Ishod::Realizovano) {
+                Dijalozi::tekuci().poruka(Realizacija::poruka(r.ishod));
+            } else {
+                Dijalozi::tekuci().poruka(QStringLiteral("Dokument realizovan u dokument ") + r.broj);
+                OsveziDokumente();
+                idiNaRed(model_->rowCount() > 0 ? int(model_->ukupnoRedova()) - 1 : 0);
+            }
         }
     }
     realizacijaMod_ = false;
@@ -678,7 +711,9 @@ void frmRegistratori::cmdBrisi_Click() {
         return;
     if (!p.upis([&] { Registri::obrisiRegistar(id); })) return;
     P::RegID.clear();
-    p.korak([&] { ucitajStablo(); });
+    if (!p.korak([&] { ucitajStablo(); })) return;
+    // Nothing of the deleted register stays: the family's root is chosen.
+    if (QTreeWidgetItem* koren = Stablo::nadji(TreeView1, QStringLiteral("n0"))) TreeView1_NodeClick(koren);
 }
 
 void frmRegistratori::cmdIzlaz_Click() {
@@ -722,7 +757,7 @@ void frmRegistratori::pripremiMeni(QMenu* m) {
         {"mnuStornoDok", K::Storno},       {"mnuRazvezDok", K::Razvezivanje},  {"mnuRadSaFajl", K::RadSaFajlovima},
         {"mnuPregPovDok", K::PovezaniDokumenti}};
     for (const auto& [ime, komanda] : registarske)
-        if (QAction* a = stavka(m, ime)) a->setEnabled(!bezRegistra && (!komanda || Registri::izgradjena(*komanda)));
+        if (QAction* a = stavka(m, ime)) a->setEnabled(!bezRegistra && (!komanda || izgradjeno(*komanda)));
     // The fiscal device's items are never offered.
     postavi({"mnuFisk"}, [](QAction* a) { a->setEnabled(false); });
     if (!bezRegistra && Stampa::postoji()) postavi({"mnuPrintDok"}, [](QAction* a) { a->setEnabled(true); });

@@ -101,6 +101,9 @@ private:
     void dokumentDugmad(bool da);
     // Enables or disables a control; a button of a command not built yet stays disabled.
     void ukljuci(QWidget* w, bool da);
+    // Whether a command is built; a new or changed document also needs the editor window of
+    // the chosen register's documents (a transfer register's is not the goods editor).
+    bool izgradjeno(Registri::Komanda k) const;
     // The register of the selected node ("0" for the root or no selection).
     QString izabraniCvor() const;
     int tekuciRed() const;
@@ -112,13 +115,17 @@ private:
     void ucitajStablo();
     // The caption of the family: its tree's root ("Ulaz/Izlaz", "Nivelacije", "Izvodi" ...).
     void naslovPorodice();
+    // Requeries the list, through the text filter when its box is ticked.
+    void osveziSaFilterom();
     void oznaciIzabrani();
     // Stands on the row, fetching as far as it when needed.
     void idiNaRed(int red);
     // Ends a pick: the window waits for the editor again and the remembered register is chosen.
     void zavrsiIzbor();
-    // Shows an editor that stepped aside for a pick.
-    static void pokaziUrednik(QWidget* w);
+    // Shows the editor a pick served again, enabled.
+    void vratiUrednika(QWidget* w);
+    // The editor the pick under way serves.
+    QString urednikIzbora() const;
 
     Registri::Stanje stanje_;
     ModelDokumenata* model_ = nullptr;
@@ -126,6 +133,8 @@ private:
     QString zapamceni_;
     // The editor a loading pick serves (its window's name), from the pick's start to its end.
     QString izborUrednik_;
+    // The editor window of the chosen register's documents; empty without a register.
+    QString urednik_;
     bool realizacijaMod_ = false;
     qint64 realizacijaDokID_ = 0;
 

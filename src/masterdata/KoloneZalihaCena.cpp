@@ -117,7 +117,13 @@ KoloneZalihaCena::Brisanje KoloneZalihaCena::obrisiMagacin(qint64 id, const QStr
     // The line is written before the use check: a refused delete is logged too.
     Funkcije::UpisiLog(QStringLiteral("Brisanje magacina ") + naziv + QStringLiteral(" id:") + QString::number(id));
     korak(1);
-    if (Sql::vrednost(QStringLiteral("SELECT 1 FROM dokumenti WHERE d_mag = ? LIMIT 1"), {id}).isValid()) {
+    // Any document (also as the second warehouse of a transfer) or goods line that names the
+    // warehouse keeps it: its stock and prices would otherwise go with their columns.
+    if (Sql::vrednost(QStringLiteral("SELECT 1 WHERE EXISTS (SELECT 1 FROM dokumenti WHERE d_mag = ? OR d_mag2 = ?) "
+                                     "OR EXISTS (SELECT 1 FROM ulaz WHERE u_mag = ?) "
+                                     "OR EXISTS (SELECT 1 FROM izlaz WHERE i_mag = ?)"),
+                      {id, id, id, id})
+            .isValid()) {
         t.potvrdi();
         return Brisanje::PostojeDokumenti;
     }

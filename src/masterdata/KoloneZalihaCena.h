@@ -38,9 +38,10 @@ public:
     static NoviMagacin otvoriMagacin(const Magacin& m);
     // A changed warehouse: its fields and its log line; m_nab and the purchase list stay.
     static void izmeniMagacin(qint64 id, const Magacin& m);
-    // B: the log line (kept even when the delete is refused), the use check on
-    // dokumenti.d_mag, then the warehouse's own purchase list with its column, the row and
-    // its stock column.
+    // B: the log line (kept even when the delete is refused), the use check (refused while
+    // a document names the warehouse as its warehouse or second warehouse, or a goods line
+    // in or out names it), then the warehouse's own purchase list with its column, the row
+    // and its stock column.
     static Brisanje obrisiMagacin(qint64 id, const QString& naziv);
 
     // C: an editable list, its price column and its log line; returns the new c_id.

@@ -251,15 +251,16 @@ void frmNovi::showEvent(QShowEvent* e) {
     Prozor::showEvent(e);
     if (!prviPut_) return;
     prviPut_ = false;
-    // Kept within the main window's extent.
+    // Kept within the main window's extent, measured from the main window's corner (the
+    // dialog opens centred on it, wherever the main window stands on the screen).
     if (QWidget* g = RegistarProzora::glavni()) {
         const QRect o = frameGeometry();
         const QRect m = g->frameGeometry();
         auto t = [this](int px) { return Twips::uTwips(px, this); };
-        const Raspored::Polozaj d = Raspored::uGlavnom({t(o.x()), t(o.y())}, t(o.width()), t(o.height()),
-                                                       t(m.width()), t(m.height()));
-        if (d.levo != t(o.x()) || d.vrh != t(o.y()))
-            move(Twips::uPiksele(d.levo, this), Twips::uPiksele(d.vrh, this));
+        const Raspored::Polozaj d = Raspored::uGlavnom({t(o.x() - m.x()), t(o.y() - m.y())}, t(o.width()),
+                                                       t(o.height()), t(m.width()), t(m.height()));
+        if (d.levo != t(o.x() - m.x()) || d.vrh != t(o.y() - m.y()))
+            move(m.x() + Twips::uPiksele(d.levo, this), m.y() + Twips::uPiksele(d.vrh, this));
     }
 }
 

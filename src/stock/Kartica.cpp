@@ -8,25 +8,28 @@
 #include "stock/Zalihe.h"
 
 #include <QHash>
-#include <QSqlQuery>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <numeric>
+#include <vector>
 
 namespace Zalihe {
 
 namespace {
 
 struct Red {
-    QString datum, opis, vre;
+    QByteArray datum, opis, vre;  // as stored
     double ulaz = 0, izlaz = 0;
     double nc = 0, pc = 0, nv = 0, pv = 0;
-    double izvorna = 0;        // the line's stored price (u_ncena or i_ncena)
-    bool izvornaNull = false;  // ... stored as Null
-    QVariant par;
+    double izvorna = 0;           // the line's stored price (u_ncena or i_ncena)
+    bool izvornaNull = false;     // ... stored as Null
+    qint64 par = 0;
+    bool parNull = true;
     qint64 dok = 0, mag = 0;
-    qint64 linija = 0;         // the line's row id
-    bool prenos = false;       // a transfer's line (register family P)
-    bool izUlaza = false;      // an ulaz line (else izlaz)
+    qint64 linija = 0;            // the line's row id
+    bool prenos = false;          // a transfer's line (register family P)
+    bool izUlaza = false;         // an ulaz line (else izlaz)
 };
 
 // The order in which the card's rows were filled (receipt lines first, each table by row
@@ -36,8 +39,6 @@ bool ranije(const Red& a, const Red& b) {
     return a.linija < b.linija;
 }
 
-double nula(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
-
 // What the card keeps of a value: an infinite or undefined one (from a line stored with an
 // infinite price) is kept as 0.
 double konacno(double x) { return std::isfinite(x) ? x : 0.0; }
@@ -46,36 +47,37 @@ QList<Red> procitajKarticu(qint64 art) {
     const QString glava = QStringLiteral(
         "ifnull(r_pref, '') || ifnull(d_broj, ''), p_id, d_id, d_vre, upper(trim(ifnull(r_tip, ''))) = 'P' FROM %1 "
         "JOIN dokumenti ON d_id = %2 JOIN registratori ON r_id = d_reg LEFT JOIN partneri ON p_id = d_par "
-        "WHERE %3 = ? AND r_kol <> 0");
-    QSqlQuery q = Sql::izvrsi(
-        QStringLiteral("SELECT 1, u_dat, u_kol, u_ncena, u_rab, u_tro, u_pcena, u_mag, ulaz.rowid, ") +
-            glava.arg(QStringLiteral("ulaz"), QStringLiteral("u_dok"), QStringLiteral("u_art")) +
-            QStringLiteral(" UNION ALL SELECT 0, i_dat, i_kol, i_ncena, i_rab, 0, i_pcena, i_mag, izlaz.rowid, ") +
-            glava.arg(QStringLiteral("izlaz"), QStringLiteral("i_dok"), QStringLiteral("i_art")),
-        {art, art});
+        "WHERE %3 = ?1 AND r_kol <> 0");
+    Sql::Naredba q(QStringLiteral("SELECT 1, u_dat, u_kol, u_ncena, u_rab, u_tro, u_pcena, u_mag, ulaz.rowid, ") +
+                   glava.arg(QStringLiteral("ulaz"), QStringLiteral("u_dok"), QStringLiteral("u_art")) +
+                   QStringLiteral(" UNION ALL SELECT 0, i_dat, i_kol, i_ncena, i_rab, 0, i_pcena, i_mag, izlaz.rowid, ") +
+                   glava.arg(QStringLiteral("izlaz"), QStringLiteral("i_dok"), QStringLiteral("i_art")));
+    q.vezi(1, art);
     QList<Red> redovi;
-    while (q.next()) {
+    while (q.red()) {
         Red r;
-        r.izUlaza = q.value(0).toInt() != 0;
-        r.datum = q.value(1).toString();
-        const double kol = nula(q.value(2));
-        const double cena = nula(q.value(3));
-        const double rab = nula(q.value(4));
-        const double pcena = nula(q.value(6));
+        r.izUlaza = q.broj(0) != 0;
+        r.datum = q.tekst(1);
+        // Null quantities and prices count as 0.
+        const double kol = q.realan(2);
+        const double cena = q.realan(3);
+        const double rab = q.realan(4);
+        const double pcena = q.realan(6);
         r.izvorna = cena;
-        r.izvornaNull = q.value(3).isNull();
-        r.mag = q.value(7).toLongLong();
-        r.linija = q.value(8).toLongLong();
-        r.opis = q.value(9).toString();
-        r.par = q.value(10);
-        r.dok = q.value(11).toLongLong();
-        r.vre = q.value(12).toString();
-        r.prenos = q.value(13).toInt() != 0;
+        r.izvornaNull = q.jeNull(3);
+        r.mag = q.broj(7);
+        r.linija = q.broj(8);
+        r.opis = q.tekst(9);
+        r.parNull = q.jeNull(10);
+        r.par = q.broj(10);
+        r.dok = q.broj(11);
+        r.vre = q.tekst(12);
+        r.prenos = q.broj(13) != 0;
         if (r.izUlaza) {
             // The purchase price of a receipt line keeps its round trip through a
             // 15-digit text, as the stored cards were computed.
             r.ulaz = kol;
-            r.nc = JetCompat::valStr(cena - cena * rab / 100 + nula(q.value(5)));
+            r.nc = JetCompat::valStr(cena - cena * rab / 100 + q.realan(5));
             r.pc = JetCompat::valStr(pcena);
         } else {
             r.izlaz = kol;
@@ -92,10 +94,18 @@ QList<Red> procitajKarticu(qint64 art) {
             r.ulaz = -r.izlaz;
             r.izlaz = 0;
         }
-        redovi << r;
+        redovi << std::move(r);
     }
     return redovi;
 }
+
+// What the walk works with, per card row in walk order.
+struct Korak {
+    double ulaz = 0, izlaz = 0, nc = 0;
+    qint64 mag = 0;
+    int prijem = -1;         // an issue row of a transfer: its first receiving row in another warehouse
+    int grupa = -1;          // a transfer's row: its transfer among grupe
+};
 
 }  // namespace
 
@@ -123,174 +133,212 @@ ProsekRezultat prosecneCene(qint64 art, int najvisePonavljanja) {
 
     Transakcija t;
     Sql::izvrsi(QStringLiteral("DELETE FROM ") + tmp);
-    QList<Red> redovi = procitajKarticu(art);
-    rez.redova = int(redovi.size());
-    if (redovi.isEmpty()) {
+    QList<Red> procitano = procitajKarticu(art);
+    const int n = int(procitano.size());
+    rez.redova = n;
+    if (n == 0) {
         t.potvrdi();
         return rez;
     }
 
     // Warehouse by id, then date, time and quantity out (inputs before outputs, a negative
     // output first); rows equal in all of these in the order the card was filled.
-    std::sort(redovi.begin(), redovi.end(), [](const Red& a, const Red& b) {
+    QList<int> poredak(n);
+    std::iota(poredak.begin(), poredak.end(), 0);
+    std::sort(poredak.begin(), poredak.end(), [&procitano](int x, int y) {
+        const Red& a = procitano[x];
+        const Red& b = procitano[y];
         if (a.mag != b.mag) return a.mag < b.mag;
-        if (a.datum != b.datum) return a.datum < b.datum;
-        if (a.vre != b.vre) return a.vre < b.vre;
+        if (const int d = a.datum.compare(b.datum)) return d < 0;
+        if (const int v = a.vre.compare(b.vre)) return v < 0;
         if (a.izlaz != b.izlaz) return a.izlaz < b.izlaz;
         return ranije(a, b);
     });
-    const int n = int(redovi.size());
-    QHash<qint64, int> grupaDokumenta;    // a transfer's rows, by document
+    QList<Red> redovi;
+    redovi.reserve(n);
+    for (int i : poredak) redovi << std::move(procitano[i]);
+    procitano.clear();
+
+    std::vector<Korak> k(n);
+    QHash<qint64, int> grupaDokumenta;  // a transfer's rows, by document
     QList<QList<int>> grupe;
-    QList<int> grupa(n, -1);              // per row: its transfer's group
-    QList<int> prijem(n, -1);             // per transfer row: the group's first input row as filled
     int prenosa = 0;
     for (int i = 0; i < n; ++i) {
         const Red& r = redovi[i];
+        k[i].ulaz = r.ulaz;
+        k[i].izlaz = r.izlaz;
+        k[i].nc = r.nc;
+        k[i].mag = r.mag;
         if (!r.prenos) continue;
         auto it = grupaDokumenta.find(r.dok);
         if (it == grupaDokumenta.end()) {
             it = grupaDokumenta.insert(r.dok, int(grupe.size()));
             grupe.append(QList<int>());
         }
-        grupa[i] = *it;
+        k[i].grupa = *it;
         grupe[*it] << i;
         if (r.izlaz != 0 || r.ulaz == 0) ++prenosa;
     }
+    // The receiving side of a transfer is its first input row as filled; a transfer
+    // within one warehouse is left as it is.
     for (const QList<int>& g : grupe) {
         int prvi = -1;
-        for (int k : g)
-            if (redovi[k].ulaz != 0 && (prvi < 0 || ranije(redovi[k], redovi[prvi]))) prvi = k;
-        for (int k : g) prijem[k] = prvi;
+        for (int j : g)
+            if (k[j].ulaz != 0 && (prvi < 0 || ranije(redovi[j], redovi[prvi]))) prvi = j;
+        if (prvi < 0) continue;
+        for (int j : g)
+            if (k[j].ulaz == 0 && k[j].mag != k[prvi].mag) k[j].prijem = prvi;
     }
     const int granica = najvisePonavljanja >= 0 ? najvisePonavljanja : 100 + 4 * prenosa;
 
-    // The walk. A correction of a transfer's receiving rows that lie in a warehouse already
-    // walked stops the pass and walks again at once from there; the rows before the first
-    // corrected one walk as they did, so the walk takes up the running stock and average it
-    // had after them (kept per row) instead of walking them again. A correction of rows not
-    // yet walked needs no restart: the pass reaches them with their new price. At the bound
-    // corrections are still made but the walk goes on without restarting.
-    QHash<qint64, double> cenaPrijema;    // per corrected transfer: u_ncena of its receiving lines
-    QHash<qint64, double> vrednostPrijema; // per transfer checked: the source's rounded average
-    QHash<qint64, double> prosekMagacina;
+    // The walk. A correction of a transfer's receiving rows changes rows other than the one
+    // walked: its receiving rows, and what its other issue rows compare with. When one of
+    // them lies before the row walked, the walk goes back to it at once, as a walk begun
+    // again from the first row would reach it: the rows before it walk as they did. To
+    // walk again only what changes, each row keeps the running stock and average after it,
+    // and whether that still follows from the row before it (vazi); a run of rows that
+    // still follow is passed over in one step. At the bound corrections are still made, and
+    // the walk goes on without going back.
     QList<double> stanjePosle(n), prosekPosle(n);
-    qint64 tekuci = redovi[0].mag;
+    std::vector<char> vazi(n, 0);
+    QHash<qint64, double> cenaPrijema;  // per corrected transfer: u_ncena of its receiving lines
     double stanje = 0, prosek = 0;
+    auto pre = [&](int i) {  // the running stock and average before row i, as kept
+        const bool isti = i > 0 && k[i - 1].mag == k[i].mag;
+        stanje = isti ? stanjePosle[i - 1] : 0;
+        prosek = isti ? prosekPosle[i - 1] : 0;
+    };
     for (int i = 0; i < n;) {
-        Red& r = redovi[i];
-        if (r.mag == tekuci) {
+        if (vazi[i]) {
+            const char* kraj = static_cast<const char*>(std::memchr(vazi.data() + i, 0, n - i));
+            i = kraj ? int(kraj - vazi.data()) : n;
+            if (i < n) pre(i);
+            continue;
+        }
+        Korak& r = k[i];
+        if (i > 0 && k[i - 1].mag == r.mag) {
             stanje += r.ulaz - r.izlaz;
         } else {
-            prosekMagacina.insert(tekuci, prosek);
-            tekuci = r.mag;
             prosek = 0;
             stanje = r.ulaz - r.izlaz;
         }
         if (r.ulaz > 0) {
             // An input over no stock or a negative one starts the average at its own
             // price; otherwise the old average weighted by the stock before the input.
-            const double pre = stanje - r.ulaz + r.izlaz;
-            const double novi = pre <= 0 ? r.nc : (prosek * pre + r.ulaz * r.nc) / stanje;
+            const double bilo = stanje - r.ulaz + r.izlaz;
+            const double novi = bilo <= 0 ? r.nc : (prosek * bilo + r.ulaz * r.nc) / stanje;
             if (std::isfinite(novi)) prosek = novi;
         } else if (r.ulaz == 0) {
             r.nc = prosek;
-            const int j = prijem[i];
-            // The receiving side lies in another warehouse; a transfer within one
-            // warehouse is left as it is.
-            if (j >= 0 && redovi[j].mag != r.mag) {
-                vrednostPrijema.insert(r.dok, zaokruzi(prosek));
-                if (zaokruzi(redovi[j].nc) != zaokruzi(prosek)) {
-                    cenaPrijema.insert(r.dok, zaokruzi(prosek));
-                    ++rez.ispravki;
-                    int prvi = n;
-                    for (int k : grupe[grupa[i]]) {
-                        if (redovi[k].mag == r.mag) continue;
-                        redovi[k].nc = prosek;
-                        prvi = std::min(prvi, k);
+            if (r.prijem >= 0 && zaokruzi(k[r.prijem].nc) != zaokruzi(prosek)) {
+                cenaPrijema.insert(redovi[i].dok, zaokruzi(prosek));
+                ++rez.ispravki;
+                int prvi = n;
+                for (int j : grupe[r.grupa]) {
+                    if (j == i) continue;
+                    if (k[j].mag != r.mag) {
+                        k[j].nc = prosek;
+                    } else if (k[j].ulaz != 0) {
+                        continue;
                     }
-                    if (prvi < i) {
-                        if (rez.ponavljanja >= granica) {
-                            rez.granica = true;
-                        } else {
-                            ++rez.ponavljanja;
-                            const bool isti = prvi > 0 && redovi[prvi - 1].mag == redovi[prvi].mag;
-                            stanje = isti ? stanjePosle[prvi - 1] : 0;
-                            prosek = isti ? prosekPosle[prvi - 1] : 0;
-                            tekuci = redovi[prvi].mag;
-                            i = prvi;
-                            continue;
-                        }
+                    vazi[j] = 0;
+                    prvi = std::min(prvi, j);
+                }
+                if (prvi < i) {
+                    if (rez.ponavljanja < granica) {
+                        ++rez.ponavljanja;
+                        i = prvi;
+                        pre(i);
+                        continue;
                     }
+                    rez.granica = true;
                 }
             }
         }
+        if (i + 1 < n && k[i + 1].mag == r.mag && (stanjePosle[i] != stanje || prosekPosle[i] != prosek)) vazi[i + 1] = 0;
         stanjePosle[i] = stanje;
         prosekPosle[i] = prosek;
+        vazi[i] = 1;
         ++i;
     }
-    prosekMagacina.insert(tekuci, prosek);
-    rez.prosek = prosek;
+    rez.prosek = prosekPosle[n - 1];
+    for (int i = 0; i < n; ++i) redovi[i].nc = k[i].nc;
 
     // Issue lines (each document's takes its last issue row's price, in walk order) and
-    // transfer receipts whose price changes. A stored Null counts as a change.
-    QHash<qint64, double> cenaIzlaza;
-    for (const Red& r : redovi)
-        if (r.ulaz == 0) cenaIzlaza.insert(r.dok, zaokruzi(r.nc));
-    QHash<qint64, bool> izlazMenja, ulazMenja, ulazNule;
+    // transfer receipts whose price changes. A stored Null counts as a change; where the
+    // walk gives a transfer's receiving side 0, a line stored without a price gets 0 too.
+    QHash<qint64, double> cenaIzlaza, vrednostPrijema;
+    for (int i = 0; i < n; ++i) {
+        if (k[i].ulaz != 0) continue;
+        cenaIzlaza.insert(redovi[i].dok, zaokruzi(k[i].nc));
+        if (k[i].prijem >= 0) vrednostPrijema.insert(redovi[i].dok, zaokruzi(k[i].nc));
+    }
+    QHash<qint64, double> izlazi, ulazi, nule;  // per document to write: the price
     for (const Red& r : redovi) {
         if (r.izUlaza) {
-            // A corrected transfer's receiving lines take the corrected price; where the
-            // walk gives 0, a line stored without a price gets 0 too.
             auto it = cenaPrijema.constFind(r.dok);
             if (it != cenaPrijema.constEnd()) {
-                if (r.izvornaNull || r.izvorna != *it) ulazMenja.insert(r.dok, true);
+                if (r.izvornaNull || r.izvorna != *it) ulazi.insert(r.dok, *it);
             } else if (r.izvornaNull) {
                 auto v = vrednostPrijema.constFind(r.dok);
-                if (v != vrednostPrijema.constEnd() && *v == 0) ulazNule.insert(r.dok, true);
+                if (v != vrednostPrijema.constEnd() && *v == 0) nule.insert(r.dok, 0.0);
             }
         } else {
             auto it = cenaIzlaza.constFind(r.dok);
-            if (it != cenaIzlaza.constEnd() && (r.izvornaNull || r.izvorna != *it)) izlazMenja.insert(r.dok, true);
+            if (it != cenaIzlaza.constEnd() && (r.izvornaNull || r.izvorna != *it)) izlazi.insert(r.dok, *it);
         }
     }
-    QList<QVariantList> izlazi, ulazi;
-    for (auto it = izlazMenja.constBegin(); it != izlazMenja.constEnd(); ++it)
-        izlazi << QVariantList{cenaIzlaza.value(it.key()), it.key()};
-    for (auto it = ulazMenja.constBegin(); it != ulazMenja.constEnd(); ++it)
-        ulazi << QVariantList{cenaPrijema.value(it.key()), it.key()};
-    QList<QVariantList> nule;
-    for (auto it = ulazNule.constBegin(); it != ulazNule.constEnd(); ++it) nule << QVariantList{it.key()};
-    // By the document's lines ("+" keeps the engine off the article's index, which would
-    // visit every line of a busy article for each document).
-    Sql::uSerijama(QStringLiteral("UPDATE izlaz SET i_ncena = ? WHERE i_dok = ? AND +i_art = ?"), 2, izlazi, {art});
-    Sql::uSerijama(QStringLiteral("UPDATE ulaz SET u_ncena = ? WHERE u_dok = ? AND +u_art = ?"), 2, ulazi, {art});
-    Sql::uSerijama(QStringLiteral("UPDATE ulaz SET u_ncena = 0 WHERE u_dok = ? AND +u_art = ? AND u_ncena IS NULL"), 1, nule,
-                   {art});
+    // By the document's lines, in the order of the documents ("+" keeps the engine off the
+    // article's index, which would visit every line of a busy article for each document).
+    auto upisi = [art](const QString& sql, const QHash<qint64, double>& cene) {
+        QList<qint64> dokumenti = cene.keys();
+        std::sort(dokumenti.begin(), dokumenti.end());
+        Sql::Naredba u(sql);
+        u.vezi(3, art);
+        for (qint64 d : dokumenti) {
+            u.vezi(1, cene.value(d));
+            u.vezi(2, d);
+            u.izvrsi();
+        }
+    };
+    upisi(QStringLiteral("UPDATE izlaz SET i_ncena = ?1 WHERE i_dok = ?2 AND +i_art = ?3"), izlazi);
+    upisi(QStringLiteral("UPDATE ulaz SET u_ncena = ?1 WHERE u_dok = ?2 AND +u_art = ?3"), ulazi);
+    upisi(QStringLiteral("UPDATE ulaz SET u_ncena = ?1 WHERE u_dok = ?2 AND +u_art = ?3 AND u_ncena IS NULL"), nule);
 
-    // Each warehouse's purchase price list; a warehouse without its row or its list column
-    // has none to write.
+    // Each warehouse's purchase price list, its final average; a warehouse without its row
+    // or its list column has none to write.
     const QStringList kolone = Baza::kolone(QStringLiteral("cene"));
-    for (auto it = prosekMagacina.constBegin(); it != prosekMagacina.constEnd(); ++it) {
-        const QVariant nab = Sql::vrednost(QStringLiteral("SELECT m_nab FROM magacin WHERE m_id = ?"), {it.key()});
+    for (int i = 0; i < n; ++i) {
+        if (i + 1 < n && k[i + 1].mag == k[i].mag) continue;
+        const QVariant nab = Sql::vrednost(QStringLiteral("SELECT m_nab FROM magacin WHERE m_id = ?"), {k[i].mag});
         if (nab.isNull()) continue;
         const QString kol = QStringLiteral("c_") + QString::number(nab.toLongLong());
         if (!kolone.contains(kol, Qt::CaseInsensitive)) continue;
         Sql::izvrsi(QStringLiteral("UPDATE cene SET ") + Sql::ime(kol) + QStringLiteral(" = ? WHERE c_art = ?"),
-                    {zaokruzi(*it), art});
+                    {zaokruzi(prosekPosle[i]), art});
     }
 
     // The card, for the viewer.
-    QList<QVariantList> kartica;
-    kartica.reserve(n);
-    for (const Red& r : redovi)
-        kartica << QVariantList{r.datum.isEmpty() ? QVariant() : QVariant(r.datum), r.opis, konacno(r.ulaz), konacno(r.izlaz),
-                                konacno(r.nc), konacno(r.pc), konacno(r.nv), konacno(r.pv), r.par, r.dok,
-                                r.vre.isEmpty() ? QVariant() : QVariant(r.vre), r.mag};
-    Sql::uSerijama(QStringLiteral("INSERT INTO ") + tmp +
-                       QStringLiteral(" (t_datum, t_opis, t_ulaz, t_izlaz, T_nc, t_pc, t_nv, t_pv, t_par, t_dok, t_vre, "
-                                      "t_art) VALUES %1"),
-                   12, kartica);
+    Sql::Naredba upis(QStringLiteral("INSERT INTO ") + tmp +
+                      QStringLiteral(" (t_datum, t_opis, t_ulaz, t_izlaz, T_nc, t_pc, t_nv, t_pv, t_par, t_dok, t_vre, "
+                                     "t_art) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)"));
+    const QByteArray prazno("");
+    for (const Red& r : redovi) {
+        upis.vezi(1, r.datum.isEmpty() ? QByteArray() : r.datum);
+        upis.vezi(2, r.opis.isNull() ? prazno : r.opis);
+        upis.vezi(3, konacno(r.ulaz));
+        upis.vezi(4, konacno(r.izlaz));
+        upis.vezi(5, konacno(r.nc));
+        upis.vezi(6, konacno(r.pc));
+        upis.vezi(7, konacno(r.nv));
+        upis.vezi(8, konacno(r.pv));
+        if (r.parNull) upis.veziNull(9);
+        else upis.vezi(9, r.par);
+        upis.vezi(10, r.dok);
+        upis.vezi(11, r.vre.isEmpty() ? QByteArray() : r.vre);
+        upis.vezi(12, r.mag);
+        upis.izvrsi();
+    }
     t.potvrdi();
     return rez;
 }

@@ -32,9 +32,10 @@ struct ProsekRezultat {
 // An input over a stock of 0 or less (before it) starts the running average at its own
 // price, and no value that is not a finite number is ever kept. A transfer within one
 // warehouse is not rewritten and never restarts the walk. A correction of a transfer's
-// receiving rows in a warehouse already walked stops the pass and walks again at once from
-// the first corrected row (what precedes it walks the same); one in a warehouse not yet
-// walked needs no restart. A line stored without a price gets the walk's price, also 0.
+// receiving rows changes rows other than the one walked (the receiving rows, and what the
+// transfer's other issue rows compare with); when one of them was walked already, the walk
+// goes back to it at once (what precedes it walks the same), else it goes on and reaches
+// them. A line stored without a price gets the walk's price, also 0.
 // The restarts are bounded: at the bound corrections are still made and the pass goes on
 // without restarting, and granica tells the caller. The bound is najvisePonavljanja when it
 // is not negative, else 100 plus four per transfer issue row.
