@@ -889,3 +889,20 @@ TEST_F(ZaliheIzPrograma, NewArticleRequeriesAfterTheEditorClosesEvenWithoutASave
     EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT a_naziv FROM artikli WHERE a_id = ?"), {id}).toString(),
               QStringLiteral("Drugi"));
 }
+
+TEST_F(ZaliheIzPrograma, HiddenFilterItemAndColumnFitting) {
+    frmZalihe* f = otvori();
+    ASSERT_TRUE(f);
+    // "Filter" asks for a text and narrows the grid by it, bound; Cancel changes nothing.
+    dijalozi.unosi = {QStringLiteral("bOJA"), std::nullopt};
+    glavni->klikni(QStringLiteral("mnuFilterArtikala"));
+    EXPECT_EQ(f->lista()->model()->rowCount(), 1);
+    glavni->klikni(QStringLiteral("mnuFilterArtikala"));
+    EXPECT_EQ(f->lista()->model()->rowCount(), 1);
+    // Fitting acts on the grid of the window that opened the pop-up.
+    f->DataGrid1->setColumnWidth(2, 5);
+    f->otvoriMeni(f->DataGrid1->viewport()->mapToGlobal(QPoint(5, 5)));
+    glavni->meni(QStringLiteral("mnuZaliheRep"))->hide();
+    glavni->klikni(QStringLiteral("mnuZaliheRepFitColumns"));
+    EXPECT_GT(f->DataGrid1->columnWidth(2), 5);
+}
