@@ -350,6 +350,41 @@ TEST_F(PregledZalihaTest, HeadingSortToggleAndTypeAhead) {
     EXPECT_EQ(f->Label1->text(), QString());
 }
 
+TEST_F(PregledZalihaTest, CardOfTheCurrentRowByButtonAndKeys) {
+    art(QStringLiteral("A1"), QStringLiteral("Čekić"), 7, 2);
+    QStringList karte;
+    frmZalihe::postaviKarticu([&](qint64 a, qint64 mag, const QString& sif, const QString& naziv) {
+        karte << QStringLiteral("%1 %2 %3 %4 %5").arg(a).arg(mag).arg(sif, naziv, P::StvarniDokumenti ? "roba" : "narudžbine");
+    });
+    frmZalihe* f = otvori();
+    domacin->show();
+    EXPECT_TRUE(f->cmdPregled->isEnabled());
+    const QString a1 = QString::number(f->lista()->model()->vrednost(0, 0).toLongLong());
+    f->DataGrid1->setCurrentIndex(f->lista()->model()->index(0, 1));
+    struct Slucaj {
+        int taster;
+        Qt::KeyboardModifiers mod;
+        const char* dokumenti;
+    };
+    for (const Slucaj& s : {Slucaj{Qt::Key_F5, Qt::NoModifier, "roba"}, Slucaj{Qt::Key_F5, Qt::ShiftModifier, "narudžbine"},
+                            Slucaj{Qt::Key_Return, Qt::ShiftModifier, "narudžbine"},
+                            Slucaj{Qt::Key_F5, Qt::ShiftModifier | Qt::ControlModifier, "roba"},
+                            Slucaj{Qt::Key_Return, Qt::NoModifier, "roba"}}) {
+        SCOPED_TRACE(s.taster);
+        karte.clear();
+        taster(f->DataGrid1, s.taster, s.mod);
+        EXPECT_EQ(karte, QStringList{a1 + QStringLiteral(" 1 A1 Čekić ") + QString::fromUtf8(s.dokumenti)});
+    }
+    // With no row there is no card: the grid takes the focus.
+    f->Check1->setChecked(true);
+    cvor(f, QStringLiteral("v9"));
+    ASSERT_EQ(f->lista()->model()->rowCount(), 0);
+    karte.clear();
+    f->cmdPregled->click();
+    EXPECT_TRUE(karte.isEmpty());
+    frmZalihe::postaviKarticu({});
+}
+
 TEST_F(PregledZalihaTest, F8AndF9RecountAndLogTheirLines) {
     const qint64 a = art(QStringLiteral("A1"), QStringLiteral("Šraf's"), 7, 99);
     const qint64 b = art(QStringLiteral("A2"), QStringLiteral("Ključ"), 9, 0);

@@ -73,6 +73,15 @@ void registrujProzore() {
     komandeProzora<frmRegistratori>(QStringLiteral("frmRegistratori"), QStringLiteral("mnuDokumentRep"), registri);
     // The stock window; the stock grid's and the kind tree's pop-ups call its handlers.
     frmZalihe::registruj();
+    // The card items of the stock pop-up, once the program has the card.
+    if (frmZalihe::imaKarticu())
+        komandeProzora<frmZalihe>(QStringLiteral("frmZalihe"), QStringLiteral("mnuZaliheRep"),
+                                  {
+                                      {"mnuKarArt", [](frmZalihe* f) { Promenljive::StvarniDokumenti = true;
+                                           f->cmdPregled_Click(); }},
+                                      {"mnuKarArtNar", [](frmZalihe* f) { Promenljive::StvarniDokumenti = false;
+                                           f->cmdPregled_Click(); }},
+                                  });
     // The printed stock list in the result viewer: its columns' kinds, no period line, the
     // value totals in bold under the two value columns.
     frmZalihe::postaviPregled([](const PregledZaliha::Spisak& s, const QList<KolonaListe>& kolone) {

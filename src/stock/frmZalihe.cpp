@@ -39,6 +39,11 @@ frmZalihe::Pregled& pregled() {
     return p;
 }
 
+frmZalihe::Kartica& kartica() {
+    static frmZalihe::Kartica k;
+    return k;
+}
+
 template <class T>
 T* imenovan(T* w, const char* ime) {
     w->setObjectName(QString::fromLatin1(ime));
@@ -121,8 +126,8 @@ frmZalihe::frmZalihe(QWidget* roditelj) : ProzorListe(kIme, roditelj) {
     glavni->addLayout(sredina, 1);
     resize(900, 560);
 
-    // The printed list opens in the result viewer; the article card comes with its builder.
-    cmdPregled->setEnabled(false);
+    // The printed list opens in the result viewer, the card with its builder.
+    cmdPregled->setEnabled(bool(kartica()));
     cmdStampa->setEnabled(bool(pregled()));
     for (QPushButton* b : {cmdNovVrs, cmdIzmenaVrs, cmdBrisiVrs}) b->setEnabled(false);
 
@@ -143,6 +148,7 @@ frmZalihe::frmZalihe(QWidget* roditelj) : ProzorListe(kIme, roditelj) {
     connect(cmdIzmenaVrs, &QPushButton::clicked, this, &frmZalihe::cmdIzmenaVrs_Click);
     connect(cmdBrisiVrs, &QPushButton::clicked, this, &frmZalihe::cmdBrisiVrs_Click);
     connect(cmdStampa, &QPushButton::clicked, this, &frmZalihe::cmdStampa_Click);
+    connect(cmdPregled, &QPushButton::clicked, this, &frmZalihe::cmdPregled_Click);
     connect(lista(), &ListaMreza::pretragaPromenjena, Label1, &QLabel::setText);
     connect(lista(), &ListaMreza::sortirano, this, [](const DeoUpita& order, const DeoUpita& smer) {
         P::ZalOrder = order;
@@ -157,6 +163,25 @@ void frmZalihe::registruj() {
 }
 
 void frmZalihe::postaviPregled(Pregled p) { pregled() = std::move(p); }
+
+void frmZalihe::postaviKarticu(Kartica k) { kartica() = std::move(k); }
+
+bool frmZalihe::imaKarticu() { return bool(kartica()); }
+
+void frmZalihe::cmdPregled_Click() {
+    if (!kartica()) return;
+    const int red = tekuciRed();
+    if (red < 0) {
+        DataGrid1->setFocus();
+        return;
+    }
+    Procedura p(kIme, QStringLiteral("cmdPregled_Click"));
+    ListaModel* m = lista()->model();
+    const qint64 art = m->vrednost(red, 0).toLongLong();
+    const QString sif = m->vrednost(red, 1).toString(), naziv = m->vrednost(red, 2).toString();
+    const qint64 mag = izabraniMagacin();
+    p.korak([&] { kartica()(art, mag, sif, naziv); });
+}
 
 QList<KolonaListe> frmZalihe::koloneSpiska() const {
     QList<KolonaListe> k = Z::kolone(zalPolja_);
@@ -520,7 +545,13 @@ bool frmZalihe::eventFilter(QObject* o, QEvent* e) {
             case Qt::Key_F9: DataGrid1_KeyDown(k->key(), shift); return true;
             case Qt::Key_F5:
             case Qt::Key_Return:
-            case Qt::Key_Enter: return true;  // the article card, with the result viewer
+            case Qt::Key_Enter:
+                // The card of stock documents, with Shift of the orders.
+                if (kartica()) {
+                    P::StvarniDokumenti = !shift;
+                    cmdPregled_Click();
+                }
+                return true;
             default: break;
             }
         } else if (o == TreeView1) {

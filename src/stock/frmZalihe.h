@@ -49,6 +49,12 @@ public:
     // button stays disabled.
     using Pregled = std::function<void(const PregledZaliha::Spisak&, const QList<KolonaListe>&)>;
     static void postaviPregled(Pregled p);
+    // Builds and shows the article card of a row (article id, warehouse id, code, name) for
+    // the documents StvarniDokumenti names; given by the program when it has the card.
+    // Without it "&Kartica", F5 and Enter do nothing.
+    using Kartica = std::function<void(qint64, qint64, const QString&, const QString&)>;
+    static void postaviKarticu(Kartica k);
+    static bool imaKarticu();
 
     QComboBox* Combo1;
     QPushButton* Command1;
@@ -82,6 +88,8 @@ public slots:
     void cmdIzmenaVrs_Click();
     void cmdBrisiVrs_Click();
     void cmdStampa_Click();
+    // "&Kartica": the card of the current row; with no current row the grid takes the focus.
+    void cmdPregled_Click();
     // The grid's commands by key: F3, F8, F9 and Esc; shift is Shift alone.
     void DataGrid1_KeyDown(int taster, bool shift);
     void Command1_Click();
