@@ -152,7 +152,7 @@ TEST_F(DokumentProzor, OpensEachKindNew) {
         EXPECT_EQ(f->cmdUpisiTrosak->text(), QString::fromUtf8(s.dugme));
         EXPECT_EQ(f->ComboMag->currentText(), QStringLiteral("Glavni magacin"));  // the default warehouse
         EXPECT_EQ(f->stanje().magacinId, 1);
-        EXPECT_FALSE(f->cmdSnimi->isEnabled());
+        EXPECT_TRUE(f->cmdSnimi->isEnabled());  // the save is part of the program
         if (s.artikli) {
             EXPECT_EQ(f->ComboCen->currentText(), QStringLiteral("Osnovni cenovnik"));
             EXPECT_EQ(f->modelStavki()->rowCount(), 4);

@@ -7,6 +7,11 @@
 #include "app/Pokretanje.h"
 #include "app/Prozori.h"
 #include "app/frmMain.h"
+#include "common/TabStrip.h"
+#include "documents/ModelDokumenata.h"
+#include "documents/frmDokument.h"
+#include "documents/frmRegistratori.h"
+#include "masterdata/frmNovi.h"
 
 #include "common/Dijalozi.h"
 #include "common/Promenljive.h"
@@ -349,6 +354,50 @@ TEST_F(PregledZalihaTest, HeadingSortToggleAndTypeAhead) {
     EXPECT_EQ(f->Label1->text(), QString());
 }
 
+TEST_F(PregledZalihaTest, CardOfTheCurrentRowByButtonAndKeys) {
+    art(QStringLiteral("A1"), QStringLiteral("Čekić"), 7, 2);
+    QStringList karte;
+    frmZalihe::postaviKarticu([&](const frmZalihe::ZahtevKartice& z) {
+        karte << QStringLiteral("%1 %2 %3 %4 %5")
+                     .arg(z.artikal)
+                     .arg(z.magacin)
+                     .arg(z.sifra, z.naziv, P::StvarniDokumenti ? "roba" : "narudžbine");
+    });
+    // The period asked before each card is confirmed as it is.
+    QTimer period;
+    QObject::connect(&period, &QTimer::timeout, [] {
+        if (auto* d = qobject_cast<frmInterval*>(RegistarProzora::nadji(QStringLiteral("frmInterval")))) d->cmdOK_Click();
+    });
+    period.start(20);
+    frmZalihe* f = otvori();
+    domacin->show();
+    EXPECT_TRUE(f->cmdPregled->isEnabled());
+    const QString a1 = QString::number(f->lista()->model()->vrednost(0, 0).toLongLong());
+    f->DataGrid1->setCurrentIndex(f->lista()->model()->index(0, 1));
+    struct Slucaj {
+        int taster;
+        Qt::KeyboardModifiers mod;
+        const char* dokumenti;
+    };
+    for (const Slucaj& s : {Slucaj{Qt::Key_F5, Qt::NoModifier, "roba"}, Slucaj{Qt::Key_F5, Qt::ShiftModifier, "narudžbine"},
+                            Slucaj{Qt::Key_Return, Qt::ShiftModifier, "narudžbine"},
+                            Slucaj{Qt::Key_F5, Qt::ShiftModifier | Qt::ControlModifier, "roba"},
+                            Slucaj{Qt::Key_Return, Qt::NoModifier, "roba"}}) {
+        SCOPED_TRACE(s.taster);
+        karte.clear();
+        taster(f->DataGrid1, s.taster, s.mod);
+        EXPECT_EQ(karte, QStringList{a1 + QStringLiteral(" 1 A1 Čekić ") + QString::fromUtf8(s.dokumenti)});
+    }
+    // With no row there is no card: the grid takes the focus.
+    f->Check1->setChecked(true);
+    cvor(f, QStringLiteral("v9"));
+    ASSERT_EQ(f->lista()->model()->rowCount(), 0);
+    karte.clear();
+    f->cmdPregled->click();
+    EXPECT_TRUE(karte.isEmpty());
+    frmZalihe::postaviKarticu({});
+}
+
 TEST_F(PregledZalihaTest, F8AndF9RecountAndLogTheirLines) {
     const qint64 a = art(QStringLiteral("A1"), QStringLiteral("Šraf's"), 7, 99);
     const qint64 b = art(QStringLiteral("A2"), QStringLiteral("Ključ"), 9, 0);
@@ -615,13 +664,16 @@ TEST_F(PregledZalihaTest, DefaultWarehouseChoiceAndNone) {
     for (const Slucaj& s : {Slucaj{"GM", 2, 1}, Slucaj{"gm", 3, 1}, Slucaj{"XX", -1, 0}}) {
         SCOPED_TRACE(s.sif);
         P::DefaultMagacin = QString::fromLatin1(s.sif);
-        P::ZalSelect.clear();
         dijalozi.prikazano.clear();
         frmZalihe* f = otvori();
         EXPECT_EQ(f->Combo1->currentIndex(), s.pozicija);
         // Warehouse 4 has no stock column: the choice reports it and the list stays empty.
         EXPECT_EQ(f->lista()->model()->rowCount(), s.pozicija == 3 ? 0 : s.redova);
         if (s.pozicija == 3) EXPECT_EQ(dijalozi.prikazano.size(), 1);
+        // With no warehouse chosen a filter shows nothing of the query an earlier opening left.
+        f->Check1->setChecked(true);
+        f->Check1_Click();
+        if (s.pozicija < 0) EXPECT_EQ(f->lista()->model()->rowCount(), 0);
     }
 }
 
@@ -642,7 +694,8 @@ protected:
         Sql::izvrsi(QStringLiteral("INSERT INTO vrste (v_id, v_txt, v_nad) VALUES (5, 'Alati', 0), (7, 'Ručni', 5), (9, 'Boje', 0)"));
         for (const auto& [sif, naziv, vrsta, kol] : std::initializer_list<std::tuple<const char*, const char*, int, double>>{
                  {"A1", "Čekić", 7, 4}, {"A2", "Klešta", 5, 0}, {"B1", "Bela boja", 9, 12.5}, {"A3", "Šrafciger", 7, 2}}) {
-            const qint64 id = Sql::ubaci(QStringLiteral("INSERT INTO artikli (a_sif, a_naziv, a_jm, a_vrs) VALUES (?, ?, 'kom', ?)"),
+            const qint64 id = Sql::ubaci(QStringLiteral("INSERT INTO artikli (a_sif, a_naziv, a_jm, a_vrs, a_ajmk, a_por) "
+                                                        "VALUES (?, ?, 'kom', ?, 1, 20)"),
                                          {QString::fromUtf8(sif), QString::fromUtf8(naziv), vrsta});
             Sql::izvrsi(QStringLiteral("INSERT INTO zalihe (z_art, z_1) VALUES (?, ?)"), {id, kol});
             Sql::izvrsi(QStringLiteral("INSERT INTO cene (c_art, c_1, c_2) VALUES (?, ?, ?)"), {id, 150.0, 100.0});
@@ -747,6 +800,34 @@ TEST_F(ZaliheIzPrograma, MenuItemPopUpsAndKeys) {
     EXPECT_FALSE(RegistarProzora::jeUcitan(QStringLiteral("frmZalihe")));
 }
 
+TEST_F(ZaliheIzPrograma, PrintedListOpensInTheResultViewer) {
+    frmZalihe* f = otvori();
+    ASSERT_TRUE(f);
+    ASSERT_TRUE(f->cmdStampa->isEnabled());
+    QTreeWidgetItem* c = Stablo::nadji(f->TreeView1, QStringLiteral("v5"));
+    f->TreeView1->setCurrentItem(c);
+    f->TreeView1_NodeClick(c);
+    f->Check1->setChecked(true);
+    f->Check1_Click();
+    f->cmdStampa->click();
+    QApplication::processEvents();
+    Prozor* k = RegistarProzora::nadji(QStringLiteral("frmKartica"));
+    ASSERT_TRUE(k);
+    EXPECT_TRUE(P::Naslov.startsWith(QStringLiteral("Zalihe za magacin : Glavni magacin\r\nDatum : ")));
+    EXPECT_TRUE(P::Naslov.endsWith(QStringLiteral("\r\nVrste : Alati, Ručni\r\nArtikli : Koji imaju stanje")));
+    EXPECT_EQ(P::Vrsta, QStringLiteral("sal"));
+    // Čekić 4 and Šrafciger 2 at purchase price 100 and selling price 150; Klešta has no stock.
+    auto* ukupno = k->findChild<QLabel*>(QStringLiteral("Label1_10"));
+    ASSERT_TRUE(ukupno);
+    EXPECT_EQ(ukupno->text(), QStringLiteral("600,00"));
+    EXPECT_EQ(k->findChild<QLabel*>(QStringLiteral("Label1_11"))->text(), QStringLiteral("900,00"));
+    EXPECT_TRUE(ukupno->font().bold());
+    auto* grid = k->findChild<QTableView*>(QStringLiteral("DataGrid1"));
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->model()->rowCount(), 2);
+    EXPECT_EQ(grid->model()->index(0, 10).data().toString(), QStringLiteral("400,00"));
+}
+
 // Pictures of the stock window: run with RAVO_SNIMCI=<folder> (under a real display
 // server, e.g. xvfb-run); skipped otherwise.
 TEST_F(ZaliheIzPrograma, Snimci) {
@@ -836,4 +917,110 @@ TEST_F(ZaliheIzPrograma, ArticleCardFromTheWindowItsKeysAndPopUps) {
         EXPECT_EQ(k->stampa().zaglavlje.magacin, f->Combo1->currentText());
         EXPECT_EQ(k->stampa().zaglavlje.od, QDate(2024, 3, 1));
     }
+}
+
+TEST_F(ZaliheIzPrograma, TheWaitingEditorsTabGivesALinkPickUp) {
+    const qint64 reg = Sql::ubaci(QStringLiteral("INSERT INTO registratori (r_pref, r_naziv, r_tip, r_kol, r_kart, r_rob, r_mag) "
+                                                 "VALUES ('UL', 'Ulaz', 'U', 1, 1, 1, 1)"));
+    Sql::izvrsi(QStringLiteral("INSERT INTO dokumenti (d_reg, d_broj, d_dat, d_mag, d_par, d_kurs) VALUES (?, '1', '2024-03-01', 1, 0, 1)"),
+                {reg});
+    glavni->stavka(QStringLiteral("mnuUlazIzlaz"))->trigger();
+    QApplication::processEvents();
+    auto* r = frmRegistratori::instanca();
+    ASSERT_TRUE(r);
+    QTreeWidgetItem* c = Stablo::nadji(r->TreeView1, QStringLiteral("r%1").arg(reg));
+    ASSERT_TRUE(c);
+    r->TreeView1->setCurrentItem(c);
+    r->TreeView1_NodeClick(c);
+    r->DataGrid1->setCurrentIndex(r->modelDokumenata()->index(0, 1));
+    r->cmdIzmeniDok_Click();
+    QApplication::processEvents();
+    frmDokument* d = frmDokument::instanca();
+    ASSERT_TRUE(d);
+    d->cmdVezivanje_Click();
+    ASSERT_TRUE(P::IzborAktivan);
+    EXPECT_FALSE(d->parentWidget()->isVisible());
+    TabStrip* t = glavni->tabStrip();
+    t->izaberi(t->pozicijaKljuca(QStringLiteral("frmDokument")));
+    glavni->TabStrip1_Click();
+    QApplication::processEvents();
+    EXPECT_FALSE(P::IzborAktivan);
+    EXPECT_TRUE(d->parentWidget()->isVisible());
+    EXPECT_FALSE(r->isEnabled());
+}
+
+TEST_F(ZaliheIzPrograma, TheRecordEditorsCallerForArticlesAndKinds) {
+    frmZalihe* f = otvori();
+    ASSERT_TRUE(f);
+    ListaModel* m = f->lista()->model();
+    // Edit article: the current row's id handed over; the save requeries the grid.
+    int red = -1;
+    for (int i = 0; i < m->rowCount(); ++i)
+        if (m->vrednost(i, 1).toString() == QLatin1String("A3")) red = i;
+    ASSERT_GE(red, 0);
+    f->DataGrid1->setCurrentIndex(m->index(red, 1));
+    f->cmdIzmena_Click();
+    auto* n = qobject_cast<frmNovi*>(RegistarProzora::nadji(QStringLiteral("frmNovi")));
+    ASSERT_TRUE(n);
+    EXPECT_EQ(P::IzmenaID, m->vrednost(red, 0).toLongLong());
+    n->Text1(1)->setText(QStringLiteral("Šrafciger 'mali'"));
+    n->cmdSnimi_Click();
+    QApplication::processEvents();
+    EXPECT_FALSE(RegistarProzora::jeUcitan(QStringLiteral("frmNovi"))) << dijalozi.tekstovi().join(QLatin1Char('|')).toStdString();
+    bool nadjen = false;
+    for (int i = 0; i < m->rowCount(); ++i) nadjen |= m->vrednost(i, 2).toString().startsWith(QStringLiteral("Šrafciger `mali`"));
+    EXPECT_TRUE(nadjen);
+    // A new kind goes under the selected node; the tree is loaded again with its expansion.
+    f->TreeView1->expandAll();
+    QTreeWidgetItem* alati = Stablo::nadji(f->TreeView1, QStringLiteral("v5"));
+    f->TreeView1->setCurrentItem(alati);
+    f->cmdNovVrs_Click();
+    n = qobject_cast<frmNovi*>(RegistarProzora::nadji(QStringLiteral("frmNovi")));
+    ASSERT_TRUE(n);
+    n->Text1(0)->setText(QStringLiteral("EL"));
+    n->Text1(1)->setText(QStringLiteral("Električni"));
+    n->cmdSnimi_Click();
+    QApplication::processEvents();
+    const qint64 nova = Sql::vrednost(QStringLiteral("SELECT v_id FROM vrste WHERE v_txt = 'Električni'")).toLongLong();
+    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT v_nad FROM vrste WHERE v_id = ?"), {nova}).toLongLong(), 5);
+    QTreeWidgetItem* c = Stablo::nadji(f->TreeView1, QStringLiteral("v%1").arg(nova));
+    ASSERT_TRUE(c);
+    EXPECT_EQ(Stablo::kljuc(c->parent()), QStringLiteral("v5"));
+    // Changing the root opens nothing.
+    f->TreeView1->setCurrentItem(Stablo::nadji(f->TreeView1, QStringLiteral("n0")));
+    f->cmdIzmenaVrs_Click();
+    EXPECT_FALSE(RegistarProzora::jeUcitan(QStringLiteral("frmNovi")));
+}
+
+TEST_F(ZaliheIzPrograma, NewArticleRequeriesAfterTheEditorClosesEvenWithoutASave) {
+    frmZalihe* f = otvori();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->lista()->model()->rowCount(), 4);
+    // Another instance adds an article while the editor is open; the editor is closed unsaved.
+    const qint64 id = Sql::ubaci(QStringLiteral("INSERT INTO artikli (a_sif, a_naziv) VALUES ('Z9', 'Drugi')"));
+    QTimer::singleShot(50, [] {
+        if (auto* n = qobject_cast<frmNovi*>(RegistarProzora::nadji(QStringLiteral("frmNovi")))) n->cmdIzlaz_Click();
+    });
+    f->cmdNovi_Click();
+    EXPECT_FALSE(RegistarProzora::jeUcitan(QStringLiteral("frmNovi")));
+    EXPECT_EQ(f->lista()->model()->rowCount(), 5);
+    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT a_naziv FROM artikli WHERE a_id = ?"), {id}).toString(),
+              QStringLiteral("Drugi"));
+}
+
+TEST_F(ZaliheIzPrograma, HiddenFilterItemAndColumnFitting) {
+    frmZalihe* f = otvori();
+    ASSERT_TRUE(f);
+    // "Filter" asks for a text and narrows the grid by it, bound; Cancel changes nothing.
+    dijalozi.unosi = {QStringLiteral("bOJA"), std::nullopt};
+    glavni->klikni(QStringLiteral("mnuFilterArtikala"));
+    EXPECT_EQ(f->lista()->model()->rowCount(), 1);
+    glavni->klikni(QStringLiteral("mnuFilterArtikala"));
+    EXPECT_EQ(f->lista()->model()->rowCount(), 1);
+    // Fitting acts on the grid of the window that opened the pop-up.
+    f->DataGrid1->setColumnWidth(2, 5);
+    f->otvoriMeni(f->DataGrid1->viewport()->mapToGlobal(QPoint(5, 5)));
+    glavni->meni(QStringLiteral("mnuZaliheRep"))->hide();
+    glavni->klikni(QStringLiteral("mnuZaliheRepFitColumns"));
+    EXPECT_GT(f->DataGrid1->columnWidth(2), 5);
 }

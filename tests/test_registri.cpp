@@ -1043,7 +1043,7 @@ TEST_F(RegistriProzor, CommandsNotBuiltYetAreDisabled) {
         }
     }
     EXPECT_TRUE(f->cmdPOS->isVisible());
-    // Their handlers, reached another way, open nothing.
+    // The handler of one not built, reached another way, opens nothing.
     f->cmdPOS_Click();
     EXPECT_TRUE(Urednik::otvoreni.isEmpty());
     EXPECT_TRUE(dijalozi.prikazano.isEmpty());

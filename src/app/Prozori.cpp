@@ -23,9 +23,11 @@
 #include "reports/KarticaArtikla.h"
 #include "reports/Pregledac.h"
 #include "reports/StampaDokumenta.h"
+#include "common/Formati.h"
 #include "reports/frmKartica.h"
 #include "stock/frmZalihe.h"
 
+#include <QLabel>
 #include <functional>
 
 namespace {
@@ -89,6 +91,23 @@ void registrujProzore() {
         u.od = Promenljive::IntervalOd;
         u.doDatuma = Promenljive::IntervalDo;
         Izvestaji::KarticaArtikla(u);
+    });
+    // The printed stock list in the result viewer: its columns' kinds, no period line, the
+    // value totals in bold under the two value columns.
+    frmZalihe::postaviPregled([](const PregledZaliha::Spisak& s, const QList<KolonaListe>& kolone) {
+        Izvestaji::Predaja::resetuj();
+        Izvestaji::Predaja::Kolone = kolone;
+        Izvestaji::Predaja::Zaglavlje.period = false;
+        frmKartica* k = frmKartica::ucitaj();
+        if (!k) return;
+        const QList<QPair<int, double>> zbirovi = {{10, s.nv}, {11, s.pv}};
+        for (const auto& [i, v] : zbirovi) {
+            k->Label1[i]->setText(Funkcije::FormatBroja(v));
+            QFont f = k->Label1[i]->font();
+            f.setBold(true);
+            k->Label1[i]->setFont(f);
+        }
+        RegistarProzora::prikazi(QStringLiteral("frmKartica"));
     });
     komandeProzora<frmZalihe>(QStringLiteral("frmZalihe"), QStringLiteral("mnuZaliheRep"),
                               {

@@ -15,6 +15,7 @@
 #include "common/TabStrip.h"
 #include "common/Twips.h"
 #include "data/Baza.h"
+#include "documents/frmRegistratori.h"
 #include "reports/Pregledac.h"
 
 #include <QAction>
@@ -405,6 +406,11 @@ void frmMain::TabStrip1_Click() {
         if (w->objectName() != kljuc) continue;
         TabStrip1->istakni(i, true);
         QWidget* okvir = qobject_cast<QMdiSubWindow*>(w->parentWidget()) ? w->parentWidget() : w;
+        // The tab of an editor that stepped aside for a pick gives the pick up.
+        if (!okvir->isVisible() && P::IzborAktivan) {
+            if (frmRegistratori* r = frmRegistratori::instanca()) r->prekiniIzbor();
+            return;
+        }
         if (okvir->isVisible() && w->isVisible() && w->isEnabled()) RegistarProzora::aktiviraj(w);
         return;
     }

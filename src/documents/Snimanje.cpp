@@ -124,6 +124,19 @@ QString proveri(const Zaglavlje& z) {
 }
 
 Rezultat snimi(const Zaglavlje& z) {
+    Transakcija t;
+    QList<qint64> zaProsek;
+    const Rezultat r = upisiBezProseka(z, zaProsek);
+    prosekPrijema(zaProsek);
+    t.potvrdi();
+    return r;
+}
+
+void prosekPrijema(const QList<qint64>& artikli) {
+    for (qint64 art : artikli) Zalihe::prosecneCene(art);
+}
+
+Rezultat upisiBezProseka(const Zaglavlje& z, QList<qint64>& zaProsek) {
     if (const QString p = proveri(z); !p.isEmpty()) throw GreskaIzuzetak(BrojGreske::NevazeciArgument, p);
     const double kursBroj = *kurs(z.kurs);
     const double faktor = z.devizneCene ? kursBroj : 1.0;
@@ -238,7 +251,7 @@ Rezultat snimi(const Zaglavlje& z) {
                 if (kolone.contains(QStringLiteral("z_%1").arg(m), Qt::CaseInsensitive)) Zalihe::prebrojArtikle(m, a);
         if (tip == QLatin1String("U")) {
             Zalihe::rasporediTroskove(rez.id);
-            for (qint64 art : a) Zalihe::prosecneCene(art);
+            zaProsek = a;
         }
     } else if (tip != QLatin1String("N") && r.kol && !z.rob && stari.postoji && stari.nad != 0) {
         QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT ifnull(r_pref, '') || ifnull(d_broj, '') FROM dokumenti "

@@ -60,6 +60,10 @@ std::optional<double> kurs(const QString& tekst);
 // Saves the document. Throws the program's error, with nothing written, on any failure
 // (also when proveri() refuses it).
 Rezultat snimi(const Zaglavlje& z);
+// The save's two parts, each inside the caller's write: everything but the moving-average
+// walks of a receipt's articles (those it hands back), and the walks.
+Rezultat upisiBezProseka(const Zaglavlje& z, QList<qint64>& zaProsek);
+void prosekPrijema(const QList<qint64>& artikli);
 
 // A work order: the order itself (no lines) and its three children in the child registers
 // of its register: the material issue (the material rows of tmpui, priced from the

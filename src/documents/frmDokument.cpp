@@ -186,8 +186,6 @@ void frmDokument::napraviKontrole() {
     txtNap->installEventFilter(this);
     cmdSnimi = dugme("cmdSnimi", QStringLiteral("&Snimi"), this);
     cmdOdustani = dugme("cmdOdustani", QStringLiteral("&Izlaz"), this);
-    // Saving, linking and the linked documents come with the saving of documents.
-    for (QPushButton* b : {cmdSnimi, cmdVezivanje, cmdPovezaniDok}) b->setEnabled(false);
     for (QWidget* w : std::initializer_list<QWidget*>{cmdVezivanje, cmdPovezaniDok, cmdUVOZ, Check2}) w->hide();
 
     // A list's signal runs its handler only when the user chooses; opening calls them itself.
@@ -210,6 +208,9 @@ void frmDokument::napraviKontrole() {
     connect(cmdUVOZ, &QPushButton::clicked, this, &frmDokument::cmdUVOZ_Click);
     connect(cmdNoviPartner, &QPushButton::clicked, this, &frmDokument::cmdNoviPartner_Click);
     connect(cmdOdustani, &QPushButton::clicked, this, &frmDokument::cmdOdustani_Click);
+    connect(cmdSnimi, &QPushButton::clicked, this, &frmDokument::cmdSnimi_Click);
+    connect(cmdPovezaniDok, &QPushButton::clicked, this, &frmDokument::cmdPovezaniDok_Click);
+    connect(cmdVezivanje, &QPushButton::clicked, this, &frmDokument::cmdVezivanje_Click);
     connect(lista1_, &ListaMreza::pretragaPromenjena, Label11, &QLabel::setText);
     connect(model1_, &ModelStavki::neispravno, this, [this](int k) {
         poruka(Brojevi::porukaNijeBroj(model1_->headerData(k, Qt::Horizontal).toString()));
@@ -913,7 +914,24 @@ void frmDokument::kartica() {
     const bool pregled = RegistarProzora::postojiVrsta(QStringLiteral("frmKartica"));
     if (pregled && !p.korak([] { RegistarProzora::istovari(QStringLiteral("frmKartica")); })) return;
     P::Naslov = QStringLiteral("Kartica artikla ") + sifra.toUpper() + QLatin1Char(' ') + naziv.toUpper();
-    if (pregled) p.korak([&] { RegistarProzora::prikazi(QStringLiteral("frmKartica")); });
+    if (!pregled) return;
+    Prozor* w = nullptr;
+    if (!p.korak([&] { w = RegistarProzora::prikazi(QStringLiteral("frmKartica")); }) || !w) return;
+    // The caption names the article; the totals under ULAZ, IZLAZ, STANJE (bold), NAB_VRED
+    // and PRO_VRED come from the balance pass; an empty card shows none.
+    w->setCaption(P::Naslov);
+    if (k.redova > 0) {
+        const std::pair<int, double> zbirovi[] = {{3, k.ulaz}, {4, k.izlaz}, {5, k.stanje}, {8, k.nabavna}, {9, k.prodajna}};
+        for (const auto& [i, v] : zbirovi)
+            if (auto* l = w->findChild<QLabel*>(QStringLiteral("Label1_%1").arg(i))) {
+                l->setText(Funkcije::FormatBroja(v));
+                if (i == 5) {
+                    QFont f = l->font();
+                    f.setBold(true);
+                    l->setFont(f);
+                }
+            }
+    }
 }
 
 void frmDokument::pripremiMeni(QMenu* meni) {

@@ -37,9 +37,8 @@ signals:
 // rows of tmpui<ProcesID> are edited in the item grid (a row is stored when the current row
 // changes, on Enter and before any bulk change), the cost lines of tmpdod<ProcesID> in the
 // cost frame. Opening runs the header handlers in their order itself; a list's signal runs a
-// handler only when the user chooses. The window writes nothing to the stored documents: the
-// save, linking and linked-document buttons wait for the saving of documents and stay
-// disabled. Messages that a grid's editing raises are shown after the cell editor has closed.
+// handler only when the user chooses. Only "&Snimi" writes the stored documents. Messages
+// that a grid's editing raises are shown after the cell editor has closed.
 //
 // Hand-over: Mod ("new"/"chg"), RegID, RegGrupa, SledeciBroj and, for a change, the document:
 // the registers window's current row (PozicijaReda), or one handed with predajDokument().
@@ -111,6 +110,12 @@ public slots:
     void cmdUVOZ_Click();
     void cmdNoviPartner_Click();
     void cmdOdustani_Click();
+    // "&Snimi": the document (or work order) saved in one write, then the editor closes and
+    // the registers window lists it; a refusal or a failed write leaves the editor as typed.
+    void cmdSnimi_Click();
+    // "Pregled vezanih" and "Poveži dokument" of a goods receipt.
+    void cmdPovezaniDok_Click();
+    void cmdVezivanje_Click();
     // The item grid's keys: arrows, F3, F5 (the card), Enter (store the row), Shift+Enter in
     // the price columns; true when the key was used.
     bool DataGrid1_KeyDown(int taster, Qt::KeyboardModifiers mod);

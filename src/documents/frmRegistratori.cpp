@@ -246,9 +246,7 @@ void frmRegistratori::Istovarivanje(Procedura& p) {
     // A pick left unfinished ends here: the editor that asked, hidden with its document,
     // comes back.
     if (P::IzborAktivan) {
-        const QString ime = P::IzborMod == QLatin1String("vezivanje") ? QStringLiteral("frmDokument")
-                            : izborUrednik_.isEmpty()                ? P::AktivnaForma
-                                                                     : izborUrednik_;
+        const QString ime = urednikIzbora();
         P::IzborAktivan = false;
         izborUrednik_.clear();
         if (Prozor* w = RegistarProzora::nadji(ime); w && w != this) {
@@ -483,6 +481,22 @@ void frmRegistratori::zavrsiIzbor() {
     izborUrednik_.clear();
     const QString kljuc = zapamceniCvor().isEmpty() ? QStringLiteral("n0") : zapamceniCvor();
     if (QTreeWidgetItem* c = Stablo::nadji(TreeView1, kljuc)) TreeView1_NodeClick(c);
+}
+
+QString frmRegistratori::urednikIzbora() const {
+    if (P::IzborMod == QLatin1String("vezivanje")) return QStringLiteral("frmDokument");
+    return izborUrednik_.isEmpty() ? P::AktivnaForma : izborUrednik_;
+}
+
+void frmRegistratori::prekiniIzbor() {
+    if (!P::IzborAktivan) return;
+    const QString ime = urednikIzbora();
+    Prozor* urednik = RegistarProzora::nadji(ime);
+    zavrsiIzbor();
+    if (!urednik || urednik == this) return;
+    vratiUrednika(urednik);
+    P::AktivnaForma = ime;
+    RegistarProzora::aktiviraj(urednik);
 }
 
 void frmRegistratori::zapocniUcitavanje() {
@@ -768,7 +782,10 @@ bool frmRegistratori::eventFilter(QObject* o, QEvent* e) {
             case Qt::Key_F3: txtFilter->setFocus(); return true;
             case Qt::Key_Escape:
                 if (!P::TekstPretrage.isEmpty()) break;  // the search's own Esc
-                TreeView1->setFocus();
+                if (P::IzborAktivan)
+                    prekiniIzbor();
+                else
+                    TreeView1->setFocus();
                 return true;
             default: break;
             }
@@ -779,7 +796,13 @@ bool frmRegistratori::eventFilter(QObject* o, QEvent* e) {
             case Qt::Key_Enter:
                 if (TreeView1->currentItem()) DataGrid1->setFocus();
                 return true;
-            case Qt::Key_Escape: QTimer::singleShot(0, this, [this] { istovari(); }); return true;
+            case Qt::Key_Escape:
+                // In a pick Esc gives up the pick; otherwise it closes the window.
+                if (P::IzborAktivan)
+                    prekiniIzbor();
+                else
+                    QTimer::singleShot(0, this, [this] { istovari(); });
+                return true;
             default: break;
             }
         }

@@ -85,6 +85,9 @@ public slots:
     // Requeries the list from DokSelect, DokWhere, DokOrder and DokSmer. A query the
     // database refuses shows its description and leaves the list as it was.
     bool OsveziDokumente();
+    // Leaves a pick without picking (Esc, or the waiting editor's tab): the editor is shown
+    // as it was, the window waits for it again on its remembered register.
+    void prekiniIzbor();
 
 protected:
     bool Ucitavanje(Procedura& p) override;
@@ -121,6 +124,8 @@ private:
     void zavrsiIzbor();
     // Shows the editor a pick served again, enabled.
     void vratiUrednika(QWidget* w);
+    // The editor the pick under way serves.
+    QString urednikIzbora() const;
 
     Registri::Stanje stanje_;
     ModelDokumenata* model_ = nullptr;

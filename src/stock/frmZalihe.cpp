@@ -35,6 +35,11 @@ namespace Z = PregledZaliha;
 namespace {
 const QString kIme = QStringLiteral("frmZalihe");
 
+frmZalihe::Pregled& pregled() {
+    static frmZalihe::Pregled p;
+    return p;
+}
+
 template <class T>
 T* imenovan(T* w, const char* ime) {
     w->setObjectName(QString::fromLatin1(ime));
@@ -124,11 +129,10 @@ frmZalihe::frmZalihe(QWidget* roditelj) : ProzorListe(kIme, roditelj) {
     glavni->addLayout(sredina, 1);
     resize(900, 560);
 
-    // The article card and the printed list open in the result viewer.
-    const bool pregled = RegistarProzora::postojiVrsta(QStringLiteral("frmKartica"));
+    // The article card and the printed list open in the result viewer, each through the
+    // builder the program gives.
     cmdPregled->setEnabled(bool(kartica()));
-    connect(cmdPregled, &QPushButton::clicked, this, &frmZalihe::cmdPregled_Click);
-    cmdStampa->setEnabled(pregled);
+    cmdStampa->setEnabled(bool(pregled()));
     for (QPushButton* b : {cmdNovVrs, cmdIzmenaVrs, cmdBrisiVrs}) b->setEnabled(false);
 
     connect(Combo1, qOverload<int>(&QComboBox::activated), this, [this] { Combo1_Click(); });
@@ -148,6 +152,7 @@ frmZalihe::frmZalihe(QWidget* roditelj) : ProzorListe(kIme, roditelj) {
     connect(cmdIzmenaVrs, &QPushButton::clicked, this, &frmZalihe::cmdIzmenaVrs_Click);
     connect(cmdBrisiVrs, &QPushButton::clicked, this, &frmZalihe::cmdBrisiVrs_Click);
     connect(cmdStampa, &QPushButton::clicked, this, &frmZalihe::cmdStampa_Click);
+    connect(cmdPregled, &QPushButton::clicked, this, &frmZalihe::cmdPregled_Click);
     connect(lista(), &ListaMreza::pretragaPromenjena, Label1, &QLabel::setText);
     connect(lista(), &ListaMreza::sortirano, this, [](const DeoUpita& order, const DeoUpita& smer) {
         P::ZalOrder = order;
@@ -159,6 +164,16 @@ frmZalihe::frmZalihe(QWidget* roditelj) : ProzorListe(kIme, roditelj) {
 
 void frmZalihe::registruj() {
     RegistarProzora::registrujVrstu(kIme, [] { return new frmZalihe; }, true);
+}
+
+void frmZalihe::postaviPregled(Pregled p) { pregled() = std::move(p); }
+
+bool frmZalihe::imaKarticu() { return bool(kartica()); }
+
+QList<KolonaListe> frmZalihe::koloneSpiska() const {
+    QList<KolonaListe> k = Z::kolone(zalPolja_);
+    for (const char* polje : {"NabavnaVrednost", "ProdajnaVrednost"}) k.append({QString::fromLatin1(polje), VrstaKolone::Broj, {}, {}});
+    return k;
 }
 
 frmZalihe* frmZalihe::instanca() { return qobject_cast<frmZalihe*>(RegistarProzora::nadji(kIme)); }
@@ -238,7 +253,9 @@ void frmZalihe::Combo1_Click() {
 }
 
 void frmZalihe::RePop() {
-    if (P::ZalSelect.isEmpty()) return;  // no warehouse chosen yet: the grid stays empty
+    // No warehouse chosen in this window yet: the grid stays empty (the query parts may
+    // still hold another window's or an earlier opening's).
+    if (zalPolja_.isEmpty()) return;
     lista()->postavi(Z::kolone(zalPolja_), Z::upit());
     lista()->osvezi();
 }
@@ -412,8 +429,7 @@ void frmZalihe::cmdStampa_Click() {
     P::KarWhere = spisak_.where;
     P::KarOrder = spisak_.order;
     P::KarSmer.clear();
-    if (RegistarProzora::postojiVrsta(QStringLiteral("frmKartica")))
-        p.korak([&] { RegistarProzora::prikazi(QStringLiteral("frmKartica")); });
+    if (pregled()) p.korak([&] { pregled()(spisak_, koloneSpiska()); });
 }
 
 void frmZalihe::postaviKarticu(std::function<void(const ZahtevKartice&)> f) { kartica() = std::move(f); }

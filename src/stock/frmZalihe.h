@@ -53,6 +53,15 @@ public:
 
     // The printed list as the last "Štampa" prepared it.
     const PregledZaliha::Spisak& spisak() const { return spisak_; }
+    // The printed list's columns: the grid's and the two values.
+    QList<KolonaListe> koloneSpiska() const;
+    // Opens the printed list in the result viewer once "Štampa" has set the query parts,
+    // the title and the kind; given by the program when it has the viewer. Without it the
+    // button stays disabled.
+    using Pregled = std::function<void(const PregledZaliha::Spisak&, const QList<KolonaListe>&)>;
+    static void postaviPregled(Pregled p);
+    // Whether the program has given the card's builder.
+    static bool imaKarticu();
 
     QComboBox* Combo1;
     QPushButton* Command1;

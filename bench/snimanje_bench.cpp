@@ -1,0 +1,232 @@
+// The document save and the stock window on a large firm's database, measured in one run;
+// prints the figures (no assertion on a time). Arguments: documents, goods lines, articles.
+#include "Firma.h"
+
+#include "common/Dijalozi.h"
+#include "common/Promenljive.h"
+#include "common/Prozor.h"
+#include "common/Stabla.h"
+#include "data/Baza.h"
+#include "documents/Snimanje.h"
+#include "documents/UrednikDokumenta.h"
+#include "stock/Kartica.h"
+#include "stock/Trosak.h"
+#include "stock/Zalihe.h"
+#include "stock/frmZalihe.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace P = Promenljive;
+
+namespace {
+
+double ms(int n, const std::function<void()>& f) { return Firma::najboljeMs(n, f); }
+
+double jednom(const std::function<void()>& f) {
+    QElapsedTimer t;
+    t.start();
+    f();
+    return t.nsecsElapsed() / 1e6;
+}
+
+double medijana(QList<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.isEmpty() ? 0 : v.at(v.size() / 2);
+}
+
+QString ui() { return Sql::ime(QStringLiteral("tmpui%1").arg(P::ProcesID)); }
+
+Snimanje::Zaglavlje zaglavlje(qint64 reg, qint64 partner) {
+    Snimanje::Zaglavlje z;
+    z.mod = QStringLiteral("new");
+    z.registar = reg;
+    z.datum = QDate(2024, 6, 1);
+    z.magacin = 1;
+    z.partner = partner;
+    z.tipPdv = 6;
+    z.kurs = QStringLiteral("1");
+    z.broj = QStringLiteral("B1");
+    z.vreme = QStringLiteral("12:00:00");
+    return z;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    const Firma::Podaci f = Firma::pripremiMerenje(argc, argv, dir.path());
+    // A kind tree: ten kinds with five sub-kinds each, every article in a sub-kind.
+    {
+        Transakcija t;
+        for (int i = 1; i <= 60; ++i)
+            Sql::izvrsi(QStringLiteral("INSERT INTO vrste (v_id, v_skr, v_txt, v_nad) VALUES (?, ?, ?, ?)"),
+                        {i, QStringLiteral("V%1").arg(i), QStringLiteral("Vrsta %1").arg(i), i <= 10 ? 0 : (i - 11) / 5 + 1});
+        Sql::izvrsi(QStringLiteral("UPDATE artikli SET a_vrs = 11 + a_id % 50"));
+        t.potvrdi();
+    }
+    Sql::izvrsi(QStringLiteral("ANALYZE"));
+    Urednik::RadneTabele::resetuj();  // the working table takes the firm's articles
+    const qint64 partner = Sql::vrednost(QStringLiteral("SELECT min(p_id) FROM partneri")).toLongLong();
+
+    // 200 typical articles: a few hundred movements each.
+    QList<qint64> tipicni;
+    {
+        QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT a, count(*) n FROM (SELECT i_art a FROM izlaz UNION ALL SELECT u_art FROM ulaz) "
+                                                 "GROUP BY a HAVING n BETWEEN 100 AND 400 ORDER BY a LIMIT 200"));
+        while (q.next()) tipicni << q.value(0).toLongLong();
+    }
+    std::printf("tipični artikli: %lld\n", qint64(tipicni.size()));
+    auto linija = [](qint64 dok) {
+        return Sql::vrednost(QStringLiteral("SELECT (SELECT count(*) FROM izlaz WHERE i_dok = ?) + "
+                                            "(SELECT count(*) FROM ulaz WHERE u_dok = ?)"),
+                             {dok, dok})
+            .toLongLong();
+    };
+
+    // A 200-line issue, saved 20 times as a new document.
+    Sql::izvrsi(QStringLiteral("UPDATE ") + ui() + QStringLiteral(" SET t_kol = 0"));
+    {
+        Transakcija t;
+        for (qint64 a : tipicni)
+            Sql::izvrsi(QStringLiteral("UPDATE ") + ui() + QStringLiteral(" SET t_kol = 1, t_nc = 10, t_pc = 15, t_rab = 0, t_por = 20 "
+                                                                   "WHERE t_art = ?"),
+                        {a});
+        t.potvrdi();
+    }
+    QList<double> izlazi;
+    qint64 izlaz = 0;
+    for (int i = 0; i < 20; ++i) {
+        Sql::izvrsi(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        izlazi << jednom([&] { izlaz = Snimanje::snimi(zaglavlje(f.registarIzlaza, partner)).id; });
+    }
+    std::printf("izlaz: %lld stavki\n", linija(izlaz));
+    std::printf("snimanje izlaza (200 stavki): medijana %.1f ms, najduže %.1f ms (cilj <= 100 ms)\n", medijana(izlazi),
+                *std::max_element(izlazi.cbegin(), izlazi.cend()));
+
+    // The receipt with two linked cost documents, changed 20 times.
+    QList<qint64> artikliPrijema;
+    Sql::izvrsi(QStringLiteral("UPDATE ") + ui() + QStringLiteral(" SET t_kol = 0"));
+    {
+        Transakcija t;
+        QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT u_art, u_kol, u_ncena, u_pcena, u_rab, u_por FROM ulaz WHERE u_dok = ?"),
+                                  {f.prijemnica});
+        while (q.next()) {
+            artikliPrijema << q.value(0).toLongLong();
+            Sql::izvrsi(QStringLiteral("UPDATE ") + ui() + QStringLiteral(" SET t_kol = ?, t_nc = ?, t_pc = ?, t_rab = ?, t_por = ? "
+                                                                   "WHERE t_art = ?"),
+                        {q.value(1), q.value(2), q.value(3), q.value(4), q.value(5), q.value(0)});
+        }
+        t.potvrdi();
+    }
+    std::sort(artikliPrijema.begin(), artikliPrijema.end());
+    artikliPrijema.erase(std::unique(artikliPrijema.begin(), artikliPrijema.end()), artikliPrijema.end());
+    const qint64 vezanih = Sql::vrednost(QStringLiteral("SELECT count(*) FROM dokumenti WHERE d_nad = ?"), {f.prijemnica}).toLongLong();
+    qint64 prijem = f.prijemnica;
+    // Each save in its two parts, one write: all but the walks, then the walks.
+    QList<double> prijemi, bezSetnji, setnjePrijema;
+    for (int i = 0; i < 20; ++i) {
+        Snimanje::Zaglavlje z = zaglavlje(f.registarUlaza, partner);
+        z.mod = QStringLiteral("chg");
+        z.stariId = prijem;
+        z.tipPdv = 1;
+        Sql::izvrsi(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        QList<qint64> zaProsek;
+        double deo1 = 0, deo2 = 0;
+        prijemi << jednom([&] {
+            Transakcija t;
+            deo1 = jednom([&] { prijem = Snimanje::upisiBezProseka(z, zaProsek).id; });
+            deo2 = jednom([&] { Snimanje::prosekPrijema(zaProsek); });
+            t.potvrdi();
+        });
+        bezSetnji << deo1;
+        setnjePrijema << deo2;
+    }
+    std::printf("prijem: %lld stavki\n", linija(prijem));
+    // Its steps on their own, each in a write that is rolled back.
+    auto korak = [](const std::function<void()>& f) {
+        QList<double> v;
+        for (int i = 0; i < 5; ++i) {
+            Transakcija t;
+            v << jednom(f);
+            t.ponisti();
+        }
+        return medijana(v);
+    };
+    const double troskovi = korak([&] { Zalihe::rasporediTroskove(prijem); });
+    const double zalihe = korak([&] { Zalihe::prebrojArtikle(1, artikliPrijema); });
+    std::printf("snimanje prijema (%lld artikala, %lld vezana dokumenta): medijana %.1f ms, najduže %.1f ms\n",
+                qint64(artikliPrijema.size()), vezanih, medijana(prijemi), *std::max_element(prijemi.cbegin(), prijemi.cend()));
+    std::printf("  snimanje bez šetnji: medijana %.1f ms (cilj <= 100 ms); u njemu zavisni troškovi %.1f ms, zalihe "
+                "artikala %.1f ms\n",
+                medijana(bezSetnji), troskovi, zalihe);
+    std::printf("  šetnje prosečnih cena (%lld artikala): medijana %.1f ms\n", qint64(artikliPrijema.size()),
+                medijana(setnjePrijema));
+
+    // The stock window on the busiest warehouse.
+    QMdiArea mdi;
+    mdi.resize(1400, 900);
+    RegistarProzora::postaviMdi(&mdi);
+    frmZalihe::registruj();
+    P::DefaultMagacin = QStringLiteral("GM");
+    frmZalihe* w = nullptr;
+    const double otvaranje = ms(3, [&] {
+        RegistarProzora::istovari(QStringLiteral("frmZalihe"));
+        w = static_cast<frmZalihe*>(RegistarProzora::prikazi(QStringLiteral("frmZalihe")));
+        Firma::procitajPrviEkran(*w->lista()->model());
+    });
+    Firma::ispisi("zalihe: otvaranje do prvih redova", otvaranje, Firma::goloMs(QStringLiteral("SELECT * FROM artikli ORDER BY a_sif LIMIT 40")), "300");
+    QTreeWidgetItem* vrsta = Stablo::nadji(w->TreeView1, QStringLiteral("v1"));
+    const double klik = ms(3, [&] {
+        w->TreeView1->setCurrentItem(vrsta);
+        w->TreeView1_NodeClick(vrsta);
+        Firma::procitajPrviEkran(*w->lista()->model());
+    });
+    Firma::ispisi("zalihe: vrsta sa podvrstama", klik, 0, "300");
+    const double stanje = ms(3, [&] {
+        w->Check1->setChecked(!w->Check1->isChecked());
+        w->Check1_Click();
+        Firma::procitajPrviEkran(*w->lista()->model());
+    });
+    Firma::ispisi("zalihe: Artikli <> 0", stanje, 0, "300");
+    w->txtFilter->setText(QStringLiteral("12"));
+    const double filter = ms(3, [&] {
+        w->chkFilter_Click();
+        Firma::procitajPrviEkran(*w->lista()->model());
+    });
+    Firma::ispisi("zalihe: tekstualni filter", filter, 0, "300");
+    const double sort = ms(3, [&] {
+        w->lista()->sortiraj(2);
+        Firma::procitajPrviEkran(*w->lista()->model());
+    });
+    Firma::ispisi("zalihe: sortiranje po nazivu", sort, 0, "300");
+
+    // F9 against the bare aggregate of the recount; Shift+F8 over every article shown.
+    const double golo = Firma::goloMs(Zalihe::kretanja(false), {1, 1});
+    const double f9 = ms(3, [&] { w->DataGrid1_KeyDown(Qt::Key_F9, false); });
+    Firma::ispisi("zalihe: F9 (preračun magacina 1)", f9, golo, "odnos <= 1.5");
+    if (w->filterUkljucen()) w->chkFilter_Click();
+    w->TreeView1_NodeClick(Stablo::nadji(w->TreeView1, QStringLiteral("n0")));
+    w->Check1->setChecked(false);
+    w->Check1_Click();
+    // RAVO_BENCH_BEZ_SHIFT_F8=1 leaves out the walk of every article (minutes on the large firm).
+    if (!qEnvironmentVariableIsSet("RAVO_BENCH_BEZ_SHIFT_F8")) {
+        const qint64 redova = w->lista()->model()->ukupnoRedova();
+        const double f8 = jednom([&] { w->DataGrid1_KeyDown(Qt::Key_F8, true); });
+        std::printf("zalihe: Shift+F8 (%lld artikala) %.1f s\n", redova, f8 / 1000.0);
+    }
+    RegistarProzora::istovariSve();
+    RegistarProzora::postaviMdi(nullptr);
+    return 0;
+}
