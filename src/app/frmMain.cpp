@@ -324,6 +324,7 @@ QList<QSize> najmanje(const QList<QMdiSubWindow*>& prozori) {
 }
 
 void postavi(const QList<QMdiSubWindow*>& prozori, const QList<QRect>& mesta) {
+    const Slaganje::UToku slaganje;
     for (int i = 0; i < prozori.size() && i < mesta.size(); ++i) prozori[i]->setGeometry(mesta[i]);
 }
 
@@ -365,9 +366,12 @@ void frmMain::mnuIzlaz_Click() {
 
 void frmMain::mnuDnevnik_Click() {
     Procedura p(kModul, QStringLiteral("mnuDnevnik_Click"));
-    P::KarSelect = QStringLiteral(" select l_dat as Datum, l_vre as Vreme,l_txt as Opis from log order by l_id desc");
+    // The newest change first. The order is the query's order part, not part of its select:
+    // the viewer's filter adds its WHERE after the select and a heading click puts its own
+    // order in that part's place, so an order inside the select would make both fail.
+    P::KarSelect = QStringLiteral(" select l_dat as Datum, l_vre as Vreme,l_txt as Opis from log");
     P::KarWhere.clear();
-    P::KarOrder.clear();
+    P::KarOrder = QStringLiteral(" order by l_id desc");
     P::KarSmer.clear();
     P::Vrsta = QStringLiteral("log");
     if (!p.korak([] { RegistarProzora::istovari(QStringLiteral("frmKartica")); })) return;

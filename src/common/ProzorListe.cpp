@@ -6,6 +6,7 @@
 #include "common/Module1.h"
 #include "common/Procedura.h"
 #include "common/Promenljive.h"
+#include "common/Slaganje.h"
 #include "common/TabStrip.h"
 #include "common/Twips.h"
 #include "data/Baza.h"
@@ -224,6 +225,7 @@ void ProzorListe::Form_Unload() {
 
 void ProzorListe::zadrziUGlavnom() {
     constexpr double kRub = 700, kPomeren = 10;
+    if (Slaganje::uToku()) return;  // the window menu places the windows itself
     QWidget* okvir = qobject_cast<QMdiSubWindow*>(parentWidget());
     if (!okvir) okvir = this;
     if (okvir->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)) return;

@@ -11,6 +11,8 @@ QRect obrnuto(const QRect& r) { return {r.y(), r.x(), r.height(), r.width()}; }
 
 // A cell of the tiling, at least the window's minimum, moved back inside the area as far
 // as the area allows.
+int g_uToku = 0;
+
 QRect uOblasti(QRect r, const QSize& najmanja, const QSize& oblast) {
     r.setSize(r.size().expandedTo(najmanja));
     r.moveLeft(std::max(0, std::min(r.x(), oblast.width() - r.width())));
@@ -19,6 +21,10 @@ QRect uOblasti(QRect r, const QSize& najmanja, const QSize& oblast) {
 }
 
 }  // namespace
+
+UToku::UToku() { ++g_uToku; }
+UToku::~UToku() { --g_uToku; }
+bool uToku() { return g_uToku > 0; }
 
 QList<QRect> stepenasto(const QList<QSize>& velicine, const QList<QSize>& najmanje, const QSize& oblast, int korak) {
     QList<QRect> l;

@@ -20,4 +20,16 @@ QList<QRect> stepenasto(const QList<QSize>& velicine, const QList<QSize>& najman
 // and columns exchanged. No part of the area stays empty.
 QList<QRect> poplocano(const QList<QSize>& najmanje, const QSize& oblast, bool jedanIspodDrugog);
 
+// Held while an arrangement command places the windows: their own resize rule (a window
+// near the main window's right or bottom edge goes back to the left or top) stands aside,
+// else every window of the last column or row would be moved over the first one.
+class UToku {
+public:
+    UToku();
+    ~UToku();
+    UToku(const UToku&) = delete;
+    UToku& operator=(const UToku&) = delete;
+};
+bool uToku();
+
 }  // namespace Slaganje

@@ -1,0 +1,210 @@
+// The program as a user meets it: the main window with every window of the program
+// registered, driven by its menu items, buttons and keys, with real message boxes where a
+// grid's editor or a key handler is on the stack.
+#include "Okruzenje.h"
+
+#include "app/Pokretanje.h"
+#include "app/Procesi.h"
+#include "app/Prozori.h"
+#include "app/frmMain.h"
+#include "common/Promenljive.h"
+#include "common/Prozor.h"
+#include "common/Stabla.h"
+#include "data/Baza.h"
+#include "documents/ModelDokumenata.h"
+#include "documents/ModelStavki.h"
+#include "documents/frmDokument.h"
+#include "documents/frmRegistratori.h"
+#include "reports/frmKartica.h"
+#include "stock/frmZalihe.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSqlQuery>
+#include "common/Lista.h"
+#include <QTableView>
+#include <QTreeWidget>
+
+#include <functional>
+
+namespace P = Promenljive;
+
+namespace {
+
+class Korisnik : public ProgramTest {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        glavni->resize(1500, 950);
+        glavni->activateWindow();
+        QApplication::setActiveWindow(glavni.get());
+        // A small firm: goods registers, partners, articles with stock and prices.
+        rUlaz = Sql::ubaci(QStringLiteral("INSERT INTO registratori (r_pref, r_naziv, r_nad, r_tip, r_kol, r_kart, r_rob, r_mag, "
+                                          "r_tippdv, r_cen) VALUES ('UL', 'Ulaz robe', 0, 'U', 1, 1, 1, 1, 1, 1)"));
+        rIzlaz = Sql::ubaci(QStringLiteral("INSERT INTO registratori (r_pref, r_naziv, r_nad, r_tip, r_kol, r_kart, r_rob, r_mag, "
+                                           "r_tippdv, r_cen) VALUES ('IZ', 'Izlaz robe', 0, 'I', 1, 1, 1, 1, 6, 1)"));
+        Sql::izvrsi(QStringLiteral("INSERT INTO partneri (p_naziv, p_grad) VALUES ('Alfa', 'Niš'), ('Beta', 'Novi Sad')"));
+        for (const char* s : {"A1", "A2", "B1"}) {
+            const qint64 id = Sql::ubaci(QStringLiteral("INSERT INTO artikli (a_sif, a_naziv, a_jm, a_por, a_ajmk) VALUES (?, ?, 'kom', 20, 1)"),
+                                         {QString::fromLatin1(s), QStringLiteral("Artikal ") + QString::fromLatin1(s)});
+            Sql::izvrsi(QStringLiteral("INSERT INTO zalihe (z_art, z_1) VALUES (?, 0)"), {id});
+            Sql::izvrsi(QStringLiteral("INSERT INTO cene (c_art, c_1, c_2) VALUES (?, 150, 100)"), {id});
+            art << id;
+        }
+    }
+    frmRegistratori* registri(const char* stavka = "mnuUlazIzlaz") {
+        glavni->stavka(QString::fromLatin1(stavka))->trigger();
+        QApplication::processEvents();
+        return frmRegistratori::instanca();
+    }
+    static void izaberiRegistar(frmRegistratori* r, qint64 reg) {
+        QTreeWidgetItem* c = Stablo::nadji(r->TreeView1, QStringLiteral("r%1").arg(reg));
+        ASSERT_TRUE(c);
+        r->TreeView1->setCurrentItem(c);
+        r->TreeView1_NodeClick(c);
+    }
+    static void kuca(QWidget* w, int taster, Qt::KeyboardModifiers mod = Qt::NoModifier, const QString& tekst = {}) {
+        QKeyEvent e(QEvent::KeyPress, taster, mod, tekst);
+        QApplication::sendEvent(w, &e);
+        QKeyEvent o(QEvent::KeyRelease, taster, mod, tekst);
+        QApplication::sendEvent(w, &o);
+    }
+    // Keys go where the focus is, as typing does: the first key of a cell opens its editor,
+    // the rest go into it.
+    // After a box closes the window system gives the main window back its activation (the
+    // offscreen platform does not): the focus returns to the widget that had it.
+    static QWidget* fokus(QWidget* inace) {
+        if (!QApplication::activeWindow()) {
+            QApplication::setActiveWindow(inace->window());
+            QApplication::processEvents();
+        }
+        QWidget* w = QApplication::focusWidget();
+        return w ? w : inace;
+    }
+    static void pisi(QWidget* w, const QString& tekst) {
+        for (QChar c : tekst) {
+            const int taster = c.isDigit() ? Qt::Key_0 + c.digitValue() : c == QLatin1Char(',') ? Qt::Key_Comma : Qt::Key_A;
+            kuca(fokus(w), taster, Qt::NoModifier, QString(c));
+            QApplication::processEvents();
+        }
+    }
+    static void cekaj(const std::function<bool()>& uslov, int ms = 1500) {
+        QElapsedTimer t;
+        t.start();
+        while (!uslov() && t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    static QLineEdit* editor(QTableView* g) {
+        for (QLineEdit* e : g->viewport()->findChildren<QLineEdit*>())
+            if (e->isVisible()) return e;
+        return nullptr;
+    }
+
+    qint64 rUlaz = 0, rIzlaz = 0;
+    QList<qint64> art;
+};
+
+}  // namespace
+
+// "Dnevnik" as a user works with it: newest change first, the filter, a heading click,
+// printing and the Excel export, none of which may end in an error box.
+TEST_F(Korisnik, ChangeLogFiltersSortsPrintsAndExports) {
+    Sql::izvrsi(QStringLiteral("INSERT INTO log (l_dat, l_vre, l_txt) VALUES ('2024-03-01', '10:00:00', 'Prvi zapis'), "
+                               "('2024-03-02', '11:00:00', 'Drugi 50%'), ('2024-03-03', '09:00:00', 'Treći 5x')"));
+    glavni->stavka(QStringLiteral("mnuDnevnik"))->trigger();
+    QApplication::processEvents();
+    auto* k = qobject_cast<frmKartica*>(RegistarProzora::nadji(QStringLiteral("frmKartica")));
+    ASSERT_TRUE(k);
+    auto opisi = [k] {
+        QStringList l;
+        for (int r = 0; r < k->model()->rowCount(); ++r) l << k->model()->vrednost(r, 2).toString();
+        return l;
+    };
+    EXPECT_EQ(opisi(), (QStringList{"Treći 5x", "Drugi 50%", "Prvi zapis"}));
+    struct Slucaj {
+        const char* tekst;
+        QStringList redovi;
+    } const slucajevi[] = {
+        {"drugi", {"Drugi 50%"}},
+        {"50%", {"Drugi 50%"}},
+        {"TREĆI", {"Treći 5x"}},
+        {"'; drop table log; --", {}},
+    };
+    for (const Slucaj& c : slucajevi) {
+        SCOPED_TRACE(c.tekst);
+        k->txtFilter->setText(QString::fromUtf8(c.tekst));
+        k->chkFilter->click();
+        QApplication::processEvents();
+        EXPECT_EQ(opisi(), c.redovi);
+        k->chkFilter->click();
+        QApplication::processEvents();
+        EXPECT_EQ(opisi().size(), 3);
+    }
+    // A heading click sorts by the column, again the other way.
+    k->DataGrid1->horizontalHeader()->sectionClicked(1);
+    QApplication::processEvents();
+    EXPECT_EQ(opisi(), (QStringList{"Treći 5x", "Prvi zapis", "Drugi 50%"}));
+    k->DataGrid1->horizontalHeader()->sectionClicked(1);
+    QApplication::processEvents();
+    EXPECT_EQ(opisi(), (QStringList{"Drugi 50%", "Prvi zapis", "Treći 5x"}));
+    // The filter over a sorted list, then printing and the export.
+    k->txtFilter->setText(QStringLiteral("i"));
+    k->chkFilter->click();
+    QApplication::processEvents();
+    EXPECT_EQ(opisi(), (QStringList{"Drugi 50%", "Prvi zapis", "Treći 5x"}));
+    k->cmdStampa_Click();
+    QApplication::processEvents();
+    k->cmdExportExcel_Click();
+    EXPECT_EQ(dijalozi.tekstovi(), QStringList{});
+    ASSERT_EQ(dijalozi.otvoreno.size(), 1);
+    if (imaUnzip()) {
+        const CelijeXlsx x = citajXlsx(dijalozi.otvoreno.at(0));
+        EXPECT_EQ(x.vrednosti.value("C2"), QStringLiteral("Drugi 50%"));
+        EXPECT_EQ(x.vrednosti.value("C4"), QStringLiteral("Treći 5x"));
+    }
+}
+
+// The window menu with the program's own list windows open: tiled windows share the area
+// without one over another, a cascade steps each window lower and further right.
+TEST_F(Korisnik, WindowMenuArrangesTheProgramsWindows) {
+    for (const char* st : {"mnuDnevnik", "mnuPregledZaliha", "mnuPregledMagacina", "mnuPregledCena", "mnuUlazIzlaz"})
+        glavni->stavka(QString::fromLatin1(st))->trigger();
+    QApplication::processEvents();
+    const QRect oblast = glavni->mdi()->viewport()->rect();
+    QList<QMdiSubWindow*> prozori;
+    for (QMdiSubWindow* w : glavni->mdi()->subWindowList())
+        if (w->isVisible()) prozori << w;
+    ASSERT_EQ(prozori.size(), 5);
+    for (const char* st : {"mnuHor", "mnuVer"}) {
+        SCOPED_TRACE(st);
+        glavni->stavka(QString::fromLatin1(st))->trigger();
+        QApplication::processEvents();
+        int povrsina = 0;
+        for (int i = 0; i < prozori.size(); ++i) {
+            const QRect g = prozori[i]->geometry();
+            SCOPED_TRACE(prozori[i]->windowTitle().toStdString());
+            EXPECT_TRUE(oblast.contains(g)) << g.x() << "," << g.y() << " " << g.width() << "x" << g.height();
+            povrsina += g.width() * g.height();
+            for (int j = 0; j < i; ++j) EXPECT_FALSE(g.intersects(prozori[j]->geometry())) << prozori[j]->windowTitle().toStdString();
+        }
+        EXPECT_EQ(povrsina, oblast.width() * oblast.height());
+    }
+    glavni->stavka(QStringLiteral("mnuCas"))->trigger();
+    QApplication::processEvents();
+    QList<QPoint> mesta;
+    for (QMdiSubWindow* w : glavni->mdi()->subWindowList(QMdiArea::StackingOrder)) mesta << w->pos();
+    for (int i = 1; i < mesta.size(); ++i) {
+        EXPECT_GT(mesta[i].x(), mesta[i - 1].x());
+        EXPECT_GT(mesta[i].y(), mesta[i - 1].y());
+    }
+}
