@@ -15,6 +15,7 @@
 #include "documents/ModelStavki.h"
 #include "documents/frmDokument.h"
 #include "documents/frmRegistratori.h"
+#include "masterdata/frmCene.h"
 #include "reports/frmKartica.h"
 #include "stock/frmZalihe.h"
 
@@ -25,10 +26,12 @@
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -84,13 +87,20 @@ protected:
     // the rest go into it.
     // After a box closes the window system gives the main window back its activation (the
     // offscreen platform does not): the focus returns to the widget that had it.
+    static void aktiviraj(QWidget* w) {
+        if (QApplication::activeWindow()) return;
+        QApplication::setActiveWindow(w->window());
+        QApplication::processEvents();
+    }
     static QWidget* fokus(QWidget* inace) {
-        if (!QApplication::activeWindow()) {
-            QApplication::setActiveWindow(inace->window());
-            QApplication::processEvents();
-        }
+        aktiviraj(inace);
         QWidget* w = QApplication::focusWidget();
         return w ? w : inace;
+    }
+    static void fokusiraj(QWidget* w) {
+        aktiviraj(w);
+        w->setFocus();
+        QApplication::processEvents();
     }
     static void pisi(QWidget* w, const QString& tekst) {
         for (QChar c : tekst) {
@@ -206,5 +216,93 @@ TEST_F(Korisnik, WindowMenuArrangesTheProgramsWindows) {
     for (int i = 1; i < mesta.size(); ++i) {
         EXPECT_GT(mesta[i].x(), mesta[i - 1].x());
         EXPECT_GT(mesta[i].y(), mesta[i - 1].y());
+    }
+}
+
+// A value typed into a cell of the document's item grid and not yet ended by Enter, Tab or
+// an arrow is kept when a heading click sorts the rows (the click leaves the editor open);
+// a text that is no number is refused in a real box after the sort, nothing stored.
+TEST_F(Korisnik, AHeadingClickKeepsTheValueBeingTypedInTheItemGrid) {
+    frmRegistratori* r = registri();
+    izaberiRegistar(r, rIzlaz);
+    r->cmdNoviDok->click();
+    QApplication::processEvents();
+    frmDokument* f = frmDokument::instanca();
+    ASSERT_TRUE(f);
+    ModelStavki* m = f->modelStavki();
+    const QString tmpui = QStringLiteral("tmpui") + QString::number(P::ProcesID);
+    auto kolicina = [&](qint64 a) {
+        return Sql::vrednost(QStringLiteral("SELECT t_kol FROM %1 WHERE t_art = ?").arg(tmpui), {a}).toDouble();
+    };
+    struct Slucaj {
+        const char* tekst;
+        int naslov;       // the heading clicked
+        double upisano;   // what the row's article then holds
+        bool poruka;
+    } const slucajevi[] = {
+        {"4", 2, 4, false},
+        {"2,5", 1, 2.5, false},
+        {"4x", 2, 0, true},
+    };
+    for (const Slucaj& c : slucajevi) {
+        SCOPED_TRACE(c.tekst);
+        Sql::izvrsi(QStringLiteral("UPDATE %1 SET t_kol = 0").arg(tmpui));
+        f->OsveziArtikliGrid();
+        StvarnePoruke stvarne;
+        fokusiraj(f->DataGrid1);
+        f->DataGrid1->setCurrentIndex(m->index(1, 5));
+        const qint64 a = m->artikal(1);
+        pisi(f->DataGrid1, QString::fromUtf8(c.tekst));
+        QLineEdit* e = editor(f->DataGrid1);
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->text(), QString::fromUtf8(c.tekst));
+        f->DataGrid1->horizontalHeader()->sectionClicked(c.naslov);
+        cekaj([&] { return !c.poruka || !stvarne.tekstovi.isEmpty(); }, 800);
+        EXPECT_EQ(stvarne.tekstovi, c.poruka ? QStringList{QStringLiteral("Polje \"KOLIČINA\" mora biti broj.")} : QStringList{});
+        EXPECT_DOUBLE_EQ(kolicina(a), c.upisano);
+        for (int red = 0; red < m->rowCount(); ++red)
+            if (m->artikal(red) == a) EXPECT_DOUBLE_EQ(m->vrednost(red, 5).toDouble(), c.upisano);
+    }
+    f->cmdOdustani->click();
+    QApplication::processEvents();
+}
+
+// The same in the price grid, whose write asks and tells at once: the heading click hands the
+// typed price over after the editor has closed, a refused one in a real box, a good one
+// written to its list.
+TEST_F(Korisnik, AHeadingClickHandsOverTheTypedPrice) {
+    glavni->stavka(QStringLiteral("mnuPregledCena"))->trigger();
+    QApplication::processEvents();
+    auto* f = qobject_cast<frmCene*>(RegistarProzora::nadji(QStringLiteral("frmCene")));
+    ASSERT_TRUE(f);
+    auto* m = qobject_cast<CeneModel*>(f->model());
+    ASSERT_TRUE(m);
+    int kolona = -1;
+    for (int k = CeneModel::kPrvaCena; k < m->columnCount() && kolona < 0; ++k)
+        if (m->flags(m->index(0, k)) & Qt::ItemIsEditable) kolona = k;
+    ASSERT_GE(kolona, 0);
+    struct Slucaj {
+        const char* tekst;
+        QStringList poruke;
+        double cena;
+    } const slucajevi[] = {
+        {"1abc", {QStringLiteral("Neispravan unos!")}, 150},
+        {"12,5", {}, 12.5},
+    };
+    for (const Slucaj& c : slucajevi) {
+        SCOPED_TRACE(c.tekst);
+        StvarnePoruke stvarne;
+        fokusiraj(f->DataGrid1);
+        f->DataGrid1->setCurrentIndex(m->index(0, kolona));
+        const qint64 a = m->artikal(0);
+        pisi(f->DataGrid1, QString::fromUtf8(c.tekst));
+        ASSERT_TRUE(editor(f->DataGrid1));
+        f->DataGrid1->horizontalHeader()->sectionClicked(1);
+        cekaj([&] { return stvarne.tekstovi.size() >= c.poruke.size(); }, 800);
+        QApplication::processEvents();
+        EXPECT_EQ(stvarne.tekstovi, c.poruke);
+        EXPECT_FALSE(editor(f->DataGrid1));
+        EXPECT_TRUE(f->isEnabled());
+        EXPECT_DOUBLE_EQ(Sql::vrednost(QStringLiteral("SELECT c_1 FROM cene WHERE c_art = ?"), {a}).toDouble(), c.cena);
     }
 }
