@@ -16,6 +16,7 @@
 #include "documents/frmDokument.h"
 #include "documents/frmRegistratori.h"
 #include "masterdata/frmCene.h"
+#include "masterdata/frmNovi.h"
 #include "reports/frmKartica.h"
 #include "stock/frmZalihe.h"
 
@@ -76,6 +77,13 @@ protected:
         ASSERT_TRUE(c);
         r->TreeView1->setCurrentItem(c);
         r->TreeView1_NodeClick(c);
+    }
+    // "&Nov" in the registers window on a register: the editor of a new document.
+    frmDokument* novDokument(frmRegistratori* r, qint64 reg) {
+        izaberiRegistar(r, reg);
+        r->cmdNoviDok->click();
+        QApplication::processEvents();
+        return frmDokument::instanca();
     }
     static void kuca(QWidget* w, int taster, Qt::KeyboardModifiers mod = Qt::NoModifier, const QString& tekst = {}) {
         QKeyEvent e(QEvent::KeyPress, taster, mod, tekst);
@@ -223,11 +231,7 @@ TEST_F(Korisnik, WindowMenuArrangesTheProgramsWindows) {
 // an arrow is kept when a heading click sorts the rows (the click leaves the editor open);
 // a text that is no number is refused in a real box after the sort, nothing stored.
 TEST_F(Korisnik, AHeadingClickKeepsTheValueBeingTypedInTheItemGrid) {
-    frmRegistratori* r = registri();
-    izaberiRegistar(r, rIzlaz);
-    r->cmdNoviDok->click();
-    QApplication::processEvents();
-    frmDokument* f = frmDokument::instanca();
+    frmDokument* f = novDokument(registri(), rIzlaz);
     ASSERT_TRUE(f);
     ModelStavki* m = f->modelStavki();
     const QString tmpui = QStringLiteral("tmpui") + QString::number(P::ProcesID);
@@ -304,5 +308,55 @@ TEST_F(Korisnik, AHeadingClickHandsOverTheTypedPrice) {
         EXPECT_FALSE(editor(f->DataGrid1));
         EXPECT_TRUE(f->isEnabled());
         EXPECT_DOUBLE_EQ(Sql::vrednost(QStringLiteral("SELECT c_1 FROM cene WHERE c_art = ?"), {a}).toDouble(), c.cena);
+    }
+}
+
+// A quantity typed in the document's item grid and not yet stored (the row is still the
+// current one, or its cell editor still open) when "Dodaj stavke sa drugog dokumenta"
+// starts: the picked document's quantities are added to it, not overwritten by it.
+TEST_F(Korisnik, APickAddsToTheQuantityBeingTyped) {
+    const qint64 d = Sql::ubaci(QStringLiteral("INSERT INTO dokumenti (d_reg, d_broj, d_dat, d_val, d_datpdv, d_vre, d_mag, d_par, "
+                                               "d_kurs, d_real) VALUES (?, '1', '2024-03-01', '2024-03-01', '2024-03-01', "
+                                               "'10:00:00', 1, 1, 1, 1)"),
+                                {rUlaz});
+    Sql::izvrsi(QStringLiteral("INSERT INTO ulaz (u_dok, u_art, u_mag, u_dat, u_kol, u_ncena, u_pcena) "
+                               "VALUES (?, ?, 1, '2024-03-01', 5, 100, 150)"),
+                {d, art[0]});
+    struct Slucaj {
+        const char* naziv;
+        bool zavrsiUnos;  // Tab ended the cell's edit (the row still pending), else its editor is open
+    } const slucajevi[] = {{"row pending", true}, {"editor open", false}};
+    for (const Slucaj& c : slucajevi) {
+        SCOPED_TRACE(c.naziv);
+        frmRegistratori* r = registri();
+        frmDokument* f = novDokument(r, rIzlaz);
+        ASSERT_TRUE(f);
+        ModelStavki* m = f->modelStavki();
+        fokusiraj(f->DataGrid1);
+        int red = -1;
+        for (int i = 0; i < m->rowCount(); ++i)
+            if (m->artikal(i) == art[0]) red = i;
+        ASSERT_GE(red, 0);
+        f->DataGrid1->setCurrentIndex(m->index(red, 5));
+        pisi(f->DataGrid1, QStringLiteral("4"));
+        if (c.zavrsiUnos) {
+            kuca(fokus(f->DataGrid1), Qt::Key_Tab);
+            QApplication::processEvents();
+        }
+        kuca(fokus(f->DataGrid1), Qt::Key_F12);
+        if (QWidget* meni = QApplication::activePopupWidget()) meni->close();
+        glavni->klikni(QStringLiteral("mnuDokStavUcitKol"));
+        QApplication::processEvents();
+        izaberiRegistar(r, rUlaz);
+        r->DataGrid1->setCurrentIndex(r->modelDokumenata()->index(0, 2));
+        r->DataGrid1_DblClick();
+        QApplication::processEvents();
+        ASSERT_EQ(frmDokument::instanca(), f);
+        EXPECT_TRUE(f->isVisible());
+        const double u = Sql::vrednost(QStringLiteral("SELECT t_kol FROM tmpui%1 WHERE t_art = ?").arg(P::ProcesID), {art[0]}).toDouble();
+        EXPECT_DOUBLE_EQ(u, 9);
+        f->cmdOdustani->click();
+        QApplication::processEvents();
+        EXPECT_EQ(dijalozi.tekstovi(), QStringList{});
     }
 }
