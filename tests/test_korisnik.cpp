@@ -360,3 +360,38 @@ TEST_F(Korisnik, APickAddsToTheQuantityBeingTyped) {
         EXPECT_EQ(dijalozi.tekstovi(), QStringList{});
     }
 }
+
+// "Pregled zaliha": a kind chosen with the arrow keys in the kind tree acts as its click: the
+// list, the caption and the highlighted node follow it.
+TEST_F(Korisnik, AKindChosenWithTheKeyboardFiltersTheStock) {
+    Sql::izvrsi(QStringLiteral("INSERT INTO vrste (v_id, v_txt, v_nad) VALUES (5, 'Alati', 0), (7, 'Ručni', 5)"));
+    Sql::izvrsi(QStringLiteral("UPDATE artikli SET a_vrs = 7 WHERE a_id = ?"), {art[0]});
+    Sql::izvrsi(QStringLiteral("UPDATE artikli SET a_vrs = 5 WHERE a_id IN (?, ?)"), {art[1], art[2]});
+    glavni->stavka(QStringLiteral("mnuPregledZaliha"))->trigger();
+    QApplication::processEvents();
+    frmZalihe* z = frmZalihe::instanca();
+    ASSERT_TRUE(z);
+    EXPECT_EQ(z->lista()->model()->rowCount(), 3);
+    fokusiraj(z->TreeView1);
+    struct Slucaj {
+        QList<int> tasteri;
+        const char* vrsta;
+        int redova;
+    } const slucajevi[] = {
+        {{Qt::Key_Down}, "Alati", 2},
+        {{Qt::Key_Right, Qt::Key_Down}, "Ručni", 1},
+        {{Qt::Key_Up}, "Alati", 2},
+    };
+    for (const Slucaj& c : slucajevi) {
+        SCOPED_TRACE(c.vrsta);
+        for (int t : c.tasteri) kuca(fokus(z->TreeView1), t);
+        QApplication::processEvents();
+        ASSERT_TRUE(z->TreeView1->currentItem());
+        EXPECT_EQ(z->TreeView1->currentItem()->text(0), QString::fromUtf8(c.vrsta));
+        EXPECT_EQ(z->Caption(), QStringLiteral("Zalihe : ") + QString::fromUtf8(c.vrsta));
+        // A kind with its sub-kinds when "podvrste" is ticked (Ručni's article under Alati).
+        const bool saPodvrstom = z->ukljuciPodvrste() && QString::fromUtf8(c.vrsta) == QStringLiteral("Alati");
+        EXPECT_EQ(z->lista()->model()->rowCount(), c.redova + (saPodvrstom ? 1 : 0));
+    }
+    EXPECT_EQ(dijalozi.tekstovi(), QStringList{});
+}
