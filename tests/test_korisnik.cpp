@@ -8,6 +8,7 @@
 #include "app/Prozori.h"
 #include "app/frmMain.h"
 #include "common/Promenljive.h"
+#include "common/ProzorListe.h"
 #include "common/Prozor.h"
 #include "common/Stabla.h"
 #include "data/Baza.h"
@@ -24,6 +25,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFont>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -394,4 +396,50 @@ TEST_F(Korisnik, AKindChosenWithTheKeyboardFiltersTheStock) {
         EXPECT_EQ(z->lista()->model()->rowCount(), c.redova + (saPodvrstom ? 1 : 0));
     }
     EXPECT_EQ(dijalozi.tekstovi(), QStringList{});
+}
+
+// "Automatsko podešavanje kolona" of each pop-up that offers it fits the grid of the window
+// that opened the pop-up: a column made too narrow for its text is widened.
+TEST_F(Korisnik, ColumnFittingOfEveryPopUp) {
+    Sql::ubaci(QStringLiteral("INSERT INTO dokumenti (d_reg, d_broj, d_dat, d_val, d_datpdv, d_vre, d_mag, d_par, d_kurs, d_real) "
+                              "VALUES (?, '1', '2024-03-01', '2024-03-01', '2024-03-01', '10:00:00', 1, 1, 1, 1)"),
+               {rUlaz});
+    struct Slucaj {
+        const char* stavka;
+        std::function<ProzorListe*()> otvori;
+        int kolona;
+    } const slucajevi[] = {
+        {"mnuDokumentRepFitColumns",
+         [this]() -> ProzorListe* {
+             frmRegistratori* r = registri();
+             izaberiRegistar(r, rUlaz);
+             return r;
+         },
+         5},
+        {"mnuDokStavFitColumn", [this]() -> ProzorListe* { return novDokument(registri(), rIzlaz); }, 2},
+        {"mnuZaliheRepFitColumns",
+         [this]() -> ProzorListe* {
+             glavni->stavka(QStringLiteral("mnuPregledZaliha"))->trigger();
+             return frmZalihe::instanca();
+         },
+         2},
+    };
+    for (const Slucaj& c : slucajevi) {
+        SCOPED_TRACE(c.stavka);
+        ProzorListe* w = c.otvori();
+        QApplication::processEvents();
+        ASSERT_TRUE(w);
+        ASSERT_TRUE(w->lista());
+        QTableView* g = w->lista()->grid();
+        EXPECT_TRUE(glavni->stavka(QString::fromLatin1(c.stavka))->isEnabled());
+        g->setColumnWidth(c.kolona, 3);
+        P::AktivnaForma = w->Name();
+        glavni->stavka(QString::fromLatin1(c.stavka))->trigger();
+        QApplication::processEvents();
+        EXPECT_GT(g->columnWidth(c.kolona), 3);
+        EXPECT_EQ(dijalozi.tekstovi(), QStringList{}) << dijalozi.tekstovi().join(QStringLiteral(" / ")).toStdString();
+        dijalozi.prikazano.clear();
+        if (auto* f = qobject_cast<frmDokument*>(w)) f->cmdOdustani->click();
+        QApplication::processEvents();
+    }
 }
