@@ -2,6 +2,8 @@
 
 #include "app/Pokretanje.h"
 #include "app/Procesi.h"
+#include "app/Prozori.h"
+#include "app/frmMain.h"
 #include "common/Promenljive.h"
 #include "common/Prozor.h"
 #include "data/Baza.h"
@@ -75,6 +77,25 @@ QByteArray RavoTest::citajFajl(const QString& relativno) const {
     QFile f(putanja(relativno));
     if (!f.open(QIODevice::ReadOnly)) return {};
     return f.readAll();
+}
+
+ProgramTest::ProgramTest() = default;
+ProgramTest::~ProgramTest() = default;
+
+void ProgramTest::SetUp() {
+    RavoTest::SetUp();
+    Funkcije::Inicijalizacija();
+    registrujProzore();
+    glavni = std::make_unique<frmMain>();
+    glavni->MDIForm_Load();
+    glavni->show();
+}
+
+void ProgramTest::TearDown() {
+    RegistarProzora::istovariSve();
+    glavni.reset();
+    RegistarProzora::zaboraviVrste();
+    RavoTest::TearDown();
 }
 
 StvarnePoruke::StvarnePoruke() : pre_(&Dijalozi::tekuci()) {

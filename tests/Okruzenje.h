@@ -36,6 +36,20 @@ protected:
     SkriptovaniDijalozi dijalozi;
 };
 
+class frmMain;
+
+// The program as it starts: every window of the program registered and the main window
+// loaded and shown, its menu items ready to be triggered.
+class ProgramTest : public RavoTest {
+protected:
+    ProgramTest();
+    ~ProgramTest() override;
+    void SetUp() override;
+    void TearDown() override;
+
+    std::unique_ptr<frmMain> glavni;
+};
+
 // Real message boxes for the paths a scripted box cannot show: a box opened while a cell
 // editor or a key handler is still on the stack runs its own event loop, and that loop is
 // what deletes an editor or a window under the caller. While an instance lives every box

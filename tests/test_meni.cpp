@@ -20,24 +20,7 @@
 #include <QPointer>
 #include <QPushButton>
 
-class Meni : public RavoTest {
-protected:
-    void SetUp() override {
-        RavoTest::SetUp();
-        Funkcije::Inicijalizacija();
-        registrujProzore();
-        glavni = std::make_unique<frmMain>();
-        glavni->MDIForm_Load();
-        glavni->show();
-    }
-    void TearDown() override {
-        RegistarProzora::istovariSve();
-        glavni.reset();
-        RegistarProzora::zaboraviVrste();
-        RavoTest::TearDown();
-    }
-    std::unique_ptr<frmMain> glavni;
-};
+class Meni : public ProgramTest {};
 
 TEST_F(Meni, HousekeepingItemsHaveTheirCommands) {
     struct Slucaj {

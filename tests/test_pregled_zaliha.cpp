@@ -682,15 +682,10 @@ TEST_F(PregledZalihaTest, DefaultWarehouseChoiceAndNone) {
 
 namespace {
 
-class ZaliheIzPrograma : public RavoTest {
+class ZaliheIzPrograma : public ProgramTest {
 protected:
     void SetUp() override {
-        RavoTest::SetUp();
-        Funkcije::Inicijalizacija();
-        registrujProzore();
-        glavni = std::make_unique<frmMain>();
-        glavni->MDIForm_Load();
-        glavni->show();
+        ProgramTest::SetUp();
         Sql::izvrsi(QStringLiteral("INSERT INTO vrste (v_id, v_txt, v_nad) VALUES (5, 'Alati', 0), (7, 'Ručni', 5), (9, 'Boje', 0)"));
         for (const auto& [sif, naziv, vrsta, kol] : std::initializer_list<std::tuple<const char*, const char*, int, double>>{
                  {"A1", "Čekić", 7, 4}, {"A2", "Klešta", 5, 0}, {"B1", "Bela boja", 9, 12.5}, {"A3", "Šrafciger", 7, 2}}) {
@@ -701,18 +696,11 @@ protected:
             Sql::izvrsi(QStringLiteral("INSERT INTO cene (c_art, c_1, c_2) VALUES (?, ?, ?)"), {id, 150.0, 100.0});
         }
     }
-    void TearDown() override {
-        RegistarProzora::istovariSve();
-        glavni.reset();
-        RegistarProzora::zaboraviVrste();
-        RavoTest::TearDown();
-    }
     frmZalihe* otvori() {
         glavni->stavka(QStringLiteral("mnuPregledZaliha"))->trigger();
         QApplication::processEvents();
         return frmZalihe::instanca();
     }
-    std::unique_ptr<frmMain> glavni;
 };
 
 }  // namespace

@@ -130,11 +130,13 @@ void registrujProzore() {
                                        f->cmdPregled_Click();
                                    }},
                               });
-    // Column fitting acts on the list of the window that opened the pop-up.
-    frmMain::registrujKomandu(QStringLiteral("mnuZaliheRepFitColumns"), [] {
-        if (auto* w = qobject_cast<ProzorListe*>(RegistarProzora::nadji(Promenljive::AktivnaForma)))
-            if (w->lista()) w->lista()->prilagodiKolone();
-    });
+    // Column fitting acts on the list of the window that opened the pop-up: the stock, document
+    // and item pop-ups.
+    for (const char* stavka : {"mnuZaliheRepFitColumns", "mnuDokumentRepFitColumns", "mnuDokStavFitColumn"})
+        frmMain::registrujKomandu(QString::fromLatin1(stavka), [] {
+            if (auto* w = qobject_cast<ProzorListe*>(RegistarProzora::nadji(Promenljive::AktivnaForma)))
+                if (w->lista()) w->lista()->prilagodiKolone();
+        });
 
     // The record editor; its settings kind reads and checks through the settings reader.
     frmNovi::registruj();

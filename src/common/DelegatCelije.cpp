@@ -17,7 +17,7 @@ void DelegatCelije::setModelData(QWidget* editor, QAbstractItemModel* model, con
     if (ime.isEmpty()) return;
     const QVariant v = editor->property(ime.constData());
     if (odmah_) {
-        model->setData(i, v, Qt::EditRole);
+        predato_ = Predaja{model, QPersistentModelIndex(i), v};
         return;
     }
     const QPersistentModelIndex celija(i);
@@ -38,9 +38,16 @@ void DelegatCelije::predajOdmah(QAbstractItemView* grid) {
         if (!w->isHidden()) ed = w;
     if (!ed) return;
     auto* d = qobject_cast<DelegatCelije*>(grid->itemDelegate());
-    if (d) d->odmah_ = true;
+    if (d) {
+        d->odmah_ = true;
+        d->predato_.reset();
+    }
     QMetaObject::invokeMethod(grid, "commitData", Q_ARG(QWidget*, ed));
     QMetaObject::invokeMethod(grid, "closeEditor", Q_ARG(QWidget*, ed),
                               Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
-    if (d) d->odmah_ = false;
+    if (!d) return;
+    d->odmah_ = false;
+    std::optional<Predaja> p;
+    p.swap(d->predato_);
+    if (p && p->model && p->celija.isValid()) p->model->setData(p->celija, p->vrednost, Qt::EditRole);
 }

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QPersistentModelIndex>
+#include <QPointer>
 #include <QStyledItemDelegate>
+#include <QVariant>
+#include <optional>
 
 class QAbstractItemView;
 
@@ -17,14 +21,21 @@ public:
 
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& i) const override;
 
-    // Hands the open cell editor's value (if any) to the model at once and closes the
-    // editor: for the commands that store the edited row before their own work (a save, a
+    // Hands the open cell editor's value (if any) to the model at once, right after closing
+    // the editor (so a box the write shows never stands over an open editor): for the commands that store the edited row before their own work (a save, a
     // bulk update, a new query), which would otherwise run before the value reached the
     // model. Called from a button, a menu or a header field, never from inside the cell
     // editor's own key event.
     static void predajOdmah(QAbstractItemView* grid);
 
 private:
+    struct Predaja {
+        QPointer<QAbstractItemModel> model;
+        QPersistentModelIndex celija;
+        QVariant vrednost;
+    };
     bool odmah_ = false;
+    // The value predajOdmah took from the editor, handed to the model once the editor is closed.
+    mutable std::optional<Predaja> predato_;
 };
 

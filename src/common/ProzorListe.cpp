@@ -95,6 +95,9 @@ bool ListaMreza::osvezi(OblikGreske oblik) {
 void ListaMreza::sortiraj(int kolona) {
     const QString modul = prozor_ ? prozor_->Name() : QStringLiteral("Funkcije");
     Procedura p(modul, QStringLiteral("DataGrid1_HeadClick"));
+    // A heading click leaves a cell editor open (the heading takes no focus): its value goes
+    // to the model before the rows are read again, else the requery would drop it.
+    DelegatCelije::predajOdmah(grid_);
     if (!p.korak([&] { model_->sortiraj(kolona); })) return;
     if (prozor_) prozor_->ucitajRaspored();
     idiNa(0, grid_->currentIndex().column(), false);

@@ -255,6 +255,11 @@ bool frmDokument::sacuvajRed(Procedura& p) {
     return p.upis([&] { model1_->sacuvaj(); });
 }
 
+bool frmDokument::sacuvajTekuciRed() {
+    Procedura p(kIme, QStringLiteral("DataGrid1_BeforeUpdate"));
+    return sacuvajRed(p);
+}
+
 void frmDokument::postaviUpitStavki(qint64 magacin) {
     stavSelect_ = selectStavki(stanje_.profil.vrsta, magacin);
     P::StavSelect = stavSelect_;

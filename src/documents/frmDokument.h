@@ -91,6 +91,10 @@ public slots:
     // Rebinds both grids to their queries as they stand (the registers window calls it after it
     // added lines of another document).
     void OsveziArtikliGrid();
+    // Stores the item row being edited (an open cell editor's value first), as before any
+    // change of tmpui from outside the window (the registers window calls it before a pick
+    // adds another document's lines); false when it could not be stored (said in its box).
+    bool sacuvajTekuciRed();
 
     void ComboMag_Click();
     void ComboMag_DropDown();

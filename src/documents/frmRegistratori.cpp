@@ -500,6 +500,13 @@ void frmRegistratori::prekiniIzbor() {
 }
 
 void frmRegistratori::zapocniUcitavanje() {
+    // The pick adds to the editor's working rows: the row being edited there is stored first,
+    // else its stored values would later be written over what the pick added.
+    if (QWidget* w = RegistarProzora::nadji(P::AktivnaForma); w && w->metaObject()->indexOfMethod("sacuvajTekuciRed()") >= 0) {
+        bool sacuvano = true;
+        QMetaObject::invokeMethod(w, "sacuvajTekuciRed", Q_RETURN_ARG(bool, sacuvano));
+        if (!sacuvano) return;
+    }
     P::IzborAktivan = true;
     P::IzborMod = QStringLiteral("ucitavanje");
     // The editor that asked is kept here: the pop-ups of this window's list name this

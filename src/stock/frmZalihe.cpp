@@ -74,7 +74,9 @@ frmZalihe::frmZalihe(QWidget* roditelj) : ProzorListe(kIme, roditelj) {
     cmdRefresh->setToolTip(QStringLiteral("Preračun zaliha"));
 
     Frame1 = imenovan(new QGroupBox(QStringLiteral("Vrste artikala")), "Frame1");
-    TreeView1 = imenovan(new QTreeWidget, "TreeView1");
+    // A kind chosen with the keyboard acts as the node click.
+    auto* stablo = new StabloCvorova;
+    TreeView1 = imenovan(static_cast<QTreeWidget*>(stablo), "TreeView1");
     TreeView1->setHeaderHidden(true);
     Check2 = imenovan(new QCheckBox(QStringLiteral("Uključi i podvrste")), "Check2");
     cmdNovVrs = dugme(QStringLiteral("cmdNovVrs"), QStringLiteral("Nova"));
@@ -136,7 +138,7 @@ frmZalihe::frmZalihe(QWidget* roditelj) : ProzorListe(kIme, roditelj) {
     for (QPushButton* b : {cmdNovVrs, cmdIzmenaVrs, cmdBrisiVrs}) b->setEnabled(false);
 
     connect(Combo1, qOverload<int>(&QComboBox::activated), this, [this] { Combo1_Click(); });
-    connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* c) {
+    connect(stablo, &StabloCvorova::cvorIzabran, this, [this](QTreeWidgetItem* c) {
         for (QPushButton* b : {cmdNovVrs, cmdIzmenaVrs, cmdBrisiVrs}) b->setEnabled(true);
         TreeView1_NodeClick(c);
     });

@@ -1,0 +1,445 @@
+// The program as a user meets it: the main window with every window of the program
+// registered, driven by its menu items, buttons and keys, with real message boxes where a
+// grid's editor or a key handler is on the stack.
+#include "Okruzenje.h"
+
+#include "app/Pokretanje.h"
+#include "app/Procesi.h"
+#include "app/Prozori.h"
+#include "app/frmMain.h"
+#include "common/Promenljive.h"
+#include "common/ProzorListe.h"
+#include "common/Prozor.h"
+#include "common/Stabla.h"
+#include "data/Baza.h"
+#include "documents/ModelDokumenata.h"
+#include "documents/ModelStavki.h"
+#include "documents/frmDokument.h"
+#include "documents/frmRegistratori.h"
+#include "masterdata/frmCene.h"
+#include "masterdata/frmNovi.h"
+#include "reports/frmKartica.h"
+#include "stock/frmZalihe.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFont>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPointer>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSqlQuery>
+#include "common/Lista.h"
+#include <QTableView>
+#include <QTreeWidget>
+
+#include <functional>
+
+namespace P = Promenljive;
+
+namespace {
+
+class Korisnik : public ProgramTest {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        glavni->resize(1500, 950);
+        glavni->activateWindow();
+        QApplication::setActiveWindow(glavni.get());
+        // A small firm: goods registers, partners, articles with stock and prices.
+        rUlaz = Sql::ubaci(QStringLiteral("INSERT INTO registratori (r_pref, r_naziv, r_nad, r_tip, r_kol, r_kart, r_rob, r_mag, "
+                                          "r_tippdv, r_cen) VALUES ('UL', 'Ulaz robe', 0, 'U', 1, 1, 1, 1, 1, 1)"));
+        rIzlaz = Sql::ubaci(QStringLiteral("INSERT INTO registratori (r_pref, r_naziv, r_nad, r_tip, r_kol, r_kart, r_rob, r_mag, "
+                                           "r_tippdv, r_cen) VALUES ('IZ', 'Izlaz robe', 0, 'I', 1, 1, 1, 1, 6, 1)"));
+        Sql::izvrsi(QStringLiteral("INSERT INTO partneri (p_naziv, p_grad) VALUES ('Alfa', 'Niš'), ('Beta', 'Novi Sad')"));
+        for (const char* s : {"A1", "A2", "B1"}) {
+            const qint64 id = Sql::ubaci(QStringLiteral("INSERT INTO artikli (a_sif, a_naziv, a_jm, a_por, a_ajmk) VALUES (?, ?, 'kom', 20, 1)"),
+                                         {QString::fromLatin1(s), QStringLiteral("Artikal ") + QString::fromLatin1(s)});
+            Sql::izvrsi(QStringLiteral("INSERT INTO zalihe (z_art, z_1) VALUES (?, 0)"), {id});
+            Sql::izvrsi(QStringLiteral("INSERT INTO cene (c_art, c_1, c_2) VALUES (?, 150, 100)"), {id});
+            art << id;
+        }
+    }
+    frmRegistratori* registri(const char* stavka = "mnuUlazIzlaz") {
+        glavni->stavka(QString::fromLatin1(stavka))->trigger();
+        QApplication::processEvents();
+        return frmRegistratori::instanca();
+    }
+    static void izaberiRegistar(frmRegistratori* r, qint64 reg) {
+        QTreeWidgetItem* c = Stablo::nadji(r->TreeView1, QStringLiteral("r%1").arg(reg));
+        ASSERT_TRUE(c);
+        r->TreeView1->setCurrentItem(c);
+        r->TreeView1_NodeClick(c);
+    }
+    // "&Nov" in the registers window on a register: the editor of a new document.
+    frmDokument* novDokument(frmRegistratori* r, qint64 reg) {
+        izaberiRegistar(r, reg);
+        r->cmdNoviDok->click();
+        QApplication::processEvents();
+        return frmDokument::instanca();
+    }
+    static void kuca(QWidget* w, int taster, Qt::KeyboardModifiers mod = Qt::NoModifier, const QString& tekst = {}) {
+        QKeyEvent e(QEvent::KeyPress, taster, mod, tekst);
+        QApplication::sendEvent(w, &e);
+        QKeyEvent o(QEvent::KeyRelease, taster, mod, tekst);
+        QApplication::sendEvent(w, &o);
+    }
+    // Keys go where the focus is, as typing does: the first key of a cell opens its editor,
+    // the rest go into it.
+    // After a box closes the window system gives the main window back its activation (the
+    // offscreen platform does not): the focus returns to the widget that had it.
+    static void aktiviraj(QWidget* w) {
+        if (QApplication::activeWindow()) return;
+        QApplication::setActiveWindow(w->window());
+        QApplication::processEvents();
+    }
+    static QWidget* fokus(QWidget* inace) {
+        aktiviraj(inace);
+        QWidget* w = QApplication::focusWidget();
+        return w ? w : inace;
+    }
+    static void fokusiraj(QWidget* w) {
+        aktiviraj(w);
+        w->setFocus();
+        QApplication::processEvents();
+    }
+    static void pisi(QWidget* w, const QString& tekst) {
+        for (QChar c : tekst) {
+            const int taster = c.isDigit() ? Qt::Key_0 + c.digitValue() : c == QLatin1Char(',') ? Qt::Key_Comma : Qt::Key_A;
+            kuca(fokus(w), taster, Qt::NoModifier, QString(c));
+            QApplication::processEvents();
+        }
+    }
+    static void cekaj(const std::function<bool()>& uslov, int ms = 1500) {
+        QElapsedTimer t;
+        t.start();
+        while (!uslov() && t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    static QLineEdit* editor(QTableView* g) {
+        for (QLineEdit* e : g->viewport()->findChildren<QLineEdit*>())
+            if (e->isVisible()) return e;
+        return nullptr;
+    }
+
+    qint64 rUlaz = 0, rIzlaz = 0;
+    QList<qint64> art;
+};
+
+}  // namespace
+
+// "Dnevnik" as a user works with it: newest change first, the filter, a heading click,
+// printing and the Excel export, none of which may end in an error box.
+TEST_F(Korisnik, ChangeLogFiltersSortsPrintsAndExports) {
+    Sql::izvrsi(QStringLiteral("INSERT INTO log (l_dat, l_vre, l_txt) VALUES ('2024-03-01', '10:00:00', 'Prvi zapis'), "
+                               "('2024-03-02', '11:00:00', 'Drugi 50%'), ('2024-03-03', '09:00:00', 'Treći 5x')"));
+    glavni->stavka(QStringLiteral("mnuDnevnik"))->trigger();
+    QApplication::processEvents();
+    auto* k = qobject_cast<frmKartica*>(RegistarProzora::nadji(QStringLiteral("frmKartica")));
+    ASSERT_TRUE(k);
+    auto opisi = [k] {
+        QStringList l;
+        for (int r = 0; r < k->model()->rowCount(); ++r) l << k->model()->vrednost(r, 2).toString();
+        return l;
+    };
+    EXPECT_EQ(opisi(), (QStringList{"Treći 5x", "Drugi 50%", "Prvi zapis"}));
+    struct Slucaj {
+        const char* tekst;
+        QStringList redovi;
+    } const slucajevi[] = {
+        {"drugi", {"Drugi 50%"}},
+        {"50%", {"Drugi 50%"}},
+        {"TREĆI", {"Treći 5x"}},
+        {"'; drop table log; --", {}},
+    };
+    for (const Slucaj& c : slucajevi) {
+        SCOPED_TRACE(c.tekst);
+        k->txtFilter->setText(QString::fromUtf8(c.tekst));
+        k->chkFilter->click();
+        QApplication::processEvents();
+        EXPECT_EQ(opisi(), c.redovi);
+        k->chkFilter->click();
+        QApplication::processEvents();
+        EXPECT_EQ(opisi().size(), 3);
+    }
+    // A heading click sorts by the column, again the other way.
+    k->DataGrid1->horizontalHeader()->sectionClicked(1);
+    QApplication::processEvents();
+    EXPECT_EQ(opisi(), (QStringList{"Treći 5x", "Prvi zapis", "Drugi 50%"}));
+    k->DataGrid1->horizontalHeader()->sectionClicked(1);
+    QApplication::processEvents();
+    EXPECT_EQ(opisi(), (QStringList{"Drugi 50%", "Prvi zapis", "Treći 5x"}));
+    // The filter over a sorted list, then printing and the export.
+    k->txtFilter->setText(QStringLiteral("i"));
+    k->chkFilter->click();
+    QApplication::processEvents();
+    EXPECT_EQ(opisi(), (QStringList{"Drugi 50%", "Prvi zapis", "Treći 5x"}));
+    k->cmdStampa_Click();
+    QApplication::processEvents();
+    k->cmdExportExcel_Click();
+    EXPECT_EQ(dijalozi.tekstovi(), QStringList{});
+    ASSERT_EQ(dijalozi.otvoreno.size(), 1);
+    if (imaUnzip()) {
+        const CelijeXlsx x = citajXlsx(dijalozi.otvoreno.at(0));
+        EXPECT_EQ(x.vrednosti.value("C2"), QStringLiteral("Drugi 50%"));
+        EXPECT_EQ(x.vrednosti.value("C4"), QStringLiteral("Treći 5x"));
+    }
+}
+
+// The window menu with the program's own list windows open: tiled windows share the area
+// without one over another, a cascade steps each window lower and further right.
+TEST_F(Korisnik, WindowMenuArrangesTheProgramsWindows) {
+    for (const char* st : {"mnuDnevnik", "mnuPregledZaliha", "mnuPregledMagacina", "mnuPregledCena", "mnuUlazIzlaz"})
+        glavni->stavka(QString::fromLatin1(st))->trigger();
+    QApplication::processEvents();
+    const QRect oblast = glavni->mdi()->viewport()->rect();
+    QList<QMdiSubWindow*> prozori;
+    for (QMdiSubWindow* w : glavni->mdi()->subWindowList())
+        if (w->isVisible()) prozori << w;
+    ASSERT_EQ(prozori.size(), 5);
+    for (const char* st : {"mnuHor", "mnuVer"}) {
+        SCOPED_TRACE(st);
+        glavni->stavka(QString::fromLatin1(st))->trigger();
+        QApplication::processEvents();
+        int povrsina = 0;
+        for (int i = 0; i < prozori.size(); ++i) {
+            const QRect g = prozori[i]->geometry();
+            SCOPED_TRACE(prozori[i]->windowTitle().toStdString());
+            EXPECT_TRUE(oblast.contains(g)) << g.x() << "," << g.y() << " " << g.width() << "x" << g.height();
+            povrsina += g.width() * g.height();
+            for (int j = 0; j < i; ++j) EXPECT_FALSE(g.intersects(prozori[j]->geometry())) << prozori[j]->windowTitle().toStdString();
+        }
+        EXPECT_EQ(povrsina, oblast.width() * oblast.height());
+    }
+    glavni->stavka(QStringLiteral("mnuCas"))->trigger();
+    QApplication::processEvents();
+    QList<QPoint> mesta;
+    for (QMdiSubWindow* w : glavni->mdi()->subWindowList(QMdiArea::StackingOrder)) mesta << w->pos();
+    for (int i = 1; i < mesta.size(); ++i) {
+        EXPECT_GT(mesta[i].x(), mesta[i - 1].x());
+        EXPECT_GT(mesta[i].y(), mesta[i - 1].y());
+    }
+}
+
+// A value typed into a cell of the document's item grid and not yet ended by Enter, Tab or
+// an arrow is kept when a heading click sorts the rows (the click leaves the editor open);
+// a text that is no number is refused in a real box after the sort, nothing stored.
+TEST_F(Korisnik, AHeadingClickKeepsTheValueBeingTypedInTheItemGrid) {
+    frmDokument* f = novDokument(registri(), rIzlaz);
+    ASSERT_TRUE(f);
+    ModelStavki* m = f->modelStavki();
+    const QString tmpui = QStringLiteral("tmpui") + QString::number(P::ProcesID);
+    auto kolicina = [&](qint64 a) {
+        return Sql::vrednost(QStringLiteral("SELECT t_kol FROM %1 WHERE t_art = ?").arg(tmpui), {a}).toDouble();
+    };
+    struct Slucaj {
+        const char* tekst;
+        int naslov;       // the heading clicked
+        double upisano;   // what the row's article then holds
+        bool poruka;
+    } const slucajevi[] = {
+        {"4", 2, 4, false},
+        {"2,5", 1, 2.5, false},
+        {"4x", 2, 0, true},
+    };
+    for (const Slucaj& c : slucajevi) {
+        SCOPED_TRACE(c.tekst);
+        Sql::izvrsi(QStringLiteral("UPDATE %1 SET t_kol = 0").arg(tmpui));
+        f->OsveziArtikliGrid();
+        StvarnePoruke stvarne;
+        fokusiraj(f->DataGrid1);
+        f->DataGrid1->setCurrentIndex(m->index(1, 5));
+        const qint64 a = m->artikal(1);
+        pisi(f->DataGrid1, QString::fromUtf8(c.tekst));
+        QLineEdit* e = editor(f->DataGrid1);
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->text(), QString::fromUtf8(c.tekst));
+        f->DataGrid1->horizontalHeader()->sectionClicked(c.naslov);
+        cekaj([&] { return !c.poruka || !stvarne.tekstovi.isEmpty(); }, 800);
+        EXPECT_EQ(stvarne.tekstovi, c.poruka ? QStringList{QStringLiteral("Polje \"KOLIČINA\" mora biti broj.")} : QStringList{});
+        EXPECT_DOUBLE_EQ(kolicina(a), c.upisano);
+        for (int red = 0; red < m->rowCount(); ++red)
+            if (m->artikal(red) == a) EXPECT_DOUBLE_EQ(m->vrednost(red, 5).toDouble(), c.upisano);
+    }
+    f->cmdOdustani->click();
+    QApplication::processEvents();
+}
+
+// The same in the price grid, whose write asks and tells at once: the heading click hands the
+// typed price over after the editor has closed, a refused one in a real box, a good one
+// written to its list.
+TEST_F(Korisnik, AHeadingClickHandsOverTheTypedPrice) {
+    glavni->stavka(QStringLiteral("mnuPregledCena"))->trigger();
+    QApplication::processEvents();
+    auto* f = qobject_cast<frmCene*>(RegistarProzora::nadji(QStringLiteral("frmCene")));
+    ASSERT_TRUE(f);
+    auto* m = qobject_cast<CeneModel*>(f->model());
+    ASSERT_TRUE(m);
+    int kolona = -1;
+    for (int k = CeneModel::kPrvaCena; k < m->columnCount() && kolona < 0; ++k)
+        if (m->flags(m->index(0, k)) & Qt::ItemIsEditable) kolona = k;
+    ASSERT_GE(kolona, 0);
+    struct Slucaj {
+        const char* tekst;
+        QStringList poruke;
+        double cena;
+    } const slucajevi[] = {
+        {"1abc", {QStringLiteral("Neispravan unos!")}, 150},
+        {"12,5", {}, 12.5},
+    };
+    for (const Slucaj& c : slucajevi) {
+        SCOPED_TRACE(c.tekst);
+        StvarnePoruke stvarne;
+        fokusiraj(f->DataGrid1);
+        f->DataGrid1->setCurrentIndex(m->index(0, kolona));
+        const qint64 a = m->artikal(0);
+        pisi(f->DataGrid1, QString::fromUtf8(c.tekst));
+        ASSERT_TRUE(editor(f->DataGrid1));
+        f->DataGrid1->horizontalHeader()->sectionClicked(1);
+        cekaj([&] { return stvarne.tekstovi.size() >= c.poruke.size(); }, 800);
+        QApplication::processEvents();
+        EXPECT_EQ(stvarne.tekstovi, c.poruke);
+        EXPECT_FALSE(editor(f->DataGrid1));
+        EXPECT_TRUE(f->isEnabled());
+        EXPECT_DOUBLE_EQ(Sql::vrednost(QStringLiteral("SELECT c_1 FROM cene WHERE c_art = ?"), {a}).toDouble(), c.cena);
+    }
+}
+
+// A quantity typed in the document's item grid and not yet stored (the row is still the
+// current one, or its cell editor still open) when "Dodaj stavke sa drugog dokumenta"
+// starts: the picked document's quantities are added to it, not overwritten by it.
+TEST_F(Korisnik, APickAddsToTheQuantityBeingTyped) {
+    const qint64 d = Sql::ubaci(QStringLiteral("INSERT INTO dokumenti (d_reg, d_broj, d_dat, d_val, d_datpdv, d_vre, d_mag, d_par, "
+                                               "d_kurs, d_real) VALUES (?, '1', '2024-03-01', '2024-03-01', '2024-03-01', "
+                                               "'10:00:00', 1, 1, 1, 1)"),
+                                {rUlaz});
+    Sql::izvrsi(QStringLiteral("INSERT INTO ulaz (u_dok, u_art, u_mag, u_dat, u_kol, u_ncena, u_pcena) "
+                               "VALUES (?, ?, 1, '2024-03-01', 5, 100, 150)"),
+                {d, art[0]});
+    struct Slucaj {
+        const char* naziv;
+        bool zavrsiUnos;  // Tab ended the cell's edit (the row still pending), else its editor is open
+    } const slucajevi[] = {{"row pending", true}, {"editor open", false}};
+    for (const Slucaj& c : slucajevi) {
+        SCOPED_TRACE(c.naziv);
+        frmRegistratori* r = registri();
+        frmDokument* f = novDokument(r, rIzlaz);
+        ASSERT_TRUE(f);
+        ModelStavki* m = f->modelStavki();
+        fokusiraj(f->DataGrid1);
+        int red = -1;
+        for (int i = 0; i < m->rowCount(); ++i)
+            if (m->artikal(i) == art[0]) red = i;
+        ASSERT_GE(red, 0);
+        f->DataGrid1->setCurrentIndex(m->index(red, 5));
+        pisi(f->DataGrid1, QStringLiteral("4"));
+        if (c.zavrsiUnos) {
+            kuca(fokus(f->DataGrid1), Qt::Key_Tab);
+            QApplication::processEvents();
+        }
+        kuca(fokus(f->DataGrid1), Qt::Key_F12);
+        if (QWidget* meni = QApplication::activePopupWidget()) meni->close();
+        glavni->klikni(QStringLiteral("mnuDokStavUcitKol"));
+        QApplication::processEvents();
+        izaberiRegistar(r, rUlaz);
+        r->DataGrid1->setCurrentIndex(r->modelDokumenata()->index(0, 2));
+        r->DataGrid1_DblClick();
+        QApplication::processEvents();
+        ASSERT_EQ(frmDokument::instanca(), f);
+        EXPECT_TRUE(f->isVisible());
+        const double u = Sql::vrednost(QStringLiteral("SELECT t_kol FROM tmpui%1 WHERE t_art = ?").arg(P::ProcesID), {art[0]}).toDouble();
+        EXPECT_DOUBLE_EQ(u, 9);
+        f->cmdOdustani->click();
+        QApplication::processEvents();
+        EXPECT_EQ(dijalozi.tekstovi(), QStringList{});
+    }
+}
+
+// "Pregled zaliha": a kind chosen with the arrow keys in the kind tree acts as its click: the
+// list, the caption and the highlighted node follow it.
+TEST_F(Korisnik, AKindChosenWithTheKeyboardFiltersTheStock) {
+    Sql::izvrsi(QStringLiteral("INSERT INTO vrste (v_id, v_txt, v_nad) VALUES (5, 'Alati', 0), (7, 'Ručni', 5)"));
+    Sql::izvrsi(QStringLiteral("UPDATE artikli SET a_vrs = 7 WHERE a_id = ?"), {art[0]});
+    Sql::izvrsi(QStringLiteral("UPDATE artikli SET a_vrs = 5 WHERE a_id IN (?, ?)"), {art[1], art[2]});
+    glavni->stavka(QStringLiteral("mnuPregledZaliha"))->trigger();
+    QApplication::processEvents();
+    frmZalihe* z = frmZalihe::instanca();
+    ASSERT_TRUE(z);
+    EXPECT_EQ(z->lista()->model()->rowCount(), 3);
+    fokusiraj(z->TreeView1);
+    struct Slucaj {
+        QList<int> tasteri;
+        const char* vrsta;
+        int redova;
+    } const slucajevi[] = {
+        {{Qt::Key_Down}, "Alati", 2},
+        {{Qt::Key_Right, Qt::Key_Down}, "Ručni", 1},
+        {{Qt::Key_Up}, "Alati", 2},
+    };
+    for (const Slucaj& c : slucajevi) {
+        SCOPED_TRACE(c.vrsta);
+        for (int t : c.tasteri) kuca(fokus(z->TreeView1), t);
+        QApplication::processEvents();
+        ASSERT_TRUE(z->TreeView1->currentItem());
+        EXPECT_EQ(z->TreeView1->currentItem()->text(0), QString::fromUtf8(c.vrsta));
+        EXPECT_EQ(z->Caption(), QStringLiteral("Zalihe : ") + QString::fromUtf8(c.vrsta));
+        // A kind with its sub-kinds when "podvrste" is ticked (Ručni's article under Alati).
+        const bool saPodvrstom = z->ukljuciPodvrste() && QString::fromUtf8(c.vrsta) == QStringLiteral("Alati");
+        EXPECT_EQ(z->lista()->model()->rowCount(), c.redova + (saPodvrstom ? 1 : 0));
+    }
+    EXPECT_EQ(dijalozi.tekstovi(), QStringList{});
+}
+
+// "Automatsko podešavanje kolona" of each pop-up that offers it fits the grid of the window
+// that opened the pop-up: a column made too narrow for its text is widened.
+TEST_F(Korisnik, ColumnFittingOfEveryPopUp) {
+    Sql::ubaci(QStringLiteral("INSERT INTO dokumenti (d_reg, d_broj, d_dat, d_val, d_datpdv, d_vre, d_mag, d_par, d_kurs, d_real) "
+                              "VALUES (?, '1', '2024-03-01', '2024-03-01', '2024-03-01', '10:00:00', 1, 1, 1, 1)"),
+               {rUlaz});
+    struct Slucaj {
+        const char* stavka;
+        std::function<ProzorListe*()> otvori;
+        int kolona;
+    } const slucajevi[] = {
+        {"mnuDokumentRepFitColumns",
+         [this]() -> ProzorListe* {
+             frmRegistratori* r = registri();
+             izaberiRegistar(r, rUlaz);
+             return r;
+         },
+         5},
+        {"mnuDokStavFitColumn", [this]() -> ProzorListe* { return novDokument(registri(), rIzlaz); }, 2},
+        {"mnuZaliheRepFitColumns",
+         [this]() -> ProzorListe* {
+             glavni->stavka(QStringLiteral("mnuPregledZaliha"))->trigger();
+             return frmZalihe::instanca();
+         },
+         2},
+    };
+    for (const Slucaj& c : slucajevi) {
+        SCOPED_TRACE(c.stavka);
+        ProzorListe* w = c.otvori();
+        QApplication::processEvents();
+        ASSERT_TRUE(w);
+        ASSERT_TRUE(w->lista());
+        QTableView* g = w->lista()->grid();
+        EXPECT_TRUE(glavni->stavka(QString::fromLatin1(c.stavka))->isEnabled());
+        g->setColumnWidth(c.kolona, 3);
+        P::AktivnaForma = w->Name();
+        glavni->stavka(QString::fromLatin1(c.stavka))->trigger();
+        QApplication::processEvents();
+        EXPECT_GT(g->columnWidth(c.kolona), 3);
+        EXPECT_EQ(dijalozi.tekstovi(), QStringList{}) << dijalozi.tekstovi().join(QStringLiteral(" / ")).toStdString();
+        dijalozi.prikazano.clear();
+        if (auto* f = qobject_cast<frmDokument*>(w)) f->cmdOdustani->click();
+        QApplication::processEvents();
+    }
+}
