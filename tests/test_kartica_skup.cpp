@@ -10,36 +10,24 @@
 #include "stock/Kartica.h"
 #include "stock/Zalihe.h"
 
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <algorithm>
 #include <random>
 
 namespace {
 
-QList<QVariantList> redovi(QSqlQuery q) {
-    QList<QVariantList> l;
-    while (q.next()) {
-        QVariantList r;
-        for (int k = 0; k < q.record().count(); ++k) r << q.value(k);
-        l << r;
-    }
-    return l;
-}
-
-// Everything a walk writes.
-QList<QVariantList> upisano() {
-    QList<QVariantList> s = redovi(Sql::izvrsi(QStringLiteral("SELECT 'i', rowid, i_ncena FROM izlaz ORDER BY rowid")));
-    s << redovi(Sql::izvrsi(QStringLiteral("SELECT 'u', rowid, u_ncena FROM ulaz ORDER BY rowid")));
-    s << redovi(Sql::izvrsi(QStringLiteral("SELECT 'c', * FROM cene ORDER BY c_art")));
-    s << redovi(Sql::izvrsi(QStringLiteral("SELECT 't', t_datum, t_opis, t_ulaz, t_izlaz, T_nc, t_pc, t_nv, t_pv, t_par, t_dok, "
-                                           "t_vre, t_art FROM %1 ORDER BY t_id")
-                                .arg(Zalihe::tabelaKartice())));
-    return s;
-}
-
 class KarticaSkup : public ZaliheTest {
 protected:
+    // Everything a walk writes.
+    static QList<QVariantList> upisano() {
+        QList<QVariantList> s = redovi(QStringLiteral("SELECT 'i', rowid, i_ncena FROM izlaz ORDER BY rowid"));
+        s << redovi(QStringLiteral("SELECT 'u', rowid, u_ncena FROM ulaz ORDER BY rowid"));
+        s << redovi(QStringLiteral("SELECT 'c', * FROM cene ORDER BY c_art"));
+        s << redovi(QStringLiteral("SELECT 't', t_datum, t_opis, t_ulaz, t_izlaz, T_nc, t_pc, t_nv, t_pv, t_par, "
+                            "t_dok, t_vre, t_art FROM %1 ORDER BY t_id")
+                        .arg(Zalihe::tabelaKartice()));
+        return s;
+    }
+
     // Documents of several lines each, the articles drawn at random; returns the articles
     // in a random order, with one that has no lines.
     QList<qint64> firma(quint32 seme, int artikala, int dokumenata) {
