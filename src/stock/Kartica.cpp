@@ -69,7 +69,6 @@ public:
         QList<qint64> nepoznati;
         QSet<qint64> trazeni;
         while (lines_.red()) {
-            if (lines_.jeNull(10)) continue;
             const qint64 dok = lines_.broj(10);
             Red r;
             r.izUlaza = lines_.broj(1) != 0;
@@ -144,11 +143,12 @@ public:
     }
 
 private:
+    // A line's document is a whole number or names no document.
     Sql::Naredba lines_{QStringLiteral(
         "SELECT u_art, 1, u_dat, u_kol, u_ncena, u_rab, u_tro, u_pcena, u_mag, rowid, u_dok FROM ulaz "
-        "WHERE u_art IN (SELECT value FROM json_each(?1)) UNION ALL "
+        "WHERE u_art IN (SELECT value FROM json_each(?1)) AND typeof(u_dok) = 'integer' UNION ALL "
         "SELECT i_art, 0, i_dat, i_kol, i_ncena, i_rab, 0, i_pcena, i_mag, rowid, i_dok FROM izlaz "
-        "WHERE i_art IN (SELECT value FROM json_each(?1))")};
+        "WHERE i_art IN (SELECT value FROM json_each(?1)) AND typeof(i_dok) = 'integer'")};
     Sql::Naredba docs_{QStringLiteral(
         "SELECT d_id, ifnull(r_pref, '') || ifnull(d_broj, ''), p_id, d_vre, upper(trim(ifnull(r_tip, ''))) = 'P' "
         "FROM dokumenti JOIN registratori ON r_id = d_reg LEFT JOIN partneri ON p_id = d_par "
@@ -193,17 +193,24 @@ public:
         }
     }
 
-    // By the document's lines, in the order of the documents ("+" keeps the engine off the
-    // article's index, which would visit every line of a busy article for each document).
-    void izlazi(qint64 art, const QHash<qint64, double>& cene) {
-        upisi(izlazi_, QStringLiteral("UPDATE izlaz SET i_ncena = ?1 WHERE i_dok = ?2 AND +i_art = ?3"), art, cene);
+    struct Cena {
+        qint64 linija;  // the line's row id
+        double cena;
+    };
+    // The lines' prices are gathered over the set's articles and written in the order of
+    // the rows, so that each page of the lines is written once: the lines of a document,
+    // next to each other, belong to many of the set's articles.
+    void izlazi(const QList<Cena>& cene) {
+        izlazi_ << cene;
+        if (izlazi_.size() + ulazi_.size() > kNajviseCena) zapisi();
     }
-    void ulazi(qint64 art, const QHash<qint64, double>& cene) {
-        upisi(ulazi_, QStringLiteral("UPDATE ulaz SET u_ncena = ?1 WHERE u_dok = ?2 AND +u_art = ?3"), art, cene);
+    void ulazi(const QList<Cena>& cene) {
+        ulazi_ << cene;
+        if (izlazi_.size() + ulazi_.size() > kNajviseCena) zapisi();
     }
-    void nule(qint64 art, const QHash<qint64, double>& cene) {
-        upisi(nule_, QStringLiteral("UPDATE ulaz SET u_ncena = ?1 WHERE u_dok = ?2 AND +u_art = ?3 AND u_ncena IS NULL"),
-              art, cene);
+    void zapisi() {
+        upisi(QStringLiteral("UPDATE izlaz SET i_ncena = ?1 WHERE rowid = ?2"), izlazi_);
+        upisi(QStringLiteral("UPDATE ulaz SET u_ncena = ?1 WHERE rowid = ?2"), ulazi_);
     }
 
     // The warehouse's purchase price; a warehouse without its list (or its list's column)
@@ -223,24 +230,24 @@ public:
     const QString& tmp() const { return tmp_; }
 
 private:
-    static void upisi(std::unique_ptr<Sql::Naredba>& u, const QString& sql, qint64 art,
-                      const QHash<qint64, double>& cene) {
+    static constexpr qsizetype kNajviseCena = 1 << 18;
+
+    static void upisi(const QString& sql, QList<Cena>& cene) {
         if (cene.isEmpty()) return;
-        if (!u) u = std::make_unique<Sql::Naredba>(sql);
-        QList<qint64> dokumenti = cene.keys();
-        std::sort(dokumenti.begin(), dokumenti.end());
-        u->vezi(3, art);
-        for (qint64 d : dokumenti) {
-            u->vezi(1, cene.value(d));
-            u->vezi(2, d);
-            u->izvrsi();
+        Sql::Naredba u(sql);
+        std::sort(cene.begin(), cene.end(), [](const Cena& a, const Cena& b) { return a.linija < b.linija; });
+        for (const Cena& c : cene) {
+            u.vezi(1, c.cena);
+            u.vezi(2, c.linija);
+            u.izvrsi();
         }
+        cene.clear();
     }
 
     QString tmp_;
     QHash<qint64, QString> nabavne_;  // warehouse: its purchase price list's column
     std::map<QString, std::unique_ptr<Sql::Naredba>> cene_;
-    std::unique_ptr<Sql::Naredba> izlazi_, ulazi_, nule_;
+    QList<Cena> izlazi_, ulazi_;  // not written yet
 };
 
 // The walk of one article over its card rows as read; with kartica the card is left in the
@@ -400,7 +407,8 @@ ProsekRezultat setnja(qint64 art, QList<Red> procitano, int najvisePonavljanja, 
         cenaIzlaza.insert(redovi[i].dok, zaokruzi(k[i].nc));
         if (k[i].prijem >= 0) vrednostPrijema.insert(redovi[i].dok, zaokruzi(k[i].nc));
     }
-    QHash<qint64, double> izlazi, ulazi, nule;  // per document to write: the price
+    QHash<qint64, double> izlazi, ulazi;  // per document to write: the price
+    QSet<qint64> nule;                    // documents whose lines stored without a price get 0
     for (const Red& r : redovi) {
         if (r.izUlaza) {
             auto it = cenaPrijema.constFind(r.dok);
@@ -408,16 +416,26 @@ ProsekRezultat setnja(qint64 art, QList<Red> procitano, int najvisePonavljanja, 
                 if (r.izvornaNull || r.izvorna != *it) ulazi.insert(r.dok, *it);
             } else if (r.izvornaNull) {
                 auto v = vrednostPrijema.constFind(r.dok);
-                if (v != vrednostPrijema.constEnd() && *v == 0) nule.insert(r.dok, 0.0);
+                if (v != vrednostPrijema.constEnd() && *v == 0) nule.insert(r.dok);
             }
         } else {
             auto it = cenaIzlaza.constFind(r.dok);
             if (it != cenaIzlaza.constEnd() && (r.izvornaNull || r.izvorna != *it)) izlazi.insert(r.dok, *it);
         }
     }
-    pisac.izlazi(art, izlazi);
-    pisac.ulazi(art, ulazi);
-    pisac.nule(art, nule);
+    // Every line of a document to write takes its price: written by the line's row id.
+    QList<Pisac::Cena> izlazneLinije, ulazneLinije;
+    for (const Red& r : redovi) {
+        if (!r.izUlaza) {
+            if (const auto it = izlazi.constFind(r.dok); it != izlazi.constEnd()) izlazneLinije.append({r.linija, *it});
+        } else if (const auto it = ulazi.constFind(r.dok); it != ulazi.constEnd()) {
+            ulazneLinije.append({r.linija, *it});
+        } else if (r.izvornaNull && nule.contains(r.dok)) {
+            ulazneLinije.append({r.linija, 0.0});
+        }
+    }
+    pisac.izlazi(izlazneLinije);
+    pisac.ulazi(ulazneLinije);
     for (int i = 0; i < n; ++i)
         if (i + 1 >= n || k[i + 1].mag != k[i].mag) pisac.nabavna(art, k[i].mag, zaokruzi(prosekPosle[i]));
     if (!kartica) return rez;
@@ -471,24 +489,32 @@ ProsekRezultat setnja(qint64 art, QList<Red> procitano, int najvisePonavljanja, 
 }  // namespace
 
 QList<ProsekRezultat> prosecneCeneSkupa(const QList<qint64>& artikli, int najvisePonavljanja) {
-    QList<ProsekRezultat> rezultati;
-    rezultati.reserve(artikli.size());
+    // An article given twice is walked once (its lines' new prices are written after the
+    // whole set is walked), and both places get its result.
+    QList<qint64> razliciti;
+    QHash<qint64, ProsekRezultat> rezultat;
+    for (qint64 art : artikli)
+        if (!rezultat.contains(art)) {
+            rezultat.insert(art, ProsekRezultat());
+            razliciti << art;
+        }
     Transakcija t;
     Pisac pisac(tabelaKartice());
     Sql::izvrsi(QStringLiteral("DELETE FROM ") + pisac.tmp());
     Citac citac;
     // The cards are read some articles at a time, to keep what is held in memory small.
     const qsizetype deo = 256;
-    for (qsizetype od = 0; od < artikli.size(); od += deo) {
-        const QList<qint64> ovi = artikli.mid(od, deo);
+    for (qsizetype od = 0; od < razliciti.size(); od += deo) {
+        const QList<qint64> ovi = razliciti.mid(od, deo);
         QHash<qint64, QList<Red>> kartice = citac.procitaj(ovi);
-        for (qsizetype j = 0; j < ovi.size(); ++j) {
-            const qint64 art = ovi[j];
-            const bool poslednji = od + j + 1 == artikli.size();
-            rezultati << setnja(art, kartice.take(art), najvisePonavljanja, pisac, poslednji);
-        }
+        for (qint64 art : ovi)
+            rezultat[art] = setnja(art, kartice.take(art), najvisePonavljanja, pisac, art == artikli.constLast());
     }
+    pisac.zapisi();
     t.potvrdi();
+    QList<ProsekRezultat> rezultati;
+    rezultati.reserve(artikli.size());
+    for (qint64 art : artikli) rezultati << rezultat.value(art);
     return rezultati;
 }
 

@@ -43,7 +43,8 @@ struct ProsekRezultat {
 ProsekRezultat prosecneCene(qint64 art, int najvisePonavljanja = -1);
 
 // The same for each article of a set, in one transaction, with a result per article in the
-// order given; the work table is left with the card of the last one. The cards are read
+// order given (an article given twice is walked once); the work table is left with the card
+// of the last one. The cards are read
 // together and each statement is prepared once, so a set costs far less than its articles
 // walked one by one; every stored value is the same.
 QList<ProsekRezultat> prosecneCeneSkupa(const QList<qint64>& artikli, int najvisePonavljanja = -1);
