@@ -139,4 +139,30 @@ TEST_F(KarticaSkup, AFailureInOneArticleLeavesTheWholeSetUnwritten) {
     EXPECT_DOUBLE_EQ(cenaIzlaza(i, b), 20);
 }
 
+
+TEST_F(KarticaSkup, AnArticleGivenTwiceIsWalkedOnceAndLeavesItsCard) {
+    const qint64 a = artikal(), b = artikal();
+    const qint64 u = dokument(rUlaz, QStringLiteral("1"));
+    ulaz(u, a, 1, 3.0, 10);
+    ulaz(u, b, 1, 3.0, 20);
+    const qint64 i = dokument(rIzlaz, QStringLiteral("1"), QStringLiteral("2024-03-02"));
+    izlaz(i, a, 1, 1.0, 4);
+    const qint64 j = dokument(rIzlaz, QStringLiteral("2"), QStringLiteral("2024-03-03"));
+    izlaz(j, b, 1, 1.0, 4);
+    izlaz(j, b, 1, 1.0, 4);
+    const QList<Zalihe::ProsekRezultat> r = Zalihe::prosecneCeneSkupa({a, b, a});
+    ASSERT_EQ(r.size(), 3);
+    const int redova[] = {2, 3, 2};
+    const double prosek[] = {10, 20, 10};
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(r[k].redova, redova[k]) << k;
+        EXPECT_DOUBLE_EQ(r[k].prosek, prosek[k]) << k;
+    }
+    EXPECT_DOUBLE_EQ(cenaIzlaza(i, a), 10);
+    EXPECT_DOUBLE_EQ(cenaIzlaza(j, b), 20);
+    // The card left is the last article's: a's two rows.
+    EXPECT_EQ(redovi(QStringLiteral("SELECT t_dok FROM %1 ORDER BY t_id").arg(Zalihe::tabelaKartice())),
+              (QList<QVariantList>{{u}, {i}}));
+}
+
 }  // namespace
