@@ -195,7 +195,7 @@ int main(int argc, char** argv) {
         tr.potvrdi();
         brisanje = tb.nsecsElapsed() / 1e6;
         tb.restart();
-        for (qint64 art : b.artikli) Funkcije::KarticaArtikla(art);
+        Funkcije::KarticeArtikala(b.artikli);
         preracun = tb.nsecsElapsed() / 1e6;
         tb.restart();
         Registri::izaberiCvor(s, QStringLiteral("rob"), 0, QStringLiteral("n0"));

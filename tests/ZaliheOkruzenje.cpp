@@ -6,6 +6,7 @@
 #include "stock/Zalihe.h"
 
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 void ZaliheTest::SetUp() {
     RavoTest::SetUp();
@@ -94,6 +95,17 @@ QList<QVariantList> ZaliheTest::stanjeZaliha() {
     QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT z_art, z_1, z_2 FROM zalihe ORDER BY z_art"));
     while (q.next()) r << QVariantList{q.value(0), q.value(1).toDouble(), q.value(2).toDouble()};
     return r;
+}
+
+QList<QVariantList> ZaliheTest::redovi(const QString& upit) {
+    QList<QVariantList> l;
+    QSqlQuery q = Sql::izvrsi(upit);
+    while (q.next()) {
+        QVariantList r;
+        for (int k = 0; k < q.record().count(); ++k) r << q.value(k);
+        l << r;
+    }
+    return l;
 }
 
 QList<QVariantList> ZaliheTest::prebrojanoStanje() {

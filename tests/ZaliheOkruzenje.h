@@ -30,6 +30,8 @@ protected:
     // Every article's stock in warehouses 1 and 2 as stored, and as a full recount of both
     // makes it (the recount itself rolled back).
     static QList<QVariantList> stanjeZaliha();
+    // Every row of a query, each as its columns' values.
+    static QList<QVariantList> redovi(const QString& upit);
     static QList<QVariantList> prebrojanoStanje();
 
     qint64 rUlaz = 0, rIzlaz = 0, rPrenos = 0, rNarudzbina = 0, rNivelacija = 0, rTroskovi = 0, rUsluge = 0;

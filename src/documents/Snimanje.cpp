@@ -133,7 +133,7 @@ Rezultat snimi(const Zaglavlje& z) {
 }
 
 void prosekPrijema(const QList<qint64>& artikli) {
-    for (qint64 art : artikli) Zalihe::prosecneCene(art);
+    Zalihe::prosecneCeneSkupa(artikli);
 }
 
 Rezultat upisiBezProseka(const Zaglavlje& z, QList<qint64>& zaProsek) {

@@ -464,7 +464,7 @@ void frmRegistratori::cmdBrisiDok_Click() {
         Dijalozi::tekuci().poruka(
             QStringLiteral("Da li želite da uradite preračun nabavnih cena za artikle sa obrisanog dokumenta?"),
             Dijalozi::Dugmad::DaNeOtkazi) == Dijalozi::Odgovor::Da) {
-        for (qint64 art : b.artikli) Funkcije::KarticaArtikla(art);
+        Funkcije::KarticeArtikala(b.artikli);
     }
     // The list again from the register's node, by its key in the tree as it stands.
     if (QTreeWidgetItem* koren = Stablo::nadji(TreeView1, QStringLiteral("n0"))) TreeView1_NodeClick(koren);

@@ -8,10 +8,13 @@
 #include "stock/Zalihe.h"
 
 #include <QHash>
+#include <QSet>
 #include <QSqlQuery>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <memory>
 #include <numeric>
 #include <vector>
 
@@ -44,61 +47,114 @@ bool ranije(const Red& a, const Red& b) {
 // infinite price) is kept as 0.
 double konacno(double x) { return std::isfinite(x) ? x : 0.0; }
 
-QList<Red> procitajKarticu(qint64 art) {
-    const QString glava = QStringLiteral(
-        "ifnull(r_pref, '') || ifnull(d_broj, ''), p_id, d_id, d_vre, upper(trim(ifnull(r_tip, ''))) = 'P' FROM %1 "
-        "JOIN dokumenti ON d_id = %2 JOIN registratori ON r_id = d_reg LEFT JOIN partneri ON p_id = d_par "
-        "WHERE %3 = ?1 AND r_kol <> 0");
-    Sql::Naredba q(QStringLiteral("SELECT 1, u_dat, u_kol, u_ncena, u_rab, u_tro, u_pcena, u_mag, ulaz.rowid, ") +
-                   glava.arg(QStringLiteral("ulaz"), QStringLiteral("u_dok"), QStringLiteral("u_art")) +
-                   QStringLiteral(" UNION ALL SELECT 0, i_dat, i_kol, i_ncena, i_rab, 0, i_pcena, i_mag, izlaz.rowid, ") +
-                   glava.arg(QStringLiteral("izlaz"), QStringLiteral("i_dok"), QStringLiteral("i_art")));
-    q.vezi(1, art);
-    QList<Red> redovi;
-    while (q.red()) {
-        Red r;
-        r.izUlaza = q.broj(0) != 0;
-        r.datum = q.tekst(1);
-        // Null quantities and prices count as 0.
-        const double kol = q.realan(2);
-        const double cena = q.realan(3);
-        const double rab = q.realan(4);
-        const double pcena = q.realan(6);
-        r.izvorna = cena;
-        r.izvornaNull = q.jeNull(3);
-        r.mag = q.broj(7);
-        r.linija = q.broj(8);
-        r.opis = q.tekst(9);
-        r.parNull = q.jeNull(10);
-        r.par = q.broj(10);
-        r.dok = q.broj(11);
-        r.vre = q.tekst(12);
-        r.prenos = q.broj(13) != 0;
-        if (r.izUlaza) {
-            // The purchase price of a receipt line keeps its round trip through a
-            // 15-digit text, as the stored cards were computed.
-            r.ulaz = kol;
-            r.nc = JetCompat::valStr(cena - cena * rab / 100 + q.realan(5));
-            r.pc = JetCompat::valStr(pcena);
-        } else {
-            r.izlaz = kol;
-            r.nc = cena;
-            r.pc = pcena - pcena * rab / 100;
+// What a card row takes from its document; a document of a register without r_kol, or
+// without its register, gives no card rows.
+struct Dokument {
+    QByteArray opis, vre;
+    qint64 par = 0;
+    bool parNull = true;
+    bool prenos = false;
+    bool broji = false;
+};
+
+// Reads the cards of a set of articles: their goods lines in one statement, and the
+// documents of those lines not read before in another (a busy document is read once for
+// all its articles, not once for each line).
+class Citac {
+public:
+    QHash<qint64, QList<Red>> procitaj(const QList<qint64>& artikli) {
+        const QString lista = listaJson(artikli);
+        lines_.vezi(1, lista.toUtf8());
+        QHash<qint64, QList<Red>> kartice;
+        QList<qint64> nepoznati;
+        QSet<qint64> trazeni;
+        while (lines_.red()) {
+            const qint64 dok = lines_.broj(10);
+            Red r;
+            r.izUlaza = lines_.broj(1) != 0;
+            r.datum = lines_.tekst(2);
+            // Null quantities and prices count as 0.
+            const double kol = lines_.realan(3);
+            const double cena = lines_.realan(4);
+            const double rab = lines_.realan(5);
+            const double pcena = lines_.realan(7);
+            r.izvorna = cena;
+            r.izvornaNull = lines_.jeNull(4);
+            r.mag = lines_.broj(8);
+            r.linija = lines_.broj(9);
+            r.dok = dok;
+            if (r.izUlaza) {
+                // The purchase price of a receipt line keeps its round trip through a
+                // 15-digit text, as the stored cards were computed.
+                r.ulaz = kol;
+                r.nc = JetCompat::valStr(cena - cena * rab / 100 + lines_.realan(6));
+                r.pc = JetCompat::valStr(pcena);
+            } else {
+                r.izlaz = kol;
+                r.nc = cena;
+                r.pc = pcena - pcena * rab / 100;
+            }
+            r.nv = r.ulaz * r.nc - r.izlaz * r.nc;
+            r.pv = r.ulaz * r.pc - r.izlaz * r.pc;
+            if (!dokumenti_.contains(dok) && !trazeni.contains(dok)) {
+                trazeni.insert(dok);
+                nepoznati << dok;
+            }
+            kartice[lines_.broj(0)] << std::move(r);
         }
-        r.nv = r.ulaz * r.nc - r.izlaz * r.nc;
-        r.pv = r.ulaz * r.pc - r.izlaz * r.pc;
-        // A negative transfer line is a transfer the other way.
-        if (r.prenos && r.ulaz < 0) {
-            r.izlaz = -r.ulaz;
-            r.ulaz = 0;
-        } else if (r.prenos && r.izlaz < 0) {
-            r.ulaz = -r.izlaz;
-            r.izlaz = 0;
+        if (!nepoznati.isEmpty()) {
+            for (qint64 d : nepoznati) dokumenti_.insert(d, Dokument());
+            docs_.vezi(1, listaJson(nepoznati).toUtf8());
+            while (docs_.red()) {
+                Dokument& d = dokumenti_[docs_.broj(0)];
+                d.opis = docs_.tekst(1);
+                d.parNull = docs_.jeNull(2);
+                d.par = docs_.broj(2);
+                d.vre = docs_.tekst(3);
+                d.prenos = docs_.broj(4) != 0;
+                d.broji = true;
+            }
         }
-        redovi << std::move(r);
+        // The document's part of each row; lines of documents that are not counted drop out.
+        for (QList<Red>& redovi : kartice) {
+            QList<Red> brojani;
+            brojani.reserve(redovi.size());
+            for (Red& r : redovi) {
+                const Dokument& d = dokumenti_[r.dok];
+                if (!d.broji) continue;
+                r.opis = d.opis;
+                r.par = d.par;
+                r.parNull = d.parNull;
+                r.vre = d.vre;
+                r.prenos = d.prenos;
+                // A negative transfer line is a transfer the other way.
+                if (r.prenos && r.ulaz < 0) {
+                    r.izlaz = -r.ulaz;
+                    r.ulaz = 0;
+                } else if (r.prenos && r.izlaz < 0) {
+                    r.ulaz = -r.izlaz;
+                    r.izlaz = 0;
+                }
+                brojani << std::move(r);
+            }
+            redovi = std::move(brojani);
+        }
+        return kartice;
     }
-    return redovi;
-}
+
+private:
+    // A line's document is a whole number or names no document.
+    Sql::Naredba lines_{QStringLiteral(
+        "SELECT u_art, 1, u_dat, u_kol, u_ncena, u_rab, u_tro, u_pcena, u_mag, rowid, u_dok FROM ulaz "
+        "WHERE u_art IN (SELECT value FROM json_each(?1)) AND typeof(u_dok) = 'integer' UNION ALL "
+        "SELECT i_art, 0, i_dat, i_kol, i_ncena, i_rab, 0, i_pcena, i_mag, rowid, i_dok FROM izlaz "
+        "WHERE i_art IN (SELECT value FROM json_each(?1)) AND typeof(i_dok) = 'integer'")};
+    Sql::Naredba docs_{QStringLiteral(
+        "SELECT d_id, ifnull(r_pref, '') || ifnull(d_broj, ''), p_id, d_vre, upper(trim(ifnull(r_tip, ''))) = 'P' "
+        "FROM dokumenti JOIN registratori ON r_id = d_reg LEFT JOIN partneri ON p_id = d_par "
+        "WHERE r_kol <> 0 AND d_id IN (SELECT value FROM json_each(?1))")};
+    QHash<qint64, Dokument> dokumenti_;
+};
 
 // What the walk works with, per card row in walk order.
 struct Korak {
@@ -122,7 +178,81 @@ QString porukaGranice(qint64 art, int ponavljanja) {
         .arg(ponavljanja);
 }
 
-ProsekRezultat prosecneCene(qint64 art, int najvisePonavljanja) {
+namespace {
+
+// Writes what the walks of a set of articles give, each statement prepared once for the set.
+class Pisac {
+public:
+    explicit Pisac(const QString& tmp) : tmp_(tmp) {
+        // Each warehouse's purchase price list whose column exists.
+        const QStringList kolone = Baza::kolone(QStringLiteral("cene"));
+        QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT m_id, m_nab FROM magacin WHERE m_nab IS NOT NULL"));
+        while (q.next()) {
+            const QString kol = QStringLiteral("c_") + QString::number(q.value(1).toLongLong());
+            if (kolone.contains(kol, Qt::CaseInsensitive)) nabavne_.insert(q.value(0).toLongLong(), kol);
+        }
+    }
+
+    struct Cena {
+        qint64 linija;  // the line's row id
+        double cena;
+    };
+    // The lines' prices are gathered over the set's articles and written in the order of
+    // the rows, so that each page of the lines is written once: the lines of a document,
+    // next to each other, belong to many of the set's articles.
+    void izlazi(const QList<Cena>& cene) {
+        izlazi_ << cene;
+        if (izlazi_.size() + ulazi_.size() > kNajviseCena) zapisi();
+    }
+    void ulazi(const QList<Cena>& cene) {
+        ulazi_ << cene;
+        if (izlazi_.size() + ulazi_.size() > kNajviseCena) zapisi();
+    }
+    void zapisi() {
+        upisi(QStringLiteral("UPDATE izlaz SET i_ncena = ?1 WHERE rowid = ?2"), izlazi_);
+        upisi(QStringLiteral("UPDATE ulaz SET u_ncena = ?1 WHERE rowid = ?2"), ulazi_);
+    }
+
+    // The warehouse's purchase price; a warehouse without its list (or its list's column)
+    // has none to write.
+    void nabavna(qint64 art, qint64 mag, double cena) {
+        const auto nab = nabavne_.constFind(mag);
+        if (nab == nabavne_.constEnd()) return;
+        std::unique_ptr<Sql::Naredba>& u = cene_[*nab];
+        if (!u)
+            u = std::make_unique<Sql::Naredba>(QStringLiteral("UPDATE cene SET ") + Sql::ime(*nab) +
+                                               QStringLiteral(" = ?1 WHERE c_art = ?2"));
+        u->vezi(1, cena);
+        u->vezi(2, art);
+        u->izvrsi();
+    }
+
+    const QString& tmp() const { return tmp_; }
+
+private:
+    static constexpr qsizetype kNajviseCena = 1 << 18;
+
+    static void upisi(const QString& sql, QList<Cena>& cene) {
+        if (cene.isEmpty()) return;
+        Sql::Naredba u(sql);
+        std::sort(cene.begin(), cene.end(), [](const Cena& a, const Cena& b) { return a.linija < b.linija; });
+        for (const Cena& c : cene) {
+            u.vezi(1, c.cena);
+            u.vezi(2, c.linija);
+            u.izvrsi();
+        }
+        cene.clear();
+    }
+
+    QString tmp_;
+    QHash<qint64, QString> nabavne_;  // warehouse: its purchase price list's column
+    std::map<QString, std::unique_ptr<Sql::Naredba>> cene_;
+    QList<Cena> izlazi_, ulazi_;  // not written yet
+};
+
+// The walk of one article over its card rows as read; with kartica the card is left in the
+// work table (emptied before).
+ProsekRezultat setnja(qint64 art, QList<Red> procitano, int najvisePonavljanja, Pisac& pisac, bool kartica) {
     ProsekRezultat rez;
     const int dec = Promenljive::Decimale;
     // A value too large to scale by the decimals stays as it is rather than overflowing.
@@ -130,17 +260,9 @@ ProsekRezultat prosecneCene(qint64 art, int najvisePonavljanja) {
         const double z = JetCompat::roundHalfEven(x, dec);
         return std::isfinite(z) ? z : x;
     };
-    const QString tmp = tabelaKartice();
-
-    Transakcija t;
-    Sql::izvrsi(QStringLiteral("DELETE FROM ") + tmp);
-    QList<Red> procitano = procitajKarticu(art);
     const int n = int(procitano.size());
     rez.redova = n;
-    if (n == 0) {
-        t.potvrdi();
-        return rez;
-    }
+    if (n == 0) return rez;
 
     // Warehouse by id, then date, time and quantity out (inputs before outputs, a negative
     // output first); rows equal in all of these in the order the card was filled.
@@ -285,7 +407,8 @@ ProsekRezultat prosecneCene(qint64 art, int najvisePonavljanja) {
         cenaIzlaza.insert(redovi[i].dok, zaokruzi(k[i].nc));
         if (k[i].prijem >= 0) vrednostPrijema.insert(redovi[i].dok, zaokruzi(k[i].nc));
     }
-    QHash<qint64, double> izlazi, ulazi, nule;  // per document to write: the price
+    QHash<qint64, double> izlazi, ulazi;  // per document to write: the price
+    QSet<qint64> nule;                    // documents whose lines stored without a price get 0
     for (const Red& r : redovi) {
         if (r.izUlaza) {
             auto it = cenaPrijema.constFind(r.dok);
@@ -293,48 +416,31 @@ ProsekRezultat prosecneCene(qint64 art, int najvisePonavljanja) {
                 if (r.izvornaNull || r.izvorna != *it) ulazi.insert(r.dok, *it);
             } else if (r.izvornaNull) {
                 auto v = vrednostPrijema.constFind(r.dok);
-                if (v != vrednostPrijema.constEnd() && *v == 0) nule.insert(r.dok, 0.0);
+                if (v != vrednostPrijema.constEnd() && *v == 0) nule.insert(r.dok);
             }
         } else {
             auto it = cenaIzlaza.constFind(r.dok);
             if (it != cenaIzlaza.constEnd() && (r.izvornaNull || r.izvorna != *it)) izlazi.insert(r.dok, *it);
         }
     }
-    // By the document's lines, in the order of the documents ("+" keeps the engine off the
-    // article's index, which would visit every line of a busy article for each document).
-    auto upisi = [art](const QString& sql, const QHash<qint64, double>& cene) {
-        QList<qint64> dokumenti = cene.keys();
-        std::sort(dokumenti.begin(), dokumenti.end());
-        Sql::Naredba u(sql);
-        u.vezi(3, art);
-        for (qint64 d : dokumenti) {
-            u.vezi(1, cene.value(d));
-            u.vezi(2, d);
-            u.izvrsi();
+    // Every line of a document to write takes its price: written by the line's row id.
+    QList<Pisac::Cena> izlazneLinije, ulazneLinije;
+    for (const Red& r : redovi) {
+        if (!r.izUlaza) {
+            if (const auto it = izlazi.constFind(r.dok); it != izlazi.constEnd()) izlazneLinije.append({r.linija, *it});
+        } else if (const auto it = ulazi.constFind(r.dok); it != ulazi.constEnd()) {
+            ulazneLinije.append({r.linija, *it});
+        } else if (r.izvornaNull && nule.contains(r.dok)) {
+            ulazneLinije.append({r.linija, 0.0});
         }
-    };
-    upisi(QStringLiteral("UPDATE izlaz SET i_ncena = ?1 WHERE i_dok = ?2 AND +i_art = ?3"), izlazi);
-    upisi(QStringLiteral("UPDATE ulaz SET u_ncena = ?1 WHERE u_dok = ?2 AND +u_art = ?3"), ulazi);
-    upisi(QStringLiteral("UPDATE ulaz SET u_ncena = ?1 WHERE u_dok = ?2 AND +u_art = ?3 AND u_ncena IS NULL"), nule);
-
-    // Each warehouse's purchase price list, its final average; a warehouse without its row
-    // or its list column has none to write.
-    const QStringList kolone = Baza::kolone(QStringLiteral("cene"));
-    QHash<qint64, qint64> nabavne;  // warehouse: its purchase price list
-    {
-        QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT m_id, m_nab FROM magacin WHERE m_nab IS NOT NULL"));
-        while (q.next()) nabavne.insert(q.value(0).toLongLong(), q.value(1).toLongLong());
     }
-    for (int i = 0; i < n; ++i) {
-        if (i + 1 < n && k[i + 1].mag == k[i].mag) continue;
-        const auto nab = nabavne.constFind(k[i].mag);
-        if (nab == nabavne.constEnd()) continue;
-        const QString kol = QStringLiteral("c_") + QString::number(*nab);
-        if (!kolone.contains(kol, Qt::CaseInsensitive)) continue;
-        Sql::izvrsi(QStringLiteral("UPDATE cene SET ") + Sql::ime(kol) + QStringLiteral(" = ? WHERE c_art = ?"),
-                    {zaokruzi(prosekPosle[i]), art});
-    }
+    pisac.izlazi(izlazneLinije);
+    pisac.ulazi(ulazneLinije);
+    for (int i = 0; i < n; ++i)
+        if (i + 1 >= n || k[i + 1].mag != k[i].mag) pisac.nabavna(art, k[i].mag, zaokruzi(prosekPosle[i]));
+    if (!kartica) return rez;
 
+    const QString& tmp = pisac.tmp();
     // The card, for the viewer: many rows to a statement.
     const QString glavaUpisa = QStringLiteral("INSERT INTO ") + tmp +
                                QStringLiteral(" (t_datum, t_opis, t_ulaz, t_izlaz, T_nc, t_pc, t_nv, t_pv, t_par, t_dok, "
@@ -377,8 +483,43 @@ ProsekRezultat prosecneCene(qint64 art, int najvisePonavljanja) {
             u.izvrsi();
         }
     }
-    t.potvrdi();
     return rez;
+}
+
+}  // namespace
+
+QList<ProsekRezultat> prosecneCeneSkupa(const QList<qint64>& artikli, int najvisePonavljanja) {
+    // An article given twice is walked once (its lines' new prices are written after the
+    // whole set is walked), and both places get its result.
+    QList<qint64> razliciti;
+    QHash<qint64, ProsekRezultat> rezultat;
+    for (qint64 art : artikli)
+        if (!rezultat.contains(art)) {
+            rezultat.insert(art, ProsekRezultat());
+            razliciti << art;
+        }
+    Transakcija t;
+    Pisac pisac(tabelaKartice());
+    Sql::izvrsi(QStringLiteral("DELETE FROM ") + pisac.tmp());
+    Citac citac;
+    // The cards are read some articles at a time, to keep what is held in memory small.
+    const qsizetype deo = 256;
+    for (qsizetype od = 0; od < razliciti.size(); od += deo) {
+        const QList<qint64> ovi = razliciti.mid(od, deo);
+        QHash<qint64, QList<Red>> kartice = citac.procitaj(ovi);
+        for (qint64 art : ovi)
+            rezultat[art] = setnja(art, kartice.take(art), najvisePonavljanja, pisac, art == artikli.constLast());
+    }
+    pisac.zapisi();
+    t.potvrdi();
+    QList<ProsekRezultat> rezultati;
+    rezultati.reserve(artikli.size());
+    for (qint64 art : artikli) rezultati << rezultat.value(art);
+    return rezultati;
+}
+
+ProsekRezultat prosecneCene(qint64 art, int najvisePonavljanja) {
+    return prosecneCeneSkupa({art}, najvisePonavljanja).constFirst();
 }
 
 }  // namespace Zalihe
@@ -392,6 +533,15 @@ double KarticaArtikla(qint64 art, qint64 mag) {
     if (!p.upis([&] { rez = Zalihe::prosecneCene(art); })) return 0;
     if (rez.granica) Dijalozi::tekuci().poruka(Zalihe::porukaGranice(art, rez.ponavljanja));
     return rez.prosek;
+}
+
+bool KarticeArtikala(const QList<qint64>& artikli) {
+    QList<Zalihe::ProsekRezultat> rez;
+    Procedura p(QStringLiteral("Funkcije"), QStringLiteral("KarticaArtikla"), OblikGreske::KratkiBezBroja);
+    if (!p.upis([&] { rez = Zalihe::prosecneCeneSkupa(artikli); })) return false;
+    for (qsizetype i = 0; i < rez.size(); ++i)
+        if (rez[i].granica) Dijalozi::tekuci().poruka(Zalihe::porukaGranice(artikli[i], rez[i].ponavljanja));
+    return true;
 }
 
 }  // namespace Funkcije

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 // The article card and the moving-average purchase price.
@@ -41,6 +42,13 @@ struct ProsekRezultat {
 // is not negative, else 100 plus four per transfer issue row.
 ProsekRezultat prosecneCene(qint64 art, int najvisePonavljanja = -1);
 
+// The same for each article of a set, in one transaction, with a result per article in the
+// order given (an article given twice is walked once); the work table is left with the card
+// of the last one. The cards are read
+// together and each statement is prepared once, so a set costs far less than its articles
+// walked one by one; every stored value is the same.
+QList<ProsekRezultat> prosecneCeneSkupa(const QList<qint64>& artikli, int najvisePonavljanja = -1);
+
 // The bound's message, naming the article.
 QString porukaGranice(qint64 art, int ponavljanja);
 
@@ -53,5 +61,10 @@ namespace Funkcije {
 // description with "Da li želite da nastavite?" and leaves nothing written; reaching the
 // restart bound shows a message naming the article. Returns the final running average.
 double KarticaArtikla(qint64 art, qint64 mag = 0);
+
+// The walk of a set of articles as one procedure: a failure shows its description and
+// leaves nothing of the set written; each article that reached the restart bound gets its
+// message. Returns whether the walks were written.
+bool KarticeArtikala(const QList<qint64>& artikli);
 
 }  // namespace Funkcije

@@ -136,10 +136,9 @@ StornoRezultat storniraj(qint64 dokId) {
         if (!kolone.contains(QStringLiteral("z_") + QString::number(mag), Qt::CaseInsensitive)) continue;
         prebrojArtikle(mag, artikli);
     }
-    for (qint64 art : artikli) {
-        const ProsekRezultat p = prosecneCene(art);
-        if (p.granica) rez.bezRavnoteze << qMakePair(art, p.ponavljanja);
-    }
+    const QList<ProsekRezultat> proseci = prosecneCeneSkupa(artikli);
+    for (qsizetype i = 0; i < artikli.size(); ++i)
+        if (proseci[i].granica) rez.bezRavnoteze << qMakePair(artikli[i], proseci[i].ponavljanja);
     t.potvrdi();
     return rez;
 }

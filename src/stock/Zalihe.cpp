@@ -26,6 +26,12 @@ QString kretanja(bool poArtiklima) {
         .arg(filterU, filterI);
 }
 
+QString listaJson(const QList<qint64>& ids) {
+    QJsonArray niz;
+    for (qint64 a : ids) niz.append(a);
+    return QString::fromUtf8(QJsonDocument(niz).toJson(QJsonDocument::Compact));
+}
+
 QString tabelaKartice() { return QStringLiteral("tmpart") + QString::number(Promenljive::ProcesID); }
 
 void prebroj(qint64 mag) {
@@ -55,9 +61,7 @@ void prebroj(qint64 mag) {
 void prebrojArtikle(qint64 mag, const QList<qint64>& artikli) {
     if (mag == 0 || artikli.isEmpty()) return;
     const QString kol = Sql::kolonaZaliha(mag);
-    QJsonArray niz;
-    for (qint64 a : artikli) niz.append(a);
-    const QString lista = QString::fromUtf8(QJsonDocument(niz).toJson(QJsonDocument::Compact));
+    const QString lista = listaJson(artikli);
     Transakcija t;
     Sql::izvrsi(QStringLiteral("WITH s AS MATERIALIZED (%2) UPDATE zalihe SET %1 = "
                                "coalesce((SELECT stanje FROM s WHERE s.art = zalihe.z_art), 0) "

@@ -16,6 +16,9 @@ namespace Zalihe {
 // The process's work table of article totals and cards ("tmpart<ProcesID>").
 QString tabelaKartice();
 
+// Ids as a JSON array, bound as one value for "IN (SELECT value FROM json_each(?))".
+QString listaJson(const QList<qint64>& ids);
+
 // Recounts warehouse mag into its zalihe column (z_<mag>) for every article and leaves
 // the totals in the work table. Warehouse 0 only refills the work table. Throws the
 // program's error, changing nothing, when the warehouse has no column. Runs in one

@@ -512,7 +512,7 @@ void frmZalihe::F8(bool shift) {
                     Funkcije::UpisiLog(Z::logSviArtikli(mag, magNaziv));
                 }) &&
                 p.korak([&] { artikli = Z::artikliUpita(lista()->model()->upitKojiRadi()); })) {
-                for (qint64 art : artikli) Funkcije::KarticaArtikla(art, mag);
+                Funkcije::KarticeArtikala(artikli);
             }
         }
     }

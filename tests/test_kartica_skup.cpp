@@ -1,0 +1,168 @@
+// The walk of a set of articles against the same articles walked one by one: random small
+// firms whose documents hold lines of many articles (so a document is shared by the set's
+// cards), with transfers, storno copies, orders, lines without a price, a line whose
+// document is gone and a document whose partner is gone. Every stored price, the purchase
+// price lists, the card left in the work table and each article's result must be the same.
+#include "ZaliheOkruzenje.h"
+
+#include "common/Promenljive.h"
+#include "data/Baza.h"
+#include "stock/Kartica.h"
+#include "stock/Zalihe.h"
+
+#include <algorithm>
+#include <random>
+
+namespace {
+
+class KarticaSkup : public ZaliheTest {
+protected:
+    // Everything a walk writes.
+    static QList<QVariantList> upisano() {
+        QList<QVariantList> s = redovi(QStringLiteral("SELECT 'i', rowid, i_ncena FROM izlaz ORDER BY rowid"));
+        s << redovi(QStringLiteral("SELECT 'u', rowid, u_ncena FROM ulaz ORDER BY rowid"));
+        s << redovi(QStringLiteral("SELECT 'c', * FROM cene ORDER BY c_art"));
+        s << redovi(QStringLiteral("SELECT 't', t_datum, t_opis, t_ulaz, t_izlaz, T_nc, t_pc, t_nv, t_pv, t_par, "
+                            "t_dok, t_vre, t_art FROM %1 ORDER BY t_id")
+                        .arg(Zalihe::tabelaKartice()));
+        return s;
+    }
+
+    // Documents of several lines each, the articles drawn at random; returns the articles
+    // in a random order, with one that has no lines.
+    QList<qint64> firma(quint32 seme, int artikala, int dokumenata) {
+        std::mt19937 rng(seme);
+        auto broj = [&](int od, int doN) { return std::uniform_int_distribution<int>(od, doN)(rng); };
+        QList<qint64> artikli;
+        for (int i = 0; i < artikala; ++i) artikli << artikal();
+        auto koji = [&] { return artikli[broj(0, artikala - 1)]; };
+        auto dat = [&] { return QStringLiteral("2024-03-%1").arg(broj(1, 9), 2, 10, QLatin1Char('0')); };
+        for (int n = 0; n < dokumenata; ++n) {
+            const QString d = dat();
+            const QString br = QString::number(n);
+            const qint64 m = broj(1, 2);
+            const int vrsta = broj(1, 100);
+            const int linija = broj(1, 6);
+            if (vrsta <= 35) {
+                const qint64 dok = dokument(rUlaz, br, d, m);
+                for (int k = 0; k < linija; ++k) {
+                    const qint64 a = koji();
+                    ulaz(dok, a, m, double(broj(-1, 8)), broj(100, 900) / 7.0, broj(0, 1) * 10, broj(0, 2) / 3.0, d);
+                    if (broj(1, 10) == 1) Sql::izvrsi(QStringLiteral("UPDATE ulaz SET u_ncena = NULL WHERE rowid = last_insert_rowid()"));
+                }
+            } else if (vrsta <= 70) {
+                const qint64 dok = dokument(rIzlaz, br, d, m);
+                for (int k = 0; k < linija; ++k) izlaz(dok, koji(), m, double(broj(-1, 5)), broj(0, 500) / 10.0, 12, d);
+            } else if (vrsta <= 92) {
+                const qint64 m2 = 3 - m;
+                const qint64 dok = dokument(rPrenos, br, d, m, m2);
+                for (int k = 0; k < linija; ++k) {
+                    const qint64 a = koji();
+                    const double kol = double(broj(1, 4)) * (broj(1, 5) == 1 ? -1 : 1);
+                    izlaz(dok, a, m, kol, broj(0, 300) / 10.0, 0, d);
+                    ulaz(dok, a, m2, kol, broj(0, 300) / 10.0, 0, 0, d);
+                }
+            } else {
+                const qint64 dok = dokument(rNarudzbina, br, d, m);
+                for (int k = 0; k < linija; ++k) izlaz(dok, koji(), m, 50.0, 3.0, 0, d);
+            }
+            if (broj(1, 20) == 1) Sql::izvrsi(QStringLiteral("UPDATE dokumenti SET d_par = 987654 WHERE d_id = (SELECT max(d_id) FROM dokumenti)"));
+        }
+        // A line whose document is gone.
+        izlaz(987654, koji(), 1, 1.0, 5.0);
+        artikli << artikal();
+        std::shuffle(artikli.begin(), artikli.end(), rng);
+        return artikli;
+    }
+};
+
+TEST_F(KarticaSkup, StoresWhatTheArticlesWalkedOneByOneStore) {
+    struct Slucaj {
+        quint32 seme;
+        int artikala, dokumenata, decimale;
+    };
+    // The second firm has more articles than are read in one statement.
+    const Slucaj slucajevi[] = {{11, 4, 60, 2}, {12, 300, 500, 2}, {13, 7, 120, 0}, {14, 12, 150, 4}};
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.seme);
+        Promenljive::Decimale = s.decimale;
+        Transakcija firmaT;  // each firm rolled back after its case
+        const QList<qint64> artikli = firma(s.seme, s.artikala, s.dokumenata);
+        QList<Zalihe::ProsekRezultat> jedan;
+        QList<QVariantList> ocekivano;
+        {
+            Transakcija t;
+            for (qint64 a : artikli) jedan << Zalihe::prosecneCene(a);
+            ocekivano = upisano();
+        }
+        ASSERT_NE(ocekivano, upisano());  // the walks did write
+        const QList<Zalihe::ProsekRezultat> skup = Zalihe::prosecneCeneSkupa(artikli);
+        ASSERT_EQ(skup.size(), jedan.size());
+        int ispravki = 0;
+        for (qsizetype i = 0; i < skup.size(); ++i) {
+            EXPECT_EQ(skup[i].prosek, jedan[i].prosek) << i;
+            EXPECT_EQ(skup[i].redova, jedan[i].redova) << i;
+            EXPECT_EQ(skup[i].ispravki, jedan[i].ispravki) << i;
+            EXPECT_EQ(skup[i].ponavljanja, jedan[i].ponavljanja) << i;
+            EXPECT_EQ(skup[i].granica, jedan[i].granica) << i;
+            ispravki += skup[i].ispravki;
+        }
+        EXPECT_GT(ispravki, 0);
+        EXPECT_EQ(upisano(), ocekivano);
+    }
+}
+
+TEST_F(KarticaSkup, AFailureInOneArticleLeavesTheWholeSetUnwritten) {
+    const qint64 a = artikal(), b = artikal();
+    const qint64 u = dokument(rUlaz, QStringLiteral("1"));
+    ulaz(u, a, 1, 3.0, 10);
+    ulaz(u, b, 1, 3.0, 20);
+    const qint64 i = dokument(rIzlaz, QStringLiteral("1"), QStringLiteral("2024-03-02"));
+    izlaz(i, a, 1, 1.0, 4);
+    izlaz(i, b, 1, 1.0, 4);
+    Sql::izvrsi(QStringLiteral("CREATE TRIGGER kvar BEFORE UPDATE ON izlaz WHEN NEW.i_art = %1 "
+                               "BEGIN SELECT RAISE(ABORT, 'kvar'); END")
+                    .arg(b));
+    dijalozi.odgovori = {Dijalozi::Odgovor::Da};
+    EXPECT_FALSE(Funkcije::KarticeArtikala({a, b}));
+    ASSERT_EQ(dijalozi.prikazano.size(), 1);
+    EXPECT_TRUE(dijalozi.prikazano[0].tekst.contains(QStringLiteral("kvar")));
+    EXPECT_DOUBLE_EQ(cenaIzlaza(i, a), 4);
+    EXPECT_DOUBLE_EQ(cena(a, 2), 0);
+    EXPECT_EQ(Transakcija::dubina(), 0);
+    // Without the fault both are written.
+    Sql::izvrsi(QStringLiteral("DROP TRIGGER kvar"));
+    dijalozi.prikazano.clear();
+    EXPECT_TRUE(Funkcije::KarticeArtikala({a, b}));
+    EXPECT_TRUE(dijalozi.prikazano.isEmpty());
+    EXPECT_DOUBLE_EQ(cenaIzlaza(i, a), 10);
+    EXPECT_DOUBLE_EQ(cenaIzlaza(i, b), 20);
+}
+
+
+TEST_F(KarticaSkup, AnArticleGivenTwiceIsWalkedOnceAndLeavesItsCard) {
+    const qint64 a = artikal(), b = artikal();
+    const qint64 u = dokument(rUlaz, QStringLiteral("1"));
+    ulaz(u, a, 1, 3.0, 10);
+    ulaz(u, b, 1, 3.0, 20);
+    const qint64 i = dokument(rIzlaz, QStringLiteral("1"), QStringLiteral("2024-03-02"));
+    izlaz(i, a, 1, 1.0, 4);
+    const qint64 j = dokument(rIzlaz, QStringLiteral("2"), QStringLiteral("2024-03-03"));
+    izlaz(j, b, 1, 1.0, 4);
+    izlaz(j, b, 1, 1.0, 4);
+    const QList<Zalihe::ProsekRezultat> r = Zalihe::prosecneCeneSkupa({a, b, a});
+    ASSERT_EQ(r.size(), 3);
+    const int redova[] = {2, 3, 2};
+    const double prosek[] = {10, 20, 10};
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(r[k].redova, redova[k]) << k;
+        EXPECT_DOUBLE_EQ(r[k].prosek, prosek[k]) << k;
+    }
+    EXPECT_DOUBLE_EQ(cenaIzlaza(i, a), 10);
+    EXPECT_DOUBLE_EQ(cenaIzlaza(j, b), 20);
+    // The card left is the last article's: a's two rows.
+    EXPECT_EQ(redovi(QStringLiteral("SELECT t_dok FROM %1 ORDER BY t_id").arg(Zalihe::tabelaKartice())),
+              (QList<QVariantList>{{u}, {i}}));
+}
+
+}  // namespace
