@@ -28,6 +28,21 @@ protected:
         return s;
     }
 
+    // Two articles received at 10 and 20 in one document and issued at 4 in another.
+    struct Dva {
+        qint64 a, b, prijem, izdavanje;
+    };
+    Dva dvaArtikla() {
+        const qint64 a = artikal(), b = artikal();
+        const qint64 u = dokument(rUlaz, QStringLiteral("1"));
+        ulaz(u, a, 1, 3.0, 10);
+        ulaz(u, b, 1, 3.0, 20);
+        const qint64 i = dokument(rIzlaz, QStringLiteral("1"), QStringLiteral("2024-03-02"));
+        izlaz(i, a, 1, 1.0, 4);
+        izlaz(i, b, 1, 1.0, 4);
+        return {a, b, u, i};
+    }
+
     // Documents of several lines each, the articles drawn at random; returns the articles
     // in a random order, with one that has no lines.
     QList<qint64> firma(quint32 seme, int artikala, int dokumenata) {
@@ -113,13 +128,7 @@ TEST_F(KarticaSkup, StoresWhatTheArticlesWalkedOneByOneStore) {
 }
 
 TEST_F(KarticaSkup, AFailureInOneArticleLeavesTheWholeSetUnwritten) {
-    const qint64 a = artikal(), b = artikal();
-    const qint64 u = dokument(rUlaz, QStringLiteral("1"));
-    ulaz(u, a, 1, 3.0, 10);
-    ulaz(u, b, 1, 3.0, 20);
-    const qint64 i = dokument(rIzlaz, QStringLiteral("1"), QStringLiteral("2024-03-02"));
-    izlaz(i, a, 1, 1.0, 4);
-    izlaz(i, b, 1, 1.0, 4);
+    const auto [a, b, u, i] = dvaArtikla();
     Sql::izvrsi(QStringLiteral("CREATE TRIGGER kvar BEFORE UPDATE ON izlaz WHEN NEW.i_art = %1 "
                                "BEGIN SELECT RAISE(ABORT, 'kvar'); END")
                     .arg(b));
@@ -139,16 +148,9 @@ TEST_F(KarticaSkup, AFailureInOneArticleLeavesTheWholeSetUnwritten) {
     EXPECT_DOUBLE_EQ(cenaIzlaza(i, b), 20);
 }
 
-
 TEST_F(KarticaSkup, AnArticleGivenTwiceIsWalkedOnceAndLeavesItsCard) {
-    const qint64 a = artikal(), b = artikal();
-    const qint64 u = dokument(rUlaz, QStringLiteral("1"));
-    ulaz(u, a, 1, 3.0, 10);
-    ulaz(u, b, 1, 3.0, 20);
-    const qint64 i = dokument(rIzlaz, QStringLiteral("1"), QStringLiteral("2024-03-02"));
-    izlaz(i, a, 1, 1.0, 4);
+    const auto [a, b, u, i] = dvaArtikla();
     const qint64 j = dokument(rIzlaz, QStringLiteral("2"), QStringLiteral("2024-03-03"));
-    izlaz(j, b, 1, 1.0, 4);
     izlaz(j, b, 1, 1.0, 4);
     const QList<Zalihe::ProsekRezultat> r = Zalihe::prosecneCeneSkupa({a, b, a});
     ASSERT_EQ(r.size(), 3);
@@ -159,6 +161,7 @@ TEST_F(KarticaSkup, AnArticleGivenTwiceIsWalkedOnceAndLeavesItsCard) {
         EXPECT_DOUBLE_EQ(r[k].prosek, prosek[k]) << k;
     }
     EXPECT_DOUBLE_EQ(cenaIzlaza(i, a), 10);
+    EXPECT_DOUBLE_EQ(cenaIzlaza(i, b), 20);
     EXPECT_DOUBLE_EQ(cenaIzlaza(j, b), 20);
     // The card left is the last article's: a's two rows.
     EXPECT_EQ(redovi(QStringLiteral("SELECT t_dok FROM %1 ORDER BY t_id").arg(Zalihe::tabelaKartice())),
