@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -31,6 +32,25 @@ const QString kIme = QStringLiteral("frmKartica");
 constexpr double kSkriveno = 14, kNajuza = 15, kGrupisanje = 30, kStampa = 20;
 constexpr double kMrezaLevo = 120, kMrezaVrh = 360, kNatpisVisina = 255, kDugmeVisina = 320;
 const QString kUzorak = QStringLiteral("neki tekst za koji merimo sirinu");
+
+// A total under a column narrower than its text: cut on the left, a right-aligned label
+// would show the last digits alone ("30,00" for 130,00); an ellipsis says it is cut.
+class NatpisZbira : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent* e) override {
+        const QRect r = contentsRect();
+        if (fontMetrics().horizontalAdvance(text()) <= r.width()) {
+            QLabel::paintEvent(e);
+            return;
+        }
+        QPainter p(this);
+        drawFrame(&p);
+        p.drawText(r, int(alignment()), fontMetrics().elidedText(text(), Qt::ElideLeft, r.width()));
+    }
+};
 
 QString brojBezNula(double d) {
     QString s = Funkcije::SrpskiLokal().toString(d, 'f', 4);
@@ -67,7 +87,7 @@ frmKartica::frmKartica(QWidget* roditelj) : ProzorListe(kIme, roditelj) {
     smesti(DataGrid1, "DataGrid1", kMrezaLevo, kMrezaVrh, 7815, 4575);
     DataGrid1->horizontalHeader()->setMinimumSectionSize(0);
     for (int i = 0; i < kNatpisa; ++i) {
-        Label1[i] = new QLabel;
+        Label1[i] = new NatpisZbira;
         Label1[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         Label1[i]->setFrameShape(QFrame::Box);
         natpisLevo_[i] = 120 + 840 * i;
