@@ -39,6 +39,7 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include "common/Lista.h"
+#include "common/frmInterval.h"
 #include <QTableView>
 #include <QTreeWidget>
 
@@ -128,6 +129,29 @@ protected:
         for (QLineEdit* e : g->viewport()->findChildren<QLineEdit*>())
             if (e->isVisible()) return e;
         return nullptr;
+    }
+
+    // A value typed into an article's cell of the document's item grid and ended by Enter.
+    static void upisi(frmDokument* f, qint64 artikal, int kolona, const QString& tekst) {
+        ModelStavki* m = f->modelStavki();
+        int red = -1;
+        for (int i = 0; i < m->rowCount(); ++i)
+            if (m->artikal(i) == artikal) red = i;
+        ASSERT_GE(red, 0);
+        fokusiraj(f->DataGrid1);
+        f->DataGrid1->setCurrentIndex(m->index(red, kolona));
+        pisi(f->DataGrid1, tekst);
+        kuca(fokus(f->DataGrid1), Qt::Key_Return);
+        QApplication::processEvents();
+    }
+    // A list's entry chosen as a user does it: the entry, then its activation.
+    static void izaberi(QComboBox* c, int indeks) {
+        c->setCurrentIndex(indeks);
+        emit c->activated(indeks);
+        QApplication::processEvents();
+    }
+    static double broj(const char* sql, const QVariantList& v = {}) {
+        return Sql::vrednost(QString::fromUtf8(sql), v).toDouble();
     }
 
     qint64 rUlaz = 0, rIzlaz = 0;
@@ -442,4 +466,133 @@ TEST_F(Korisnik, ColumnFittingOfEveryPopUp) {
         if (auto* f = qobject_cast<frmDokument*>(w)) f->cmdOdustani->click();
         QApplication::processEvents();
     }
+}
+
+// A goods receipt as a user enters it: partner, warehouse, quantities and prices typed in
+// the item grid, "&Snimi"; the registers list stands on it, the stock window and the
+// article card show it; "Iz&mena" of a quantity saved again replaces the document; an
+// issue of the goods; "&Briši" of the receipt. No box on any of it.
+TEST_F(Korisnik, AReceiptIsSavedChangedIssuedAndDeleted) {
+    frmRegistratori* r = registri();
+    frmDokument* f = novDokument(r, rUlaz);
+    ASSERT_TRUE(f);
+    ASSERT_GT(f->ComboPar->count(), 0);
+    izaberi(f->ComboPar, 0);
+    const qint64 partner = f->ComboPar->itemData(0).toLongLong();
+    EXPECT_EQ(f->stanje().partnerId, partner);
+    if (f->stanje().magacinId <= 0) izaberi(f->ComboMag, 0);
+    const qint64 magacin = f->stanje().magacinId;
+    ASSERT_GT(magacin, 0);
+    const int nabavna = 7;
+    ASSERT_EQ(f->modelStavki()->headerData(nabavna, Qt::Horizontal).toString(), QStringLiteral("NABAVNA"));
+    upisi(f, art[0], 5, QStringLiteral("4"));
+    upisi(f, art[0], nabavna, QStringLiteral("90"));
+    upisi(f, art[1], 5, QStringLiteral("2,5"));
+    f->cmdSnimi->click();
+    QApplication::processEvents();
+    EXPECT_EQ(dijalozi.tekstovi(), QStringList{});
+    EXPECT_EQ(frmDokument::instanca(), nullptr);
+    const qint64 d = qint64(broj("SELECT max(d_id) FROM dokumenti WHERE d_reg = ?", {rUlaz}));
+    ASSERT_GT(d, 0);
+    EXPECT_EQ(qint64(broj("SELECT d_par FROM dokumenti WHERE d_id = ?", {d})), partner);
+    EXPECT_EQ(qint64(broj("SELECT d_mag FROM dokumenti WHERE d_id = ?", {d})), magacin);
+    struct Stavka {
+        int artikal;
+        double kolicina, nabavna;
+    } const stavke[] = {{0, 4, 90}, {1, 2.5, 100}};
+    for (const Stavka& s : stavke) {
+        SCOPED_TRACE(s.artikal);
+        EXPECT_DOUBLE_EQ(broj("SELECT u_kol FROM ulaz WHERE u_dok = ? AND u_art = ?", {d, art[s.artikal]}), s.kolicina);
+        EXPECT_DOUBLE_EQ(broj("SELECT u_ncena FROM ulaz WHERE u_dok = ? AND u_art = ?", {d, art[s.artikal]}), s.nabavna);
+    }
+    EXPECT_EQ(broj("SELECT count(*) FROM ulaz WHERE u_dok = ?", {d}), 2);
+    ASSERT_TRUE(r->isEnabled());
+    ASSERT_TRUE(r->DataGrid1->currentIndex().isValid());
+    EXPECT_EQ(r->modelDokumenata()->vrednost(r->DataGrid1->currentIndex().row(), 0).toLongLong(), d);
+
+    // The stock window lists the received quantities; F5 on a row opens its card.
+    auto zaliha = [&](qint64 a) {
+        glavni->stavka(QStringLiteral("mnuPregledZaliha"))->trigger();
+        QApplication::processEvents();
+        frmZalihe* z = frmZalihe::instanca();
+        z->osveziListu();
+        ListaModel* m = z->lista()->model();
+        for (int i = 0; i < m->rowCount(); ++i)
+            if (m->vrednost(i, 0).toLongLong() == a) return m->vrednost(i, 3).toDouble();
+        return -1000.0;
+    };
+    EXPECT_DOUBLE_EQ(zaliha(art[0]), 4);
+    EXPECT_DOUBLE_EQ(zaliha(art[1]), 2.5);
+    {
+        frmZalihe* z = frmZalihe::instanca();
+        ListaModel* m = z->lista()->model();
+        int red = -1;
+        for (int i = 0; i < m->rowCount(); ++i)
+            if (m->vrednost(i, 0).toLongLong() == art[0]) red = i;
+        ASSERT_GE(red, 0);
+        fokusiraj(z->DataGrid1);
+        z->DataGrid1->setCurrentIndex(m->index(red, 1));
+        // The card asks for its period first: its proposal is taken.
+        QTimer::singleShot(0, [] {
+            if (auto* d = qobject_cast<frmInterval*>(RegistarProzora::nadji(QStringLiteral("frmInterval"))))
+                d->dugmeOK()->click();
+        });
+        kuca(fokus(z->DataGrid1), Qt::Key_F5);
+        QApplication::processEvents();
+        auto* k = qobject_cast<frmKartica*>(RegistarProzora::nadji(QStringLiteral("frmKartica")));
+        ASSERT_TRUE(k);
+        bool ima = false;
+        for (int i = 0; i < k->model()->rowCount(); ++i)
+            for (int c = 0; c < k->model()->columnCount(); ++c)
+                if (k->model()->vrednost(i, c).toDouble() == 4) ima = true;
+        EXPECT_TRUE(ima);
+        EXPECT_EQ(dijalozi.tekstovi(), QStringList{});
+    }
+
+    // "Iz&mena": the quantity changed, saved again; the old id is gone, the stock follows.
+    r = registri();
+    izaberiRegistar(r, rUlaz);
+    r->DataGrid1->setCurrentIndex(r->modelDokumenata()->index(r->modelDokumenata()->rowCount() - 1, 2));
+    r->cmdIzmeniDok->click();
+    QApplication::processEvents();
+    f = frmDokument::instanca();
+    ASSERT_TRUE(f);
+    upisi(f, art[0], 5, QStringLiteral("6"));
+    f->cmdSnimi->click();
+    QApplication::processEvents();
+    EXPECT_EQ(dijalozi.tekstovi(), QStringList{});
+    EXPECT_EQ(frmDokument::instanca(), nullptr);
+    EXPECT_EQ(broj("SELECT count(*) FROM dokumenti WHERE d_id = ?", {d}), 0);
+    const qint64 d2 = qint64(broj("SELECT max(d_id) FROM dokumenti WHERE d_reg = ?", {rUlaz}));
+    EXPECT_GT(d2, d);
+    EXPECT_DOUBLE_EQ(broj("SELECT u_kol FROM ulaz WHERE u_dok = ? AND u_art = ?", {d2, art[0]}), 6);
+    EXPECT_DOUBLE_EQ(broj("SELECT u_ncena FROM ulaz WHERE u_dok = ? AND u_art = ?", {d2, art[0]}), 90);
+    EXPECT_EQ(broj("SELECT count(*) FROM ulaz WHERE u_dok = ?", {d}), 0);
+    EXPECT_DOUBLE_EQ(zaliha(art[0]), 6);
+
+    // A goods issue of part of it.
+    r = registri();
+    f = novDokument(r, rIzlaz);
+    ASSERT_TRUE(f);
+    izaberi(f->ComboPar, 0);
+    if (f->stanje().magacinId <= 0) izaberi(f->ComboMag, 0);
+    upisi(f, art[0], 5, QStringLiteral("1"));
+    f->cmdSnimi->click();
+    QApplication::processEvents();
+    EXPECT_EQ(dijalozi.tekstovi(), QStringList{});
+    EXPECT_EQ(frmDokument::instanca(), nullptr);
+    EXPECT_DOUBLE_EQ(zaliha(art[0]), 5);
+
+    // "&Briši" of the receipt: its lines and its stock go.
+    r = registri();
+    izaberiRegistar(r, rUlaz);
+    ASSERT_EQ(r->modelDokumenata()->rowCount(), 1);
+    r->DataGrid1->setCurrentIndex(r->modelDokumenata()->index(0, 2));
+    dijalozi.odgovori << Dijalozi::Odgovor::Da;
+    r->cmdBrisiDok->click();
+    QApplication::processEvents();
+    EXPECT_EQ(broj("SELECT count(*) FROM dokumenti WHERE d_id = ?", {d2}), 0);
+    EXPECT_EQ(broj("SELECT count(*) FROM ulaz WHERE u_dok = ?", {d2}), 0);
+    EXPECT_DOUBLE_EQ(zaliha(art[0]), -1);
+    EXPECT_TRUE(r->isEnabled());
 }
