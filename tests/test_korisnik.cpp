@@ -18,6 +18,7 @@
 #include "documents/frmRegistratori.h"
 #include "masterdata/frmCene.h"
 #include "masterdata/frmNovi.h"
+#include "reports/Pregled.h"
 #include "reports/frmKartica.h"
 #include "stock/frmZalihe.h"
 
@@ -595,4 +596,170 @@ TEST_F(Korisnik, AReceiptIsSavedChangedIssuedAndDeleted) {
     EXPECT_EQ(broj("SELECT count(*) FROM ulaz WHERE u_dok = ?", {d2}), 0);
     EXPECT_DOUBLE_EQ(zaliha(art[0]), -1);
     EXPECT_TRUE(r->isEnabled());
+}
+
+// Each kind of document entered and saved as a user does it, then printed from the
+// registers window with "Štam&pa" and with "Štampaj dokument": a preview each time, no box.
+TEST_F(Korisnik, EachKindIsSavedAndPrintedFromTheRegistersWindow) {
+    const qint64 rUsluge = Sql::ubaci(QStringLiteral("INSERT INTO registratori (r_pref, r_naziv, r_nad, r_tip, r_kol, r_kart, "
+                                                     "r_rob, r_mag, r_tippdv, r_cen) VALUES ('US', 'Usluge', 0, 'I', 1, 1, 0, 1, 6, 1)"));
+    const qint64 rNiv = Sql::ubaci(QStringLiteral("INSERT INTO registratori (r_pref, r_naziv, r_nad, r_tip, r_kol, r_kart, r_rob, "
+                                                  "r_mag, r_tippdv, r_cen) VALUES ('NI', 'Nivelacija', 0, 'N', 1, 0, 1, 1, 1, 1)"));
+    auto pregledi = [] {
+        QList<Izvestaji::Pregled*> l;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<Izvestaji::Pregled*>(w); p && p->isVisible()) l << p;
+        return l;
+    };
+    struct Slucaj {
+        const char* opis;
+        const char* meni;
+        qint64 reg;
+        std::function<void(frmDokument*)> unos;
+        const char* stavke;  // the lines the save writes
+    } const slucajevi[] = {
+        {"goods received", "mnuUlazIzlaz", rUlaz, [this](frmDokument* f) { upisi(f, art[0], 5, QStringLiteral("3")); },
+         "SELECT count(*) FROM ulaz WHERE u_dok = ?"},
+        {"goods issued", "mnuUlazIzlaz", rIzlaz, [this](frmDokument* f) { upisi(f, art[1], 5, QStringLiteral("2")); },
+         "SELECT count(*) FROM izlaz WHERE i_dok = ?"},
+        {"service", "mnuUlazIzlaz", rUsluge,
+         [](frmDokument* f) {
+             f->Text2[0]->setText(QStringLiteral("Prevoz"));
+             f->Text2[1]->setText(QStringLiteral("1"));
+             f->Text2[2]->setText(QStringLiteral("40"));
+             f->cmdUpisiTrosak->click();
+             QApplication::processEvents();
+         },
+         "SELECT count(*) FROM usluge WHERE u_dok = ?"},
+        {"levelling", "mnuNivelacije", rNiv,
+         [this](frmDokument* f) {
+             upisi(f, art[2], 5, QStringLiteral("5"));
+             upisi(f, art[2], 8, QStringLiteral("180"));
+         },
+         "SELECT count(*) FROM nivelacije WHERE n_dok = ?"},
+    };
+    for (const Slucaj& c : slucajevi) {
+        SCOPED_TRACE(c.opis);
+        frmRegistratori* r = registri(c.meni);
+        frmDokument* f = novDokument(r, c.reg);
+        ASSERT_TRUE(f);
+        izaberi(f->ComboPar, 0);
+        if (f->stanje().magacinId <= 0 && f->ComboMag->count() > 0) izaberi(f->ComboMag, 0);
+        c.unos(f);
+        f->cmdSnimi->click();
+        QApplication::processEvents();
+        EXPECT_EQ(dijalozi.tekstovi(), QStringList{});
+        ASSERT_EQ(frmDokument::instanca(), nullptr);
+        const qint64 d = qint64(broj("SELECT max(d_id) FROM dokumenti WHERE d_reg = ?", {c.reg}));
+        EXPECT_GE(broj(c.stavke, {d}), 1);
+        ASSERT_TRUE(r->DataGrid1->currentIndex().isValid());
+        ASSERT_EQ(r->modelDokumenata()->vrednost(r->DataGrid1->currentIndex().row(), 0).toLongLong(), d);
+        for (int nacin = 0; nacin < 2; ++nacin) {
+            SCOPED_TRACE(nacin == 0 ? "button" : "pop-up item");
+            qDeleteAll(pregledi());
+            if (nacin == 0) {
+                r->cmdStampa->click();
+            } else {
+                P::AktivnaForma = r->Name();
+                glavni->stavka(QStringLiteral("mnuPrintDok"))->trigger();
+            }
+            QApplication::processEvents();
+            EXPECT_EQ(dijalozi.tekstovi(), QStringList{});
+            EXPECT_EQ(pregledi().size(), 1);
+            EXPECT_TRUE(r->isEnabled());
+        }
+        qDeleteAll(pregledi());
+    }
+}
+
+// Printing from the other windows as a user reaches them: the stock window's and the price
+// grid's "Štam&pa", the article card's print and its Excel export. A preview each time (a
+// workbook for the export), no box, no window left disabled.
+TEST_F(Korisnik, TheStockPriceAndCardWindowsPrintAndExport) {
+    Sql::izvrsi(QStringLiteral("UPDATE zalihe SET z_1 = 7 WHERE z_art = ?"), {art[0]});
+    const qint64 d = Sql::ubaci(QStringLiteral("INSERT INTO dokumenti (d_reg, d_broj, d_dat, d_val, d_datpdv, d_vre, d_mag, d_par, "
+                                               "d_kurs, d_real) VALUES (?, '1', ?, ?, ?, '10:00:00', 1, 1, 1, 1)"),
+                                {rUlaz, QDate::currentDate(), QDate::currentDate(), QDate::currentDate()});
+    Sql::izvrsi(QStringLiteral("INSERT INTO ulaz (u_dok, u_art, u_mag, u_dat, u_kol, u_ncena, u_pcena) VALUES (?, ?, 1, ?, 7, 100, 150)"),
+                {d, art[0], QDate::currentDate()});
+    auto pregledi = [] {
+        QList<Izvestaji::Pregled*> l;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<Izvestaji::Pregled*>(w); p && p->isVisible()) l << p;
+        return l;
+    };
+    auto zalihe = [this] {
+        glavni->stavka(QStringLiteral("mnuPregledZaliha"))->trigger();
+        QApplication::processEvents();
+        return frmZalihe::instanca();
+    };
+    auto kartica = [&]() -> frmKartica* {
+        frmZalihe* z = zalihe();
+        ListaModel* m = z->lista()->model();
+        for (int i = 0; i < m->rowCount(); ++i)
+            if (m->vrednost(i, 0).toLongLong() == art[0]) z->DataGrid1->setCurrentIndex(m->index(i, 1));
+        fokusiraj(z->DataGrid1);
+        QTimer::singleShot(0, [] {
+            if (auto* i = qobject_cast<frmInterval*>(RegistarProzora::nadji(QStringLiteral("frmInterval")))) i->dugmeOK()->click();
+        });
+        kuca(fokus(z->DataGrid1), Qt::Key_F5);
+        QApplication::processEvents();
+        return qobject_cast<frmKartica*>(RegistarProzora::nadji(QStringLiteral("frmKartica")));
+    };
+    struct Slucaj {
+        const char* opis;
+        std::function<QWidget*()> stampaj;  // the window printed from
+    } const slucajevi[] = {
+        {"stock",
+         [&]() -> QWidget* {
+             // The stock list goes to the result viewer first; its print gives the preview.
+             zalihe()->cmdStampa->click();
+             QApplication::processEvents();
+             auto* k = qobject_cast<frmKartica*>(RegistarProzora::nadji(QStringLiteral("frmKartica")));
+             if (!k) return nullptr;
+             EXPECT_GT(k->model()->rowCount(), 0);
+             k->cmdStampa->click();
+             return k;
+         }},
+        {"prices",
+         [&]() -> QWidget* {
+             glavni->stavka(QStringLiteral("mnuPregledCena"))->trigger();
+             QApplication::processEvents();
+             auto* c = qobject_cast<frmCene*>(RegistarProzora::nadji(QStringLiteral("frmCene")));
+             if (c) c->cmdStampa->click();
+             return c;
+         }},
+        {"article card",
+         [&]() -> QWidget* {
+             frmKartica* k = kartica();
+             if (k) k->cmdStampa->click();
+             return k;
+         }},
+    };
+    for (const Slucaj& c : slucajevi) {
+        SCOPED_TRACE(c.opis);
+        qDeleteAll(pregledi());
+        QWidget* w = c.stampaj();
+        QApplication::processEvents();
+        ASSERT_TRUE(w);
+        EXPECT_EQ(dijalozi.tekstovi(), QStringList{});
+        EXPECT_EQ(pregledi().size(), 1);
+        EXPECT_TRUE(w->isEnabled());
+    }
+    qDeleteAll(pregledi());
+    // The card's export: one workbook with the received quantity.
+    frmKartica* k = kartica();
+    ASSERT_TRUE(k);
+    ASSERT_GT(k->model()->rowCount(), 0);
+    k->cmdExportExcel->click();
+    QApplication::processEvents();
+    EXPECT_EQ(dijalozi.tekstovi(), QStringList{});
+    ASSERT_EQ(dijalozi.otvoreno.size(), 1);
+    if (imaUnzip()) {
+        const CelijeXlsx x = citajXlsx(dijalozi.otvoreno.at(0));
+        bool ima = false;
+        for (auto it = x.vrednosti.constBegin(); it != x.vrednosti.constEnd(); ++it)
+            if (x.brojevi.value(it.key()) && it.value().toDouble() == 7) ima = true;
+        EXPECT_TRUE(ima);
+    }
 }
