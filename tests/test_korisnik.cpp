@@ -763,3 +763,62 @@ TEST_F(Korisnik, TheStockPriceAndCardWindowsPrintAndExport) {
         EXPECT_TRUE(ima);
     }
 }
+
+// "&Snimi" refused: no partner, no warehouse (a firm without one), a rate that is no number.
+// The quantity is still being typed in its cell when the button is pressed; a real box
+// says why, nothing is written, the editor stays open with the typed quantity kept.
+TEST_F(Korisnik, ARefusedSaveWritesNothingAndKeepsTheEditor) {
+    struct Slucaj {
+        const char* opis;
+        bool partner;
+        bool bezMagacina;
+        const char* kurs;
+        const char* poruka;
+    } const slucajevi[] = {
+        {"no partner", false, false, "1", "Morate izabrati partnera!"},
+        {"rate no number", true, false, "1x", "Polje \"Kurs\" mora biti broj veći od nule."},
+        // Last: the firm's warehouses are removed for it.
+        {"no warehouse", true, true, "1", "Morate izabrati magacin!"},
+    };
+    const QString tmpui = QStringLiteral("tmpui") + QString::number(P::ProcesID);
+    for (const Slucaj& c : slucajevi) {
+        SCOPED_TRACE(c.opis);
+        if (c.bezMagacina) Sql::izvrsi(QStringLiteral("DELETE FROM magacin"));
+        const double dokumenata = broj("SELECT count(*) FROM dokumenti");
+        frmDokument* f = novDokument(registri(), rUlaz);
+        ASSERT_TRUE(f);
+        if (c.partner) izaberi(f->ComboPar, 0);
+        f->Text1[2]->setText(QString::fromUtf8(c.kurs));
+        StvarnePoruke stvarne;
+        ModelStavki* m = f->modelStavki();
+        int red = -1;
+        for (int i = 0; i < m->rowCount(); ++i)
+            if (m->artikal(i) == art[0]) red = i;
+        if (!c.bezMagacina) {
+            ASSERT_GE(red, 0);
+            fokusiraj(f->DataGrid1);
+            f->DataGrid1->setCurrentIndex(m->index(red, 5));
+            pisi(f->DataGrid1, QStringLiteral("4"));
+            ASSERT_TRUE(editor(f->DataGrid1));
+        }
+        f->cmdSnimi->click();
+        cekaj([&] { return !stvarne.tekstovi.isEmpty(); }, 800);
+        QApplication::processEvents();
+        EXPECT_EQ(stvarne.tekstovi, QStringList{QString::fromUtf8(c.poruka)});
+        EXPECT_EQ(broj("SELECT count(*) FROM dokumenti"), dokumenata);
+        ASSERT_EQ(frmDokument::instanca(), f);
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_TRUE(f->isEnabled());
+        EXPECT_EQ(f->Text1[2]->text(), QString::fromUtf8(c.kurs));
+        EXPECT_EQ(f->ComboPar->currentIndex() >= 0, c.partner);
+        if (!c.bezMagacina) {
+            EXPECT_DOUBLE_EQ(Sql::vrednost(QStringLiteral("SELECT t_kol FROM %1 WHERE t_art = ?").arg(tmpui), {art[0]}).toDouble(), 4);
+            for (int i = 0; i < m->rowCount(); ++i)
+                if (m->artikal(i) == art[0]) EXPECT_DOUBLE_EQ(m->vrednost(i, 5).toDouble(), 4);
+        }
+        f->cmdOdustani->click();
+        QApplication::processEvents();
+        EXPECT_EQ(broj("SELECT count(*) FROM dokumenti"), dokumenata);
+        EXPECT_TRUE(frmRegistratori::instanca()->isEnabled());
+    }
+}
