@@ -822,3 +822,99 @@ TEST_F(Korisnik, ARefusedSaveWritesNothingAndKeepsTheEditor) {
         EXPECT_TRUE(frmRegistratori::instanca()->isEnabled());
     }
 }
+
+// A work order from "Proizvodnja" as a user enters it: partner, product, quantity, bill,
+// "&Snimi": the order and its three child documents (materials, services, the product's
+// receipt); printed; then its quantity changed with Enter (the real question answered Yes)
+// and saved again: the same order, its children following the new quantity.
+TEST_F(Korisnik, AWorkOrderIsSavedPrintedAndItsQuantityChanged) {
+    const qint64 rPro = Sql::ubaci(QStringLiteral("INSERT INTO registratori (r_pref, r_naziv, r_nad, r_tip, r_kol, r_kart, r_rob, "
+                                                  "r_mag) VALUES ('RN', 'Radni nalozi', 0, 'PRO', 0, 0, 0, 1)"));
+    for (const auto& [tip, pref, rob] : std::initializer_list<std::tuple<const char*, const char*, int>>{
+             {"I", "RNmat-", 1}, {"I", "RNusl-", 0}, {"U", "RNpro-", 1}})
+        Sql::izvrsi(QStringLiteral("INSERT INTO registratori (r_pref, r_naziv, r_tip, r_kol, r_kart, r_rob, r_nad, r_mag) "
+                                   "VALUES (?, ?, ?, 1, 0, ?, ?, 1)"),
+                    {QString::fromLatin1(pref), QString::fromLatin1(pref), QString::fromLatin1(tip), rob, rPro});
+    const qint64 sas = Sql::ubaci(QStringLiteral("INSERT INTO sastavnice (s_sif, s_opis, s_kol, s_proiz) VALUES ('S1', 'Sto', 1, ?)"),
+                                  {art[2]});
+    Sql::izvrsi(QStringLiteral("INSERT INTO sastavniceart (s_sas, s_art, s_kol) VALUES (?, ?, 2)"), {sas, art[0]});
+    auto deca = [&](qint64 nalog) { return broj("SELECT count(*) FROM dokumenti WHERE d_nad = ?", {nalog}); };
+    auto utrosak = [&](qint64 nalog) {
+        return broj("SELECT sum(i_kol) FROM izlaz WHERE i_art = ? AND i_dok IN (SELECT d_id FROM dokumenti WHERE d_nad = ?)",
+                    {art[0], nalog});
+    };
+    auto proizvedeno = [&](qint64 nalog) {
+        return broj("SELECT sum(u_kol) FROM ulaz WHERE u_art = ? AND u_dok IN (SELECT d_id FROM dokumenti WHERE d_nad = ?)",
+                    {art[2], nalog});
+    };
+
+    frmRegistratori* r = registri("mnuProizvodnjaRadniNalozi");
+    frmDokument* f = novDokument(r, rPro);
+    ASSERT_TRUE(f);
+    izaberi(f->ComboPar, 0);
+    const int proizvod = f->cbValuta->findData(QVariant::fromValue(art[2]));
+    ASSERT_GE(proizvod, 0);
+    izaberi(f->cbValuta, proizvod);
+    fokusiraj(f->Text1[3]);
+    f->Text1[3]->selectAll();
+    pisi(f->Text1[3], QStringLiteral("3"));
+    emit f->ComboMag->otvara();
+    QApplication::processEvents();
+    const int sastavnica = f->ComboMag->findData(QVariant::fromValue(sas));
+    ASSERT_GE(sastavnica, 0);
+    izaberi(f->ComboMag, sastavnica);
+    f->cmdSnimi->click();
+    QApplication::processEvents();
+    EXPECT_EQ(dijalozi.tekstovi(), QStringList{});
+    ASSERT_EQ(frmDokument::instanca(), nullptr);
+    const qint64 nalog = qint64(broj("SELECT max(d_id) FROM dokumenti WHERE d_reg = ?", {rPro}));
+    ASSERT_GT(nalog, 0);
+    EXPECT_EQ(deca(nalog), 3);
+    EXPECT_DOUBLE_EQ(utrosak(nalog), 6);
+    EXPECT_DOUBLE_EQ(proizvedeno(nalog), 3);
+    ASSERT_TRUE(r->DataGrid1->currentIndex().isValid());
+    EXPECT_EQ(r->modelDokumenata()->vrednost(r->DataGrid1->currentIndex().row(), 0).toLongLong(), nalog);
+
+    // Its print.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<Izvestaji::Pregled*>(w)) delete w;
+    r->cmdStampa->click();
+    QApplication::processEvents();
+    EXPECT_EQ(dijalozi.tekstovi(), QStringList{});
+    int pregleda = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<Izvestaji::Pregled*>(w) && w->isVisible()) ++pregleda;
+    EXPECT_EQ(pregleda, 1);
+    // The preview closed, the main window is the active one again.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<Izvestaji::Pregled*>(w)) delete w;
+    QApplication::setActiveWindow(glavni.get());
+
+    // "Iz&mena": the quantity typed anew, Enter, Yes to the question; saved again.
+    r->cmdIzmeniDok->click();
+    QApplication::processEvents();
+    f = frmDokument::instanca();
+    ASSERT_TRUE(f);
+    {
+        StvarnePoruke stvarne;
+        fokusiraj(f->Text1[3]);
+        f->Text1[3]->selectAll();
+        pisi(f->Text1[3], QStringLiteral("5"));
+        kuca(fokus(f->Text1[3]), Qt::Key_Return);
+        cekaj([&] { return !stvarne.tekstovi.isEmpty(); }, 800);
+        QApplication::processEvents();
+        EXPECT_EQ(stvarne.tekstovi.size(), 1);
+        ASSERT_EQ(frmDokument::instanca(), f);
+        EXPECT_TRUE(f->isEnabled());
+    }
+    f->cmdSnimi->click();
+    QApplication::processEvents();
+    EXPECT_EQ(dijalozi.tekstovi(), QStringList{});
+    EXPECT_EQ(frmDokument::instanca(), nullptr);
+    EXPECT_EQ(broj("SELECT max(d_id) FROM dokumenti WHERE d_reg = ?", {rPro}), nalog);
+    EXPECT_DOUBLE_EQ(broj("SELECT d_plankol FROM dokumenti WHERE d_id = ?", {nalog}), 5);
+    EXPECT_EQ(deca(nalog), 3);
+    EXPECT_DOUBLE_EQ(utrosak(nalog), 10);
+    EXPECT_DOUBLE_EQ(proizvedeno(nalog), 5);
+    EXPECT_TRUE(r->isEnabled());
+}
