@@ -155,6 +155,14 @@ protected:
         return Sql::vrednost(QString::fromUtf8(sql), v).toDouble();
     }
 
+    // The print previews standing open.
+    static QList<Izvestaji::Pregled*> pregledi() {
+        QList<Izvestaji::Pregled*> l;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<Izvestaji::Pregled*>(w); p && p->isVisible()) l << p;
+        return l;
+    }
+
     qint64 rUlaz = 0, rIzlaz = 0;
     QList<qint64> art;
 };
@@ -605,12 +613,6 @@ TEST_F(Korisnik, EachKindIsSavedAndPrintedFromTheRegistersWindow) {
                                                      "r_rob, r_mag, r_tippdv, r_cen) VALUES ('US', 'Usluge', 0, 'I', 1, 1, 0, 1, 6, 1)"));
     const qint64 rNiv = Sql::ubaci(QStringLiteral("INSERT INTO registratori (r_pref, r_naziv, r_nad, r_tip, r_kol, r_kart, r_rob, "
                                                   "r_mag, r_tippdv, r_cen) VALUES ('NI', 'Nivelacija', 0, 'N', 1, 0, 1, 1, 1, 1)"));
-    auto pregledi = [] {
-        QList<Izvestaji::Pregled*> l;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* p = qobject_cast<Izvestaji::Pregled*>(w); p && p->isVisible()) l << p;
-        return l;
-    };
     struct Slucaj {
         const char* opis;
         const char* meni;
@@ -682,12 +684,6 @@ TEST_F(Korisnik, TheStockPriceAndCardWindowsPrintAndExport) {
                                 {rUlaz, QDate::currentDate(), QDate::currentDate(), QDate::currentDate()});
     Sql::izvrsi(QStringLiteral("INSERT INTO ulaz (u_dok, u_art, u_mag, u_dat, u_kol, u_ncena, u_pcena) VALUES (?, ?, 1, ?, 7, 100, 150)"),
                 {d, art[0], QDate::currentDate()});
-    auto pregledi = [] {
-        QList<Izvestaji::Pregled*> l;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* p = qobject_cast<Izvestaji::Pregled*>(w); p && p->isVisible()) l << p;
-        return l;
-    };
     auto zalihe = [this] {
         glavni->stavka(QStringLiteral("mnuPregledZaliha"))->trigger();
         QApplication::processEvents();
@@ -876,18 +872,13 @@ TEST_F(Korisnik, AWorkOrderIsSavedPrintedAndItsQuantityChanged) {
     EXPECT_EQ(r->modelDokumenata()->vrednost(r->DataGrid1->currentIndex().row(), 0).toLongLong(), nalog);
 
     // Its print.
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (qobject_cast<Izvestaji::Pregled*>(w)) delete w;
+    qDeleteAll(pregledi());
     r->cmdStampa->click();
     QApplication::processEvents();
     EXPECT_EQ(dijalozi.tekstovi(), QStringList{});
-    int pregleda = 0;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (qobject_cast<Izvestaji::Pregled*>(w) && w->isVisible()) ++pregleda;
-    EXPECT_EQ(pregleda, 1);
+    EXPECT_EQ(pregledi().size(), 1);
     // The preview closed, the main window is the active one again.
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (qobject_cast<Izvestaji::Pregled*>(w)) delete w;
+    qDeleteAll(pregledi());
     QApplication::setActiveWindow(glavni.get());
 
     // "Iz&mena": the quantity typed anew, Enter, Yes to the question; saved again.
@@ -916,5 +907,72 @@ TEST_F(Korisnik, AWorkOrderIsSavedPrintedAndItsQuantityChanged) {
     EXPECT_EQ(deca(nalog), 3);
     EXPECT_DOUBLE_EQ(utrosak(nalog), 10);
     EXPECT_DOUBLE_EQ(proizvedeno(nalog), 5);
+    EXPECT_TRUE(r->isEnabled());
+}
+
+// A receipt with a linked cost document: the cost document saved in its register, the
+// receipt opened with "Iz&mena", "Poveži dokument", the cost document double-clicked in the
+// registers window (its real questions answered Yes), "Pregled vezanih" lists it, and the
+// receipt saved again carries the link and its cost.
+TEST_F(Korisnik, AReceiptIsLinkedToACostDocument) {
+    const qint64 rTroskovi = Sql::ubaci(QStringLiteral("INSERT INTO registratori (r_pref, r_naziv, r_nad, r_tip, r_kol, r_kart, "
+                                                       "r_rob, r_mag, r_tippdv, r_cen) VALUES ('TR', 'Troškovi', 0, 'U', 1, 1, 0, 1, 1, 1)"));
+    frmRegistratori* r = registri();
+    frmDokument* f = novDokument(r, rUlaz);
+    ASSERT_TRUE(f);
+    izaberi(f->ComboPar, 0);
+    upisi(f, art[0], 5, QStringLiteral("4"));
+    f->cmdSnimi->click();
+    QApplication::processEvents();
+    f = novDokument(r, rTroskovi);
+    ASSERT_TRUE(f);
+    izaberi(f->ComboPar, 0);
+    f->Text2[0]->setText(QStringLiteral("Prevoz"));
+    f->Text2[1]->setText(QStringLiteral("1"));
+    f->Text2[2]->setText(QStringLiteral("40"));
+    f->cmdUpisiTrosak->click();
+    f->cmdSnimi->click();
+    QApplication::processEvents();
+    ASSERT_EQ(dijalozi.tekstovi(), QStringList{});
+    const qint64 prijem = qint64(broj("SELECT max(d_id) FROM dokumenti WHERE d_reg = ?", {rUlaz}));
+    const qint64 trosak = qint64(broj("SELECT max(d_id) FROM dokumenti WHERE d_reg = ?", {rTroskovi}));
+    ASSERT_GT(trosak, 0);
+
+    izaberiRegistar(r, rUlaz);
+    r->DataGrid1->setCurrentIndex(r->modelDokumenata()->index(0, 2));
+    r->cmdIzmeniDok->click();
+    QApplication::processEvents();
+    f = frmDokument::instanca();
+    ASSERT_TRUE(f);
+    f->cmdVezivanje->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(r->isEnabled());
+    izaberiRegistar(r, rTroskovi);
+    ASSERT_EQ(r->modelDokumenata()->rowCount(), 1);
+    r->DataGrid1->setCurrentIndex(r->modelDokumenata()->index(0, 2));
+    {
+        StvarnePoruke stvarne;
+        r->DataGrid1_DblClick();
+        QApplication::processEvents();
+        ASSERT_EQ(stvarne.tekstovi.size(), 2);
+        EXPECT_EQ(stvarne.tekstovi.at(1), QStringLiteral("Dokument uspešno vezan"));
+    }
+    ASSERT_EQ(frmDokument::instanca(), f);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(qint64(broj("SELECT d_nad FROM dokumenti WHERE d_id = ?", {trosak})), prijem);
+    dijalozi.prikazano.clear();
+    f->cmdPovezaniDok->click();
+    ASSERT_EQ(dijalozi.tekstovi().size(), 1);
+    EXPECT_TRUE(dijalozi.tekstovi().at(0).startsWith(QStringLiteral("Povezani dokumenti : \nTR")));
+    EXPECT_TRUE(dijalozi.tekstovi().at(0).endsWith(QStringLiteral("40,00")));
+    dijalozi.prikazano.clear();
+    f->cmdSnimi->click();
+    QApplication::processEvents();
+    EXPECT_EQ(dijalozi.tekstovi(), QStringList{});
+    EXPECT_EQ(frmDokument::instanca(), nullptr);
+    const qint64 novi = qint64(broj("SELECT max(d_id) FROM dokumenti WHERE d_reg = ?", {rUlaz}));
+    EXPECT_NE(novi, prijem);
+    EXPECT_EQ(qint64(broj("SELECT d_nad FROM dokumenti WHERE d_id = ?", {trosak})), novi);
+    EXPECT_DOUBLE_EQ(broj("SELECT u_tro FROM ulaz WHERE u_dok = ?", {novi}), 10);
     EXPECT_TRUE(r->isEnabled());
 }
