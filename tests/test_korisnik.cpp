@@ -770,9 +770,12 @@ TEST_F(Korisnik, ARefusedSaveWritesNothingAndKeepsTheEditor) {
         bool bezMagacina;
         const char* kurs;
         const char* poruka;
+        const char* kolicina = "4";  // typed in the cell
+        double upisano = 4;          // what the working row then holds
     } const slucajevi[] = {
         {"no partner", false, false, "1", "Morate izabrati partnera!"},
         {"rate no number", true, false, "1x", "Polje \"Kurs\" mora biti broj veći od nule."},
+        {"quantity no number", true, false, "1", "Polje \"KOLIČINA\" mora biti broj.", "4x", 0},
         // Last: the firm's warehouses are removed for it.
         {"no warehouse", true, true, "1", "Morate izabrati magacin!"},
     };
@@ -794,7 +797,7 @@ TEST_F(Korisnik, ARefusedSaveWritesNothingAndKeepsTheEditor) {
             ASSERT_GE(red, 0);
             fokusiraj(f->DataGrid1);
             f->DataGrid1->setCurrentIndex(m->index(red, 5));
-            pisi(f->DataGrid1, QStringLiteral("4"));
+            pisi(f->DataGrid1, QString::fromUtf8(c.kolicina));
             ASSERT_TRUE(editor(f->DataGrid1));
         }
         f->cmdSnimi->click();
@@ -808,9 +811,10 @@ TEST_F(Korisnik, ARefusedSaveWritesNothingAndKeepsTheEditor) {
         EXPECT_EQ(f->Text1[2]->text(), QString::fromUtf8(c.kurs));
         EXPECT_EQ(f->ComboPar->currentIndex() >= 0, c.partner);
         if (!c.bezMagacina) {
-            EXPECT_DOUBLE_EQ(Sql::vrednost(QStringLiteral("SELECT t_kol FROM %1 WHERE t_art = ?").arg(tmpui), {art[0]}).toDouble(), 4);
+            EXPECT_DOUBLE_EQ(Sql::vrednost(QStringLiteral("SELECT t_kol FROM %1 WHERE t_art = ?").arg(tmpui), {art[0]}).toDouble(),
+                             c.upisano);
             for (int i = 0; i < m->rowCount(); ++i)
-                if (m->artikal(i) == art[0]) EXPECT_DOUBLE_EQ(m->vrednost(i, 5).toDouble(), 4);
+                if (m->artikal(i) == art[0]) EXPECT_DOUBLE_EQ(m->vrednost(i, 5).toDouble(), c.upisano);
         }
         f->cmdOdustani->click();
         QApplication::processEvents();

@@ -250,8 +250,9 @@ qint64 frmDokument::magacinStavki() const {
 }
 
 bool frmDokument::sacuvajRed(Procedura& p) {
-    // An open cell editor hands its text over first, now (not after the bulk change).
-    DelegatCelije::predajOdmah(DataGrid1);
+    // An open cell editor hands its text over first, now (not after the bulk change); a text
+    // the row refuses stops the caller's work as a failed store does.
+    if (!DelegatCelije::predajOdmah(DataGrid1)) return false;
     return p.upis([&] { model1_->sacuvaj(); });
 }
 
