@@ -980,3 +980,53 @@ TEST_F(Korisnik, AReceiptIsLinkedToACostDocument) {
     EXPECT_DOUBLE_EQ(broj("SELECT u_tro FROM ulaz WHERE u_dok = ?", {novi}), 10);
     EXPECT_TRUE(r->isEnabled());
 }
+
+// A cost line's price typed in the cost grid and not yet ended when "&Snimi" is pressed is
+// saved as typed; one that is no number is refused in a real box and nothing is written.
+TEST_F(Korisnik, TheCostBeingTypedIsSaved) {
+    const qint64 rUsluge = Sql::ubaci(QStringLiteral("INSERT INTO registratori (r_pref, r_naziv, r_nad, r_tip, r_kol, r_kart, "
+                                                     "r_rob, r_mag, r_tippdv, r_cen) VALUES ('US', 'Usluge', 0, 'I', 1, 1, 0, 1, 6, 1)"));
+    struct Slucaj {
+        const char* tekst;
+        QStringList poruke;
+        bool snimljeno;
+    } const slucajevi[] = {
+        {"5x", {QStringLiteral("Polje \"CENA_BP\" mora biti broj.")}, false},
+        {"55", {}, true},
+    };
+    for (const Slucaj& c : slucajevi) {
+        SCOPED_TRACE(c.tekst);
+        frmDokument* f = novDokument(registri(), rUsluge);
+        ASSERT_TRUE(f);
+        izaberi(f->ComboPar, 0);
+        f->Text2[0]->setText(QStringLiteral("Prevoz"));
+        f->Text2[1]->setText(QStringLiteral("1"));
+        f->Text2[2]->setText(QStringLiteral("40"));
+        f->cmdUpisiTrosak->click();
+        QApplication::processEvents();
+        ModelTroskova* m = f->modelTroskova();
+        ASSERT_EQ(m->rowCount(), 1);
+        ASSERT_EQ(m->headerData(4, Qt::Horizontal).toString(), QStringLiteral("CENA_BP"));
+        StvarnePoruke stvarne;
+        fokusiraj(f->DataGrid2);
+        f->DataGrid2->setCurrentIndex(m->index(0, 4));
+        pisi(f->DataGrid2, QString::fromUtf8(c.tekst));
+        ASSERT_TRUE(editor(f->DataGrid2));
+        f->cmdSnimi->click();
+        cekaj([&] { return stvarne.tekstovi.size() >= c.poruke.size(); }, 800);
+        QApplication::processEvents();
+        EXPECT_EQ(stvarne.tekstovi, c.poruke);
+        EXPECT_EQ(broj("SELECT count(*) FROM dokumenti WHERE d_reg = ?", {rUsluge}), c.snimljeno ? 1 : 0);
+        if (c.snimljeno) {
+            EXPECT_EQ(frmDokument::instanca(), nullptr);
+            const qint64 d = qint64(broj("SELECT max(d_id) FROM dokumenti WHERE d_reg = ?", {rUsluge}));
+            EXPECT_DOUBLE_EQ(broj("SELECT u_cena FROM usluge WHERE u_dok = ?", {d}), 55);
+        } else {
+            ASSERT_EQ(frmDokument::instanca(), f);
+            EXPECT_TRUE(f->isEnabled());
+            EXPECT_DOUBLE_EQ(m->vrednost(0, 4).toDouble(), 40);
+            f->cmdOdustani->click();
+            QApplication::processEvents();
+        }
+    }
+}
