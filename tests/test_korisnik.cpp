@@ -155,6 +155,14 @@ protected:
         return Sql::vrednost(QString::fromUtf8(sql), v).toDouble();
     }
 
+    // A cost line entered in the cost boxes and written with its button: "Prevoz", 1 at 40.
+    static void trosak(frmDokument* f) {
+        f->Text2[0]->setText(QStringLiteral("Prevoz"));
+        f->Text2[1]->setText(QStringLiteral("1"));
+        f->Text2[2]->setText(QStringLiteral("40"));
+        f->cmdUpisiTrosak->click();
+        QApplication::processEvents();
+    }
     // The print previews standing open.
     static QList<Izvestaji::Pregled*> pregledi() {
         QList<Izvestaji::Pregled*> l;
@@ -625,13 +633,7 @@ TEST_F(Korisnik, EachKindIsSavedAndPrintedFromTheRegistersWindow) {
         {"goods issued", "mnuUlazIzlaz", rIzlaz, [this](frmDokument* f) { upisi(f, art[1], 5, QStringLiteral("2")); },
          "SELECT count(*) FROM izlaz WHERE i_dok = ?"},
         {"service", "mnuUlazIzlaz", rUsluge,
-         [](frmDokument* f) {
-             f->Text2[0]->setText(QStringLiteral("Prevoz"));
-             f->Text2[1]->setText(QStringLiteral("1"));
-             f->Text2[2]->setText(QStringLiteral("40"));
-             f->cmdUpisiTrosak->click();
-             QApplication::processEvents();
-         },
+         [](frmDokument* f) { trosak(f); },
          "SELECT count(*) FROM usluge WHERE u_dok = ?"},
         {"levelling", "mnuNivelacije", rNiv,
          [this](frmDokument* f) {
@@ -931,10 +933,7 @@ TEST_F(Korisnik, AReceiptIsLinkedToACostDocument) {
     f = novDokument(r, rTroskovi);
     ASSERT_TRUE(f);
     izaberi(f->ComboPar, 0);
-    f->Text2[0]->setText(QStringLiteral("Prevoz"));
-    f->Text2[1]->setText(QStringLiteral("1"));
-    f->Text2[2]->setText(QStringLiteral("40"));
-    f->cmdUpisiTrosak->click();
+    trosak(f);
     f->cmdSnimi->click();
     QApplication::processEvents();
     ASSERT_EQ(dijalozi.tekstovi(), QStringList{});
@@ -999,11 +998,7 @@ TEST_F(Korisnik, TheCostBeingTypedIsSaved) {
         frmDokument* f = novDokument(registri(), rUsluge);
         ASSERT_TRUE(f);
         izaberi(f->ComboPar, 0);
-        f->Text2[0]->setText(QStringLiteral("Prevoz"));
-        f->Text2[1]->setText(QStringLiteral("1"));
-        f->Text2[2]->setText(QStringLiteral("40"));
-        f->cmdUpisiTrosak->click();
-        QApplication::processEvents();
+        trosak(f);
         ModelTroskova* m = f->modelTroskova();
         ASSERT_EQ(m->rowCount(), 1);
         ASSERT_EQ(m->headerData(4, Qt::Horizontal).toString(), QStringLiteral("CENA_BP"));
