@@ -18,6 +18,7 @@
 #include "documents/frmRegistratori.h"
 #include "masterdata/frmCene.h"
 #include "masterdata/frmNovi.h"
+#include "reports/Pregled.h"
 #include "reports/frmKartica.h"
 #include "stock/frmZalihe.h"
 
@@ -39,6 +40,7 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include "common/Lista.h"
+#include "common/frmInterval.h"
 #include <QTableView>
 #include <QTreeWidget>
 
@@ -128,6 +130,45 @@ protected:
         for (QLineEdit* e : g->viewport()->findChildren<QLineEdit*>())
             if (e->isVisible()) return e;
         return nullptr;
+    }
+
+    // A value typed into an article's cell of the document's item grid and ended by Enter.
+    static void upisi(frmDokument* f, qint64 artikal, int kolona, const QString& tekst) {
+        ModelStavki* m = f->modelStavki();
+        int red = -1;
+        for (int i = 0; i < m->rowCount(); ++i)
+            if (m->artikal(i) == artikal) red = i;
+        ASSERT_GE(red, 0);
+        fokusiraj(f->DataGrid1);
+        f->DataGrid1->setCurrentIndex(m->index(red, kolona));
+        pisi(f->DataGrid1, tekst);
+        kuca(fokus(f->DataGrid1), Qt::Key_Return);
+        QApplication::processEvents();
+    }
+    // A list's entry chosen as a user does it: the entry, then its activation.
+    static void izaberi(QComboBox* c, int indeks) {
+        c->setCurrentIndex(indeks);
+        emit c->activated(indeks);
+        QApplication::processEvents();
+    }
+    static double broj(const char* sql, const QVariantList& v = {}) {
+        return Sql::vrednost(QString::fromUtf8(sql), v).toDouble();
+    }
+
+    // A cost line entered in the cost boxes and written with its button: "Prevoz", 1 at 40.
+    static void trosak(frmDokument* f) {
+        f->Text2[0]->setText(QStringLiteral("Prevoz"));
+        f->Text2[1]->setText(QStringLiteral("1"));
+        f->Text2[2]->setText(QStringLiteral("40"));
+        f->cmdUpisiTrosak->click();
+        QApplication::processEvents();
+    }
+    // The print previews standing open.
+    static QList<Izvestaji::Pregled*> pregledi() {
+        QList<Izvestaji::Pregled*> l;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<Izvestaji::Pregled*>(w); p && p->isVisible()) l << p;
+        return l;
     }
 
     qint64 rUlaz = 0, rIzlaz = 0;
@@ -441,5 +482,546 @@ TEST_F(Korisnik, ColumnFittingOfEveryPopUp) {
         dijalozi.prikazano.clear();
         if (auto* f = qobject_cast<frmDokument*>(w)) f->cmdOdustani->click();
         QApplication::processEvents();
+    }
+}
+
+// A goods receipt as a user enters it: partner, warehouse, quantities and prices typed in
+// the item grid, "&Snimi"; the registers list stands on it, the stock window and the
+// article card show it; "Iz&mena" of a quantity saved again replaces the document; an
+// issue of the goods; "&Briši" of the receipt. No box on any of it.
+TEST_F(Korisnik, AReceiptIsSavedChangedIssuedAndDeleted) {
+    frmRegistratori* r = registri();
+    frmDokument* f = novDokument(r, rUlaz);
+    ASSERT_TRUE(f);
+    ASSERT_GT(f->ComboPar->count(), 0);
+    izaberi(f->ComboPar, 0);
+    const qint64 partner = f->ComboPar->itemData(0).toLongLong();
+    EXPECT_EQ(f->stanje().partnerId, partner);
+    if (f->stanje().magacinId <= 0) izaberi(f->ComboMag, 0);
+    const qint64 magacin = f->stanje().magacinId;
+    ASSERT_GT(magacin, 0);
+    const int nabavna = 7;
+    ASSERT_EQ(f->modelStavki()->headerData(nabavna, Qt::Horizontal).toString(), QStringLiteral("NABAVNA"));
+    upisi(f, art[0], 5, QStringLiteral("4"));
+    upisi(f, art[0], nabavna, QStringLiteral("90"));
+    upisi(f, art[1], 5, QStringLiteral("2,5"));
+    f->cmdSnimi->click();
+    QApplication::processEvents();
+    EXPECT_EQ(dijalozi.tekstovi(), QStringList{});
+    EXPECT_EQ(frmDokument::instanca(), nullptr);
+    const qint64 d = qint64(broj("SELECT max(d_id) FROM dokumenti WHERE d_reg = ?", {rUlaz}));
+    ASSERT_GT(d, 0);
+    EXPECT_EQ(qint64(broj("SELECT d_par FROM dokumenti WHERE d_id = ?", {d})), partner);
+    EXPECT_EQ(qint64(broj("SELECT d_mag FROM dokumenti WHERE d_id = ?", {d})), magacin);
+    struct Stavka {
+        int artikal;
+        double kolicina, nabavna;
+    } const stavke[] = {{0, 4, 90}, {1, 2.5, 100}};
+    for (const Stavka& s : stavke) {
+        SCOPED_TRACE(s.artikal);
+        EXPECT_DOUBLE_EQ(broj("SELECT u_kol FROM ulaz WHERE u_dok = ? AND u_art = ?", {d, art[s.artikal]}), s.kolicina);
+        EXPECT_DOUBLE_EQ(broj("SELECT u_ncena FROM ulaz WHERE u_dok = ? AND u_art = ?", {d, art[s.artikal]}), s.nabavna);
+    }
+    EXPECT_EQ(broj("SELECT count(*) FROM ulaz WHERE u_dok = ?", {d}), 2);
+    ASSERT_TRUE(r->isEnabled());
+    ASSERT_TRUE(r->DataGrid1->currentIndex().isValid());
+    EXPECT_EQ(r->modelDokumenata()->vrednost(r->DataGrid1->currentIndex().row(), 0).toLongLong(), d);
+
+    // The stock window lists the received quantities; F5 on a row opens its card.
+    auto zaliha = [&](qint64 a) {
+        glavni->stavka(QStringLiteral("mnuPregledZaliha"))->trigger();
+        QApplication::processEvents();
+        frmZalihe* z = frmZalihe::instanca();
+        z->osveziListu();
+        ListaModel* m = z->lista()->model();
+        for (int i = 0; i < m->rowCount(); ++i)
+            if (m->vrednost(i, 0).toLongLong() == a) return m->vrednost(i, 3).toDouble();
+        return -1000.0;
+    };
+    EXPECT_DOUBLE_EQ(zaliha(art[0]), 4);
+    EXPECT_DOUBLE_EQ(zaliha(art[1]), 2.5);
+    {
+        frmZalihe* z = frmZalihe::instanca();
+        ListaModel* m = z->lista()->model();
+        int red = -1;
+        for (int i = 0; i < m->rowCount(); ++i)
+            if (m->vrednost(i, 0).toLongLong() == art[0]) red = i;
+        ASSERT_GE(red, 0);
+        fokusiraj(z->DataGrid1);
+        z->DataGrid1->setCurrentIndex(m->index(red, 1));
+        // The card asks for its period first: its proposal is taken.
+        QTimer::singleShot(0, [] {
+            if (auto* d = qobject_cast<frmInterval*>(RegistarProzora::nadji(QStringLiteral("frmInterval"))))
+                d->dugmeOK()->click();
+        });
+        kuca(fokus(z->DataGrid1), Qt::Key_F5);
+        QApplication::processEvents();
+        auto* k = qobject_cast<frmKartica*>(RegistarProzora::nadji(QStringLiteral("frmKartica")));
+        ASSERT_TRUE(k);
+        bool ima = false;
+        for (int i = 0; i < k->model()->rowCount(); ++i)
+            for (int c = 0; c < k->model()->columnCount(); ++c)
+                if (k->model()->vrednost(i, c).toDouble() == 4) ima = true;
+        EXPECT_TRUE(ima);
+        EXPECT_EQ(dijalozi.tekstovi(), QStringList{});
+    }
+
+    // "Iz&mena": the quantity changed, saved again; the old id is gone, the stock follows.
+    r = registri();
+    izaberiRegistar(r, rUlaz);
+    r->DataGrid1->setCurrentIndex(r->modelDokumenata()->index(r->modelDokumenata()->rowCount() - 1, 2));
+    r->cmdIzmeniDok->click();
+    QApplication::processEvents();
+    f = frmDokument::instanca();
+    ASSERT_TRUE(f);
+    upisi(f, art[0], 5, QStringLiteral("6"));
+    f->cmdSnimi->click();
+    QApplication::processEvents();
+    EXPECT_EQ(dijalozi.tekstovi(), QStringList{});
+    EXPECT_EQ(frmDokument::instanca(), nullptr);
+    EXPECT_EQ(broj("SELECT count(*) FROM dokumenti WHERE d_id = ?", {d}), 0);
+    const qint64 d2 = qint64(broj("SELECT max(d_id) FROM dokumenti WHERE d_reg = ?", {rUlaz}));
+    EXPECT_GT(d2, d);
+    EXPECT_DOUBLE_EQ(broj("SELECT u_kol FROM ulaz WHERE u_dok = ? AND u_art = ?", {d2, art[0]}), 6);
+    EXPECT_DOUBLE_EQ(broj("SELECT u_ncena FROM ulaz WHERE u_dok = ? AND u_art = ?", {d2, art[0]}), 90);
+    EXPECT_EQ(broj("SELECT count(*) FROM ulaz WHERE u_dok = ?", {d}), 0);
+    EXPECT_DOUBLE_EQ(zaliha(art[0]), 6);
+
+    // A goods issue of part of it.
+    r = registri();
+    f = novDokument(r, rIzlaz);
+    ASSERT_TRUE(f);
+    izaberi(f->ComboPar, 0);
+    if (f->stanje().magacinId <= 0) izaberi(f->ComboMag, 0);
+    upisi(f, art[0], 5, QStringLiteral("1"));
+    f->cmdSnimi->click();
+    QApplication::processEvents();
+    EXPECT_EQ(dijalozi.tekstovi(), QStringList{});
+    EXPECT_EQ(frmDokument::instanca(), nullptr);
+    EXPECT_DOUBLE_EQ(zaliha(art[0]), 5);
+
+    // "&Briši" of the receipt: its lines and its stock go.
+    r = registri();
+    izaberiRegistar(r, rUlaz);
+    ASSERT_EQ(r->modelDokumenata()->rowCount(), 1);
+    r->DataGrid1->setCurrentIndex(r->modelDokumenata()->index(0, 2));
+    dijalozi.odgovori << Dijalozi::Odgovor::Da;
+    r->cmdBrisiDok->click();
+    QApplication::processEvents();
+    EXPECT_EQ(broj("SELECT count(*) FROM dokumenti WHERE d_id = ?", {d2}), 0);
+    EXPECT_EQ(broj("SELECT count(*) FROM ulaz WHERE u_dok = ?", {d2}), 0);
+    EXPECT_DOUBLE_EQ(zaliha(art[0]), -1);
+    EXPECT_TRUE(r->isEnabled());
+}
+
+// Each kind of document entered and saved as a user does it, then printed from the
+// registers window with "Štam&pa" and with "Štampaj dokument": a preview each time, no box.
+TEST_F(Korisnik, EachKindIsSavedAndPrintedFromTheRegistersWindow) {
+    const qint64 rUsluge = Sql::ubaci(QStringLiteral("INSERT INTO registratori (r_pref, r_naziv, r_nad, r_tip, r_kol, r_kart, "
+                                                     "r_rob, r_mag, r_tippdv, r_cen) VALUES ('US', 'Usluge', 0, 'I', 1, 1, 0, 1, 6, 1)"));
+    const qint64 rNiv = Sql::ubaci(QStringLiteral("INSERT INTO registratori (r_pref, r_naziv, r_nad, r_tip, r_kol, r_kart, r_rob, "
+                                                  "r_mag, r_tippdv, r_cen) VALUES ('NI', 'Nivelacija', 0, 'N', 1, 0, 1, 1, 1, 1)"));
+    struct Slucaj {
+        const char* opis;
+        const char* meni;
+        qint64 reg;
+        std::function<void(frmDokument*)> unos;
+        const char* stavke;  // the lines the save writes
+    } const slucajevi[] = {
+        {"goods received", "mnuUlazIzlaz", rUlaz, [this](frmDokument* f) { upisi(f, art[0], 5, QStringLiteral("3")); },
+         "SELECT count(*) FROM ulaz WHERE u_dok = ?"},
+        {"goods issued", "mnuUlazIzlaz", rIzlaz, [this](frmDokument* f) { upisi(f, art[1], 5, QStringLiteral("2")); },
+         "SELECT count(*) FROM izlaz WHERE i_dok = ?"},
+        {"service", "mnuUlazIzlaz", rUsluge,
+         [](frmDokument* f) { trosak(f); },
+         "SELECT count(*) FROM usluge WHERE u_dok = ?"},
+        {"levelling", "mnuNivelacije", rNiv,
+         [this](frmDokument* f) {
+             upisi(f, art[2], 5, QStringLiteral("5"));
+             upisi(f, art[2], 8, QStringLiteral("180"));
+         },
+         "SELECT count(*) FROM nivelacije WHERE n_dok = ?"},
+    };
+    for (const Slucaj& c : slucajevi) {
+        SCOPED_TRACE(c.opis);
+        frmRegistratori* r = registri(c.meni);
+        frmDokument* f = novDokument(r, c.reg);
+        ASSERT_TRUE(f);
+        izaberi(f->ComboPar, 0);
+        if (f->stanje().magacinId <= 0 && f->ComboMag->count() > 0) izaberi(f->ComboMag, 0);
+        c.unos(f);
+        f->cmdSnimi->click();
+        QApplication::processEvents();
+        EXPECT_EQ(dijalozi.tekstovi(), QStringList{});
+        ASSERT_EQ(frmDokument::instanca(), nullptr);
+        const qint64 d = qint64(broj("SELECT max(d_id) FROM dokumenti WHERE d_reg = ?", {c.reg}));
+        EXPECT_GE(broj(c.stavke, {d}), 1);
+        ASSERT_TRUE(r->DataGrid1->currentIndex().isValid());
+        ASSERT_EQ(r->modelDokumenata()->vrednost(r->DataGrid1->currentIndex().row(), 0).toLongLong(), d);
+        for (int nacin = 0; nacin < 2; ++nacin) {
+            SCOPED_TRACE(nacin == 0 ? "button" : "pop-up item");
+            qDeleteAll(pregledi());
+            if (nacin == 0) {
+                r->cmdStampa->click();
+            } else {
+                P::AktivnaForma = r->Name();
+                glavni->stavka(QStringLiteral("mnuPrintDok"))->trigger();
+            }
+            QApplication::processEvents();
+            EXPECT_EQ(dijalozi.tekstovi(), QStringList{});
+            EXPECT_EQ(pregledi().size(), 1);
+            EXPECT_TRUE(r->isEnabled());
+        }
+        qDeleteAll(pregledi());
+    }
+}
+
+// Printing from the other windows as a user reaches them: the stock window's and the price
+// grid's "Štam&pa", the article card's print and its Excel export. A preview each time (a
+// workbook for the export), no box, no window left disabled.
+TEST_F(Korisnik, TheStockPriceAndCardWindowsPrintAndExport) {
+    Sql::izvrsi(QStringLiteral("UPDATE zalihe SET z_1 = 7 WHERE z_art = ?"), {art[0]});
+    const qint64 d = Sql::ubaci(QStringLiteral("INSERT INTO dokumenti (d_reg, d_broj, d_dat, d_val, d_datpdv, d_vre, d_mag, d_par, "
+                                               "d_kurs, d_real) VALUES (?, '1', ?, ?, ?, '10:00:00', 1, 1, 1, 1)"),
+                                {rUlaz, QDate::currentDate(), QDate::currentDate(), QDate::currentDate()});
+    Sql::izvrsi(QStringLiteral("INSERT INTO ulaz (u_dok, u_art, u_mag, u_dat, u_kol, u_ncena, u_pcena) VALUES (?, ?, 1, ?, 7, 100, 150)"),
+                {d, art[0], QDate::currentDate()});
+    auto zalihe = [this] {
+        glavni->stavka(QStringLiteral("mnuPregledZaliha"))->trigger();
+        QApplication::processEvents();
+        return frmZalihe::instanca();
+    };
+    auto kartica = [&]() -> frmKartica* {
+        frmZalihe* z = zalihe();
+        ListaModel* m = z->lista()->model();
+        for (int i = 0; i < m->rowCount(); ++i)
+            if (m->vrednost(i, 0).toLongLong() == art[0]) z->DataGrid1->setCurrentIndex(m->index(i, 1));
+        fokusiraj(z->DataGrid1);
+        QTimer::singleShot(0, [] {
+            if (auto* i = qobject_cast<frmInterval*>(RegistarProzora::nadji(QStringLiteral("frmInterval")))) i->dugmeOK()->click();
+        });
+        kuca(fokus(z->DataGrid1), Qt::Key_F5);
+        QApplication::processEvents();
+        return qobject_cast<frmKartica*>(RegistarProzora::nadji(QStringLiteral("frmKartica")));
+    };
+    struct Slucaj {
+        const char* opis;
+        std::function<QWidget*()> stampaj;  // the window printed from
+    } const slucajevi[] = {
+        {"stock",
+         [&]() -> QWidget* {
+             // The stock list goes to the result viewer first; its print gives the preview.
+             zalihe()->cmdStampa->click();
+             QApplication::processEvents();
+             auto* k = qobject_cast<frmKartica*>(RegistarProzora::nadji(QStringLiteral("frmKartica")));
+             if (!k) return nullptr;
+             EXPECT_GT(k->model()->rowCount(), 0);
+             k->cmdStampa->click();
+             return k;
+         }},
+        {"prices",
+         [&]() -> QWidget* {
+             glavni->stavka(QStringLiteral("mnuPregledCena"))->trigger();
+             QApplication::processEvents();
+             auto* c = qobject_cast<frmCene*>(RegistarProzora::nadji(QStringLiteral("frmCene")));
+             if (c) c->cmdStampa->click();
+             return c;
+         }},
+        {"article card",
+         [&]() -> QWidget* {
+             frmKartica* k = kartica();
+             if (k) k->cmdStampa->click();
+             return k;
+         }},
+    };
+    for (const Slucaj& c : slucajevi) {
+        SCOPED_TRACE(c.opis);
+        qDeleteAll(pregledi());
+        QWidget* w = c.stampaj();
+        QApplication::processEvents();
+        ASSERT_TRUE(w);
+        EXPECT_EQ(dijalozi.tekstovi(), QStringList{});
+        EXPECT_EQ(pregledi().size(), 1);
+        EXPECT_TRUE(w->isEnabled());
+    }
+    qDeleteAll(pregledi());
+    // The card's export: one workbook with the received quantity.
+    frmKartica* k = kartica();
+    ASSERT_TRUE(k);
+    ASSERT_GT(k->model()->rowCount(), 0);
+    k->cmdExportExcel->click();
+    QApplication::processEvents();
+    EXPECT_EQ(dijalozi.tekstovi(), QStringList{});
+    ASSERT_EQ(dijalozi.otvoreno.size(), 1);
+    if (imaUnzip()) {
+        const CelijeXlsx x = citajXlsx(dijalozi.otvoreno.at(0));
+        bool ima = false;
+        for (auto it = x.vrednosti.constBegin(); it != x.vrednosti.constEnd(); ++it)
+            if (x.brojevi.value(it.key()) && it.value().toDouble() == 7) ima = true;
+        EXPECT_TRUE(ima);
+    }
+}
+
+// "&Snimi" refused: no partner, no warehouse (a firm without one), a rate that is no number.
+// The quantity is still being typed in its cell when the button is pressed; a real box
+// says why, nothing is written, the editor stays open with the typed quantity kept.
+TEST_F(Korisnik, ARefusedSaveWritesNothingAndKeepsTheEditor) {
+    struct Slucaj {
+        const char* opis;
+        bool partner;
+        bool bezMagacina;
+        const char* kurs;
+        const char* poruka;
+        const char* kolicina = "4";  // typed in the cell
+        double upisano = 4;          // what the working row then holds
+    } const slucajevi[] = {
+        {"no partner", false, false, "1", "Morate izabrati partnera!"},
+        {"rate no number", true, false, "1x", "Polje \"Kurs\" mora biti broj veći od nule."},
+        {"quantity no number", true, false, "1", "Polje \"KOLIČINA\" mora biti broj.", "4x", 0},
+        // Last: the firm's warehouses are removed for it.
+        {"no warehouse", true, true, "1", "Morate izabrati magacin!"},
+    };
+    const QString tmpui = QStringLiteral("tmpui") + QString::number(P::ProcesID);
+    for (const Slucaj& c : slucajevi) {
+        SCOPED_TRACE(c.opis);
+        if (c.bezMagacina) Sql::izvrsi(QStringLiteral("DELETE FROM magacin"));
+        const double dokumenata = broj("SELECT count(*) FROM dokumenti");
+        frmDokument* f = novDokument(registri(), rUlaz);
+        ASSERT_TRUE(f);
+        if (c.partner) izaberi(f->ComboPar, 0);
+        f->Text1[2]->setText(QString::fromUtf8(c.kurs));
+        StvarnePoruke stvarne;
+        ModelStavki* m = f->modelStavki();
+        int red = -1;
+        for (int i = 0; i < m->rowCount(); ++i)
+            if (m->artikal(i) == art[0]) red = i;
+        if (!c.bezMagacina) {
+            ASSERT_GE(red, 0);
+            fokusiraj(f->DataGrid1);
+            f->DataGrid1->setCurrentIndex(m->index(red, 5));
+            pisi(f->DataGrid1, QString::fromUtf8(c.kolicina));
+            ASSERT_TRUE(editor(f->DataGrid1));
+        }
+        f->cmdSnimi->click();
+        cekaj([&] { return !stvarne.tekstovi.isEmpty(); }, 800);
+        QApplication::processEvents();
+        EXPECT_EQ(stvarne.tekstovi, QStringList{QString::fromUtf8(c.poruka)});
+        EXPECT_EQ(broj("SELECT count(*) FROM dokumenti"), dokumenata);
+        ASSERT_EQ(frmDokument::instanca(), f);
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_TRUE(f->isEnabled());
+        EXPECT_EQ(f->Text1[2]->text(), QString::fromUtf8(c.kurs));
+        EXPECT_EQ(f->ComboPar->currentIndex() >= 0, c.partner);
+        if (!c.bezMagacina) {
+            EXPECT_DOUBLE_EQ(Sql::vrednost(QStringLiteral("SELECT t_kol FROM %1 WHERE t_art = ?").arg(tmpui), {art[0]}).toDouble(),
+                             c.upisano);
+            for (int i = 0; i < m->rowCount(); ++i)
+                if (m->artikal(i) == art[0]) EXPECT_DOUBLE_EQ(m->vrednost(i, 5).toDouble(), c.upisano);
+        }
+        f->cmdOdustani->click();
+        QApplication::processEvents();
+        EXPECT_EQ(broj("SELECT count(*) FROM dokumenti"), dokumenata);
+        EXPECT_TRUE(frmRegistratori::instanca()->isEnabled());
+    }
+}
+
+// A work order from "Proizvodnja" as a user enters it: partner, product, quantity, bill,
+// "&Snimi": the order and its three child documents (materials, services, the product's
+// receipt); printed; then its quantity changed with Enter (the real question answered Yes)
+// and saved again: the same order, its children following the new quantity.
+TEST_F(Korisnik, AWorkOrderIsSavedPrintedAndItsQuantityChanged) {
+    const qint64 rPro = Sql::ubaci(QStringLiteral("INSERT INTO registratori (r_pref, r_naziv, r_nad, r_tip, r_kol, r_kart, r_rob, "
+                                                  "r_mag) VALUES ('RN', 'Radni nalozi', 0, 'PRO', 0, 0, 0, 1)"));
+    for (const auto& [tip, pref, rob] : std::initializer_list<std::tuple<const char*, const char*, int>>{
+             {"I", "RNmat-", 1}, {"I", "RNusl-", 0}, {"U", "RNpro-", 1}})
+        Sql::izvrsi(QStringLiteral("INSERT INTO registratori (r_pref, r_naziv, r_tip, r_kol, r_kart, r_rob, r_nad, r_mag) "
+                                   "VALUES (?, ?, ?, 1, 0, ?, ?, 1)"),
+                    {QString::fromLatin1(pref), QString::fromLatin1(pref), QString::fromLatin1(tip), rob, rPro});
+    const qint64 sas = Sql::ubaci(QStringLiteral("INSERT INTO sastavnice (s_sif, s_opis, s_kol, s_proiz) VALUES ('S1', 'Sto', 1, ?)"),
+                                  {art[2]});
+    Sql::izvrsi(QStringLiteral("INSERT INTO sastavniceart (s_sas, s_art, s_kol) VALUES (?, ?, 2)"), {sas, art[0]});
+    auto deca = [&](qint64 nalog) { return broj("SELECT count(*) FROM dokumenti WHERE d_nad = ?", {nalog}); };
+    auto utrosak = [&](qint64 nalog) {
+        return broj("SELECT sum(i_kol) FROM izlaz WHERE i_art = ? AND i_dok IN (SELECT d_id FROM dokumenti WHERE d_nad = ?)",
+                    {art[0], nalog});
+    };
+    auto proizvedeno = [&](qint64 nalog) {
+        return broj("SELECT sum(u_kol) FROM ulaz WHERE u_art = ? AND u_dok IN (SELECT d_id FROM dokumenti WHERE d_nad = ?)",
+                    {art[2], nalog});
+    };
+
+    frmRegistratori* r = registri("mnuProizvodnjaRadniNalozi");
+    frmDokument* f = novDokument(r, rPro);
+    ASSERT_TRUE(f);
+    izaberi(f->ComboPar, 0);
+    const int proizvod = f->cbValuta->findData(QVariant::fromValue(art[2]));
+    ASSERT_GE(proizvod, 0);
+    izaberi(f->cbValuta, proizvod);
+    fokusiraj(f->Text1[3]);
+    f->Text1[3]->selectAll();
+    pisi(f->Text1[3], QStringLiteral("3"));
+    emit f->ComboMag->otvara();
+    QApplication::processEvents();
+    const int sastavnica = f->ComboMag->findData(QVariant::fromValue(sas));
+    ASSERT_GE(sastavnica, 0);
+    izaberi(f->ComboMag, sastavnica);
+    f->cmdSnimi->click();
+    QApplication::processEvents();
+    EXPECT_EQ(dijalozi.tekstovi(), QStringList{});
+    ASSERT_EQ(frmDokument::instanca(), nullptr);
+    const qint64 nalog = qint64(broj("SELECT max(d_id) FROM dokumenti WHERE d_reg = ?", {rPro}));
+    ASSERT_GT(nalog, 0);
+    EXPECT_EQ(deca(nalog), 3);
+    EXPECT_DOUBLE_EQ(utrosak(nalog), 6);
+    EXPECT_DOUBLE_EQ(proizvedeno(nalog), 3);
+    ASSERT_TRUE(r->DataGrid1->currentIndex().isValid());
+    EXPECT_EQ(r->modelDokumenata()->vrednost(r->DataGrid1->currentIndex().row(), 0).toLongLong(), nalog);
+
+    // Its print.
+    qDeleteAll(pregledi());
+    r->cmdStampa->click();
+    QApplication::processEvents();
+    EXPECT_EQ(dijalozi.tekstovi(), QStringList{});
+    EXPECT_EQ(pregledi().size(), 1);
+    // The preview closed, the main window is the active one again.
+    qDeleteAll(pregledi());
+    QApplication::setActiveWindow(glavni.get());
+
+    // "Iz&mena": the quantity typed anew, Enter, Yes to the question; saved again.
+    r->cmdIzmeniDok->click();
+    QApplication::processEvents();
+    f = frmDokument::instanca();
+    ASSERT_TRUE(f);
+    {
+        StvarnePoruke stvarne;
+        fokusiraj(f->Text1[3]);
+        f->Text1[3]->selectAll();
+        pisi(f->Text1[3], QStringLiteral("5"));
+        kuca(fokus(f->Text1[3]), Qt::Key_Return);
+        cekaj([&] { return !stvarne.tekstovi.isEmpty(); }, 800);
+        QApplication::processEvents();
+        EXPECT_EQ(stvarne.tekstovi.size(), 1);
+        ASSERT_EQ(frmDokument::instanca(), f);
+        EXPECT_TRUE(f->isEnabled());
+    }
+    f->cmdSnimi->click();
+    QApplication::processEvents();
+    EXPECT_EQ(dijalozi.tekstovi(), QStringList{});
+    EXPECT_EQ(frmDokument::instanca(), nullptr);
+    EXPECT_EQ(broj("SELECT max(d_id) FROM dokumenti WHERE d_reg = ?", {rPro}), nalog);
+    EXPECT_DOUBLE_EQ(broj("SELECT d_plankol FROM dokumenti WHERE d_id = ?", {nalog}), 5);
+    EXPECT_EQ(deca(nalog), 3);
+    EXPECT_DOUBLE_EQ(utrosak(nalog), 10);
+    EXPECT_DOUBLE_EQ(proizvedeno(nalog), 5);
+    EXPECT_TRUE(r->isEnabled());
+}
+
+// A receipt with a linked cost document: the cost document saved in its register, the
+// receipt opened with "Iz&mena", "Poveži dokument", the cost document double-clicked in the
+// registers window (its real questions answered Yes), "Pregled vezanih" lists it, and the
+// receipt saved again carries the link and its cost.
+TEST_F(Korisnik, AReceiptIsLinkedToACostDocument) {
+    const qint64 rTroskovi = Sql::ubaci(QStringLiteral("INSERT INTO registratori (r_pref, r_naziv, r_nad, r_tip, r_kol, r_kart, "
+                                                       "r_rob, r_mag, r_tippdv, r_cen) VALUES ('TR', 'Troškovi', 0, 'U', 1, 1, 0, 1, 1, 1)"));
+    frmRegistratori* r = registri();
+    frmDokument* f = novDokument(r, rUlaz);
+    ASSERT_TRUE(f);
+    izaberi(f->ComboPar, 0);
+    upisi(f, art[0], 5, QStringLiteral("4"));
+    f->cmdSnimi->click();
+    QApplication::processEvents();
+    f = novDokument(r, rTroskovi);
+    ASSERT_TRUE(f);
+    izaberi(f->ComboPar, 0);
+    trosak(f);
+    f->cmdSnimi->click();
+    QApplication::processEvents();
+    ASSERT_EQ(dijalozi.tekstovi(), QStringList{});
+    const qint64 prijem = qint64(broj("SELECT max(d_id) FROM dokumenti WHERE d_reg = ?", {rUlaz}));
+    const qint64 trosak = qint64(broj("SELECT max(d_id) FROM dokumenti WHERE d_reg = ?", {rTroskovi}));
+    ASSERT_GT(trosak, 0);
+
+    izaberiRegistar(r, rUlaz);
+    r->DataGrid1->setCurrentIndex(r->modelDokumenata()->index(0, 2));
+    r->cmdIzmeniDok->click();
+    QApplication::processEvents();
+    f = frmDokument::instanca();
+    ASSERT_TRUE(f);
+    f->cmdVezivanje->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(r->isEnabled());
+    izaberiRegistar(r, rTroskovi);
+    ASSERT_EQ(r->modelDokumenata()->rowCount(), 1);
+    r->DataGrid1->setCurrentIndex(r->modelDokumenata()->index(0, 2));
+    {
+        StvarnePoruke stvarne;
+        r->DataGrid1_DblClick();
+        QApplication::processEvents();
+        ASSERT_EQ(stvarne.tekstovi.size(), 2);
+        EXPECT_EQ(stvarne.tekstovi.at(1), QStringLiteral("Dokument uspešno vezan"));
+    }
+    ASSERT_EQ(frmDokument::instanca(), f);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(qint64(broj("SELECT d_nad FROM dokumenti WHERE d_id = ?", {trosak})), prijem);
+    dijalozi.prikazano.clear();
+    f->cmdPovezaniDok->click();
+    ASSERT_EQ(dijalozi.tekstovi().size(), 1);
+    EXPECT_TRUE(dijalozi.tekstovi().at(0).startsWith(QStringLiteral("Povezani dokumenti : \nTR")));
+    EXPECT_TRUE(dijalozi.tekstovi().at(0).endsWith(QStringLiteral("40,00")));
+    dijalozi.prikazano.clear();
+    f->cmdSnimi->click();
+    QApplication::processEvents();
+    EXPECT_EQ(dijalozi.tekstovi(), QStringList{});
+    EXPECT_EQ(frmDokument::instanca(), nullptr);
+    const qint64 novi = qint64(broj("SELECT max(d_id) FROM dokumenti WHERE d_reg = ?", {rUlaz}));
+    EXPECT_NE(novi, prijem);
+    EXPECT_EQ(qint64(broj("SELECT d_nad FROM dokumenti WHERE d_id = ?", {trosak})), novi);
+    EXPECT_DOUBLE_EQ(broj("SELECT u_tro FROM ulaz WHERE u_dok = ?", {novi}), 10);
+    EXPECT_TRUE(r->isEnabled());
+}
+
+// A cost line's price typed in the cost grid and not yet ended when "&Snimi" is pressed is
+// saved as typed; one that is no number is refused in a real box and nothing is written.
+TEST_F(Korisnik, TheCostBeingTypedIsSaved) {
+    const qint64 rUsluge = Sql::ubaci(QStringLiteral("INSERT INTO registratori (r_pref, r_naziv, r_nad, r_tip, r_kol, r_kart, "
+                                                     "r_rob, r_mag, r_tippdv, r_cen) VALUES ('US', 'Usluge', 0, 'I', 1, 1, 0, 1, 6, 1)"));
+    struct Slucaj {
+        const char* tekst;
+        QStringList poruke;
+        bool snimljeno;
+    } const slucajevi[] = {
+        {"5x", {QStringLiteral("Polje \"CENA_BP\" mora biti broj.")}, false},
+        {"55", {}, true},
+    };
+    for (const Slucaj& c : slucajevi) {
+        SCOPED_TRACE(c.tekst);
+        frmDokument* f = novDokument(registri(), rUsluge);
+        ASSERT_TRUE(f);
+        izaberi(f->ComboPar, 0);
+        trosak(f);
+        ModelTroskova* m = f->modelTroskova();
+        ASSERT_EQ(m->rowCount(), 1);
+        ASSERT_EQ(m->headerData(4, Qt::Horizontal).toString(), QStringLiteral("CENA_BP"));
+        StvarnePoruke stvarne;
+        fokusiraj(f->DataGrid2);
+        f->DataGrid2->setCurrentIndex(m->index(0, 4));
+        pisi(f->DataGrid2, QString::fromUtf8(c.tekst));
+        ASSERT_TRUE(editor(f->DataGrid2));
+        f->cmdSnimi->click();
+        cekaj([&] { return stvarne.tekstovi.size() >= c.poruke.size(); }, 800);
+        QApplication::processEvents();
+        EXPECT_EQ(stvarne.tekstovi, c.poruke);
+        EXPECT_EQ(broj("SELECT count(*) FROM dokumenti WHERE d_reg = ?", {rUsluge}), c.snimljeno ? 1 : 0);
+        if (c.snimljeno) {
+            EXPECT_EQ(frmDokument::instanca(), nullptr);
+            const qint64 d = qint64(broj("SELECT max(d_id) FROM dokumenti WHERE d_reg = ?", {rUsluge}));
+            EXPECT_DOUBLE_EQ(broj("SELECT u_cena FROM usluge WHERE u_dok = ?", {d}), 55);
+        } else {
+            ASSERT_EQ(frmDokument::instanca(), f);
+            EXPECT_TRUE(f->isEnabled());
+            EXPECT_DOUBLE_EQ(m->vrednost(0, 4).toDouble(), 40);
+            f->cmdOdustani->click();
+            QApplication::processEvents();
+        }
     }
 }

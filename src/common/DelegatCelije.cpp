@@ -29,14 +29,14 @@ void DelegatCelije::setModelData(QWidget* editor, QAbstractItemModel* model, con
         Qt::QueuedConnection);
 }
 
-void DelegatCelije::predajOdmah(QAbstractItemView* grid) {
-    if (!grid) return;
+bool DelegatCelije::predajOdmah(QAbstractItemView* grid) {
+    if (!grid) return true;
     // The open editor is the viewport's child not hidden (the grids open no other widgets
     // there; a closed editor stays hidden until it is deleted).
     QWidget* ed = nullptr;
     for (QWidget* w : grid->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (!w->isHidden()) ed = w;
-    if (!ed) return;
+    if (!ed) return true;
     auto* d = qobject_cast<DelegatCelije*>(grid->itemDelegate());
     if (d) {
         d->odmah_ = true;
@@ -45,9 +45,10 @@ void DelegatCelije::predajOdmah(QAbstractItemView* grid) {
     QMetaObject::invokeMethod(grid, "commitData", Q_ARG(QWidget*, ed));
     QMetaObject::invokeMethod(grid, "closeEditor", Q_ARG(QWidget*, ed),
                               Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
-    if (!d) return;
+    if (!d) return true;
     d->odmah_ = false;
     std::optional<Predaja> p;
     p.swap(d->predato_);
-    if (p && p->model && p->celija.isValid()) p->model->setData(p->celija, p->vrednost, Qt::EditRole);
+    if (p && p->model && p->celija.isValid()) return p->model->setData(p->celija, p->vrednost, Qt::EditRole);
+    return true;
 }

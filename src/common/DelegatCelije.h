@@ -25,8 +25,9 @@ public:
     // the editor (so a box the write shows never stands over an open editor): for the commands that store the edited row before their own work (a save, a
     // bulk update, a new query), which would otherwise run before the value reached the
     // model. Called from a button, a menu or a header field, never from inside the cell
-    // editor's own key event.
-    static void predajOdmah(QAbstractItemView* grid);
+    // editor's own key event. False when the model refused the handed value (it has said
+    // why): the caller's work must not go on as if the value had been taken.
+    static bool predajOdmah(QAbstractItemView* grid);
 
 private:
     struct Predaja {

@@ -250,8 +250,10 @@ qint64 frmDokument::magacinStavki() const {
 }
 
 bool frmDokument::sacuvajRed(Procedura& p) {
-    // An open cell editor hands its text over first, now (not after the bulk change).
-    DelegatCelije::predajOdmah(DataGrid1);
+    // An open cell editor hands its text over first, now (not after the bulk change), the
+    // cost grid's as well (its lines are written as they are typed); a text refused stops the
+    // caller's work as a failed store does.
+    if (!DelegatCelije::predajOdmah(DataGrid1) || !DelegatCelije::predajOdmah(DataGrid2)) return false;
     return p.upis([&] { model1_->sacuvaj(); });
 }
 
