@@ -26,7 +26,7 @@ protected:
     static qint64 dokument(qint64 reg, const QVariant& broj) {
         return Sql::ubaci(QStringLiteral("INSERT INTO dokumenti (d_reg, d_broj) VALUES (?, ?)"), {reg, broj});
     }
-    // The documents as the lists show them in the spec's order, and in the indexed one.
+    // The documents as the lists showed them (by prefix and val() of the number), and in the indexed order.
     static QList<qint64> redosled(const QString& order) {
         QList<qint64> l;
         QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT d_id FROM dokumenti LEFT JOIN registratori ON r_id = d_reg ORDER BY ") +
