@@ -23,7 +23,6 @@
 #include "reports/KarticaArtikla.h"
 #include "reports/Pregledac.h"
 #include "reports/StampaDokumenta.h"
-#include "common/Formati.h"
 #include "reports/frmKartica.h"
 #include "stock/frmZalihe.h"
 
@@ -100,13 +99,7 @@ void registrujProzore() {
         Izvestaji::Predaja::Zaglavlje.period = false;
         frmKartica* k = frmKartica::ucitaj();
         if (!k) return;
-        const QList<QPair<int, double>> zbirovi = {{10, s.nv}, {11, s.pv}};
-        for (const auto& [i, v] : zbirovi) {
-            k->Label1[i]->setText(Funkcije::FormatBroja(v));
-            QFont f = k->Label1[i]->font();
-            f.setBold(true);
-            k->Label1[i]->setFont(f);
-        }
+        k->postaviZbirove({{10, s.nv}, {11, s.pv}}, {10, 11});
         RegistarProzora::prikazi(QStringLiteral("frmKartica"));
     });
     komandeProzora<frmZalihe>(QStringLiteral("frmZalihe"), QStringLiteral("mnuZaliheRep"),

@@ -434,12 +434,9 @@ QStringList imenaKolona(const QString& sql) {
     return imena;
 }
 
-Naredba::Naredba(const QString& sql) : h_(Baza::rucka(otvorenaVeza(nullptr))) {
-    if (!h_) throw GreskaIzuzetak(BrojGreske::Neodredjena, QStringLiteral("Veza sa bazom podataka nije otvorena."));
-    proveriTransakciju(Baza::veza());
-    const QByteArray tekst = sql.toUtf8();
-    if (sqlite3_prepare_v2(h_, tekst.constData(), int(tekst.size()), &st_, nullptr) != SQLITE_OK || !st_)
-        throw GreskaIzuzetak(brojIzSqlite(sqlite3_extended_errcode(h_)), QString::fromUtf8(sqlite3_errmsg(h_)));
+Naredba::Naredba(const QString& sql) {
+    st_ = pripremi(sql, h_).release();
+    if (!st_) throw GreskaIzuzetak(greskaVeze(h_));
     tekstovi_.resize(sqlite3_bind_parameter_count(st_));
 }
 
@@ -448,7 +445,7 @@ Naredba::~Naredba() { sqlite3_finalize(st_); }
 namespace {
 void proveriVezivanje(sqlite3* h, int rc) {
     if (rc != SQLITE_OK)
-        throw GreskaIzuzetak(brojIzSqlite(sqlite3_extended_errcode(h)), QString::fromUtf8(sqlite3_errmsg(h)));
+        throw GreskaIzuzetak(greskaVeze(h));
 }
 }  // namespace
 
@@ -493,7 +490,7 @@ bool Naredba::red() {
         gotova_ = true;
         return false;
     }
-    const GreskaIzuzetak g(brojIzSqlite(sqlite3_extended_errcode(h_)), QString::fromUtf8(sqlite3_errmsg(h_)));
+    const GreskaIzuzetak g(greskaVeze(h_));
     pripremiVezivanje();
     throw g;
 }

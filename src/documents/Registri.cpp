@@ -334,9 +334,6 @@ double sledeciBroj(const QString& grupa, qint64 registar) {
 }
 
 namespace {
-// Whether the document editor is part of the program: "&Nov" and "Iz&mena" wait for it.
-constexpr bool kUrednikDokumenta = true;
-
 QSet<Komanda>& dodatoIzgradjenih() {
     static QSet<Komanda> s;
     return s;
@@ -347,7 +344,7 @@ bool izgradjena(Komanda k) {
     if (dodatoIzgradjenih().contains(k)) return true;
     switch (k) {
     case Komanda::NoviDok:
-    case Komanda::IzmeniDok: return kUrednikDokumenta;
+    case Komanda::IzmeniDok: return true;  // where the register's editor exists
     case Komanda::POS:
     case Komanda::Storno:
     case Komanda::Razvezivanje:

@@ -1,6 +1,5 @@
 #include "reports/KarticaArtikla.h"
 
-#include "common/Formati.h"
 #include "common/Procedura.h"
 #include "common/Promenljive.h"
 #include "common/Prozor.h"
@@ -120,11 +119,7 @@ void KarticaArtikla(const UlazKartice& u) {
     frmKartica* f = nullptr;
     if (!p.korak([&] { f = frmKartica::ucitaj(); }) || !f) return;
     if (k.redova > 0) {
-        const std::pair<int, double> zbirovi[] = {{3, k.ulaz}, {4, k.izlaz}, {5, k.stanje}, {8, k.nv}, {9, k.pv}};
-        for (const auto& [i, v] : zbirovi) f->Label1[i]->setText(Funkcije::FormatBroja(v));
-        QFont font = f->Label1[5]->font();
-        font.setBold(true);
-        f->Label1[5]->setFont(font);
+        f->postaviZbirove({{3, k.ulaz}, {4, k.izlaz}, {5, k.stanje}, {8, k.nv}, {9, k.pv}}, {5});
     }
     f->setCaption(QStringLiteral("Kartica artikla ") + u.sifra.toUpper() + QLatin1Char(' ') + u.naziv.toUpper());
     RegistarProzora::aktiviraj(f);

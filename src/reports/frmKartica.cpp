@@ -215,6 +215,21 @@ void frmKartica::Istovarivanje(Procedura&) {
     P::FontFaktor = 1;
 }
 
+void frmKartica::podebljaj(const QList<int>& natpisi) {
+    for (int i : natpisi) {
+        if (i < 0 || i >= kNatpisa) continue;
+        QFont f = Label1[i]->font();
+        f.setBold(true);
+        Label1[i]->setFont(f);
+    }
+}
+
+void frmKartica::postaviZbirove(const QList<QPair<int, double>>& zbirovi, const QList<int>& podebljani) {
+    for (const auto& [i, v] : zbirovi)
+        if (i >= 0 && i < kNatpisa) Label1[i]->setText(Funkcije::FormatBroja(v));
+    podebljaj(podebljani);
+}
+
 void frmKartica::napisFonta() {
     const QFont f = DataGrid1->font();
     cmdFont->setText(QStringLiteral("Font: ") + f.family() + QLatin1Char(' ') + brojBezNula(f.pointSizeF()));
@@ -295,11 +310,7 @@ void frmKartica::chkFilter_Click() {
         if (!p.korak([&] { z = zbiroviFiltera(vrsta_, model()->upitKojiRadi().naredba(), n); })) return;
         for (auto it = z.natpisi.begin(); it != z.natpisi.end(); ++it)
             if (it.key() < kNatpisa) Label1[it.key()]->setText(it.value());
-        for (int i : z.podebljani) {
-            QFont f = Label1[i]->font();
-            f.setBold(true);
-            Label1[i]->setFont(f);
-        }
+        podebljaj(z.podebljani.values());
     }
     for (int i = 0; i < n && i < kNatpisa; ++i) Label1[i]->show();
     rasporediNatpise(false);

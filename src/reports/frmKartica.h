@@ -27,6 +27,9 @@ public:
     static void registruj();
     // The viewer, loaded when it is not (its load runs with the hand-over as it stands).
     static frmKartica* ucitaj();
+    // Writes totals under their columns in the Decimale format; those named in podebljani
+    // in bold.
+    void postaviZbirove(const QList<QPair<int, double>>& zbirovi, const QList<int>& podebljani);
 
     static constexpr int kNatpisa = 20;
 
@@ -75,6 +78,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
 
 private:
+    void podebljaj(const QList<int>& natpisi);
     void rasporediNatpise(bool zadnji);
     void sinhronizujSirine();
     void sakrijKolone();

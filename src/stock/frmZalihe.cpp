@@ -170,7 +170,6 @@ void frmZalihe::registruj() {
 
 void frmZalihe::postaviPregled(Pregled p) { pregled() = std::move(p); }
 
-bool frmZalihe::imaKarticu() { return bool(kartica()); }
 
 QList<KolonaListe> frmZalihe::koloneSpiska() const {
     QList<KolonaListe> k = Z::kolone(zalPolja_);

@@ -60,8 +60,6 @@ public:
     // button stays disabled.
     using Pregled = std::function<void(const PregledZaliha::Spisak&, const QList<KolonaListe>&)>;
     static void postaviPregled(Pregled p);
-    // Whether the program has given the card's builder.
-    static bool imaKarticu();
 
     QComboBox* Combo1;
     QPushButton* Command1;
