@@ -74,6 +74,7 @@ TEST_F(UrednikTest, WorkTableFollowsArticlesAddedAndDeleted) {
 // Article rows, cost lines, work order and card
 
 #include "documents/StavkeDokumenta.h"
+#include "stock/Zalihe.h"
 
 namespace {
 class StavkeTest : public UrednikTest {
@@ -354,7 +355,7 @@ TEST_F(StavkeTest, ArticleCard) {
     EXPECT_DOUBLE_EQ(k.stanje, 5);
     EXPECT_DOUBLE_EQ(k.nabavna, 10 * 95 - 5 * 95);
     EXPECT_DOUBLE_EQ(k.prodajna, 1500 - 750 + 5 * 10.5);
-    QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT t_opis, t_stanje, t_nc FROM %1 ORDER BY t_datum, t_vre, t_id").arg(RadneTabele::tmpart()));
+    QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT t_opis, t_stanje, t_nc FROM %1 ORDER BY t_datum, t_vre, t_id").arg(Zalihe::tabelaKartice()));
     const QList<std::tuple<QString, double, double>> ocekivano = {
         {QStringLiteral("UL1"), 10, 95}, {QStringLiteral("IZ2"), 7, 95}, {QStringLiteral("IZ3"), 5, 95},
         {QStringLiteral("NI4(150->160,5)"), 5, 0}};

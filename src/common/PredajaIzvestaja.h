@@ -32,5 +32,7 @@ void resetuj();
 // The kinds of the article card's twelve columns (t_id, DATUM, OPIS, ULAZ, IZLAZ, STANJE,
 // NAB_CENA, PRO_CENA, NAB_VRED, PRO_VRED, PARTNER, t_dok).
 QList<KolonaListe> koloneKartice();
+// The card's select over the process's card table, with each line's partner.
+QString upitKartice(const QString& tabela);
 
 }  // namespace Izvestaji

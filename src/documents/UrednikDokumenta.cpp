@@ -62,7 +62,6 @@ QString radna(const char* osnova) {
 
 QString tmpui() { return radna("tmpui"); }
 QString tmpdod() { return radna("tmpdod"); }
-QString tmpart() { return radna("tmpart"); }
 
 void uskladi() {
     const QString ui = tmpui();

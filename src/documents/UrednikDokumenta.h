@@ -101,7 +101,6 @@ namespace RadneTabele {
 // The quoted names of this process's tables (made of the process id only).
 QString tmpui();
 QString tmpdod();
-QString tmpart();
 
 // Brings tmpui up to date with artikli: adds a row for every article created since the
 // table was filled (by this or another instance), removes the rows of articles deleted

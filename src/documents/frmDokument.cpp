@@ -17,6 +17,7 @@
 #include "documents/frmRegistratori.h"
 #include "masterdata/Brojevi.h"
 #include "masterdata/frmNovi.h"
+#include "stock/Zalihe.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -900,12 +901,8 @@ void frmDokument::kartica() {
     const qint64 art = model1_->artikal(i.row());
     Kartica k;
     if (!p.korak([&] { k = Urednik::kartica(art, mag); })) return;
-    const QString t = RadneTabele::tmpart();
-    P::KarSelect = DeoUpita(QStringLiteral("SELECT t_id, t_datum AS DATUM, t_opis AS OPIS, t_ulaz AS ULAZ, t_izlaz AS IZLAZ, "
-                                           "t_stanje AS STANJE, t_nc AS NAB_CENA, t_pc AS PRO_CENA, t_nv AS NAB_VRED, "
-                                           "t_pv AS PRO_VRED, p_naziv AS PARTNER, t_dok FROM %1 LEFT JOIN partneri ON "
-                                           "%1.t_par = partneri.p_id")
-                                .arg(t));
+    const QString t = Zalihe::tabelaKartice();
+    P::KarSelect = DeoUpita(Izvestaji::upitKartice(t));
     P::KarWhere = DeoUpita();
     P::KarOrder = DeoUpita(QStringLiteral(" order by t_datum, t_vre, t_id"));
     P::KarSmer = DeoUpita();

@@ -100,10 +100,7 @@ void KarticaArtikla(const UlazKartice& u) {
     Kartica k;
     if (!p.upis([&] { k = napuniKarticu(u); })) return;
     const QString t = Zalihe::tabelaKartice();
-    P::KarSelect = QStringLiteral("SELECT t_id, t_datum AS DATUM, t_opis AS OPIS, t_ulaz AS ULAZ, t_izlaz AS IZLAZ, "
-                                  "t_stanje AS STANJE, t_nc AS NAB_CENA, t_pc AS PRO_CENA, t_nv AS NAB_VRED, "
-                                  "t_pv AS PRO_VRED, p_naziv AS PARTNER, t_dok FROM ") +
-                   t + QStringLiteral(" LEFT JOIN partneri ON ") + t + QStringLiteral(".t_par = partneri.p_id");
+    P::KarSelect = upitKartice(t);
     P::KarWhere.clear();
     P::KarOrder = QStringLiteral(" ORDER BY t_datum, t_vre, t_id");
     P::KarSmer.clear();
