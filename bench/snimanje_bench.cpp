@@ -140,6 +140,7 @@ int main(int argc, char** argv) {
         Snimanje::Zaglavlje z = zaglavlje(f.registarUlaza, partner);
         z.mod = QStringLiteral("chg");
         z.stariId = prijem;
+        z.verzija = Sql::vrednost(QStringLiteral("SELECT d_verzija FROM dokumenti WHERE d_id = ?"), {prijem}).toLongLong();
         z.tipPdv = 1;
         Sql::izvrsi(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         QList<qint64> zaProsek;

@@ -32,6 +32,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QTimer>
 #include <QTreeWidget>
@@ -963,6 +964,31 @@ TEST_F(DokumentProzor, WhatTheSaveReads) {
     f->Text1[2]->setText(QStringLiteral("1,2,3"));
     EXPECT_FALSE(f->zaSnimanje());
     EXPECT_EQ(dijalozi.tekstovi().last(), QStringLiteral("Polje \"Kurs\" mora biti broj."));
+    // "&Snimi" stores exactly what the hand-over gives.
+    f->Text1[2]->setText(QStringLiteral("117,5"));
+    f->ComboPar->setEditText(QStringLiteral("beta"));
+    kuca(f->ComboPar->lineEdit(), Qt::Key_Return);
+    f->Text1[1]->setText(QStringLiteral("30"));
+    s = f->zaSnimanje();
+    ASSERT_TRUE(s);
+    const qint64 a = m->artikal(0);
+    dijalozi.prikazano.clear();
+    f->cmdSnimi->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(dijalozi.prikazano.isEmpty()) << dijalozi.tekstovi().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(frmDokument::instanca(), nullptr);
+    QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT d_broj, d_dat, d_val, d_nap, d_par, d_mag, d_kurs, d_id FROM dokumenti "
+                                             "WHERE d_reg = ? ORDER BY d_id DESC LIMIT 1"),
+                              {rIzlaz});
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), s->broj);
+    EXPECT_EQ(q.value(1).toString(), s->datum.toString(Qt::ISODate));
+    EXPECT_EQ(q.value(2).toString(), s->rokDatum.toString(Qt::ISODate));
+    EXPECT_EQ(q.value(3).toString(), s->napomena);
+    EXPECT_EQ(q.value(4).toLongLong(), s->partnerId);
+    EXPECT_EQ(q.value(5).toLongLong(), s->magacinId);
+    EXPECT_EQ(q.value(6).toDouble(), s->kurs);
+    EXPECT_EQ(broj(QStringLiteral("SELECT i_kol FROM izlaz WHERE i_dok = ? AND i_art = ?"), {q.value(7), a}), 3);
 }
 
 // F5 in the item grid: the card of the current article in the document's warehouse opens in

@@ -776,7 +776,8 @@ TEST_F(Korisnik, ARefusedSaveWritesNothingAndKeepsTheEditor) {
         double upisano = 4;          // what the working row then holds
     } const slucajevi[] = {
         {"no partner", false, false, "1", "Morate izabrati partnera!"},
-        {"rate no number", true, false, "1x", "Polje \"Kurs\" mora biti broj veći od nule."},
+        {"rate no number", true, false, "1x", "Polje \"Kurs\" mora biti broj."},
+        {"rate 0", true, false, "0", "Polje \"Kurs\" mora biti broj veći od nule."},
         {"quantity no number", true, false, "1", "Polje \"KOLIČINA\" mora biti broj.", "4x", 0},
         // Last: the firm's warehouses are removed for it.
         {"no warehouse", true, true, "1", "Morate izabrati magacin!"},

@@ -618,6 +618,40 @@ TEST_F(RegistriProzor, RealiseModeFromThePopUpToTheDoubleClick) {
     EXPECT_TRUE(f->Combo1->isEnabled());
 }
 
+// The realised document names its order whatever the order's note and register prefix
+// hold: a missing one counts as empty text.
+TEST_F(RegistriProzor, RealisationKeepsItsReferenceWithoutANoteOrAPrefix) {
+    struct Slucaj {
+        const char* opis;
+        const char* nap;   // nullptr: none
+        const char* pref;  // nullptr: none
+        const char* ocekivano;
+    };
+    const Slucaj slucajevi[] = {
+        {"a note and a prefix", "Hitno", "NA", "Hitno\r(po dokumentu: NA3)"},
+        {"no note", nullptr, "NA", "\r(po dokumentu: NA3)"},
+        {"no prefix", "Hitno", nullptr, "Hitno\r(po dokumentu: 3)"},
+        {"neither", nullptr, nullptr, "\r(po dokumentu: 3)"},
+    };
+    for (const Slucaj& c : slucajevi) {
+        SCOPED_TRACE(c.opis);
+        Sql::izvrsi(QStringLiteral("DELETE FROM dokumenti"));
+        Sql::izvrsi(QStringLiteral("UPDATE registratori SET r_pref = ? WHERE r_id = ?"),
+                    {c.pref ? QVariant(QString::fromLatin1(c.pref)) : QVariant(), rNar});
+        const qint64 d = dok(rNar, QStringLiteral("3"));
+        Sql::izvrsi(QStringLiteral("UPDATE dokumenti SET d_nap = ? WHERE d_id = ?"),
+                    {c.nap ? QVariant(QString::fromLatin1(c.nap)) : QVariant(), d});
+        frmRegistratori* f = otvori("rob", 0);
+        cvor(f, r(rNar));
+        f->DataGrid1->setCurrentIndex(f->modelDokumenata()->index(0, 0));
+        f->mnuRealizuj_Click();
+        cvor(f, r(rIzlaz));
+        f->TreeView1_DblClick();
+        EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT d_nap FROM dokumenti WHERE d_reg = ?"), {rIzlaz}).toString(),
+                  QString::fromLatin1(c.ocekivano));
+    }
+}
+
 TEST_F(RegistriProzor, GeneratorButtonIsHiddenAndRefusesAnswersThatAreNoNumbers) {
     frmRegistratori* f = otvori("rob", 0);
     EXPECT_FALSE(f->cmdAuto->isVisible());

@@ -256,10 +256,12 @@ TEST_F(BrisanjeDokumenta, RealisationHeaderNumberAndRefusals) {
     EXPECT_EQ(q.value(6).toLongLong(), rIzlaz);
     EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM izlaz WHERE i_dok=?"), {r.dokument}), 1);
 
-    // No note stays no note; a register without cards gets none; an empty register starts at 1.
+    // No note counts as an empty one: the reference stays; a register without cards gets
+    // none; an empty register starts at 1.
     const Realizacija::Rezultat r2 = realizuj(bezNapomene, rBezKartice);
     EXPECT_EQ(r2.broj, QStringLiteral("BK1"));
-    EXPECT_TRUE(Sql::vrednost(QStringLiteral("SELECT d_nap FROM dokumenti WHERE d_id=?"), {r2.dokument}).isNull());
+    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT d_nap FROM dokumenti WHERE d_id=?"), {r2.dokument}).toString(),
+              QStringLiteral("\r(po dokumentu: NA8)"));
     EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM kartice WHERE k_dok=?"), {r2.dokument}), 0);
 
     struct Slucaj {
@@ -427,5 +429,5 @@ TEST_F(BrisanjeDokumenta, RealisationDecidesItsNumberAndTheOrdersStateInsideTheW
     // A number that a write stores is never read outside one.
     EXPECT_THROW(Registri::sledeciBrojUUpisu(QStringLiteral("rob"), rIzlaz), GreskaIzuzetak);
     Transakcija t;
-    EXPECT_EQ(Registri::sledeciBrojUUpisu(QStringLiteral("rob"), rIzlaz), 19.0);
+    EXPECT_EQ(Registri::sledeciBrojUUpisu(QStringLiteral("rob"), rIzlaz), QStringLiteral("19"));
 }

@@ -58,7 +58,7 @@ protected:
         z.registar = reg;
         z.rob = rob;
         z.datum = QDate(2024, 3, 10);
-        z.rok = QStringLiteral("15");
+        z.rok = 15;
         z.magacin = 1;
         z.partner = 1;
         z.valuta = 1;
@@ -74,6 +74,10 @@ protected:
         if (q.next())
             for (int i = 0; i < q.record().count(); ++i) r << q.value(i);
         return r;
+    }
+    // The version of a stored header, as an editor opening it now would remember it.
+    static qint64 verzija(qint64 dok) {
+        return Sql::vrednost(QStringLiteral("SELECT d_verzija FROM dokumenti WHERE d_id = ?"), {dok}).toLongLong();
     }
     static QStringList logovi() {
         QStringList r;
@@ -194,6 +198,7 @@ TEST_F(SnimanjeTest, AChangeReplacesTheDocumentAndKeepsWhatBelongsToIt) {
     S::Zaglavlje z = zaglavlje(rUlaz);
     z.mod = QStringLiteral("chg");
     z.stariId = prvi.id;
+    z.verzija = verzija(prvi.id);
     z.magacin = 2;
     z.tipPdv = 4;
     const S::Rezultat drugi = S::snimi(z);
@@ -222,6 +227,7 @@ TEST_F(SnimanjeTest, AChangeReplacesTheDocumentAndKeepsWhatBelongsToIt) {
     // A VAT date equal to the document date follows the date of the next change.
     Sql::izvrsi(QStringLiteral("UPDATE dokumenti SET d_datpdv = d_dat WHERE d_id = ?"), {drugi.id});
     z.stariId = drugi.id;
+    z.verzija = verzija(drugi.id);
     z.datum = QDate(2024, 4, 2);
     const S::Rezultat treci = S::snimi(z);
     EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT d_datpdv FROM dokumenti WHERE d_id = ?"), {treci.id}).toString(),
@@ -240,6 +246,7 @@ TEST_F(SnimanjeTest, AChangedCostDocumentSpreadsItsReceiptAgainAndSaysSo) {
     S::Zaglavlje z = zaglavlje(rTroskovi, false);
     z.mod = QStringLiteral("chg");
     z.stariId = t.id;
+    z.verzija = verzija(t.id);
     const S::Rezultat t2 = S::snimi(z);
     EXPECT_EQ(t2.obavestenje, QStringLiteral("Ovaj dokument je vezan za ulaznu fakturu robe UL1\nDa bi prosečne nabavne cene "
                                              "artikala bile ispravne morate ući u navedeni dokument i snimiti ga,\nili u "
@@ -306,6 +313,7 @@ TEST_F(SnimanjeTest, AFailureInTheMiddleLeavesTheOldDocumentWhole) {
     stavka(a, 3, 200, 300);
     z.mod = QStringLiteral("chg");
     z.stariId = prvi.id;
+    z.verzija = verzija(prvi.id);
     // Each step of the write in turn refuses its row.
     for (const char* tabela : {"kartice", "ulaz", "dokumenti", "log"}) {
         SCOPED_TRACE(tabela);
@@ -340,6 +348,7 @@ TEST_F(SnimanjeTest, StockAfterSavesEqualsAFullRecount) {
     stavka(a, 1, 0, 150);
     iz.mod = QStringLiteral("chg");
     iz.stariId = i.id;
+    iz.verzija = verzija(i.id);
     iz.magacin = 2;
     S::snimi(iz);
     EXPECT_EQ(stanjeZaliha(), prebrojanoStanje());
@@ -347,6 +356,7 @@ TEST_F(SnimanjeTest, StockAfterSavesEqualsAFullRecount) {
     S::Zaglavlje ul = zaglavlje(rUlaz);
     ul.mod = QStringLiteral("chg");
     ul.stariId = u.id;
+    ul.verzija = verzija(u.id);
     S::snimi(ul);
     EXPECT_EQ(stanjeZaliha(), prebrojanoStanje());
     EXPECT_EQ(zaliha(a, 1).toDouble(), 0.0);
@@ -357,7 +367,8 @@ TEST_F(SnimanjeTest, StockAfterSavesEqualsAFullRecount) {
 TEST_F(SnimanjeTest, TheProposedNumberIsTakenInsideTheWrite) {
     stavka(artikal(), 1, 10, 20);
     S::Zaglavlje z = zaglavlje(rUlaz);
-    z.broj = z.predlozeniBroj = QStringLiteral("5");
+    z.broj = QStringLiteral("5");
+    z.predlozeniBroj = z.broj;
     // Another instance stored 5 meanwhile.
     dokument(rUlaz, QStringLiteral("5"));
     EXPECT_EQ(S::snimi(z).broj, QStringLiteral("6"));
@@ -387,6 +398,8 @@ protected:
         Sql::izvrsi(QStringLiteral("UPDATE cene SET c_2 = 30, c_1 = 45 WHERE c_art = ?"), {m2});
         Sql::izvrsi(QStringLiteral("UPDATE cene SET c_1 = 99 WHERE c_art = ?"), {proizvod});
         Sql::izvrsi(QStringLiteral("UPDATE artikli SET a_por = 20"));
+        sastavnica = Sql::ubaci(QStringLiteral("INSERT INTO sastavnice (s_sif, s_opis, s_kol, s_proiz) VALUES ('S1', 'Sto', 1, ?)"),
+                                {proizvod});
     }
     qint64 podregistar(const char* tip, const char* pref, bool rob, qint64 mag) {
         return Sql::ubaci(QStringLiteral("INSERT INTO registratori (r_pref, r_naziv, r_tip, r_kol, r_kart, r_rob, r_nad, r_mag) "
@@ -402,8 +415,8 @@ protected:
         n.otvoren = QDate(2024, 3, 1);
         n.zatvoren = QDate(2024, 3, 9);
         n.proizvod = proizvod;
-        n.sastavnica = 1;
-        n.kolicina = QString::fromLatin1(kolicina);
+        n.sastavnica = sastavnica;
+        n.kolicina = QByteArray(kolicina).toDouble();
         n.napomena = QStringLiteral("hitno 'A'");
         n.vreme = QStringLiteral("11:00:00");
         return n;
@@ -414,7 +427,7 @@ protected:
         stavka(m2, 1 * puta, 0, 0);
         trosak(1 * puta, 50, 0);
     }
-    qint64 rPro = 0, rMat = 0, rTro = 0, rPri = 0, m1 = 0, m2 = 0, proizvod = 0;
+    qint64 rPro = 0, rMat = 0, rTro = 0, rPri = 0, m1 = 0, m2 = 0, proizvod = 0, sastavnica = 0;
 };
 
 }  // namespace
@@ -436,6 +449,7 @@ TEST_F(RadniNalogTest, NewOrderAndAChangeOfItsQuantity) {
         if (prvi.nalog) {
             n.mod = QStringLiteral("chg");
             n.nalogId = prvi.nalog;
+            n.verzija = verzija(prvi.nalog);
         }
         const S::RezultatNaloga r = S::snimiNalog(n);
         if (!prvi.nalog) prvi = r;
@@ -493,8 +507,8 @@ TEST_F(RadniNalogTest, RefusalsBeforeAnythingIsWritten) {
         {"no client", [](S::RadniNalog& n) { n.partner = 0; }, "Morate izabrati partnera!"},
         {"no product", [](S::RadniNalog& n) { n.proizvod = 0; }, "Morate izabrati proizvod!"},
         {"no bill", [](S::RadniNalog& n) { n.sastavnica = 0; }, "Morate izabrati sastavnicu!"},
-        {"quantity 0", [](S::RadniNalog& n) { n.kolicina = QStringLiteral("0"); }, "Polje \"Količina\" mora biti broj veći od nule."},
-        {"quantity that is no number", [](S::RadniNalog& n) { n.kolicina = QStringLiteral("5'"); },
+        {"quantity 0", [](S::RadniNalog& n) { n.kolicina = 0; }, "Polje \"Količina\" mora biti broj veći od nule."},
+        {"quantity that is no number", [](S::RadniNalog& n) { n.kolicina = std::nan(""); },
          "Polje \"Količina\" mora biti broj veći od nule."},
         {"a child without its warehouse",
          [this](S::RadniNalog&) { Sql::izvrsi(QStringLiteral("UPDATE registratori SET r_mag = 0 WHERE r_id = ?"), {rPri}); },
@@ -504,8 +518,6 @@ TEST_F(RadniNalogTest, RefusalsBeforeAnythingIsWritten) {
          [this](S::RadniNalog&) { podregistar("I", "RNmat2-", true, 1); },
          "Registrator radnog naloga mora imati po jedan registrator utroška materijala, utroška usluga i prijema gotovih "
          "proizvoda, svaki sa svojim magacinom i cenovnicima!"},
-        {"a change of an order that is gone", [](S::RadniNalog& n) { n.mod = QStringLiteral("chg"); n.nalogId = 999; },
-         "Radni nalog ne postoji."},
     };
     for (const Slucaj& s : slucajevi) {
         SCOPED_TRACE(s.opis);

@@ -31,6 +31,9 @@ S::Zaglavlje prijem(qint64 reg, qint64 stariId, qint64 mag, int verzija) {
     S::Zaglavlje z;
     z.mod = stariId ? QStringLiteral("chg") : QStringLiteral("new");
     z.stariId = stariId;
+    // The version of the stored receipt, as an editor opening it would remember it.
+    if (stariId)
+        z.verzija = Sql::vrednost(QStringLiteral("SELECT d_verzija FROM dokumenti WHERE d_id = ?"), {stariId}).toLongLong();
     z.registar = reg;
     z.datum = QDate(2024, 3, 1);
     z.magacin = mag;

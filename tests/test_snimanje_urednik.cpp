@@ -11,6 +11,7 @@
 #include "documents/ModelStavki.h"
 #include "documents/frmDokument.h"
 #include "documents/frmRegistratori.h"
+#include "documents/UrednikDokumenta.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -21,8 +22,12 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QTreeWidget>
+#include <functional>
+#include <vector>
 
 namespace P = Promenljive;
 
@@ -93,6 +98,26 @@ protected:
         for (int i = 0; i < m->rowCount(); ++i)
             if (m->artikal(i) == a) ASSERT_TRUE(m->setData(m->index(i, 5), QString::fromLatin1(kol)));
     }
+    // Fills a new document of the register as a user would: a work order's product, bill
+    // and quantity; a cost line; else a quantity of the first article.
+    void popuni(frmDokument* f, qint64 reg) {
+        if (reg == rPro) {
+            f->cbValuta->setCurrentIndex(0);
+            f->cbValuta_Click();
+            f->ComboMag_DropDown();
+            f->ComboMag->setCurrentIndex(0);
+            f->ComboMag_Click();
+            f->Text1[3]->setText(QStringLiteral("3"));
+            f->primeniSastavnicu();
+        } else if (reg == rTroskovi) {
+            f->Text2[0]->setText(QStringLiteral("Prevoz"));
+            f->Text2[1]->setText(QStringLiteral("1"));
+            f->Text2[2]->setText(QStringLiteral("40"));
+            f->cmdUpisiTrosak_Click();
+        } else {
+            kolicina(f, art[0], "4");
+        }
+    }
     std::unique_ptr<QMdiArea> mdi;
     QList<qint64> art;
     qint64 rPro = 0, sastavnica = 0;
@@ -126,22 +151,7 @@ TEST_F(SnimiIzUrednika, EveryFamilySavesClosesAndTheListStandsOnIt) {
         EXPECT_EQ(dijalozi.tekstovi(), QStringList{"Morate izabrati partnera!"});
         ASSERT_EQ(frmDokument::instanca(), f);
         partner(f, 1);
-        if (s.reg == rPro) {
-            f->cbValuta->setCurrentIndex(0);
-            f->cbValuta_Click();
-            f->ComboMag_DropDown();
-            f->ComboMag->setCurrentIndex(0);
-            f->ComboMag_Click();
-            f->Text1[3]->setText(QStringLiteral("3"));
-            f->primeniSastavnicu();
-        } else if (s.reg == rTroskovi) {
-            f->Text2[0]->setText(QStringLiteral("Prevoz"));
-            f->Text2[1]->setText(QStringLiteral("1"));
-            f->Text2[2]->setText(QStringLiteral("40"));
-            f->cmdUpisiTrosak_Click();
-        } else {
-            kolicina(f, art[0], "4");
-        }
+        popuni(f, s.reg);
         f->cmdSnimi->click();
         QApplication::processEvents();
         EXPECT_EQ(frmDokument::instanca(), nullptr);
@@ -207,4 +217,344 @@ TEST_F(SnimiIzUrednika, AChangeAndTheReceiptsLinkedDocuments) {
     EXPECT_EQ(broj(QStringLiteral("SELECT d_nad FROM dokumenti WHERE d_id = ?"), {t}), drugi);
     EXPECT_DOUBLE_EQ(Sql::vrednost(QStringLiteral("SELECT u_tro FROM ulaz WHERE u_dok = ?"), {drugi}).toDouble(), 12.5);
     EXPECT_EQ(zaliha(art[0], 1).toDouble(), 4.0);
+}
+
+namespace {
+
+// Another instance of the program: its own connection to the same file.
+class DrugaInstanca {
+public:
+    DrugaInstanca() {
+        db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("druga-instanca"));
+        db_.setDatabaseName(Baza::putanja());
+        db_.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        db_.open();
+    }
+    ~DrugaInstanca() {
+        db_.close();
+        db_ = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("druga-instanca"));
+    }
+    DrugaInstanca(const DrugaInstanca&) = delete;
+    DrugaInstanca& operator=(const DrugaInstanca&) = delete;
+    void izvrsi(const QString& sql, const QVariantList& v = {}) {
+        QSqlQuery q(db_);
+        q.prepare(sql);
+        for (const QVariant& x : v) q.addBindValue(x);
+        ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+    }
+
+private:
+    QSqlDatabase db_;
+};
+
+qint64 tKol(qint64 a) {
+    return Sql::vrednost(QStringLiteral("SELECT t_kol FROM %1 WHERE t_art = ?").arg(Urednik::RadneTabele::tmpui()), {a})
+        .toLongLong();
+}
+
+}  // namespace
+
+// Two instances open one stored document; the other one changes it or deletes it; this
+// one's "&Snimi" then refuses inside its write: nothing written, the editor kept as typed.
+TEST_F(SnimiIzUrednika, AChangeOfADocumentChangedOrDeletedMeanwhileIsRefused) {
+    struct Slucaj {
+        const char* opis;
+        const char* grupa;
+        int porodica;
+        qint64 reg;
+        bool obrisan;  // deleted meanwhile, else changed
+    };
+    std::vector<Slucaj> slucajevi;
+    for (bool obrisan : {false, true}) {
+        slucajevi.push_back({"goods received", "rob", 0, rUlaz, obrisan});
+        slucajevi.push_back({"services", "rob", 0, rTroskovi, obrisan});
+        slucajevi.push_back({"levelling", "niv", 1, rNivelacija, obrisan});
+        slucajevi.push_back({"work order", "pro", 3, rPro, obrisan});
+    }
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(std::string(s.opis) + (s.obrisan ? ", deleted" : ", changed"));
+        Sql::izvrsi(QStringLiteral("DELETE FROM dokumenti"));
+        Sql::izvrsi(QStringLiteral("DELETE FROM ulaz"));
+        Sql::izvrsi(QStringLiteral("DELETE FROM izlaz"));
+        Sql::izvrsi(QStringLiteral("DELETE FROM usluge"));
+        Sql::izvrsi(QStringLiteral("DELETE FROM nivelacije"));
+        Sql::izvrsi(QStringLiteral("DELETE FROM kartice"));
+        // The document, saved from the editor.
+        frmDokument* f = otvori(s.grupa, s.porodica, s.reg, true);
+        ASSERT_TRUE(f);
+        partner(f, 1);
+        popuni(f, s.reg);
+        f->cmdSnimi->click();
+        QApplication::processEvents();
+        ASSERT_EQ(frmDokument::instanca(), nullptr);
+        const qint64 dok = broj(QStringLiteral("SELECT max(d_id) FROM dokumenti WHERE d_reg = ?"), {s.reg});
+
+        // Opened for a change here; the other instance changes or deletes it meanwhile.
+        f = otvori(s.grupa, s.porodica, s.reg, false);
+        ASSERT_TRUE(f);
+        if (s.reg != rPro && s.reg != rTroskovi) kolicina(f, art[0], "7");
+        {
+            DrugaInstanca druga;
+            if (s.obrisan) {
+                for (const char* t : {"DELETE FROM ulaz WHERE u_dok IN (SELECT d_id FROM dokumenti WHERE d_id = ?1 OR d_nad = ?1)",
+                                      "DELETE FROM izlaz WHERE i_dok IN (SELECT d_id FROM dokumenti WHERE d_id = ?1 OR d_nad = ?1)",
+                                      "DELETE FROM usluge WHERE u_dok IN (SELECT d_id FROM dokumenti WHERE d_id = ?1 OR d_nad = ?1)",
+                                      "DELETE FROM nivelacije WHERE n_dok = ?1", "DELETE FROM kartice WHERE k_dok = ?1",
+                                      "DELETE FROM dokumenti WHERE d_id = ?1 OR d_nad = ?1"})
+                    druga.izvrsi(QString::fromLatin1(t).replace(QStringLiteral("?1"), QString::number(dok)));
+            } else {
+                druga.izvrsi(QStringLiteral("UPDATE dokumenti SET d_nap = 'druga instanca' WHERE d_id = ?"), {dok});
+            }
+        }
+        const QList<QVariantList> pre = redovi(QStringLiteral("SELECT d_id, d_broj, d_nap FROM dokumenti ORDER BY d_id"));
+        const QList<QVariantList> zalihePre = stanjeZaliha();
+        dijalozi.prikazano.clear();
+        f->cmdSnimi->click();
+        QApplication::processEvents();
+        EXPECT_EQ(dijalozi.tekstovi(), QStringList{"Dokument je u međuvremenu izmenjen ili obrisan. Izmene nisu snimljene."});
+        EXPECT_EQ(frmDokument::instanca(), f);
+        EXPECT_EQ(redovi(QStringLiteral("SELECT d_id, d_broj, d_nap FROM dokumenti ORDER BY d_id")), pre);
+        EXPECT_EQ(stanjeZaliha(), zalihePre);
+        if (s.reg != rPro && s.reg != rTroskovi) EXPECT_EQ(tKol(art[0]), 7);
+        f->cmdOdustani->click();
+        QApplication::processEvents();
+    }
+}
+
+// What a save names, deleted by another instance while the editor was open: refused inside
+// the write with a message naming it, nothing written, the editor kept.
+TEST_F(SnimiIzUrednika, ASaveNamingWhatWasDeletedMeanwhileIsRefused) {
+    struct Slucaj {
+        const char* opis;
+        const char* grupa;
+        int porodica;
+        qint64 reg;
+        int partner;  // its place in the list
+        std::function<void(DrugaInstanca&)> brisi;
+        QString poruka;
+    };
+    const QString sifra = Sql::vrednost(QStringLiteral("SELECT a_sif || ' ' || a_naziv FROM artikli WHERE a_id = ?"), {art[0]}).toString();
+    // In this order: each case leaves deleted what it deleted.
+    const Slucaj slucajevi[] = {
+        {"an article of a line", "rob", 0, rUlaz, 1,
+         [this](DrugaInstanca& d) { d.izvrsi(QStringLiteral("DELETE FROM artikli WHERE a_id = ?"), {art[0]}); },
+         QStringLiteral("Artikal \"") + sifra + QStringLiteral("\" je u međuvremenu obrisan. Dokument nije snimljen.")},
+        {"a work order's product", "pro", 3, rPro, 1,
+         [this](DrugaInstanca& d) { d.izvrsi(QStringLiteral("DELETE FROM artikli WHERE a_id = ?"), {art[2]}); },
+         QStringLiteral("Izabrani proizvod je u međuvremenu obrisan. Dokument nije snimljen.")},
+        {"the partner", "rob", 0, rIzlaz, 1,
+         [](DrugaInstanca& d) { d.izvrsi(QStringLiteral("DELETE FROM partneri WHERE p_naziv = 'Beta'")); },
+         QStringLiteral("Izabrani partner je u međuvremenu obrisan. Dokument nije snimljen.")},
+        {"the warehouse", "rob", 0, rIzlaz, 0,
+         [](DrugaInstanca& d) { d.izvrsi(QStringLiteral("DELETE FROM magacin WHERE m_id = 1")); },
+         QStringLiteral("Izabrani magacin je u međuvremenu obrisan. Dokument nije snimljen.")},
+    };
+    const QString stanje = QStringLiteral("SELECT (SELECT count(*) FROM dokumenti), (SELECT count(*) FROM izlaz), "
+                                          "(SELECT count(*) FROM ulaz), (SELECT count(*) FROM kartice), "
+                                          "(SELECT count(*) FROM log)");
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.opis);
+        frmDokument* f = otvori(s.grupa, s.porodica, s.reg, true);
+        ASSERT_TRUE(f);
+        partner(f, s.partner);
+        if (s.reg == rIzlaz)
+            kolicina(f, art[1], "4");
+        else
+            popuni(f, s.reg);
+        const QList<QVariantList> pre = redovi(stanje);
+        {
+            DrugaInstanca druga;
+            s.brisi(druga);
+        }
+        dijalozi.prikazano.clear();
+        f->cmdSnimi->click();
+        QApplication::processEvents();
+        EXPECT_EQ(dijalozi.tekstovi(), QStringList{s.poruka});
+        EXPECT_EQ(frmDokument::instanca(), f);
+        EXPECT_EQ(redovi(stanje), pre);
+        if (s.reg == rIzlaz) EXPECT_EQ(tKol(art[1]), 4);
+        f->cmdOdustani->click();
+        QApplication::processEvents();
+    }
+}
+
+// A new document shows the number it will be stored under; when another instance stores
+// that number meanwhile, the save takes the next one inside its write (goods and work
+// orders alike) and says which.
+TEST_F(SnimiIzUrednika, ANumberTakenMeanwhileIsReplacedAndTheSaveSaysSo) {
+    struct Slucaj {
+        const char* opis;
+        const char* grupa;
+        int porodica;
+        qint64 reg;
+    };
+    const Slucaj slucajevi[] = {{"goods received", "rob", 0, rUlaz}, {"work order", "pro", 3, rPro}};
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.opis);
+        frmDokument* f = otvori(s.grupa, s.porodica, s.reg, true);
+        ASSERT_TRUE(f);
+        EXPECT_EQ(f->Text1[0]->text(), QStringLiteral("1"));
+        partner(f, 1);
+        popuni(f, s.reg);
+        {
+            DrugaInstanca druga;
+            druga.izvrsi(QStringLiteral("INSERT INTO dokumenti (d_reg, d_broj, d_par, d_dat) VALUES (?, '1', 1, '2024-03-01')"), {s.reg});
+        }
+        dijalozi.prikazano.clear();
+        f->cmdSnimi->click();
+        QApplication::processEvents();
+        EXPECT_EQ(dijalozi.tekstovi(), QStringList{"Broj 1 je u međuvremenu zauzet. Dokument je snimljen pod brojem 2."});
+        EXPECT_EQ(frmDokument::instanca(), nullptr);
+        EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM dokumenti WHERE d_reg = ? AND d_broj = '1'"), {s.reg}), 1);
+        EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM dokumenti WHERE d_reg = ? AND d_broj = '2'"), {s.reg}), 1);
+    }
+}
+
+// The number the editor proposes is the number the save stores, whatever the register's
+// largest number looks like; past what a number counts exactly the save refuses.
+TEST_F(SnimiIzUrednika, TheProposedNumberIsTheStoredNumber) {
+    struct Slucaj {
+        const char* najveci;
+        const char* predlog;  // shown and stored; empty: none, the save refuses
+    };
+    const Slucaj slucajevi[] = {
+        {"12", "13"}, {"12.5", "13"}, {"15.2024", "16"}, {"12/B", "13"},
+        {"9007199254740991", "9007199254740992"}, {"9007199254740993", ""}, {"99999999999999999999", ""}, {"1e300", ""},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.najveci);
+        Sql::izvrsi(QStringLiteral("DELETE FROM dokumenti"));
+        dokument(rIzlaz, QString::fromLatin1(s.najveci));
+        frmDokument* f = otvori("rob", 0, rIzlaz, true);
+        ASSERT_TRUE(f);
+        EXPECT_EQ(f->Text1[0]->text(), QString::fromLatin1(s.predlog));
+        partner(f, 1);
+        kolicina(f, art[0], "1");
+        dijalozi.prikazano.clear();
+        f->cmdSnimi->click();
+        QApplication::processEvents();
+        if (*s.predlog) {
+            EXPECT_TRUE(dijalozi.prikazano.isEmpty()) << dijalozi.tekstovi().join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(frmDokument::instanca(), nullptr);
+            EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT d_broj FROM dokumenti WHERE d_reg = ? ORDER BY d_id DESC LIMIT 1"), {rIzlaz})
+                          .toString(),
+                      QString::fromLatin1(s.predlog));
+        } else {
+            ASSERT_EQ(dijalozi.prikazano.size(), 1);
+            EXPECT_TRUE(dijalozi.prikazano.first().tekst.contains(
+                QStringLiteral("Najveći broj dokumenta u registratoru je prevelik, pa sledeći broj ne može biti određen.")))
+                << dijalozi.tekstovi().join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(frmDokument::instanca(), f);
+            EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM dokumenti")), 1);
+            f->cmdOdustani->click();
+            QApplication::processEvents();
+        }
+    }
+}
+
+// "&Snimi" saves what the editor hands over, with its checks: a partner's name typed over
+// the chosen one, a stored document whose partner is gone, a payment term that is no
+// whole number of days in range: refused, nothing written.
+TEST_F(SnimiIzUrednika, TheSaveRefusesWhatTheHandOverRefuses) {
+    const qint64 bezPartnera = dokument(rIzlaz, QStringLiteral("5"));
+    Sql::izvrsi(QStringLiteral("UPDATE dokumenti SET d_par = 999 WHERE d_id = ?"), {bezPartnera});
+    izlaz(bezPartnera, art[0], 1, 2.0, 10, 20);
+    struct Slucaj {
+        const char* opis;
+        bool nov;
+        std::function<void(frmDokument*)> kucaj;
+        const char* poruka;
+    };
+    const Slucaj slucajevi[] = {
+        {"a name typed over the chosen partner", true,
+         [](frmDokument* f) { f->ComboPar->setEditText(QStringLiteral("Gama")); }, "Morate izabrati partnera!"},
+        {"a stored document whose partner is gone", false, [](frmDokument*) {}, "Morate izabrati partnera!"},
+        {"a payment term in words", true, [](frmDokument* f) { f->Text1[1]->setText(QStringLiteral("trideset")); },
+         "Polje \"Rok plaćanja\" mora biti broj."},
+        {"a payment term past the range", true, [](frmDokument* f) { f->Text1[1]->setText(QStringLiteral("40000")); },
+         "Polje \"Rok plaćanja\" mora biti ceo broj od 0 do 36500."},
+        {"a negative payment term", true, [](frmDokument* f) { f->Text1[1]->setText(QStringLiteral("-1")); },
+         "Polje \"Rok plaćanja\" mora biti ceo broj od 0 do 36500."},
+        {"a payment term in parts of a day", true, [](frmDokument* f) { f->Text1[1]->setText(QStringLiteral("1,5")); },
+         "Polje \"Rok plaćanja\" mora biti ceo broj od 0 do 36500."},
+        {"a huge payment term", true, [](frmDokument* f) { f->Text1[1]->setText(QStringLiteral("1e300")); },
+         "Polje \"Rok plaćanja\" mora biti ceo broj od 0 do 36500."},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.opis);
+        frmDokument* f = otvori("rob", 0, rIzlaz, s.nov);
+        ASSERT_TRUE(f);
+        if (s.nov) {
+            partner(f, 0);
+            kolicina(f, art[0], "3");
+        }
+        s.kucaj(f);
+        const QList<QVariantList> pre = redovi(QStringLiteral("SELECT * FROM dokumenti ORDER BY d_id"));
+        dijalozi.prikazano.clear();
+        f->cmdSnimi->click();
+        QApplication::processEvents();
+        EXPECT_EQ(dijalozi.tekstovi(), QStringList{QString::fromUtf8(s.poruka)});
+        EXPECT_EQ(frmDokument::instanca(), f);
+        EXPECT_EQ(redovi(QStringLiteral("SELECT * FROM dokumenti ORDER BY d_id")), pre);
+        f->cmdOdustani->click();
+        QApplication::processEvents();
+    }
+}
+
+// An unchanged re-save keeps the document as stored: two lines of one article keep their
+// value in the one row they are summed into, an empty second date stays empty.
+TEST_F(SnimiIzUrednika, AnUnchangedResaveKeepsValueAndAnEmptySecondDate) {
+    struct Slucaj {
+        const char* opis;
+        const char* grupa;
+        int porodica;
+        qint64 reg;
+        const char* tabela;
+        const char* linije;  // kol, ncena, pcena, rab of each line
+        const char* vrednost;  // the document's value as a query of its lines
+        double ocekivano;
+    };
+    const Slucaj slucajevi[] = {
+        {"a receipt", "rob", 0, rUlaz, "ulaz", "4 100 150 0;6 200 250 0", "sum(u_kol * u_ncena * (1 - u_rab / 100.0))", 1600},
+        {"an issue with discounts", "rob", 0, rIzlaz, "izlaz", "4 80 100 10;6 150 200 0",
+         "sum(i_kol * i_pcena * (1 - i_rab / 100.0))", 1560},
+        {"an issue, its purchase prices", "rob", 0, rIzlaz, "izlaz", "4 80 100 10;6 150 200 0", "sum(i_kol * i_ncena)", 1220},
+        {"a levelling", "niv", 1, rNivelacija, "nivelacije", "4 100 110 0;6 200 230 0", "sum(n_kol * (n_ncena - n_scena))",
+         220},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.opis);
+        Sql::izvrsi(QStringLiteral("DELETE FROM dokumenti"));
+        const qint64 d = dokument(s.reg, QStringLiteral("1"));
+        Sql::izvrsi(QStringLiteral("UPDATE dokumenti SET d_dat2 = NULL, d_tippdv = 1 WHERE d_id = ?"), {d});
+        for (const QString& l : QString::fromLatin1(s.linije).split(QLatin1Char(';'))) {
+            const QStringList v = l.split(QLatin1Char(' '));
+            if (s.reg == rNivelacija)
+                Sql::izvrsi(QStringLiteral("INSERT INTO nivelacije (n_dok, n_art, n_mag, n_kol, n_scena, n_ncena, n_por) "
+                                           "VALUES (?, ?, 1, ?, ?, ?, 20)"),
+                            {d, art[0], v[0].toDouble(), v[1].toDouble(), v[2].toDouble()});
+            else
+                Sql::izvrsi(QStringLiteral("INSERT INTO %1 (%2_dok, %2_art, %2_mag, %2_kol, %2_ncena, %2_pcena, %2_rab, %2_por, "
+                                           "%2_dat) VALUES (?, ?, 1, ?, ?, ?, ?, 20, '2024-03-01')")
+                                .arg(QString::fromLatin1(s.tabela), QString::fromLatin1(s.tabela).left(1)),
+                            {d, art[0], v[0].toDouble(), v[1].toDouble(), v[2].toDouble(), v[3].toDouble()});
+        }
+        frmDokument* f = otvori(s.grupa, s.porodica, s.reg, false);
+        ASSERT_TRUE(f);
+        dijalozi.prikazano.clear();
+        f->cmdSnimi->click();
+        QApplication::processEvents();
+        EXPECT_TRUE(dijalozi.prikazano.isEmpty()) << dijalozi.tekstovi().join(QLatin1Char('|')).toStdString();
+        ASSERT_EQ(frmDokument::instanca(), nullptr);
+        const qint64 novi = broj(QStringLiteral("SELECT max(d_id) FROM dokumenti WHERE d_reg = ?"), {s.reg});
+        ASSERT_NE(novi, d);
+        const QString dok = QString::fromLatin1(s.tabela).left(1) + QStringLiteral("_dok");
+        EXPECT_NEAR(Sql::vrednost(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                      .arg(QString::fromLatin1(s.vrednost), QString::fromLatin1(s.tabela), dok),
+                                  {novi})
+                        .toDouble(),
+                    s.ocekivano, 1e-9);
+        EXPECT_TRUE(Sql::vrednost(QStringLiteral("SELECT d_dat2 FROM dokumenti WHERE d_id = ?"), {novi}).isNull());
+    }
 }

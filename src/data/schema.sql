@@ -171,8 +171,9 @@ CREATE TABLE registratori (
   r_expand INTEGER NOT NULL DEFAULT 0 CHECK (r_expand IN (0,1))
 );
 
--- d_brojn and d_red are kept by the triggers below, never written by the program: the
--- number as a number and the place of the register's prefix among all registers' prefixes.
+-- d_brojn, d_red and d_verzija are kept by the triggers below, never written by the program:
+-- the number as a number, the place of the register's prefix among all registers' prefixes,
+-- and how many times the header has been written since it was inserted.
 CREATE TABLE dokumenti (
   d_id         INTEGER PRIMARY KEY AUTOINCREMENT,
   d_reg        INTEGER DEFAULT 0,
@@ -202,7 +203,8 @@ CREATE TABLE dokumenti (
   d_plankol    REAL DEFAULT 0,
   d_izrkol     REAL DEFAULT 0,
   d_brojn      NUMERIC,
-  d_red        INTEGER DEFAULT 0
+  d_red        INTEGER DEFAULT 0,
+  d_verzija    INTEGER NOT NULL DEFAULT 0
 );
 
 CREATE TABLE ulaz (
@@ -463,6 +465,14 @@ CREATE TRIGGER dokumenti_redosled_izmena AFTER UPDATE OF d_broj, d_reg ON dokume
     d_brojn = CAST(replace(replace(replace(replace(NEW.d_broj, ' ', ''), char(9), ''), char(10), ''), char(13), '') AS NUMERIC),
     d_red = ifnull((SELECT mesto FROM registratori_mesto WHERE reg = NEW.d_reg), 0)
   WHERE d_id = NEW.d_id;
+END;
+-- d_verzija: every write of a header's own columns, whoever writes it, counts one up, so an
+-- editor that opened a document saves only while the header is the version it read. The
+-- kept columns d_brojn and d_red (which move when another register is added) do not count.
+CREATE TRIGGER dokumenti_verzija AFTER UPDATE OF d_reg, d_broj, d_broj2, d_dat, d_dat2, d_val, d_datpdv, d_vre,
+  d_mag, d_mag2, d_par, d_kurs, d_inoval, d_tippdv, d_uvozosn, d_uvozpdv, d_nap, d_nad, d_proc, d_real, d_file,
+  d_nalgkps, d_proizvod, d_sastavnica, d_plankol, d_izrkol ON dokumenti BEGIN
+  UPDATE dokumenti SET d_verzija = OLD.d_verzija + 1 WHERE d_id = NEW.d_id;
 END;
 -- A register added, renamed or removed moves other registers' places: their documents
 -- follow (only rows whose place changes are written).

@@ -66,7 +66,7 @@ int generisi(qint64 registar, int n, int sekundi, const Sat& sat) {
             const QString vreme = sat.vreme().toString(QStringLiteral("HH:mm:ss"));
             const qint64 par = partneri.at(j);
             Transakcija t;
-            const QString broj = QString::number(Registri::sledeciBrojUUpisu(QStringLiteral("rob"), r.id), 'g', 15);
+            const QString broj = Registri::sledeciBrojUUpisu(QStringLiteral("rob"), r.id);
             double iznos = Sql::vrednost(QStringLiteral("SELECT total(%1*10*(1+ifnull(a_por,0)/100.0)) FROM cene LEFT JOIN "
                                                         "artikli ON cene.c_art=artikli.a_id")
                                              .arg(prodajna))

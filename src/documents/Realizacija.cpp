@@ -58,11 +58,14 @@ Rezultat upisi(qint64 izvor, qint64 cilj, const Provera& p, const QDate& danas, 
                                         {P::InoValuta});
     // A newest rate row without a middle rate counts as no rate.
     r.kurs = kurs.isNull() || kurs.toDouble() == 0 ? 1.0 : kurs.toDouble();
-    const QString broj = QString::number(Registri::sledeciBrojUUpisu(QStringLiteral("rob"), cilj), 'g', 15);
+    const QString broj = Registri::sledeciBrojUUpisu(QStringLiteral("rob"), cilj);
+    // The note names the order it came from; a missing note, prefix or number counts as
+    // empty text (in SQL a Null would make the whole note Null).
     r.dokument = Sql::ubaci(
         QStringLiteral("INSERT INTO dokumenti (d_dat,d_val,d_broj,d_mag,d_kurs,d_reg,d_par,d_nap,d_vre,d_proc,d_real,"
                        "d_broj2,d_dat2,d_mag2,d_inoval,d_tippdv,d_datpdv) "
-                       "SELECT ?,?,?,d_mag,?,?,d_par,d_nap || char(13) || '(po dokumentu: ' || r_pref || d_broj || ')',"
+                       "SELECT ?,?,?,d_mag,?,?,d_par,"
+                       "ifnull(d_nap,'') || char(13) || '(po dokumentu: ' || ifnull(r_pref,'') || ifnull(d_broj,'') || ')',"
                        "?,?,1,d_broj2,d_dat2,d_mag2,d_inoval,d_tippdv,d_dat "
                        "FROM dokumenti LEFT JOIN registratori ON dokumenti.d_reg=registratori.r_id WHERE d_id=?"),
         {danas, danas, broj, r.kurs, cilj, vreme, P::ProcesID, izvor});

@@ -7,6 +7,7 @@
 #include "stock/Zalihe.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QSqlQuery>
 
@@ -356,11 +357,26 @@ bool izgradjena(Komanda k) {
 
 void postaviIzgradjene(const QSet<Komanda>& komande) { dodatoIzgradjenih() = komande; }
 
-double sledeciBrojUUpisu(const QString& grupa, qint64 registar) {
+std::optional<QString> brojPosle(double najveci) {
+    // 2^53: past it a double no longer counts by one, so the largest must lie below it.
+    constexpr double granica = 9007199254740992.0;
+    const double ceo = std::floor(najveci);
+    if (!(ceo < granica && ceo >= -granica)) return std::nullopt;  // also infinite or not a number
+    return QString::number(qint64(ceo) + 1);
+}
+
+QString porukaBezSledecegBroja() {
+    return QStringLiteral("Najveći broj dokumenta u registratoru je prevelik, pa sledeći broj ne može biti određen. "
+                          "Upišite broj dokumenta.");
+}
+
+QString sledeciBrojUUpisu(const QString& grupa, qint64 registar) {
     if (Transakcija::dubina() == 0)
         throw GreskaIzuzetak(BrojGreske::NevazeciArgument,
                              QStringLiteral("Broj novog dokumenta se čita samo unutar upisa koji ga zapisuje."));
-    return sledeciBroj(grupa, registar) + 1;
+    const std::optional<QString> b = brojPosle(sledeciBroj(grupa, registar));
+    if (!b) throw GreskaIzuzetak(BrojGreske::NevazeciArgument, porukaBezSledecegBroja());
+    return *b;
 }
 
 QString editor(const QString& grupa, const QString& rTip) {

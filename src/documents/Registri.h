@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <optional>
 
 // The document lists of the registers window and what the window computes without its
 // widgets: the query parts of each family at load, from the family selector and at a node
@@ -81,11 +82,20 @@ DeoUpita saFilterom(const Stanje& s, const QString& tekst);
 // letters 0); 0 when it has none. Every document of the register counts, whatever the list
 // shows.
 double sledeciBroj(const QString& grupa, qint64 registar);
-// The number a write gives a new document of the register (the largest + 1, 1 when empty),
+// The number that follows the largest (sledeciBroj()): its whole part + 1, as text ("12.5"
+// and "12/B" give "13", "15.2024" gives "16", none gives "1"). None when that is no whole
+// number a double holds exactly (past 2^53, infinite or not a number). The
+// editor proposes it and every save of a new number stores it, so the number shown is the
+// number stored.
+std::optional<QString> brojPosle(double najveci);
+// Why a register has no next number (brojPosle() gave none).
+QString porukaBezSledecegBroja();
+// The number a write gives a new document of the register (brojPosle() of the largest),
 // read inside that write's transaction: the write lock is held from its start (BEGIN
 // IMMEDIATE), so no other instance stores the same number before the write commits. Every
-// save that stores a new number takes it here; outside a write it throws.
-double sledeciBrojUUpisu(const QString& grupa, qint64 registar);
+// save that stores a new number takes it here; outside a write, or when the register has
+// no next number, it throws.
+QString sledeciBrojUUpisu(const QString& grupa, qint64 registar);
 
 // The window's commands whose work may not be part of the program yet. Their buttons and
 // pop-up items stay disabled, and their handlers do nothing, as the main menu's items

@@ -3,7 +3,6 @@
 #include "common/Funkcije.h"
 #include "common/Promenljive.h"
 #include "data/Baza.h"
-#include "data/JetCompat.h"
 #include "documents/Registri.h"
 #include "masterdata/Brojevi.h"
 #include "stock/Dokumenti.h"
@@ -15,6 +14,7 @@
 #include <QSet>
 #include <QSqlQuery>
 #include <algorithm>
+#include <cmath>
 
 namespace P = Promenljive;
 
@@ -35,6 +35,7 @@ QString oznaka(qint64 id) {
 
 struct StariDokument {
     bool postoji = false;
+    qint64 verzija = 0;
     qint64 nad = 0;
     QVariant vre, file, datpdv, dat;
     bool real = false;
@@ -43,11 +44,12 @@ struct StariDokument {
 
 StariDokument citajStari(qint64 id) {
     StariDokument s;
-    QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT d_nad, d_vre, d_file, d_real, d_datpdv, d_dat, d_mag FROM dokumenti "
-                                             "WHERE d_id = ?"),
+    QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT d_nad, d_vre, d_file, d_real, d_datpdv, d_dat, d_mag, d_verzija "
+                                             "FROM dokumenti WHERE d_id = ?"),
                               {id});
     if (!q.next()) return s;
     s.postoji = true;
+    s.verzija = q.value(7).toLongLong();
     s.nad = q.value(0).toLongLong();
     s.vre = q.value(1);
     s.file = q.value(2);
@@ -96,6 +98,42 @@ double iznos(const Dokumenti::Registar& r, const Zaglavlje& z, qint64 tipPdv, do
     return suma;
 }
 
+// The stored header of a change, read inside the write: refused when it is gone or is not
+// the version the editor opened.
+void proveriVerziju(qint64 id, qint64 verzija) {
+    const QVariant v = Sql::vrednost(QStringLiteral("SELECT d_verzija FROM dokumenti WHERE d_id = ?"), {id});
+    if (v.isNull() || v.toLongLong() != verzija) throw Odbijeno(porukaIzmenjenMeduvremenu());
+}
+
+// What the save names, read inside the write: the partner, the warehouse (0: none) and
+// the articles of the lines still exist.
+void proveriImenovane(qint64 partner, qint64 magacin) {
+    const QString nijeSnimljen = QStringLiteral(" Dokument nije snimljen.");
+    if (Sql::vrednost(QStringLiteral("SELECT 1 FROM partneri WHERE p_id = ?"), {partner}).isNull())
+        throw Odbijeno(QStringLiteral("Izabrani partner je u međuvremenu obrisan.") + nijeSnimljen);
+    if (magacin > 0 && Sql::vrednost(QStringLiteral("SELECT 1 FROM magacin WHERE m_id = ?"), {magacin}).isNull())
+        throw Odbijeno(QStringLiteral("Izabrani magacin je u međuvremenu obrisan.") + nijeSnimljen);
+    // One row whatever the table holds: how many and their codes and names.
+    QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT count(*), group_concat('\"' || trim(ifnull(t_sif, '') || ' ' || "
+                                             "ifnull(t_naz, '')) || '\"', ', ') FROM (SELECT t_sif, t_naz FROM ") +
+                              tabela("tmpui") +
+                              QStringLiteral(" WHERE t_kol <> 0 AND t_art NOT IN (SELECT a_id FROM artikli) ORDER BY t_sif)"));
+    const qint64 nema = q.next() ? q.value(0).toLongLong() : 0;
+    if (nema == 1)
+        throw Odbijeno(QStringLiteral("Artikal ") + q.value(1).toString() + QStringLiteral(" je u međuvremenu obrisan.") +
+                       nijeSnimljen);
+    if (nema > 1)
+        throw Odbijeno(QStringLiteral("Artikli ") + q.value(1).toString() + QStringLiteral(" su u međuvremenu obrisani.") +
+                       nijeSnimljen);
+}
+
+// The number a new document is stored under: the register's next one as it stands in this
+// write while the typed number is still the proposed one, else the number as typed.
+QString brojZaUpis(bool nov, const QString& broj, const std::optional<QString>& predlozen, qint64 registar) {
+    if (nov && predlozen && broj == *predlozen) return Registri::sledeciBrojUUpisu(QStringLiteral("rob"), registar);
+    return broj;
+}
+
 QSet<qint64> artikliTabele() {
     QSet<qint64> r;
     QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT DISTINCT t_art FROM ") + tabela("tmpui") +
@@ -105,6 +143,20 @@ QSet<qint64> artikliTabele() {
 }
 
 }  // namespace
+
+QString porukaIzmenjenMeduvremenu() {
+    return QStringLiteral("Dokument je u međuvremenu izmenjen ili obrisan. Izmene nisu snimljene.");
+}
+
+QString porukaDrugiBroj(const QString& prikazan, const QString& snimljen) {
+    if (prikazan == snimljen) return {};
+    return QStringLiteral("Broj ") + prikazan + QStringLiteral(" je u međuvremenu zauzet. Dokument je snimljen pod brojem ") +
+           snimljen + QLatin1Char('.');
+}
+
+QString porukaRoka() {
+    return QStringLiteral("Polje \"Rok plaćanja\" mora biti ceo broj od 0 do %1.").arg(kNajduziRok);
+}
 
 std::optional<double> kurs(const QString& tekst) {
     const std::optional<double> k = Brojevi::ceo(tekst);
@@ -120,6 +172,7 @@ QString proveri(const Zaglavlje& z) {
         return QStringLiteral("Morate izabrati magacin!");
     if (z.upisCena && r.kol && z.cenovnik <= 0) return QStringLiteral("Morate izabrati cenovnik!");
     if (!kurs(z.kurs)) return QStringLiteral("Polje \"Kurs\" mora biti broj veći od nule.");
+    if (z.rok < 0 || z.rok > kNajduziRok) return porukaRoka();
     return {};
 }
 
@@ -147,37 +200,40 @@ Rezultat upisiBezProseka(const Zaglavlje& z, QList<qint64>& zaProsek) {
     if (!r.postoji) throw GreskaIzuzetak(BrojGreske::NevazeciArgument, QStringLiteral("Registrator ne postoji."));
     const QString tip = r.tip.trimmed().toUpper();
 
+    // What the editor read before is checked first: a changed document is still the version
+    // it opened, and what the document names still exists.
+    StariDokument stari;
+    if (izmena) {
+        stari = citajStari(z.stariId);
+        if (!stari.postoji || stari.verzija != z.verzija) throw Odbijeno(porukaIzmenjenMeduvremenu());
+    }
+    proveriImenovane(z.partner, z.magacin);
+
     // No VAT type chosen: the first one, which carries no VAT on the lines.
     const qint64 tipPdv = z.tipPdv.value_or(0);
     if (!z.tipPdv)
         Sql::izvrsi(QStringLiteral("UPDATE ") + tabela("tmpui") + QStringLiteral(" SET t_por = 0 WHERE t_kol <> 0"));
 
-    StariDokument stari;
     if (izmena) {
-        stari = citajStari(z.stariId);
-        if (stari.postoji) {
-            const QString staraOznaka = oznaka(z.stariId);
-            for (const char* s : {"DELETE FROM kartice WHERE k_dok = ?", "DELETE FROM ulaz WHERE u_dok = ?",
-                                  "DELETE FROM izlaz WHERE i_dok = ?", "DELETE FROM usluge WHERE u_dok = ?",
-                                  "DELETE FROM nivelacije WHERE n_dok = ?", "DELETE FROM dokumenti WHERE d_id = ?"})
-                Sql::izvrsi(QString::fromLatin1(s), {z.stariId});
-            Funkcije::UpisiLog(QStringLiteral("Izmena dokumenta (") + staraOznaka + QStringLiteral(") id=") +
-                               QString::number(z.stariId) + QStringLiteral(", obrisan stari dokument"));
-        }
+        const QString staraOznaka = oznaka(z.stariId);
+        for (const char* s : {"DELETE FROM kartice WHERE k_dok = ?", "DELETE FROM ulaz WHERE u_dok = ?",
+                              "DELETE FROM izlaz WHERE i_dok = ?", "DELETE FROM usluge WHERE u_dok = ?",
+                              "DELETE FROM nivelacije WHERE n_dok = ?", "DELETE FROM dokumenti WHERE d_id = ?"})
+            Sql::izvrsi(QString::fromLatin1(s), {z.stariId});
+        Funkcije::UpisiLog(QStringLiteral("Izmena dokumenta (") + staraOznaka + QStringLiteral(") id=") +
+                           QString::number(z.stariId) + QStringLiteral(", obrisan stari dokument"));
     }
 
     // The number proposed to a new document is taken again now, inside the write.
-    QString broj = z.broj;
-    if (!izmena && !z.predlozeniBroj.isEmpty() && z.broj == z.predlozeniBroj)
-        broj = QString::number(Registri::sledeciBroj(QStringLiteral("rob"), z.registar) + 1, 'g', 15);
+    const QString broj = brojZaUpis(!izmena, z.broj, z.predlozeniBroj, z.registar);
 
-    const QDate rok = z.datum.addDays(qint64(JetCompat::vbVal(z.rok.toUtf8().constData())));
-    const QVariant vre = stari.postoji && !stari.vre.isNull() ? stari.vre : QVariant(z.vreme);
+    const QDate rok = z.datum.addDays(z.rok);
+    const QVariant vre = izmena && !stari.vre.isNull() ? stari.vre : QVariant(z.vreme);
     // A VAT date set apart from the document date stays; otherwise it follows the date.
-    const QVariant datpdv = stari.postoji && !stari.datpdv.isNull() && stari.datpdv != stari.dat
+    const QVariant datpdv = izmena && !stari.datpdv.isNull() && stari.datpdv != stari.dat
                                 ? stari.datpdv
                                 : datum(z.datum);
-    const bool real = r.kol || (stari.postoji && stari.real);
+    const bool real = r.kol || (izmena && stari.real);
     QString napomena = z.napomena;
     napomena.replace(QLatin1Char('\''), QLatin1Char('~'));
 
@@ -188,8 +244,8 @@ Rezultat upisiBezProseka(const Zaglavlje& z, QList<qint64>& zaProsek) {
                        "d_tippdv, d_uvozosn, d_uvozpdv, d_reg, d_nap, d_par, d_vre, d_nad, d_proc, d_datpdv, d_real, "
                        "d_file) VALUES (?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         {datum(z.datum), datum(z.datum2), datum(rok), z.magacin, kursBroj, z.valuta, broj, z.broj2, tipPdv, z.uvozOsn,
-         z.uvozPdv, z.registar, napomena, z.partner, vre, stari.postoji ? stari.nad : 0, P::ProcesID, datpdv, real ? 1 : 0,
-         stari.postoji ? stari.file : QVariant()});
+         z.uvozPdv, z.registar, napomena, z.partner, vre, stari.nad, P::ProcesID, datpdv, real ? 1 : 0,
+         stari.file});
     const QString novaOznaka = oznaka(rez.id);
     Funkcije::UpisiLog(QStringLiteral("Otvoren novi dokument(") + novaOznaka + QStringLiteral(") id=") +
                        QString::number(rez.id) +
@@ -253,7 +309,7 @@ Rezultat upisiBezProseka(const Zaglavlje& z, QList<qint64>& zaProsek) {
             Zalihe::rasporediTroskove(rez.id);
             zaProsek = a;
         }
-    } else if (tip != QLatin1String("N") && r.kol && !z.rob && stari.postoji && stari.nad != 0) {
+    } else if (tip != QLatin1String("N") && r.kol && !z.rob && stari.nad != 0) {
         QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT ifnull(r_pref, '') || ifnull(d_broj, '') FROM dokumenti "
                                                  "LEFT JOIN registratori ON r_id = d_reg WHERE d_id = ?"),
                                   {stari.nad});
@@ -347,30 +403,33 @@ QString proveriNalog(const RadniNalog& n) {
     if (n.partner <= 0) return QStringLiteral("Morate izabrati partnera!");
     if (n.proizvod <= 0) return QStringLiteral("Morate izabrati proizvod!");
     if (n.sastavnica <= 0) return QStringLiteral("Morate izabrati sastavnicu!");
-    const std::optional<double> k = Brojevi::ceo(n.kolicina);
-    if (!k || !(*k > 0)) return QStringLiteral("Polje \"Količina\" mora biti broj veći od nule.");
+    if (!(n.kolicina > 0) || !std::isfinite(n.kolicina)) return QStringLiteral("Polje \"Količina\" mora biti broj veći od nule.");
     if (!podregistri(n.registar).ispravni)
         return QStringLiteral("Registrator radnog naloga mora imati po jedan registrator utroška materijala, utroška "
                               "usluga i prijema gotovih proizvoda, svaki sa svojim magacinom i cenovnicima!");
-    if (n.mod == QLatin1String("chg") &&
-        Sql::vrednost(QStringLiteral("SELECT 1 FROM dokumenti WHERE d_id = ?"), {n.nalogId}).isNull())
-        return QStringLiteral("Radni nalog ne postoji.");
     return {};
 }
 
 RezultatNaloga snimiNalog(const RadniNalog& n) {
     if (const QString p = proveriNalog(n); !p.isEmpty()) throw GreskaIzuzetak(BrojGreske::NevazeciArgument, p);
-    const double kolicina = *Brojevi::ceo(n.kolicina);
+    const double kolicina = n.kolicina;
     QString napomena = n.napomena;
     napomena.replace(QLatin1Char('\''), QLatin1Char('~'));
 
     Transakcija t;
+    const bool izmena = n.mod == QLatin1String("chg");
+    if (izmena) proveriVerziju(n.nalogId, n.verzija);
+    proveriImenovane(n.partner, 0);
+    if (Sql::vrednost(QStringLiteral("SELECT 1 FROM artikli WHERE a_id = ?"), {n.proizvod}).isNull())
+        throw Odbijeno(QStringLiteral("Izabrani proizvod je u međuvremenu obrisan. Dokument nije snimljen."));
+    if (Sql::vrednost(QStringLiteral("SELECT 1 FROM sastavnice WHERE s_id = ?"), {n.sastavnica}).isNull())
+        throw Odbijeno(QStringLiteral("Izabrana sastavnica je u međuvremenu obrisana. Dokument nije snimljen."));
     const Podregistri p = podregistri(n.registar);
     RezultatNaloga r;
-    const bool izmena = n.mod == QLatin1String("chg");
+    r.broj = brojZaUpis(!izmena, n.broj, n.predlozeniBroj, n.registar);
     const QVariant otvoren = datum(n.otvoren), zatvoren = datum(n.zatvoren);
     auto vrednosti = [&](const QVariant& dat, qint64 mag, qint64 reg, qint64 nad, const QVariant& plan) {
-        return QVariantList{dat, zatvoren, zatvoren, mag, 0, 1.0, 0, n.broj, n.broj, 0, 0.0, 0.0, reg, napomena, n.partner,
+        return QVariantList{dat, zatvoren, zatvoren, mag, 0, 1.0, 0, r.broj, r.broj, 0, 0.0, 0.0, reg, napomena, n.partner,
                             n.vreme, nad, P::ProcesID, otvoren, n.proizvod, plan, kolicina, n.sastavnica, 1};
     };
     r.nalog = upisiZaglavlje(izmena ? n.nalogId : 0, vrednosti(otvoren, 0, n.registar, 0, kolicina));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/Greska.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -15,16 +17,36 @@
 // lines, the stock of the articles of the old and the new document in the old and the new
 // warehouses, the dependent costs and the moving-average purchase prices of a receipt.
 // Any failure rolls all of it back: the old document stays as it was.
+//
+// Inside the write, before anything is written, the save checks what the editor read
+// before: a change refuses when the stored header is gone or is no longer the version the
+// editor opened (another instance changed or deleted it meanwhile), and any save refuses
+// when its partner, warehouse, articles (or a work order's product and bill) have been
+// deleted meanwhile. Such a refusal is an Odbijeno: nothing is written and its message is
+// for the user.
 namespace Snimanje {
+
+// A save refused inside its write; the message says why, in the user's words.
+constexpr qint32 kBrojOdbijanja = 3200;
+class Odbijeno : public GreskaIzuzetak {
+public:
+    explicit Odbijeno(const QString& poruka) : GreskaIzuzetak(kBrojOdbijanja, poruka) {}
+};
+// The refusal of a change whose document another instance changed or deleted meanwhile.
+QString porukaIzmenjenMeduvremenu();
+// The notice after a save whose number another instance took meanwhile; empty when the
+// document was stored under the number the editor showed.
+QString porukaDrugiBroj(const QString& prikazan, const QString& snimljen);
 
 struct Zaglavlje {
     QString mod;                  // "new" or "chg"
     qint64 stariId = 0;           // the stored document being changed
+    qint64 verzija = 0;           // its d_verzija when the editor opened it
     qint64 registar = 0;
     bool rob = true;              // the register's goods flag: goods lines or service lines
     QDate datum;
     QDate datum2;                 // no date: stored as none
-    QString rok;                  // the payment term in days, as typed
+    int rok = 0;                  // the payment term in days, 0 to kNajduziRok
     qint64 magacin = 0;           // 0: none chosen
     qint64 partner = 0;           // 0: none chosen
     qint64 valuta = 0;            // 0: the database has no currency
@@ -32,16 +54,23 @@ struct Zaglavlje {
     QString kurs;                 // the rate as typed
     bool devizneCene = false;     // the grid's prices are in the foreign currency
     QString broj, broj2;
-    // The number the editor proposed for a new document; when the typed number is still
-    // that one, the save takes the register's next number as it stands at the write, so two
-    // instances never store one number twice.
-    QString predlozeniBroj;
+    // The number the editor proposed for a new document (Registri::brojPosle(), empty when
+    // the register had none); when the typed number is still that one, the save takes the
+    // register's next number as it stands at the write, so two instances never store one
+    // number twice. None: no number was proposed.
+    std::optional<QString> predlozeniBroj;
     QString napomena;
     double uvozOsn = 0, uvozPdv = 0;
     qint64 cenovnik = 0;          // the price list of "Upis prodajnih cena"; 0: none chosen
     bool upisCena = false;
     QString vreme;                // the time of the save, HH:mm:ss
 };
+
+// The longest payment term, in days.
+constexpr int kNajduziRok = 36500;
+
+// The refusal of a payment term that is no whole number from 0 to kNajduziRok.
+QString porukaRoka();
 
 // What keeps the save from starting: the message naming the field, or empty.
 QString proveri(const Zaglavlje& z);
@@ -74,14 +103,16 @@ void prosekPrijema(const QList<qint64>& artikli);
 struct RadniNalog {
     QString mod;              // "new" or "chg"
     qint64 nalogId = 0;       // the order being changed
+    qint64 verzija = 0;       // its d_verzija when the editor opened it
     qint64 registar = 0;      // the PRO register
     qint64 partner = 0;       // the client; 0: none chosen
     QString broj;
+    std::optional<QString> predlozeniBroj;  // as in Zaglavlje
     QDate otvoren;
     QDate zatvoren;           // no date: stored as none
     qint64 proizvod = 0;      // 0: none chosen
     qint64 sastavnica = 0;    // 0: none chosen
-    QString kolicina;         // as typed
+    double kolicina = 0;      // the planned quantity
     QString napomena;
     QString vreme;            // HH:mm:ss
 };
@@ -92,6 +123,7 @@ QString proveriNalog(const RadniNalog& n);
 
 struct RezultatNaloga {
     qint64 nalog = 0, materijal = 0, troskovi = 0, prijem = 0;
+    QString broj;              // the order's number as stored
     double jedinicnaCena = 0;  // the production cost per unit
 };
 

@@ -106,7 +106,7 @@ std::optional<qint64> magacinMaterijala(qint64 registratorId) {
 bool ucitajZaglavlje(qint64 dokumentId, StanjeDokumenta& s) {
     QSqlQuery q = Sql::izvrsi(QStringLiteral(
         "SELECT d_reg, d_mag, d_par, d_broj, d_broj2, d_dat, d_dat2, d_val, d_kurs, d_inoval, d_tippdv, d_nap, "
-        "d_uvozosn, d_uvozpdv, d_proizvod, d_sastavnica, d_izrkol, d_plankol FROM dokumenti WHERE d_id = ?"),
+        "d_uvozosn, d_uvozpdv, d_proizvod, d_sastavnica, d_izrkol, d_plankol, d_verzija FROM dokumenti WHERE d_id = ?"),
         {dokumentId});
     if (!q.next()) return false;
     s.dokumentId = dokumentId;
@@ -132,6 +132,7 @@ bool ucitajZaglavlje(qint64 dokumentId, StanjeDokumenta& s) {
     s.proizvodId = q.value(14).toLongLong();
     s.sastavnicaId = q.value(15).toLongLong();
     s.planKolicina = q.value(16).toDouble();
+    s.verzija = q.value(18).toLongLong();
     return true;
 }
 
@@ -239,13 +240,30 @@ void ucitajStavke(const Profil& p, qint64 dokumentId) {
     } else {
         nc = x + QStringLiteral("_ncena"), pc = x + QStringLiteral("_pcena"), rab = x + QStringLiteral("_rab");
     }
-    // One row per article: two lines of the same article keep their whole quantity; the
-    // prices are those of the article's last line (SQLite takes bare columns from max()).
-    Sql::promeni(QStringLiteral("UPDATE %1 SET t_kol = s.kol, t_altkol = %2, t_nc = s.nc, t_pc = s.pc, t_rab = s.rab, "
-                                "t_por = s.por FROM (SELECT %3_art AS art, total(%3_kol) AS kol, max(rowid), %5 AS nc, "
-                                "%6 AS pc, %7 AS rab, %3_por AS por FROM %4 WHERE %3_dok = ? GROUP BY %3_art) s "
+    // One row per article: two lines of the same article keep their whole quantity and their
+    // whole value. Each price is the quantity-weighted mean of the lines' prices (the line's
+    // own when there is one line or one price), so quantity × price is the lines' sum; when
+    // the lines' discounts differ, the price that gives the value is taken net of them and
+    // the row's discount is 0. The VAT rate is the article's last line's (SQLite takes bare
+    // columns from the single max()); a total quantity of 0 keeps the last line's prices.
+    const QString vrednosna = p.vrstaCene();
+    auto cena = [&](const QString& c) {
+        QString izraz = QStringLiteral("CASE WHEN s.kol = 0 THEN s.%1 ");
+        if (c == vrednosna) izraz += QStringLiteral("WHEN s.rabata > 1 THEN s.neto / s.kol ");
+        izraz += QStringLiteral("WHEN s.razl%1 = 1 THEN s.%1 ELSE s.v%1 / s.kol END");
+        return izraz.arg(c);
+    };
+    Sql::promeni(QStringLiteral("UPDATE %1 SET t_kol = s.kol, t_altkol = %2, t_nc = %8, t_pc = %9, "
+                                "t_rab = CASE WHEN s.rabata > 1 AND s.kol <> 0 THEN 0 ELSE s.rab END, t_por = s.por "
+                                "FROM (SELECT %3_art AS art, total(%3_kol) AS kol, max(rowid), %5 AS nc, %6 AS pc, %7 AS rab, "
+                                "%3_por AS por, count(DISTINCT %5) AS razlnc, count(DISTINCT %6) AS razlpc, "
+                                "total(%3_kol * %5) AS vnc, total(%3_kol * %6) AS vpc, count(DISTINCT ifnull(%7, 0)) AS rabata, "
+                                "total(%3_kol * %10 * (1 - ifnull(%7, 0) / 100.0)) AS neto "
+                                "FROM %4 WHERE %3_dok = ? GROUP BY %3_art) s "
                                 "WHERE s.art = %1.t_art")
-                     .arg(tmpui(), altKolicina(QStringLiteral("s.kol")), x, tabela, nc, pc, rab),
+                     .arg(tmpui(), altKolicina(QStringLiteral("s.kol")), x, tabela, nc, pc, rab, cena(QStringLiteral("nc")),
+                          cena(QStringLiteral("pc")))
+                     .arg(vrednosna == QLatin1String("nc") ? nc : pc),
                  {dokumentId});
     neto(p);
 }

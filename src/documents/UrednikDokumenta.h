@@ -61,11 +61,13 @@ Profil profil(qint64 registratorId);
 struct StanjeDokumenta {
     QString mod;             // "new" or "chg"
     qint64 dokumentId = 0;   // the stored document (mode "chg"), 0 for a new one
+    qint64 verzija = 0;      // its d_verzija as opened: the save refuses when it has moved
     Profil profil;
 
     // Header.
     QString broj, broj2;
-    QDate datum, datum2;
+    QString predlozeniBroj;  // the number a new document was proposed (empty: none)
+    QDate datum, datum2;     // datum2 may be empty
     QDate rokDatum;          // d_val: due date, and a work order's closing date
     bool zatvoren = true;    // a work order's closing date is ticked
     int rokPlacanja = 0;     // days from datum to the due date
@@ -80,6 +82,8 @@ struct StanjeDokumenta {
     qint64 cenovnikId = 0;
     qint64 valutaId = 0;
     qint64 tipPdvId = 0;     // 0: "Nema obračuna PDV"
+    bool tipPdvIzabran = false;  // a VAT type is chosen in the list (the save's hand-over)
+    bool upisCena = false;   // "Upis prodajnih cena" ticked where it is shown (the hand-over)
 
     // Work order.
     qint64 proizvodId = 0;

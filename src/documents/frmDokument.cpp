@@ -14,6 +14,8 @@
 #include "documents/ModelDokumenata.h"
 #include "documents/ModelStavki.h"
 #include "documents/RasporedDokumenta.h"
+#include "documents/Registri.h"
+#include "documents/Snimanje.h"
 #include "documents/frmRegistratori.h"
 #include "masterdata/Brojevi.h"
 #include "masterdata/frmNovi.h"
@@ -35,6 +37,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QTreeWidget>
+#include <cmath>
 #include <optional>
 
 namespace P = Promenljive;
@@ -119,6 +122,8 @@ void frmDokument::napraviKontrole() {
         d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
         d->installEventFilter(this);
     }
+    // The second date may be empty: its earliest date shows and means none.
+    DTPicker2->setSpecialValueText(QStringLiteral(" "));
     chkZatvoren = new QCheckBox(Frame1);
     chkZatvoren->setObjectName(QStringLiteral("chkZatvoren"));
     chkZatvoren->hide();
@@ -387,7 +392,8 @@ bool frmDokument::otvori(Procedura& p) {
 
     // Header by mode.
     if (stanje_.novi()) {
-        Text1[0]->setText(QString::number(qint64(P::SledeciBroj) + 1));
+        stanje_.predlozeniBroj = Registri::brojPosle(P::SledeciBroj).value_or(QString());
+        Text1[0]->setText(stanje_.predlozeniBroj);
         Text1[4]->setText(Text1[0]->text());
         DTPicker1->setDate(QDate::currentDate());
         DTPicker2->setDate(QDate::currentDate());
@@ -398,7 +404,7 @@ bool frmDokument::otvori(Procedura& p) {
         Text1[4]->setText(stanje_.broj2);
         DTPicker1->setDate(stanje_.datum.isValid() ? stanje_.datum : QDate::currentDate());
         DTPicker2->setDate(nalog ? (stanje_.zatvoren ? stanje_.rokDatum : stanje_.datum)
-                                 : (stanje_.datum2.isValid() ? stanje_.datum2 : DTPicker1->date()));
+                                 : (stanje_.datum2.isValid() ? stanje_.datum2 : DTPicker2->minimumDate()));
         Text1[1]->setText(QString::number(stanje_.rokPlacanja));
         txtNap->setPlainText(stanje_.napomena);
         cmdUVOZ->setText(QStringLiteral("O:") + tekstBroja(stanje_.uvozOsnovica) + QStringLiteral(";P:") +
@@ -1054,13 +1060,17 @@ std::optional<StanjeDokumenta> frmDokument::zaSnimanje() {
     Procedura p(kIme, QStringLiteral("cmdSnimi_Click"));
     if (!sacuvajRed(p)) return std::nullopt;
     StanjeDokumenta s = stanje_;
-    // A partner's name typed over the chosen one chooses none.
-    if (ComboPar->currentText() != ComboPar->itemText(ComboPar->currentIndex())) s.partnerId = 0;
+    // A partner's name typed over the chosen one chooses none, as does a list that shows
+    // none (a stored document whose partner has been deleted).
+    const int partner = ComboPar->currentIndex();
+    if (partner < 0 || ComboPar->currentText() != ComboPar->itemText(partner)) s.partnerId = 0;
     s.broj = Text1[0]->text();
     s.broj2 = Text1[4]->text();
     s.datum = DTPicker1->date();
-    s.datum2 = DTPicker2->date();
+    s.datum2 = DTPicker2->date() == DTPicker2->minimumDate() ? QDate() : DTPicker2->date();
     s.napomena = txtNap->toPlainText();
+    s.tipPdvIzabran = cbTipPDV->currentIndex() >= 0;
+    s.upisCena = Check2->isVisible() && Check2->isChecked();
     struct Polje {
         QLineEdit* box;
         const char* naziv;
@@ -1083,6 +1093,11 @@ std::optional<StanjeDokumenta> frmDokument::zaSnimanje() {
         s.zatvoren = chkZatvoren->isChecked();
         s.rokDatum = s.zatvoren ? DTPicker2->date() : QDate();
     } else {
+        // The payment term: whole days within the range the save accepts.
+        if (vrednosti[0] != std::trunc(vrednosti[0]) || vrednosti[0] < 0 || vrednosti[0] > Snimanje::kNajduziRok) {
+            poruka(Snimanje::porukaRoka());
+            return std::nullopt;
+        }
         s.rokPlacanja = int(vrednosti[0]);
         s.kurs = vrednosti[1];
         s.rabat = vrednosti[2];

@@ -46,75 +46,101 @@ void posleSnimanja(bool nov) {
 
 void frmDokument::cmdSnimi_Click() {
     Procedura p(QStringLiteral("frmDokument"), QStringLiteral("cmdSnimi_Click"));
-    if (!sacuvajRed(p)) return;
+    // What the editor hands over: the row being edited stored, the header boxes read and
+    // checked (each refusal said in its box).
+    const std::optional<Urednik::StanjeDokumenta> s = zaSnimanje();
+    if (!s) return;
     const QString vreme = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
     QString odbijeno;
     QWidget* polje = nullptr;
     std::function<void()> upis;
+    QString snimljenBroj;
     Snimanje::Rezultat rezultat;
     if (radniNalog()) {
         Snimanje::RadniNalog n;
-        n.mod = stanje_.mod;
-        n.nalogId = stanje_.dokumentId;
-        n.registar = stanje_.profil.registratorId;
-        n.partner = stanje_.partnerId;
-        n.broj = Text1[0]->text();
-        n.otvoren = DTPicker1->date();
-        n.zatvoren = chkZatvoren->isChecked() ? DTPicker2->date() : QDate();
-        n.proizvod = stanje_.proizvodId;
-        n.sastavnica = stanje_.sastavnicaId;
-        n.kolicina = Text1[3]->text();
-        n.napomena = txtNap->toPlainText();
+        n.mod = s->mod;
+        n.nalogId = s->dokumentId;
+        n.verzija = s->verzija;
+        n.registar = s->profil.registratorId;
+        n.partner = s->partnerId;
+        n.broj = s->broj;
+        if (s->novi()) n.predlozeniBroj = s->predlozeniBroj;
+        n.otvoren = s->datum;
+        n.zatvoren = s->rokDatum;
+        n.proizvod = s->proizvodId;
+        n.sastavnica = s->sastavnicaId;
+        n.kolicina = s->planKolicina;
+        n.napomena = s->napomena;
         n.vreme = vreme;
         if (!p.korak([&] { odbijeno = Snimanje::proveriNalog(n); })) return;
         polje = n.partner <= 0 ? static_cast<QWidget*>(ComboPar)
                 : n.proizvod <= 0 ? static_cast<QWidget*>(cbValuta)
                 : n.sastavnica <= 0 ? static_cast<QWidget*>(ComboMag)
                                     : static_cast<QWidget*>(Text1[3]);
-        upis = [n] { Snimanje::snimiNalog(n); };
+        upis = [n, &snimljenBroj] { snimljenBroj = Snimanje::snimiNalog(n).broj; };
     } else {
         Snimanje::Zaglavlje z;
-        z.mod = stanje_.mod;
-        z.stariId = stanje_.dokumentId;
-        z.registar = stanje_.profil.registratorId;
-        z.rob = stanje_.profil.roba;
-        z.datum = DTPicker1->date();
-        z.datum2 = DTPicker2->date();
-        z.rok = Text1[1]->text();
-        z.magacin = stanje_.magacinId;
-        z.partner = stanje_.partnerId;
-        z.valuta = stanje_.valutaId;
-        if (cbTipPDV->currentIndex() >= 0) z.tipPdv = stanje_.tipPdvId;
-        z.kurs = Text1[2]->text();
-        z.devizneCene = stanje_.devizneCene;
-        z.broj = Text1[0]->text();
-        z.broj2 = Text1[4]->text();
-        if (stanje_.novi()) z.predlozeniBroj = QString::number(qint64(P::SledeciBroj) + 1);
-        z.napomena = txtNap->toPlainText();
-        z.uvozOsn = stanje_.uvozOsnovica;
-        z.uvozPdv = stanje_.uvozPdv;
-        z.cenovnik = stanje_.cenovnikId;
-        z.upisCena = Check2->isVisible() && Check2->isChecked();
+        z.mod = s->mod;
+        z.stariId = s->dokumentId;
+        z.verzija = s->verzija;
+        z.registar = s->profil.registratorId;
+        z.rob = s->profil.roba;
+        z.datum = s->datum;
+        z.datum2 = s->datum2;
+        z.rok = s->rokPlacanja;
+        z.magacin = s->magacinId;
+        z.partner = s->partnerId;
+        z.valuta = s->valutaId;
+        if (s->tipPdvIzabran) z.tipPdv = s->tipPdvId;
+        // The rate as the editor read it, in a text that reads back to the same number.
+        z.kurs = QString::number(s->kurs, 'g', 17);
+        z.devizneCene = s->devizneCene;
+        z.broj = s->broj;
+        z.broj2 = s->broj2;
+        if (s->novi()) z.predlozeniBroj = s->predlozeniBroj;
+        z.napomena = s->napomena;
+        z.uvozOsn = s->uvozOsnovica;
+        z.uvozPdv = s->uvozPdv;
+        z.cenovnik = s->cenovnikId;
+        z.upisCena = s->upisCena;
         z.vreme = vreme;
         if (!p.korak([&] { odbijeno = Snimanje::proveri(z); })) return;
         polje = z.partner <= 0 ? static_cast<QWidget*>(ComboPar)
                 : z.magacin <= 0 ? static_cast<QWidget*>(ComboMag)
                 : odbijeno.contains(QStringLiteral("cenovnik")) ? static_cast<QWidget*>(ComboCen)
-                                                               : static_cast<QWidget*>(Text1[2]);
-        upis = [z, &rezultat] { rezultat = Snimanje::snimi(z); };
+                : odbijeno.contains(QStringLiteral("Rok")) ? static_cast<QWidget*>(Text1[1])
+                                                           : static_cast<QWidget*>(Text1[2]);
+        upis = [z, &rezultat, &snimljenBroj] {
+            rezultat = Snimanje::snimi(z);
+            snimljenBroj = rezultat.broj;
+        };
     }
     if (!odbijeno.isEmpty()) {
         poruka(odbijeno);
         if (polje) polje->setFocus();
         return;
     }
+    // A refusal found inside the write (the document changed or deleted meanwhile, what it
+    // names deleted) rolls the write back and is said in its own words.
+    p.bezPoruke(Snimanje::kBrojOdbijanja);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool snimljeno = p.upis(upis);
+    const bool snimljeno = p.upis([&] {
+        try {
+            upis();
+        } catch (const Snimanje::Odbijeno& o) {
+            odbijeno = o.greska().opis;
+            throw;
+        }
+    });
     QApplication::restoreOverrideCursor();
     // A failed write leaves the editor as typed and the old document as it was.
-    if (!snimljeno) return;
+    if (!snimljeno) {
+        if (!odbijeno.isEmpty()) poruka(odbijeno);
+        return;
+    }
+    if (const QString b = Snimanje::porukaDrugiBroj(s->broj, snimljenBroj); !b.isEmpty()) poruka(b);
     if (!rezultat.obavestenje.isEmpty()) poruka(rezultat.obavestenje);
-    const bool nov = stanje_.novi();
+    const bool nov = s->novi();
     istovari();
     posleSnimanja(nov);
 }
