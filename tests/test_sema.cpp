@@ -74,6 +74,25 @@ TEST_F(SemaTest, EveryWriteOfANumberKeepsItsValue) {
     EXPECT_EQ(razlicitih(), 0);
 }
 
+// The version of a header counts every write of its own columns, by whatever writes them;
+// the kept columns moving (another register added before it) leave it as it was.
+TEST_F(SemaTest, AHeaderCountsItsOwnWritesOnly) {
+    const qint64 reg = registar(QStringLiteral("B"));
+    const qint64 d = dokument(reg, QStringLiteral("1"));
+    auto verzija = [d] { return Sql::vrednost(QStringLiteral("SELECT d_verzija FROM dokumenti WHERE d_id = ?"), {d}).toLongLong(); };
+    EXPECT_EQ(verzija(), 0);
+    registar(QStringLiteral("A"));  // its place moves
+    EXPECT_EQ(verzija(), 0);
+    const char* izmene[] = {"UPDATE dokumenti SET d_nap = 'x' WHERE d_id = ?", "UPDATE dokumenti SET d_broj = '2' WHERE d_id = ?",
+                            "UPDATE dokumenti SET d_real = 1, d_nad = 5 WHERE d_id = ?", "UPDATE dokumenti SET d_par = d_par WHERE d_id = ?"};
+    qint64 ocekivano = 0;
+    for (const char* sql : izmene) {
+        SCOPED_TRACE(sql);
+        Sql::izvrsi(QString::fromLatin1(sql), {d});
+        EXPECT_EQ(verzija(), ++ocekivano);
+    }
+}
+
 TEST_F(SemaTest, OrderByPlaceAndValueIsOrderByPrefixAndVal) {
     // Serbian order, no prefix, an empty one, case folded and equal prefixes on two registers.
     QList<qint64> reg;
@@ -136,6 +155,9 @@ TEST_F(SemaTest, AnEarlierDatabaseGetsTheAdditionsAtStart) {
         {"a trigger", {QStringLiteral("DROP TRIGGER dokumenti_redosled_izmena")}, {QStringLiteral("dokumenti_redosled_izmena")}},
         {"a table with its index", {QStringLiteral("DROP TABLE logPartneri")},
          {QStringLiteral("logPartneri"), QStringLiteral("logpartneri_par")}},
+        {"the header's version with its trigger",
+         {QStringLiteral("DROP TRIGGER dokumenti_verzija"), QStringLiteral("ALTER TABLE dokumenti DROP COLUMN d_verzija")},
+         {QStringLiteral("dokumenti.d_verzija"), QStringLiteral("dokumenti_verzija")}},
         {"columns with their view, triggers and indexes", bezKolona,
          QStringList{QStringLiteral("dokumenti.d_brojn"), QStringLiteral("dokumenti.d_red"), QStringLiteral("registratori_mesto"),
                      QStringLiteral("dokumenti_reg_broj"), QStringLiteral("dokumenti_red_broj")} + okidaci},
@@ -170,6 +192,11 @@ TEST_F(SemaTest, AnEarlierDatabaseGetsTheAdditionsAtStart) {
         // Later writes keep them, and a second pass has nothing to add.
         dokument(a, QStringLiteral("5s"));
         EXPECT_EQ(razlicitih(), 0);
+        // A write of a header counts its version up.
+        const QString verzija = QStringLiteral("SELECT d_verzija FROM dokumenti WHERE d_broj = '5s'");
+        const qint64 pre = Sql::vrednost(verzija).toLongLong();
+        Sql::izvrsi(QStringLiteral("UPDATE dokumenti SET d_nap = 'x' WHERE d_broj = '5s'"));
+        EXPECT_EQ(Sql::vrednost(verzija).toLongLong(), pre + 1);
         const Sema::Dopuna opet = Sema::dopuni();
         EXPECT_TRUE(opet.kolone.isEmpty() && opet.objekti.isEmpty());
     }

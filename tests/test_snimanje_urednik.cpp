@@ -557,4 +557,17 @@ TEST_F(SnimiIzUrednika, AnUnchangedResaveKeepsValueAndAnEmptySecondDate) {
                     s.ocekivano, 1e-9);
         EXPECT_TRUE(Sql::vrednost(QStringLiteral("SELECT d_dat2 FROM dokumenti WHERE d_id = ?"), {novi}).isNull());
     }
+    // Delete empties a second date that was set.
+    frmDokument* f = otvori("rob", 0, rIzlaz, true);
+    ASSERT_TRUE(f);
+    partner(f, 0);
+    kolicina(f, art[0], "1");
+    f->DTPicker2->setDate(QDate(2024, 5, 1));
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(f->DTPicker2, &del);
+    EXPECT_EQ(f->DTPicker2->text().trimmed(), QString());
+    f->cmdSnimi->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(Sql::vrednost(QStringLiteral("SELECT d_dat2 FROM dokumenti WHERE d_reg = ? ORDER BY d_id DESC LIMIT 1"), {rIzlaz})
+                    .isNull());
 }

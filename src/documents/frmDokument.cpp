@@ -1189,6 +1189,11 @@ bool frmDokument::eventFilter(QObject* o, QEvent* e) {
             ComboMag->setFocus();
             return true;
         }
+        // Delete empties the second date of a document (a work order has its own tick).
+        if (o == DTPicker2 && k->key() == Qt::Key_Delete && !radniNalog()) {
+            DTPicker2->setDate(DTPicker2->minimumDate());
+            return true;
+        }
         for (int i = 0; i < 6; ++i)
             if (o == Text2[i] && enter) {
                 const int zadnji = radniNalog() ? 2 : 5;
