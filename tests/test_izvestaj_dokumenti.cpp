@@ -249,11 +249,15 @@ TEST_F(StampaDokumentaTest, WorkOrderPrintsItsProductAndTotalsTheProductionCost)
                 {prijem, proizvod});
     ASSERT_DOUBLE_EQ(vrednost(prijem, "nv"), 260);
 
+    // As the registers window's print button prints it, into the preview.
     QString vrsta = QStringLiteral("radni nalog");
-    auto r = pripremiDokument(radni, vrsta);
-    ASSERT_TRUE(r);
+    StampajDokument(radni, vrsta, 0);
+    Pregled* p = Pregled::otvoren(QStringLiteral("DRRN"));
+    ASSERT_TRUE(p);
+    Izvestaj izv = p->izvestaj();
+    Izvestaj* r = &izv;
     EXPECT_EQ(zbirovi(*r), (QStringList{"120,00", "140,00", "260,00"}));
-    const Raspored ras = rasporedi(*r);
+    const Raspored& ras = p->raspored();
     ASSERT_EQ(ras.strane.size(), 1u);
     const QStringList t = ras.strane[0].tekstovi();
     for (const char* s : {"Šifra", "Naziv", "Količina", "Cena", "Vrednost", "Sto hrastov", "65,00", "Ukupno:"})
@@ -267,6 +271,7 @@ TEST_F(StampaDokumentaTest, WorkOrderPrintsItsProductAndTotalsTheProductionCost)
     EXPECT_EQ(grupe, ocekivano);
     EXPECT_EQ(r->podaci.redovi.size(), 5);
     EXPECT_EQ(r->podaci.redovi[0][r->podaci.indeks(QStringLiteral("k3"))].toDouble(), 4);
+    EXPECT_TRUE(dijalozi.prikazano.isEmpty());
 }
 
 TEST_F(StampaDokumentaTest, RetailPricesHoldTheirVatSoTheBaseIsWhatRemains) {
@@ -304,10 +309,12 @@ TEST_F(StampaDokumentaTest, RetailPricesHoldTheirVatSoTheBaseIsWhatRemains) {
     for (const Slucaj& c : slucajevi) {
         SCOPED_TRACE(c.ime);
         QString vrsta = QString::fromLatin1(c.vrsta);
-        auto r = pripremiDokument(c.id, vrsta);
-        ASSERT_TRUE(r);
-        EXPECT_EQ(zbirovi(*r), c.sume);
-        const Raspored ras = rasporedi(*r);
+        StampajDokument(c.id, vrsta, 0);
+        Pregled* p = Pregled::otvoren(QStringLiteral("DRFaktura"));
+        ASSERT_TRUE(p);
+        Izvestaj r = p->izvestaj();
+        EXPECT_EQ(zbirovi(r), c.sume);
+        const Raspored& ras = p->raspored();
         const QStringList t = ras.strane.at(0).tekstovi();
         for (const QString& s : c.sume) EXPECT_TRUE(t.contains(s)) << s.toStdString();
         const QString kolona = vrsta == QLatin1String("nivelacija") ? QStringLiteral("Text6") : QStringLiteral("Text7");
