@@ -19,6 +19,8 @@
 #include <QMdiArea>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
+#include <QFontMetricsF>
+#include <QStyle>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTableView>
@@ -160,6 +162,26 @@ TEST_F(Pregledac, LoadHidesTheIdColumnsOfItsKindAndListsTheOthersForGrouping) {
     frmKartica* f = otvori(QStringLiteral(" select l_dat as Datum, l_vre as Vreme,l_txt as Opis from log order by l_id desc"),
                            QStringLiteral("log"));
     EXPECT_EQ(grupe(f), (QStringList{QString(), "Datum", "Vreme", "Opis"}));
+}
+
+TEST_F(Pregledac, AKindsFixedWidthGivesWayToAWiderNumberOrTotal) {
+    // Documents by payment kind: every column 1200 twips, too narrow for a billion.
+    Sql::izvrsi(QStringLiteral("CREATE TABLE dp (d_id INTEGER, VRSTA TEXT, GOTOVINA REAL, KARTICA REAL)"));
+    Sql::izvrsi(QStringLiteral("INSERT INTO dp VALUES (1, 'a', -1234567890.5, 1), (2, 'b', 1, 2)"));
+    frmKartica* f = otvori(QStringLiteral("SELECT * FROM dp"), QStringLiteral("dp"), {},
+                           {{"d_id", VrstaKolone::Broj}, {"VRSTA"}, {"GOTOVINA", VrstaKolone::Broj}, {"KARTICA", VrstaKolone::Broj}});
+    f->postaviZbirove({{3, 987654321012.0}}, {});
+    QTableView* g = f->DataGrid1;
+    const int margina = 2 * (g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1);
+    EXPECT_EQ(f->sirina(1), 1200);
+    EXPECT_LE(QFontMetricsF(g->font()).horizontalAdvance(f->model()->tekst(0, 2)) + margina, g->columnWidth(2));
+    EXPECT_LE(QFontMetricsF(f->Label1[3]->font()).horizontalAdvance(f->Label1[3]->text()), f->Label1[3]->width());
+    EXPECT_GT(f->sirina(3), 1200);
+    // The labels still start where the hidden one does, each under its column.
+    EXPECT_DOUBLE_EQ(f->natpisLevo(1), 420);
+    EXPECT_DOUBLE_EQ(f->natpisSirina(2), f->sirina(2));
+    EXPECT_DOUBLE_EQ(f->natpisLevo(3), f->natpisLevo(2) + f->natpisSirina(2));
+    EXPECT_TRUE(dijalozi.prikazano.isEmpty());
 }
 
 TEST_F(Pregledac, DokmagGivesThePartnerColumnItsWidthBeforeFitting) {

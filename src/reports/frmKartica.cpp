@@ -285,7 +285,25 @@ void frmKartica::prosiriBrojeve() {
     }
     if (!promena) return;
     sinhronizujSirine();
-    rasporediNatpise(true);
+    postaviNatpise();
+}
+
+void frmKartica::postaviNatpise() {
+    if (vrsta_.toUpper() != QLatin1String("DP")) {
+        rasporediNatpise(true);
+        return;
+    }
+    // Documents by payment kind: label 0 hidden and of no width, label 1 where it starts.
+    const int n = model()->columnCount();
+    natpisSirina_[0] = 0;
+    Label1[0]->hide();
+    for (int i = 1; i < n && i < kNatpisa; ++i) {
+        natpisSirina_[i] = sirina(i);
+        natpisLevo_[i] = natpisLevo_[i - 1] + natpisSirina_[i - 1];
+    }
+    for (int i = 0; i < kNatpisa; ++i)
+        Label1[i]->setGeometry(Twips::uPiksele(natpisLevo_[i], this), Label1[i]->y(), Twips::uPiksele(natpisSirina_[i], this),
+                               Label1[i]->height());
 }
 
 void frmKartica::postaviZbirove(const QList<QPair<int, double>>& zbirovi, const QList<int>& podebljani) {
@@ -329,15 +347,7 @@ void frmKartica::Form_DblClick() {
         for (int i = 1; i < n; ++i) postaviSirinu(i, 1200);
         // A fixed width gives way to a wider number.
         if (!p.korak([&] { prosiriBrojeve(); })) return;
-        natpisSirina_[0] = 0;
-        Label1[0]->hide();
-        for (int i = 1; i < n && i < kNatpisa; ++i) {
-            natpisSirina_[i] = sirina(i);
-            natpisLevo_[i] = natpisLevo_[i - 1] + natpisSirina_[i - 1];
-        }
-        for (int i = 0; i < kNatpisa; ++i)
-            Label1[i]->setGeometry(Twips::uPiksele(natpisLevo_[i], this), Label1[i]->y(),
-                                   Twips::uPiksele(natpisSirina_[i], this), Label1[i]->height());
+        postaviNatpise();
         return;
     }
     QList<int> skriveni;
