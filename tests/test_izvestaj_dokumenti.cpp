@@ -189,8 +189,9 @@ TEST_F(StampaDokumentaTest, StatementsOrdersWorkOrdersAndBills) {
     } slucajevi[] = {
         {izvod, "izvod", 0, "DRIzvod", 2, {"1.000,00", "200,00", "500,00", "1.300,00"}, {}},
         {nalog, "naloggk", 0, "DRNalogGK", 2, {"120,00", "20,00", "100,00"}, {}},
-        {radni, "radni nalog", 0, "DRRN", 2, {f(vrednost(materijal, "nv") + vrednost(materijal, "pv") +
-                                                 vrednost(usluge, "nv") + vrednost(usluge, "pv"))}, {"IZ10", "US11"}},
+        // Materials 2 × 30 and costs 3 × 40: the production cost 180.
+        {radni, "radni nalog", 0, "DRRN", 2, {"60,00", "120,00", "180,00"},
+         {"Utrošak materijala IZ10", "Utrošak usluga US11"}},
         // (2 × 50 + 8 × 12.5) / 4 = 50 per unit, 200 in all.
         {sas, "sastavnica", 2, "DRRN", 3, {"200,00"}, {"Gotov proizvod", "Utrošak usluga", "Utrošak materijala"}},
     };
@@ -213,6 +214,131 @@ TEST_F(StampaDokumentaTest, StatementsOrdersWorkOrdersAndBills) {
     ASSERT_EQ(r->podaci.redovi.size(), 3);
     EXPECT_EQ(r->podaci.redovi[0][4].toDouble(), 50);  // the unit cost
     EXPECT_EQ(r->podaci.redovi[2][4].toDouble(), 12.5);
+}
+
+// The sums of a laid-out printout's rows in one column, by group, as printed.
+static QMap<QString, double> poGrupama(const Raspored& ras, const QString& kolona) {
+    QMap<QString, double> z;
+    QString grupa;
+    for (const Strana& s : ras.strane)
+        for (const Stavka& st : s.stavke) {
+            if (st.kontrola == QLatin1String("txtGroup")) grupa = st.tekst;
+            if (st.sekcija == QLatin1String("Section1") && st.kontrola == kolona) {
+                QString t = st.tekst;
+                z[grupa] += t.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+            }
+        }
+    return z;
+}
+
+TEST_F(StampaDokumentaTest, WorkOrderPrintsItsProductAndTotalsTheProductionCost) {
+    // Materials 2 × 30 and 5 × 12, costs 3 × 40 and 1 × 20: a production cost of 260 for
+    // 4 products, received at 65 each and priced 100 for sale.
+    const qint64 radni = dokument(rRadni, "9");
+    const qint64 materijal = dokument(rIzlaz, "10", "2024-03-01", 1, 0, "10:00:00", radni);
+    izlaz(materijal, a1, 1, 2.0, 30, 45);
+    izlaz(materijal, a2, 1, 5.0, 12, 20);
+    const qint64 usluge = dokument(rUsluge, "11", "2024-03-01", 1, 0, "10:00:00", radni);
+    usluga(usluge, 3, 40);
+    usluga(usluge, 1, 20);
+    const qint64 prijem = dokument(rUlaz, "12", "2024-03-01", 1, 0, "10:00:00", radni);
+    const qint64 proizvod = artikal();
+    Sql::izvrsi(QStringLiteral("UPDATE artikli SET a_naziv = 'Sto hrastov' WHERE a_id = ?"), {proizvod});
+    Sql::izvrsi(QStringLiteral("INSERT INTO ulaz (u_dok, u_art, u_mag, u_dat, u_kol, u_ncena, u_rab, u_tro, u_pcena) "
+                               "VALUES (?, ?, 1, '2024-03-01', 4, 65, 0, 0, 100)"),
+                {prijem, proizvod});
+    ASSERT_DOUBLE_EQ(vrednost(prijem, "nv"), 260);
+
+    // As the registers window's print button prints it, into the preview.
+    QString vrsta = QStringLiteral("radni nalog");
+    StampajDokument(radni, vrsta, 0);
+    Pregled* p = Pregled::otvoren(QStringLiteral("DRRN"));
+    ASSERT_TRUE(p);
+    Izvestaj izv = p->izvestaj();
+    Izvestaj* r = &izv;
+    EXPECT_EQ(zbirovi(*r), (QStringList{"120,00", "140,00", "260,00"}));
+    const Raspored& ras = p->raspored();
+    ASSERT_EQ(ras.strane.size(), 1u);
+    const QStringList t = ras.strane[0].tekstovi();
+    for (const char* s : {"Šifra", "Naziv", "Količina", "Cena", "Vrednost", "Sto hrastov", "65,00", "Ukupno:"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s;
+    // The product, the materials and the costs, each its own group; each group's values as
+    // printed add up to the production cost, the receipt's purchase value.
+    const QMap<QString, double> grupe = poGrupama(ras, QStringLiteral("Text5"));
+    const QMap<QString, double> ocekivano = {{QStringLiteral("Gotov proizvod UL12"), 260},
+                                             {QStringLiteral("Utrošak materijala IZ10"), 120},
+                                             {QStringLiteral("Utrošak usluga US11"), 140}};
+    EXPECT_EQ(grupe, ocekivano);
+    EXPECT_EQ(r->podaci.redovi.size(), 5);
+    EXPECT_EQ(r->podaci.redovi[0][r->podaci.indeks(QStringLiteral("k3"))].toDouble(), 4);
+    EXPECT_TRUE(dijalozi.prikazano.isEmpty());
+}
+
+TEST_F(StampaDokumentaTest, RetailPricesHoldTheirVatSoTheBaseIsWhatRemains) {
+    // Warehouse 2 sells at retail prices, VAT included; warehouse 1 at prices without it.
+    Sql::izvrsi(QStringLiteral("UPDATE magacin SET m_tip = 2 WHERE m_id = 2"));
+    Sql::izvrsi(QStringLiteral("UPDATE magacin SET m_tip = 1 WHERE m_id = 1"));
+    auto faktura = [&](const char* broj, qint64 mag, bool saUslugom) {
+        const qint64 d = dokument(rIzlaz, QString::fromLatin1(broj), "2024-03-01", mag);
+        Sql::izvrsi(QStringLiteral("INSERT INTO izlaz (i_dok, i_art, i_mag, i_dat, i_kol, i_ncena, i_pcena, i_rab, i_por) "
+                                   "VALUES (?, ?, ?, '2024-03-01', 10, 80, 120, 0, 20)"),
+                    {d, a1, mag});
+        if (saUslugom) usluga(d, 1, 100, 20);  // a service's VAT comes on top of its price
+        return d;
+    };
+    auto nivelacija = [&](const char* broj, qint64 mag) {
+        const qint64 d = dokument(rNivelacija, QString::fromLatin1(broj), "2024-03-01", mag);
+        Sql::izvrsi(QStringLiteral("INSERT INTO nivelacije (n_dok, n_art, n_mag, n_kol, n_scena, n_ncena, n_por) "
+                                   "VALUES (?, ?, ?, 4, 150, 180, 20)"),
+                    {d, a1, mag});
+        return d;
+    };
+    struct Slucaj {
+        const char* ime;
+        qint64 id;
+        const char* vrsta;
+        QStringList sume;  // Osnovica, PDV, Ukupno
+        const char* redovi;  // what the lines add up to
+    } slucajevi[] = {
+        {"retail invoice", faktura("21", 2, false), "faktura", {"1.000,00", "200,00", "1.200,00"}, "1.200,00"},
+        {"retail invoice with a service", faktura("22", 2, true), "faktura", {"1.100,00", "220,00", "1.320,00"}, "1.300,00"},
+        {"wholesale invoice", faktura("23", 1, false), "faktura", {"1.200,00", "240,00", "1.440,00"}, "1.200,00"},
+        {"retail levelling", nivelacija("24", 2), "nivelacija", {"100,00", "20,00", "120,00"}, "120,00"},
+        {"wholesale levelling", nivelacija("25", 1), "nivelacija", {"120,00", "24,00", "144,00"}, "120,00"},
+    };
+    for (const Slucaj& c : slucajevi) {
+        SCOPED_TRACE(c.ime);
+        QString vrsta = QString::fromLatin1(c.vrsta);
+        StampajDokument(c.id, vrsta, 0);
+        Pregled* p = Pregled::otvoren(QStringLiteral("DRFaktura"));
+        ASSERT_TRUE(p);
+        Izvestaj r = p->izvestaj();
+        EXPECT_EQ(zbirovi(r), c.sume);
+        const Raspored& ras = p->raspored();
+        const QStringList t = ras.strane.at(0).tekstovi();
+        for (const QString& s : c.sume) EXPECT_TRUE(t.contains(s)) << s.toStdString();
+        const QString kolona = vrsta == QLatin1String("nivelacija") ? QStringLiteral("Text6") : QStringLiteral("Text7");
+        EXPECT_EQ(f(poGrupama(ras, kolona).value(QString())), QString::fromLatin1(c.redovi));
+    }
+}
+
+TEST_F(StampaDokumentaTest, ADocumentWhoseFirmCannotBeReadPrintsWithoutItsFirmLines) {
+    const qint64 faktura = dokument(rIzlaz, "15");
+    izlaz(faktura, a1, 1, 3.0, 80, 100);
+    Sql::izvrsi(QStringLiteral("ALTER TABLE firma RENAME TO firma_stara"));
+    P::FirmaZaglavlje = QStringLiteral("staro");
+    QString vrsta = QStringLiteral("faktura");
+    StampajDokument(faktura, vrsta, 0);
+    ASSERT_EQ(dijalozi.prikazano.size(), 1);
+    EXPECT_TRUE(dijalozi.prikazano[0].tekst.startsWith(QStringLiteral("Greška u proceduri: StampajDokument")));
+    EXPECT_EQ(dijalozi.prikazano[0].dugmad, Dijalozi::Dugmad::DaNe);
+    Pregled* p = Pregled::otvoren(QStringLiteral("DRFaktura"));
+    ASSERT_TRUE(p);
+    Izvestaj r = p->izvestaj();
+    EXPECT_TRUE(r.kontrola("Section4", "Label1")->natpis.isEmpty());
+    EXPECT_EQ(r.kontrola("Section4", "Label0")->natpis, QStringLiteral("Faktura IZ15"));
+    EXPECT_EQ(r.podaci.redovi.size(), 1);
+    EXPECT_TRUE(P::FirmaZaglavlje.isEmpty());
 }
 
 TEST_F(StampaDokumentaTest, LayoutFileByPrefixElseByKindOnlyInsidePrint) {

@@ -13,6 +13,9 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QSqlQuery>
+#include <QStyle>
+#include <QTableView>
+#include <QFontMetricsF>
 
 namespace P = Promenljive;
 using namespace Izvestaji;
@@ -190,4 +193,46 @@ TEST_F(KarticaArtiklaTest, EmptyCardNoWarehouseAndDecimals) {
         f = qobject_cast<frmKartica*>(RegistarProzora::nadji(QStringLiteral("frmKartica")));
         EXPECT_EQ(f->Label1[3]->text(), QString::fromLatin1(c.tekst));
     }
+}
+
+TEST_F(KarticaArtiklaTest, NumberColumnsAndTotalsShowWhollyInTheFontInUse) {
+    // Forty receipts of 25.000 make a total wider than any line; an issue of a million
+    // before them sends the balance far below its largest value.
+    izlaz(dokument(rIzlaz, "1", "2024-03-01", 1, 0, "08:00:00"), art, 1, 1000000.0, 95, 210, "2024-03-01");
+    for (int i = 0; i < 40; ++i)
+        ulaz(dokument(rUlaz, QString::number(10 + i), "2024-03-02", 1, 0, "09:00:00"), art, 1, 25000.0, 1.5, 0, 0,
+             "2024-03-02");
+    auto staje = [](frmKartica* f) {
+        QTableView* g = f->DataGrid1;
+        const int margina = 2 * (g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1);
+        ListaModel* m = f->model();
+        while (m->canFetchMore()) m->fetchMore();
+        for (int k : {3, 4, 5, 6, 7, 8, 9}) {
+            SCOPED_TRACE(k);
+            for (int r = 0; r < m->rowCount(); ++r) {
+                const QString t = m->tekst(r, k);
+                EXPECT_LE(QFontMetricsF(g->font()).horizontalAdvance(t) + margina, g->columnWidth(k)) << t.toStdString();
+            }
+            const QLabel* l = f->Label1[k];
+            EXPECT_LE(QFontMetricsF(l->font()).horizontalAdvance(l->text()) + 2 * l->frameWidth(), l->width())
+                << l->text().toStdString();
+            EXPECT_NEAR(l->width(), g->columnWidth(k), 1);
+        }
+    };
+    KarticaArtikla(ulazKartice());
+    frmKartica* f = qobject_cast<frmKartica*>(RegistarProzora::nadji(QStringLiteral("frmKartica")));
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->Label1[3]->text(), QStringLiteral("1.000.000,00"));
+    {
+        SCOPED_TRACE("Tahoma as it resolves");
+        staje(f);
+    }
+    // A wider font chosen in the viewer.
+    dijalozi.fontovi = {QFont(QStringLiteral("DejaVu Sans"), 11, QFont::Bold)};
+    f->cmdFont_Click();
+    {
+        SCOPED_TRACE("DejaVu Sans 11 bold");
+        staje(f);
+    }
+    EXPECT_TRUE(dijalozi.prikazano.isEmpty());
 }

@@ -19,6 +19,9 @@
 #include <QMdiArea>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
+#include <QFontMetricsF>
+#include <QStyle>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTableView>
 
@@ -161,6 +164,26 @@ TEST_F(Pregledac, LoadHidesTheIdColumnsOfItsKindAndListsTheOthersForGrouping) {
     EXPECT_EQ(grupe(f), (QStringList{QString(), "Datum", "Vreme", "Opis"}));
 }
 
+TEST_F(Pregledac, AKindsFixedWidthGivesWayToAWiderNumberOrTotal) {
+    // Documents by payment kind: every column 1200 twips, too narrow for a billion.
+    Sql::izvrsi(QStringLiteral("CREATE TABLE dp (d_id INTEGER, VRSTA TEXT, GOTOVINA REAL, KARTICA REAL)"));
+    Sql::izvrsi(QStringLiteral("INSERT INTO dp VALUES (1, 'a', -1234567890.5, 1), (2, 'b', 1, 2)"));
+    frmKartica* f = otvori(QStringLiteral("SELECT * FROM dp"), QStringLiteral("dp"), {},
+                           {{"d_id", VrstaKolone::Broj}, {"VRSTA"}, {"GOTOVINA", VrstaKolone::Broj}, {"KARTICA", VrstaKolone::Broj}});
+    f->postaviZbirove({{3, 987654321012.0}}, {});
+    QTableView* g = f->DataGrid1;
+    const int margina = 2 * (g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1);
+    EXPECT_EQ(f->sirina(1), 1200);
+    EXPECT_LE(QFontMetricsF(g->font()).horizontalAdvance(f->model()->tekst(0, 2)) + margina, g->columnWidth(2));
+    EXPECT_LE(QFontMetricsF(f->Label1[3]->font()).horizontalAdvance(f->Label1[3]->text()), f->Label1[3]->width());
+    EXPECT_GT(f->sirina(3), 1200);
+    // The labels still start where the hidden one does, each under its column.
+    EXPECT_DOUBLE_EQ(f->natpisLevo(1), 420);
+    EXPECT_DOUBLE_EQ(f->natpisSirina(2), f->sirina(2));
+    EXPECT_DOUBLE_EQ(f->natpisLevo(3), f->natpisLevo(2) + f->natpisSirina(2));
+    EXPECT_TRUE(dijalozi.prikazano.isEmpty());
+}
+
 TEST_F(Pregledac, DokmagGivesThePartnerColumnItsWidthBeforeFitting) {
     Sql::izvrsi(siroka(14));
     Sql::izvrsi(QStringLiteral("INSERT INTO sir14 (c0, c11) VALUES (1, 'P')"));
@@ -247,7 +270,7 @@ TEST_F(Pregledac, FilterNarrowsAWholeStatementThatHoldsItsOwnOrder) {
     EXPECT_TRUE(dijalozi.prikazano.isEmpty()) << dijalozi.tekstovi().join(" | ").toStdString();
 }
 
-TEST_F(Pregledac, FilterRecomputesTheTotalsOfItsKindANullSumCountingAsZero) {
+TEST_F(Pregledac, FilterRecomputesTheTotalsOfItsKindANullSumOrNoRowCountingAsZero) {
     // An account card: debit 5, credit 6, currency 7, currency debit 9 and credit 10.
     Sql::izvrsi(QStringLiteral("CREATE TABLE kon (s_id INTEGER, a TEXT, b TEXT, c TEXT, opis TEXT, duguje REAL, "
                                "potrazuje REAL, valuta TEXT, d TEXT, dev_duguje REAL, dev_potrazuje REAL, e TEXT, d_id INTEGER)"));
@@ -261,6 +284,9 @@ TEST_F(Pregledac, FilterRecomputesTheTotalsOfItsKindANullSumCountingAsZero) {
         {"kon", "uplata", {{5, "100,00"}, {6, "40,00"}, {7, "60,00"}, {9, "10,00"}, {10, "4,00"}, {11, "6,00"}}},
         {"kon", "povra", {{5, "0,00"}, {6, "0,00"}, {7, "0,00"}, {9, "0,00"}, {10, "0,00"}, {11, "0,00"}}},
         {"kepu", "uplata", {}},
+        // A filter that leaves no row: these totals follow it to nothing.
+        {"kon", "nema toga", {{5, "0,00"}, {6, "0,00"}, {7, "0,00"}, {9, "0,00"}, {10, "0,00"}, {11, "0,00"}}},
+        {"kepu", "nema toga", {{5, "0,00"}, {6, "0,00"}, {7, "0,00"}, {4, "Saldo: 0,00"}}},
     };
     for (const Slucaj& c : slucajevi) {
         SCOPED_TRACE(std::string(c.vrsta) + " " + c.tekst);
@@ -271,7 +297,7 @@ TEST_F(Pregledac, FilterRecomputesTheTotalsOfItsKindANullSumCountingAsZero) {
         for (int i = 0; i < 13; ++i) f->Label1[i]->setText(QStringLiteral("staro"));
         filtriraj(f, QString::fromUtf8(c.tekst));
         QMap<int, QString> natpisi = c.natpisi;
-        if (kepu) natpisi = {{5, "100,00"}, {6, "40,00"}, {7, "10,00"}, {4, "Saldo: 60,00"}};
+        if (kepu && natpisi.isEmpty()) natpisi = {{5, "100,00"}, {6, "40,00"}, {7, "10,00"}, {4, "Saldo: 60,00"}};
         for (auto it = natpisi.begin(); it != natpisi.end(); ++it) EXPECT_EQ(f->Label1[it.key()]->text(), it.value()) << it.key();
         EXPECT_EQ(f->Label1[1]->text(), QStringLiteral("staro"));
         EXPECT_TRUE(dijalozi.prikazano.isEmpty());
@@ -281,6 +307,45 @@ TEST_F(Pregledac, FilterRecomputesTheTotalsOfItsKindANullSumCountingAsZero) {
     f->Label1[3]->setText(QStringLiteral("17,00"));
     filtriraj(f, QStringLiteral("ul-1"));
     EXPECT_EQ(f->Label1[3]->text(), QStringLiteral("17,00"));
+}
+
+TEST_F(Pregledac, AQueryTheDatabaseRefusesIsToldOnceInTheLoadsShortBox) {
+    struct Slucaj {
+        Dijalozi::Odgovor odgovor;
+        bool naTabu;
+    } slucajevi[] = {{Dijalozi::Odgovor::Da, true}, {Dijalozi::Odgovor::Ne, false}};
+    for (const Slucaj& c : slucajevi) {
+        SCOPED_TRACE(int(c.odgovor));
+        dijalozi.prikazano.clear();
+        dijalozi.odgovori = {c.odgovor};
+        frmKartica* f = otvori(QStringLiteral("SELECT nema FROM kar"), QStringLiteral("art"));
+        ASSERT_EQ(dijalozi.prikazano.size(), 1);
+        const auto& b = dijalozi.prikazano[0];
+        EXPECT_TRUE(b.tekst.startsWith(QStringLiteral("Greška : "))) << b.tekst.toStdString();
+        EXPECT_TRUE(b.tekst.contains(QStringLiteral("nema")));
+        EXPECT_TRUE(b.tekst.endsWith(QStringLiteral("\r\nDa li želite da nastavite?"))) << b.tekst.toStdString();
+        EXPECT_EQ(b.dugmad, Dijalozi::Dugmad::DaNe);
+        EXPECT_EQ(f->model()->rowCount(), 0);
+        // Yes goes on with the load: the font caption and the empty grouping entry.
+        EXPECT_EQ(f->cmdFont->text().startsWith(QStringLiteral("Font: ")), c.naTabu);
+    }
+}
+
+TEST_F(Pregledac, APrintWhoseFirmCannotBeReadGoesOnWithAnEmptyFirmLine) {
+    frmKartica* f = kartica();
+    P::FirmaZaglavlje = QStringLiteral("staro");
+    Sql::izvrsi(QStringLiteral("ALTER TABLE firma RENAME TO firma_stara"));
+    f->cmdStampa_Click();
+    ASSERT_EQ(dijalozi.prikazano.size(), 1);
+    const auto& b = dijalozi.prikazano[0];
+    // The number and then the description, with nothing between them, and OK alone.
+    EXPECT_EQ(b.dugmad, Dijalozi::Dugmad::OK);
+    EXPECT_TRUE(b.tekst.contains(QRegularExpression(QStringLiteral("^-?\\d+[^ \\d-]")))) << b.tekst.toStdString();
+    EXPECT_TRUE(b.tekst.contains(QStringLiteral("firma"))) << b.tekst.toStdString();
+    Pregled* p = Pregled::otvoren(QStringLiteral("DRIzvestaj"));
+    ASSERT_TRUE(p);
+    EXPECT_TRUE(P::FirmaZaglavlje.isEmpty());
+    EXPECT_EQ(p->izvestaj().podaci.redovi.size(), 5);
 }
 
 TEST_F(Pregledac, StockAgeOnlyHidesItsIdColumn) {

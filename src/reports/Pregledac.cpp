@@ -205,8 +205,10 @@ void StampajCene(frmCene* f) {
     Pregled::prikazi(uporedniCenovnik(m, g->font(), QDate::currentDate()));
 }
 
-Izvestaj pripremiStampu(const StampaPregleda& s) {
-    Promenljive::FirmaZaglavlje = nazivFirme();
+Izvestaj pripremiStampu(const StampaPregleda& s) { return pripremiStampu(s, nazivFirme()); }
+
+Izvestaj pripremiStampu(const StampaPregleda& s, const QString& firma) {
+    Promenljive::FirmaZaglavlje = firma;
     const bool kif = s.vrsta == QLatin1String("kif"), kuf = s.vrsta == QLatin1String("kuf");
     Izvestaj r = kif ? DRKIR() : kuf ? DRKPR() : DRIzvestaj();
     const QString raspored = kif ? QStringLiteral("kif") : kuf ? QStringLiteral("kuf") : QStringLiteral("izvestaj");

@@ -92,5 +92,7 @@ void StampajCene(frmCene* f);
 // when wider than 11000 twips, the title and filter line, the grid's font on the column
 // headings, and the layout file of the kind last. Each print starts from the designer.
 Izvestaj pripremiStampu(const StampaPregleda& s);
+// The same with the firm's name already read (firma), so a failed read need not stop it.
+Izvestaj pripremiStampu(const StampaPregleda& s, const QString& firma);
 
 }  // namespace Izvestaji

@@ -126,14 +126,12 @@ void zbirovi(Izvestaj& r, const QList<std::pair<QString, double>>& z) {
 
 QString tekst(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
-void firma(Izvestaj& r) {
-    QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT f_naziv, f_adresa, f_grad, f_pib, f_mb, f_racun FROM firma WHERE f_id = ?"),
-                              {qint64(P::FirmaID)});
-    if (!q.next()) return;
-    postavi(r, "Section4", "Label1", tekst(q.value(0)));
-    postavi(r, "Section4", "Label2", tekst(q.value(1)) + QStringLiteral(", ") + tekst(q.value(2)));
-    postavi(r, "Section4", "Label3", QStringLiteral("PIB: ") + tekst(q.value(3)) + QStringLiteral("   MB: ") + tekst(q.value(4)));
-    postavi(r, "Section4", "Label4", QStringLiteral("Tekući račun: ") + tekst(q.value(5)));
+void firma(Izvestaj& r, const PodaciFirme& f) {
+    if (!f.postoji) return;
+    postavi(r, "Section4", "Label1", f.naziv);
+    postavi(r, "Section4", "Label2", f.adresa + QStringLiteral(", ") + f.grad);
+    postavi(r, "Section4", "Label3", QStringLiteral("PIB: ") + f.pib + QStringLiteral("   MB: ") + f.mb);
+    postavi(r, "Section4", "Label4", QStringLiteral("Tekući račun: ") + f.racun);
 }
 
 QString partner(const QVariant& id) {
@@ -255,16 +253,32 @@ std::optional<Izvestaj> dokument(qint64 id, QString& vrsta, QString& prefiks) {
         naslov = QStringLiteral("Radni nalog");
         r = dizajner(QStringLiteral("DRRN"), {{"Šifra", 1300, false}, {"Naziv", 3900, false}, {"Količina", 1600, true},
                                                 {"Cena", 1700, true}, {"Vrednost", 1775, true}}, true);
-        napuni(r, QStringLiteral("SELECT ifnull(r_pref, '') || ifnull(d_broj, '') AS GRUPA, a_sif AS k1, a_naziv AS k2, "
-                                 "i_kol AS k3, i_ncena AS k4, i_kol*i_ncena AS k5 FROM dokumenti "
-                                 "JOIN izlaz ON izlaz.i_dok = dokumenti.d_id LEFT JOIN registratori ON d_reg = r_id") +
-                      kArtikal.arg(QStringLiteral("izlaz.i_art")) +
-                      QStringLiteral(" WHERE d_nad = ? UNION ALL SELECT ifnull(r_pref, '') || ifnull(d_broj, ''), '', u_opis, "
-                                     "u_kol, u_cena, u_kol*u_cena FROM dokumenti JOIN usluge ON usluge.u_dok = dokumenti.d_id "
-                                     "LEFT JOIN registratori ON d_reg = r_id WHERE d_nad = ?"),
-               {id, id});
-        const Vrednost deca = vrednost(QStringLiteral("dok IN (SELECT d_id FROM dokumenti WHERE d_nad = ?)"), {id});
-        zbirovi(r, {{QStringLiteral("Ukupno:"), deca.nv + deca.pv}});
+        // The finished product first (its receipt's line at the production cost), then what
+        // it took: the material issue's lines at their purchase prices and the cost lines.
+        const QString brojDeteta = QStringLiteral("ifnull(r_pref, '') || ifnull(d_broj, '')");
+        const QString deca = QStringLiteral(" FROM dokumenti JOIN %1 ON %2 = dokumenti.d_id LEFT JOIN registratori ON d_reg = r_id");
+        napuni(r, QStringLiteral("SELECT 'Gotov proizvod ' || ") + brojDeteta +
+                      QStringLiteral(" AS GRUPA, a_sif AS k1, a_naziv AS k2, u_kol AS k3, u_ncena AS k4, u_kol*u_ncena AS k5, "
+                                     "1 AS deo, dokumenti.d_id AS dok, ulaz.rowid AS red") +
+                      deca.arg(QStringLiteral("ulaz"), QStringLiteral("ulaz.u_dok")) + kArtikal.arg(QStringLiteral("ulaz.u_art")) +
+                      QStringLiteral(" WHERE d_nad = ? UNION ALL SELECT 'Utrošak materijala ' || ") + brojDeteta +
+                      QStringLiteral(", a_sif, a_naziv, i_kol, i_ncena, i_kol*i_ncena, 2, dokumenti.d_id, izlaz.rowid") +
+                      deca.arg(QStringLiteral("izlaz"), QStringLiteral("izlaz.i_dok")) + kArtikal.arg(QStringLiteral("izlaz.i_art")) +
+                      QStringLiteral(" WHERE d_nad = ? UNION ALL SELECT 'Utrošak usluga ' || ") + brojDeteta +
+                      QStringLiteral(", '', u_opis, u_kol, u_cena, u_kol*u_cena, 3, dokumenti.d_id, usluge.rowid") +
+                      deca.arg(QStringLiteral("usluge"), QStringLiteral("usluge.u_dok")) +
+                      QStringLiteral(" WHERE d_nad = ? ORDER BY deo, dok, red"),
+               {id, id, id});
+        // The production cost: the materials and the costs, the receipt's purchase value.
+        QSqlQuery s = Sql::izvrsi(QStringLiteral("SELECT (SELECT total(i_kol*i_ncena) FROM izlaz JOIN dokumenti ON i_dok = d_id "
+                                                 "WHERE d_nad = ?), (SELECT total(u_kol*u_cena) FROM usluge JOIN dokumenti "
+                                                 "ON u_dok = d_id WHERE d_nad = ?)"),
+                                  {id, id});
+        s.next();
+        const double materijal = s.value(0).toDouble(), usluge = s.value(1).toDouble();
+        zbirovi(r, {{QStringLiteral("Utrošak materijala:"), materijal},
+                    {QStringLiteral("Utrošak usluga:"), usluge},
+                    {QStringLiteral("Ukupno:"), materijal + usluge}});
     } else if (tip == QLatin1String("U") && rob) {
         naslov = QStringLiteral("Kalkulacija");
         r = dizajner(QStringLiteral("DRKalkulacija"),
@@ -311,9 +325,19 @@ std::optional<Izvestaj> dokument(qint64 id, QString& vrsta, QString& prefiks) {
                                          "FROM usluge WHERE u_dok = ?"),
                    {id, id});
         }
-        const double osnovica = tip == QLatin1String("U") ? v.nv : v.pv;
-        zbirovi(r, {{QStringLiteral("Osnovica:"), osnovica}, {QStringLiteral("PDV:"), v.pdv},
-                    {QStringLiteral("Ukupno:"), osnovica + v.pdv}});
+        // A retail warehouse's prices include the VAT of its goods: the base is what remains
+        // without it. Services carry their VAT on top in every warehouse.
+        const bool maloprodaja =
+            tip != QLatin1String("U") &&
+            Sql::vrednost(QStringLiteral("SELECT m_tip FROM magacin WHERE m_id = ?"), {q.value(3)}).toInt() == 2;
+        double osnovica = tip == QLatin1String("U") ? v.nv : v.pv, ukupno = osnovica + v.pdv;
+        if (maloprodaja) {
+            const double pdvUsluga =
+                Sql::vrednost(QStringLiteral("SELECT total(u_porizn) FROM usluge WHERE u_dok = ?"), {id}).toDouble();
+            ukupno = v.pv + pdvUsluga;
+            osnovica = ukupno - v.pdv;
+        }
+        zbirovi(r, {{QStringLiteral("Osnovica:"), osnovica}, {QStringLiteral("PDV:"), v.pdv}, {QStringLiteral("Ukupno:"), ukupno}});
     }
     postavi(r, "Section4", "Label0", naslov + QStringLiteral(" ") + broj);
     postavi(r, "Section4", "Label5", tekst(q.value(8)));
@@ -338,9 +362,29 @@ QString vrstaPoRegistru(const QString& t, const QVariant& rob, bool kepu) {
     return {};
 }
 
+PodaciFirme podaciFirme() {
+    QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT f_naziv, f_adresa, f_grad, f_pib, f_mb, f_racun FROM firma WHERE f_id = ?"),
+                              {qint64(P::FirmaID)});
+    PodaciFirme f;
+    if (!q.next()) return f;
+    f.postoji = true;
+    f.naziv = tekst(q.value(0));
+    f.adresa = tekst(q.value(1));
+    f.grad = tekst(q.value(2));
+    f.pib = tekst(q.value(3));
+    f.mb = tekst(q.value(4));
+    f.racun = tekst(q.value(5));
+    return f;
+}
+
 std::optional<Izvestaj> pripremiDokument(qint64 id, QString& vrsta, qint64 mag) {
     if (id <= 0) return std::nullopt;
-    P::FirmaZaglavlje = nazivFirme();
+    return pripremiDokument(id, vrsta, mag, podaciFirme());
+}
+
+std::optional<Izvestaj> pripremiDokument(qint64 id, QString& vrsta, qint64 mag, const PodaciFirme& f) {
+    if (id <= 0) return std::nullopt;
+    P::FirmaZaglavlje = f.naziv;
     QString prefiks;
     std::optional<Izvestaj> r;
     if (vrsta == QLatin1String("izvod")) r = izvod(id, prefiks);
@@ -348,7 +392,7 @@ std::optional<Izvestaj> pripremiDokument(qint64 id, QString& vrsta, qint64 mag) 
     else r = dokument(id, vrsta, prefiks);
     if (!r) return std::nullopt;
     r->naslov = r->kontrola(QStringLiteral("Section4"), QStringLiteral("Label0"))->natpis;
-    firma(*r);
+    firma(*r, f);
     // A register prefix names a layout file only as a plain file name inside print/.
     const QString poPrefiksu = putanjaPrintIni(prefiks);
     if (!poPrefiksu.isEmpty() && QFileInfo(poPrefiksu).isFile()) vrsta = prefiks;
@@ -358,8 +402,11 @@ std::optional<Izvestaj> pripremiDokument(qint64 id, QString& vrsta, qint64 mag) 
 
 void StampajDokument(qint64 id, QString& vrsta, int magacin) {
     Procedura p(QStringLiteral("Funkcije"), QStringLiteral("StampajDokument"));
+    // A firm that cannot be read is told, and the document prints without its lines.
+    PodaciFirme f;
+    if (!p.korak([&] { f = podaciFirme(); })) return;
     std::optional<Izvestaj> r;
-    if (!p.korak([&] { r = pripremiDokument(id, vrsta, magacin); }) || !r) return;
+    if (!p.korak([&] { r = pripremiDokument(id, vrsta, magacin, f); }) || !r) return;
     Pregled::prikazi(*r);
 }
 

@@ -19,12 +19,22 @@
 // that exists (the kind then becomes the prefix), else print/<kind>.ini; applied last.
 namespace Izvestaji {
 
+// The own firm's lines of a document printout (FirmaID); postoji false when it has no row.
+struct PodaciFirme {
+    bool postoji = false;
+    QString naziv, adresa, grad, pib, mb, racun;
+};
+PodaciFirme podaciFirme();
+
 // The laid-out printout of a document; no value for an id that names no document.
 // Sets FirmaZaglavlje and applies the layout file.
 std::optional<Izvestaj> pripremiDokument(qint64 id, QString& vrsta, qint64 magacin = 0);
+// The same with the firm already read (empty lines for a firm that could not be read).
+std::optional<Izvestaj> pripremiDokument(qint64 id, QString& vrsta, qint64 magacin, const PodaciFirme& firma);
 
 // pripremiDokument, then the preview. An id of 0 or one that names nothing prints nothing;
-// a failure shows the long error box.
+// a failure shows the long error box; after one in reading the firm (Yes) the document
+// prints with empty firm lines.
 void StampajDokument(qint64 id, QString& vrsta, int magacin = 0);
 
 // The print kind of a document by its register, as the result viewer's double click

@@ -20,9 +20,11 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyle>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTableView>
+#include <cmath>
 
 namespace P = Promenljive;
 using namespace Izvestaji;
@@ -179,18 +181,34 @@ void frmKartica::sakrijKolone() {
     for (auto it = s.begin(); it != s.end(); ++it) postaviSirinu(it.key(), it.value());
 }
 
-bool frmKartica::Ucitavanje(Procedura& p) {
+bool frmKartica::Ucitavanje(Procedura&) {
+    // The load tells its failures in the short box: Yes goes on, No leaves the load.
+    Procedura p(kIme, QStringLiteral("Form_Load"), OblikGreske::Kratki);
     vrsta_ = P::Vrsta;
     zaglavlje_ = Predaja::Zaglavlje;
     const QList<KolonaListe> predato = Predaja::Kolone;
     Predaja::resetuj();
     KarOsnovni = {P::KarSelect, P::KarWhere, P::KarOrder, P::KarSmer};
     QList<KolonaListe> kolone;
-    if (!p.korak([&] { kolone = vrsteKolona(KarOsnovni.naredba(), predato); })) return false;
+    bool upit = false;
+    p.korak([&] {
+        kolone = vrsteKolona(KarOsnovni.naredba(), predato);
+        upit = true;
+    });
+    if (p.zavrsena()) return false;
+    if (!upit) {
+        // A query the database refuses is told once: the viewer stays, with no rows.
+        mreza_->postavi({}, kakoJeDat());
+        napisFonta();
+        cbGroup->clear();
+        cbGroup->addItem(QString());
+        cbGroup->setCurrentIndex(-1);
+        return true;
+    }
     for (int k : kolonePoFormatu(vrsta_, int(kolone.size()))) kolone[k].vrsta = VrstaKolone::Broj;
     for (KolonaListe& k : kolone) k.izraz.clear();
     mreza_->postavi(kolone, kakoJeDat());
-    if (!mreza_->osvezi()) return true;
+    if (!mreza_->osvezi(OblikGreske::Kratki)) return false;
     sirine_.fill(0, model()->columnCount());
     sinhronizujSirine();
     if (model()->rowCount() > 0) sakrijKolone();
@@ -224,10 +242,76 @@ void frmKartica::podebljaj(const QList<int>& natpisi) {
     }
 }
 
+void frmKartica::prosiriBrojeve() {
+    ListaModel* m = model();
+    const int n = m->columnCount();
+    QList<int> brojevi;
+    for (int k = 0; k < n; ++k)
+        if (m->vrsta(k) == VrstaKolone::Broj && sirina(k) >= kNajuza) brojevi << k;
+    if (brojevi.isEmpty()) return;
+    // The smallest and the largest value of each over every row of the query now shown: the
+    // widest text is one of them (a minus sign and more digits).
+    QStringList imena, krajnosti;
+    for (int k = 0; k < n; ++k) imena << QStringLiteral("k%1").arg(k);
+    for (int k : brojevi) krajnosti << QStringLiteral("min(k%1), max(k%1)").arg(k);
+    const DeoUpita upit = m->upitKojiRadi().naredba();
+    QSqlQuery q = Sql::izvrsi(QStringLiteral("WITH q(") + imena.join(QLatin1Char(',')) + QStringLiteral(") AS (") + upit.sql +
+                                  QStringLiteral(") SELECT ") + krajnosti.join(QLatin1Char(',')) + QStringLiteral(" FROM q"),
+                              upit.vrednosti);
+    if (!q.next()) return;
+    // What a cell and a label take beside their text: the cell's text margins and grid line,
+    // the label's frame.
+    const int okoCelije = 2 * (DataGrid1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, DataGrid1) + 1) + 2;
+    const QFontMetricsF celija(DataGrid1->font());
+    bool promena = false;
+    for (int i = 0; i < brojevi.size(); ++i) {
+        const int k = brojevi[i];
+        double px = 0;
+        for (int j : {2 * i, 2 * i + 1})
+            px = std::max(px, celija.horizontalAdvance(Lista::tekstVrednosti(q.value(j), VrstaKolone::Broj)) + okoCelije);
+        if (k < kNatpisa && !Label1[k]->text().isEmpty()) {
+            const QLabel* l = Label1[k];
+            px = std::max(px, QFontMetricsF(l->font()).horizontalAdvance(l->text()) + 2 * l->frameWidth() + 2);
+        }
+        const int potrebno = int(std::ceil(px));
+        if (DataGrid1->columnWidth(k) >= potrebno) continue;
+        postaviSirinu(k, Twips::uTwips(potrebno, DataGrid1));
+        // The twips may round back a pixel short: the pixels decide.
+        if (DataGrid1->columnWidth(k) < potrebno) {
+            const QSignalBlocker b(DataGrid1->horizontalHeader());
+            DataGrid1->setColumnWidth(k, potrebno);
+        }
+        promena = true;
+    }
+    if (!promena) return;
+    sinhronizujSirine();
+    postaviNatpise();
+}
+
+void frmKartica::postaviNatpise() {
+    if (vrsta_.toUpper() != QLatin1String("DP")) {
+        rasporediNatpise(true);
+        return;
+    }
+    // Documents by payment kind: label 0 hidden and of no width, label 1 where it starts.
+    const int n = model()->columnCount();
+    natpisSirina_[0] = 0;
+    Label1[0]->hide();
+    for (int i = 1; i < n && i < kNatpisa; ++i) {
+        natpisSirina_[i] = sirina(i);
+        natpisLevo_[i] = natpisLevo_[i - 1] + natpisSirina_[i - 1];
+    }
+    for (int i = 0; i < kNatpisa; ++i)
+        Label1[i]->setGeometry(Twips::uPiksele(natpisLevo_[i], this), Label1[i]->y(), Twips::uPiksele(natpisSirina_[i], this),
+                               Label1[i]->height());
+}
+
 void frmKartica::postaviZbirove(const QList<QPair<int, double>>& zbirovi, const QList<int>& podebljani) {
     for (const auto& [i, v] : zbirovi)
         if (i >= 0 && i < kNatpisa) Label1[i]->setText(Funkcije::FormatBroja(v));
     podebljaj(podebljani);
+    Procedura p(kIme, QStringLiteral("Form_DblClick"), OblikGreske::Kratki);
+    p.korak([&] { prosiriBrojeve(); });
 }
 
 void frmKartica::napisFonta() {
@@ -255,20 +339,15 @@ void frmKartica::Form_DblClick() {
     if (gore == QLatin1String("UI")) {
         saRasporedom([&] { p.korak([&] { ucitajRaspored(); }); });
         sinhronizujSirine();
+        p.korak([&] { prosiriBrojeve(); });
         return;
     }
     if (gore == QLatin1String("DP")) {
         postaviSirinu(0, kSkriveno);
-        natpisSirina_[0] = 0;
-        Label1[0]->hide();
         for (int i = 1; i < n; ++i) postaviSirinu(i, 1200);
-        for (int i = 1; i < n && i < kNatpisa; ++i) {
-            natpisSirina_[i] = 1200;
-            natpisLevo_[i] = natpisLevo_[i - 1] + natpisSirina_[i - 1];
-        }
-        for (int i = 0; i < kNatpisa; ++i)
-            Label1[i]->setGeometry(Twips::uPiksele(natpisLevo_[i], this), Label1[i]->y(),
-                                   Twips::uPiksele(natpisSirina_[i], this), Label1[i]->height());
+        // A fixed width gives way to a wider number.
+        if (!p.korak([&] { prosiriBrojeve(); })) return;
+        postaviNatpise();
         return;
     }
     QList<int> skriveni;
@@ -281,6 +360,9 @@ void frmKartica::Form_DblClick() {
     p.korak([&] { mreza_->prilagodiKolone(); });
     sinhronizujSirine();
     rasporediNatpise(true);
+    // The fitting measures in the window's font by the largest value; a number column also
+    // takes its smallest value and its total in the fonts they show in.
+    p.korak([&] { prosiriBrojeve(); });
 }
 
 void frmKartica::DataGrid1_ColResize() {
@@ -304,14 +386,13 @@ void frmKartica::chkFilter_Click() {
     txtFilter->selectAll();
     sinhronizujSirine();
     const int n = model()->columnCount();
-    if (model()->rowCount() > 0) {
-        sakrijKolone();
-        Zbirovi z;
-        if (!p.korak([&] { z = zbiroviFiltera(vrsta_, model()->upitKojiRadi().naredba(), n); })) return;
-        for (auto it = z.natpisi.begin(); it != z.natpisi.end(); ++it)
-            if (it.key() < kNatpisa) Label1[it.key()]->setText(it.value());
-        podebljaj(z.podebljani.values());
-    }
+    if (model()->rowCount() > 0) sakrijKolone();
+    // The totals that follow the filter follow it to no row too: a sum over nothing is 0.
+    Zbirovi z;
+    if (!p.korak([&] { z = zbiroviFiltera(vrsta_, model()->upitKojiRadi().naredba(), n); })) return;
+    for (auto it = z.natpisi.begin(); it != z.natpisi.end(); ++it)
+        if (it.key() < kNatpisa) Label1[it.key()]->setText(it.value());
+    podebljaj(z.podebljani.values());
     for (int i = 0; i < n && i < kNatpisa; ++i) Label1[i]->show();
     rasporediNatpise(false);
     Form_DblClick();
@@ -332,10 +413,18 @@ StampaPregleda frmKartica::stampa() const {
 }
 
 void frmKartica::cmdStampa_Click() {
-    Procedura p(kIme, QStringLiteral("cmdStampa_Click"), OblikGreske::Obavestenje);
+    // Each failure is told in an OK box ("<broj><opis>") and the print goes on: a firm that
+    // cannot be read leaves the firm line empty.
+    Procedura p(kIme, QStringLiteral("cmdStampa_Click"), OblikGreske::ObavestenjeSpojeno);
+    QString firma;
+    p.korak([&] { firma = nazivFirme(); });
     Izvestaj r;
-    if (!p.korak([&] { r = pripremiStampu(stampa()); })) return;
-    Pregled::prikazi(r);
+    bool pripremljen = false;
+    p.korak([&] {
+        r = pripremiStampu(stampa(), firma);
+        pripremljen = true;
+    });
+    if (pripremljen) Pregled::prikazi(r);
 }
 
 QString frmKartica::izveziExcel() const {

@@ -79,6 +79,11 @@ protected:
 
 private:
     void podebljaj(const QList<int>& natpisi);
+    // Widens every shown number column that is narrower than its widest value or its total
+    // in the fonts in use, and its total's label with it; never narrows one.
+    void prosiriBrojeve();
+    // The totals labels under the columns as the kind places them.
+    void postaviNatpise();
     void rasporediNatpise(bool zadnji);
     void sinhronizujSirine();
     void sakrijKolone();
