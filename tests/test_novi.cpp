@@ -393,6 +393,10 @@ TEST_F(Novi, ArticleNumbersTakeACommaOrAPoint) {
         {"chg", "1,25", "8", "1.25", nullptr},
         {"chg", "abc", "8", nullptr, "Polje \"Količina u alt.JM\" mora biti broj."},
         {"chg", "2", "", nullptr, "Polje \"Porez %\" mora biti broj."},
+        {"new", "1e308", "20", nullptr, "Polje \"Količina u alt.JM\" mora biti broj manji od 1.000.000.000.000 po apsolutnoj vrednosti."},
+        {"new", "2", "-1e15", nullptr, "Polje \"Porez %\" mora biti broj manji od 1.000.000.000.000 po apsolutnoj vrednosti."},
+        {"chg", "1e308", "8", nullptr, "Polje \"Količina u alt.JM\" mora biti broj manji od 1.000.000.000.000 po apsolutnoj vrednosti."},
+        {"chg", "1.234,5", "8", "1234.5", nullptr},
     };
     for (const Slucaj& s : slucajevi) {
         SCOPED_TRACE(std::string(s.mod) + " " + s.faktor);

@@ -4,6 +4,7 @@
 #include "common/Promenljive.h"
 #include "data/Baza.h"
 #include "data/JetCompat.h"
+#include "documents/BrojeviDokumenta.h"
 #include "documents/Registri.h"
 #include "masterdata/Brojevi.h"
 #include "stock/Dokumenti.h"
@@ -119,6 +120,7 @@ QString proveri(const Zaglavlje& z) {
     if (z.magacin <= 0 && ((z.rob && (tip == QLatin1String("U") || tip == QLatin1String("I"))) || tip == QLatin1String("N")))
         return QStringLiteral("Morate izabrati magacin!");
     if (z.upisCena && r.kol && z.cenovnik <= 0) return QStringLiteral("Morate izabrati cenovnik!");
+    if (const QString b = proveriBrojeve(z); !b.isEmpty()) return b;
     if (!kurs(z.kurs)) return QStringLiteral("Polje \"Kurs\" mora biti broj veći od nule.");
     return {};
 }
@@ -347,6 +349,7 @@ QString proveriNalog(const RadniNalog& n) {
     if (n.partner <= 0) return QStringLiteral("Morate izabrati partnera!");
     if (n.proizvod <= 0) return QStringLiteral("Morate izabrati proizvod!");
     if (n.sastavnica <= 0) return QStringLiteral("Morate izabrati sastavnicu!");
+    if (const QString b = proveriBrojeveNaloga(n); !b.isEmpty()) return b;
     const std::optional<double> k = Brojevi::ceo(n.kolicina);
     if (!k || !(*k > 0)) return QStringLiteral("Polje \"Količina\" mora biti broj veći od nule.");
     if (!podregistri(n.registar).ispravni)
