@@ -478,6 +478,28 @@ TEST_F(DokumentProzor, HeaderNumbersOutOfRangeAreRefusedWhereTypedAndBySave) {
               QStringList{QStringLiteral("Polje \"Cena BP\" mora biti broj manji od 1.000.000.000.000 po apsolutnoj vrednosti.")});
     EXPECT_EQ(f->Text2[2]->text(), QStringLiteral("1e308"));
 
+    // Foreign prices ticked with a rate past the range, and Shift+Enter with a percentage
+    // past it: refused, the prices as they were.
+    const double pc = t(art[0], "t_pc");
+    const QString kursPre = f->Text1[2]->text();
+    f->Text1[2]->setText(QStringLiteral("1e308"));
+    dijalozi.prikazano.clear();
+    f->chkDevCene->setChecked(true);
+    f->chkDevCene_Click();
+    EXPECT_EQ(dijalozi.tekstovi(),
+              QStringList{QStringLiteral("Kurs mora biti broj veći od nule i manji od 1.000.000.000.000. Cene nisu preračunate.")});
+    EXPECT_FALSE(f->chkDevCene->isChecked());
+    EXPECT_EQ(t(art[0], "t_pc"), pc);
+    f->Text1[2]->setText(kursPre);
+    f->DataGrid1->setCurrentIndex(m->index(0, 8));
+    dijalozi.prikazano.clear();
+    dijalozi.unosi = {QStringLiteral("1e308")};
+    kuca(f->DataGrid1, Qt::Key_Return, Qt::ShiftModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(dijalozi.tekstovi().last(),  // after the question
+              QStringLiteral("Polje \"PROCENAT\" mora biti broj manji od 1.000.000.000.000 po apsolutnoj vrednosti."));
+    EXPECT_EQ(t(art[0], "t_pc"), pc);
+
     // "&Snimi": the rate, the term and a line's quantity out of range; nothing is stored and
     // the editor stays with what was typed.
     const int dokumenata = Sql::vrednost(QStringLiteral("SELECT count(*) FROM dokumenti")).toInt();

@@ -334,6 +334,13 @@ TEST_F(SnimanjeTest, NumbersOutOfRangeAreRefusedBeforeAnythingIsWritten) {
     trosak(1, 1e13, 0);
     EXPECT_EQ(S::proveri(zaglavlje(rTroskovi, false)), QStringLiteral("Stavka \"Prevoz\": Polje \"CENA_BP\" ") + iznos);
     EXPECT_TRUE(S::proveri(zaglavlje(rUlaz)).isEmpty());
+    // A term in the grids' grouped form is the number the check took: 1.000 days.
+    stavka(a, 1, 10, 20);
+    S::Zaglavlje z = zaglavlje(rUlaz);
+    z.rok = QStringLiteral("1.000,0");
+    const S::Rezultat r = S::snimi(z);
+    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT d_val FROM dokumenti WHERE d_id = ?"), {r.id}).toString(),
+              QDate(2024, 3, 10).addDays(1000).toString(Qt::ISODate));
 }
 
 TEST_F(SnimanjeTest, AFailureInTheMiddleLeavesTheOldDocumentWhole) {

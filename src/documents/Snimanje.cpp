@@ -2,6 +2,7 @@
 
 #include "common/Funkcije.h"
 #include "common/Promenljive.h"
+#include "common/UnosBroja.h"
 #include "data/Baza.h"
 #include "data/JetCompat.h"
 #include "documents/BrojeviDokumenta.h"
@@ -173,7 +174,7 @@ Rezultat upisiBezProseka(const Zaglavlje& z, QList<qint64>& zaProsek) {
     if (!izmena && !z.predlozeniBroj.isEmpty() && z.broj == z.predlozeniBroj)
         broj = QString::number(Registri::sledeciBroj(QStringLiteral("rob"), z.registar) + 1, 'g', 15);
 
-    const QDate rok = z.datum.addDays(qint64(JetCompat::vbVal(z.rok.toUtf8().constData())));
+    const QDate rok = z.datum.addDays(qint64(UnosBroja::procitaj(z.rok).value_or(0)));  // 0 to 36500, checked
     const QVariant vre = stari.postoji && !stari.vre.isNull() ? stari.vre : QVariant(z.vreme);
     // A VAT date set apart from the document date stays; otherwise it follows the date.
     const QVariant datpdv = stari.postoji && !stari.datpdv.isNull() && stari.datpdv != stari.dat

@@ -46,6 +46,13 @@ const QString kIme = QStringLiteral("frmDokument");
 std::optional<qint64> g_predat;
 
 QString tekstBroja(double v) { return Funkcije::BrojZaUnos(v); }
+
+// The refusal of a rate the prices cannot be converted by: no number or not above 0, or past
+// the range of a rate.
+QString porukaKursa(std::optional<double> kurs) {
+    return kurs && *kurs > 0 ? QStringLiteral("Kurs mora biti broj veći od nule i manji od 1.000.000.000.000. Cene nisu preračunate.")
+                             : QStringLiteral("Kurs mora biti broj veći od nule. Cene nisu preračunate.");
+}
 }  // namespace
 
 void PadajucaLista::showPopup() {
@@ -751,7 +758,7 @@ void frmDokument::cbValuta_Click() {
     }
     const std::optional<double> stari = UnosBroja::procitaj(Text1[2]->text());
     if (!stari || !UnosBroja::uOpsegu(*stari, UnosBroja::Vrsta::Kurs) || !UnosBroja::uOpsegu(novi, UnosBroja::Vrsta::Kurs)) {
-        poruka(QStringLiteral("Kurs mora biti broj veći od nule. Cene nisu preračunate."));
+        poruka(porukaKursa(!stari || !UnosBroja::uOpsegu(*stari, UnosBroja::Vrsta::Kurs) ? stari : novi));
         return;
     }
     if (!sacuvajRed(p) || !p.upis([&] { preracunaj(stanje_.profil, *stari / novi); })) return;
@@ -770,7 +777,7 @@ void frmDokument::chkDevCene_Click() {
     };
     if (!kurs || !UnosBroja::uOpsegu(*kurs, UnosBroja::Vrsta::Kurs)) {
         vrati();
-        poruka(QStringLiteral("Kurs mora biti broj veći od nule. Cene nisu preračunate."));
+        poruka(porukaKursa(kurs));
         return;
     }
     // The flag changes only once the prices are converted.
