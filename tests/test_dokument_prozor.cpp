@@ -549,6 +549,48 @@ TEST_F(DokumentProzor, HeaderNumbersOutOfRangeAreRefusedWhereTypedAndBySave) {
     EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT i_kol FROM izlaz ORDER BY rowid DESC LIMIT 1")).toDouble(), 2.0);
 }
 
+// The cost grid's number cells and the boxes of a new cost line take the forms and the ranges
+// of the item grid: the shown form is read, a number past the range is refused with the
+// field's message and nothing is written.
+TEST_F(DokumentProzor, CostNumbersTakeTheShownFormAndRefuseNumbersOutOfRange) {
+    frmDokument* f = otvori(rUsluge, "new");
+    f->Text2[0]->setText(QStringLiteral("Prevoz"));
+    f->Text2[1]->setText(QStringLiteral("2"));
+    f->Text2[2]->setText(QStringLiteral("1.250,5"));
+    f->cmdUpisiTrosak->click();
+    ModelTroskova* m = f->modelTroskova();
+    ASSERT_EQ(m->rowCount(), 1);
+    const auto cena = [] { return Sql::vrednost(QStringLiteral("SELECT d_cen FROM %1").arg(Urednik::RadneTabele::tmpdod())).toDouble(); };
+    EXPECT_EQ(cena(), 1250.5);
+    // A box past the range: no line.
+    dijalozi.prikazano.clear();
+    f->Text2[1]->setText(QStringLiteral("1e308"));
+    f->cmdUpisiTrosak->click();
+    EXPECT_EQ(dijalozi.tekstovi(),
+              QStringList{QStringLiteral("Polje \"Količina\" mora biti broj manji od 1.000.000.000.000 po apsolutnoj vrednosti.")});
+    EXPECT_EQ(m->rowCount(), 1);
+    struct Slucaj {
+        QString tekst;
+        QString poruka;
+    };
+    const Slucaj slucajevi[] = {
+        {QStringLiteral("1e308"), QStringLiteral("Polje \"CENA_BP\" mora biti broj manji od 1.000.000.000.000 po apsolutnoj vrednosti.")},
+        {QStringLiteral("-1e12"), QStringLiteral("Polje \"CENA_BP\" mora biti broj manji od 1.000.000.000.000 po apsolutnoj vrednosti.")},
+        {QStringLiteral("inf"), QStringLiteral("Polje \"CENA_BP\" mora biti broj.")},
+        {QStringLiteral("0x10"), QStringLiteral("Polje \"CENA_BP\" mora biti broj.")},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.tekst.toStdString());
+        dijalozi.prikazano.clear();
+        EXPECT_FALSE(m->setData(m->index(0, 4), s.tekst));
+        QApplication::processEvents();
+        EXPECT_EQ(dijalozi.tekstovi(), QStringList{s.poruka});
+        EXPECT_EQ(cena(), 1250.5);
+    }
+    ASSERT_TRUE(m->setData(m->index(0, 4), QStringLiteral("2.000,25")));
+    EXPECT_EQ(cena(), 2000.25);
+}
+
 TEST_F(DokumentProzor, FilterTypeAheadAndSort) {
     frmDokument* f = otvori(rIzlaz, "new");
     struct Slucaj {

@@ -317,9 +317,13 @@ public:
             return Odbijanje{QStringLiteral("Morate odabrati tip partnera."), QStringLiteral("TreeView1")};
         if (!nov() && !postoji(QStringLiteral("SELECT 1 FROM partneri WHERE p_id = ?"), {id_}))
             return Odbijanje{porukaNemaZapisa(), Raspored::polje(0)};
-        for (int i : {6, 7})
-            if (!u.polja.value(i).trimmed().isEmpty() && !Brojevi::ceo(u.polja.value(i)))
-                return Odbijanje{Brojevi::porukaNijeBroj(kLabelePartnera[i]), Raspored::polje(i)};
+        // The discount and the term a document takes over from the partner, in their ranges.
+        for (int i : {6, 7}) {
+            QString poruka;
+            if (!UnosBroja::broj(u.polja.value(i), i == 6 ? UnosBroja::Vrsta::Procenat : UnosBroja::Vrsta::Dani,
+                                 kLabelePartnera[i], &poruka))
+                return Odbijanje{poruka, Raspored::polje(i)};
+        }
         return std::nullopt;
     }
     void upisi(const Unos& u) override {
