@@ -17,11 +17,6 @@ constexpr int kKol = 5, kAlt = 6, kNc = 7, kPc = 8, kRab = 9, kAjm = 11, kNeto =
 double zaokruzi(double v, int decimale) { return JetCompat::roundHalfEven(v, std::min(decimale, 10)); }
 }  // namespace
 
-std::optional<double> ModelUnosa::broj(const QString& tekst) {
-    if (tekst.size() < 256 && tekst.trimmed().isEmpty()) return 0.0;
-    return UnosBroja::procitaj(tekst);
-}
-
 std::optional<double> ModelUnosa::procitajKolonu(int kolona, const QString& tekst, UnosBroja::Vrsta vrsta) {
     QString poruka;
     const std::optional<double> b =

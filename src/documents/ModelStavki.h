@@ -15,8 +15,6 @@ class ModelUnosa : public ListaModel {
     Q_OBJECT
 public:
     using ListaModel::ListaModel;
-    // A typed number; an empty text is 0; none when the text is no number.
-    static std::optional<double> broj(const QString& tekst);
     // A number as a cell editor starts with it: decimal comma, no grouping.
     static QString tekstZaUnos(const QVariant& v);
 
