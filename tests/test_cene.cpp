@@ -15,6 +15,8 @@
 #include "reports/Pregledac.h"
 
 #include <QApplication>
+
+#include <cmath>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -282,6 +284,41 @@ TEST_F(CeneTest, PriceWrites) {
     EXPECT_FALSE(f->model()->setData(f->model()->index(red(f, 1), 4), QStringLiteral("6")));
     EXPECT_EQ(dijalozi.tekstovi(), QStringList{obrisan});
     EXPECT_TRUE(f->isEnabled());
+}
+
+// Bad input in a price cell: no number or a number out of the range of a price is refused
+// with a message, nothing is written and the grid keeps the stored price; "-0" is 0.
+TEST_F(CeneTest, PricesThatAreNoNumberOrOutOfRangeAreRefused) {
+    frmCene* f = otvori();
+    const QString opseg = QStringLiteral("Polje \"") + f->model()->headerData(5, Qt::Horizontal).toString() +
+                          QStringLiteral("\" mora biti broj manji od 1.000.000.000.000 po apsolutnoj vrednosti.");
+    const QString neispravan = QStringLiteral("Neispravan unos!");
+    struct Slucaj {
+        QString tekst;
+        QString poruka;
+    };
+    const Slucaj slucajevi[] = {
+        {QStringLiteral("nan"), neispravan},         {QStringLiteral("inf"), neispravan},
+        {QStringLiteral("1e400"), neispravan},       {QStringLiteral("0x10"), neispravan},
+        {QString(), neispravan},                     {QString(5 * 1024 * 1024, QLatin1Char('5')), neispravan},
+        {QStringLiteral("1e308"), opseg},            {QStringLiteral("1000000000000"), opseg},
+        {QStringLiteral("-1.000.000.000.000,00"), opseg},
+    };
+    const int r = red(f, 1);
+    ASSERT_GE(r, 0);
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.tekst.left(20).toStdString());
+        dijalozi.prikazano.clear();
+        EXPECT_FALSE(f->model()->setData(f->model()->index(r, 5), s.tekst));
+        EXPECT_EQ(dijalozi.tekstovi(), QStringList{s.poruka});
+        EXPECT_DOUBLE_EQ(cena(1, vp), 10);
+        EXPECT_DOUBLE_EQ(f->model()->vrednost(r, 5).toDouble(), 10);
+    }
+    dijalozi.prikazano.clear();
+    EXPECT_TRUE(f->model()->setData(f->model()->index(r, 5), QStringLiteral("-0")));
+    EXPECT_TRUE(dijalozi.tekstovi().isEmpty());
+    EXPECT_FALSE(std::signbit(cena(1, vp)));
+    EXPECT_EQ(cena(1, vp), 0.0);
 }
 
 // A price typed into the cell and ended with Enter, with a check that shows a box: the box is

@@ -37,6 +37,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <cmath>
+
 namespace P = Promenljive;
 using Urednik::Vrsta;
 
@@ -351,6 +353,243 @@ TEST_F(DokumentProzor, NumberFormatsFollowDecimale) {
         f->cmdOdustani->click();
         QApplication::processEvents();
     }
+}
+
+// Texts typed into the item grid's cells through the cell editor and Enter: a number in the
+// grid's shown form or the plain one is taken; no number, or one out of the column's range,
+// is refused with the column's message after the editor has closed, the cell keeping its
+// value and nothing reaching tmpui.
+TEST_F(DokumentProzor, TypedCellNumbersAreReadInBothFormsAndKeptInTheirRange) {
+    frmDokument* f = otvori(rIzlaz, "new");
+    ModelStavki* m = f->modelStavki();
+    mdi->show();
+    const QString nijeBroj = QStringLiteral("Polje \"KOLIČINA\" mora biti broj.");
+    const QString iznos = QStringLiteral("Polje \"KOLIČINA\" mora biti broj manji od 1.000.000.000.000 po apsolutnoj vrednosti.");
+    struct Slucaj {
+        QString tekst;
+        int kolona;
+        QString prikaz;   // what the cell shows afterwards
+        QString poruka;   // the one message, empty for none
+    };
+    const Slucaj slucajevi[] = {
+        {QStringLiteral("1.234,5"), 8, QStringLiteral("1.234,50"), {}},
+        {QStringLiteral("20.5"), 8, QStringLiteral("20,50"), {}},
+        {QStringLiteral("1.234,5"), 5, QStringLiteral("1.234,50"), {}},
+        {QStringLiteral("-0"), 5, QStringLiteral("0,00"), {}},
+        {QString(), 5, QStringLiteral("0,00"), {}},
+        {QStringLiteral("nan"), 5, QStringLiteral("7,00"), nijeBroj},
+        {QStringLiteral("inf"), 5, QStringLiteral("7,00"), nijeBroj},
+        {QStringLiteral("1e400"), 5, QStringLiteral("7,00"), nijeBroj},
+        {QStringLiteral("0x10"), 5, QStringLiteral("7,00"), nijeBroj},
+        {QString(5 * 1024 * 1024, QLatin1Char('7')), 5, QStringLiteral("7,00"), nijeBroj},
+        {QStringLiteral("1e308"), 5, QStringLiteral("7,00"), iznos},
+        {QStringLiteral("-1e308"), 5, QStringLiteral("7,00"), iznos},
+        {QStringLiteral("1e308"), 8, QStringLiteral("150,00"),
+         QStringLiteral("Polje \"PRODAJNA\" mora biti broj manji od 1.000.000.000.000 po apsolutnoj vrednosti.")},
+        {QStringLiteral("150"), 9, QStringLiteral("0,00"), QStringLiteral("Polje \"RABAT\" mora biti broj od -100 do 100.")},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.tekst.left(20).toStdString() + " in " + std::to_string(s.kolona));
+        // The row as stored before: 7 at the list's price, no discount.
+        ASSERT_TRUE(m->setData(m->index(0, 5), QStringLiteral("7")));
+        ASSERT_TRUE(m->setData(m->index(0, 8), QStringLiteral("150")));
+        ASSERT_TRUE(m->setData(m->index(0, 9), QStringLiteral("0")));
+        f->DataGrid1->setCurrentIndex(m->index(0, s.kolona));
+        kuca(f->DataGrid1, Qt::Key_Return);
+        dijalozi.prikazano.clear();
+        f->DataGrid1->setFocus();
+        f->DataGrid1->edit(m->index(0, s.kolona));
+        auto* ed = f->DataGrid1->viewport()->findChild<QLineEdit*>();
+        ASSERT_TRUE(ed);
+        ed->setText(s.tekst);
+        kuca(ed, Qt::Key_Return);
+        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+        EXPECT_EQ(dijalozi.tekstovi(), s.poruka.isEmpty() ? QStringList() : QStringList{s.poruka});
+        EXPECT_EQ(m->index(0, s.kolona).data().toString(), s.prikaz);
+        f->DataGrid1->setCurrentIndex(m->index(0, s.kolona));
+        kuca(f->DataGrid1, Qt::Key_Return);
+        for (const char* k : {"t_kol", "t_pc", "t_rab", "t_netovrednost"})
+            EXPECT_TRUE(std::isfinite(t(art[0], k)) && std::fabs(t(art[0], k)) < 1e12) << k;
+        if (!s.poruka.isEmpty()) EXPECT_EQ(t(art[0], "t_kol"), 7.0);
+    }
+    // The other quantity is converted half to even, as every amount is shown: 1 of 8 per
+    // alternative unit is 0,125, shown and stored as 0,12.
+    f->cmdOdustani->click();
+    QApplication::processEvents();
+    Sql::izvrsi(QStringLiteral("UPDATE artikli SET a_ajmk = 8 WHERE a_id = ?"), {art[0]});
+    f = otvori(rIzlaz, "new");
+    m = f->modelStavki();
+    ASSERT_TRUE(m->setData(m->index(0, 5), QStringLiteral("1")));
+    EXPECT_EQ(m->index(0, 6).data().toString(), QStringLiteral("0,12"));
+    ASSERT_TRUE(m->setData(m->index(0, 5), QStringLiteral("3")));
+    EXPECT_EQ(m->index(0, 6).data().toString(), QStringLiteral("0,38"));  // 0,375
+    f->DataGrid1->setCurrentIndex(m->index(0, 5));
+    kuca(f->DataGrid1, Qt::Key_Return);
+    EXPECT_EQ(t(art[0], "t_altkol"), 0.38);
+    ASSERT_TRUE(m->setData(m->index(0, 5), QStringLiteral("1")));
+    kuca(f->DataGrid1, Qt::Key_Return);
+    EXPECT_EQ(t(art[0], "t_altkol"), 0.12);
+}
+
+// The header's number boxes: a discount, a cost line's price and a rate out of range or no
+// number are refused when the box is left or the document saved, with the box's message;
+// the box keeps the text as typed and nothing is written.
+TEST_F(DokumentProzor, HeaderNumbersOutOfRangeAreRefusedWhereTypedAndBySave) {
+    frmDokument* f = otvori(rIzlaz, "new");
+    ModelStavki* m = f->modelStavki();
+    f->ComboPar->setCurrentIndex(f->ComboPar->findText(QStringLiteral("Alfa")));
+    f->ComboPar_Click();
+    mdi->show();
+    QApplication::setActiveWindow(mdi.get());
+    ASSERT_TRUE(m->setData(m->index(0, 5), QStringLiteral("2")));
+    f->DataGrid1->setCurrentIndex(m->index(0, 5));
+    kuca(f->DataGrid1, Qt::Key_Return);
+    const QString rabatNijeBroj = QStringLiteral("Polje \"Rabat (%)\" mora biti broj.");
+    const QString rabat = QStringLiteral("Polje \"Rabat (%)\" mora biti broj od -100 do 100.");
+    struct Slucaj {
+        QString tekst;
+        QString poruka;
+    };
+    const Slucaj slucajevi[] = {
+        {QStringLiteral("nan"), rabatNijeBroj}, {QStringLiteral("inf"), rabatNijeBroj}, {QStringLiteral("1e400"), rabatNijeBroj},
+        {QStringLiteral("0x10"), rabatNijeBroj}, {QString(5 * 1024 * 1024, QLatin1Char('1')), rabatNijeBroj},
+        {QStringLiteral("1e308"), rabat}, {QStringLiteral("-101"), rabat},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.tekst.left(20).toStdString());
+        dijalozi.prikazano.clear();
+        f->Text1[3]->setFocus();
+        f->Text1[3]->setText(s.tekst);
+        f->Text1_Change(3);
+        f->Text1[1]->setFocus();
+        cekaj([&] { return !dijalozi.prikazano.isEmpty(); });
+        EXPECT_EQ(dijalozi.tekstovi(), QStringList{s.poruka});
+        EXPECT_EQ(f->Text1[3]->text(), s.tekst.left(f->Text1[3]->maxLength()));  // a box holds 32767 characters
+        EXPECT_EQ(t(art[0], "t_rab"), 5.0);  // the partner's discount stays
+    }
+    f->Text1[3]->setText(QStringLiteral("5"));
+
+    // A cost line's price left with a number out of range.
+    dijalozi.prikazano.clear();
+    f->Text2[2]->setFocus();
+    f->Text2[2]->setText(QStringLiteral("1e308"));
+    f->Text2[3]->setFocus();
+    cekaj([&] { return !dijalozi.prikazano.isEmpty(); });
+    EXPECT_EQ(dijalozi.tekstovi(),
+              QStringList{QStringLiteral("Polje \"Cena BP\" mora biti broj manji od 1.000.000.000.000 po apsolutnoj vrednosti.")});
+    EXPECT_EQ(f->Text2[2]->text(), QStringLiteral("1e308"));
+
+    // Foreign prices ticked with a rate past the range, and Shift+Enter with a percentage
+    // past it: refused, the prices as they were.
+    const double pc = t(art[0], "t_pc");
+    const QString kursPre = f->Text1[2]->text();
+    f->Text1[2]->setText(QStringLiteral("1e308"));
+    dijalozi.prikazano.clear();
+    f->chkDevCene->setChecked(true);
+    f->chkDevCene_Click();
+    EXPECT_EQ(dijalozi.tekstovi(),
+              QStringList{QStringLiteral("Kurs mora biti broj veći od nule i manji od 1.000.000.000.000. Cene nisu preračunate.")});
+    EXPECT_FALSE(f->chkDevCene->isChecked());
+    EXPECT_EQ(t(art[0], "t_pc"), pc);
+    f->Text1[2]->setText(kursPre);
+    f->DataGrid1->setCurrentIndex(m->index(0, 8));
+    dijalozi.prikazano.clear();
+    dijalozi.unosi = {QStringLiteral("1e308")};
+    kuca(f->DataGrid1, Qt::Key_Return, Qt::ShiftModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(dijalozi.tekstovi().last(),  // after the question
+              QStringLiteral("Polje \"PROCENAT\" mora biti broj manji od 1.000.000.000.000 po apsolutnoj vrednosti."));
+    EXPECT_EQ(t(art[0], "t_pc"), pc);
+
+    // "&Snimi": the rate, the term and a line's quantity out of range; nothing is stored and
+    // the editor stays with what was typed.
+    const int dokumenata = Sql::vrednost(QStringLiteral("SELECT count(*) FROM dokumenti")).toInt();
+    const QString kurs = QStringLiteral("Polje \"Kurs\" mora biti broj veći od nule i manji od 1.000.000.000.000.");
+    const QString rok = QStringLiteral("Polje \"Rok plaćanja\" mora biti ceo broj od 0 do 36500.");
+    struct Snimak {
+        int polje;  // the header box: 1 the term, 2 the rate; 0 the alternative quantity cell
+        QString tekst;
+        QString poruka;
+    };
+    const Snimak snimci[] = {
+        {2, QStringLiteral("1e308"), kurs},
+        {2, QStringLiteral("1e12"), kurs},
+        {2, QStringLiteral("nan"), QStringLiteral("Polje \"Kurs\" mora biti broj.")},
+        {1, QStringLiteral("1e308"), rok},
+        {1, QStringLiteral("36501"), rok},
+        {1, QStringLiteral("-0,5"), rok},
+        {1, QStringLiteral("trideset"), QStringLiteral("Polje \"Rok plaćanja\" mora biti broj.")},
+        // 900.000.000.000 alternative units of 12 each: a quantity past the range.
+        {0, QStringLiteral("900.000.000.000,00"),
+         QStringLiteral("Stavka \"Naziv AB1\": Polje \"KOLIČINA\" mora biti broj manji od 1.000.000.000.000 po apsolutnoj "
+                        "vrednosti.")},
+    };
+    for (const Snimak& s : snimci) {
+        SCOPED_TRACE(s.tekst.toStdString());
+        const QString stariRok = f->Text1[1]->text(), stariKurs = f->Text1[2]->text();
+        if (s.polje)
+            f->Text1[s.polje]->setText(s.tekst);
+        else
+            ASSERT_TRUE(m->setData(m->index(0, 6), s.tekst));
+        dijalozi.prikazano.clear();
+        f->cmdSnimi->click();
+        QApplication::processEvents();
+        EXPECT_EQ(dijalozi.tekstovi(), QStringList{s.poruka});
+        ASSERT_EQ(frmDokument::instanca(), f);
+        EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT count(*) FROM dokumenti")).toInt(), dokumenata);
+        if (s.polje) EXPECT_EQ(f->Text1[s.polje]->text(), s.tekst);
+        f->Text1[1]->setText(stariRok);
+        f->Text1[2]->setText(stariKurs);
+        ASSERT_TRUE(m->setData(m->index(0, 5), QStringLiteral("2")));
+    }
+    // With everything in range the document is stored, its figures finite.
+    dijalozi.prikazano.clear();
+    f->cmdSnimi->click();
+    QApplication::processEvents();
+    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT count(*) FROM dokumenti")).toInt(), dokumenata + 1);
+    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT i_kol FROM izlaz ORDER BY rowid DESC LIMIT 1")).toDouble(), 2.0);
+}
+
+// The cost grid's number cells and the boxes of a new cost line take the forms and the ranges
+// of the item grid: the shown form is read, a number past the range is refused with the
+// field's message and nothing is written.
+TEST_F(DokumentProzor, CostNumbersTakeTheShownFormAndRefuseNumbersOutOfRange) {
+    frmDokument* f = otvori(rUsluge, "new");
+    f->Text2[0]->setText(QStringLiteral("Prevoz"));
+    f->Text2[1]->setText(QStringLiteral("2"));
+    f->Text2[2]->setText(QStringLiteral("1.250,5"));
+    f->cmdUpisiTrosak->click();
+    ModelTroskova* m = f->modelTroskova();
+    ASSERT_EQ(m->rowCount(), 1);
+    const auto cena = [] { return Sql::vrednost(QStringLiteral("SELECT d_cen FROM %1").arg(Urednik::RadneTabele::tmpdod())).toDouble(); };
+    EXPECT_EQ(cena(), 1250.5);
+    // A box past the range: no line.
+    dijalozi.prikazano.clear();
+    f->Text2[1]->setText(QStringLiteral("1e308"));
+    f->cmdUpisiTrosak->click();
+    EXPECT_EQ(dijalozi.tekstovi(),
+              QStringList{QStringLiteral("Polje \"Količina\" mora biti broj manji od 1.000.000.000.000 po apsolutnoj vrednosti.")});
+    EXPECT_EQ(m->rowCount(), 1);
+    struct Slucaj {
+        QString tekst;
+        QString poruka;
+    };
+    const Slucaj slucajevi[] = {
+        {QStringLiteral("1e308"), QStringLiteral("Polje \"CENA_BP\" mora biti broj manji od 1.000.000.000.000 po apsolutnoj vrednosti.")},
+        {QStringLiteral("-1e12"), QStringLiteral("Polje \"CENA_BP\" mora biti broj manji od 1.000.000.000.000 po apsolutnoj vrednosti.")},
+        {QStringLiteral("inf"), QStringLiteral("Polje \"CENA_BP\" mora biti broj.")},
+        {QStringLiteral("0x10"), QStringLiteral("Polje \"CENA_BP\" mora biti broj.")},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.tekst.toStdString());
+        dijalozi.prikazano.clear();
+        EXPECT_FALSE(m->setData(m->index(0, 4), s.tekst));
+        QApplication::processEvents();
+        EXPECT_EQ(dijalozi.tekstovi(), QStringList{s.poruka});
+        EXPECT_EQ(cena(), 1250.5);
+    }
+    ASSERT_TRUE(m->setData(m->index(0, 4), QStringLiteral("2.000,25")));
+    EXPECT_EQ(cena(), 2000.25);
 }
 
 TEST_F(DokumentProzor, FilterTypeAheadAndSort) {

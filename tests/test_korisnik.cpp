@@ -777,7 +777,7 @@ TEST_F(Korisnik, ARefusedSaveWritesNothingAndKeepsTheEditor) {
     } const slucajevi[] = {
         {"no partner", false, false, "1", "Morate izabrati partnera!"},
         {"rate no number", true, false, "1x", "Polje \"Kurs\" mora biti broj."},
-        {"rate 0", true, false, "0", "Polje \"Kurs\" mora biti broj veći od nule."},
+        {"rate 0", true, false, "0", "Polje \"Kurs\" mora biti broj veći od nule i manji od 1.000.000.000.000."},
         {"quantity no number", true, false, "1", "Polje \"KOLIČINA\" mora biti broj.", "4x", 0},
         // Last: the firm's warehouses are removed for it.
         {"no warehouse", true, true, "1", "Morate izabrati magacin!"},

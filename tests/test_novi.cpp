@@ -393,6 +393,10 @@ TEST_F(Novi, ArticleNumbersTakeACommaOrAPoint) {
         {"chg", "1,25", "8", "1.25", nullptr},
         {"chg", "abc", "8", nullptr, "Polje \"Količina u alt.JM\" mora biti broj."},
         {"chg", "2", "", nullptr, "Polje \"Porez %\" mora biti broj."},
+        {"new", "1e308", "20", nullptr, "Polje \"Količina u alt.JM\" mora biti broj manji od 1.000.000.000.000 po apsolutnoj vrednosti."},
+        {"new", "2", "-1e15", nullptr, "Polje \"Porez %\" mora biti broj manji od 1.000.000.000.000 po apsolutnoj vrednosti."},
+        {"chg", "1e308", "8", nullptr, "Polje \"Količina u alt.JM\" mora biti broj manji od 1.000.000.000.000 po apsolutnoj vrednosti."},
+        {"chg", "1.234,5", "8", "1234.5", nullptr},
     };
     for (const Slucaj& s : slucajevi) {
         SCOPED_TRACE(std::string(s.mod) + " " + s.faktor);
@@ -506,6 +510,11 @@ TEST_F(Novi, NewPartnerNeedsATypeAndStoresItsNumbers) {
         {"t6", "1.5", "", nullptr, nullptr, "1.5 0"},
         {"t5", "5%", "", "Polje \"Rabat (%)\" mora biti broj.", "Text1(6)", nullptr},
         {"t5", "", "x", "Polje \"Odl. plaćanje\" mora biti broj.", "Text1(7)", nullptr},
+        {"t5", "1e308", "", "Polje \"Rabat (%)\" mora biti broj od -100 do 100.", "Text1(6)", nullptr},
+        {"t5", "", "1e308", "Polje \"Odl. plaćanje\" mora biti ceo broj od 0 do 36500.", "Text1(7)", nullptr},
+        {"t5", "", "7,5", "Polje \"Odl. plaćanje\" mora biti ceo broj od 0 do 36500.", "Text1(7)", nullptr},
+        {"t5", "nan", "", "Polje \"Rabat (%)\" mora biti broj.", "Text1(6)", nullptr},
+        {"t5", "-0", "-0", nullptr, nullptr, "0 0"},
     };
     for (const Slucaj& s : slucajevi) {
         SCOPED_TRACE(std::string(s.cvor) + " " + s.rabat + "|" + s.odlozeno);

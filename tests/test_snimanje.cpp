@@ -293,6 +293,63 @@ TEST_F(SnimanjeTest, BadInputIsRefusedBeforeAnythingIsWritten) {
     EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM ulaz")), 1);
 }
 
+// The typed numbers as the save takes them, each in its range: the term, the rate and every
+// line's quantity, price, discount and VAT (an infinite value too); nothing is written.
+TEST_F(SnimanjeTest, NumbersOutOfRangeAreRefusedBeforeAnythingIsWritten) {
+    const qint64 a = artikal();
+    Sql::izvrsi(QStringLiteral("UPDATE artikli SET a_naziv = 'Vijak' WHERE a_id = ?"), {a});
+    stavka(a, 1, 10, 20);
+    Sql::izvrsi(QStringLiteral("UPDATE ") + ui() + QStringLiteral(" SET t_naz = 'Vijak'"));
+    const QString iznos = QStringLiteral("mora biti broj manji od 1.000.000.000.000 po apsolutnoj vrednosti.");
+    const auto linija = [](const QString& izraz) {
+        return [izraz](S::Zaglavlje&) { Sql::izvrsi(QStringLiteral("UPDATE ") + ui() + QStringLiteral(" SET ") + izraz); };
+    };
+    struct Slucaj {
+        const char* opis;
+        std::function<void(S::Zaglavlje&)> promeni;
+        QString poruka;
+    };
+    const Slucaj slucajevi[] = {
+        {"a rate past the range", [](S::Zaglavlje& z) { z.kurs = QStringLiteral("1e308"); },
+         QStringLiteral("Polje \"Kurs\" mora biti broj veći od nule i manji od 1.000.000.000.000.")},
+        {"a rate past a double", [](S::Zaglavlje& z) { z.kurs = QStringLiteral("1e400"); },
+         QStringLiteral("Polje \"Kurs\" mora biti broj veći od nule.")},
+        {"a term past a hundred years", [](S::Zaglavlje& z) { z.rok = 36501; },
+         QStringLiteral("Polje \"Rok plaćanja\" mora biti ceo broj od 0 do 36500.")},
+        {"a negative term", [](S::Zaglavlje& z) { z.rok = -1; },
+         QStringLiteral("Polje \"Rok plaćanja\" mora biti ceo broj od 0 do 36500.")},
+        {"an import base past the range", [](S::Zaglavlje& z) { z.uvozOsn = 1e308; },
+         QStringLiteral("Polje \"Osnovica za PDV prilikom uvoza\" ") + iznos},
+        {"a quantity of 1e308", linija(QStringLiteral("t_kol = 1e308")), QStringLiteral("Stavka \"Vijak\": Polje \"KOLIČINA\" ") + iznos},
+        {"a quantity of -1e308", linija(QStringLiteral("t_kol = -1e308")), QStringLiteral("Stavka \"Vijak\": Polje \"KOLIČINA\" ") + iznos},
+        {"an infinite price", linija(QStringLiteral("t_nc = 1e999")), QStringLiteral("Stavka \"Vijak\": Polje \"NABAVNA\" ") + iznos},
+        {"a discount past 100", linija(QStringLiteral("t_rab = 101")),
+         QStringLiteral("Stavka \"Vijak\": Polje \"RABAT\" mora biti broj od -100 do 100.")},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.opis);
+        Transakcija t;  // each case's line change undone afterwards
+        S::Zaglavlje z = zaglavlje(rUlaz);
+        s.promeni(z);
+        EXPECT_EQ(S::proveri(z), s.poruka);
+        EXPECT_THROW(S::snimi(z), GreskaIzuzetak);
+        EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM dokumenti")), 0);
+        t.ponisti();
+    }
+    // A service line's price past the range.
+    isprazni();
+    trosak(1, 1e13, 0);
+    EXPECT_EQ(S::proveri(zaglavlje(rTroskovi, false)), QStringLiteral("Stavka \"Prevoz\": Polje \"CENA_BP\" ") + iznos);
+    EXPECT_TRUE(S::proveri(zaglavlje(rUlaz)).isEmpty());
+    // A term of 1.000 days gives the due date 1.000 days after the document's date.
+    stavka(a, 1, 10, 20);
+    S::Zaglavlje z = zaglavlje(rUlaz);
+    z.rok = 1000;
+    const S::Rezultat r = S::snimi(z);
+    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT d_val FROM dokumenti WHERE d_id = ?"), {r.id}).toString(),
+              QDate(2024, 3, 10).addDays(1000).toString(Qt::ISODate));
+}
+
 TEST_F(SnimanjeTest, AFailureInTheMiddleLeavesTheOldDocumentWhole) {
     const qint64 a = artikal();
     stavka(a, 10, 100, 150);
@@ -525,6 +582,36 @@ TEST_F(RadniNalogTest, RefusalsBeforeAnythingIsWritten) {
         S::RadniNalog n = nalog("5");
         s.promeni(n);
         EXPECT_EQ(S::proveriNalog(n), QString::fromUtf8(s.poruka));
+        EXPECT_THROW(S::snimiNalog(n), GreskaIzuzetak);
+        EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM dokumenti")), 0);
+        t.ponisti();
+    }
+    EXPECT_TRUE(S::proveriNalog(nalog("5")).isEmpty());
+}
+
+TEST_F(RadniNalogTest, NumbersOutOfRangeAreRefusedBeforeAnythingIsWritten) {
+    materijali(1);
+    const QString iznos = QStringLiteral("mora biti broj manji od 1.000.000.000.000 po apsolutnoj vrednosti.");
+    struct Slucaj {
+        const char* opis;
+        const char* kolicina;
+        QString izmena;  // a statement over the work tables
+        QString poruka;
+    };
+    const Slucaj slucajevi[] = {
+        {"an order quantity of 1e308", "1e308", {}, QStringLiteral("Polje \"Količina\" ") + iznos},
+        {"an order quantity past a double", "1e400", {}, QStringLiteral("Polje \"Količina\" mora biti broj veći od nule.")},
+        {"a material quantity of 1e308", "5", QStringLiteral("UPDATE %1 SET t_kol = 1e308, t_naz = 'Lim'").arg(ui()),
+         QStringLiteral("Stavka \"Lim\": Polje \"KOLIČINA\" ") + iznos},
+        {"an infinite cost price", "5", QStringLiteral("UPDATE %1 SET d_cen = 1e999").arg(dod()),
+         QStringLiteral("Stavka \"Prevoz\": Polje \"CENA\" ") + iznos},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.opis);
+        Transakcija t;  // each case's change undone afterwards
+        if (!s.izmena.isEmpty()) Sql::izvrsi(s.izmena);
+        const S::RadniNalog n = nalog(s.kolicina);
+        EXPECT_EQ(S::proveriNalog(n), s.poruka);
         EXPECT_THROW(S::snimiNalog(n), GreskaIzuzetak);
         EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM dokumenti")), 0);
         t.ponisti();

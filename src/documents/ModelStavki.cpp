@@ -3,30 +3,34 @@
 #include "common/Formati.h"
 #include "common/Promenljive.h"
 #include "data/Baza.h"
+#include "data/JetCompat.h"
 #include "documents/StavkeDokumenta.h"
-#include "masterdata/Brojevi.h"
 
 #include <QMetaObject>
-#include <cmath>
+#include <algorithm>
 
 namespace {
 // Columns of the goods grid (the work order's grid has t_ajmkol in 7 and nothing after it).
 constexpr int kKol = 5, kAlt = 6, kNc = 7, kPc = 8, kRab = 9, kAjm = 11, kNeto = 12, kAjmNalog = 7;
 
-double zaokruzi(double v, int decimale) {
-    const double f = std::pow(10.0, std::min(decimale, 10));
-    return std::round(v * f) / f;
-}
+// A converted quantity as the grid shows it: half to even, as every shown amount.
+double zaokruzi(double v, int decimale) { return JetCompat::roundHalfEven(v, std::min(decimale, 10)); }
 }  // namespace
 
-std::optional<double> ModelUnosa::broj(const QString& tekst) {
-    return tekst.trimmed().isEmpty() ? std::optional<double>(0.0) : Brojevi::ceo(tekst);
+std::optional<double> ModelUnosa::procitajKolonu(int kolona, const QString& tekst, UnosBroja::Vrsta vrsta) {
+    QString poruka;
+    const std::optional<double> b =
+        UnosBroja::broj(tekst, vrsta, headerData(kolona, Qt::Horizontal).toString(), &poruka);
+    if (!b) prijavi(kolona, poruka);
+    return b;
 }
 
 QString ModelUnosa::tekstZaUnos(const QVariant& v) { return v.isNull() ? QString() : Funkcije::BrojZaUnos(v.toDouble()); }
 
-void ModelUnosa::prijavi(int kolona) {
-    QMetaObject::invokeMethod(this, [this, kolona] { emit neispravno(kolona); }, Qt::QueuedConnection);
+void ModelUnosa::prijavi(int kolona, const QString& poruka) {
+    const QString tekst =
+        poruka.isEmpty() ? UnosBroja::porukaNijeBroj(headerData(kolona, Qt::Horizontal).toString()) : poruka;
+    QMetaObject::invokeMethod(this, [this, kolona, tekst] { emit neispravno(kolona, tekst); }, Qt::QueuedConnection);
 }
 
 ModelStavki::ModelStavki(QObject* roditelj) : ModelUnosa(roditelj) {
@@ -68,11 +72,11 @@ QVariant ModelStavki::data(const QModelIndex& i, int uloga) const {
 
 bool ModelStavki::setData(const QModelIndex& i, const QVariant& v, int uloga) {
     if (!i.isValid() || uloga != Qt::EditRole || !(flags(i) & Qt::ItemIsEditable)) return false;
-    const std::optional<double> b = broj(v.toString());
-    if (!b) {
-        prijavi(i.column());
-        return false;
-    }
+    // The discount is a percentage; quantities and prices are amounts.
+    const bool rabat = i.column() == kRab && vrsta_ != Urednik::Vrsta::RadniNalog;
+    const std::optional<double> b =
+        procitajKolonu(i.column(), v.toString(), rabat ? UnosBroja::Vrsta::Procenat : UnosBroja::Vrsta::Iznos);
+    if (!b) return false;
     if (red_ >= 0 && red_ != i.row()) {
         try {
             sacuvaj();
@@ -160,11 +164,8 @@ bool ModelTroskova::setData(const QModelIndex& i, const QVariant& v, int uloga) 
     const QString polje = kolona(k).izraz;
     QVariant vrednostPolja = v.toString();
     if (vrsta(k) == VrstaKolone::Broj) {
-        const std::optional<double> b = broj(v.toString());
-        if (!b) {
-            prijavi(k);
-            return false;
-        }
+        const std::optional<double> b = procitajKolonu(k, v.toString(), UnosBroja::Vrsta::Iznos);
+        if (!b) return false;
         vrednostPolja = *b;
     }
     const qint64 id = linija(i.row());

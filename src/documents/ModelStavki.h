@@ -1,29 +1,33 @@
 #pragma once
 
 #include "common/Lista.h"
+#include "common/UnosBroja.h"
 #include "documents/UrednikDokumenta.h"
 
 #include <QHash>
 #include <optional>
 
-// A list whose cells are typed into: numbers with a decimal comma or point, an empty cell
-// 0. A refused text is reported by the signal neispravno once the cell editor has closed,
-// never while it is open.
+// A list whose cells are typed into: numbers as UnosBroja reads them (a decimal comma or
+// point, or the grouped form the grid shows), an empty cell 0, each in its column's range.
+// A refused text is reported by the signal neispravno, with the refusal naming the column,
+// once the cell editor has closed, never while it is open.
 class ModelUnosa : public ListaModel {
     Q_OBJECT
 public:
     using ListaModel::ListaModel;
-    // A typed number; an empty text is 0; none when the text is no number.
-    static std::optional<double> broj(const QString& tekst);
     // A number as a cell editor starts with it: decimal comma, no grouping.
     static QString tekstZaUnos(const QVariant& v);
 
 signals:
-    void neispravno(int kolona);
+    void neispravno(int kolona, const QString& poruka);
 
 protected:
-    // Reports a refused column after the current event (the editor's key) is over.
-    void prijavi(int kolona);
+    // The typed text of a number column read and checked against the kind's range; none
+    // (reported) when refused.
+    std::optional<double> procitajKolonu(int kolona, const QString& tekst, UnosBroja::Vrsta vrsta);
+    // Reports a refused column after the current event (the editor's key) is over: the
+    // refusal given, else that the column takes a number.
+    void prijavi(int kolona, const QString& poruka = {});
 };
 
 // The item grid's rows over tmpui<ProcesID>, as a record set with one row buffer: typed

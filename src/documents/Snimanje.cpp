@@ -2,7 +2,9 @@
 
 #include "common/Funkcije.h"
 #include "common/Promenljive.h"
+#include "common/UnosBroja.h"
 #include "data/Baza.h"
+#include "documents/BrojeviDokumenta.h"
 #include "documents/Registri.h"
 #include "masterdata/Brojevi.h"
 #include "stock/Dokumenti.h"
@@ -171,6 +173,7 @@ QString proveri(const Zaglavlje& z) {
     if (z.magacin <= 0 && ((z.rob && (tip == QLatin1String("U") || tip == QLatin1String("I"))) || tip == QLatin1String("N")))
         return QStringLiteral("Morate izabrati magacin!");
     if (z.upisCena && r.kol && z.cenovnik <= 0) return QStringLiteral("Morate izabrati cenovnik!");
+    if (const QString b = proveriBrojeve(z); !b.isEmpty()) return b;
     if (!kurs(z.kurs)) return QStringLiteral("Polje \"Kurs\" mora biti broj veći od nule.");
     if (z.rok < 0 || z.rok > kNajduziRok) return porukaRoka();
     return {};
@@ -403,6 +406,7 @@ QString proveriNalog(const RadniNalog& n) {
     if (n.partner <= 0) return QStringLiteral("Morate izabrati partnera!");
     if (n.proizvod <= 0) return QStringLiteral("Morate izabrati proizvod!");
     if (n.sastavnica <= 0) return QStringLiteral("Morate izabrati sastavnicu!");
+    if (const QString b = proveriBrojeveNaloga(n); !b.isEmpty()) return b;
     if (!(n.kolicina > 0) || !std::isfinite(n.kolicina)) return QStringLiteral("Polje \"Količina\" mora biti broj veći od nule.");
     if (!podregistri(n.registar).ispravni)
         return QStringLiteral("Registrator radnog naloga mora imati po jedan registrator utroška materijala, utroška "

@@ -1,7 +1,7 @@
 #include "documents/StavkeDokumenta.h"
 
 #include "data/Baza.h"
-#include "masterdata/Brojevi.h"
+#include "common/UnosBroja.h"
 #include "stock/Zalihe.h"
 
 #include <QSqlQuery>
@@ -360,8 +360,10 @@ bool cenaIzDruge(const Profil& p, int kolona, double procenat) {
 }
 
 std::optional<QString> proveriSastavnicu(qint64 sastavnica, const QString& kolicina, double* q) {
-    const std::optional<double> k = Brojevi::ceo(kolicina);
+    const std::optional<double> k = UnosBroja::procitaj(kolicina);
     if (!k || *k < 0) return QStringLiteral("Količina mora biti broj veći ili jednak nuli.");
+    if (!UnosBroja::uOpsegu(*k, UnosBroja::Vrsta::Iznos))
+        return UnosBroja::porukaOpsega(QStringLiteral("Količina"), UnosBroja::Vrsta::Iznos);
     if (sastavnica == 0) return QStringLiteral("Izaberite proizvod i sastavnicu.");
     const QVariant sk = Sql::vrednost(QStringLiteral("SELECT ifnull(s_kol,0) FROM sastavnice WHERE s_id = ?"), {sastavnica});
     if (sk.isNull())
@@ -410,15 +412,8 @@ std::optional<Trosak> procitajTrosak(const UnosTroska& u, QString* poruka) {
                        {u.iznosPoreza, t.iznosPoreza, 4},
                        {u.osnovica, t.osnovica, 5}};
     for (const Polje& p : polja) {
-        if (p.tekst.trimmed().isEmpty()) {
-            p.broj = 0;
-            continue;
-        }
-        const std::optional<double> b = Brojevi::ceo(p.tekst);
-        if (!b) {
-            if (poruka) *poruka = Brojevi::porukaNijeBroj(poljeTroska(p.indeks));
-            return std::nullopt;
-        }
+        const std::optional<double> b = UnosBroja::broj(p.tekst, UnosBroja::Vrsta::Iznos, poljeTroska(p.indeks), poruka);
+        if (!b) return std::nullopt;
         p.broj = *b;
     }
     return t;

@@ -9,6 +9,7 @@
 #include "common/Promenljive.h"
 #include "common/TabStrip.h"
 #include "common/Twips.h"
+#include "common/UnosBroja.h"
 #include "common/VisinaReda.h"
 #include "data/Baza.h"
 #include "documents/ModelDokumenata.h"
@@ -48,6 +49,13 @@ const QString kIme = QStringLiteral("frmDokument");
 std::optional<qint64> g_predat;
 
 QString tekstBroja(double v) { return Funkcije::BrojZaUnos(v); }
+
+// The refusal of a rate the prices cannot be converted by: no number or not above 0, or past
+// the range of a rate.
+QString porukaKursa(std::optional<double> kurs) {
+    return kurs && *kurs > 0 ? QStringLiteral("Kurs mora biti broj veći od nule i manji od 1.000.000.000.000. Cene nisu preračunate.")
+                             : QStringLiteral("Kurs mora biti broj veći od nule. Cene nisu preračunate.");
+}
 }  // namespace
 
 void PadajucaLista::showPopup() {
@@ -218,12 +226,8 @@ void frmDokument::napraviKontrole() {
     connect(cmdPovezaniDok, &QPushButton::clicked, this, &frmDokument::cmdPovezaniDok_Click);
     connect(cmdVezivanje, &QPushButton::clicked, this, &frmDokument::cmdVezivanje_Click);
     connect(lista1_, &ListaMreza::pretragaPromenjena, Label11, &QLabel::setText);
-    connect(model1_, &ModelStavki::neispravno, this, [this](int k) {
-        poruka(Brojevi::porukaNijeBroj(model1_->headerData(k, Qt::Horizontal).toString()));
-    });
-    connect(model2_, &ModelTroskova::neispravno, this, [this](int k) {
-        poruka(Brojevi::porukaNijeBroj(model2_->headerData(k, Qt::Horizontal).toString()));
-    });
+    connect(model1_, &ModelStavki::neispravno, this, [this](int, const QString& t) { poruka(t); });
+    connect(model2_, &ModelTroskova::neispravno, this, [this](int, const QString& t) { poruka(t); });
     // A row is stored when the cursor leaves it.
     connect(DataGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& tekuci, const QModelIndex& prethodni) {
@@ -713,7 +717,7 @@ void frmDokument::Text1_Change(int indeks) {
     if (indeks != 3 || !stanje_.profil.roba || radniNalog()) return;
     Procedura p(kIme, QStringLiteral("Text1_Change"));
     const QString t = Text1[3]->text();
-    const std::optional<double> r = ModelUnosa::broj(t);
+    const std::optional<double> r = UnosBroja::broj(t, UnosBroja::Vrsta::Procenat, {}, nullptr);
     rabatNeispravan_ = !r;
     if (!r) return;  // said when the box is left
     if (!sacuvajRed(p) || !p.upis([&] { rabat(stanje_.profil, *r, false); })) return;
@@ -725,9 +729,10 @@ void frmDokument::Text1_LostFocus(int indeks) {
     if (indeks != 3 || !stanje_.profil.roba || radniNalog()) return;
     Procedura p(kIme, QStringLiteral("Text1_LostFocus"));
     const QString t = Text1[3]->text();
-    const std::optional<double> r = ModelUnosa::broj(t);
+    QString greska;
+    const std::optional<double> r = UnosBroja::broj(t, UnosBroja::Vrsta::Procenat, QStringLiteral("Rabat (%)"), &greska);
     if (!r) {
-        poruka(Brojevi::porukaNijeBroj(QStringLiteral("Rabat (%)")));
+        poruka(greska);
         return;
     }
     if (!sacuvajRed(p) || !p.upis([&] { rabat(stanje_.profil, *r, true); })) return;
@@ -757,9 +762,9 @@ void frmDokument::cbValuta_Click() {
         stanje_.kurs = novi;
         return;
     }
-    const std::optional<double> stari = Brojevi::ceo(Text1[2]->text());
-    if (!stari || *stari <= 0 || novi <= 0) {
-        poruka(QStringLiteral("Kurs mora biti broj veći od nule. Cene nisu preračunate."));
+    const std::optional<double> stari = UnosBroja::procitaj(Text1[2]->text());
+    if (!stari || !UnosBroja::uOpsegu(*stari, UnosBroja::Vrsta::Kurs) || !UnosBroja::uOpsegu(novi, UnosBroja::Vrsta::Kurs)) {
+        poruka(porukaKursa(!stari || !UnosBroja::uOpsegu(*stari, UnosBroja::Vrsta::Kurs) ? stari : novi));
         return;
     }
     if (!sacuvajRed(p) || !p.upis([&] { preracunaj(stanje_.profil, *stari / novi); })) return;
@@ -771,14 +776,14 @@ void frmDokument::cbValuta_Click() {
 void frmDokument::chkDevCene_Click() {
     Procedura p(kIme, QStringLiteral("chkDevCene_Click"));
     const bool ukljuci = chkDevCene->isChecked();
-    const std::optional<double> kurs = Brojevi::ceo(Text1[2]->text());
+    const std::optional<double> kurs = UnosBroja::procitaj(Text1[2]->text());
     auto vrati = [&] {
         QSignalBlocker b(chkDevCene);
         chkDevCene->setChecked(stanje_.devizneCene);
     };
-    if (!kurs || *kurs <= 0) {
+    if (!kurs || !UnosBroja::uOpsegu(*kurs, UnosBroja::Vrsta::Kurs)) {
         vrati();
-        poruka(QStringLiteral("Kurs mora biti broj veći od nule. Cene nisu preračunate."));
+        poruka(porukaKursa(kurs));
         return;
     }
     // The flag changes only once the prices are converted.
@@ -811,11 +816,12 @@ void frmDokument::cmdUVOZ_Click() {
         for (;;) {
             const std::optional<QString> o = d.unos(pitanje, QStringLiteral("OSNOVICA"), tekstBroja(vrednost));
             if (!o || o->trimmed().isEmpty()) return;
-            if (const std::optional<double> b = Brojevi::ceo(*o)) {
+            QString greska;
+            if (const std::optional<double> b = UnosBroja::broj(*o, UnosBroja::Vrsta::Iznos, QStringLiteral("OSNOVICA"), &greska)) {
                 vrednost = *b;
                 return;
             }
-            d.poruka(Brojevi::porukaNijeBroj(QStringLiteral("OSNOVICA")));
+            d.poruka(greska);
             return;
         }
     };
@@ -891,6 +897,10 @@ void frmDokument::cenaIzDruge(int kolona) {
     if (!o) return;
     const double procenat = Brojevi::vodeci(*o);
     if (procenat == 0) return;
+    if (!UnosBroja::uOpsegu(procenat, UnosBroja::Vrsta::Iznos)) {
+        poruka(UnosBroja::porukaOpsega(QStringLiteral("PROCENAT"), UnosBroja::Vrsta::Iznos));
+        return;
+    }
     if (!sacuvajRed(p)) return;
     bool promenjeno = false;
     if (!p.upis([&] { promenjeno = Urednik::cenaIzDruge(stanje_.profil, kolona, procenat); }) || !promenjeno) return;
@@ -1002,8 +1012,9 @@ void frmDokument::primeniSastavnicu() {
 void frmDokument::Text2_LostFocus(int indeks) {
     if (Text2[indeks]->text().isEmpty()) Text2[indeks]->setText(QStringLiteral("0"));
     // Only the box left is reported; another box's text is said when that box is left.
-    if (indeks > 0 && !ModelUnosa::broj(Text2[indeks]->text())) {
-        poruka(Brojevi::porukaNijeBroj(poljeTroska(indeks)));
+    QString greska;
+    if (indeks > 0 && !UnosBroja::broj(Text2[indeks]->text(), UnosBroja::Vrsta::Iznos, poljeTroska(indeks), &greska)) {
+        poruka(greska);
         return;
     }
     if (radniNalog() || (indeks != 2 && indeks != 3)) return;
@@ -1075,15 +1086,19 @@ std::optional<StanjeDokumenta> frmDokument::zaSnimanje() {
         QLineEdit* box;
         const char* naziv;
         bool vazi;
-    } const polja[] = {{Text1[1], "Rok plaćanja", !radniNalog()},
-                       {Text1[2], "Kurs", !radniNalog()},
-                       {Text1[3], radniNalog() ? "Količina" : "Rabat (%)", true}};
+        UnosBroja::Vrsta vrsta;
+    } const polja[] = {{Text1[1], "Rok plaćanja", !radniNalog(), UnosBroja::Vrsta::Dani},
+                       {Text1[2], "Kurs", !radniNalog(), UnosBroja::Vrsta::Kurs},
+                       {Text1[3], radniNalog() ? "Količina" : "Rabat (%)", true,
+                        radniNalog() ? UnosBroja::Vrsta::Iznos : UnosBroja::Vrsta::Procenat}};
     double vrednosti[3] = {0, 0, 0};
     for (int i = 0; i < 3; ++i) {
         if (!polja[i].vazi) continue;
-        const std::optional<double> b = ModelUnosa::broj(polja[i].box->text());
+        QString greska;
+        const std::optional<double> b =
+            UnosBroja::broj(polja[i].box->text(), polja[i].vrsta, QString::fromUtf8(polja[i].naziv), &greska);
         if (!b) {
-            poruka(Brojevi::porukaNijeBroj(QString::fromUtf8(polja[i].naziv)));
+            poruka(greska);
             return std::nullopt;
         }
         vrednosti[i] = *b;

@@ -1,8 +1,8 @@
 #include "masterdata/Brojevi.h"
 
+#include "common/UnosBroja.h"
 #include "data/JetCompat.h"
 
-#include <QRegularExpression>
 #include <cmath>
 
 namespace Brojevi {
@@ -21,17 +21,11 @@ double vodeci(const QString& tekst) {
 }
 
 std::optional<double> ceo(const QString& tekst) {
-    static const QRegularExpression oblik(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
-    const QString t = saTackom(tekst.trimmed());
-    if (!oblik.match(t).hasMatch()) return std::nullopt;
-    bool ok = false;
-    const double d = t.toDouble(&ok);
-    if (!ok || !std::isfinite(d)) return std::nullopt;
+    const std::optional<double> d = UnosBroja::procitaj(tekst);
+    if (!d || !UnosBroja::uOpsegu(*d, UnosBroja::Vrsta::Iznos)) return std::nullopt;
     return d;
 }
 
-QString porukaNijeBroj(const QString& polje) {
-    return QStringLiteral("Polje \"") + polje + QStringLiteral("\" mora biti broj.");
-}
+QString porukaNijeBroj(const QString& polje) { return UnosBroja::porukaNijeBroj(polje); }
 
 }  // namespace Brojevi

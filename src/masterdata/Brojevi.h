@@ -13,7 +13,8 @@ namespace Brojevi {
 // &H and &O start a hexadecimal or octal whole number.
 double vodeci(const QString& tekst);
 
-// The whole text (blanks around it aside) as a finite number; no value otherwise.
+// The whole text (blanks around it aside) as a number in the range of a typed amount
+// (UnosBroja: |x| < 10^12, also in the grids' grouped form "1.234,5"); no value otherwise.
 std::optional<double> ceo(const QString& tekst);
 
 // The refusal of a field that holds no number, naming the field by its label.

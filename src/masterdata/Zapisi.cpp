@@ -6,6 +6,7 @@
 #include "common/Procedura.h"
 #include "common/Promenljive.h"
 #include "common/Prozor.h"
+#include "common/UnosBroja.h"
 #include "data/Baza.h"
 #include "masterdata/Brojevi.h"
 #include "masterdata/Podesavanje.h"
@@ -218,13 +219,18 @@ public:
         for (QString& t : u.polja) t.replace(QLatin1Char('\''), QLatin1Char('`'));
         if (nov()) {
             if (u.polja.value(1).isEmpty()) return Odbijanje{QStringLiteral("Artikal mora imati naziv!"), Raspored::polje(1)};
+            for (int i : {4, 5})
+                if (!UnosBroja::uOpsegu(Brojevi::vodeci(u.polja.value(i)), UnosBroja::Vrsta::Iznos))
+                    return Odbijanje{UnosBroja::porukaOpsega(kLabeleArtikla[i], UnosBroja::Vrsta::Iznos), Raspored::polje(i)};
             return std::nullopt;
         }
         if (!postoji(QStringLiteral("SELECT 1 FROM artikli WHERE a_id = ?"), {id_}))
             return Odbijanje{porukaNemaZapisa(), Raspored::polje(0)};
-        for (int i : {4, 5})
-            if (!Brojevi::ceo(u.polja.value(i)))
-                return Odbijanje{Brojevi::porukaNijeBroj(kLabeleArtikla[i]), Raspored::polje(i)};
+        for (int i : {4, 5}) {
+            QString poruka;
+            if (!UnosBroja::broj(u.polja.value(i), UnosBroja::Vrsta::Iznos, kLabeleArtikla[i], &poruka, std::nullopt))
+                return Odbijanje{poruka, Raspored::polje(i)};
+        }
         return std::nullopt;
     }
     void upisi(const Unos& u) override {
@@ -311,9 +317,13 @@ public:
             return Odbijanje{QStringLiteral("Morate odabrati tip partnera."), QStringLiteral("TreeView1")};
         if (!nov() && !postoji(QStringLiteral("SELECT 1 FROM partneri WHERE p_id = ?"), {id_}))
             return Odbijanje{porukaNemaZapisa(), Raspored::polje(0)};
-        for (int i : {6, 7})
-            if (!u.polja.value(i).trimmed().isEmpty() && !Brojevi::ceo(u.polja.value(i)))
-                return Odbijanje{Brojevi::porukaNijeBroj(kLabelePartnera[i]), Raspored::polje(i)};
+        // The discount and the term a document takes over from the partner, in their ranges.
+        for (int i : {6, 7}) {
+            QString poruka;
+            if (!UnosBroja::broj(u.polja.value(i), i == 6 ? UnosBroja::Vrsta::Procenat : UnosBroja::Vrsta::Dani,
+                                 kLabelePartnera[i], &poruka))
+                return Odbijanje{poruka, Raspored::polje(i)};
+        }
         return std::nullopt;
     }
     void upisi(const Unos& u) override {
@@ -436,7 +446,11 @@ public:
         return s;
     }
     std::optional<Odbijanje> proveri(Unos& u) override {
-        if (nov()) return std::nullopt;
+        if (nov())
+            return UnosBroja::uOpsegu(Brojevi::vodeci(u.polja.value(4)), UnosBroja::Vrsta::Iznos)
+                       ? std::nullopt
+                       : std::optional<Odbijanje>(Odbijanje{
+                             UnosBroja::porukaOpsega(kLabeleValute[4], UnosBroja::Vrsta::Iznos), Raspored::polje(4)});
         if (!postoji(QStringLiteral("SELECT 1 FROM valute WHERE v_id = ?"), {id_}))
             return Odbijanje{porukaNemaZapisa(), Raspored::polje(0)};
         if (!Brojevi::ceo(u.polja.value(4)))

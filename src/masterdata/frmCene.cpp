@@ -7,6 +7,7 @@
 #include "common/Procedura.h"
 #include "common/Promenljive.h"
 #include "common/Twips.h"
+#include "common/UnosBroja.h"
 #include "common/VisinaReda.h"
 #include "data/Baza.h"
 #include "masterdata/ZavisniProzori.h"
@@ -19,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QSet>
 #include <QSqlQuery>
 #include <QTableView>
@@ -291,23 +291,6 @@ void frmCene::DataGrid1_HeadClick(int kolona) {
     lista_->sortiraj(kolona);
 }
 
-std::optional<double> frmCene::procitajCenu(const QString& tekst) {
-    const QString t = tekst.trimmed();
-    static const QRegularExpression grupisan(QStringLiteral("^[+-]?\\d{1,3}(\\.\\d{3})+,\\d*$"));
-    static const QRegularExpression prost(QStringLiteral("^[+-]?(\\d+[.,]?\\d*|[.,]\\d+)$"));
-    QString broj;
-    if (grupisan.match(t).hasMatch())
-        broj = QString(t).remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
-    else if (prost.match(t).hasMatch())
-        broj = QString(t).replace(QLatin1Char(','), QLatin1Char('.'));
-    else
-        return std::nullopt;
-    bool ok = false;
-    const double d = broj.toDouble(&ok);
-    if (!ok || !std::isfinite(d)) return std::nullopt;
-    return d;
-}
-
 frmCene::Upis frmCene::upisiCenu(qint64 artikal, qint64 cenovnik, const QVariant& staraCena, double nova,
                                 const QString& sifra, const QString& naziv, QVariant* tekuca) {
     Transakcija t;
@@ -342,9 +325,14 @@ frmCene::Upis frmCene::upisiCenu(qint64 artikal, qint64 cenovnik, const QVariant
 
 bool frmCene::upisiCeliju(int red, int kolona, const QString& tekst) {
     Procedura p(kIme, QStringLiteral("DataGrid1_AfterColEdit"));
-    const std::optional<double> broj = procitajCenu(tekst);
+    const std::optional<double> broj = UnosBroja::procitaj(tekst);
     if (!broj) {
         Dijalozi::tekuci().poruka(QStringLiteral("Neispravan unos!"));
+        return false;
+    }
+    if (!UnosBroja::uOpsegu(*broj, UnosBroja::Vrsta::Iznos)) {
+        Dijalozi::tekuci().poruka(
+            UnosBroja::porukaOpsega(model_->headerData(kolona, Qt::Horizontal).toString(), UnosBroja::Vrsta::Iznos));
         return false;
     }
     const qint64 artikal = model_->artikal(red);

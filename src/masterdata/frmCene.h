@@ -62,8 +62,6 @@ public:
     static void pocetniRedosled(DeoUpita& order, DeoUpita& smer);
 
     enum class Upis { Upisano, Neispravno, Promenjena, Obrisano };
-    // A number as the user types it: "12,5", "12.5", "1.234,5"; no value for other text.
-    static std::optional<double> procitajCenu(const QString& tekst);
     // Writes a price by the article's and the list's ids. staraCena is the value the grid
     // showed (null when the article had no price row): when the stored value differs, nothing
     // is written and tekuca receives it. The log line follows a successful write.
