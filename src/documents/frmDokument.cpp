@@ -213,12 +213,19 @@ void frmDokument::napraviKontrole() {
     connect(cmdPovezaniDok, &QPushButton::clicked, this, &frmDokument::cmdPovezaniDok_Click);
     connect(cmdVezivanje, &QPushButton::clicked, this, &frmDokument::cmdVezivanje_Click);
     connect(lista1_, &ListaMreza::pretragaPromenjena, Label11, &QLabel::setText);
+    // A header sort holds through every later rebinding of the item grid.
+    connect(lista1_, &ListaMreza::sortirano, this, [](const DeoUpita& order, const DeoUpita& smer) {
+        P::StavOrder = order;
+        P::StavSmer = smer;
+    });
     connect(model1_, &ModelStavki::neispravno, this, [this](int k) {
         poruka(Brojevi::porukaNijeBroj(model1_->headerData(k, Qt::Horizontal).toString()));
     });
     connect(model2_, &ModelTroskova::neispravno, this, [this](int k) {
         poruka(Brojevi::porukaNijeBroj(model2_->headerData(k, Qt::Horizontal).toString()));
     });
+    connect(model2_, &ModelTroskova::vrednostBezKolicine, this,
+            [this] { poruka(QStringLiteral("Količina troška je 0: cena se ne može izračunati iz vrednosti.")); });
     // A row is stored when the cursor leaves it.
     connect(DataGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& tekuci, const QModelIndex& prethodni) {
@@ -516,7 +523,21 @@ bool frmDokument::postaviProizvodISastavnicu(Procedura& p) {
     QComboBox* proizvodi = proizvodCombo();
     PadajucaLista* sastavnice = sastavnicaCombo();
     const qint64 proizvod = stanje_.novi() ? TrajnoStanje::tekuce().nalogProizvod : stanje_.proizvodId;
-    proizvodi->setCurrentIndex(std::max(0, proizvodi->findData(QVariant::fromValue(proizvod))));
+    int k = proizvodi->findData(QVariant::fromValue(proizvod));
+    if (k < 0 && !stanje_.novi() && proizvod != 0) {
+        // A stored order keeps its product, though it heads no bill any more; one whose
+        // product is gone does not open.
+        std::optional<Stavka> s;
+        if (!p.korak([&] { s = Urednik::proizvod(proizvod); })) return false;
+        if (!s) {
+            poruka(QStringLiteral("Proizvod radnog naloga je u međuvremenu obrisan. Radni nalog ne može biti otvoren."));
+            return false;
+        }
+        proizvodi->addItem(s->tekst, QVariant::fromValue(s->id));
+        k = proizvodi->count() - 1;
+    }
+    // A new order proposes the first product; a stored one shows its own or none.
+    proizvodi->setCurrentIndex(stanje_.novi() ? std::max(0, k) : k);
     if (proizvodi->count() == 0) proizvodi->setCurrentIndex(-1);
     stanje_.proizvodId = izabraniId(proizvodi);
     sastavnice->clear();
@@ -584,7 +605,8 @@ void frmDokument::predloziZaglavljeNovog(double najnoviji) {
         ComboMag->setCurrentIndex(m);
         ComboMag_Click();
     }
-    const int t = cbTipPDV->findData(QVariant::fromValue(pr.regTipPdv));
+    // A register without a default VAT type chooses none and leaves the rates.
+    const int t = pr.regTipPdv ? cbTipPDV->findData(QVariant::fromValue(pr.regTipPdv)) : -1;
     if (t >= 0) {
         cbTipPDV->setCurrentIndex(t);
         cbTipPDV_Click();
@@ -755,7 +777,16 @@ void frmDokument::ComboCen_Click() {
     if (!p.korak([&] { postaviUpitStavki(magacini_[w].id); })) return;
     if (ucitavanje_) return;
     if (!sacuvajRed(p)) return;
-    const double delilac = stanje_.devizneCene ? stanje_.kurs : 1.0;
+    // Foreign prices: divided by the rate in the box, the one the save multiplies back.
+    double delilac = 1.0;
+    if (stanje_.devizneCene) {
+        const std::optional<double> kurs = Brojevi::ceo(Text1[2]->text());
+        if (!kurs || *kurs <= 0) {
+            poruka(QStringLiteral("Kurs mora biti broj veći od nule. Cene nisu preračunate."));
+            return;
+        }
+        delilac = stanje_.kurs = *kurs;
+    }
     if (!p.upis([&] { cenovnik(stanje_.profil, magacini_[w].id, magacini_[w].nabavni, stanje_.cenovnikId, delilac); }))
         return;
     osveziStavke();
@@ -859,7 +890,8 @@ void frmDokument::cbTipPDV_Click() {
 
 void frmDokument::cmdUVOZ_Click() {
     Dijalozi& d = Dijalozi::tekuci();
-    auto unos = [&](const QString& pitanje, double& vrednost) {
+    // Both boxes carry the title "OSNOVICA"; a refusal names the box's own value.
+    auto unos = [&](const QString& pitanje, const QString& polje, double& vrednost) {
         for (;;) {
             const std::optional<QString> o = d.unos(pitanje, QStringLiteral("OSNOVICA"), tekstBroja(vrednost));
             if (!o || o->trimmed().isEmpty()) return;
@@ -867,12 +899,12 @@ void frmDokument::cmdUVOZ_Click() {
                 vrednost = *b;
                 return;
             }
-            d.poruka(Brojevi::porukaNijeBroj(QStringLiteral("OSNOVICA")));
+            d.poruka(Brojevi::porukaNijeBroj(polje));
             return;
         }
     };
-    unos(QStringLiteral("Osnovica za PDV prilikom uvoza:"), stanje_.uvozOsnovica);
-    unos(QStringLiteral("PDV prilikom uvoza:"), stanje_.uvozPdv);
+    unos(QStringLiteral("Osnovica za PDV prilikom uvoza:"), QStringLiteral("OSNOVICA"), stanje_.uvozOsnovica);
+    unos(QStringLiteral("PDV prilikom uvoza:"), QStringLiteral("PDV"), stanje_.uvozPdv);
     cmdUVOZ->setText(QStringLiteral("O:") + tekstBroja(stanje_.uvozOsnovica) + QStringLiteral(";P:") +
                      tekstBroja(stanje_.uvozPdv));
 }
@@ -1193,6 +1225,12 @@ bool frmDokument::eventFilter(QObject* o, QEvent* e) {
     if (o == DataGrid1 && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (DataGrid1_KeyDown(k->key(), k->modifiers())) return true;
+        // Type-ahead searches the id, code and name columns only; a character typed in
+        // another column that takes no typing does nothing.
+        const QModelIndex i = DataGrid1->currentIndex();
+        const bool znak = !k->text().isEmpty() && k->text().at(0).isPrint() &&
+                          !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        if (znak && i.column() > 2 && !(model1_->flags(i) & Qt::ItemIsEditable)) return true;
     }
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
