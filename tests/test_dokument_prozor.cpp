@@ -1301,3 +1301,33 @@ TEST_F(DokumentProzor, StoredWorkOrderKeepsAProductThatHeadsNoBill) {
     EXPECT_EQ(dijalozi.tekstovi(),
               QStringList{QStringLiteral("Proizvod radnog naloga je u međuvremenu obrisan. Radni nalog ne može biti otvoren.")});
 }
+
+// A pick of another document's lines from the registers window: the editor's pending row is
+// stored first, the picked lines are added, and the editor lists the articles with a
+// quantity, read afresh.
+TEST_F(DokumentProzor, APickAddsAnotherDocumentsLinesToTheEditor) {
+    frmRegistratori::registruj();
+    ulazSaStavkama();  // AC1: 10
+    P::RegGrupa = QStringLiteral("rob");
+    auto* r = static_cast<frmRegistratori*>(RegistarProzora::prikazi(QStringLiteral("frmRegistratori")));
+    ASSERT_TRUE(r);
+    r->izaberiGrupu(0);
+    frmDokument* f = otvori(rIzlaz, "new");
+    ASSERT_TRUE(f);
+    ModelStavki* m = f->modelStavki();
+    ASSERT_EQ(m->index(0, 1).data().toString(), QStringLiteral("AB1"));
+    ASSERT_TRUE(m->setData(m->index(0, 5), QStringLiteral("3")));  // pending in the grid
+    P::AktivnaForma = QStringLiteral("frmDokument");
+    r->zapocniUcitavanje();
+    EXPECT_EQ(t(art[0], "t_kol"), 3.0);
+    QTreeWidgetItem* c = Stablo::nadji(r->TreeView1, QStringLiteral("r%1").arg(rUlaz));
+    ASSERT_TRUE(c);
+    r->TreeView1->setCurrentItem(c);
+    r->TreeView1_NodeClick(c);
+    r->DataGrid1->setCurrentIndex(r->modelDokumenata()->index(0, 1));
+    r->DataGrid1_DblClick();
+    EXPECT_FALSE(P::IzborAktivan);
+    EXPECT_EQ(t(art[1], "t_kol"), 10.0);
+    EXPECT_TRUE(f->Check1->isChecked());
+    EXPECT_EQ(kolona(f->modelStavki(), 1), (QStringList{QStringLiteral("AB1"), QStringLiteral("AC1")}));
+}

@@ -301,6 +301,7 @@ QDate frmDokument::datumDokumenta() const { return DTPicker1->date(); }
 
 void frmDokument::prikaziUcitano() {
     Check1->setChecked(true);
+    P::StavWhere = DeoUpita(QStringLiteral(" where t_kol<>0"));
     OsveziArtikliGrid();
 }
 
