@@ -97,8 +97,7 @@ public:
     QPlainTextEdit* txtNap;
 
 public slots:
-    // Rebinds both grids to their queries as they stand (the registers window calls it after it
-    // added lines of another document).
+    // Stores the row being edited and rebinds both grids to their queries as they stand.
     void OsveziArtikliGrid();
     // Stores the item row being edited (an open cell editor's value first), as before any
     // change of tmpui from outside the window (the registers window calls it before a pick
