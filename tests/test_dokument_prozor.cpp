@@ -1090,6 +1090,7 @@ TEST_F(DokumentProzor, EnterMovesThroughTheHeader) {
     mdi->show();
     QApplication::setActiveWindow(mdi.get());
     f->ComboPar->setCurrentIndex(0);
+    f->cbTipPDV->setCurrentIndex(0);  // the register proposes no VAT type
     struct Korak {
         const char* naziv;
         QWidget* od;
@@ -1353,4 +1354,245 @@ TEST_F(DokumentProzor, F5ShowsTheCardInTheResultViewer) {
     ASSERT_TRUE(k);
     EXPECT_EQ(k->model()->rowCount(), 0);
     EXPECT_EQ(k->Label1[5]->text(), QString());
+}
+
+// A header sort of the item grid holds through every later rebinding: a discount typed, a
+// VAT type, warehouse or price list chosen, the foreign-price tick, the used-rows and the
+// text filter.
+TEST_F(DokumentProzor, ItemGridSortHoldsThroughEveryRebinding) {
+    frmDokument* f = otvori(rIzlaz, "new");
+    ASSERT_TRUE(f);
+    f->listaStavki()->sortiraj(1);
+    f->listaStavki()->sortiraj(1);  // ŠIFRA descending
+    const QStringList opadajuce{QStringLiteral("Š1"), QStringLiteral("AC1"), QStringLiteral("ABZ"), QStringLiteral("AB1")};
+    ASSERT_EQ(kolona(f->modelStavki(), 1), opadajuce);
+    struct Slucaj {
+        const char* naziv;
+        std::function<void()> radnja;
+    } const slucajevi[] = {
+        {"rabat", [&] {
+             f->Text1[3]->setText(QStringLiteral("3"));
+             f->Text1_Change(3);
+         }},
+        {"tip PDV", [&] {
+             f->cbTipPDV->setCurrentIndex(1);
+             f->cbTipPDV_Click();
+         }},
+        {"magacin", [&] { f->ComboMag_Click(); }},
+        {"cenovnik", [&] { f->ComboCen_Click(); }},
+        {"devizne cene", [&] {
+             f->chkDevCene->setChecked(true);
+             f->chkDevCene_Click();
+         }},
+        {"upotrebljeni pa svi", [&] {
+             f->Check1->setChecked(true);
+             f->Check1_Click();
+             f->Check1->setChecked(false);
+             f->Check1_Click();
+         }},
+        {"filter", [&] {
+             f->txtFilter->setText(QString());
+             f->chkFilter->setChecked(true);
+             f->chkFilter_Click();
+         }},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.naziv);
+        s.radnja();
+        EXPECT_EQ(kolona(f->modelStavki(), 1), opadajuce);
+    }
+}
+
+// With foreign prices ticked, a rate typed into the box is the one a warehouse or price list
+// chosen next divides the proposals by (the save multiplies by it again); a rate that is no
+// number above 0 refuses and leaves the prices.
+TEST_F(DokumentProzor, ForeignPricesDivideByTheRateInTheBox) {
+    frmDokument* f = otvori(rIzlaz, "new");
+    ASSERT_TRUE(f);
+    ASSERT_EQ(t(art[0], "t_pc"), 150.0);
+    f->chkDevCene->setChecked(true);
+    f->chkDevCene_Click();
+    ASSERT_DOUBLE_EQ(t(art[0], "t_pc"), 150.0 / 117.5);
+    struct Slucaj {
+        const char* naziv;
+        std::function<void()> izbor;
+    } const slucajevi[] = {
+        {"magacin", [&] { f->ComboMag_Click(); }},
+        {"cenovnik", [&] { f->ComboCen_Click(); }},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.naziv);
+        f->Text1[2]->setText(QStringLiteral("117,5"));
+        f->ComboCen_Click();
+        f->Text1[2]->setText(QStringLiteral("100"));
+        s.izbor();
+        EXPECT_DOUBLE_EQ(t(art[0], "t_pc"), 1.5);
+        EXPECT_EQ(f->stanje().kurs, 100.0);
+    }
+    f->Text1[2]->setText(QStringLiteral("0"));
+    dijalozi.prikazano.clear();
+    f->ComboCen_Click();
+    EXPECT_EQ(dijalozi.tekstovi(), QStringList{QStringLiteral("Kurs mora biti broj veći od nule. Cene nisu preračunate.")});
+    EXPECT_DOUBLE_EQ(t(art[0], "t_pc"), 1.5);
+}
+
+// "Upis prodajnih cena" in foreign prices: the price list gets back the list's own price when
+// the rate was typed before the warehouse was chosen.
+TEST_F(DokumentProzor, ForeignPricesKeepTheSellingListThroughASave) {
+    mdi->show();
+    frmDokument* f = otvori(rUlaz, "new");
+    ASSERT_TRUE(f);
+    const QString kolonaCene = QStringLiteral("c_%1").arg(f->stanje().cenovnikId);
+    const double cena = Sql::vrednost(QStringLiteral("SELECT %1 FROM cene WHERE c_art = ?").arg(kolonaCene), {art[0]}).toDouble();
+    ASSERT_EQ(cena, 150.0);
+    f->ComboPar->setCurrentIndex(f->ComboPar->findText(QStringLiteral("Alfa")));
+    f->ComboPar_Click();
+    f->chkDevCene->setChecked(true);
+    f->chkDevCene_Click();
+    f->Text1[2]->setText(QStringLiteral("100"));
+    f->ComboMag_Click();
+    ModelStavki* m = f->modelStavki();
+    const int red = kolona(m, 1).indexOf(QStringLiteral("AB1"));
+    ASSERT_GE(red, 0);
+    ASSERT_TRUE(m->setData(m->index(red, 5), QStringLiteral("1")));
+    f->Check2->setChecked(true);
+    ASSERT_TRUE(f->Check2->isVisible());
+    f->cmdSnimi->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(frmDokument::instanca());
+    EXPECT_DOUBLE_EQ(Sql::vrednost(QStringLiteral("SELECT %1 FROM cene WHERE c_art = ?").arg(kolonaCene), {art[0]}).toDouble(), 150.0);
+}
+
+// A register without a default VAT type: a new document chooses none and leaves each
+// article's rate as it is.
+TEST_F(DokumentProzor, RegisterWithoutDefaultVatTypeChoosesNone) {
+    Sql::izvrsi(QStringLiteral("UPDATE registratori SET r_tippdv = 0 WHERE r_id = ?"), {rIzlaz});
+    frmDokument* f = otvori(rIzlaz, "new");
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->cbTipPDV->currentIndex(), -1);
+    EXPECT_EQ(f->stanje().tipPdvId, 0);
+    EXPECT_EQ(t(art[0], "t_por"), 20.0);
+}
+
+// Type-ahead finds rows in the id, code and name columns only; in a column after them that
+// takes no typing a character does nothing.
+TEST_F(DokumentProzor, TypeAheadOnlyInTheIdCodeAndNameColumns) {
+    frmDokument* f = otvori(rIzlaz, "new");
+    ASSERT_TRUE(f);
+    ModelStavki* m = f->modelStavki();
+    struct Slucaj {
+        int kolona;
+        const char* znak;
+        bool trazi;
+    } const slucajevi[] = {{1, "A", true}, {2, "N", true}, {3, "1", false}, {4, "0", false}, {10, "2", false}};
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.kolona);
+        ASSERT_FALSE(m->flags(m->index(0, s.kolona)) & Qt::ItemIsEditable);
+        f->listaStavki()->ponistiPretragu();
+        f->DataGrid1->setCurrentIndex(m->index(0, s.kolona));
+        const QString znak = QString::fromLatin1(s.znak);
+        kuca(f->DataGrid1, znak.at(0).toUpper().unicode(), Qt::NoModifier, znak);
+        EXPECT_EQ(f->Label11->text(), s.trazi ? znak : QString());
+        EXPECT_EQ(f->DataGrid1->currentIndex().column(), s.kolona);
+    }
+}
+
+// Messages: VREDNOST typed on a cost line of quantity 0 names the quantity; the import VAT
+// box's refusal names that box.
+TEST_F(DokumentProzor, CostValueOnZeroQuantityAndImportVatNameTheirField) {
+    frmDokument* f = otvori(rUsluge, "new");
+    ASSERT_TRUE(f);
+    f->Text2[0]->setText(QStringLiteral("Prevoz"));
+    f->Text2[1]->setText(QStringLiteral("0"));
+    f->Text2[2]->setText(QStringLiteral("10"));
+    f->cmdUpisiTrosak->click();
+    ASSERT_EQ(f->modelTroskova()->rowCount(), 1);
+    dijalozi.prikazano.clear();
+    EXPECT_FALSE(f->modelTroskova()->setData(f->modelTroskova()->index(0, 10), QStringLiteral("120")));
+    QApplication::processEvents();
+    EXPECT_EQ(dijalozi.tekstovi(), QStringList{QStringLiteral("Količina troška je 0: cena se ne može izračunati iz vrednosti.")});
+    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT d_cen FROM %1").arg(Urednik::RadneTabele::tmpdod())).toDouble(), 10.0);
+    f->cmdOdustani->click();
+    QApplication::processEvents();
+
+    struct Slucaj {
+        QList<std::optional<QString>> unosi;
+        const char* poruka;
+    } const slucajevi[] = {
+        {{QStringLiteral("osnova")}, "Polje \"OSNOVICA\" mora biti broj."},
+        {{QStringLiteral("100"), QStringLiteral("dvadeset")}, "Polje \"PDV\" mora biti broj."},
+    };
+    f = otvori(rUlaz, "new");
+    ASSERT_TRUE(f);
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.poruka);
+        dijalozi.prikazano.clear();
+        dijalozi.unosi = s.unosi;
+        f->cmdUVOZ->click();
+        EXPECT_TRUE(dijalozi.tekstovi().contains(QString::fromUtf8(s.poruka))) << dijalozi.tekstovi().join(u'|').toStdString();
+    }
+}
+
+// A stored work order whose product no longer heads a bill opens with its own product and
+// bill, neither to be chosen anew; one whose product is gone does not open.
+TEST_F(DokumentProzor, StoredWorkOrderKeepsAProductThatHeadsNoBill) {
+    const qint64 rn = registar("PRO", "RN", false, false, true);
+    const qint64 mat = registar("I", "MAT", true, false, true);
+    Sql::izvrsi(QStringLiteral("UPDATE registratori SET r_nad = ?, r_mag = 2 WHERE r_id = ?"), {rn, mat});
+    const qint64 sas = Sql::ubaci(QStringLiteral("INSERT INTO sastavnice (s_sif, s_opis, s_kol, s_proiz) VALUES ('S1', 'Sto', 10, ?)"),
+                                  {art[3]});
+    Sql::ubaci(QStringLiteral("INSERT INTO sastavnice (s_sif, s_opis, s_kol, s_proiz) VALUES ('S2', 'Drugi', 1, ?)"), {art[0]});
+    const qint64 d = dokument(rn, QStringLiteral("3"));
+    Sql::izvrsi(QStringLiteral("UPDATE dokumenti SET d_proizvod = ?, d_sastavnica = ?, d_izrkol = 5 WHERE d_id = ?"),
+                {art[3], sas, d});
+    // The bill now heads another product.
+    Sql::izvrsi(QStringLiteral("UPDATE sastavnice SET s_proiz = ? WHERE s_id = ?"), {art[1], sas});
+    frmDokument* f = otvori(rn, "chg", d, "pro");
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->proizvodCombo()->currentText(), QStringLiteral("Š1 - Šraf 'x' 50%"));
+    EXPECT_FALSE(f->proizvodCombo()->isEnabled());
+    EXPECT_EQ(f->sastavnicaCombo()->currentText(), QStringLiteral("S1 - Sto"));
+    EXPECT_FALSE(f->sastavnicaCombo()->isEnabled());
+    EXPECT_EQ(f->stanje().proizvodId, art[3]);
+    EXPECT_EQ(f->stanje().sastavnicaId, sas);
+    f->cmdOdustani->click();
+    QApplication::processEvents();
+
+    Sql::izvrsi(QStringLiteral("DELETE FROM artikli WHERE a_id = ?"), {art[3]});
+    dijalozi.prikazano.clear();
+    f = otvori(rn, "chg", d, "pro");
+    QApplication::processEvents();
+    EXPECT_FALSE(frmDokument::instanca());
+    EXPECT_EQ(dijalozi.tekstovi(),
+              QStringList{QStringLiteral("Proizvod radnog naloga je u međuvremenu obrisan. Radni nalog ne može biti otvoren.")});
+}
+
+// A pick of another document's lines from the registers window: the editor's pending row is
+// stored first, the picked lines are added, and the editor lists the articles with a
+// quantity, read afresh.
+TEST_F(DokumentProzor, APickAddsAnotherDocumentsLinesToTheEditor) {
+    frmRegistratori::registruj();
+    ulazSaStavkama();  // AC1: 10
+    P::RegGrupa = QStringLiteral("rob");
+    auto* r = static_cast<frmRegistratori*>(RegistarProzora::prikazi(QStringLiteral("frmRegistratori")));
+    ASSERT_TRUE(r);
+    r->izaberiGrupu(0);
+    frmDokument* f = otvori(rIzlaz, "new");
+    ASSERT_TRUE(f);
+    ModelStavki* m = f->modelStavki();
+    ASSERT_EQ(m->index(0, 1).data().toString(), QStringLiteral("AB1"));
+    ASSERT_TRUE(m->setData(m->index(0, 5), QStringLiteral("3")));  // pending in the grid
+    P::AktivnaForma = QStringLiteral("frmDokument");
+    r->zapocniUcitavanje();
+    EXPECT_EQ(t(art[0], "t_kol"), 3.0);
+    QTreeWidgetItem* c = Stablo::nadji(r->TreeView1, QStringLiteral("r%1").arg(rUlaz));
+    ASSERT_TRUE(c);
+    r->TreeView1->setCurrentItem(c);
+    r->TreeView1_NodeClick(c);
+    r->DataGrid1->setCurrentIndex(r->modelDokumenata()->index(0, 1));
+    r->DataGrid1_DblClick();
+    EXPECT_FALSE(P::IzborAktivan);
+    EXPECT_EQ(t(art[1], "t_kol"), 10.0);
+    EXPECT_TRUE(f->Check1->isChecked());
+    EXPECT_EQ(kolona(f->modelStavki(), 1), (QStringList{QStringLiteral("AB1"), QStringLiteral("AC1")}));
 }

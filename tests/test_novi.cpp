@@ -1267,6 +1267,8 @@ TEST_F(NoviRegistri, AnotherTypeAfterPrenosKeepsTheChosenVatType) {
         const char* red;  // r_tip r_mag2 r_tippdv
     };
     const Slucaj slucajevi[] = {
+        {0, "Tip PDV", "U 0 9"},
+        {1, "Tip PDV", "I 0 9"},
         {2, "Tip PDV", "B 0 9"},
         {3, "Tip PDV", "N 0 9"},
         {5, "Magacin usluga", "PRO 0 9"},
@@ -1287,6 +1289,7 @@ TEST_F(NoviRegistri, AnotherTypeAfterPrenosKeepsTheChosenVatType) {
         EXPECT_EQ(drugi->currentText(), QStringLiteral("B - Posebna"));
         EXPECT_EQ(f->Label1(6)->text(), QString::fromLatin1(s.labela6));
         for (const char* c : {"cbMagGP", "cbMagMAT", "cbMagUSL"}) kombo(f, c)->setCurrentIndex(0);
+        if (s.tip <= 1) kombo(f, "cbRobTro")->setCurrentIndex(0);
         upisi(f, {"X", "Novi"});
         f->cmdSnimi_Click();
         EXPECT_FALSE(otvoren());

@@ -1,4 +1,5 @@
 // The document editor's layout in twips.
+#include "common/ProzorListe.h"
 #include "documents/RasporedDokumenta.h"
 
 #include <gtest/gtest.h>
@@ -76,6 +77,6 @@ TEST(RasporedDokumenta, PullBackIntoTheMainWindow) {
     for (const Slucaj& s : slucajevi) {
         SCOPED_TRACE(s.naziv);
         // A 12000 × 8000 main window, a 3000 × 1000 editor.
-        EXPECT_EQ(Urednik::vratiUGlavni(s.normalno, s.levo, s.vrh, 3000, 1000, 12000, 8000), s.ocekivano);
+        EXPECT_EQ(ProzorListe::vratiUGlavni(s.normalno, s.levo, s.vrh, 3000, 1000, 12000, 8000), s.ocekivano);
     }
 }

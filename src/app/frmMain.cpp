@@ -88,8 +88,8 @@ void otvoriProzor(const KomandaProzora& k) {
     Prozor* w = nullptr;
     if (!p.korak([&] { w = RegistarProzora::prikazi(ime); })) return;
     // The registers window then shows the family chosen here.
-    if (w && k.pozicijaGrupe >= 0)
-        p.korak([&] { QMetaObject::invokeMethod(w, "izaberiGrupu", Q_ARG(int, k.pozicijaGrupe)); });
+    if (auto* r = qobject_cast<frmRegistratori*>(w); r && k.pozicijaGrupe >= 0)
+        p.korak([&] { r->izaberiGrupu(k.pozicijaGrupe); });
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QPair>
 #include <QString>
 
 // What a report builder hands the result viewer besides the query parts: the kinds of its
@@ -28,6 +29,15 @@ extern ZaglavljeStampe Zaglavlje;
 // Both back to empty: the viewer takes them when it loads.
 void resetuj();
 }  // namespace Predaja
+
+// The result viewer as a builder in a lower folder writes the totals under its columns.
+class PrikazZbirova {
+public:
+    virtual ~PrikazZbirova() = default;
+    // Writes totals under their columns (by position) in the Decimale format; those named
+    // in podebljani in bold.
+    virtual void postaviZbirove(const QList<QPair<int, double>>& zbirovi, const QList<int>& podebljani) = 0;
+};
 
 // The kinds of the article card's twelve columns (t_id, DATUM, OPIS, ULAZ, IZLAZ, STANJE,
 // NAB_CENA, PRO_CENA, NAB_VRED, PRO_VRED, PARTNER, t_dok).

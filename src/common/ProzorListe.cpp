@@ -225,11 +225,21 @@ void ProzorListe::Form_Unload() {
     p.korak([&] { Funkcije::TabsMainRemove(this); });
 }
 
-void ProzorListe::zadrziUGlavnom() {
+std::optional<QPointF> ProzorListe::vratiUGlavni(bool normalno, double levo, double vrh, double sirina, double visina,
+                                                 double sirinaGlavnog, double visinaGlavnog) {
     constexpr double kRub = 700, kPomeren = 10;
+    if (!normalno) return std::nullopt;
+    QPointF p(levo, vrh);
+    bool pomeren = false;
+    if (levo + sirina + kRub > sirinaGlavnog) p.setX(kPomeren), pomeren = true;
+    if (vrh + visina + kRub > visinaGlavnog) p.setY(kPomeren), pomeren = true;
+    if (!pomeren) return std::nullopt;
+    return p;
+}
+
+void ProzorListe::zadrziUGlavnom() {
     QWidget* okvir = qobject_cast<QMdiSubWindow*>(parentWidget());
     if (!okvir) okvir = this;
-    if (okvir->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)) return;
     // An arrangement command places the window itself.
     if (RegistarProzora::slaganjeUToku()) return;
     QMdiArea* mdi = RegistarProzora::mdi();
@@ -237,8 +247,13 @@ void ProzorListe::zadrziUGlavnom() {
     if (!glavni || glavni == okvir) return;
     auto tw = [this](int px) { return Twips::uTwips(px, this); };
     const QRect g = okvir->geometry();
-    if (tw(g.x()) + tw(g.width()) + kRub > tw(glavni->width())) okvir->move(Twips::uPiksele(kPomeren, this), okvir->y());
-    if (tw(okvir->y()) + tw(g.height()) + kRub > tw(glavni->height())) okvir->move(okvir->x(), Twips::uPiksele(kPomeren, this));
+    const bool normalno = !(okvir->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized));
+    const std::optional<QPointF> m =
+        vratiUGlavni(normalno, tw(g.x()), tw(g.y()), tw(g.width()), tw(g.height()), tw(glavni->width()), tw(glavni->height()));
+    if (!m) return;
+    // Only the coordinate that goes back moves, in whole pixels of the old place otherwise.
+    okvir->move(m->x() == tw(g.x()) ? g.x() : Twips::uPiksele(m->x(), this),
+                m->y() == tw(g.y()) ? g.y() : Twips::uPiksele(m->y(), this));
 }
 
 QPushButton* ProzorListe::dugme(const QString& ime, const QString& natpis) {

@@ -4,9 +4,11 @@
 #include "common/Procedura.h"
 #include "common/Prozor.h"
 
+#include <QPointF>
 #include <QPointer>
 
 #include <functional>
+#include <optional>
 
 class QKeyEvent;
 class QLineEdit;
@@ -132,8 +134,16 @@ protected:
     virtual void pripremiMeni(QMenu* meni);
 
     // A window in its normal state that reaches within 700 twips of the main window's right
-    // or bottom edge goes back to the left or top (10 twips); the windows' resize rule.
+    // or bottom edge goes back to the left or top (10 twips); the windows' resize rule,
+    // placed by vratiUGlavni.
     void zadrziUGlavnom();
+public:
+    // The rule in twips: the new top-left corner of a window at levo, vrh of sirina ×
+    // visina in a main window of sirinaGlavnog × visinaGlavnog; none when it stays where it
+    // is (or is not in its normal state).
+    static std::optional<QPointF> vratiUGlavni(bool normalno, double levo, double vrh, double sirina, double visina,
+                                               double sirinaGlavnog, double visinaGlavnog);
+protected:
 
     // A button named as the window's controls are, with its caption.
     static QPushButton* dugme(const QString& ime, const QString& natpis);

@@ -173,7 +173,7 @@ bool ModelTroskova::setData(const QModelIndex& i, const QVariant& v, int uloga) 
         if (!nalog_ && k == 10) {
             // A line without a quantity has no price to derive.
             if (!Urednik::vrednostTroska(id, vrednostPolja.toDouble())) {
-                prijavi(k);
+                QMetaObject::invokeMethod(this, [this] { emit vrednostBezKolicine(); }, Qt::QueuedConnection);
                 return false;
             }
             const double kol = vrednost(i.row(), 3).toDouble();

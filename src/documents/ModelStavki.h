@@ -74,6 +74,10 @@ private:
 // (value − VAT amount) / quantity. A refused text is reported like the item grid's.
 class ModelTroskova : public ModelUnosa {
     Q_OBJECT
+signals:
+    // A value typed on a line of quantity 0, which no price gives (after the edit).
+    void vrednostBezKolicine();
+
 public:
     explicit ModelTroskova(QObject* roditelj = nullptr) : ModelUnosa(roditelj) {}
     void postaviNalog(bool nalog) { nalog_ = nalog; }

@@ -135,15 +135,4 @@ QHash<QString, Mesto> rasporedDokumenta(double W, double H, bool roba, bool radn
     return m;
 }
 
-std::optional<QPointF> vratiUGlavni(bool normalno, double levo, double vrh, double sirina, double visina,
-                                    double sirinaGlavnog, double visinaGlavnog) {
-    if (!normalno) return std::nullopt;
-    QPointF p(levo, vrh);
-    bool pomeren = false;
-    if (levo + sirina + 700 > sirinaGlavnog) p.setX(10), pomeren = true;
-    if (vrh + visina + 700 > visinaGlavnog) p.setY(10), pomeren = true;
-    if (!pomeren) return std::nullopt;
-    return p;
-}
-
 }  // namespace Urednik

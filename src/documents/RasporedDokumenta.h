@@ -1,9 +1,7 @@
 #pragma once
 
 #include <QHash>
-#include <QPoint>
 #include <QString>
-#include <optional>
 
 // The document editor's layout, in twips, from the size of its client area: the two header
 // frames side by side at the top, the article frame or the cost frame (in a work order both,
@@ -26,11 +24,5 @@ const QHash<QString, Mesto>& dizajnDokumenta();
 // The places after the rules for a client area of w × h twips, a goods register (roba) or
 // not, a work order or not.
 QHash<QString, Mesto> rasporedDokumenta(double w, double h, bool roba, bool radniNalog);
-
-// A window in its normal state that reaches within 700 twips of the main window's right or
-// bottom edge goes back to 10 twips from the left or top; the new top-left corner, none when
-// it stays where it is (or is not in its normal state).
-std::optional<QPointF> vratiUGlavni(bool normalno, double levo, double vrh, double sirina, double visina,
-                                    double sirinaGlavnog, double visinaGlavnog);
 
 }  // namespace Urednik

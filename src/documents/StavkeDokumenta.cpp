@@ -75,6 +75,13 @@ QList<Stavka> proizvodi() {
                                  "WHERE a_id IN (SELECT s_proiz FROM sastavnice) ORDER BY a_sif, a_naziv, a_id"));
 }
 
+std::optional<Stavka> proizvod(qint64 artikal) {
+    const QList<Stavka> l =
+        stavke(QStringLiteral("SELECT a_id, ifnull(a_sif,'') || ' - ' || ifnull(a_naziv,'') FROM artikli WHERE a_id = ?"), {artikal});
+    if (l.isEmpty()) return std::nullopt;
+    return l.first();
+}
+
 QList<Stavka> sastavnice(qint64 proizvod) {
     return stavke(QStringLiteral("SELECT s_id, ifnull(s_sif,'') || ' - ' || ifnull(s_opis,'') FROM sastavnice "
                                  "WHERE s_proiz = ? ORDER BY s_sif, s_id"),

@@ -43,6 +43,9 @@ QList<Stavka> valute();
 QList<Stavka> tipoviPdv(const QString& regTip);
 QList<PartnerStavka> partneri();
 QList<Stavka> proizvodi();
+// One article as the product list shows it, whether or not it heads a bill; none when the
+// article does not exist.
+std::optional<Stavka> proizvod(qint64 artikal);
 QList<Stavka> sastavnice(qint64 proizvod);
 // The position of an id in a list; -1 when it is not there.
 template <class T>

@@ -226,8 +226,15 @@ void frmDokument::napraviKontrole() {
     connect(cmdPovezaniDok, &QPushButton::clicked, this, &frmDokument::cmdPovezaniDok_Click);
     connect(cmdVezivanje, &QPushButton::clicked, this, &frmDokument::cmdVezivanje_Click);
     connect(lista1_, &ListaMreza::pretragaPromenjena, Label11, &QLabel::setText);
+    // A header sort holds through every later rebinding of the item grid.
+    connect(lista1_, &ListaMreza::sortirano, this, [](const DeoUpita& order, const DeoUpita& smer) {
+        P::StavOrder = order;
+        P::StavSmer = smer;
+    });
     connect(model1_, &ModelStavki::neispravno, this, [this](int, const QString& t) { poruka(t); });
     connect(model2_, &ModelTroskova::neispravno, this, [this](int, const QString& t) { poruka(t); });
+    connect(model2_, &ModelTroskova::vrednostBezKolicine, this,
+            [this] { poruka(QStringLiteral("Količina troška je 0: cena se ne može izračunati iz vrednosti.")); });
     // A row is stored when the cursor leaves it.
     connect(DataGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& tekuci, const QModelIndex& prethodni) {
@@ -299,6 +306,14 @@ void frmDokument::OsveziArtikliGrid() {
     if (!stavSelect_.isEmpty()) osveziStavke();
 }
 
+QDate frmDokument::datumDokumenta() const { return DTPicker1->date(); }
+
+void frmDokument::prikaziUcitano() {
+    Check1->setChecked(true);
+    P::StavWhere = DeoUpita(QStringLiteral(" where t_kol<>0"));
+    OsveziArtikliGrid();
+}
+
 // ---------------------------------------------------------------------------------------
 // Opening
 
@@ -317,6 +332,43 @@ bool frmDokument::Ucitavanje(Procedura& p) {
 
 bool frmDokument::otvori(Procedura& p) {
     ucitavanje_ = true;
+    if (!procitajDokument(p)) return false;
+    const Profil& pr = stanje_.profil;
+    // A stored work order is one by its own register, whatever family the tree shows.
+    const bool nalog = pr.radniNalog();
+    prikaziVrstu();
+    if (nalog && !procitajMagacinMaterijala(p)) return false;
+    prikaziZaglavlje();
+
+    // Lists, each item with its row's id; a new document takes the newest rate of the
+    // foreign currency, whatever its date.
+    double najnoviji = 1;
+    if (!napuniListe(p, najnoviji)) return false;
+    if (nalog) {
+        if (!postaviProizvodISastavnicu(p)) return false;
+    } else {
+        postaviValutu();
+    }
+    stanje_.valutaId = nalog ? 0 : izabraniId(cbValuta);
+    popuniPartnere(stanje_.novi() ? 0 : stanje_.partnerId);
+
+    if (nalog) return otvoriRadniNalog(p, najnoviji);
+    model1_->postaviVrstu(pr.vrsta, P::Decimale);
+    model2_->postaviNalog(false);
+    if (stanje_.novi()) {
+        predloziZaglavljeNovog(najnoviji);
+    } else {
+        if (!procitajZaglavljeSacuvanog(p)) return false;
+        if (!(pr.roba ? ucitajSacuvaneStavke(p) : ucitajSacuvaneUsluge(p))) return false;
+    }
+    ucitavanje_ = false;
+    if (!pr.roba) listajArtikleUsluga(p);
+    osveziTroskove();
+    izaberiMagacinBezIzbora(p);
+    return true;
+}
+
+bool frmDokument::procitajDokument(Procedura& p) {
     stanje_ = StanjeDokumenta();
     stanje_.mod = P::Mod;
     P::PoljePretrage.clear();
@@ -358,8 +410,6 @@ bool frmDokument::otvori(Procedura& p) {
         return false;
     }
     const Profil& pr = stanje_.profil;
-    // A stored work order is one by its own register, whatever family the tree shows.
-    const bool nalog = pr.radniNalog();
     // The caption names the document's own register.
     if (frmRegistratori* r = frmRegistratori::instanca();
         r && r->TreeView1->currentItem() && pr.registratorId == P::RegID.toLongLong())
@@ -369,7 +419,12 @@ bool frmDokument::otvori(Procedura& p) {
     P::RegNapomena = pr.regNapomena;
     P::RegMagacin = pr.regMagacin;
     P::RegCenovnik = pr.regCenovnik;
+    return true;
+}
 
+void frmDokument::prikaziVrstu() {
+    const Profil& pr = stanje_.profil;
+    const bool nalog = pr.radniNalog();
     // Frames by the goods flag; captions by the kind.
     Frame3->setVisible(pr.roba || nalog);
     Frame4->setVisible(!pr.roba || nalog);
@@ -381,20 +436,41 @@ bool frmDokument::otvori(Procedura& p) {
         cmdUpisiTrosak->setText(QStringLiteral("Upiši uslugu"));
         cmdBridiTros->setText(QStringLiteral("Briši uslugu"));
     }
-    if (nalog) {
-        // Every opening sets the material warehouse; without a material-issue sub-register
-        // the order cannot show its material.
-        std::optional<qint64> mm;
-        if (!p.korak([&] { mm = magacinMaterijala(pr.registratorId); })) return false;
-        if (!mm) {
-            poruka(QStringLiteral("Registrator radnih naloga nema podregistrator za izdavanje materijala. "
-                                  "Radni nalog ne može biti otvoren."));
-            return false;
-        }
-        stanje_.magacinMaterijala = *mm;
-    }
+    // The levelling has no VAT type; the selling-price check box for all but issues.
+    Label3[6]->setVisible(pr.vrsta != Vrsta::Nivelacija && !nalog);
+    cbTipPDV->setVisible(pr.vrsta != Vrsta::Nivelacija && !nalog);
+    Check2->setVisible(pr.roba && !nalog && pr.regTip != QLatin1String("I"));
+    if (!nalog) return;
+    for (QWidget* w : std::initializer_list<QWidget*>{Text1[1], Text1[2], Text1[4], Label3[6], Label3[9], cbTipPDV, ComboCen,
+                                                      Label4, chkDevCene})
+        w->hide();
+    Frame2->setTitle(QStringLiteral("Naručilac"));
+    Frame1->setTitle(QStringLiteral("Radni nalog"));
+    Frame3->setTitle(QStringLiteral("Materijal"));
+    Label3[1]->setText(QStringLiteral("Otvoren"));
+    Label3[2]->setText(QStringLiteral("Zatvoren"));
+    Label3[3]->setText(QStringLiteral("Proizvod"));
+    Label3[4]->setText(QStringLiteral("Sastavnica"));
+    Label3[5]->setText(QStringLiteral("Količina"));
+    chkZatvoren->show();
+}
 
-    // Header by mode.
+bool frmDokument::procitajMagacinMaterijala(Procedura& p) {
+    // Every opening sets the material warehouse; without a material-issue sub-register the
+    // order cannot show its material.
+    std::optional<qint64> mm;
+    if (!p.korak([&] { mm = magacinMaterijala(stanje_.profil.registratorId); })) return false;
+    if (!mm) {
+        poruka(QStringLiteral("Registrator radnih naloga nema podregistrator za izdavanje materijala. "
+                              "Radni nalog ne može biti otvoren."));
+        return false;
+    }
+    stanje_.magacinMaterijala = *mm;
+    return true;
+}
+
+void frmDokument::prikaziZaglavlje() {
+    const bool nalog = radniNalog();
     if (stanje_.novi()) {
         stanje_.predlozeniBroj = Registri::brojPosle(P::SledeciBroj).value_or(QString());
         Text1[0]->setText(stanje_.predlozeniBroj);
@@ -415,14 +491,16 @@ bool frmDokument::otvori(Procedura& p) {
                          tekstBroja(stanje_.uvozPdv));
     }
     Text1[3]->setText(nalog && !stanje_.novi() ? tekstBroja(stanje_.planKolicina) : QStringLiteral("0"));
+}
 
-    // Lists, each item with its row's id.
+bool frmDokument::napuniListe(Procedura& p, double& najnoviji) {
+    const bool nalog = radniNalog();
     QList<Stavka> valute, cenovnici, tipovi, proizvodi;
     if (!p.korak([&] {
             magacini_ = magacini();
             valute = Urednik::valute();
             cenovnici = Urednik::cenovnici();
-            tipovi = tipoviPdv(pr.regTip);
+            tipovi = tipoviPdv(stanje_.profil.regTip);
             if (nalog) proizvodi = Urednik::proizvodi();
         }))
         return false;
@@ -437,174 +515,177 @@ bool frmDokument::otvori(Procedura& p) {
         P::MagacinNabavni << m.nabavni;
     }
     ComboMag->setCurrentIndex(-1);  // a list chooses nothing by itself
-    auto napuni = [](QComboBox* c, const QList<Stavka>& l) {
-        c->clear();
-        for (const Stavka& s : l) c->addItem(s.tekst, QVariant::fromValue(s.id));
-    };
     napuni(ComboCen, cenovnici);
     napuni(cbTipPDV, tipovi);
     napuni(ComboParTro, tipovi);
     ComboCen->setCurrentIndex(-1);
     cbTipPDV->setCurrentIndex(-1);
     ComboParTro->setCurrentIndex(-1);
-    // A new document takes the newest rate of the foreign currency, whatever its date.
-    double najnoviji = 1;
-    if (!p.korak([&] { najnoviji = najnovijiKurs(P::InoValuta); })) return false;
+    napuni(cbValuta, nalog ? proizvodi : valute);
+    return p.korak([&] { najnoviji = najnovijiKurs(P::InoValuta); });
+}
 
-    if (nalog) {
-        napuni(cbValuta, proizvodi);
-        const qint64 proizvod = stanje_.novi() ? TrajnoStanje::tekuce().nalogProizvod : stanje_.proizvodId;
-        cbValuta->setCurrentIndex(std::max(0, cbValuta->findData(QVariant::fromValue(proizvod))));
-        if (cbValuta->count() == 0) cbValuta->setCurrentIndex(-1);
-        stanje_.proizvodId = izabraniId(cbValuta);
-        ComboMag->clear();
-        if (!stanje_.novi()) {
-            TrajnoStanje::tekuce().nalogProizvod = stanje_.proizvodId;
-            QString ime;
-            p.korak([&] {
-                ime = Sql::vrednost(QStringLiteral("SELECT ifnull(s_sif,'') || ' - ' || ifnull(s_opis,'') FROM sastavnice WHERE s_id = ?"),
-                                    {stanje_.sastavnicaId})
-                          .toString();
-            });
-            ComboMag->addItem(ime, QVariant::fromValue(stanje_.sastavnicaId));
-            ComboMag->setCurrentIndex(0);
-            cbValuta->setEnabled(false);
-            ComboMag->setEnabled(false);
-            chkZatvoren->setChecked(stanje_.zatvoren);
-        } else {
-            chkZatvoren->setChecked(true);
-        }
-    } else {
-        napuni(cbValuta, valute);
-        const qint64 valuta = stanje_.novi() ? 0 : stanje_.valutaId;
-        int k = valuta ? cbValuta->findData(QVariant::fromValue(valuta)) : -1;
-        if (k < 0) k = cbValuta->findText(P::InoValuta, Qt::MatchFixedString);
-        cbValuta->setCurrentIndex(cbValuta->count() ? std::max(0, k) : -1);
-        cbValuta_Click();
-    }
-    stanje_.valutaId = nalog ? 0 : izabraniId(cbValuta);
+void frmDokument::napuni(QComboBox* c, const QList<Stavka>& l) {
+    c->clear();
+    for (const Stavka& s : l) c->addItem(s.tekst, QVariant::fromValue(s.id));
+}
 
-    // Partners.
-    popuniPartnere(stanje_.novi() ? 0 : stanje_.partnerId);
-
-    // The levelling has no VAT type; the selling-price check box for all but issues.
-    Label3[6]->setVisible(pr.vrsta != Vrsta::Nivelacija && !nalog);
-    cbTipPDV->setVisible(pr.vrsta != Vrsta::Nivelacija && !nalog);
-    Check2->setVisible(pr.roba && !nalog && pr.regTip != QLatin1String("I"));
-
-    if (nalog) {
-        for (QWidget* w : std::initializer_list<QWidget*>{Text1[1], Text1[2], Text1[4], Label3[6], Label3[9], cbTipPDV, ComboCen,
-                                                          Label4, chkDevCene})
-            w->hide();
-        Frame2->setTitle(QStringLiteral("Naručilac"));
-        Frame1->setTitle(QStringLiteral("Radni nalog"));
-        Frame3->setTitle(QStringLiteral("Materijal"));
-        Label3[1]->setText(QStringLiteral("Otvoren"));
-        Label3[2]->setText(QStringLiteral("Zatvoren"));
-        Label3[3]->setText(QStringLiteral("Proizvod"));
-        Label3[4]->setText(QStringLiteral("Sastavnica"));
-        Label3[5]->setText(QStringLiteral("Količina"));
-        chkZatvoren->show();
-        if (stanje_.novi()) {
-            ucitavanje_ = false;
-            Text1[2]->setText(tekstBroja(najnoviji));
-            stanje_.kurs = najnoviji;
-            if (!pr.regNapomena.isEmpty()) txtNap->setPlainText(pr.regNapomena);
-        }
-        if (!p.korak([&] { postaviUpitStavki(stanje_.magacinMaterijala); })) return false;
-        if (!p.upis([&] {
-                zalihe(stanje_.magacinMaterijala);
-                if (!stanje_.novi()) ucitajNalog(stanje_.dokumentId);
-            }))
+bool frmDokument::postaviProizvodISastavnicu(Procedura& p) {
+    QComboBox* proizvodi = proizvodCombo();
+    PadajucaLista* sastavnice = sastavnicaCombo();
+    const qint64 proizvod = stanje_.novi() ? TrajnoStanje::tekuce().nalogProizvod : stanje_.proizvodId;
+    int k = proizvodi->findData(QVariant::fromValue(proizvod));
+    if (k < 0 && !stanje_.novi() && proizvod != 0) {
+        // A stored order keeps its product, though it heads no bill any more; one whose
+        // product is gone does not open.
+        std::optional<Stavka> s;
+        if (!p.korak([&] { s = Urednik::proizvod(proizvod); })) return false;
+        if (!s) {
+            poruka(QStringLiteral("Proizvod radnog naloga je u međuvremenu obrisan. Radni nalog ne može biti otvoren."));
             return false;
-        model1_->postaviVrstu(pr.vrsta, 2 * P::Decimale);
-        model2_->postaviNalog(true);
-        osveziStavke();
-        osveziTroskove();
-        if (!stanje_.novi()) {
-            Check1->setChecked(true);
-            P::StavWhere = DeoUpita(QStringLiteral(" where t_kol<>0"));
-            osveziStavke();
         }
-        ucitavanje_ = false;
+        proizvodi->addItem(s->tekst, QVariant::fromValue(s->id));
+        k = proizvodi->count() - 1;
+    }
+    // A new order proposes the first product; a stored one shows its own or none.
+    proizvodi->setCurrentIndex(stanje_.novi() ? std::max(0, k) : k);
+    if (proizvodi->count() == 0) proizvodi->setCurrentIndex(-1);
+    stanje_.proizvodId = izabraniId(proizvodi);
+    sastavnice->clear();
+    if (stanje_.novi()) {
+        chkZatvoren->setChecked(true);
         return true;
     }
-    model1_->postaviVrstu(pr.vrsta, P::Decimale);
-    model2_->postaviNalog(false);
+    TrajnoStanje::tekuce().nalogProizvod = stanje_.proizvodId;
+    QString ime;
+    p.korak([&] {
+        ime = Sql::vrednost(QStringLiteral("SELECT ifnull(s_sif,'') || ' - ' || ifnull(s_opis,'') FROM sastavnice WHERE s_id = ?"),
+                            {stanje_.sastavnicaId})
+                  .toString();
+    });
+    sastavnice->addItem(ime, QVariant::fromValue(stanje_.sastavnicaId));
+    sastavnice->setCurrentIndex(0);
+    proizvodi->setEnabled(false);
+    sastavnice->setEnabled(false);
+    chkZatvoren->setChecked(stanje_.zatvoren);
+    return true;
+}
 
-    if (!stanje_.novi()) {
-        // Warehouse (its price list and stock), then currency, VAT type and rate as stored.
-        izaberiId(ComboMag, stanje_.magacinId);
-        if (ComboMag->currentIndex() < 0 && ComboMag->count()) ComboMag->setCurrentIndex(0);
-        if (pr.roba) ComboMag_Click();
-        // A currency not in the list keeps the foreign currency's; a VAT type not among the
-        // register's leaves the list unselected.
-        if (const int k = cbValuta->findData(QVariant::fromValue(stanje_.valutaId)); k >= 0) {
-            cbValuta->setCurrentIndex(k);
-            cbValuta_Click();
-        }
-        izaberiId(cbTipPDV, stanje_.tipPdvId);
-        if (cbTipPDV->currentIndex() >= 0) cbTipPDV_Click();
-        // The stored rate wins over what the currency's handler found.
-        {
-            StanjeDokumenta procitano;
-            procitano.profil.vrsta = pr.vrsta;
-            if (!p.korak([&] { ucitajZaglavlje(stanje_.dokumentId, procitano); })) return false;
-            stanje_.kurs = procitano.kurs;
-        }
-        Text1[2]->setText(tekstBroja(stanje_.kurs));
-        if (!p.upis([&] {
-                if (pr.roba)
-                    ucitajStavke(pr, stanje_.dokumentId);
-                else
-                    ucitajUsluge(stanje_.dokumentId);
-            }))
-            return false;
-        if (pr.roba) {
-            Check1->setChecked(true);
-            P::StavWhere = DeoUpita(QStringLiteral(" where t_kol<>0"));
-            osveziStavke();
-        }
-    } else {
+void frmDokument::postaviValutu() {
+    const qint64 valuta = stanje_.novi() ? 0 : stanje_.valutaId;
+    int k = valuta ? cbValuta->findData(QVariant::fromValue(valuta)) : -1;
+    if (k < 0) k = cbValuta->findText(P::InoValuta, Qt::MatchFixedString);
+    cbValuta->setCurrentIndex(cbValuta->count() ? std::max(0, k) : -1);
+    cbValuta_Click();
+}
+
+bool frmDokument::otvoriRadniNalog(Procedura& p, double najnoviji) {
+    if (stanje_.novi()) {
         ucitavanje_ = false;
         Text1[2]->setText(tekstBroja(najnoviji));
         stanje_.kurs = najnoviji;
-        const int m = ComboMag->findData(QVariant::fromValue(pr.regMagacin));
-        if (m >= 0) {
-            ComboMag->setCurrentIndex(m);
-            ComboMag_Click();
-        }
-        const int t = cbTipPDV->findData(QVariant::fromValue(pr.regTipPdv));
-        if (t >= 0) {
-            cbTipPDV->setCurrentIndex(t);
-            cbTipPDV_Click();
-        }
-        if (!pr.regNapomena.isEmpty()) txtNap->setPlainText(pr.regNapomena);
+        if (!stanje_.profil.regNapomena.isEmpty()) txtNap->setPlainText(stanje_.profil.regNapomena);
+    }
+    // The material warehouse's articles and stock; a stored order's material and cost lines.
+    if (!p.korak([&] { postaviUpitStavki(stanje_.magacinMaterijala); })) return false;
+    if (!p.upis([&] {
+            zalihe(stanje_.magacinMaterijala);
+            if (!stanje_.novi()) ucitajNalog(stanje_.dokumentId);
+        }))
+        return false;
+    model1_->postaviVrstu(stanje_.profil.vrsta, 2 * P::Decimale);
+    model2_->postaviNalog(true);
+    osveziStavke();
+    osveziTroskove();
+    if (!stanje_.novi()) {
+        Check1->setChecked(true);
+        P::StavWhere = DeoUpita(QStringLiteral(" where t_kol<>0"));
+        osveziStavke();
     }
     ucitavanje_ = false;
-    // A service document lists the articles of the first warehouse, though its frame is hidden.
-    if (!pr.roba && !magacini_.isEmpty()) {
-        if (p.korak([&] { postaviUpitStavki(magacini_.first().id); }))
-            osveziStavke();
-        else
-            stavSelect_.clear();
+    return true;
+}
+
+void frmDokument::predloziZaglavljeNovog(double najnoviji) {
+    const Profil& pr = stanje_.profil;
+    ucitavanje_ = false;
+    Text1[2]->setText(tekstBroja(najnoviji));
+    stanje_.kurs = najnoviji;
+    const int m = ComboMag->findData(QVariant::fromValue(pr.regMagacin));
+    if (m >= 0) {
+        ComboMag->setCurrentIndex(m);
+        ComboMag_Click();
     }
-    osveziTroskove();
+    // A register without a default VAT type chooses none and leaves the rates.
+    const int t = pr.regTipPdv ? cbTipPDV->findData(QVariant::fromValue(pr.regTipPdv)) : -1;
+    if (t >= 0) {
+        cbTipPDV->setCurrentIndex(t);
+        cbTipPDV_Click();
+    }
+    if (!pr.regNapomena.isEmpty()) txtNap->setPlainText(pr.regNapomena);
+}
+
+bool frmDokument::procitajZaglavljeSacuvanog(Procedura& p) {
+    const Profil& pr = stanje_.profil;
+    // Warehouse (its price list and stock), then currency, VAT type and rate as stored.
+    izaberiId(ComboMag, stanje_.magacinId);
+    if (ComboMag->currentIndex() < 0 && ComboMag->count()) ComboMag->setCurrentIndex(0);
+    if (pr.roba) ComboMag_Click();
+    // A currency not in the list keeps the foreign currency's; a VAT type not among the
+    // register's leaves the list unselected.
+    if (const int k = cbValuta->findData(QVariant::fromValue(stanje_.valutaId)); k >= 0) {
+        cbValuta->setCurrentIndex(k);
+        cbValuta_Click();
+    }
+    izaberiId(cbTipPDV, stanje_.tipPdvId);
+    if (cbTipPDV->currentIndex() >= 0) cbTipPDV_Click();
+    // The stored rate wins over what the currency's handler found.
+    StanjeDokumenta procitano;
+    procitano.profil.vrsta = pr.vrsta;
+    if (!p.korak([&] { ucitajZaglavlje(stanje_.dokumentId, procitano); })) return false;
+    stanje_.kurs = procitano.kurs;
+    Text1[2]->setText(tekstBroja(stanje_.kurs));
+    return true;
+}
+
+bool frmDokument::ucitajSacuvaneStavke(Procedura& p) {
+    // The stored lines into the item table; the grid lists the articles used.
+    if (!p.upis([&] { ucitajStavke(stanje_.profil, stanje_.dokumentId); })) return false;
+    Check1->setChecked(true);
+    P::StavWhere = DeoUpita(QStringLiteral(" where t_kol<>0"));
+    osveziStavke();
+    return true;
+}
+
+bool frmDokument::ucitajSacuvaneUsluge(Procedura& p) {
+    // The stored service lines into the cost table.
+    return p.upis([&] { ucitajUsluge(stanje_.dokumentId); });
+}
+
+void frmDokument::listajArtikleUsluga(Procedura& p) {
+    // A service document lists the articles of the first warehouse, though its frame is hidden.
+    if (magacini_.isEmpty()) return;
+    if (p.korak([&] { postaviUpitStavki(magacini_.first().id); }))
+        osveziStavke();
+    else
+        stavSelect_.clear();
+}
+
+void frmDokument::izaberiMagacinBezIzbora(Procedura& p) {
+    const bool roba = stanje_.profil.roba;
     // Warehouse fallback: the default warehouse (by its code), else the first.
     if (ComboMag->currentIndex() < 0 && ComboMag->count()) {
         int k = -1;
         for (int i = 0; i < magacini_.size(); ++i)
             if (magacini_[i].sifra.compare(P::DefaultMagacin, Qt::CaseInsensitive) == 0) k = i;
         ComboMag->setCurrentIndex(std::max(0, k));
-        if (pr.roba) ComboMag_Click();
+        if (roba) ComboMag_Click();
     }
     stanje_.magacinId = izabraniId(ComboMag);
-    if (!pr.roba) stanje_.magacinId = izabraniId(ComboMag);
-    if (pr.roba && stavSelect_.isEmpty() && stanje_.magacinId) {
+    if (roba && stavSelect_.isEmpty() && stanje_.magacinId) {
         p.korak([&] { postaviUpitStavki(stanje_.magacinId); });
         osveziStavke();
     }
-    return true;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -663,14 +744,14 @@ void frmDokument::ComboMag_Click() {
     Procedura p(kIme, QStringLiteral("comboMag_Click"));
     if (radniNalog()) {
         if (!stanje_.novi()) return;
-        stanje_.sastavnicaId = izabraniId(ComboMag);
+        stanje_.sastavnicaId = izabraniId(sastavnicaCombo());
         if (stanje_.sastavnicaId == 0) return;
         qint64 n = 0;
         if (!sacuvajRed(p) || !p.korak([&] { n = brojStavki(); })) return;
         if (n != 0 &&
             Dijalozi::tekuci().poruka(QStringLiteral("Izbor sastavnice će ažurirati utrošeni materijal i troškove. Da li želite da nastavite?"),
                                       Dijalozi::Dugmad::DaNeOtkazi) != Dijalozi::Odgovor::Da) {
-            ComboMag->setCurrentIndex(-1);
+            sastavnicaCombo()->setCurrentIndex(-1);
             stanje_.sastavnicaId = 0;
             return;
         }
@@ -707,7 +788,16 @@ void frmDokument::ComboCen_Click() {
     if (!p.korak([&] { postaviUpitStavki(magacini_[w].id); })) return;
     if (ucitavanje_) return;
     if (!sacuvajRed(p)) return;
-    const double delilac = stanje_.devizneCene ? stanje_.kurs : 1.0;
+    // Foreign prices: divided by the rate in the box, the one the save multiplies back.
+    double delilac = 1.0;
+    if (stanje_.devizneCene) {
+        const std::optional<double> kurs = Brojevi::ceo(Text1[2]->text());
+        if (!kurs || *kurs <= 0) {
+            poruka(QStringLiteral("Kurs mora biti broj veći od nule. Cene nisu preračunate."));
+            return;
+        }
+        delilac = stanje_.kurs = *kurs;
+    }
     if (!p.upis([&] { cenovnik(stanje_.profil, magacini_[w].id, magacini_[w].nabavni, stanje_.cenovnikId, delilac); }))
         return;
     osveziStavke();
@@ -746,9 +836,9 @@ void frmDokument::cbValuta_Click() {
     Procedura p(kIme, QStringLiteral("cbValuta_Click"));
     if (radniNalog()) {
         // A product chosen: its bills are listed when the list drops down.
-        stanje_.proizvodId = izabraniId(cbValuta);
+        stanje_.proizvodId = izabraniId(proizvodCombo());
         if (stanje_.novi()) {
-            ComboMag->clear();
+            sastavnicaCombo()->clear();
             stanje_.sastavnicaId = 0;
         }
         return;
@@ -812,12 +902,13 @@ void frmDokument::cbTipPDV_Click() {
 
 void frmDokument::cmdUVOZ_Click() {
     Dijalozi& d = Dijalozi::tekuci();
-    auto unos = [&](const QString& pitanje, double& vrednost) {
+    // Both boxes carry the title "OSNOVICA"; a refusal names the box's own value.
+    auto unos = [&](const QString& pitanje, const QString& polje, double& vrednost) {
         for (;;) {
             const std::optional<QString> o = d.unos(pitanje, QStringLiteral("OSNOVICA"), tekstBroja(vrednost));
             if (!o || o->trimmed().isEmpty()) return;
             QString greska;
-            if (const std::optional<double> b = UnosBroja::broj(*o, UnosBroja::Vrsta::Iznos, QStringLiteral("OSNOVICA"), &greska)) {
+            if (const std::optional<double> b = UnosBroja::broj(*o, UnosBroja::Vrsta::Iznos, polje, &greska)) {
                 vrednost = *b;
                 return;
             }
@@ -825,8 +916,8 @@ void frmDokument::cmdUVOZ_Click() {
             return;
         }
     };
-    unos(QStringLiteral("Osnovica za PDV prilikom uvoza:"), stanje_.uvozOsnovica);
-    unos(QStringLiteral("PDV prilikom uvoza:"), stanje_.uvozPdv);
+    unos(QStringLiteral("Osnovica za PDV prilikom uvoza:"), QStringLiteral("OSNOVICA"), stanje_.uvozOsnovica);
+    unos(QStringLiteral("PDV prilikom uvoza:"), QStringLiteral("PDV"), stanje_.uvozPdv);
     cmdUVOZ->setText(QStringLiteral("O:") + tekstBroja(stanje_.uvozOsnovica) + QStringLiteral(";P:") +
                      tekstBroja(stanje_.uvozPdv));
 }
@@ -940,18 +1031,8 @@ void frmDokument::kartica() {
     // The caption names the article; the totals under ULAZ, IZLAZ, STANJE (bold), NAB_VRED
     // and PRO_VRED come from the balance pass; an empty card shows none.
     w->setCaption(P::Naslov);
-    if (k.redova > 0) {
-        const std::pair<int, double> zbirovi[] = {{3, k.ulaz}, {4, k.izlaz}, {5, k.stanje}, {8, k.nabavna}, {9, k.prodajna}};
-        for (const auto& [i, v] : zbirovi)
-            if (auto* l = w->findChild<QLabel*>(QStringLiteral("Label1_%1").arg(i))) {
-                l->setText(Funkcije::FormatBroja(v));
-                if (i == 5) {
-                    QFont f = l->font();
-                    f.setBold(true);
-                    l->setFont(f);
-                }
-            }
-    }
+    if (auto* z = dynamic_cast<Izvestaji::PrikazZbirova*>(w); z && k.redova > 0)
+        z->postaviZbirove({{3, k.ulaz}, {4, k.izlaz}, {5, k.stanje}, {8, k.nabavna}, {9, k.prodajna}}, {5});
 }
 
 void frmDokument::pripremiMeni(QMenu* meni) {
@@ -982,17 +1063,16 @@ void frmDokument::ComboMag_DropDown() {
     if (!radniNalog() || !stanje_.novi()) return;
     Procedura p(kIme, QStringLiteral("ComboMag_DropDown"));
     QList<Stavka> l;
-    if (!p.korak([&] { l = sastavnice(izabraniId(cbValuta)); }) || l.isEmpty()) return;
-    ComboMag->clear();
-    for (const Stavka& s : l) ComboMag->addItem(s.tekst, QVariant::fromValue(s.id));
-    ComboMag->setCurrentIndex(-1);
+    if (!p.korak([&] { l = sastavnice(izabraniId(proizvodCombo())); }) || l.isEmpty()) return;
+    napuni(sastavnicaCombo(), l);
+    sastavnicaCombo()->setCurrentIndex(-1);
     stanje_.sastavnicaId = 0;
 }
 
 void frmDokument::primeniSastavnicu() {
     Procedura p(kIme, QStringLiteral("comboMag_Click"));
     double q = 0;
-    const qint64 sas = izabraniId(ComboMag);
+    const qint64 sas = izabraniId(sastavnicaCombo());
     if (const std::optional<QString> greska = proveriSastavnicu(sas, Text1[3]->text(), &q)) {
         poruka(*greska);
         return;
@@ -1151,7 +1231,7 @@ void frmDokument::primeniRaspored() {
         Twips::postaviGeometriju(DTPicker2, d1.levo, l2.vrh - 45, d1.sirina, 285);
         Twips::postaviGeometriju(chkZatvoren, d1.levo + d1.sirina + 60, l2.vrh - 45, 285, 285);
         const Mesto& mag = raspored_[QStringLiteral("ComboMag")];
-        Twips::postaviGeometriju(cbValuta, d1.levo, raspored_[QStringLiteral("Label3(3)")].vrh - 45, mag.sirina, 315);
+        Twips::postaviGeometriju(proizvodCombo(), d1.levo, raspored_[QStringLiteral("Label3(3)")].vrh - 45, mag.sirina, 315);
     }
     zadrziUGlavnom();
 }
@@ -1176,6 +1256,12 @@ bool frmDokument::eventFilter(QObject* o, QEvent* e) {
     if (o == DataGrid1 && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (DataGrid1_KeyDown(k->key(), k->modifiers())) return true;
+        // Type-ahead searches the id, code and name columns only; a character typed in
+        // another column that takes no typing does nothing.
+        const QModelIndex i = DataGrid1->currentIndex();
+        const bool znak = !k->text().isEmpty() && k->text().at(0).isPrint() &&
+                          !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        if (znak && i.column() > 2 && !(model1_->flags(i) & Qt::ItemIsEditable)) return true;
     }
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);

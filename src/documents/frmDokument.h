@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/ProzorListe.h"
+#include "documents/PrijemIzbora.h"
 #include "documents/RasporedDokumenta.h"
 #include "documents/StavkeDokumenta.h"
 #include "documents/UrednikDokumenta.h"
@@ -42,7 +43,7 @@ signals:
 //
 // Hand-over: Mod ("new"/"chg"), RegID, RegGrupa, SledeciBroj and, for a change, the document:
 // the registers window's current row (PozicijaReda), or one handed with predajDokument().
-class frmDokument : public ProzorListe, public PozivalacDokument {
+class frmDokument : public ProzorListe, public PozivalacDokument, public PrijemIzbora {
     Q_OBJECT
 public:
     explicit frmDokument(QWidget* roditelj = nullptr);
@@ -68,6 +69,10 @@ public:
     QWidget* prozor() override { return this; }
     void partnerDodat(qint64 partnerId) override;
 
+    // PrijemIzbora
+    QDate datumDokumenta() const override;
+    void prikaziUcitano() override;
+
     // Controls by their names.
     QGroupBox *Frame1, *Frame2, *Frame3, *Frame4;
     std::array<QLineEdit*, 5> Text1{};
@@ -79,6 +84,10 @@ public:
     QCheckBox* chkZatvoren;  // a work order's closing date is set
     QComboBox *cbValuta, *cbTipPDV, *ComboPar, *ComboCen, *ComboParTro;
     PadajucaLista* ComboMag;
+    // A work order shows its product in the currency's place and its bill in the
+    // warehouse's.
+    QComboBox* proizvodCombo() const { return cbValuta; }
+    PadajucaLista* sastavnicaCombo() const { return ComboMag; }
     QCheckBox *chkDevCene, *Check1, *Check2, *chkFilter;
     QPushButton *cmdNoviPartner, *cmdVezivanje, *cmdPovezaniDok, *cmdUVOZ, *cmdUpisiTrosak, *cmdBridiTros, *cmdSnimi,
         *cmdOdustani;
@@ -88,13 +97,12 @@ public:
     QPlainTextEdit* txtNap;
 
 public slots:
-    // Rebinds both grids to their queries as they stand (the registers window calls it after it
-    // added lines of another document).
+    // Stores the row being edited and rebinds both grids to their queries as they stand.
     void OsveziArtikliGrid();
     // Stores the item row being edited (an open cell editor's value first), as before any
     // change of tmpui from outside the window (the registers window calls it before a pick
     // adds another document's lines); false when it could not be stored (said in its box).
-    bool sacuvajTekuciRed();
+    bool sacuvajTekuciRed() override;
 
     void ComboMag_Click();
     void ComboMag_DropDown();
@@ -140,6 +148,36 @@ protected:
 private:
     void napraviKontrole();
     bool otvori(Procedura& p);
+    // The steps of an opening, in their order. The mode and the document (or register),
+    // its profile and stored header; false when it is gone (said in a box).
+    bool procitajDokument(Procedura& p);
+    // Frames, captions and boxes by the kind.
+    void prikaziVrstu();
+    // A work order's material warehouse; false when its register has no material issue.
+    bool procitajMagacinMaterijala(Procedura& p);
+    // Numbers, dates, term, note and the import values as stored, or a new one's proposals.
+    void prikaziZaglavlje();
+    // Warehouses, price lists, VAT types, and currencies (a work order: products); the
+    // foreign currency's newest rate.
+    bool napuniListe(Procedura& p, double& najnoviji);
+    static void napuni(QComboBox* c, const QList<Urednik::Stavka>& l);
+    // A work order's product and, stored, its bill (neither can then be chosen anew).
+    bool postaviProizvodISastavnicu(Procedura& p);
+    // The stored currency, else the foreign currency, with its rate.
+    void postaviValutu();
+    // A work order: the material warehouse's articles, a stored order's material and costs.
+    bool otvoriRadniNalog(Procedura& p, double najnoviji);
+    // A new document: the newest rate, the register's warehouse, VAT type and note.
+    void predloziZaglavljeNovog(double najnoviji);
+    // A stored document: its warehouse, currency, VAT type and stored rate.
+    bool procitajZaglavljeSacuvanog(Procedura& p);
+    // Goods and levelling: the stored lines into the item table, the used articles listed.
+    bool ucitajSacuvaneStavke(Procedura& p);
+    // Services: the stored service lines into the cost table.
+    bool ucitajSacuvaneUsluge(Procedura& p);
+    void listajArtikleUsluga(Procedura& p);
+    // No warehouse chosen yet: the default one, else the first; the item grid follows it.
+    void izaberiMagacinBezIzbora(Procedura& p);
     void primeniRaspored();
     // Stores the row being edited before anything that reads or rewrites tmpui.
     bool sacuvajRed(Procedura& p);

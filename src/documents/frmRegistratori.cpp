@@ -9,6 +9,7 @@
 #include "documents/Generator.h"
 #include "documents/Izbor.h"
 #include "documents/ModelDokumenata.h"
+#include "documents/PrijemIzbora.h"
 #include "documents/Realizacija.h"
 #include "documents/Stampa.h"
 #include "masterdata/frmNovi.h"
@@ -502,11 +503,7 @@ void frmRegistratori::prekiniIzbor() {
 void frmRegistratori::zapocniUcitavanje() {
     // The pick adds to the editor's working rows: the row being edited there is stored first,
     // else its stored values would later be written over what the pick added.
-    if (QWidget* w = RegistarProzora::nadji(P::AktivnaForma); w && w->metaObject()->indexOfMethod("sacuvajTekuciRed()") >= 0) {
-        bool sacuvano = true;
-        QMetaObject::invokeMethod(w, "sacuvajTekuciRed", Q_RETURN_ARG(bool, sacuvano));
-        if (!sacuvano) return;
-    }
+    if (auto* w = dynamic_cast<PrijemIzbora*>(RegistarProzora::nadji(P::AktivnaForma)); w && !w->sacuvajTekuciRed()) return;
     P::IzborAktivan = true;
     P::IzborMod = QStringLiteral("ucitavanje");
     // The editor that asked is kept here: the pop-ups of this window's list name this
@@ -552,9 +549,8 @@ void frmRegistratori::DataGrid1_DblClick() {
         const QString imeUrednika = izborUrednik_.isEmpty() ? P::AktivnaForma : izborUrednik_;
         Prozor* editor = RegistarProzora::nadji(imeUrednika);
         // The cost lines take the date of the document being edited.
-        QDate datum = QDate::currentDate();
-        if (Prozor* d = RegistarProzora::nadji(QStringLiteral("frmDokument")))
-            if (auto* dt = d->findChild<QDateEdit*>(QStringLiteral("DTPicker1"))) datum = dt->date();
+        auto* prijem = dynamic_cast<PrijemIzbora*>(editor);
+        const QDate datum = prijem ? prijem->datumDokumenta() : QDate::currentDate();
         auto ishod = Izbor::Ucitavanje::Ucitano;
         const bool zaPrenos = imeUrednika == QLatin1String("frmDokumentPrenos");
         // A bank statement is no document: it has no lines to add.
@@ -568,14 +564,7 @@ void frmRegistratori::DataGrid1_DblClick() {
         vratiUrednika(editor);
         if (editor) P::AktivnaForma = imeUrednika;
         // The editor lists the articles with a quantity, read afresh.
-        if (editor) {
-            if (auto* c = editor->findChild<QCheckBox*>(QStringLiteral("Check1"))) {
-                c->setChecked(false);
-                c->setChecked(true);
-            }
-            if (editor->metaObject()->indexOfMethod("OsveziArtikliGrid()") >= 0)
-                QMetaObject::invokeMethod(editor, "OsveziArtikliGrid");
-        }
+        if (prijem) prijem->prikaziUcitano();
     }
 }
 

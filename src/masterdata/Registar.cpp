@@ -175,7 +175,8 @@ public:
         // Leaving a transfer: the second combo is the VAT type again, with the entry the
         // user had chosen there, so that no warehouse's place in its list is saved as a VAT
         // type (Ulaz and Izlaz below then load the list anew, as they always do).
-        if (tip != ::Registar::kPrenos && drugiSuMagacini_) {
+        const bool izPrenosa = tip != ::Registar::kPrenos && drugiSuMagacini_;
+        if (izPrenosa) {
             tipPdvId_ = napuni(k_.tipPdv, tipoviPdv_, izabraniPdv_);
             drugiSuMagacini_ = false;
             natpisi("Roba / Trošak", "Magacin", "Tip PDV");
@@ -194,9 +195,11 @@ public:
             k_.robTro->clear();
             k_.robTro->addItems({QStringLiteral("Roba"), QStringLiteral("Troškovi")});
             k_.robTro->setCurrentIndex(-1);
+            // Back from "Prenos" the VAT type chosen before it stays chosen.
             tipPdvId_ = napuni(k_.tipPdv,
                                procitajListu(QStringLiteral("SELECT t_id, coalesce(t_tip, '') || ' - ' || "
-                                                            "coalesce(t_opis, '') FROM tippdv ORDER BY t_tip, t_id")));
+                                                            "coalesce(t_opis, '') FROM tippdv ORDER BY t_tip, t_id")),
+                               izPrenosa ? izabraniPdv_ : -1);
             proizvodnja(false);
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/PredajaIzvestaja.h"
 #include "common/ProzorListe.h"
 #include "reports/Pregledac.h"
 
@@ -20,16 +21,15 @@ class QTableView;
 // Column widths are kept in twips (14: a hidden id column; under 15 the fitting leaves a
 // column alone, up to 30 a column is not offered for grouping, under 20 it is not printed
 // and not exported); pixels only at the grid.
-class frmKartica : public ProzorListe {
+class frmKartica : public ProzorListe, public Izvestaji::PrikazZbirova {
     Q_OBJECT
 public:
     explicit frmKartica(QWidget* roditelj = nullptr);
     static void registruj();
     // The viewer, loaded when it is not (its load runs with the hand-over as it stands).
     static frmKartica* ucitaj();
-    // Writes totals under their columns in the Decimale format; those named in podebljani
-    // in bold.
-    void postaviZbirove(const QList<QPair<int, double>>& zbirovi, const QList<int>& podebljani);
+    // PrikazZbirova
+    void postaviZbirove(const QList<QPair<int, double>>& zbirovi, const QList<int>& podebljani) override;
 
     static constexpr int kNatpisa = 20;
 
