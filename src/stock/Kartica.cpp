@@ -9,13 +9,17 @@
 
 #include <QHash>
 #include <QSet>
+#include <QElapsedTimer>
 #include <QSqlQuery>
 #include <algorithm>
 #include <cmath>
+#include <chrono>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <numeric>
+#include <thread>
 #include <vector>
 
 namespace Zalihe {
@@ -488,34 +492,113 @@ ProsekRezultat setnja(qint64 art, QList<Red> procitano, int najvisePonavljanja, 
 
 }  // namespace
 
+namespace {
+
+// The articles of a set once each, in the order of their first place.
+QList<qint64> razliciti(const QList<qint64>& artikli) {
+    QList<qint64> r;
+    QSet<qint64> vidjeni;
+    for (qint64 art : artikli)
+        if (!vidjeni.contains(art)) {
+            vidjeni.insert(art);
+            r << art;
+        }
+    return r;
+}
+
+// Walks arts[od, ...) in the open write (those before setnji; the others are passed over),
+// some articles read at a time: koliko(walked in this write) says how many to read next, 0
+// ends the write; each article whole. Returns where it stopped.
+qsizetype prosetaj(const QList<qint64>& arts, qsizetype od, qsizetype setnji, qint64 poslednji, int najvisePonavljanja,
+                   QHash<qint64, ProsekRezultat>& rezultat, const std::function<qsizetype(qsizetype)>& koliko) {
+    Pisac pisac(tabelaKartice());
+    Citac citac;
+    qsizetype i = od;
+    while (i < arts.size()) {
+        const qsizetype deo = std::min(koliko(i - od), arts.size() - i);
+        if (deo <= 0) break;
+        const QList<qint64> ovi = arts.mid(i, std::clamp(setnji - i, qsizetype(0), deo));
+        QHash<qint64, QList<Red>> kartice = ovi.isEmpty() ? QHash<qint64, QList<Red>>() : citac.procitaj(ovi);
+        for (qint64 art : ovi)
+            rezultat[art] = setnja(art, kartice.take(art), najvisePonavljanja, pisac, art == poslednji);
+        i += deo;
+    }
+    pisac.zapisi();
+    return i;
+}
+
+}  // namespace
+
 QList<ProsekRezultat> prosecneCeneSkupa(const QList<qint64>& artikli, int najvisePonavljanja) {
     // An article given twice is walked once (its lines' new prices are written after the
     // whole set is walked), and both places get its result.
-    QList<qint64> razliciti;
+    const QList<qint64> arts = razliciti(artikli);
     QHash<qint64, ProsekRezultat> rezultat;
-    for (qint64 art : artikli)
-        if (!rezultat.contains(art)) {
-            rezultat.insert(art, ProsekRezultat());
-            razliciti << art;
-        }
     Transakcija t;
-    Pisac pisac(tabelaKartice());
-    Sql::izvrsi(QStringLiteral("DELETE FROM ") + pisac.tmp());
-    Citac citac;
+    Sql::izvrsi(QStringLiteral("DELETE FROM ") + tabelaKartice());
     // The cards are read some articles at a time, to keep what is held in memory small.
-    const qsizetype deo = 256;
-    for (qsizetype od = 0; od < razliciti.size(); od += deo) {
-        const QList<qint64> ovi = razliciti.mid(od, deo);
-        QHash<qint64, QList<Red>> kartice = citac.procitaj(ovi);
-        for (qint64 art : ovi)
-            rezultat[art] = setnja(art, kartice.take(art), najvisePonavljanja, pisac, art == artikli.constLast());
-    }
-    pisac.zapisi();
+    prosetaj(arts, 0, arts.size(), artikli.isEmpty() ? 0 : artikli.constLast(), najvisePonavljanja, rezultat,
+             [](qsizetype) { return qsizetype(256); });
     t.potvrdi();
     QList<ProsekRezultat> rezultati;
     rezultati.reserve(artikli.size());
     for (qint64 art : artikli) rezultati << rezultat.value(art);
     return rezultati;
+}
+
+int& trajanjeBloka() {
+    static int ms = 150;
+    return ms;
+}
+
+Blokovi prosecneCeneUBlokovima(const QList<qint64>& artikli, const std::function<bool(qsizetype, qsizetype)>& dalje,
+                               const std::function<void(const QList<qint64>&)>& uBloku, qsizetype setnji) {
+    const double blokMs = trajanjeBloka();
+    const QList<qint64> arts = razliciti(artikli);
+    if (setnji < 0 || setnji > arts.size()) setnji = arts.size();
+    // The card left is the last article's as given (the one-write walk's), or the last walked.
+    const qint64 poslednji = setnji == arts.size() ? (artikli.isEmpty() ? 0 : artikli.constLast())
+                                                   : (setnji > 0 ? arts.at(setnji - 1) : 0);
+    QHash<qint64, ProsekRezultat> rezultat;
+    Blokovi b;
+    // What an article has cost so far, the block's write and commit included: a block takes
+    // as many articles as fit in what is left of its time, read together.
+    double poArtiklu = 0;
+    qsizetype od = 0;
+    while (od < arts.size()) {
+        if (b.blokova > 0) {
+            // A pause between blocks: another instance waiting to write polls the lock at
+            // growing intervals, up to 50 ms apart in its first quarter second, so a pause of
+            // a third of a block lets it in after one block.
+            std::this_thread::sleep_for(std::chrono::microseconds(qint64(blokMs * 1000 / 3)));
+            if (!dalje(od, arts.size())) {
+                b.prekinuto = true;
+                break;
+            }
+        }
+        QElapsedTimer sat;
+        sat.start();
+        Transakcija t;
+        if (b.blokova == 0) Sql::izvrsi(QStringLiteral("DELETE FROM ") + tabelaKartice());
+        const qsizetype kraj = prosetaj(arts, od, setnji, poslednji, -1, rezultat, [&](qsizetype prosetano) -> qsizetype {
+            const double proteklo = sat.nsecsElapsed() / 1e6;
+            if (prosetano > 0 && proteklo >= blokMs) return 0;
+            // Before anything is known of an article's cost, one at first, then a few.
+            if (poArtiklu <= 0) return prosetano == 0 ? 1 : 8;
+            // Half of what seems to fit: the articles read together differ in cost.
+            return std::clamp(qsizetype((blokMs - proteklo) / poArtiklu / 2), qsizetype(1), qsizetype(256));
+        });
+        if (uBloku) uBloku(arts.mid(od, kraj - od));
+        t.potvrdi();
+        ++b.blokova;
+        const double sada = sat.nsecsElapsed() / 1e6 / double(kraj - od);
+        poArtiklu = poArtiklu <= 0 ? sada : (poArtiklu + sada) / 2;
+        od = kraj;
+    }
+    b.artikli = arts.mid(0, std::min(od, setnji));
+    for (qint64 art : b.artikli) b.rezultati << rezultat.value(art);
+    b.uradjeno = od;
+    return b;
 }
 
 ProsekRezultat prosecneCene(qint64 art, int najvisePonavljanja) {
@@ -542,6 +625,17 @@ bool KarticeArtikala(const QList<qint64>& artikli) {
     for (qsizetype i = 0; i < rez.size(); ++i)
         if (rez[i].granica) Dijalozi::tekuci().poruka(Zalihe::porukaGranice(artikli[i], rez[i].ponavljanja));
     return true;
+}
+
+Zalihe::Blokovi KarticeArtikalaUBlokovima(const QList<qint64>& artikli, const std::function<bool(qsizetype, qsizetype)>& dalje,
+                                          const std::function<void(const QList<qint64>&)>& uBloku, qsizetype setnji) {
+    Zalihe::Blokovi b;
+    Procedura p(QStringLiteral("Funkcije"), QStringLiteral("KarticaArtikla"), OblikGreske::KratkiBezBroja);
+    // A failing block is rolled back whole; the blocks before it stay.
+    if (!p.korak([&] { b = Zalihe::prosecneCeneUBlokovima(artikli, dalje, uBloku, setnji); })) b.prekinuto = true;
+    for (qsizetype i = 0; i < b.rezultati.size(); ++i)
+        if (b.rezultati[i].granica) Dijalozi::tekuci().poruka(Zalihe::porukaGranice(b.artikli[i], b.rezultati[i].ponavljanja));
+    return b;
 }
 
 }  // namespace Funkcije
