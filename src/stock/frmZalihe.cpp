@@ -514,8 +514,9 @@ void frmZalihe::F8(bool shift) {
                     artikli = Z::artikliUpita(lista()->model()->upitKojiRadi());
                     ostali = Z::ostaliArtikli(artikli);
                 }) &&
-                p.upis([&] { Funkcije::UpisiLog(Z::logSviArtikli(mag, magNaziv)); })) {
-                proveriCene(magacin(), artikli, ostali);
+                p.upis([&] { Funkcije::UpisiLog(Z::logSviArtikli(mag, magNaziv)); }) &&
+                !proveriCene(magacin(), artikli, ostali)) {
+                return;  // the window is gone
             }
         }
     }
@@ -524,33 +525,41 @@ void frmZalihe::F8(bool shift) {
     DataGrid1->setFocus();
 }
 
-void frmZalihe::proveriCene(qint64 mag, const QList<qint64>& artikli, const QList<qint64>& ostali) {
-    // Esc (or "Prekini") between the writes stops; what was written stays.
-    QProgressDialog napredak(QStringLiteral("Provera i upis količina i nabavnih cena..."), QStringLiteral("Prekini"), 0,
-                             int(artikli.size() + ostali.size()), this);
-    napredak.setObjectName(QStringLiteral("napredak"));
-    napredak.setWindowTitle(QStringLiteral("Zalihe"));
-    napredak.setWindowModality(Qt::WindowModal);
-    napredak.setMinimumDuration(0);
-    napredak.setAutoReset(false);
-    connect(&napredak, &QDialog::rejected, &napredak, &QProgressDialog::cancel);
-    napredak.setValue(0);
+bool frmZalihe::proveriCene(qint64 mag, const QList<qint64>& artikli, const QList<qint64>& ostali) {
+    // Esc (or "Prekini") between the writes stops; what was written stays. Events are
+    // processed between the writes: the window may be closed meanwhile (the program shut down).
+    const QPointer<frmZalihe> prozor(this);
+    const QPointer<QProgressDialog> napredak =
+        new QProgressDialog(QStringLiteral("Provera i upis količina i nabavnih cena..."), QStringLiteral("Prekini"), 0,
+                            int(artikli.size() + ostali.size()), this);
+    napredak->setAttribute(Qt::WA_DeleteOnClose);
+    napredak->setObjectName(QStringLiteral("napredak"));
+    napredak->setWindowTitle(QStringLiteral("Zalihe"));
+    napredak->setWindowModality(Qt::WindowModal);
+    napredak->setMinimumDuration(0);
+    napredak->setAutoReset(false);
+    connect(napredak, &QDialog::rejected, napredak, &QProgressDialog::cancel);
+    napredak->setValue(0);
     bool prekinuto = false;
     const Zalihe::Blokovi b = Funkcije::KarticeArtikalaUBlokovima(
         artikli + ostali,
         [&](qsizetype uradjeno, qsizetype od) {
-            napredak.setMaximum(int(od));
-            napredak.setValue(int(uradjeno));
+            if (napredak) {
+                napredak->setMaximum(int(od));
+                napredak->setValue(int(uradjeno));
+            }
             QCoreApplication::processEvents();
-            prekinuto = napredak.wasCanceled();
+            prekinuto = !prozor || !napredak || napredak->wasCanceled();
             return !prekinuto;
         },
         [mag](const QList<qint64>& blok) { Zalihe::prebrojArtikle(mag, blok); }, artikli.size());
-    napredak.close();
+    if (!prozor) return false;
+    if (napredak) napredak->close();
     if (prekinuto)
         Dijalozi::tekuci().poruka(QStringLiteral("Provera je prekinuta. Upisane su količine i nabavne cene za %1 od %2 artikala.")
                                       .arg(std::min(b.uradjeno, artikli.size()))
                                       .arg(artikli.size()));
+    return true;
 }
 
 void frmZalihe::F9(bool shift) {
