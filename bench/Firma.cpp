@@ -5,6 +5,7 @@
 #include "common/Dijalozi.h"
 #include "common/Promenljive.h"
 #include "data/Baza.h"
+#include "stock/Zalihe.h"
 
 #include <QAbstractItemModel>
 #include <QElapsedTimer>
@@ -297,22 +298,31 @@ double najboljeMs(int n, const std::function<void()>& f) {
     return naj;
 }
 
-double goloMs(const QString& sql, const QVariantList& vrednosti, int redova, int n) {
+namespace {
+
+using GolaVeza = std::unique_ptr<sqlite3, int (*)(sqlite3*)>;
+using GoloStanje = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
+
+// A fresh connection to the open database's file with SQLite's defaults.
+GolaVeza golaVeza() {
     sqlite3* h = nullptr;
     const QByteArray fajl = QFileInfo(Baza::putanja()).absoluteFilePath().toUtf8();
     if (sqlite3_open_v2(fajl.constData(), &h, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         std::printf("golo: %s\n", h ? sqlite3_errmsg(h) : "nema veze");
         sqlite3_close(h);
-        return 0;
+        return GolaVeza(nullptr, sqlite3_close);
     }
-    const std::unique_ptr<sqlite3, int (*)(sqlite3*)> veza(h, sqlite3_close);
+    return GolaVeza(h, sqlite3_close);
+}
+
+// The statement prepared with its values bound; null (and the error printed) on failure.
+GoloStanje golaNaredba(sqlite3* h, const QString& sql, const QVariantList& vrednosti) {
     const QByteArray tekst = sql.toUtf8();
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(h, tekst.constData(), int(tekst.size()), &st, nullptr) != SQLITE_OK) {
         std::printf("golo: %s\n", sqlite3_errmsg(h));
-        return 0;
+        return GoloStanje(nullptr, sqlite3_finalize);
     }
-    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> naredba(st, sqlite3_finalize);
     for (int i = 0; i < vrednosti.size(); ++i) {
         const QVariant& v = vrednosti.at(i);
         if (v.isNull()) sqlite3_bind_null(st, i + 1);
@@ -323,6 +333,54 @@ double goloMs(const QString& sql, const QVariantList& vrednosti, int redova, int
             sqlite3_bind_text(st, i + 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
         }
     }
+    return GoloStanje(st, sqlite3_finalize);
+}
+
+// Runs the statements in one committed transaction, every row stepped; false on a failure.
+bool goloIzvrsi(sqlite3* h, const QList<GolaNaredba>& naredbe) {
+    bool ok = sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    for (const GolaNaredba& n : naredbe) {
+        if (!ok) break;
+        const GoloStanje st = golaNaredba(h, n.sql, n.vrednosti);
+        if (!st) ok = false;
+        int rc = SQLITE_ROW;
+        while (ok && (rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+            for (int k = 0; k < sqlite3_column_count(st.get()); ++k) sqlite3_column_double(st.get(), k);
+        }
+        if (ok && rc != SQLITE_DONE) {
+            std::printf("golo: %s\n", sqlite3_errmsg(h));
+            ok = false;
+        }
+    }
+    if (!ok) {
+        sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+    return sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+}  // namespace
+
+double goloUpisMs(const QList<GolaNaredba>& naredbe, const QList<GolaNaredba>& vracanje, int n) {
+    const GolaVeza veza = golaVeza();
+    if (!veza) return 0;
+    double naj = 1e300;
+    for (int i = 0; i < n; ++i) {
+        QElapsedTimer t;
+        t.start();
+        if (!goloIzvrsi(veza.get(), naredbe)) return 0;
+        naj = std::min(naj, t.nsecsElapsed() / 1e6);
+        if (!vracanje.isEmpty() && !goloIzvrsi(veza.get(), vracanje)) return 0;
+    }
+    return naj;
+}
+
+double goloMs(const QString& sql, const QVariantList& vrednosti, int redova, int n) {
+    const GolaVeza veza = golaVeza();
+    if (!veza) return 0;
+    const GoloStanje naredba = golaNaredba(veza.get(), sql, vrednosti);
+    if (!naredba) return 0;
+    sqlite3_stmt* st = naredba.get();
     double zbir = 0;
     const double ms = najboljeMs(n, [&] {
         sqlite3_reset(st);
@@ -337,6 +395,25 @@ double goloMs(const QString& sql, const QVariantList& vrednosti, int redova, int
     });
     if (zbir == 1e300) std::puts("");
     return ms;
+}
+
+double goloCitanjeKartica(const QList<qint64>& artikli, int n) {
+    return goloMs(QStringLiteral("SELECT u_art AS a, u_mag AS m, u_dat AS d, u_kol, u_ncena, u_rab, u_tro, u_pcena, u_dok "
+                                 "FROM ulaz WHERE u_art IN (SELECT value FROM json_each(?1)) UNION ALL "
+                                 "SELECT i_art, i_mag, i_dat, i_kol, i_ncena, i_rab, 0, i_pcena, i_dok FROM izlaz "
+                                 "WHERE i_art IN (SELECT value FROM json_each(?1)) ORDER BY a, m, d"),
+                  {Zalihe::listaJson(artikli)}, -1, n);
+}
+
+double goleSetnje(const QList<qint64>& artikli, int n) {
+    const QVariantList lista{Zalihe::listaJson(artikli)};
+    const double citanje = goloCitanjeKartica(artikli, n);
+    const QList<GolaNaredba> obrni{
+        {QStringLiteral("UPDATE izlaz SET i_ncena = -i_ncena WHERE i_art IN (SELECT value FROM json_each(?))"), lista},
+        {QStringLiteral("UPDATE ulaz SET u_ncena = -u_ncena WHERE u_art IN (SELECT value FROM json_each(?))"), lista}};
+    const double pisanje = goloUpisMs(obrni, obrni, n);
+    std::printf("  golo: čitanje stavki %.1f ms, upis cena %.1f ms\n", citanje, pisanje);
+    return citanje + pisanje;
 }
 
 void ispisi(const char* naziv, double ms, double golo, const char* cilj) {

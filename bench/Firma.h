@@ -59,6 +59,24 @@ double najboljeMs(int n, const std::function<void()>& f);
 // best of n runs, in milliseconds.
 double goloMs(const QString& sql, const QVariantList& vrednosti = {}, int redova = -1, int n = 5);
 
+// The baseline of a write: the statements, each with its values, run in one transaction
+// that is committed, on a fresh connection as goloMs opens it; the best of n runs, in
+// milliseconds. vracanje, when given, runs after each timed run, untimed, in a transaction
+// of its own (to undo what the run changed).
+struct GolaNaredba {
+    QString sql;
+    QVariantList vrednosti;
+};
+double goloUpisMs(const QList<GolaNaredba>& naredbe, const QList<GolaNaredba>& vracanje = {}, int n = 5);
+
+// What reading the cards of a set of articles needs at the least, on a fresh connection:
+// every goods line of the articles read once in walk order (article, warehouse, date).
+double goloCitanjeKartica(const QList<qint64>& artikli, int n = 5);
+// What a walk of a set of articles needs at the least: their cards read (above) and each of
+// their lines' purchase price written once (negated, and negated back untimed), committed.
+// Prints the two parts.
+double goleSetnje(const QList<qint64>& artikli, int n = 3);
+
 // One line of a benchmark's table: the figure, its baseline and their ratio, and the goal
 // (a ratio when cilj starts with "odnos", otherwise in milliseconds; empty: none).
 void ispisi(const char* naziv, double ms, double golo, const char* cilj = "");

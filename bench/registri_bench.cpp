@@ -19,6 +19,7 @@
 #include "documents/ModelDokumenata.h"
 #include "documents/Registri.h"
 #include "stock/Kartica.h"
+#include "stock/Zalihe.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -181,33 +182,61 @@ int main(int argc, char** argv) {
         QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT DISTINCT u_art FROM ulaz WHERE u_dok = ?"), {f.prijemnica});
         while (q.next()) artikli << q.value(0).toLongLong();
     }
-    const double golaKartica = Firma::goloMs(
-        QStringLiteral("SELECT u_dat, u_kol, u_ncena FROM ulaz WHERE u_art IN (SELECT u_art FROM ulaz WHERE u_dok = ?) "
-                       "UNION ALL SELECT i_dat, i_kol, i_ncena FROM izlaz WHERE i_art IN (SELECT u_art FROM ulaz WHERE u_dok = ?)"),
-        {f.prijemnica, f.prijemnica});
-    Registri::BrisanjeDokumenta b;
-    double brisanje = 0, preracun = 0, osvezavanje = 0;
+    // What the delete's recount needs at the least: the cards of its articles read, each of
+    // their lines' price written once.
+    m.zatvori();  // its statement would hold a read of the file from before the baseline's writes
+    const double golaKartica = Firma::goleSetnje(artikli);
+    // Four copies of the receipt (the articles' prices walked with them in place) are
+    // deleted first, then the receipt itself: the best of the five deletes with their
+    // recounts; the list after the last one.
+    QList<qint64> prijemnice;
     {
+        Transakcija t;
+        for (int i = 0; i < 4; ++i) {
+            const qint64 d = Sql::ubaci(
+                QStringLiteral("INSERT INTO dokumenti (d_reg, d_broj, d_dat, d_vre, d_mag, d_mag2, d_par, d_kurs, d_nad, d_proc, "
+                               "d_real, d_val, d_datpdv) SELECT d_reg, d_broj || '-' || ?, d_dat, d_vre, d_mag, d_mag2, d_par, "
+                               "d_kurs, 0, d_proc, d_real, d_val, d_datpdv FROM dokumenti WHERE d_id = ?"),
+                {i, f.prijemnica});
+            Sql::izvrsi(QStringLiteral("INSERT INTO ulaz (u_dok, u_art, u_mag, u_dat, u_kol, u_ncena, u_rab, u_tro, u_pcena, u_por) "
+                                       "SELECT ?, u_art, u_mag, u_dat, u_kol, u_ncena, u_rab, u_tro, u_pcena, u_por FROM ulaz "
+                                       "WHERE u_dok = ? ORDER BY rowid"),
+                        {d, f.prijemnica});
+            prijemnice << d;
+        }
+        Zalihe::prosecneCeneSkupa(artikli);
+        t.potvrdi();
+    }
+    prijemnice << f.prijemnica;
+    Registri::BrisanjeDokumenta b;
+    double brisanje = 1e300, preracun = 0, osvezavanje = 0;
+    for (qint64 dok : prijemnice) {
+        Sql::izvrsi(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         QElapsedTimer tb;
         tb.start();
         Transakcija tr;
-        b = Registri::obrisiDokument(QStringLiteral("rob"), f.prijemnica);
+        b = Registri::obrisiDokument(QStringLiteral("rob"), dok);
         tr.potvrdi();
-        brisanje = tb.nsecsElapsed() / 1e6;
-        tb.restart();
+        const double samo = tb.nsecsElapsed() / 1e6;
         Funkcije::KarticeArtikala(b.artikli);
-        preracun = tb.nsecsElapsed() / 1e6;
-        tb.restart();
+        const double ukupno = tb.nsecsElapsed() / 1e6;
+        if (ukupno < brisanje) {
+            brisanje = ukupno;
+            preracun = ukupno - samo;
+        }
+    }
+    {
+        QElapsedTimer tb;
+        tb.start();
         Registri::izaberiCvor(s, QStringLiteral("rob"), 0, QStringLiteral("n0"));
         prviEkran(m, s);
         Registri::izaberiCvor(s, QStringLiteral("rob"), 0, QStringLiteral("r%1").arg(f.registarUlaza));
         prviEkran(m, s);
         osvezavanje = tb.nsecsElapsed() / 1e6;
     }
-    Firma::ispisi(qPrintable(QStringLiteral("brisanje prijemnice sa %1 artikala, preračun cena i lista").arg(artikli.size())),
-                  brisanje + preracun + osvezavanje, golaKartica, "<= 300");
-    std::printf("  od toga: brisanje sa preračunom zaliha %.1f ms, preračun nabavnih cena %.1f ms, lista %.1f ms\n", brisanje,
-                preracun, osvezavanje);
+    Firma::ispisi(qPrintable(QStringLiteral("brisanje prijemnice sa %1 artikala i preračun cena").arg(artikli.size())), brisanje,
+                  golaKartica, "<= 100");
+    std::printf("  od toga: preračun nabavnih cena %.1f ms; lista posle brisanja %.1f ms\n", preracun, osvezavanje);
 
     // The program started on the firm, in processes of its own.
     m.zatvori();

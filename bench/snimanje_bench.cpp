@@ -5,11 +5,13 @@
 #include "common/Dijalozi.h"
 #include "common/Promenljive.h"
 #include "common/Prozor.h"
+#include "common/Lista.h"
 #include "common/Stabla.h"
 #include "data/Baza.h"
 #include "documents/Snimanje.h"
 #include "documents/UrednikDokumenta.h"
 #include "stock/Kartica.h"
+#include "stock/PregledZaliha.h"
 #include "stock/Trosak.h"
 #include "stock/Zalihe.h"
 #include "stock/frmZalihe.h"
@@ -22,6 +24,11 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <QFileInfo>
+#include <sqlite3.h>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -45,6 +52,51 @@ double medijana(QList<double> v) {
 }
 
 QString ui() { return Sql::ime(QStringLiteral("tmpui%1").arg(P::ProcesID)); }
+
+// The grid's first block as the list fetches it, on a fresh connection.
+double goloListe(const ListaModel& m) {
+    const DeoUpita n = m.upitKojiRadi().naredba() + DeoUpita(QStringLiteral(" LIMIT ?"), {ListaModel::kBlok});
+    return Firma::goloMs(n.sql, n.vrednosti);
+}
+
+// Another instance's short writes while f runs, on a connection of its own with a busy
+// timeout of 10 s: the longest wait for the write lock, in milliseconds, and how many were made.
+struct DrugaInstanca {
+    double najduze = 0;
+    int upisa = 0;
+    bool greska = false;
+};
+DrugaInstanca uzDruguInstancu(const std::function<void()>& f) {
+    Sql::izvrsi(QStringLiteral("CREATE TABLE IF NOT EXISTS bench_druga (x INTEGER)"));
+    DrugaInstanca d;
+    std::atomic<bool> kraj{false};
+    const QByteArray fajl = QFileInfo(Baza::putanja()).absoluteFilePath().toUtf8();
+    std::thread nit([&] {
+        sqlite3* h = nullptr;
+        if (sqlite3_open_v2(fajl.constData(), &h, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+            d.greska = true;
+            sqlite3_close(h);
+            return;
+        }
+        sqlite3_busy_timeout(h, 10000);
+        while (!kraj) {
+            // The wait is the lock's: the write itself (and a checkpoint at its commit) is not.
+            QElapsedTimer t;
+            t.start();
+            if (sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) d.greska = true;
+            d.najduze = std::max(d.najduze, t.nsecsElapsed() / 1e6);
+            if (sqlite3_exec(h, "INSERT INTO bench_druga VALUES (1); COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+                d.greska = true;
+            ++d.upisa;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        sqlite3_close(h);
+    });
+    f();
+    kraj = true;
+    nit.join();
+    return d;
+}
 
 Snimanje::Zaglavlje zaglavlje(qint64 reg, qint64 partner) {
     Snimanje::Zaglavlje z;
@@ -167,8 +219,28 @@ int main(int argc, char** argv) {
     };
     const double troskovi = korak([&] { Zalihe::rasporediTroskove(prijem); });
     const double zalihe = korak([&] { Zalihe::prebrojArtikle(1, artikliPrijema); });
-    std::printf("snimanje prijema (%lld artikala, %lld vezana dokumenta): medijana %.1f ms, najduže %.1f ms\n",
+    std::printf("snimanje prijema (%lld artikala, %lld vezana dokumenta): medijana %.1f ms, najduže %.1f ms "
+                "(cilj medijana <= 60, najduže <= 150)\n",
                 qint64(artikliPrijema.size()), vezanih, medijana(prijemi), *std::max_element(prijemi.cbegin(), prijemi.cend()));
+    {
+        // What the save needs at the least: the cards of its articles read once, its lines
+        // written anew (the old ones removed) and its articles' stock cells written.
+        const QVariantList lista{Zalihe::listaJson(artikliPrijema)};
+        const double citanje = Firma::goloCitanjeKartica(artikliPrijema);
+        const qint64 stavki = Sql::vrednost(QStringLiteral("SELECT count(*) FROM ulaz WHERE u_dok = ?"), {prijem}).toLongLong();
+        const QString kolone = QStringLiteral("u_dok, u_art, u_mag, u_dat, u_kol, u_ncena, u_rab, u_tro, u_pcena, u_por");
+        const double pisanje = Firma::goloUpisMs(
+            {{QStringLiteral("INSERT INTO ulaz (%1) SELECT %1 FROM ulaz WHERE u_dok = ? ORDER BY rowid").arg(kolone), {prijem}},
+             {QStringLiteral("DELETE FROM ulaz WHERE u_dok = ?1 AND rowid NOT IN "
+                             "(SELECT rowid FROM ulaz WHERE u_dok = ?1 ORDER BY rowid DESC LIMIT ?2)"),
+              {prijem, stavki}},
+             {QStringLiteral("UPDATE zalihe SET z_1 = -z_1 WHERE z_art IN (SELECT value FROM json_each(?))"), lista}},
+            {{QStringLiteral("UPDATE zalihe SET z_1 = -z_1 WHERE z_art IN (SELECT value FROM json_each(?))"), lista}});
+        Firma::ispisi("snimanje prijema, medijana", medijana(prijemi), citanje + pisanje, "<= 60");
+        Firma::ispisi("snimanje prijema, najduže", *std::max_element(prijemi.cbegin(), prijemi.cend()), citanje + pisanje,
+                      "<= 150");
+        std::printf("  golo: čitanje kartica %.1f ms, upis stavki i zaliha %.1f ms\n", citanje, pisanje);
+    }
     std::printf("  snimanje bez šetnji: medijana %.1f ms (cilj <= 100 ms); u njemu zavisni troškovi %.1f ms, zalihe "
                 "artikala %.1f ms\n",
                 medijana(bezSetnji), troskovi, zalihe);
@@ -194,24 +266,24 @@ int main(int argc, char** argv) {
         w->TreeView1_NodeClick(vrsta);
         Firma::procitajPrviEkran(*w->lista()->model());
     });
-    Firma::ispisi("zalihe: vrsta sa podvrstama", klik, 0, "300");
+    Firma::ispisi("zalihe: vrsta sa podvrstama", klik, goloListe(*w->lista()->model()), "300");
     const double stanje = ms(3, [&] {
         w->Check1->setChecked(!w->Check1->isChecked());
         w->Check1_Click();
         Firma::procitajPrviEkran(*w->lista()->model());
     });
-    Firma::ispisi("zalihe: Artikli <> 0", stanje, 0, "300");
+    Firma::ispisi("zalihe: Artikli <> 0", stanje, goloListe(*w->lista()->model()), "300");
     w->txtFilter->setText(QStringLiteral("12"));
     const double filter = ms(3, [&] {
         w->chkFilter_Click();
         Firma::procitajPrviEkran(*w->lista()->model());
     });
-    Firma::ispisi("zalihe: tekstualni filter", filter, 0, "300");
+    Firma::ispisi("zalihe: tekstualni filter", filter, goloListe(*w->lista()->model()), "300");
     const double sort = ms(3, [&] {
         w->lista()->sortiraj(2);
         Firma::procitajPrviEkran(*w->lista()->model());
     });
-    Firma::ispisi("zalihe: sortiranje po nazivu", sort, 0, "300");
+    Firma::ispisi("zalihe: sortiranje po nazivu", sort, goloListe(*w->lista()->model()), "300");
 
     // F9 against the bare aggregate of the recount; Shift+F8 over every article shown.
     const double golo = Firma::goloMs(Zalihe::kretanja(false), {1, 1});
@@ -224,8 +296,29 @@ int main(int argc, char** argv) {
     // RAVO_BENCH_BEZ_SHIFT_F8=1 leaves out the walk of every article (minutes on the large firm).
     if (!qEnvironmentVariableIsSet("RAVO_BENCH_BEZ_SHIFT_F8")) {
         const qint64 redova = w->lista()->model()->ukupnoRedova();
-        const double f8 = jednom([&] { w->DataGrid1_KeyDown(Qt::Key_F8, true); });
-        std::printf("zalihe: Shift+F8 (%lld artikala) %.1f s\n", redova, f8 / 1000.0);
+        const QList<qint64> svi = PregledZaliha::artikliUpita(w->lista()->model()->upitKojiRadi());
+        auto& dijalozi = static_cast<SkriptovaniDijalozi&>(Dijalozi::tekuci());
+        dijalozi.prikazano.clear();
+        double f8 = 0;
+        // The grid lets its statement go once events are processed, as before any key.
+        QCoreApplication::processEvents();
+        const DrugaInstanca druga = uzDruguInstancu([&] { f8 = jednom([&] { w->DataGrid1_KeyDown(Qt::Key_F8, true); }); });
+        // Besides the question, a box would be an error.
+        for (const auto& p : dijalozi.prikazano)
+            if (!p.tekst.startsWith(QStringLiteral("Da li želite"))) std::printf("poruka: %s\n", qPrintable(p.tekst));
+        // Again, with the prices as the first walk left them (nothing left to change).
+        dijalozi.prikazano.clear();
+        QCoreApplication::processEvents();
+        const double f8Opet = jednom([&] { w->DataGrid1_KeyDown(Qt::Key_F8, true); });
+        for (const auto& p : dijalozi.prikazano)
+            if (!p.tekst.startsWith(QStringLiteral("Da li želite"))) std::printf("poruka: %s\n", qPrintable(p.tekst));
+        const double goloPrebroj = Firma::goloMs(Zalihe::kretanja(false), {1, 1}, -1, 3);
+        const double gola = Firma::goleSetnje(svi) + goloPrebroj;
+        std::printf("  golo: preračun količina %.1f ms\n", goloPrebroj);
+        Firma::ispisi(qPrintable(QStringLiteral("zalihe: Shift+F8 (%1 artikala)").arg(redova)), f8, gola, "odnos <= 2");
+        Firma::ispisi("zalihe: Shift+F8 ponovo (cene već upisane)", f8Opet, gola, "odnos <= 2");
+        std::printf("  druga instanca za to vreme: %d upisa, najduže čekanje %.1f ms (cilj <= 250)%s\n", druga.upisa,
+                    druga.najduze, druga.greska ? ", GREŠKA" : "");
     }
     RegistarProzora::istovariSve();
     RegistarProzora::postaviMdi(nullptr);

@@ -169,3 +169,75 @@ TEST_F(KarticaSkup, AnArticleGivenTwiceIsWalkedOnceAndLeavesItsCard) {
 }
 
 }  // namespace
+
+// In blocks, each its own write: what is stored equals the one-write walk of the set,
+// whether a block holds one article or many; a stop between blocks leaves every article
+// walked whole or not at all.
+TEST_F(KarticaSkup, InBlocksStoresWhatTheOneWriteWalkStores) {
+    struct Slucaj {
+        quint32 seme;
+        int artikala, dokumenata, blokMs;
+        qsizetype stani;  // articles after which dalje says no; -1 never
+    };
+    const Slucaj slucajevi[] = {{21, 40, 300, 0, -1}, {22, 300, 500, 150, -1}, {23, 12, 150, 0, 5}};
+    struct Vrati {
+        int ms = Zalihe::trajanjeBloka();
+        ~Vrati() { Zalihe::trajanjeBloka() = ms; }
+    } vrati;
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.seme);
+        Promenljive::Decimale = 2;
+        Zalihe::trajanjeBloka() = s.blokMs;
+        const QList<qint64> artikli = firma(s.seme, s.artikala, s.dokumenata);
+        // What a walk writes of one article: its lines' prices and its price lists.
+        auto svojih = [](qint64 art) {
+            QList<QVariantList> r = redovi(QStringLiteral("SELECT 'i', rowid, i_ncena FROM izlaz WHERE i_art = %1 ORDER BY rowid").arg(art));
+            r << redovi(QStringLiteral("SELECT 'u', rowid, u_ncena FROM ulaz WHERE u_art = %1 ORDER BY rowid").arg(art));
+            r << redovi(QStringLiteral("SELECT * FROM cene WHERE c_art = %1").arg(art));
+            return r;
+        };
+        const QList<QVariantList> pre = upisano();
+        QHash<qint64, QList<QVariantList>> prePo, ocekivanoPo;
+        for (qint64 a : artikli) prePo.insert(a, svojih(a));
+        QList<QVariantList> ocekivano;
+        QList<Zalihe::ProsekRezultat> jednim;
+        {
+            Transakcija t;  // rolled back
+            jednim = Zalihe::prosecneCeneSkupa(artikli);
+            ocekivano = upisano();
+            for (qint64 a : artikli) ocekivanoPo.insert(a, svojih(a));
+        }
+        ASSERT_NE(ocekivano, pre);
+        QList<qsizetype> pitano;
+        const Zalihe::Blokovi b = Zalihe::prosecneCeneUBlokovima(artikli, [&](qsizetype uradjeno, qsizetype od) {
+            EXPECT_EQ(od, artikli.size());
+            pitano << uradjeno;
+            return uradjeno != s.stani;
+        });
+        EXPECT_EQ(Transakcija::dubina(), 0);
+        if (s.blokMs == 0) EXPECT_EQ(pitano.size(), s.stani < 0 ? artikli.size() - 1 : s.stani);
+        for (qsizetype i = 1; i < pitano.size(); ++i) EXPECT_GT(pitano[i], pitano[i - 1]);
+        if (s.stani < 0) {
+            EXPECT_FALSE(b.prekinuto);
+            ASSERT_EQ(b.rezultati.size(), artikli.size());
+            for (qsizetype i = 0; i < artikli.size(); ++i) {
+                EXPECT_EQ(b.artikli[i], artikli[i]);
+                EXPECT_EQ(b.rezultati[i].prosek, jednim[i].prosek) << i;
+                EXPECT_EQ(b.rezultati[i].ispravki, jednim[i].ispravki) << i;
+            }
+            EXPECT_EQ(upisano(), ocekivano);
+            continue;
+        }
+        // Stopped: the articles walked hold what the one-write walk gives them, the others
+        // what they held before, line by line and in the price lists.
+        EXPECT_TRUE(b.prekinuto);
+        ASSERT_EQ(b.artikli, artikli.mid(0, s.stani));
+        int razlicitih = 0;
+        for (qsizetype i = 0; i < artikli.size(); ++i) {
+            const qint64 a = artikli[i];
+            EXPECT_EQ(svojih(a), i < s.stani ? ocekivanoPo.value(a) : prePo.value(a)) << i;
+            if (ocekivanoPo.value(a) != prePo.value(a)) ++razlicitih;
+        }
+        EXPECT_GT(razlicitih, s.stani);
+    }
+}

@@ -18,6 +18,7 @@
 #include "common/Prozor.h"
 #include "common/Stabla.h"
 #include "data/Baza.h"
+#include "stock/Kartica.h"
 #include "stock/PregledZaliha.h"
 #include "stock/frmZalihe.h"
 #include "common/frmInterval.h"
@@ -35,6 +36,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QProgressDialog>
+#include <QFile>
+#include <sqlite3.h>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -485,6 +489,82 @@ TEST_F(PregledZalihaTest, ShiftF8WithARealQuestionBox) {
     EXPECT_TRUE(videno.at(0).startsWith(QStringLiteral("Da li želite proveru i upis količina i nabavnih cena")));
     EXPECT_EQ(zaliha(a, 1).toDouble(), 0.0);
     EXPECT_EQ(f->lista()->model()->tekst(0, 3), QStringLiteral("0,00"));
+}
+
+TEST_F(PregledZalihaTest, ShiftF8WalksInBlocksAnotherInstanceWritesBetweenAndEscStopsWithWholeArticles) {
+    // An article a block.
+    struct Vrati {
+        int ms = Zalihe::trajanjeBloka();
+        ~Vrati() { Zalihe::trajanjeBloka() = ms; }
+    } vrati;
+    Zalihe::trajanjeBloka() = 0;
+    // Six articles, each received at its own price and issued twice without one: a walk
+    // writes both issues' prices.
+    const qint64 u = dokument(rUlaz, QStringLiteral("1"));
+    const qint64 i1 = dokument(rIzlaz, QStringLiteral("1"), QStringLiteral("2024-03-02"));
+    const qint64 i2 = dokument(rIzlaz, QStringLiteral("2"), QStringLiteral("2024-03-03"));
+    QList<qint64> artikli;
+    for (int k = 0; k < 6; ++k) {
+        const qint64 a = art(QStringLiteral("B%1").arg(k), QStringLiteral("Artikal %1").arg(k), 9, 0);
+        ulaz(u, a, 1, 10.0, 10 + k);
+        izlaz(i1, a, 1, 1.0, 0);
+        izlaz(i2, a, 1, 1.0, 0);
+        artikli << a;
+    }
+    auto gotovih = [] { return broj(QStringLiteral("SELECT count(DISTINCT i_art) FROM izlaz WHERE i_ncena <> 0")); };
+    // Another instance's write, with no waiting for the lock.
+    const QByteArray fajl = QFile::encodeName(putanja(QStringLiteral("db/ravo.db")));
+    auto drugaUpisuje = [&fajl] {
+        sqlite3* h = nullptr;
+        bool ok = sqlite3_open_v2(fajl.constData(), &h, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
+        if (ok) {
+            sqlite3_busy_timeout(h, 0);
+            ok = sqlite3_exec(h, "INSERT INTO vrste (v_skr, v_txt, v_nad) VALUES ('D', 'Druga', 0)", nullptr, nullptr,
+                              nullptr) == SQLITE_OK;
+        }
+        sqlite3_close(h);
+        return ok;
+    };
+    frmZalihe* f = otvori();
+    domacin->show();
+    f->DataGrid1->setFocus();
+    int upisa = 0, odbijenih = 0;
+    QList<qint64> videno;  // articles walked each time the other instance came in
+    QTimer tajmer;
+    tajmer.setInterval(0);
+    QObject::connect(&tajmer, &QTimer::timeout, [&] {
+        auto* napredak = f->findChild<QProgressDialog*>(QStringLiteral("napredak"));
+        if (!napredak || !napredak->isVisible()) return;
+        (drugaUpisuje() ? upisa : odbijenih)++;
+        videno << gotovih();
+        if (gotovih() == 2) taster(napredak, Qt::Key_Escape);
+    });
+    tajmer.start();
+    dijalozi.odgovori = {Dijalozi::Odgovor::Da};
+    taster(f->DataGrid1, Qt::Key_F8, Qt::ShiftModifier);
+    tajmer.stop();
+    // It came in after the first article's write, and after the second.
+    EXPECT_GE(upisa, 2);
+    EXPECT_EQ(odbijenih, 0);
+    EXPECT_TRUE(videno.contains(1));
+    EXPECT_TRUE(videno.contains(2));
+    // Two articles walked whole, the other four not at all.
+    for (qsizetype k = 0; k < artikli.size(); ++k) {
+        const double c = k < 2 ? 10.0 + double(k) : 0.0;
+        EXPECT_EQ(cenaIzlaza(i1, artikli[k]), c) << k;
+        EXPECT_EQ(cenaIzlaza(i2, artikli[k]), c) << k;
+        EXPECT_EQ(cena(artikli[k], 2), k < 2 ? c : 10.0) << k;
+    }
+    EXPECT_TRUE(dijalozi.prikazano.constLast().tekst.contains(QStringLiteral("prekinuta. Upisane su količine i nabavne cene za 2 od 6 artikala.")));
+    EXPECT_EQ(Transakcija::dubina(), 0);
+    EXPECT_TRUE(f->DataGrid1->isEnabled());
+    // Again without Esc: every article, the two walked before as they were.
+    dijalozi.odgovori = {Dijalozi::Odgovor::Da};
+    taster(f->DataGrid1, Qt::Key_F8, Qt::ShiftModifier);
+    for (qsizetype k = 0; k < artikli.size(); ++k) {
+        EXPECT_EQ(cenaIzlaza(i1, artikli[k]), 10.0 + double(k)) << k;
+        EXPECT_EQ(cena(artikli[k], 2), 10.0 + double(k)) << k;
+    }
 }
 
 TEST_F(PregledZalihaTest, ArticleDeleteRefusalsAndTheDelete) {

@@ -226,13 +226,17 @@ TEST_F(ZaliheRecount, StockIndexesAreDeliveredAndMadeForAnOlderDatabase) {
                        {s.section(QLatin1Char(' '), 5, 5)}),
                   1);
     }
-    // A database of before: the narrower index by article and warehouse, and one missing.
-    Sql::izvrsi(QStringLiteral("DROP INDEX ulaz_art_mag_kol"));
+    // Databases of before: the narrower indexes by article and warehouse, and one missing.
+    Sql::izvrsi(QStringLiteral("DROP INDEX ulaz_kartica"));
+    Sql::izvrsi(QStringLiteral("DROP INDEX izlaz_kartica"));
     Sql::izvrsi(QStringLiteral("CREATE INDEX ulaz_art_mag ON ulaz(u_art, u_mag)"));
+    Sql::izvrsi(QStringLiteral("CREATE INDEX izlaz_art_mag_kol ON izlaz(i_art, i_mag, i_dok, i_kol)"));
     Sql::izvrsi(QStringLiteral("DROP INDEX dokumenti_nad"));
     Zalihe::napraviIndekse();
     EXPECT_EQ(broj(brojIndeksa), isporuceno);
-    EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'ulaz_art_mag'")), 0);
-    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'ulaz_art_mag_kol'")).toString(),
-              QStringLiteral("CREATE INDEX ulaz_art_mag_kol ON ulaz(u_art, u_mag, u_dok, u_kol)"));
+    EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name IN ('ulaz_art_mag', 'izlaz_art_mag_kol')")), 0);
+    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'ulaz_kartica'")).toString(),
+              QStringLiteral("CREATE INDEX ulaz_kartica ON ulaz(u_art, u_mag, u_dok, u_kol, u_dat, u_ncena, u_rab, u_tro, u_pcena)"));
+    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'izlaz_kartica'")).toString(),
+              QStringLiteral("CREATE INDEX izlaz_kartica ON izlaz(i_art, i_mag, i_dok, i_kol, i_dat, i_ncena, i_rab, i_pcena)"));
 }

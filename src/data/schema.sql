@@ -501,10 +501,11 @@ CREATE INDEX kartice_par ON kartice(k_par, k_dat, k_vre);
 CREATE INDEX stavkenaloga_nalog ON stavkenaloga(s_nalog);
 CREATE INDEX stavkenaloga_konto ON stavkenaloga(s_konto);
 CREATE INDEX dokplac_dok ON dokplac(d_iddok);
--- By article and warehouse, carrying the document and quantity: the article card and the
--- stock of given articles read these without visiting the table.
-CREATE INDEX ulaz_art_mag_kol ON ulaz(u_art, u_mag, u_dok, u_kol);
-CREATE INDEX izlaz_art_mag_kol ON izlaz(i_art, i_mag, i_dok, i_kol);
+-- By article and warehouse, carrying the document, quantity, date and prices: the article
+-- card, the moving-average walk and the stock of given articles read these without visiting
+-- the table.
+CREATE INDEX ulaz_kartica ON ulaz(u_art, u_mag, u_dok, u_kol, u_dat, u_ncena, u_rab, u_tro, u_pcena);
+CREATE INDEX izlaz_kartica ON izlaz(i_art, i_mag, i_dok, i_kol, i_dat, i_ncena, i_rab, i_pcena);
 CREATE INDEX nivelacije_art_mag ON nivelacije(n_art, n_mag);
 CREATE INDEX ulaz_mag ON ulaz(u_mag);
 CREATE INDEX izlaz_mag ON izlaz(i_mag);

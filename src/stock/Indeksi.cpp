@@ -14,8 +14,8 @@ QStringList indeksi() {
         {"kartice_izvod", "kartice", "k_izvod"},
         {"dokplac_dok", "dokplac", "d_iddok"},
         {"stavkenaloga_nalog", "stavkenaloga", "s_nalog"},
-        {"ulaz_art_mag_kol", "ulaz", "u_art, u_mag, u_dok, u_kol"},
-        {"izlaz_art_mag_kol", "izlaz", "i_art, i_mag, i_dok, i_kol"},
+        {"ulaz_kartica", "ulaz", "u_art, u_mag, u_dok, u_kol, u_dat, u_ncena, u_rab, u_tro, u_pcena"},
+        {"izlaz_kartica", "izlaz", "i_art, i_mag, i_dok, i_kol, i_dat, i_ncena, i_rab, i_pcena"},
         {"ulaz_mag", "ulaz", "u_mag"},
         {"izlaz_mag", "izlaz", "i_mag"},
         {"dokumenti_nad", "dokumenti", "d_nad"},
@@ -39,7 +39,8 @@ void napraviIndekse() {
         if (!postojeci.contains(s.section(QLatin1Char(' '), 5, 5), Qt::CaseInsensitive)) nedostaju << s;
     // Indexes that the ones above replace: their columns lead the new ones.
     QStringList suvisni;
-    for (const QString& ime : {QStringLiteral("ulaz_art_mag"), QStringLiteral("izlaz_art_mag")})
+    for (const QString& ime : {QStringLiteral("ulaz_art_mag"), QStringLiteral("izlaz_art_mag"), QStringLiteral("ulaz_art_mag_kol"),
+                               QStringLiteral("izlaz_art_mag_kol")})
         if (postojeci.contains(ime, Qt::CaseInsensitive)) suvisni << ime;
     if (nedostaju.isEmpty() && suvisni.isEmpty()) return;
     Transakcija t;

@@ -9,13 +9,18 @@
 
 #include <QHash>
 #include <QSet>
+#include <QElapsedTimer>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
 #include <cmath>
+#include <chrono>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <numeric>
+#include <thread>
 #include <vector>
 
 namespace Zalihe {
@@ -47,29 +52,38 @@ bool ranije(const Red& a, const Red& b) {
 // infinite price) is kept as 0.
 double konacno(double x) { return std::isfinite(x) ? x : 0.0; }
 
-// What a card row takes from its document; a document of a register without r_kol, or
-// without its register, gives no card rows.
-struct Dokument {
-    QByteArray opis, vre;
-    qint64 par = 0;
-    bool parNull = true;
+// What a card row takes from its document's register; a document of a register without
+// r_kol, or without its register, gives no card rows.
+struct Registar {
+    QByteArray pref;
     bool prenos = false;
     bool broji = false;
 };
 
-// Reads the cards of a set of articles: their goods lines in one statement, and the
-// documents of those lines not read before in another (a busy document is read once for
-// all its articles, not once for each line).
+// Reads the cards of a set of articles: their goods lines with their documents in one
+// statement (the registers, few, are read once). The partner a card row names is looked up
+// only for the card left in the work table (ucitajPartnere).
 class Citac {
 public:
+    Citac() {
+        QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT r_id, ifnull(r_pref, ''), upper(trim(ifnull(r_tip, ''))) = 'P', "
+                                                 "ifnull(r_kol <> 0, 0) FROM registratori"));
+        while (q.next()) {
+            Registar& r = registri_[q.value(0).toLongLong()];
+            r.pref = q.value(1).toString().toUtf8();
+            r.prenos = q.value(2).toInt() != 0;
+            r.broji = q.value(3).toInt() != 0;
+        }
+        if (q.lastError().isValid()) throw GreskaIzuzetak(Sql::greskaUpita(q));
+    }
+
     QHash<qint64, QList<Red>> procitaj(const QList<qint64>& artikli) {
-        const QString lista = listaJson(artikli);
-        lines_.vezi(1, lista.toUtf8());
+        lines_.vezi(1, listaJson(artikli).toUtf8());
         QHash<qint64, QList<Red>> kartice;
-        QList<qint64> nepoznati;
-        QSet<qint64> trazeni;
         while (lines_.red()) {
-            const qint64 dok = lines_.broj(10);
+            // Lines of documents that are not counted drop out.
+            const auto reg = registri_.constFind(lines_.broj(11));
+            if (lines_.jeNull(11) || reg == registri_.constEnd() || !reg->broji) continue;
             Red r;
             r.izUlaza = lines_.broj(1) != 0;
             r.datum = lines_.tekst(2);
@@ -82,7 +96,7 @@ public:
             r.izvornaNull = lines_.jeNull(4);
             r.mag = lines_.broj(8);
             r.linija = lines_.broj(9);
-            r.dok = dok;
+            r.dok = lines_.broj(10);
             if (r.izUlaza) {
                 // The purchase price of a receipt line keeps its round trip through a
                 // 15-digit text, as the stored cards were computed.
@@ -96,48 +110,20 @@ public:
             }
             r.nv = r.ulaz * r.nc - r.izlaz * r.nc;
             r.pv = r.ulaz * r.pc - r.izlaz * r.pc;
-            if (!dokumenti_.contains(dok) && !trazeni.contains(dok)) {
-                trazeni.insert(dok);
-                nepoznati << dok;
+            r.vre = lines_.tekst(12);
+            r.opis = reg->pref + lines_.tekst(13);
+            r.parNull = lines_.jeNull(14);
+            r.par = lines_.broj(14);
+            r.prenos = reg->prenos;
+            // A negative transfer line is a transfer the other way.
+            if (r.prenos && r.ulaz < 0) {
+                r.izlaz = -r.ulaz;
+                r.ulaz = 0;
+            } else if (r.prenos && r.izlaz < 0) {
+                r.ulaz = -r.izlaz;
+                r.izlaz = 0;
             }
             kartice[lines_.broj(0)] << std::move(r);
-        }
-        if (!nepoznati.isEmpty()) {
-            for (qint64 d : nepoznati) dokumenti_.insert(d, Dokument());
-            docs_.vezi(1, listaJson(nepoznati).toUtf8());
-            while (docs_.red()) {
-                Dokument& d = dokumenti_[docs_.broj(0)];
-                d.opis = docs_.tekst(1);
-                d.parNull = docs_.jeNull(2);
-                d.par = docs_.broj(2);
-                d.vre = docs_.tekst(3);
-                d.prenos = docs_.broj(4) != 0;
-                d.broji = true;
-            }
-        }
-        // The document's part of each row; lines of documents that are not counted drop out.
-        for (QList<Red>& redovi : kartice) {
-            QList<Red> brojani;
-            brojani.reserve(redovi.size());
-            for (Red& r : redovi) {
-                const Dokument& d = dokumenti_[r.dok];
-                if (!d.broji) continue;
-                r.opis = d.opis;
-                r.par = d.par;
-                r.parNull = d.parNull;
-                r.vre = d.vre;
-                r.prenos = d.prenos;
-                // A negative transfer line is a transfer the other way.
-                if (r.prenos && r.ulaz < 0) {
-                    r.izlaz = -r.ulaz;
-                    r.ulaz = 0;
-                } else if (r.prenos && r.izlaz < 0) {
-                    r.ulaz = -r.izlaz;
-                    r.izlaz = 0;
-                }
-                brojani << std::move(r);
-            }
-            redovi = std::move(brojani);
         }
         return kartice;
     }
@@ -145,16 +131,32 @@ public:
 private:
     // A line's document is a whole number or names no document.
     Sql::Naredba lines_{QStringLiteral(
-        "SELECT u_art, 1, u_dat, u_kol, u_ncena, u_rab, u_tro, u_pcena, u_mag, rowid, u_dok FROM ulaz "
+        "SELECT u_art, 1, u_dat, u_kol, u_ncena, u_rab, u_tro, u_pcena, u_mag, ulaz.rowid, u_dok, d_reg, d_vre, d_broj, d_par "
+        "FROM ulaz JOIN dokumenti ON d_id = u_dok "
         "WHERE u_art IN (SELECT value FROM json_each(?1)) AND typeof(u_dok) = 'integer' UNION ALL "
-        "SELECT i_art, 0, i_dat, i_kol, i_ncena, i_rab, 0, i_pcena, i_mag, rowid, i_dok FROM izlaz "
+        "SELECT i_art, 0, i_dat, i_kol, i_ncena, i_rab, 0, i_pcena, i_mag, izlaz.rowid, i_dok, d_reg, d_vre, d_broj, d_par "
+        "FROM izlaz JOIN dokumenti ON d_id = i_dok "
         "WHERE i_art IN (SELECT value FROM json_each(?1)) AND typeof(i_dok) = 'integer'")};
-    Sql::Naredba docs_{QStringLiteral(
-        "SELECT d_id, ifnull(r_pref, '') || ifnull(d_broj, ''), p_id, d_vre, upper(trim(ifnull(r_tip, ''))) = 'P' "
-        "FROM dokumenti JOIN registratori ON r_id = d_reg LEFT JOIN partneri ON p_id = d_par "
-        "WHERE r_kol <> 0 AND d_id IN (SELECT value FROM json_each(?1))")};
-    QHash<qint64, Dokument> dokumenti_;
+    QHash<qint64, Registar> registri_;
 };
+
+// The card's rows name a partner only when it exists.
+void ucitajPartnere(QList<Red>& redovi) {
+    QList<qint64> ids;
+    QSet<qint64> vidjeni;
+    for (const Red& r : redovi)
+        if (!r.parNull && !vidjeni.contains(r.par)) {
+            vidjeni.insert(r.par);
+            ids << r.par;
+        }
+    if (ids.isEmpty()) return;
+    Sql::Naredba q(QStringLiteral("SELECT p_id FROM partneri WHERE p_id IN (SELECT value FROM json_each(?))"));
+    q.vezi(1, listaJson(ids).toUtf8());
+    QSet<qint64> postoje;
+    while (q.red()) postoje.insert(q.broj(0));
+    for (Red& r : redovi)
+        if (!r.parNull && !postoje.contains(r.par)) r.parNull = true;
+}
 
 // What the walk works with, per card row in walk order.
 struct Korak {
@@ -440,6 +442,7 @@ ProsekRezultat setnja(qint64 art, QList<Red> procitano, int najvisePonavljanja, 
         if (i + 1 >= n || k[i + 1].mag != k[i].mag) pisac.nabavna(art, k[i].mag, zaokruzi(prosekPosle[i]));
     if (!kartica) return rez;
 
+    ucitajPartnere(redovi);
     const QString& tmp = pisac.tmp();
     // The card, for the viewer: many rows to a statement.
     const QString glavaUpisa = QStringLiteral("INSERT INTO ") + tmp +
@@ -488,34 +491,113 @@ ProsekRezultat setnja(qint64 art, QList<Red> procitano, int najvisePonavljanja, 
 
 }  // namespace
 
+namespace {
+
+// The articles of a set once each, in the order of their first place.
+QList<qint64> razliciti(const QList<qint64>& artikli) {
+    QList<qint64> r;
+    QSet<qint64> vidjeni;
+    for (qint64 art : artikli)
+        if (!vidjeni.contains(art)) {
+            vidjeni.insert(art);
+            r << art;
+        }
+    return r;
+}
+
+// Walks arts[od, ...) in the open write (those before setnji; the others are passed over),
+// some articles read at a time: koliko(walked in this write) says how many to read next, 0
+// ends the write; each article whole. Returns where it stopped.
+qsizetype prosetaj(const QList<qint64>& arts, qsizetype od, qsizetype setnji, qint64 poslednji, int najvisePonavljanja,
+                   QHash<qint64, ProsekRezultat>& rezultat, const std::function<qsizetype(qsizetype)>& koliko) {
+    Pisac pisac(tabelaKartice());
+    Citac citac;
+    qsizetype i = od;
+    while (i < arts.size()) {
+        const qsizetype deo = std::min(koliko(i - od), arts.size() - i);
+        if (deo <= 0) break;
+        const QList<qint64> ovi = arts.mid(i, std::clamp(setnji - i, qsizetype(0), deo));
+        QHash<qint64, QList<Red>> kartice = ovi.isEmpty() ? QHash<qint64, QList<Red>>() : citac.procitaj(ovi);
+        for (qint64 art : ovi)
+            rezultat[art] = setnja(art, kartice.take(art), najvisePonavljanja, pisac, art == poslednji);
+        i += deo;
+    }
+    pisac.zapisi();
+    return i;
+}
+
+}  // namespace
+
 QList<ProsekRezultat> prosecneCeneSkupa(const QList<qint64>& artikli, int najvisePonavljanja) {
     // An article given twice is walked once (its lines' new prices are written after the
     // whole set is walked), and both places get its result.
-    QList<qint64> razliciti;
+    const QList<qint64> arts = razliciti(artikli);
     QHash<qint64, ProsekRezultat> rezultat;
-    for (qint64 art : artikli)
-        if (!rezultat.contains(art)) {
-            rezultat.insert(art, ProsekRezultat());
-            razliciti << art;
-        }
     Transakcija t;
-    Pisac pisac(tabelaKartice());
-    Sql::izvrsi(QStringLiteral("DELETE FROM ") + pisac.tmp());
-    Citac citac;
+    Sql::izvrsi(QStringLiteral("DELETE FROM ") + tabelaKartice());
     // The cards are read some articles at a time, to keep what is held in memory small.
-    const qsizetype deo = 256;
-    for (qsizetype od = 0; od < razliciti.size(); od += deo) {
-        const QList<qint64> ovi = razliciti.mid(od, deo);
-        QHash<qint64, QList<Red>> kartice = citac.procitaj(ovi);
-        for (qint64 art : ovi)
-            rezultat[art] = setnja(art, kartice.take(art), najvisePonavljanja, pisac, art == artikli.constLast());
-    }
-    pisac.zapisi();
+    prosetaj(arts, 0, arts.size(), artikli.isEmpty() ? 0 : artikli.constLast(), najvisePonavljanja, rezultat,
+             [](qsizetype) { return qsizetype(256); });
     t.potvrdi();
     QList<ProsekRezultat> rezultati;
     rezultati.reserve(artikli.size());
     for (qint64 art : artikli) rezultati << rezultat.value(art);
     return rezultati;
+}
+
+int& trajanjeBloka() {
+    static int ms = 150;
+    return ms;
+}
+
+Blokovi prosecneCeneUBlokovima(const QList<qint64>& artikli, const std::function<bool(qsizetype, qsizetype)>& dalje,
+                               const std::function<void(const QList<qint64>&)>& uBloku, qsizetype setnji) {
+    const double blokMs = trajanjeBloka();
+    const QList<qint64> arts = razliciti(artikli);
+    if (setnji < 0 || setnji > arts.size()) setnji = arts.size();
+    // The card left is the last article's as given (the one-write walk's), or the last walked.
+    const qint64 poslednji = setnji == arts.size() ? (artikli.isEmpty() ? 0 : artikli.constLast())
+                                                   : (setnji > 0 ? arts.at(setnji - 1) : 0);
+    QHash<qint64, ProsekRezultat> rezultat;
+    Blokovi b;
+    // What an article has cost so far, the block's write and commit included: a block takes
+    // as many articles as fit in what is left of its time, read together.
+    double poArtiklu = 0;
+    qsizetype od = 0;
+    while (od < arts.size()) {
+        if (b.blokova > 0) {
+            // A pause between blocks: another instance waiting to write polls the lock at
+            // growing intervals, up to 50 ms apart in its first quarter second, so a pause of
+            // a third of a block lets it in after one block.
+            std::this_thread::sleep_for(std::chrono::microseconds(qint64(blokMs * 1000 / 3)));
+            if (!dalje(od, arts.size())) {
+                b.prekinuto = true;
+                break;
+            }
+        }
+        QElapsedTimer sat;
+        sat.start();
+        Transakcija t;
+        if (b.blokova == 0) Sql::izvrsi(QStringLiteral("DELETE FROM ") + tabelaKartice());
+        const qsizetype kraj = prosetaj(arts, od, setnji, poslednji, -1, rezultat, [&](qsizetype prosetano) -> qsizetype {
+            const double proteklo = sat.nsecsElapsed() / 1e6;
+            if (prosetano > 0 && proteklo >= blokMs) return 0;
+            // Before anything is known of an article's cost, one at first, then a few.
+            if (poArtiklu <= 0) return prosetano == 0 ? 1 : 8;
+            // Half of what seems to fit: the articles read together differ in cost.
+            return std::clamp(qsizetype((blokMs - proteklo) / poArtiklu / 2), qsizetype(1), qsizetype(256));
+        });
+        if (uBloku) uBloku(arts.mid(od, kraj - od));
+        t.potvrdi();
+        ++b.blokova;
+        const double sada = sat.nsecsElapsed() / 1e6 / double(kraj - od);
+        poArtiklu = poArtiklu <= 0 ? sada : (poArtiklu + sada) / 2;
+        od = kraj;
+    }
+    b.artikli = arts.mid(0, std::min(od, setnji));
+    for (qint64 art : b.artikli) b.rezultati << rezultat.value(art);
+    b.uradjeno = od;
+    return b;
 }
 
 ProsekRezultat prosecneCene(qint64 art, int najvisePonavljanja) {
@@ -542,6 +624,17 @@ bool KarticeArtikala(const QList<qint64>& artikli) {
     for (qsizetype i = 0; i < rez.size(); ++i)
         if (rez[i].granica) Dijalozi::tekuci().poruka(Zalihe::porukaGranice(artikli[i], rez[i].ponavljanja));
     return true;
+}
+
+Zalihe::Blokovi KarticeArtikalaUBlokovima(const QList<qint64>& artikli, const std::function<bool(qsizetype, qsizetype)>& dalje,
+                                          const std::function<void(const QList<qint64>&)>& uBloku, qsizetype setnji) {
+    Zalihe::Blokovi b;
+    Procedura p(QStringLiteral("Funkcije"), QStringLiteral("KarticaArtikla"), OblikGreske::KratkiBezBroja);
+    // A failing block is rolled back whole; the blocks before it stay.
+    if (!p.korak([&] { b = Zalihe::prosecneCeneUBlokovima(artikli, dalje, uBloku, setnji); })) b.prekinuto = true;
+    for (qsizetype i = 0; i < b.rezultati.size(); ++i)
+        if (b.rezultati[i].granica) Dijalozi::tekuci().poruka(Zalihe::porukaGranice(b.artikli[i], b.rezultati[i].ponavljanja));
+    return b;
 }
 
 }  // namespace Funkcije

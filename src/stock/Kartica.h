@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 // The article card and the moving-average purchase price.
 //
 // The card holds one row per counted goods line of the article (documents of registers with
@@ -49,6 +51,29 @@ ProsekRezultat prosecneCene(qint64 art, int najvisePonavljanja = -1);
 // walked one by one; every stored value is the same.
 QList<ProsekRezultat> prosecneCeneSkupa(const QList<qint64>& artikli, int najvisePonavljanja = -1);
 
+// The walk of a set in blocks, each its own write, so that another instance that waits to
+// write waits for one block at most: a block walks whole articles, in the order given (an
+// article given twice is walked once), and is committed once it has taken about
+// trajanjeBloka() milliseconds (an article that alone takes longer is a block of its own);
+// a pause of a third of that follows each block. Before each block after the first,
+// dalje(articles done, of) is asked; false stops, and what was committed stays: each article
+// walked whole or not at all. uBloku, when given, runs inside each block's write with the
+// block's articles. Only the first setnji articles are walked (all when negative); the
+// others only go through uBloku. Every stored value is what prosecneCeneSkupa stores for
+// the articles walked; the work table is left with the card of the last one walked once
+// all are done.
+struct Blokovi {
+    QList<qint64> artikli;            // the articles walked, in the order walked
+    QList<ProsekRezultat> rezultati;  // ... and what each walk gave
+    qsizetype uradjeno = 0;           // articles done, those only passed to uBloku included
+    int blokova = 0;
+    bool prekinuto = false;           // dalje said no (or, from the procedure, a block failed)
+};
+Blokovi prosecneCeneUBlokovima(const QList<qint64>& artikli, const std::function<bool(qsizetype, qsizetype)>& dalje,
+                               const std::function<void(const QList<qint64>&)>& uBloku = {}, qsizetype setnji = -1);
+// The time a block aims at, in milliseconds: 150 (tests shorten it to 0, an article a block).
+int& trajanjeBloka();
+
 // The bound's message, naming the article.
 QString porukaGranice(qint64 art, int ponavljanja);
 
@@ -66,5 +91,11 @@ double KarticaArtikla(qint64 art, qint64 mag = 0);
 // leaves nothing of the set written; each article that reached the restart bound gets its
 // message. Returns whether the walks were written.
 bool KarticeArtikala(const QList<qint64>& artikli);
+
+// The same in blocks (Zalihe::prosecneCeneUBlokovima): a failure shows its description and
+// rolls back the block in which it came, the blocks before it stay written; each article
+// walked that reached the restart bound gets its message.
+Zalihe::Blokovi KarticeArtikalaUBlokovima(const QList<qint64>& artikli, const std::function<bool(qsizetype, qsizetype)>& dalje,
+                                          const std::function<void(const QList<qint64>&)>& uBloku = {}, qsizetype setnji = -1);
 
 }  // namespace Funkcije

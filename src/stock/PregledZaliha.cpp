@@ -4,6 +4,7 @@
 #include "common/Funkcije.h"
 #include "data/Baza.h"
 #include "stock/Kartica.h"
+#include "stock/Zalihe.h"
 
 #include <QDate>
 #include <QSet>
@@ -225,6 +226,11 @@ Zalihe::ProsekRezultat proveriNabavnuCenu(qint64 art, const QString& sif, const 
 QList<qint64> artikliUpita(const UpitListe& u) {
     const DeoUpita n = u.naredba();
     return idovi(n.sql, n.vrednosti);
+}
+
+QList<qint64> ostaliArtikli(const QList<qint64>& artikli) {
+    return idovi(QStringLiteral("SELECT z_art FROM zalihe WHERE z_art NOT IN (SELECT value FROM json_each(?)) ORDER BY z_art"),
+                 {Zalihe::listaJson(artikli)});
 }
 
 QString zabranaBrisanjaArtikla(qint64 art) {

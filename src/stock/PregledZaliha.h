@@ -73,6 +73,8 @@ QString logSviMagacini();
 Zalihe::ProsekRezultat proveriNabavnuCenu(qint64 art, const QString& sif, const QString& naziv, qint64 mag, const QString& magNaziv);
 // The article ids of the grid's query, in its order (every row, fetched or not).
 QList<qint64> artikliUpita(const UpitListe& u);
+// The articles with a stock row that are not among the given ones, by id.
+QList<qint64> ostaliArtikli(const QList<qint64>& artikli);
 
 // Why an article may not be deleted; empty when it may. Documents are asked first (goods
 // in, goods out, work orders as product, levelling), then the bills of materials.

@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QDate>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -505,19 +506,60 @@ void frmZalihe::F8(bool shift) {
                     Dijalozi::tekuci().poruka(Zalihe::porukaGranice(art, r.ponavljanja));
             }
         } else if (sve) {
-            QList<qint64> artikli;
-            if (p.upis([&] {
-                    Zalihe::prebroj(magacin());
-                    Funkcije::UpisiLog(Z::logSviArtikli(mag, magNaziv));
+            // The warehouse's stock and the shown articles' prices, in short writes: the
+            // shown articles are recounted and walked, then the warehouse's other articles
+            // recounted.
+            QList<qint64> artikli, ostali;
+            if (p.korak([&] {
+                    artikli = Z::artikliUpita(lista()->model()->upitKojiRadi());
+                    ostali = Z::ostaliArtikli(artikli);
                 }) &&
-                p.korak([&] { artikli = Z::artikliUpita(lista()->model()->upitKojiRadi()); })) {
-                Funkcije::KarticeArtikala(artikli);
+                p.upis([&] { Funkcije::UpisiLog(Z::logSviArtikli(mag, magNaziv)); }) &&
+                !proveriCene(magacin(), artikli, ostali)) {
+                return;  // the window is gone
             }
         }
     }
     if (mag != 0) Combo1_Click();
     DataGrid1->setEnabled(true);
     DataGrid1->setFocus();
+}
+
+bool frmZalihe::proveriCene(qint64 mag, const QList<qint64>& artikli, const QList<qint64>& ostali) {
+    // Esc (or "Prekini") between the writes stops; what was written stays. Events are
+    // processed between the writes: the window may be closed meanwhile (the program shut down).
+    const QPointer<frmZalihe> prozor(this);
+    const QPointer<QProgressDialog> napredak =
+        new QProgressDialog(QStringLiteral("Provera i upis količina i nabavnih cena..."), QStringLiteral("Prekini"), 0,
+                            int(artikli.size() + ostali.size()), this);
+    napredak->setAttribute(Qt::WA_DeleteOnClose);
+    napredak->setObjectName(QStringLiteral("napredak"));
+    napredak->setWindowTitle(QStringLiteral("Zalihe"));
+    napredak->setWindowModality(Qt::WindowModal);
+    napredak->setMinimumDuration(0);
+    napredak->setAutoReset(false);
+    connect(napredak, &QDialog::rejected, napredak, &QProgressDialog::cancel);
+    napredak->setValue(0);
+    bool prekinuto = false;
+    const Zalihe::Blokovi b = Funkcije::KarticeArtikalaUBlokovima(
+        artikli + ostali,
+        [&](qsizetype uradjeno, qsizetype od) {
+            if (napredak) {
+                napredak->setMaximum(int(od));
+                napredak->setValue(int(uradjeno));
+            }
+            QCoreApplication::processEvents();
+            prekinuto = !prozor || !napredak || napredak->wasCanceled();
+            return !prekinuto;
+        },
+        [mag](const QList<qint64>& blok) { Zalihe::prebrojArtikle(mag, blok); }, artikli.size());
+    if (!prozor) return false;
+    if (napredak) napredak->close();
+    if (prekinuto)
+        Dijalozi::tekuci().poruka(QStringLiteral("Provera je prekinuta. Upisane su količine i nabavne cene za %1 od %2 artikala.")
+                                      .arg(std::min(b.uradjeno, artikli.size()))
+                                      .arg(artikli.size()));
+    return true;
 }
 
 void frmZalihe::F9(bool shift) {

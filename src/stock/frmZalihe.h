@@ -118,6 +118,10 @@ private:
     QString nazivMagacina() const;
     void meniVrsta(const QPoint& globalno);
     void F8(bool shift);
+    // Shift+F8's recount of warehouse mag and walk of the articles' prices, in blocks under
+    // a progress bar; the other articles of the warehouse are recounted only. False when the
+    // window was closed meanwhile.
+    bool proveriCene(qint64 mag, const QList<qint64>& artikli, const QList<qint64>& ostali);
     void F9(bool shift);
 
     QList<PregledZaliha::Magacin> magacini_;
