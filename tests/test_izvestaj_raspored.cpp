@@ -9,6 +9,7 @@
 #include "data/Baza.h"
 #include "reports/Dizajneri.h"
 #include "reports/Pregled.h"
+#include "reports/Pregledac.h"
 #include "reports/StampaDokumenta.h"
 #include "reports/Strane.h"
 #include "reports/frmKartica.h"
@@ -193,4 +194,36 @@ TEST_F(DokumentNaPapiru, ALongNameTakesTwoLinesAndCaptionsPrintWhole) {
         if (x.tekst == QLatin1String("Rabat %")) rabat = &x;
     ASSERT_TRUE(rabat);
     EXPECT_EQ(rabat->redovi, QStringList{QStringLiteral("Rabat %")});
+}
+
+// A total wider than its column's values (the card's ULAZ of many small entries) widens the
+// column: the total prints whole, at full size, under its own column.
+TEST_F(RasporedStampe, AColumnIsWidenedToItsTotal) {
+    StampaPregleda s;
+    s.vrsta = QStringLiteral("sal");
+    s.font = font(8.25);
+    for (const char* p : {"OPIS", "ULAZ", "IZLAZ"}) {
+        KolonaMreze k;
+        k.polje = QString::fromLatin1(p);
+        k.sirina = 500;
+        k.poravnanje = Desno;
+        k.format = [](const QVariant& v) { return Lista::tekstVrednosti(v, VrstaKolone::Broj); };
+        s.mreza.kolone << k;
+        s.mreza.polja << k.polje;
+    }
+    for (int i = 0; i < 5; ++i) s.mreza.redovi.append({QStringLiteral("x"), 1.0, 2.0});
+    s.zbirovi = QStringList{QString(), QStringLiteral("1.308,00"), QStringLiteral("12.345.678,00")};
+    const Izvestaj r = pripremiStampu(s);
+    const Raspored ras = rasporedi(r);
+    const Strana& st = ras.strane[0];
+    for (const auto& [kolona, zbir] : {std::pair{"Text2", "Label33"}, std::pair{"Text3", "Label34"}}) {
+        SCOPED_TRACE(kolona);
+        const Stavka* t = st.nadji(QString::fromLatin1(kolona));
+        const Stavka* z = st.nadji(QString::fromLatin1(zbir));
+        ASSERT_TRUE(t && z);
+        EXPECT_DOUBLE_EQ(z->sabijanje, 1);
+        EXPECT_GE(z->mesto.left(), t->mesto.left());
+        EXPECT_LE(z->mesto.right(), t->mesto.right());
+        EXPECT_LE(sirinaJednogReda(z->redovi.value(0), z->font), z->mesto.width());
+    }
 }

@@ -115,12 +115,14 @@ QString imePolja(const Mreza& m, int c) { return c < m.polja.size() ? m.polja[c]
 
 // A column's printed width: the grid's, or wider where a number it shows needs more in the
 // font it prints in, so that no number is cut.
-double sirinaKolone(const Mreza& m, int c, const Kontrola& tekst) {
+double sirinaKolone(const Mreza& m, int c, const Kontrola& tekst, const Kontrola* podnozje) {
     const KolonaMreze& k = m.kolone[c];
     double w = k.sirina;
+    const double razmak = 60;  // keeps the number off its neighbour
+    if (podnozje && c < m.zbirovi.size() && jeBroj(m.zbirovi[c]))
+        w = std::max(w, std::ceil(sirinaJednogReda(m.zbirovi[c], podnozje->font)) + razmak);
     const int polje = c < m.polja.size() ? c : -1;
     if (polje < 0) return w;
-    const double razmak = 60;  // keeps the number off its neighbour
     // Digits are about equally wide: only the longest numbers (and those one sign shorter)
     // are measured.
     QStringList brojevi;
@@ -169,7 +171,7 @@ double rasporediKolone(Izvestaj& r, const Mreza& m, const QString& sekcijaNaslov
                         x->sirina = 150;
                     }
             } else {
-                const double w = sirinaKolone(m, c, *s.tekst);
+                const double w = sirinaKolone(m, c, *s.tekst, s.podnozje);
                 for (Kontrola* x : {s.tekst, s.naslov, s.podnozje, s.gornji})
                     if (x) x->sirina = w;
             }
