@@ -227,3 +227,33 @@ TEST_F(RasporedStampe, AColumnIsWidenedToItsTotal) {
         EXPECT_LE(sirinaJednogReda(z->redovi.value(0), z->font), z->mesto.width());
     }
 }
+
+// The book of issued invoices, its columns wider together than landscape paper: every column
+// and its heading land on the page.
+TEST_F(RasporedStampe, EveryBookColumnLandsOnThePaper) {
+    StampaPregleda s;
+    s.vrsta = QStringLiteral("kif");
+    s.font = font(8.25);
+    for (int i = 0; i < 18; ++i) {
+        KolonaMreze k;
+        k.polje = i == 9 ? QStringLiteral("OSNOVA") : i == 10 ? QStringLiteral("PDV") : QStringLiteral("K%1").arg(i);
+        k.sirina = i == 0 || i == 17 ? 14 : 1200;
+        k.poravnanje = i >= 7 ? Desno : Levo;
+        s.mreza.kolone << k;
+        s.mreza.polja << k.polje;
+    }
+    QVector<QVariant> red;
+    for (int i = 0; i < 18; ++i) red << (i >= 7 ? QVariant(1234.5 * i) : QVariant(QStringLiteral("t%1").arg(i)));
+    s.mreza.redovi << red;
+    const Izvestaj r = pripremiStampu(s);
+    const Raspored ras = rasporedi(r);
+    ASSERT_EQ(ras.strane.size(), 1u);
+    EXPECT_LT(ras.mera, 1);
+    const double desno = ras.sirinaPapira - r.desnaMargina;
+    QSet<QString> stampane;
+    for (const Stavka& x : ras.strane[0].stavke) {
+        EXPECT_LE(x.mesto.right(), desno + 1) << x.kontrola.toStdString();
+        if (x.vrsta == Stavka::Vrsta::Tekst) stampane << x.tekst;
+    }
+    for (int i = 1; i < 17; ++i) EXPECT_TRUE(stampane.contains(s.mreza.polja[i])) << i;
+}
