@@ -195,7 +195,7 @@ TEST_F(Dizajneri, GroupingPrintsOneGroupPerValueWithItsCaption) {
         bool natpis;
         QStringList grupe;
     } slucajevi[] = {
-        {QStringLiteral("PARTNER"), true, {"Šabac", "Niš", "Beograd"}},
+        {QStringLiteral("PARTNER"), true, {"Beograd", "Niš", "Šabac"}},  // in Serbian order
         {QString(), false, {}},
         {QStringLiteral("bez"), false, {}},
     };

@@ -7,6 +7,7 @@
 #include "reports/Strane.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QEvent>
 #include <QFile>
 #include <QImage>
@@ -100,19 +101,21 @@ TEST_F(Motor, BandsStackFromTheTopMarginWithControlsAtTheirPlaces) {
     EXPECT_EQ(s.tekstovi().count(QStringLiteral("Red 2")), 1);
 }
 
-TEST_F(Motor, GroupsByValueIgnoringCaseInTheOrderTheyFirstOccur) {
+TEST_F(Motor, GroupsByValueIgnoringCaseInSerbianOrder) {
     struct Slucaj {
         QString grupa;
         QStringList zaglavlja;  // the group values printed, in order
         int rule;               // group footers printed
     } slucajevi[] = {
-        {QStringLiteral("PARTNER"), {QStringLiteral("Šabac"), QStringLiteral("Niš")}, 2},
-        {QStringLiteral("partner"), {QStringLiteral("Šabac"), QStringLiteral("Niš")}, 2},
+        {QStringLiteral("PARTNER"), {QStringLiteral("Niš"), QStringLiteral("Šabac")}, 2},
+        {QStringLiteral("partner"), {QStringLiteral("Niš"), QStringLiteral("Šabac")}, 2},
         {QString(), {}, 1},
     };
     for (const Slucaj& c : slucajevi) {
         SCOPED_TRACE(c.grupa.toStdString());
-        const Raspored r = rasporedi(probni(7, c.grupa));
+        Izvestaj iz = probni(7, c.grupa);
+        iz.podaci.grupePoVrednosti = true;
+        const Raspored r = rasporedi(iz);
         ASSERT_EQ(r.strane.size(), 1u);
         const Strana& s = r.strane[0];
         QStringList zaglavlja;
@@ -122,12 +125,45 @@ TEST_F(Motor, GroupsByValueIgnoringCaseInTheOrderTheyFirstOccur) {
         EXPECT_EQ(brojStavki(s, QStringLiteral("Line2")), c.rule);
         EXPECT_EQ(brojStavki(s, QStringLiteral("Text1")), 7);
         if (!c.grupa.isEmpty()) {
-            // Rows 1, 3, 4, 6, 7 (Šabac and šabac) come before rows 2 and 5 (Niš).
+            // Rows 2 and 5 (Niš) come before rows 1, 3, 4, 6, 7 (Šabac and šabac), each
+            // group keeping the rows' order.
             QStringList redovi;
             for (const Stavka& x : s.stavke)
                 if (x.kontrola == QLatin1String("Text1")) redovi << x.tekst;
-            EXPECT_EQ(redovi.join(QLatin1Char(',')), QStringLiteral("Red 1,Red 3,Red 4,Red 6,Red 7,Red 2,Red 5"));
+            EXPECT_EQ(redovi.join(QLatin1Char(',')), QStringLiteral("Red 2,Red 5,Red 1,Red 3,Red 4,Red 6,Red 7"));
         }
+    }
+}
+
+// Groups come in the order the database sorts their values: nulls first, numbers by size,
+// text in the Serbian alphabet (C, Č, Ć, D, Đ; S, Š, Z, Ž); a header bound to the grouped
+// field shows it as the detail formats it.
+TEST_F(Motor, GroupsComeSortedByValueAndHeadersShowTheirFieldsFormat) {
+    struct Slucaj {
+        QVariantList vrednosti;  // row by row
+        QStringList zaglavlja;
+    } slucajevi[] = {
+        {{"Žabalj", "Zemun", "Šid", "Sombor", "Đakovica", "Dubrovnik", "Ćuprija", "Čačak", "Cer"},
+         {"Cer", "Čačak", "Ćuprija", "Dubrovnik", "Đakovica", "Sombor", "Šid", "Zemun", "Žabalj"}},
+        {{10, 2, QVariant(), 2.5}, {"", "2", "2.5", "10"}},
+        {{"2024-03-01", "2023-12-31", "2024-01-15"}, {"31.12.2023", "15.01.2024", "01.03.2024"}},
+    };
+    for (const Slucaj& c : slucajevi) {
+        Izvestaj iz = probni(0, QStringLiteral("PARTNER"));
+        iz.podaci.grupePoVrednosti = true;
+        for (const QVariant& v : c.vrednosti) iz.podaci.redovi.append({QStringLiteral("x"), 1.0, v});
+        iz.sekcija(QStringLiteral("Section1"))
+            ->dodaj(polje(QStringLiteral("Text3"), 4000, 0, 1500, 240, QStringLiteral("PARTNER")))
+            .format = [](const QVariant& v) {
+            const QDate d = QDate::fromString(v.toString(), Qt::ISODate);
+            return d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : v.toString();
+        };
+        iz.sekcija(QStringLiteral("Section6"))->kontrola(QStringLiteral("txtGroup"))->okvir = 1;  // prints when empty
+        const Raspored r = rasporedi(iz);
+        QStringList zaglavlja;
+        for (const Stavka& x : r.strane[0].stavke)
+            if (x.kontrola == QLatin1String("txtGroup")) zaglavlja << x.tekst;
+        EXPECT_EQ(zaglavlja, c.zaglavlja);
     }
 }
 
@@ -382,4 +418,158 @@ TEST_F(Motor, ThePreviewWritesAPdfWhereTheUserSays) {
     ASSERT_EQ(dijalozi.prikazano.size(), 1);
     EXPECT_TRUE(dijalozi.prikazano[0].tekst.contains(QStringLiteral("nema/x.pdf")));
     delete p;
+}
+
+namespace {
+
+// The width a laid-out text line takes on the page.
+double sirinaReda(const Stavka& s, const QString& red) { return sirinaJednogReda(red, s.font) * s.sabijanje; }
+
+// Every line of a text lies within its place: none wider, none below its foot.
+void staje(const Stavka& s) {
+    for (const QString& red : s.redovi) EXPECT_LE(sirinaReda(s, red), s.mesto.width() + 1) << red.toStdString();
+    EXPECT_LE(s.redovi.size() * s.razmak, std::max(s.mesto.height(), s.razmak) + 1);
+}
+
+}  // namespace
+
+// A number is never wrapped or cut: wider than its control it takes the free room beside it,
+// else it prints narrowed, whole. A text that cannot grow prints the whole lines its height
+// holds, the last elided with "…"; a little too wide it prints narrowed; a growing text with
+// a line limit keeps that many lines.
+TEST_F(Motor, NumbersPrintWholeAndTextsWholeLinesOrElided) {
+    const QString naziv = QStringLiteral("Ulje suncokretovo rafinisano Dijamant ćilibar 1l");
+    struct Slucaj {
+        const char* ime;
+        double levo, sirina, visina;
+        int poravnanje;
+        bool raste;
+        int najvise;
+        QString tekst;
+        QStringList redovi;  // empty: checked below
+        bool suzen;          // printed narrowed
+        bool skracen;        // ends with "…"
+    } slucajevi[] = {
+        // A total with free room on its left widens into it, at full size.
+        {"Ulaz", 6000, 500, 240, Desno, false, 0, QStringLiteral("1.308,00"), {"1.308,00"}, false, false},
+        // A balance hemmed in by its neighbour prints whole, sign and all, narrowed.
+        {"Stanje", 2000 + 40, 500, 240, Desno, false, 0, QStringLiteral("-7.403,00"), {"-7.403,00"}, true, false},
+        // A caption a little too wide prints narrowed, not cut.
+        {"Rabat", 9000, 580, 240, Desno, false, 0, QStringLiteral("Rabat %"), {"Rabat %"}, true, false},
+        // A name that cannot grow prints one line elided.
+        {"Naziv1", 6000, 1500, 240, Levo, false, 0, naziv, {}, false, true},
+        // Two lines of height take two lines, the second elided.
+        {"Naziv2", 6000, 1500, 420, Levo, false, 0, naziv + QStringLiteral(" ") + naziv, {}, false, true},
+        // A growing name of at most two lines keeps its end when two lines hold it ...
+        {"Naziv3", 6000, 2800, 240, Levo, true, 2, naziv, {}, false, false},
+        // ... and is elided on its second line when they do not.
+        {"Naziv4", 6000, 2800, 240, Levo, true, 2, naziv + QStringLiteral(" ") + naziv + QStringLiteral(" ") + naziv, {},
+         false, true},
+    };
+    for (const Slucaj& c : slucajevi) {
+        SCOPED_TRACE(c.ime);
+        Izvestaj iz = probni(1);
+        Sekcija& d = *iz.sekcija(QStringLiteral("Section1"));
+        d.kontrola(QStringLiteral("Text2"))->vidljiv = false;
+        Kontrola k = natpis(QString::fromLatin1(c.ime), c.levo, 0, c.sirina, c.visina, c.tekst);
+        k.poravnanje = c.poravnanje;
+        k.mozeRasti = c.raste;
+        k.najviseRedova = c.najvise;
+        d.dodaj(k);
+        const Raspored r = rasporedi(iz);
+        const Stavka* s = r.strane[0].nadji(QString::fromLatin1(c.ime));
+        ASSERT_TRUE(s);
+        staje(*s);
+        if (!c.redovi.isEmpty()) EXPECT_EQ(s->redovi, c.redovi);
+        EXPECT_EQ(s->sabijanje < 1, c.suzen);
+        EXPECT_EQ(s->redovi.last().endsWith(QChar(0x2026)), c.skracen);
+        EXPECT_EQ(s->tekst.endsWith(QChar(0x2026)), c.skracen);
+        if (QString::fromLatin1(c.ime) == QLatin1String("Ulaz")) {
+            EXPECT_DOUBLE_EQ(s->sabijanje, 1);
+            EXPECT_GE(s->mesto.width() + 1, sirinaJednogReda(c.tekst, s->font));
+            EXPECT_DOUBLE_EQ(s->mesto.right(), 150 + 6000 + 500);
+        }
+        if (QString::fromLatin1(c.ime) == QLatin1String("Naziv3")) {
+            EXPECT_EQ(s->redovi.size(), 2);
+            EXPECT_TRUE(s->redovi.last().endsWith(QStringLiteral("1l")));
+            EXPECT_EQ(s->tekst, naziv);
+        }
+        if (c.najvise) EXPECT_LE(s->redovi.size(), c.najvise);
+        if (QString::fromLatin1(c.ime) == QLatin1String("Naziv2")) EXPECT_EQ(s->redovi.size(), 2);
+        if (QString::fromLatin1(c.ime) == QLatin1String("Naziv1")) EXPECT_EQ(s->redovi.size(), 1);
+    }
+}
+
+// Controls reaching past the printable width scale the whole report to it: every control
+// lands on the paper, columns keep their order, and the preview's title says so.
+TEST_F(Motor, AReportWiderThanThePaperIsScaledToItAndThePreviewSaysSo) {
+    Izvestaj iz = probni(3);
+    Sekcija& d = *iz.sekcija(QStringLiteral("Section1"));
+    for (int i = 0; i < 10; ++i) {
+        Kontrola k = polje(QStringLiteral("Kol%1").arg(i), 3600 + i * 1500, 0, 1460, 240, QStringLiteral("IZNOS"));
+        k.poravnanje = Desno;
+        d.dodaj(k);
+    }
+    iz.sekcija(QStringLiteral("Section6"))->dodaj(natpis(QStringLiteral("Zadnja"), 3600 + 9 * 1500, 300, 1460, 200,
+                                                        QStringLiteral("ZADNJA")));
+    const double stampa = kA4Sirina - 150 - 150, desno = 3600 + 10 * 1500 - 40;
+    const Raspored r = rasporedi(iz);
+    EXPECT_NEAR(r.mera, stampa / desno, 1e-9);
+    for (const Stavka& s : r.strane[0].stavke) {
+        EXPECT_GE(s.mesto.left(), 150 - 1);
+        EXPECT_LE(s.mesto.right(), kA4Sirina - 150 + 1) << s.kontrola.toStdString();
+        if (s.vrsta == Stavka::Vrsta::Tekst) staje(s);
+    }
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(vrhovi(r.strane[0], QStringLiteral("Kol%1").arg(i)).size(), 3u);
+    // Heading and column still line up.
+    EXPECT_DOUBLE_EQ(r.strane[0].nadji(QStringLiteral("Zadnja"))->mesto.left(),
+                     r.strane[0].nadji(QStringLiteral("Kol9"))->mesto.left());
+    EXPECT_LT(r.strane[0].nadji(QStringLiteral("Kol9"))->font.pointSizeF(), 8.25);
+    Pregled* p = Pregled::prikazi(iz);
+    EXPECT_TRUE(p->windowTitle().startsWith(QStringLiteral("Proba (umanjeno na ")));
+    // A report that fits keeps its size and its title.
+    const Raspored u = rasporedi(probni(3));
+    EXPECT_EQ(u.mera, 1);
+    EXPECT_EQ(Pregled::prikazi(probni(3))->windowTitle(), QStringLiteral("Proba"));
+    delete p;
+}
+
+// A growing band higher than a page continues on the next pages: every line prints once, in
+// order, none below the page footer's top.
+TEST_F(Motor, ABandHigherThanAPageContinuesOnTheNextPages) {
+    QStringList linije;
+    for (int i = 1; i <= 120; ++i) linije << QStringLiteral("Stavka opisa broj %1").arg(i);
+    Izvestaj iz = probni(3);
+    iz.podaci.redovi[1][0] = linije.join(QStringLiteral("\r\n"));
+    iz.sekcija(QStringLiteral("Section1"))->kontrola(QStringLiteral("Text1"))->mozeRasti = true;
+    const Raspored r = rasporedi(iz);
+    const double dno = kA4Visina - 1440 - 600;
+    ASSERT_GE(r.strane.size(), 2u);
+    QStringList stampano;
+    for (std::size_t i = 0; i < r.strane.size(); ++i) {
+        for (const Stavka& s : r.strane[i].stavke) {
+            if (s.sekcija == QLatin1String("Section3")) continue;
+            EXPECT_LE(s.mesto.top() + s.redovi.size() * s.razmak, dno + 1) << s.kontrola.toStdString();
+            if (s.kontrola == QLatin1String("Text1")) stampano << s.redovi;
+        }
+        EXPECT_EQ(r.strane[i].nadji(QStringLiteral("lblfakpftr1"))->tekst,
+                  QStringLiteral("Strana %1 / %2").arg(i + 1).arg(r.strane.size()));
+    }
+    EXPECT_EQ(stampano, QStringList{QStringLiteral("Red 1")} + linije + QStringList{QStringLiteral("Red 3")});
+}
+
+// "%p" and "%P" become page numbers in a label's caption only; data prints them as they are.
+TEST_F(Motor, PageNumbersGoIntoCaptionsNotIntoData) {
+    Izvestaj iz = probni(2);
+    iz.podaci.redovi[0][0] = QStringLiteral("Popust 10%P");
+    iz.podaci.redovi[1][0] = QStringLiteral("%p od %P");
+    iz.sekcija(QStringLiteral("Section5"))->dodaj(natpis(QStringLiteral("Kraj"), 3000, 45, 3000, 240,
+                                                        QStringLiteral("Ukupno strana: %P")));
+    const Raspored r = rasporedi(iz);
+    const QStringList t = r.strane[0].tekstovi();
+    EXPECT_TRUE(t.contains(QStringLiteral("Popust 10%P")));
+    EXPECT_TRUE(t.contains(QStringLiteral("%p od %P")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Ukupno strana: 1")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Strana 1 / 1")));
+    EXPECT_EQ(r.strane[0].nadji(QStringLiteral("Kraj"))->redovi, QStringList{QStringLiteral("Ukupno strana: 1")});
 }

@@ -448,7 +448,7 @@ TEST_F(Pregledac, GroupedPreviewByPartnerAndTheEmptyResult) {
     QStringList grupe;
     for (const Stavka& s : p->raspored().strane[0].stavke)
         if (s.kontrola == QLatin1String("txtGroup")) grupe << s.tekst;
-    EXPECT_EQ(grupe, (QStringList{"Šabac", "Niš"}));  // and a third group of rows without a partner
+    EXPECT_EQ(grupe, (QStringList{"Niš", "Šabac"}));  // after the group of rows without a partner
     int pravila = 0;
     for (const Stavka& s : p->raspored().strane[0].stavke) pravila += s.kontrola == QLatin1String("Line2");
     EXPECT_EQ(pravila, 3);

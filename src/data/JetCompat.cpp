@@ -247,6 +247,25 @@ bool LikeEscape(const QString& tekst, const QString& obrazac, QChar esc) {
     return likeMatch(z, tekst);
 }
 
+int uporedi(const QString& a, const QString& b) {
+    struct Kolacija {
+        UCollator* c = nullptr;
+        Kolacija() {
+            UErrorCode st = U_ZERO_ERROR;
+            c = ucol_open("sr_Latn_RS", &st);
+            if (U_FAILURE(st)) c = nullptr;
+            else ucol_setStrength(c, UCOL_SECONDARY);
+        }
+        ~Kolacija() {
+            if (c) ucol_close(c);
+        }
+    };
+    static const Kolacija k;
+    if (!k.c) return a.compare(b, Qt::CaseInsensitive);
+    const QByteArray x = a.toUtf8(), y = b.toUtf8();
+    return srCompare(k.c, int(x.size()), x.constData(), int(y.size()), y.constData());
+}
+
 bool registruj(const QSqlDatabase& db) {
     sqlite3* h = Baza::rucka(db);
     if (!h) return false;

@@ -13,6 +13,10 @@ namespace JetCompat {
 // and switches off double-quoted string literals. Call right after open().
 bool registruj(const QSqlDatabase& db);
 
+// Compares two texts as the NOCASE collation registered on the connection does (Serbian
+// alphabet, case ignored): negative, 0 or positive.
+int uporedi(const QString& a, const QString& b);
+
 // VB Val(): the leading number of a text, blanks skipped anywhere, &H/&O prefixes; 0 if none.
 // &H/&O numbers are signed 16-bit up to &HFFFF, else the signed 32 bits of their low 32 bits.
 // A decimal number beyond the range of a double gives an infinity of its sign.

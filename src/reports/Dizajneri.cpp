@@ -88,24 +88,74 @@ Slot slot(Izvestaj& r, int i, const QString& sekcijaNaslova, bool knjiga) {
     return {r.kontrola(QStringLiteral("section1"), br("text", i)),
             r.kontrola(sekcijaNaslova, br("label", i + 10)),
             knjiga ? r.kontrola(sekcijaNaslova, br("label0", i + 10)) : nullptr,
-            r.kontrola(QStringLiteral("section5"), br("label", i + 31))};
+            i <= kKolonaStampe ? r.kontrola(QStringLiteral("section5"), br("label", i + 31)) : nullptr};
+}
+
+// A grid of more columns than the designer has slots gets further slots made like the last
+// one (without a total), so that no column is left off the printout.
+void dodajSlotove(Izvestaj& r, int kolona, const QString& sekcijaNaslova, bool knjiga) {
+    auto dodaj = [&](const QString& sekcija, const char* osnova, int od) {
+        Sekcija* s = r.sekcija(sekcija);
+        const Kontrola* uzor = s ? s->kontrola(br(osnova, kKolonaStampe + od)) : nullptr;
+        if (!uzor) return;
+        const Kontrola kopija = *uzor;
+        for (int i = kKolonaStampe + 1; i <= kolona; ++i)
+            if (!s->kontrola(br(osnova, i + od))) {
+                Kontrola k = kopija;
+                k.ime = br(osnova, i + od);
+                s->dodaj(std::move(k));
+            }
+    };
+    dodaj(QStringLiteral("section1"), "Text", 0);
+    dodaj(sekcijaNaslova, "Label", 10);
+    if (knjiga) dodaj(sekcijaNaslova, "Label0", 10);
 }
 
 QString imePolja(const Mreza& m, int c) { return c < m.polja.size() ? m.polja[c] : m.kolone[c].polje; }
+
+// A column's printed width: the grid's, or wider where a number it shows needs more in the
+// font it prints in, so that no number is cut.
+double sirinaKolone(const Mreza& m, int c, const Kontrola& tekst, const Kontrola* podnozje) {
+    const KolonaMreze& k = m.kolone[c];
+    double w = k.sirina;
+    const double razmak = 60;  // keeps the number off its neighbour
+    if (podnozje && c < m.zbirovi.size() && jeBroj(m.zbirovi[c]))
+        w = std::max(w, std::ceil(sirinaJednogReda(m.zbirovi[c], podnozje->font)) + razmak);
+    const int polje = c < m.polja.size() ? c : -1;
+    if (polje < 0) return w;
+    // Digits are about equally wide: only the longest numbers (and those one sign shorter)
+    // are measured.
+    QStringList brojevi;
+    qsizetype najduzi = 0;
+    for (const QVector<QVariant>& red : m.redovi) {
+        const QVariant& v = red.value(polje);
+        if (v.isNull()) continue;
+        QString t = k.format ? k.format(v) : v.toString();
+        if (t.size() + 1 < najduzi || !jeBroj(t)) continue;
+        najduzi = std::max(najduzi, t.size());
+        brojevi << std::move(t);
+    }
+    for (const QString& t : brojevi)
+        if (t.size() + 1 >= najduzi) w = std::max(w, std::ceil(sirinaJednogReda(t, tekst.font)) + razmak);
+    return w;
+}
 
 // The column slots, laid out as the grid's columns; returns the right edge of the last
 // printed one.
 double rasporediKolone(Izvestaj& r, const Mreza& m, const QString& sekcijaNaslova, bool knjiga) {
     double desno = 0, prethodna = 0;
-    for (int i = 1; i <= kKolonaStampe; ++i) {
+    const int slotova = std::max(kKolonaStampe, int(m.kolone.size()));
+    dodajSlotove(r, slotova, sekcijaNaslova, knjiga);
+    for (int i = 1; i <= slotova; ++i) {
         Slot s = slot(r, i, sekcijaNaslova, knjiga);
-        if (!s.tekst || !s.naslov || !s.podnozje) continue;
+        if (!s.tekst || !s.naslov) continue;
         const int c = i - 1;
         if (c < m.kolone.size()) {
             const KolonaMreze& k = m.kolone[c];
             s.tekst->format = k.format;
             s.tekst->vidljiv = true;
-            s.tekst->poravnanje = s.naslov->poravnanje = s.podnozje->poravnanje = k.poravnanje;
+            s.tekst->poravnanje = s.naslov->poravnanje = k.poravnanje;
+            if (s.podnozje) s.podnozje->poravnanje = k.poravnanje;
             s.tekst->polje = imePolja(m, c);
             s.naslov->natpis = imePolja(m, c);
             s.naslov->vidljiv = true;
@@ -121,13 +171,14 @@ double rasporediKolone(Izvestaj& r, const Mreza& m, const QString& sekcijaNaslov
                         x->sirina = 150;
                     }
             } else {
+                const double w = sirinaKolone(m, c, *s.tekst, s.podnozje);
                 for (Kontrola* x : {s.tekst, s.naslov, s.podnozje, s.gornji})
-                    if (x) x->sirina = k.sirina;
+                    if (x) x->sirina = w;
             }
             s.tekst->levo = i == 1 ? 0 : r.kontrola(QStringLiteral("section1"), br("text", i - 1))->levo + prethodna + 40;
             for (Kontrola* x : {s.naslov, s.podnozje, s.gornji})
                 if (x) x->levo = s.tekst->levo;
-            prethodna = k.sirina;
+            prethodna = k.sirina < 20 ? k.sirina : s.tekst->sirina;
         } else {
             s.tekst->polje = knjiga ? imePolja(m, 0) : QString();
             for (Kontrola* x : {s.tekst, s.naslov, s.podnozje, s.gornji})
@@ -177,6 +228,7 @@ void StampajGrid(Izvestaj& r, const Mreza& m, const QString& grupa, const QFont&
     r.podaci.redovi = m.redovi;
     // "bez" in any case names no column: one group of every row.
     r.podaci.grupa = kljuc.compare(QLatin1String("bez"), Qt::CaseInsensitive) == 0 ? QString() : kljuc;
+    r.podaci.grupePoVrednosti = true;
     Kontrola* txt = r.kontrola(QStringLiteral("Section6"), QStringLiteral("txtGroup"));
     Kontrola* lab = r.kontrola(QStringLiteral("Section6"), QStringLiteral("labGroup"));
     if (txt && lab) {

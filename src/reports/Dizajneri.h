@@ -39,6 +39,9 @@ struct Mreza {
     QList<KolonaMreze> kolone;
     QStringList polja;                  // the query's fields in order
     QVector<QVector<QVariant>> redovi;  // every row, fetched to the end
+    // The totals row's captions by column (those of a printout with one): a column is made
+    // wide enough for its total as for its values.
+    QStringList zbirovi;
 };
 
 inline constexpr int kKolonaStampe = 21;
@@ -46,8 +49,10 @@ inline constexpr double kUskaGranica = 11000, kUskaSirina = 10275;
 
 // Lays DRIzvestaj out for the grid: one group per value of the grouping column (empty:
 // "bez", one group of all rows), column i (1 to 21) from grid column i - 1 with its width,
-// alignment and format, captioned by the field's name; a column under 20 twips hidden at
-// width 150 but still taking its grid width plus 40 of the row; the report 10275 twips wide
+// alignment and format, captioned by the field's name, widened where its widest number or
+// its total needs more in the printout's font; a column under 20 twips hidden at
+// width 150 but still taking its grid width plus 40 of the row; columns past 21 in slots
+// made like the last; the report 10275 twips wide
 // when the printed columns end within 11000. The group caption is measured in fontProzora.
 void StampajGrid(Izvestaj& r, const Mreza& m, const QString& grupa, const QFont& fontProzora);
 

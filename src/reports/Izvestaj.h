@@ -41,6 +41,7 @@ struct Kontrola {
     QString polje;      // the field a text box shows (DataField); empty: unbound
     QFont font;         // its point size is the printed size
     bool mozeRasti = false;  // CanGrow: the text wraps and the section grows with it
+    int najviseRedova = 0;   // the most lines a growing text takes (the last elided); 0: no limit
     int poravnanje = Levo;
     int okvir = 0;      // BorderStyle: 0 none, any other value a thin frame
     QImage slika;
@@ -69,9 +70,13 @@ struct Sekcija {
 struct Podaci {
     QStringList polja;
     QVector<QVector<QVariant>> redovi;
-    // The field the rows are grouped by (one group header and footer per value, in the
-    // order the values first occur); empty: one group of all rows.
+    // The field the rows are grouped by (one group header and footer per value, ignoring
+    // case; the rows of a group in their order); empty: one group of all rows.
     QString grupa;
+    // The groups ordered by their value as the database sorts it (nulls first, numbers by
+    // size, text in the Serbian alphabet), as a list grouped by one of its columns wants;
+    // false: in the order the values first occur, as a document's parts come in its lines.
+    bool grupePoVrednosti = false;
 
     int indeks(const QString& polje) const;  // ignoring case; -1 when absent
 };

@@ -75,7 +75,8 @@ Pregled* Pregled::prikazi(const Izvestaj& r) {
 void Pregled::postavi(const Izvestaj& r) {
     izvestaj_ = r;
     raspored_ = rasporedi(izvestaj_);
-    setWindowTitle(r.naslov);
+    // A report scaled to fit the paper says so in the title.
+    setWindowTitle(r.naslov + napomenaMere(raspored_));
     printer_->setPageOrientation(r.polozeno ? QPageLayout::Landscape : QPageLayout::Portrait);
     prikaz_->updatePreview();
 }

@@ -213,7 +213,11 @@ Izvestaj pripremiStampu(const StampaPregleda& s, const QString& firma) {
     Izvestaj r = kif ? DRKIR() : kuf ? DRKPR() : DRIzvestaj();
     const QString raspored = kif ? QStringLiteral("kif") : kuf ? QStringLiteral("kuf") : QStringLiteral("izvestaj");
     if (kif || kuf) StampajGridOLD(r, s.mreza, s.vrsta);
-    else StampajGrid(r, s.mreza, s.grupa, s.font);
+    else {
+        Mreza m = s.mreza;  // shares the rows
+        m.zbirovi = s.zbirovi;
+        StampajGrid(r, m, s.grupa, s.font);
+    }
 
     const ZaglavljeStampe& z = s.zaglavlje;
     const QString period = QStringLiteral("Period : ") + datum(z.od) + QStringLiteral(" do ") + datum(z.doDatuma);

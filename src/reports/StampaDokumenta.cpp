@@ -67,6 +67,11 @@ Izvestaj dizajner(const QString& ime, const QList<KolonaDok>& kolone, bool grupe
         ph.dodaj(n);
         Kontrola t = polje(QStringLiteral("Text%1").arg(1 + i), levo, 0, k.sirina - 40, 240, QStringLiteral("k%1").arg(i + 1));
         t.poravnanje = n.poravnanje;
+        // A long name takes a second line rather than losing its end.
+        if (!k.broj) {
+            t.mozeRasti = true;
+            t.najviseRedova = 2;
+        }
         if (k.broj) t.format = [](const QVariant& v) { return v.isNull() ? QString() : Funkcije::FormatBroja(v.toDouble()); };
         det.dodaj(t);
         levo += k.sirina;

@@ -1,5 +1,7 @@
 #include "reports/Strane.h"
 
+#include "data/JetCompat.h"
+
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPageLayout>
@@ -8,7 +10,13 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QFile>
+#include <QTextLayout>
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
+#include <memory>
+#include <unordered_map>
 
 namespace Izvestaji {
 
@@ -23,23 +31,181 @@ QFont uTwipsima(const QFont& f) {
 }
 
 // Line breaks come as CR LF from the program's texts; one break each when drawn.
-QString redovi(const QString& t) {
+QString bezCR(const QString& t) {
+    if (!t.contains(QLatin1Char('\r'))) return t;
     QString r = t;
     r.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    r.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return r;
 }
 
-int zastavice(int poravnanje, bool prelamanje) {
-    int a = poravnanje == Desno ? Qt::AlignRight : poravnanje == Centar ? Qt::AlignHCenter : Qt::AlignLeft;
-    a |= Qt::AlignTop;
-    if (prelamanje) a |= Qt::TextWordWrap;
-    return a;
+int zastavice(int poravnanje) {
+    const int a = poravnanje == Desno ? Qt::AlignRight : poravnanje == Centar ? Qt::AlignHCenter : Qt::AlignLeft;
+    return a | Qt::AlignTop | Qt::TextSingleLine;
+}
+
+const QChar kTrotacka(0x2026);
+// A line of text a little too wide prints narrowed down to this part of its width; wider
+// than that it is elided.
+constexpr double kNajuze = 0.8;
+// A framed text keeps this far off its frame.
+constexpr double kOkvirX = 60, kOkvirY = 30;
+
+QString bezRepa(const QString& t) {
+    int n = int(t.size());
+    while (n > 0 && t[n - 1].isSpace()) --n;
+    return t.left(n);
+}
+
+// The lines of a text wrapped at a width: its own breaks kept, words whole where they fit.
+QStringList prelomi(const QString& tekst, const QFont& twips, double sirina) {
+    QStringList out;
+    QTextOption o;
+    o.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    for (const QString& pasus : bezCR(tekst).split(QLatin1Char('\n'))) {
+        if (pasus.isEmpty()) {
+            out << QString();
+            continue;
+        }
+        QTextLayout l(pasus, twips);
+        l.setTextOption(o);
+        l.beginLayout();
+        for (QTextLine red = l.createLine(); red.isValid(); red = l.createLine()) {
+            red.setLineWidth(std::max(1.0, sirina));
+            out << bezRepa(pasus.mid(red.textStart(), red.textLength()));
+        }
+        l.endLayout();
+    }
+    return out;
+}
+
+// A text laid out in its place: the lines it prints, their spacing, and how much a line that
+// must stay whole is narrowed.
+struct Tekst {
+    QStringList redovi;
+    double razmak = 0;
+    double sabijanje = 1;
+    double sirina = 0;     // the widest line as it is
+    bool skracen = false;  // lines or words left out
+
+    double visina() const { return redovi.size() * razmak; }
+};
+
+// A font in twips with its metrics, made once for each control of a layout.
+struct Metrika {
+    explicit Metrika(const QFont& f) : twips(uTwipsima(f)), m(twips) { znakovi.fill(-1); }
+    QFont twips;
+    QFontMetricsF m;
+
+    // A line's width: the sum of its letters' widths where that shows it fits (most texts of
+    // a report, and far quicker than shaping the line), else the line as drawn.
+    double sirina(const QString& t, double granica) const {
+        double zbir = 0;
+        for (const QChar c : t) {
+            const char16_t u = c.unicode();
+            if (u >= znakovi.size()) return m.horizontalAdvance(t);
+            if (znakovi[u] < 0) znakovi[u] = m.horizontalAdvance(c);
+            zbir += znakovi[u];
+        }
+        // Kerning narrows a line by a little: a sum near the limit, or near what may still be
+        // narrowed to it, is measured as drawn.
+        return zbir <= granica * 0.97 || zbir > granica / kNajuze * 1.05 ? zbir : m.horizontalAdvance(t);
+    }
+
+    // The line cut to the width with "…" at its end.
+    QString skrati(const QString& t, double granica) const {
+        const double tacke = m.horizontalAdvance(kTrotacka);
+        double zbir = tacke;
+        qsizetype n = 0;
+        for (; n < t.size(); ++n) {
+            const char16_t u = t[n].unicode();
+            if (u >= znakovi.size()) return m.elidedText(t, Qt::ElideRight, granica);
+            if (znakovi[u] < 0) znakovi[u] = m.horizontalAdvance(t[n]);
+            if (zbir + znakovi[u] > granica) break;
+            zbir += znakovi[u];
+        }
+        if (n >= t.size()) return t;
+        for (; n >= 0; --n) {
+            const QString e = bezRepa(t.left(n)) + kTrotacka;
+            if (n == 0 || m.horizontalAdvance(e) <= granica) return e;
+        }
+        return QString(kTrotacka);
+    }
+
+private:
+    mutable std::array<double, 0x250> znakovi;
+};
+
+Tekst slozenTekst(const QString& t, const Metrika& metrika, double sirina, double visina, bool raste, int najvise) {
+    const QFont& tw = metrika.twips;
+    const QFontMetricsF& m = metrika.m;
+    Tekst x;
+    x.razmak = m.lineSpacing();
+    if (t.isEmpty()) return x;
+    const QString tekst = bezCR(t);
+    const bool jedanRed = !tekst.contains(QLatin1Char('\n'));
+    auto ceo = [&](double dozvoljeno) {
+        x.redovi = QStringList{tekst};
+        x.sirina = metrika.sirina(tekst, sirina);
+        if (x.sirina > sirina && x.sirina * dozvoljeno <= sirina) x.sabijanje = std::max(0.01, sirina) / x.sirina;
+        return x.sabijanje < 1 || x.sirina <= sirina;
+    };
+    if (jedanRed && jeBroj(tekst)) {
+        ceo(0);  // a number prints whole however narrow its place
+        return x;
+    }
+    const int moze = raste ? (najvise > 0 ? najvise : std::numeric_limits<int>::max())
+                           : std::max(1, int(std::floor((visina + 1) / x.razmak)));
+    if (!raste && moze == 1 && jedanRed) {
+        if (ceo(kNajuze)) return x;
+        x.sabijanje = 1;
+        x.redovi = QStringList{metrika.skrati(tekst, sirina)};
+        x.skracen = true;
+        return x;
+    }
+    QStringList l = prelomi(tekst, tw, sirina);
+    if (l.size() > moze) {
+        const QString ostatak = l.mid(moze).join(QLatin1Char(' '));
+        l = l.mid(0, moze);
+        QString e = metrika.skrati(l.back() + QLatin1Char(' ') + ostatak, sirina);
+        if (!e.endsWith(kTrotacka)) e += kTrotacka;
+        l.back() = e;
+        x.skracen = true;
+    }
+    for (const QString& red : l) x.sirina = std::max(x.sirina, m.horizontalAdvance(red));
+    x.redovi = l;
+    return x;
 }
 
 QString tekstVrednosti(const Kontrola& k, const QVariant& v) {
     if (k.format) return k.format(v);
     if (v.isNull()) return {};
     return v.toString();
+}
+
+bool jeBrojcana(const QVariant& v) {
+    switch (v.metaType().id()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong: return true;
+    default: return false;
+    }
+}
+
+// The order of group values as the database orders them: nulls first, then numbers by size,
+// then text in the Serbian alphabet ignoring case.
+int uporediVrednosti(const QVariant& a, const QVariant& b) {
+    if (a.isNull() || b.isNull()) return int(!a.isNull()) - int(!b.isNull());
+    const bool na = jeBrojcana(a), nb = jeBrojcana(b);
+    if (na && nb) {
+        const double x = a.toDouble(), y = b.toDouble();
+        return x < y ? -1 : x > y ? 1 : 0;
+    }
+    if (na != nb) return na ? -1 : 1;
+    return JetCompat::uporedi(a.toString(), b.toString());
 }
 
 // The rows of one group: indexes into the report's rows.
@@ -68,9 +234,19 @@ QVector<Grupa> grupisi(const Podaci& d) {
         }
         grupe[*it].redovi.append(i);
     }
+    if (d.grupePoVrednosti)
+        std::stable_sort(grupe.begin(), grupe.end(), [&](const Grupa& a, const Grupa& b) {
+        return uporediVrednosti(d.redovi[a.redovi.first()].value(kolona), d.redovi[b.redovi.first()].value(kolona)) < 0;
+    });
     if (grupe.isEmpty()) grupe.append(Grupa{});
     return grupe;
 }
+
+// What is left of a growing text for the next page.
+struct Nastavak {
+    Stavka stavka;  // as the band printed it: place, font, alignment
+    QStringList redovi;
+};
 
 class Slagac {
 public:
@@ -79,6 +255,21 @@ public:
         out_.visinaPapira = r.polozeno ? kA4Sirina : kA4Visina;
         const Sekcija* pf = vidljiva(QStringLiteral("Section3"));
         dno_ = out_.visinaPapira - r.donjaMargina - (pf ? pf->visina : 0);
+        // Every control lands on the paper: a report reaching past the printable width is
+        // scaled to it as a whole, so its columns keep lining up.
+        double desno = 0;
+        for (const Sekcija& s : r.sekcije) {
+            if (!s.vidljiva) continue;
+            for (const Kontrola& k : s.kontrole)
+                if (k.vidljiv) desno = std::max(desno, std::max(k.levo, k.desno()));
+        }
+        const double stampa = out_.sirinaPapira - r.levaMargina - r.desnaMargina;
+        if (stampa > 0 && desno > stampa) out_.mera = stampa / desno;
+        // A bound control without its own format shows its field as the detail does.
+        if (const Sekcija* det = r.sekcija(QStringLiteral("Section1")))
+            for (const Kontrola& k : det->kontrole)
+                if (k.format && !k.polje.isEmpty() && !formati_.contains(k.polje.toLower()))
+                    formati_.insert(k.polje.toLower(), &k.format);
     }
 
     Raspored slozi() {
@@ -125,19 +316,56 @@ private:
         if (k.polje.isEmpty()) return {};
         const int i = r_.podaci.indeks(k.polje);
         if (i < 0 || red < 0) return {};
-        return tekstVrednosti(k, r_.podaci.redovi[red].value(i));
+        const QVariant& v = r_.podaci.redovi[red].value(i);
+        if (!k.format) {
+            auto it = formatZa_.find(&k);
+            if (it == formatZa_.end()) it = formatZa_.emplace(&k, formati_.value(k.polje.toLower())).first;
+            if (it->second) return (*it->second)(v);
+        }
+        return tekstVrednosti(k, v);
+    }
+
+    static bool jeTekst(const Kontrola& k) {
+        return k.vrsta == Kontrola::Vrsta::Natpis || k.vrsta == Kontrola::Vrsta::Polje;
+    }
+
+    // The control's font and place as printed: scaled with the report.
+    QFont fontKontrole(const Kontrola& k) const {
+        if (out_.mera == 1) return k.font;
+        QFont f(k.font);
+        f.setPointSizeF(k.font.pointSizeF() * out_.mera);
+        return f;
+    }
+    double sirinaTeksta(const Kontrola& k) const {
+        return std::max(0.0, k.sirina * out_.mera - (k.okvir ? 2 * kOkvirX : 0));
+    }
+    double visinaTeksta(const Kontrola& k, double visina) const {
+        return std::max(0.0, visina - (k.okvir ? kOkvirY : 0));
+    }
+    const Metrika& metrika(const Kontrola& k) const {
+        auto it = metrike_.find(&k);
+        if (it == metrike_.end()) it = metrike_.emplace(&k, std::make_unique<Metrika>(fontKontrole(k))).first;
+        return *it->second;
+    }
+    Tekst slozeno(const Kontrola& k, const QString& t) const {
+        return slozenTekst(t, metrika(k), sirinaTeksta(k), visinaTeksta(k, k.visina), k.mozeRasti, k.najviseRedova);
     }
 
     // The band's height: the section's, or more where a growing control needs it.
     double visina(const Sekcija& s, int red) const {
         double h = s.visina;
         for (const Kontrola& k : s.kontrole) {
-            if (!k.vidljiv || !k.mozeRasti || k.vrsta == Kontrola::Vrsta::Linija || k.vrsta == Kontrola::Vrsta::Slika)
-                continue;
-            const double potrebno = velicinaTeksta(tekst(k, red), k.font, k.sirina).height();
+            if (!k.vidljiv || !k.mozeRasti || !jeTekst(k)) continue;
+            const Tekst t = slozeno(k, tekst(k, red));
+            const double potrebno = t.redovi.isEmpty() ? 0 : t.visina() + (k.okvir ? kOkvirY : 0);
             h = std::max(h, k.vrh + std::max(k.visina, potrebno));
         }
         return h;
+    }
+
+    bool raste(const Sekcija& s) const {
+        return std::any_of(s.kontrole.begin(), s.kontrole.end(),
+                           [](const Kontrola& k) { return k.vidljiv && k.mozeRasti && jeTekst(k); });
     }
 
     void smesti(const Sekcija& s, int red, bool zaglavljeStrane = false) {
@@ -149,14 +377,47 @@ private:
         if (!zaglavljeStrane && !naPocetku_ && y_ + h > dno_) {
             novaStrana(true);
         }
-        crtajSekciju(out_.strane.back(), s, red, y_, h);
-        y_ += h;
+        if (!zaglavljeStrane && y_ + h > dno_ && raste(s)) {
+            razdeli(s, red);
+        } else {
+            crtajSekciju(out_.strane.size() - 1, s, red, y_, h);
+            y_ += h;
+        }
         if (!zaglavljeStrane) naPocetku_ = false;
         if (!zaglavljeStrane && (s.prelom & PosleSekcije)) nova_ = true;
     }
 
-    void crtajSekciju(Strana& str, const Sekcija& s, int red, double y, double h) {
-        const double x0 = r_.levaMargina;
+    // A band higher than the rest of the page: what fits above the page footer prints here,
+    // the growing texts' further lines continue at the top of the next pages.
+    void razdeli(const Sekcija& s, int red) {
+        std::vector<Nastavak> nastavci;
+        crtajSekciju(out_.strane.size() - 1, s, red, y_, dno_ - y_, &nastavci);
+        y_ = dno_;
+        while (!nastavci.empty()) {
+            novaStrana(true);
+            std::vector<Nastavak> dalje;
+            double visinaDela = 0;
+            for (Nastavak& n : nastavci) {
+                Stavka st = n.stavka;
+                const int koliko = std::max(1, int(std::floor((dno_ - y_ + 1) / st.razmak)));
+                st.redovi = n.redovi.mid(0, koliko);
+                st.tekst = st.redovi.join(QLatin1Char('\n'));
+                st.mesto.moveTop(y_);
+                st.mesto.setHeight(st.redovi.size() * st.razmak);
+                visinaDela = std::max(visinaDela, st.mesto.height());
+                if (n.redovi.size() > koliko) dalje.push_back({st, n.redovi.mid(koliko)});
+                out_.strane.back().stavke.push_back(std::move(st));
+            }
+            y_ += visinaDela;
+            nastavci = std::move(dalje);
+        }
+    }
+
+    void crtajSekciju(std::size_t strana, const Sekcija& s, int red, double y, double h,
+                      std::vector<Nastavak>* nastavci = nullptr) {
+        Strana& str = out_.strane[strana];
+        const std::size_t prva = str.stavke.size();
+        const double x0 = r_.levaMargina, m = out_.mera;
         for (const Kontrola& k : s.kontrole) {
             if (!k.vidljiv) continue;
             Stavka st;
@@ -165,50 +426,117 @@ private:
             switch (k.vrsta) {
             case Kontrola::Vrsta::Linija:
                 st.vrsta = Stavka::Vrsta::Linija;
-                st.mesto = QRectF(x0 + k.levo, y + k.vrh, k.sirina, k.visina);
+                st.mesto = QRectF(x0 + k.levo * m, y + k.vrh, k.sirina * m, k.visina);
                 break;
             case Kontrola::Vrsta::Slika:
                 if (k.slika.isNull() && !k.okvir) continue;
                 st.vrsta = Stavka::Vrsta::Slika;
-                st.mesto = QRectF(x0 + k.levo, y + k.vrh, k.sirina, k.visina);
+                st.mesto = QRectF(x0 + k.levo * m, y + k.vrh, k.sirina * m, k.visina);
                 st.slika = k.slika;
                 st.poravnanjeSlike = k.poravnanjeSlike;
                 st.okvir = k.okvir != 0;
                 break;
             default: {
                 st.vrsta = Stavka::Vrsta::Tekst;
-                st.tekst = tekst(k, red);
+                const QString izvor = tekst(k, red);
                 double visina = k.visina;
                 if (k.mozeRasti) visina = std::max(visina, h - k.vrh);
-                st.mesto = QRectF(x0 + k.levo, y + k.vrh, k.sirina, visina);
-                st.font = k.font;
+                st.mesto = QRectF(x0 + k.levo * m, y + k.vrh, k.sirina * m, visina);
+                st.font = fontKontrole(k);
                 st.poravnanje = k.poravnanje;
                 st.okvir = k.okvir != 0;
-                if (st.tekst.isEmpty() && !st.okvir) continue;
+                if (izvor.isEmpty() && !st.okvir) continue;
+                const Tekst t = slozeno(k, izvor);
+                st.redovi = t.redovi;
+                st.razmak = t.razmak;
+                st.sabijanje = t.sabijanje;
+                st.tekst = t.skracen ? t.redovi.join(QLatin1Char('\n')) : izvor;
+                // A growing text reaching past the page's foot leaves its further lines for
+                // the next page.
+                if (nastavci && k.mozeRasti && t.razmak > 0) {
+                    const double vrh = st.mesto.top() + (st.okvir ? kOkvirY : 0);
+                    const int staje = std::max(0, int(std::floor((dno_ - vrh + 1) / t.razmak)));
+                    if (staje < t.redovi.size()) {
+                        Stavka dalje = st;
+                        dalje.okvir = false;
+                        dalje.redovi.clear();
+                        nastavci->push_back({dalje, t.redovi.mid(staje)});
+                        st.redovi = t.redovi.mid(0, staje);
+                        st.tekst = st.redovi.join(QLatin1Char('\n'));
+                        st.mesto.setBottom(dno_);
+                        if (st.redovi.isEmpty() && !st.okvir) continue;
+                    }
+                }
             }
             }
+            if (k.vrsta == Kontrola::Vrsta::Natpis &&
+                (k.natpis.contains(QLatin1String("%p")) || k.natpis.contains(QLatin1String("%P"))))
+                saBrojemStrane_.push_back({strana, str.stavke.size(), &k});
             str.stavke.push_back(std::move(st));
+        }
+        prosiriBrojeve(str, prva);
+    }
+
+    // A number wider than its control takes the free room beside it in its band (to the left
+    // when right-aligned, to the right when left-aligned) before it is narrowed.
+    void prosiriBrojeve(Strana& str, std::size_t prva) const {
+        const double levo = r_.levaMargina, desno = out_.sirinaPapira - r_.desnaMargina;
+        for (std::size_t i = prva; i < str.stavke.size(); ++i) {
+            Stavka& st = str.stavke[i];
+            if (st.vrsta != Stavka::Vrsta::Tekst || st.sabijanje >= 1 || st.okvir || st.poravnanje == Centar ||
+                st.redovi.size() != 1 || !jeBroj(st.redovi.first()))
+                continue;
+            const double potrebno = st.mesto.width() / st.sabijanje;
+            double granica = st.poravnanje == Desno ? levo : desno;
+            for (std::size_t j = prva; j < str.stavke.size(); ++j) {
+                const Stavka& o = str.stavke[j];
+                if (j == i || o.vrsta == Stavka::Vrsta::Linija) continue;
+                if (o.mesto.bottom() <= st.mesto.top() || o.mesto.top() >= st.mesto.bottom()) continue;
+                if (st.poravnanje == Desno && o.mesto.right() <= st.mesto.left() + 1)
+                    granica = std::max(granica, o.mesto.right());
+                else if (st.poravnanje != Desno && o.mesto.left() >= st.mesto.right() - 1)
+                    granica = std::min(granica, o.mesto.left());
+            }
+            const double slobodno = st.poravnanje == Desno ? st.mesto.left() - granica : granica - st.mesto.right();
+            const double dodatak = std::clamp(potrebno - st.mesto.width(), 0.0, std::max(0.0, slobodno));
+            if (st.poravnanje == Desno) st.mesto.setLeft(st.mesto.left() - dodatak);
+            else st.mesto.setRight(st.mesto.right() + dodatak);
+            st.sabijanje = std::min(1.0, st.mesto.width() / potrebno);
         }
     }
 
     void podnozja() {
         const Sekcija* pf = vidljiva(QStringLiteral("Section3"));
         const int ukupno = int(out_.strane.size());
-        for (int i = 0; i < ukupno; ++i) {
-            if (pf) crtajSekciju(out_.strane[i], *pf, -1, dno_, pf->visina);
-            for (Stavka& s : out_.strane[i].stavke) {
-                if (s.vrsta != Stavka::Vrsta::Tekst || !s.tekst.contains(QLatin1Char('%'))) continue;
-                s.tekst.replace(QLatin1String("%p"), QString::number(i + 1));
-                s.tekst.replace(QLatin1String("%P"), QString::number(ukupno));
-            }
+        for (int i = 0; i < ukupno; ++i)
+            if (pf) crtajSekciju(std::size_t(i), *pf, -1, dno_, pf->visina);
+        // Page numbers go into captions only; data prints "%p" as it is.
+        for (const BrojStrane& b : saBrojemStrane_) {
+            Stavka& st = out_.strane[b.strana].stavke[b.stavka];
+            QString t = b.kontrola->natpis;
+            t.replace(QLatin1String("%p"), QString::number(b.strana + 1));
+            t.replace(QLatin1String("%P"), QString::number(ukupno));
+            const Tekst x = slozeno(*b.kontrola, t);
+            st.redovi = x.redovi;
+            st.sabijanje = x.sabijanje;
+            st.tekst = x.skracen ? x.redovi.join(QLatin1Char('\n')) : t;
         }
     }
+
+    struct BrojStrane {
+        std::size_t strana, stavka;
+        const Kontrola* kontrola;
+    };
 
     const Izvestaj& r_;
     Raspored out_;
     double y_ = 0, dno_ = 0;
     bool naPocetku_ = true, nova_ = false;
     int tekuciRed_ = -1;
+    QHash<QString, const std::function<QString(const QVariant&)>*> formati_;
+    std::vector<BrojStrane> saBrojemStrane_;
+    mutable std::unordered_map<const Kontrola*, std::unique_ptr<Metrika>> metrike_;
+    mutable std::unordered_map<const Kontrola*, const std::function<QString(const QVariant&)>*> formatZa_;
 };
 
 }  // namespace
@@ -228,8 +556,37 @@ QStringList Strana::tekstovi() const {
 
 QSizeF velicinaTeksta(const QString& tekst, const QFont& font, double sirina) {
     if (tekst.isEmpty()) return {0, 0};
-    const QFontMetricsF m(uTwipsima(font));
-    return m.boundingRect(QRectF(0, 0, std::max(1.0, sirina), 1e9), zastavice(Levo, true), redovi(tekst)).size();
+    const QFont tw = uTwipsima(font);
+    const QFontMetricsF m(tw);
+    const QStringList l = prelomi(tekst, tw, sirina);
+    double w = 0;
+    for (const QString& red : l) w = std::max(w, m.horizontalAdvance(red));
+    return {w, l.size() * m.lineSpacing()};
+}
+
+double sirinaJednogReda(const QString& tekst, const QFont& font) {
+    return QFontMetricsF(uTwipsima(font)).horizontalAdvance(tekst);
+}
+
+bool jeBroj(const QString& tekst) {
+    bool cifra = false;
+    int i = 0;
+    const int n = int(tekst.size());
+    while (i < n && tekst[i] == QLatin1Char(' ')) ++i;
+    if (i < n && (tekst[i] == QLatin1Char('-') || tekst[i] == QLatin1Char('+'))) ++i;
+    for (; i < n; ++i) {
+        const QChar c = tekst[i];
+        if (c.isDigit()) cifra = true;
+        else if (c != QLatin1Char('.') && c != QLatin1Char(',')) break;
+    }
+    if (i < n && tekst[i] == QLatin1Char('%')) ++i;
+    while (i < n && tekst[i] == QLatin1Char(' ')) ++i;
+    return cifra && i == n;
+}
+
+QString napomenaMere(const Raspored& r) {
+    if (r.mera >= 1) return {};
+    return QStringLiteral(" (umanjeno na %1% da stane na papir)").arg(int(std::floor(r.mera * 100)));
 }
 
 Raspored rasporedi(const Izvestaj& r) { return Slagac(r).slozi(); }
@@ -258,20 +615,32 @@ void crtajStranu(const Strana& s, QPainter& p) {
             }
             break;
         }
-        case Stavka::Vrsta::Tekst:
+        case Stavka::Vrsta::Tekst: {
             p.setPen(Qt::black);
             p.setFont(uTwipsima(st.font));
-            p.save();
-            p.setClipRect(st.mesto.adjusted(-20, 0, 20, 0));
             // Framed text keeps off its frame.
-            p.drawText(st.okvir ? st.mesto.adjusted(60, 30, -60, 0) : st.mesto, zastavice(st.poravnanje, true),
-                       redovi(st.tekst));
-            p.restore();
+            const QRectF unutra = st.okvir ? st.mesto.adjusted(kOkvirX, kOkvirY, -kOkvirX, 0) : st.mesto;
+            const double razmak = st.razmak > 0 ? st.razmak : QFontMetricsF(p.font()).lineSpacing();
+            for (int i = 0; i < st.redovi.size(); ++i) {
+                const double y = unutra.top() + i * razmak;
+                if (st.sabijanje < 1) {
+                    p.save();
+                    p.translate(unutra.left(), y);
+                    p.scale(st.sabijanje, 1);
+                    p.drawText(QRectF(0, 0, unutra.width() / st.sabijanje, razmak), zastavice(st.poravnanje),
+                               st.redovi[i]);
+                    p.restore();
+                } else {
+                    p.drawText(QRectF(unutra.left(), y, unutra.width(), razmak), zastavice(st.poravnanje),
+                               st.redovi[i]);
+                }
+            }
             if (st.okvir) {
                 p.setPen(QPen(Qt::black, 10));
                 p.drawRect(st.mesto);
             }
             break;
+        }
         }
     }
 }

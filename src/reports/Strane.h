@@ -20,7 +20,11 @@ struct Stavka {
     Vrsta vrsta = Vrsta::Tekst;
     QString sekcija, kontrola;  // where it comes from
     QRectF mesto;               // a line: from the top left to the bottom right corner
-    QString tekst;
+    QString tekst;       // what prints: the control's text, or its lines where some were cut off
+    QStringList redovi;  // a text's lines as printed, one below the other
+    double razmak = 0;   // a text's line spacing
+    // A number wider than its place prints narrowed to fit (1: as it is); it is never cut.
+    double sabijanje = 1;
     QFont font;
     int poravnanje = Levo;
     bool okvir = false;
@@ -38,6 +42,9 @@ struct Strana {
 
 struct Raspored {
     double sirinaPapira = 0, visinaPapira = 0;
+    // What the report's controls were scaled by so that all of them land within the
+    // printable width (1: as designed).
+    double mera = 1;
     std::vector<Strana> strane;
 };
 
@@ -48,12 +55,25 @@ inline constexpr double kA4Sirina = 11906, kA4Visina = 16838;
 // (its header, its rows, its footer), the report footer, and the page footer at the foot of
 // every page. A band that does not fit in what is left of a page starts the next one; a
 // forced page break does so before or after its section. A control that can grow wraps its
-// text and makes its band as high as the text needs. "%p" and "%P" in any text become the
-// page number and the page count.
+// text and makes its band as high as the text needs; a band higher than a page continues on
+// the next pages, its growing texts split between lines. A control that cannot grow prints
+// the whole lines its height holds, the last one elided with "…" where text is left over (a
+// line a little too wide narrowed instead). A number is never wrapped, elided or cut: wider
+// than its control it takes the free room beside it in its band, then prints narrowed.
+// Controls reaching past the printable width scale the whole report, positions, widths and
+// fonts, to that width (Raspored::mera). "%p" and "%P" in a label's caption become the page
+// number and the page count; in data they print as they are.
 Raspored rasporedi(const Izvestaj& r);
 
 // The width and height of a text in the control's font wrapped at a width, in twips.
 QSizeF velicinaTeksta(const QString& tekst, const QFont& font, double sirina);
+// The width of a text on one line in the font, in twips.
+double sirinaJednogReda(const QString& tekst, const QFont& font);
+// A number as the program prints them (digits, grouping dots, a decimal comma, a sign, a
+// percent) or a date: such a text is never wrapped or cut.
+bool jeBroj(const QString& tekst);
+// The note a preview adds to its title when the report was scaled to the paper; empty when not.
+QString napomenaMere(const Raspored& r);
 
 // Paints the laid-out pages on a printer or a PDF file, A4 in the report's orientation,
 // one page after the other.
