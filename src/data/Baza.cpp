@@ -197,6 +197,12 @@ QStringList Baza::kolone(const QString& tabela) {
 
 namespace Sql {
 
+bool sledeci(QSqlQuery& q) {
+    if (q.next()) return true;
+    if (q.lastError().isValid()) throw GreskaIzuzetak(greskaUpita(q));
+    return false;
+}
+
 Greska greskaUpita(const QSqlQuery& q) {
     const QSqlError e = q.lastError();
     bool ok = false;

@@ -395,10 +395,22 @@ Brisanje mozeBrisanjeRegistra(qint64 id) {
     return Brisanje::Moze;
 }
 
-void obrisiRegistar(qint64 id) {
+Brisanje obrisiRegistar(qint64 id) {
+    const Brisanje b = mozeBrisanjeRegistra(id);
+    if (b != Brisanje::Moze) return b;
     Sql::promeni(QStringLiteral("DELETE FROM registratori WHERE r_nad=?"), {id});
     Sql::promeni(QStringLiteral("DELETE FROM registratori WHERE r_id=?"), {id});
     Funkcije::UpisiLog(QStringLiteral("Brisanje registratora, id=") + QString::number(id));
+    return b;
+}
+
+QString porukaBrisanja(Brisanje b) {
+    switch (b) {
+    case Brisanje::ImaRegistre: return QStringLiteral("Nije moguće brisanje. Postoje registratori unutar odabranog registratora!");
+    case Brisanje::ImaDokumente: return QStringLiteral("Nije moguće brisanje. Postoje dokumenti unutar odabranog registratora!");
+    case Brisanje::Moze: break;
+    }
+    return {};
 }
 
 QList<qint64> prebroj(const QSet<qint64>& magacini, const QSet<qint64>& artikli) {

@@ -246,8 +246,10 @@ QString zabranaBrisanjaArtikla(qint64 art) {
     return {};
 }
 
-void obrisiArtikal(qint64 art) {
+QString obrisiArtikal(qint64 art) {
     Transakcija t;
+    const QString zabrana = zabranaBrisanjaArtikla(art);
+    if (!zabrana.isEmpty()) return zabrana;
     Sql::promeni(QStringLiteral("DELETE FROM artikli WHERE a_id = ?"), {art});
     Sql::promeni(QStringLiteral("DELETE FROM zalihe WHERE z_art = ?"), {art});
     const QString tmpui = QStringLiteral("tmpui") + QString::number(P::ProcesID);
@@ -256,12 +258,13 @@ void obrisiArtikal(qint64 art) {
     Sql::promeni(QStringLiteral("DELETE FROM cene WHERE c_art = ?"), {art});
     Funkcije::UpisiLog(QStringLiteral("Brisanje artikla, id=") + QString::number(art));
     t.potvrdi();
+    return {};
 }
 
 BrisanjeVrste mozeBrisanjeVrste(qint64 vrsta) {
-    if (vrsta == 0) return BrisanjeVrste::Koren;
     if (postoji(QStringLiteral("SELECT 1 FROM vrste WHERE v_nad = ? LIMIT 1"), vrsta)) return BrisanjeVrste::Podvrste;
     if (postoji(QStringLiteral("SELECT 1 FROM artikli WHERE a_vrs = ? LIMIT 1"), vrsta)) return BrisanjeVrste::Artikli;
+    if (vrsta == 0) return BrisanjeVrste::Koren;
     return BrisanjeVrste::Moze;
 }
 
@@ -275,11 +278,14 @@ QString poruka(BrisanjeVrste b) {
     return {};
 }
 
-void obrisiVrstu(qint64 vrsta) {
+BrisanjeVrste obrisiVrstu(qint64 vrsta) {
     Transakcija t;
+    const BrisanjeVrste b = mozeBrisanjeVrste(vrsta);
+    if (b != BrisanjeVrste::Moze) return b;
     Sql::promeni(QStringLiteral("DELETE FROM vrste WHERE v_id = ?"), {vrsta});
     Funkcije::UpisiLog(QStringLiteral("Brisanje vrste artikala, id=") + QString::number(vrsta));
     t.potvrdi();
+    return b;
 }
 
 Spisak spisak(qint64 mag, const QString& nazivMagacina, bool samoSaStanjem, const QDate& danas) {
