@@ -179,7 +179,7 @@ int main(int argc, char** argv) {
     QList<qint64> artikli;
     {
         QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT DISTINCT u_art FROM ulaz WHERE u_dok = ?"), {f.prijemnica});
-        while (q.next()) artikli << q.value(0).toLongLong();
+        while (Sql::sledeci(q)) artikli << q.value(0).toLongLong();
     }
     const double golaKartica = Firma::goloMs(
         QStringLiteral("SELECT u_dat, u_kol, u_ncena FROM ulaz WHERE u_art IN (SELECT u_art FROM ulaz WHERE u_dok = ?) "

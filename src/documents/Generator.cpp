@@ -47,7 +47,7 @@ int generisi(qint64 registar, int n, int sekundi, const Sat& sat) {
     if (r.id == 0 || !(r.kol || r.kart)) return 0;
     QList<qint64> partneri;
     QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT p_id FROM partneri ORDER BY p_id"));
-    while (q.next()) partneri << q.value(0).toLongLong();
+    while (Sql::sledeci(q)) partneri << q.value(0).toLongLong();
     const bool izlaz = r.tip == QLatin1String("I");
     QString prodajna, nabavna;
     if (izlaz) {

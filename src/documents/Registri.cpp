@@ -486,7 +486,7 @@ BrisanjeDokumenta obrisiDokument(const QString& grupa, qint64 id) {
         const QString nb = brojDokumenta(id);
         QVariantList deca;
         QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT d_id FROM dokumenti WHERE d_nad=? AND d_id<>?"), {id, id});
-        while (q.next()) deca << q.value(0);
+        while (Sql::sledeci(q)) deca << q.value(0);
         const Dokumenti::Obrisano o = Dokumenti::obrisi(id);
         // What hung on the order's documents stays, unlinked.
         for (const QVariant& d : deca) Sql::promeni(QStringLiteral("UPDATE dokumenti SET d_nad=0 WHERE d_nad=?"), {d});

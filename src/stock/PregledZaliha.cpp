@@ -60,7 +60,7 @@ QVariantList vrednosti(const QList<qint64>& ids) {
 QList<qint64> idovi(const QString& sql, const QVariantList& v) {
     QList<qint64> r;
     QSqlQuery q = Sql::izvrsi(sql, v);
-    while (q.next()) r << q.value(0).toLongLong();
+    while (Sql::sledeci(q)) r << q.value(0).toLongLong();
     return r;
 }
 
@@ -73,7 +73,7 @@ QList<int> tekstualnePozicije() { return {1, 2, 4, 6, 7}; }
 QList<Magacin> magacini() {
     QList<Magacin> r;
     QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT m_id, m_naziv, m_sif FROM magacin ORDER BY m_naziv, m_id"));
-    while (q.next()) r.append({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString()});
+    while (Sql::sledeci(q)) r.append({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString()});
     return r;
 }
 
@@ -297,7 +297,7 @@ Spisak spisak(qint64 mag, const QString& nazivMagacina, bool samoSaStanjem, cons
                                       mesta(int(P::FilterVrste.vrednosti.size())) +
                                       QStringLiteral(") ORDER BY v_nad, v_txt, v_id"),
                                   P::FilterVrste.vrednosti);
-        while (q.next()) nazivi << q.value(0).toString();
+        while (Sql::sledeci(q)) nazivi << q.value(0).toString();
         vrste = nazivi.join(QStringLiteral(", "));
     }
     const QString kraj = QStringLiteral("\r\n");
