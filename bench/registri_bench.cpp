@@ -180,7 +180,7 @@ int main(int argc, char** argv) {
     QList<qint64> artikli;
     {
         QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT DISTINCT u_art FROM ulaz WHERE u_dok = ?"), {f.prijemnica});
-        while (q.next()) artikli << q.value(0).toLongLong();
+        while (Sql::sledeci(q)) artikli << q.value(0).toLongLong();
     }
     // What the delete's recount needs at the least: the cards of its articles read, each of
     // their lines' price written once.

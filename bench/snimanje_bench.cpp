@@ -137,7 +137,7 @@ int main(int argc, char** argv) {
     {
         QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT a, count(*) n FROM (SELECT i_art a FROM izlaz UNION ALL SELECT u_art FROM ulaz) "
                                                  "GROUP BY a HAVING n BETWEEN 100 AND 400 ORDER BY a LIMIT 200"));
-        while (q.next()) tipicni << q.value(0).toLongLong();
+        while (Sql::sledeci(q)) tipicni << q.value(0).toLongLong();
     }
     std::printf("tipični artikli: %lld\n", qint64(tipicni.size()));
     auto linija = [](qint64 dok) {
@@ -174,7 +174,7 @@ int main(int argc, char** argv) {
         Transakcija t;
         QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT u_art, u_kol, u_ncena, u_pcena, u_rab, u_por FROM ulaz WHERE u_dok = ?"),
                                   {f.prijemnica});
-        while (q.next()) {
+        while (Sql::sledeci(q)) {
             artikliPrijema << q.value(0).toLongLong();
             Sql::izvrsi(QStringLiteral("UPDATE ") + ui() + QStringLiteral(" SET t_kol = ?, t_nc = ?, t_pc = ?, t_rab = ?, t_por = ? "
                                                                    "WHERE t_art = ?"),

@@ -32,7 +32,7 @@ double ms(int n, const std::function<void()>& f) { return Firma::najboljeMs(n, f
 void zbirNaVezi(qint64 mag) {
     QSqlQuery q = Sql::izvrsi(Zalihe::kretanja(false), {mag, mag});
     double s = 0;
-    while (q.next()) s += q.value(1).toDouble();
+    while (Sql::sledeci(q)) s += q.value(1).toDouble();
     if (s == 1e300) std::puts("");
 }
 
@@ -235,7 +235,7 @@ int main(int argc, char** argv) {
     QJsonArray niz;
     {
         QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT DISTINCT u_art FROM ulaz WHERE u_dok = ?"), {f.prijemnica});
-        while (q.next()) {
+        while (Sql::sledeci(q)) {
             artikli << q.value(0).toLongLong();
             niz.append(q.value(0).toLongLong());
         }

@@ -2,7 +2,8 @@
 # Installs the Debian packages Ravo needs to build and test (only those missing).
 set -euo pipefail
 paketi=(build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite
-        libsqlite3-dev libicu-dev libxlsxwriter-dev libgtest-dev libbenchmark-dev unzip fonts-dejavu-core)
+        libsqlite3-dev libicu-dev libxlsxwriter-dev libgtest-dev libbenchmark-dev unzip fonts-dejavu-core
+        qt6-translations-l10n)
 nedostaje=()
 for p in "${paketi[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || nedostaje+=("$p")

@@ -4,6 +4,7 @@
 #include "app/Procesi.h"
 #include "app/Prozori.h"
 #include "app/frmMain.h"
+#include "common/IzvozExcel.h"
 #include "common/Promenljive.h"
 #include "common/Prozor.h"
 #include "data/Baza.h"
@@ -18,6 +19,9 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -26,6 +30,11 @@ void RavoTest::SetUp() {
     folder = std::make_unique<QTemporaryDir>();
     ASSERT_TRUE(folder->isValid());
     qputenv("RAVO_HOME", folder->path().toUtf8());
+    // What the program puts in the temporary folder (the workbooks' folders) lies inside
+    // the test's folder and goes with it.
+    tmpPre_ = qgetenv("TMPDIR");
+    ASSERT_TRUE(QDir(folder->path()).mkpath(QStringLiteral("tmp")));
+    qputenv("TMPDIR", QDir(folder->path()).filePath(QStringLiteral("tmp")).toUtf8());
     Promenljive::resetuj();
     Promenljive::ProgramFolder = folder->path();
     dijalozi = SkriptovaniDijalozi();
@@ -41,6 +50,11 @@ void RavoTest::TearDown() {
     Procesi::postaviProbuBrave({});
     Dijalozi::postavi(nullptr);
     Promenljive::resetuj();
+    IzvozExcel::ukloniPrivremene();
+    if (tmpPre_.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", tmpPre_);
     folder.reset();
 }
 
@@ -198,4 +212,19 @@ void zatvoriMdi(std::unique_ptr<QMdiArea>& mdi) {
     RegistarProzora::zaboraviVrste();
     RegistarProzora::postaviMdi(nullptr);
     mdi.reset();
+}
+
+void uDrugojInstanci(const QString& sql, const QVariantList& vrednosti) {
+    {
+        QSqlDatabase drugi = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("drugi"));
+        drugi.setDatabaseName(Baza::putanja());
+        ASSERT_TRUE(drugi.open());
+        QSqlQuery q(drugi);
+        ASSERT_TRUE(q.prepare(sql)) << q.lastError().text().toStdString();
+        for (const QVariant& v : vrednosti) q.addBindValue(v);
+        ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        q.finish();
+        drugi.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("drugi"));
 }

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QVariant>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -34,6 +35,9 @@ protected:
     std::unique_ptr<QTemporaryDir> folder;
     int drugaInstancaFd = -1;
     SkriptovaniDijalozi dijalozi;
+
+private:
+    QByteArray tmpPre_;  // TMPDIR before the test
 };
 
 class frmMain;
@@ -92,3 +96,7 @@ CelijeXlsx citajXlsx(const QString& fajl);
 // unloads every window, forgets the window kinds and lets the area go.
 std::unique_ptr<QMdiArea> napraviMdi();
 void zatvoriMdi(std::unique_ptr<QMdiArea>& mdi);
+
+// Runs a statement with bound values on a connection of its own to the program's database,
+// as another running instance of the program would; fails the test when it is refused.
+void uDrugojInstanci(const QString& sql, const QVariantList& vrednosti = {});

@@ -673,12 +673,27 @@ TEST_F(CeneTest, WorkbookOfTheRowsAsShown) {
     EXPECT_FALSE(celije.contains(QStringLiteral("A%1").arg(redova + 2)));
     EXPECT_TRUE(list.contains(QStringLiteral("<cols>")));  // widths computed
 
-    // No program for .xlsx: the message names the written file.
+    // No program for .xlsx: the box names the written file, says that its folder goes at the
+    // end and offers to save it; Yes saves it where the file dialog says, No saves nothing.
     dijalozi.otvaranjeUspeva = false;
-    dijalozi.prikazano.clear();
-    f->cmdExportExcel_Click();
-    ASSERT_EQ(dijalozi.otvoreno.size(), 2);
-    EXPECT_EQ(dijalozi.tekstovi(), QStringList{Dijalozi::porukaNemaPrograma(dijalozi.otvoreno.last())});
+    const QString sacuvan = putanja(QStringLiteral("sacuvano/Cene"));
+    ASSERT_TRUE(QDir().mkpath(putanja(QStringLiteral("sacuvano"))));
+    for (const Dijalozi::Odgovor o : {Dijalozi::Odgovor::Ne, Dijalozi::Odgovor::Da}) {
+        SCOPED_TRACE(o == Dijalozi::Odgovor::Da ? "Da" : "Ne");
+        dijalozi.prikazano.clear();
+        dijalozi.odgovori = {o};
+        dijalozi.fajlovi = {sacuvan};
+        f->cmdExportExcel_Click();
+        const QString privremen = dijalozi.otvoreno.last();
+        ASSERT_EQ(dijalozi.prikazano.size(), 1);
+        EXPECT_EQ(dijalozi.prikazano[0].dugmad, Dijalozi::Dugmad::DaNe);
+        EXPECT_EQ(dijalozi.prikazano[0].tekst,
+                  Dijalozi::porukaNemaPrograma(privremen) +
+                      QStringLiteral("\r\nFajl je u privremenom folderu koji se briše po izlasku iz programa. "
+                                     "Da li želite da ga sačuvate?"));
+        EXPECT_EQ(QFileInfo::exists(sacuvan + QStringLiteral(".xlsx")), o == Dijalozi::Odgovor::Da);
+    }
+    EXPECT_EQ(citajXlsx(sacuvan + QStringLiteral(".xlsx")).vrednosti.value("B1"), QStringLiteral("ŠIFRA"));
 }
 
 TEST_F(CeneTest, ClosingTheRegisterEnablesTheGridEvenAfterAFailedStep) {

@@ -1,8 +1,16 @@
 // The real message boxes: a Yes/No question is answered only by Yes or No.
 #include "Okruzenje.h"
 
+#include "app/Prevod.h"
+
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QTimer>
@@ -88,4 +96,47 @@ TEST_F(Poruke, EscAndTheCloseButtonAnswerOnlyBoxesWithAWayOut) {
         EXPECT_EQ(naslov, Dijalozi::naslovPrograma());
         EXPECT_EQ(tekst, QStringLiteral("Nastaviti?"));
     }
+}
+
+// Qt's own dialogs speak Serbian once the program's translations are loaded at start, and
+// a file dialog starts in the user's home folder, never in the program's working folder.
+TEST_F(Poruke, FileDialogsStartAtHomeAndQtsDialogsSpeakSerbian) {
+    QObject vlasnik;
+    Prevod::ucitaj(&vlasnik);
+    EXPECT_EQ(QCoreApplication::translate("QPrintPreviewDialog", "Print Preview"), QStringLiteral("Pregled pre štampe"));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Otkaži"));
+
+    QTemporaryDir radni;
+    ASSERT_TRUE(radni.isValid());
+    const QString pre = QDir::currentPath();
+    QDir::setCurrent(radni.path());
+    struct Slucaj {
+        const char* ime;
+        std::function<void()> otvori;
+        const char* dugme;  // the accepting button's text
+    };
+    const std::vector<Slucaj> slucajevi = {
+        {"open", [this] { static_cast<Dijalozi&>(qt).otvoriFajl(QStringLiteral("Izbor"), QStringLiteral("Sve|*.*")); }, "&Otvori"},
+        {"save a proposed name", [this] { static_cast<Dijalozi&>(qt).snimiFajl(QStringLiteral("Snimanje"), QStringLiteral("PDF|*.pdf"), QStringLiteral("a.pdf")); },
+         "&Sačuvaj"},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.ime);
+        QString folder, dugme;
+        QTimer t;
+        QObject::connect(&t, &QTimer::timeout, [&] {
+            auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!d || !d->isVisible()) return;
+            folder = d->directory().absolutePath();
+            if (auto* b = d->findChild<QDialogButtonBox*>())
+                if (!b->buttons().isEmpty()) dugme = b->buttons().first()->text();
+            d->reject();
+        });
+        t.start(10);
+        s.otvori();
+        t.stop();
+        EXPECT_EQ(folder, QDir(QDir::homePath()).absolutePath());
+        EXPECT_EQ(dugme, QString::fromUtf8(s.dugme));
+    }
+    QDir::setCurrent(pre);
 }

@@ -3,11 +3,13 @@
 #include "Okruzenje.h"
 
 #include "common/IzvozExcel.h"
+#include "common/Procedura.h"
 #include "data/Baza.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 
 #include <cmath>
@@ -125,4 +127,32 @@ TEST_F(IzvozExcelTest, TheTemporaryFoldersGoWhenTheProgramEnds) {
     EXPECT_TRUE(QFileInfo::exists(tudji));
     // A second end removes nothing more and fails on nothing.
     IzvozExcel::ukloniPrivremene();
+}
+
+// A statement that fails after some rows (here the fifth row's value overflows) is an
+// error, not the end of the rows: the export's procedure shows the error box, opens
+// nothing, and no workbook of the first rows is left.
+TEST_F(IzvozExcelTest, AStatementThatFailsMidwayShowsTheErrorAndLeavesNoWorkbook) {
+    pripremi();
+    const DeoUpita upit(QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 10) "
+                                       "SELECT x, CASE WHEN x < 5 THEN x ELSE abs(-9223372036854775803 - x) END AS y FROM n"));
+    Procedura p(QStringLiteral("frmCene"), QStringLiteral("cmdExportExcel_Click"));
+    QString fajl;
+    EXPECT_FALSE(p.korak([&] { fajl = IzvozExcel::izveziIOtvori(upit, QStringLiteral("Prekid")); }) && !fajl.isEmpty());
+    ASSERT_EQ(dijalozi.prikazano.size(), 1);
+    EXPECT_TRUE(dijalozi.prikazano[0].tekst.contains(QStringLiteral("integer overflow"))) << dijalozi.prikazano[0].tekst.toStdString();
+    EXPECT_TRUE(dijalozi.otvoreno.isEmpty());
+    QStringList sveske;
+    for (QDirIterator it(QDir::tempPath(), {QStringLiteral("*.xlsx")}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+        sveske << it.next();
+    EXPECT_TRUE(sveske.isEmpty()) << sveske.join(QLatin1Char(' ')).toStdString();
+}
+
+// The folders a test's exports make lie inside the test's own folder, which goes with the
+// test: a run of the suite leaves nothing in the temporary folder.
+TEST_F(IzvozExcelTest, ATestsWorkbooksLieInsideItsOwnFolder) {
+    pripremi();
+    const QString fajl = IzvozExcel::izUpita(DeoUpita(QStringLiteral("SELECT 1 AS a")), QStringLiteral("Moja"));
+    EXPECT_TRUE(QFileInfo(fajl).absoluteFilePath().startsWith(QFileInfo(folder->path()).absoluteFilePath() + QLatin1Char('/')))
+        << fajl.toStdString();
 }

@@ -4,8 +4,10 @@
 #include "common/Kolone.h"
 #include "common/Promenljive.h"
 #include "common/Prozor.h"
+#include "common/ProzorListe.h"
 #include "common/Twips.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QMdiArea>
@@ -300,4 +302,42 @@ TEST_F(Kolone, FileThatCannotBeCreated) {
     EXPECT_TRUE(t[0].startsWith(QStringLiteral("75 ")));
     for (int i = 1; i < t.size(); ++i) EXPECT_EQ(t[i], QStringLiteral("52 Pogrešno ime ili broj fajla"));
     for (const auto& pr : dijalozi.prikazano) EXPECT_EQ(pr.dugmad, Dijalozi::Dugmad::OK);
+}
+
+namespace {
+// A list window with a grid whose layout is written when it closes.
+class ProzorRasporeda : public ProzorListe {
+public:
+    ProzorRasporeda() : ProzorListe(QStringLiteral("frmDokument")) {
+        auto* t = new QTableView(this);
+        t->setObjectName(QStringLiteral("DataGrid1"));
+        resize(400, 300);
+    }
+};
+}  // namespace
+
+TEST_F(Kolone, AMaximisedWindowStoresTheSizeItComesBackTo) {
+    auto mdi = napraviMdi();
+    RegistarProzora::registrujVrstu(QStringLiteral("frmDokument"), [] { return new ProzorRasporeda; }, true);
+    auto okvir = [] {
+        Prozor* w = RegistarProzora::prikazi(QStringLiteral("frmDokument"));
+        return w ? qobject_cast<QMdiSubWindow*>(w->parentWidget()) : nullptr;
+    };
+    QMdiSubWindow* sub = okvir();
+    ASSERT_TRUE(sub);
+    sub->resize(500, 400);
+    sub->showMaximized();
+    QApplication::processEvents();
+    ASSERT_TRUE(sub->isMaximized());
+    ASSERT_NE(sub->size(), QSize(500, 400));
+    RegistarProzora::istovari(QStringLiteral("frmDokument"));
+    EXPECT_TRUE(fajl(QStringLiteral("frmDokument.ini")).startsWith("(frmdokument)\r\n 7500 \r\n 6000 \r\n"))
+        << fajl(QStringLiteral("frmDokument.ini")).toStdString();
+    QApplication::processEvents();
+    // The next one opens at that size, inside the area.
+    sub = okvir();
+    ASSERT_TRUE(sub);
+    EXPECT_FALSE(sub->isMaximized());
+    EXPECT_EQ(sub->size(), QSize(500, 400));
+    zatvoriMdi(mdi);
 }

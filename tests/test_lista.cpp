@@ -125,19 +125,6 @@ protected:
 
 namespace {
 
-// Runs a statement on a connection of its own, as another instance of the program would.
-void uDrugojInstanci(const QString& sql) {
-    {
-        QSqlDatabase drugi = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("drugi"));
-        drugi.setDatabaseName(Baza::putanja());
-        ASSERT_TRUE(drugi.open());
-        QSqlQuery q(drugi);
-        ASSERT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
-        drugi.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("drugi"));
-}
-
 // Every row of the list, read block by block with the statement let go between the blocks.
 QList<qint64> sviRedovi(ListaModel& m, int kolona = 0) {
     while (m.canFetchMore()) {
@@ -381,6 +368,37 @@ TEST_F(ListaTest, TypeAhead) {
         f->istovari();
         EXPECT_TRUE(P::TekstPretrage.isEmpty());  // unloading empties the search
     }
+}
+
+TEST_F(ListaTest, CtrlEndAndEndOnTheLastFetchedRowGoToTheListsLastRow) {
+    struct Slucaj {
+        const char* ime;
+        Qt::KeyboardModifiers mod;
+        bool naPoslednjem;  // End pressed on the last row fetched so far
+    };
+    for (const Slucaj& s : {Slucaj{"Ctrl+End from the first row", Qt::ControlModifier, false},
+                            Slucaj{"End on the last fetched row", Qt::NoModifier, true}}) {
+        SCOPED_TRACE(s.ime);
+        frmProba* f = otvori();
+        ASSERT_TRUE(f);
+        ListaModel* m = f->lista->model();
+        ASSERT_LT(m->ucitanoRedova(), kRedova);
+        // Standing on the last row fetched without the view fetching the next block.
+        f->DataGrid1->setAutoScroll(false);
+        f->DataGrid1->setCurrentIndex(m->index(s.naPoslednjem ? m->rowCount() - 1 : 0, 1));
+        ASSERT_LT(m->ucitanoRedova(), kRedova);
+        QKeyEvent e(QEvent::KeyPress, Qt::Key_End, s.mod);
+        QApplication::sendEvent(f->DataGrid1, &e);
+        EXPECT_EQ(m->ucitanoRedova(), kRedova);
+        EXPECT_EQ(f->DataGrid1->currentIndex().row(), kRedova - 1);
+        EXPECT_EQ(f->DataGrid1->currentIndex().column(), 1);
+        f->istovari();
+    }
+    // End elsewhere moves as the grid does, within the rows fetched.
+    frmProba* f = otvori();
+    f->DataGrid1->setCurrentIndex(f->lista->model()->index(0, 0));
+    kucaj(f->DataGrid1, Qt::Key_End);
+    EXPECT_LT(f->lista->model()->ucitanoRedova(), kRedova);
 }
 
 TEST_F(ListaTest, TypeAheadWithoutAMatchDoesNotReadTheList) {

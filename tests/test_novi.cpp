@@ -754,6 +754,36 @@ TEST_F(NoviPodesavanja, BadValuesAreRefusedBeforeTheFileIsWritten) {
     EXPECT_TRUE(logovi().isEmpty());
 }
 
+TEST_F(NoviPodesavanja, AfterARefusalBoxTheFocusIsBackInTheEditorAndEscClosesIt) {
+    Podesavanja::pisi(putanja(QStringLiteral("ravo.ini")));
+    QWidget glavni;  // the main window behind the editor
+    glavni.resize(800, 600);
+    glavni.show();
+    RegistarProzora::postaviGlavni(&glavni);
+    glavni.activateWindow();
+    QApplication::processEvents();
+    frmNovi* f = otvoriPodesavanja();
+    ASSERT_TRUE(f);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), f);
+    f->Text1(2)->setText(QStringLiteral("99"));
+    {
+        StvarnePoruke poruke;
+        f->cmdSnimi_Click();
+        QApplication::processEvents();
+        EXPECT_EQ(poruke.tekstovi, QStringList{"Neispravna vrednost podešavanja \"Decimale\"."});
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), f);
+    EXPECT_EQ(QApplication::focusWidget(), f->Text1(2));
+    ASSERT_TRUE(QApplication::focusWidget());
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(QApplication::focusWidget(), &esc);
+    QApplication::processEvents();
+    EXPECT_FALSE(otvoren());
+    RegistarProzora::postaviGlavni(nullptr);
+}
+
 TEST_F(NoviPodesavanja, ANewDatabaseAsksForARestart) {
     struct Slucaj {
         const char* opis;

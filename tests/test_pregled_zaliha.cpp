@@ -42,6 +42,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTimer>
 #include <QTreeWidget>
@@ -354,6 +355,16 @@ TEST_F(PregledZalihaTest, HeadingSortToggleAndTypeAhead) {
         EXPECT_EQ(f->DataGrid1->currentIndex().row(), z.red);
         EXPECT_EQ(f->Label1->text(), QString::fromLatin1(z.label));
     }
+    // Backspace and Esc leave the search as it is; Esc goes on to the kind tree.
+    f->DataGrid1->setFocus();
+    taster(f->DataGrid1, Qt::Key_Backspace);
+    EXPECT_EQ(f->Label1->text(), QStringLiteral("aB4"));
+    EXPECT_EQ(P::TekstPretrage, QStringLiteral("aB4"));
+    taster(f->DataGrid1, Qt::Key_Escape);
+    EXPECT_EQ(f->Label1->text(), QStringLiteral("aB4"));
+    EXPECT_EQ(P::TekstPretrage, QStringLiteral("aB4"));
+    EXPECT_EQ(f->focusWidget(), f->TreeView1);
+    f->DataGrid1->setFocus();
     taster(f->DataGrid1, Qt::Key_Down);
     EXPECT_EQ(f->Label1->text(), QString());
 }
@@ -651,7 +662,8 @@ TEST_F(PregledZalihaTest, KindDeleteRefusalsRootAndTheNode) {
         bool obrisana;
     };
     const Slucaj slucajevi[] = {
-        {"n0", {}, {}, false},  // the root: nothing asked, nothing deleted
+        // The root has the top-level kinds as its sub-kinds: the same refusal, nothing deleted.
+        {"n0", {}, {"Nije moguće brisanje. Postoje podvrste u toj vrsti!"}, false},
         {"v5", {}, {"Nije moguće brisanje. Postoje podvrste u toj vrsti!"}, false},
         {"v8", {}, {"Nije moguće brisanje. Postoje artikli u toj vrsti!"}, false},
         {"v50", {Dijalozi::Odgovor::Ne}, {"Da li ste sigurni da brisete vrstu : Prazna"}, false},
@@ -672,6 +684,57 @@ TEST_F(PregledZalihaTest, KindDeleteRefusalsRootAndTheNode) {
     EXPECT_EQ(Stablo::nadji(f->TreeView1, QStringLiteral("v50")), nullptr);
     EXPECT_NE(Stablo::nadji(f->TreeView1, QStringLiteral("n0")), nullptr);
     EXPECT_EQ(logovi(), QStringList{"Brisanje vrste artikala, id=50"});
+}
+
+TEST_F(PregledZalihaTest, ARequeryTheDatabaseRefusesShowsTheErrorNumberAndGoesOn) {
+    art(QStringLiteral("A"), QStringLiteral("a"), 9, 1);
+    frmZalihe* f = otvori();
+    ASSERT_EQ(f->lista()->model()->rowCount(), 1);
+    QApplication::processEvents();  // the list lets its statement go
+    // Another instance took the stock column away under the window.
+    uDrugojInstanci(QStringLiteral("ALTER TABLE zalihe DROP COLUMN z_1"));
+    dijalozi.prikazano.clear();
+    f->RePop();
+    ASSERT_EQ(dijalozi.prikazano.size(), 1);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Greška : -?\\d+ \\S")).match(dijalozi.prikazano[0].tekst).hasMatch())
+        << dijalozi.prikazano[0].tekst.toStdString();
+    EXPECT_FALSE(dijalozi.prikazano[0].tekst.contains(QStringLiteral("nastavite")));
+    EXPECT_EQ(dijalozi.prikazano[0].dugmad, Dijalozi::Dugmad::OK);
+    EXPECT_EQ(f->lista()->model()->rowCount(), 0);
+}
+
+TEST_F(PregledZalihaTest, DeletesRefuseWhatAnotherInstanceSavedWhileTheQuestionWasOpen) {
+    // Another instance writes a goods line of the article, or an article of the kind, while
+    // the question waits for Yes: the delete is refused with the check's own text.
+    const qint64 a = art(QStringLiteral("F"), QStringLiteral("Slobodan"), 9, 0);
+    Sql::izvrsi(QStringLiteral("INSERT INTO vrste (v_id, v_txt, v_nad) VALUES (50, 'Prazna', 9)"));
+    frmZalihe* f = otvori();
+    ListaModel* m = f->lista()->model();
+    for (int i = 0; i < m->rowCount(); ++i)
+        if (m->vrednost(i, 0).toLongLong() == a) f->DataGrid1->setCurrentIndex(m->index(i, 1));
+    dijalozi.priPrikazu = [&](const SkriptovaniDijalozi::Prikaz& p) {
+        if (p.tekst.startsWith(QStringLiteral("Da li ste sigurni da brišete artikal")))
+            uDrugojInstanci(QStringLiteral("INSERT INTO ulaz (u_dok, u_art, u_mag, u_kol) VALUES (1, ?, 1, 1)"), {a});
+        if (p.tekst.startsWith(QStringLiteral("Da li ste sigurni da brisete vrstu")))
+            uDrugojInstanci(QStringLiteral("INSERT INTO artikli (a_sif, a_naziv, a_vrs) VALUES ('N', 'Novi', 50)"));
+    };
+    dijalozi.odgovori = {Dijalozi::Odgovor::Da};
+    f->cmdBrisi_Click();
+    EXPECT_EQ(dijalozi.tekstovi(), (QStringList{"Da li ste sigurni da brišete artikal 'F Slobodan' ?",
+                                                "Postoje dokumenta (ulaz)! Brisanje nije dozvoljeno."}));
+    EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM artikli WHERE a_id = ?"), {a}), 1);
+    EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM zalihe WHERE z_art = ?"), {a}), 1);
+
+    dijalozi.prikazano.clear();
+    dijalozi.odgovori = {Dijalozi::Odgovor::Da};
+    f->TreeView1->setCurrentItem(Stablo::nadji(f->TreeView1, QStringLiteral("v50")));
+    f->cmdBrisiVrs_Click();
+    EXPECT_EQ(dijalozi.tekstovi(), (QStringList{"Da li ste sigurni da brisete vrstu : Prazna",
+                                                "Nije moguće brisanje. Postoje artikli u toj vrsti!"}));
+    EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM vrste WHERE v_id = 50")), 1);
+    EXPECT_NE(Stablo::nadji(f->TreeView1, QStringLiteral("v50")), nullptr);
+    EXPECT_TRUE(logovi().isEmpty());
+    dijalozi.priPrikazu = {};
 }
 
 TEST_F(PregledZalihaTest, PrintedListTitleAndTotalsUnderTheKindFilter) {

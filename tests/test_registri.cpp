@@ -8,6 +8,7 @@
 #include "common/Prozor.h"
 #include "common/Stabla.h"
 #include "data/Baza.h"
+#include "documents/Generator.h"
 #include "documents/ModelDokumenata.h"
 #include "documents/Registri.h"
 #include "documents/frmRegistratori.h"
@@ -18,7 +19,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHeaderView>
+#include <QPointer>
+#include <QTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -462,6 +466,25 @@ TEST_F(RegistriProzor, RegisterDeleteRefusals) {
               QStringLiteral("Brisanje registratora, id=%1").arg(radni));
     EXPECT_EQ(P::RegID, QStringLiteral("0"));  // the family's root is chosen after a delete
     EXPECT_FALSE(Stablo::nadji(f->TreeView1, r(radni)));
+}
+
+TEST_F(RegistriProzor, RegisterDeleteRefusesADocumentAnotherInstanceSavedWhileTheQuestionWasOpen) {
+    const qint64 prazan = registar(40, "PZ", "U", 1, 0);
+    frmRegistratori* f = otvori("rob", 0);
+    cvor(f, r(prazan));
+    dijalozi.priPrikazu = [&](const SkriptovaniDijalozi::Prikaz& p) {
+        if (p.tekst.startsWith(QStringLiteral("Da li ste sigurni da brisete registrator")))
+            uDrugojInstanci(QStringLiteral("INSERT INTO dokumenti (d_reg, d_broj) VALUES (?, '1')"), {prazan});
+    };
+    dijalozi.odgovori << Dijalozi::Odgovor::Da;
+    f->cmdBrisi_Click();
+    dijalozi.priPrikazu = {};
+    ASSERT_EQ(dijalozi.prikazano.size(), 2);
+    EXPECT_EQ(dijalozi.prikazano[1].tekst,
+              QStringLiteral("Nije moguće brisanje. Postoje dokumenti unutar odabranog registratora!"));
+    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT count(*) FROM registratori WHERE r_id = ?"), {prazan}).toInt(), 1);
+    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT count(*) FROM log")).toInt(), 0);
+    EXPECT_TRUE(Stablo::nadji(f->TreeView1, r(prazan)));
 }
 
 TEST_F(RegistriProzor, DocumentPopUpStates) {
@@ -1319,6 +1342,29 @@ TEST_F(RegistriProzor, NewAndChangeFollowTheChosenRegistersEditor) {
         EXPECT_EQ(f->isEnabled(), !s.ukljuceno);
         RegistarProzora::istovari(QStringLiteral("frmDokument"));
     }
+}
+
+TEST_F(RegistriProzor, TheGeneratorStopsWhenTheProgramClosesTheWindowDuringAPause) {
+    Sql::izvrsi(QStringLiteral("INSERT INTO partneri (p_naziv) VALUES ('A')"));
+    Sql::izvrsi(QStringLiteral("UPDATE registratori SET r_mag=1 WHERE r_id=?"), {rIzlaz});
+    frmRegistratori* f = otvori("rob", 0);
+    cvor(f, r(rIzlaz));
+    ASSERT_TRUE(Generator::proveri(rIzlaz).radi);
+    dijalozi.prikazano.clear();
+    const QVariant pre = Sql::vrednost(QStringLiteral("SELECT count(*) FROM dokumenti"));
+    dijalozi.unosi << QStringLiteral("3") << QStringLiteral("1");
+    // The shut-down unloads the window while the first pause waits; it is gone at once.
+    QTimer::singleShot(100, [] {
+        RegistarProzora::istovariSve();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    });
+    QPointer<frmRegistratori> ja = f;
+    f->cmdAuto_Click();
+    EXPECT_TRUE(ja.isNull());
+    EXPECT_EQ(dijalozi.tekstovi(), (QStringList{QStringLiteral("Broj dokumenata po partneru:"),
+                                                QStringLiteral("Interval između kreiranja dokumenata u sekundama:")}));
+    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT count(*) FROM dokumenti")), pre);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(RegistriProzor, TheGeneratorLeavesTheTreeOnItsRegister) {

@@ -338,6 +338,7 @@ TEST_F(BrisanjeDokumenta, GeneratorVariants) {
         sat.pauza = [&](int sekundi) {
             EXPECT_EQ(sekundi, 5);
             ++pauza;
+            return true;
         };
         EXPECT_TRUE(Generator::proveri(s.reg).radi);
         EXPECT_EQ(Generator::generisi(s.reg, 2, 5, sat), s.dokumenata);

@@ -53,6 +53,7 @@ protected:
                                    "VALUES (3, 'Akcija', 'Akcija', 0, 'Akcija')"));
         Sql::izvrsi(QStringLiteral("ALTER TABLE cene ADD COLUMN c_3 REAL NOT NULL DEFAULT 0"));
         Sql::izvrsi(QStringLiteral("INSERT INTO registratori (r_id, r_pref, r_naziv, r_tip) VALUES (50, NULL, 'Banka', 'F')"));
+        Sql::izvrsi(QStringLiteral("INSERT INTO registratori (r_id, r_pref, r_naziv, r_tip) VALUES (51, NULL, 'Prazan', 'U')"));
         Sql::izvrsi(QStringLiteral("INSERT INTO izvodi (i_id, i_reg, i_broj, i_dat) VALUES (7, 50, 12, '2024-03-01')"));
     }
 
@@ -89,7 +90,8 @@ TEST_F(Transakcije, AFailingLogLineFailsItsWriteAndTheBoxWaitsWithoutTheLock) {
         {"brisanje cenovnika", [] { K::obrisiCenovnik(3, QStringLiteral("Akcija")); }},
         {"cena u tabeli cena",
          [] { frmCene::upisiCenu(1, 1, 5.0, 9.5, QStringLiteral("001"), QStringLiteral("Brašno")); }},
-        {"brisanje registra", [] { Registri::obrisiRegistar(50); }},
+        // A register without documents (one that holds some is refused before anything is written).
+        {"brisanje registra", [] { Registri::obrisiRegistar(51); }},
         {"brisanje izvoda", [] { Registri::obrisiDokument(QStringLiteral("fin"), 7); }},
     };
     for (const O odgovor : {O::Da, O::Ne}) {

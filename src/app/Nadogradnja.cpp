@@ -80,7 +80,7 @@ QString poslednjiPrimenjen() {
     bool imaRedova = false;
     QString najveci;
     double najvecaVrednost = 0;
-    while (q.next()) {
+    while (Sql::sledeci(q)) {
         const QString broj = q.value(0).isNull() ? QStringLiteral("0") : q.value(0).toString();
         const double v = vrednost(broj);
         if (!imaRedova || v > najvecaVrednost) {
@@ -178,7 +178,7 @@ double najveciKodDrugih() {
     QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT p_upgrade FROM procesi WHERE p_id <> ? AND p_upgrade IS NOT NULL"),
                               {Promenljive::ProcesID});
     double najveci = 0;
-    while (q.next()) najveci = qMax(najveci, vrednost(q.value(0).toString()));
+    while (Sql::sledeci(q)) najveci = qMax(najveci, vrednost(q.value(0).toString()));
     return najveci;
 }
 }  // namespace

@@ -141,7 +141,7 @@ void proveri(const QString& putanja) {
     try {
         PomocnaVeza v(putanja, true);
         QSqlQuery q = v.izvrsi(QStringLiteral("PRAGMA integrity_check"));
-        while (q.next()) nalaz << q.value(0).toString();
+        while (Sql::sledeci(q)) nalaz << q.value(0).toString();
     } catch (const GreskaIzuzetak& e) {
         greska(QStringLiteral("Provera spakovane baze nije uspela: ") + e.greska().opis);
     }

@@ -126,7 +126,7 @@ void UcitajAliase() {
     QList<QPair<QString, QVariant>> redovi;
     if (!p.korak([&] {
             QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT polje, alias FROM aliasi WHERE tabela = 'artikli'"));
-            while (q.next()) redovi.append({q.value(0).toString(), q.value(1)});
+            while (Sql::sledeci(q)) redovi.append({q.value(0).toString(), q.value(1)});
         }))
         return;
     for (const Kolona& k : kolone) {

@@ -81,7 +81,7 @@ Rezultat razdvoji(const QString& godina, const QList<qint64>& otvoriNove) {
     QHash<qint64, qint64> roditelj;
     {
         QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT r_id, ifnull(r_nad, 0) FROM registratori"));
-        while (q.next()) roditelj.insert(q.value(0).toLongLong(), q.value(1).toLongLong());
+        while (Sql::sledeci(q)) roditelj.insert(q.value(0).toLongLong(), q.value(1).toLongLong());
     }
     const QSet<qint64> fascikle{r.roba, r.nivelacije, r.izvodi};
     // How deep below a folder of this split a register stands; 0 when it is not below one.

@@ -1,4 +1,5 @@
 #include "app/Pokretanje.h"
+#include "app/Prevod.h"
 #include "app/Prozori.h"
 #include "app/Signali.h"
 #include "app/frmMain.h"
@@ -21,6 +22,7 @@ int main(int argc, char* argv[]) {
     PrivremeniFolderi privremeni;
     QApplication::setApplicationName(QStringLiteral("Ravo"));
     QLocale::setDefault(QLocale(QLocale::Serbian, QLocale::LatinScript, QLocale::Serbia));
+    Prevod::ucitaj(&app);
 
     // SIGTERM and SIGINT from the very start: a box open during the start-up is ended and
     // the start goes straight to the usual shut-down; later they close the main window,

@@ -20,6 +20,33 @@ Dijalozi* g_tekuci = &g_qt;
 
 QWidget* roditelj() { return QApplication::activeWindow(); }
 
+// While a box or dialog is open: the window that was active and its focused widget. When
+// it closes they get the focus back (else the window manager may give it to the main
+// window, and a dialog's Esc would no longer reach it).
+class VratiFokus {
+public:
+    VratiFokus() : prozor_(QApplication::activeWindow()), fokus_(QApplication::focusWidget()) {}
+    ~VratiFokus() {
+        if (!prozor_ || !prozor_->isVisible()) return;
+        prozor_->activateWindow();
+        if (fokus_ && fokus_->window() == prozor_ && fokus_->isVisible()) fokus_->setFocus(Qt::ActiveWindowFocusReason);
+    }
+    VratiFokus(const VratiFokus&) = delete;
+    VratiFokus& operator=(const VratiFokus&) = delete;
+
+private:
+    QPointer<QWidget> prozor_;
+    QPointer<QWidget> fokus_;
+};
+
+// The folder a file dialog starts in: the one asked for, else the user's home folder
+// (never the program's working folder). A proposed bare file name lies in it.
+QString pocetniFolder(const QString& folder) { return folder.isEmpty() ? QDir::homePath() : folder; }
+QString pocetnaPutanja(const QString& predlog) {
+    if (predlog.isEmpty()) return QDir::homePath();
+    return QDir::isAbsolutePath(predlog) ? predlog : QDir(QDir::homePath()).filePath(predlog);
+}
+
 bool g_prekinuto = false;
 
 // The boxes open now, each with the answer that ends it on a shut-down.
@@ -110,6 +137,7 @@ private:
 
 Dijalozi::Odgovor QtDijalozi::poruka(const QString& tekst, Dugmad dugmad, const QString& naslov) {
     if (g_prekinuto) return bezbedanOdgovor(dugmad);
+    const VratiFokus fokus;
     Kutija box(naslov.isEmpty() ? naslovPrograma() : naslov, tekst, dugmad == Dugmad::DaNe);
     switch (dugmad) {
     case Dugmad::OK: box.setStandardButtons(QMessageBox::Ok); break;
@@ -138,6 +166,7 @@ Dijalozi::Odgovor QtDijalozi::poruka(const QString& tekst, Dugmad dugmad, const 
 }
 
 std::optional<QString> QtDijalozi::unos(const QString& tekst, const QString& naslov, const QString& pocetno) {
+    const VratiFokus fokus;
     bool ok = false;
     const QString s = QInputDialog::getText(roditelj(), naslov.isEmpty() ? naslovPrograma() : naslov, tekst,
                                             QLineEdit::Normal, pocetno, &ok);
@@ -159,14 +188,17 @@ QString QtDijalozi::qtFilter(const QString& filter) {
 }
 
 QString QtDijalozi::otvoriFajl(const QString& naslov, const QString& filter, const QString& folder) {
-    return QFileDialog::getOpenFileName(roditelj(), naslov, folder, qtFilter(filter));
+    const VratiFokus fokus;
+    return QFileDialog::getOpenFileName(roditelj(), naslov, pocetniFolder(folder), qtFilter(filter));
 }
 
 QString QtDijalozi::snimiFajl(const QString& naslov, const QString& filter, const QString& predlog) {
-    return QFileDialog::getSaveFileName(roditelj(), naslov, predlog, qtFilter(filter));
+    const VratiFokus fokus;
+    return QFileDialog::getSaveFileName(roditelj(), naslov, pocetnaPutanja(predlog), qtFilter(filter));
 }
 
 std::optional<QFont> QtDijalozi::font(const QFont& pocetni, const QString& naslov) {
+    const VratiFokus fokus;
     bool ok = false;
     const QFont f = QFontDialog::getFont(&ok, pocetni, roditelj(), naslov);
     if (!ok) return std::nullopt;

@@ -182,7 +182,7 @@ QString izUpitaKolone(const DeoUpita& upit, const QString& ime, const QStringLis
     upisi(
         putanja, polja,
         [&](QVector<QVariant>& red) {
-            if (!q.next()) return false;
+            if (!Sql::sledeci(q)) return false;
             red.resize(izbor.size());
             for (int j = 0; j < izbor.size(); ++j) red[j] = q.value(izbor[j]);
             return true;
@@ -208,8 +208,27 @@ QString izUpita(const DeoUpita& upit, const QString& ime, const QStringList& nas
 QString izveziIOtvori(const DeoUpita& upit, const QString& ime, const QStringList& naslovi,
                       const QList<VrstaKolone>& vrste) {
     const QString putanja = izUpitaKolone(upit, ime, naslovi, std::nullopt, vrste);
-    Dijalozi::tekuci().otvoriFajlPridruzenim(putanja);
+    otvori(putanja);
     return putanja;
+}
+
+void otvori(const QString& putanja) {
+    Dijalozi& d = Dijalozi::tekuci();
+    if (d.otvoriPridruzenim(putanja)) return;
+    if (d.poruka(Dijalozi::porukaNemaPrograma(putanja) +
+                     QStringLiteral("\r\nFajl je u privremenom folderu koji se briše po izlasku iz programa. "
+                                    "Da li želite da ga sačuvate?"),
+                 Dijalozi::Dugmad::DaNe) != Dijalozi::Odgovor::Da)
+        return;
+    QString cilj = d.snimiFajl(QStringLiteral("Snimanje radne sveske"), QStringLiteral("Excel radna sveska|*.xlsx"),
+                               QFileInfo(putanja).fileName());
+    if (cilj.isEmpty()) return;
+    if (!cilj.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)) cilj += QStringLiteral(".xlsx");
+    // The file dialog has asked whether an existing file may be replaced.
+    if (QFileInfo(cilj).absoluteFilePath() == QFileInfo(putanja).absoluteFilePath()) return;
+    if (QFile::exists(cilj)) QFile::remove(cilj);
+    if (!QFile::copy(putanja, cilj))
+        d.poruka(QStringLiteral("Fajl nije sačuvan: ") + QDir::toNativeSeparators(cilj), Dijalozi::Dugmad::OK);
 }
 
 void ukloniPrivremene() {

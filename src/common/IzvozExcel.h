@@ -44,9 +44,13 @@ QString izUpita(const DeoUpita& upit, const QString& ime, const QStringList& nas
 QString izUpita(const DeoUpita& upit, const QString& ime, const QStringList& naslovi, const QList<int>& kolone,
                 const QList<VrstaKolone>& vrste);
 
+// Opens a written workbook with the program that takes .xlsx files. When no program takes
+// it, the workbook would go with its temporary folder when the program ends: the box says
+// so and offers to save it where the user chooses (the file dialog), so no export is lost.
+void otvori(const QString& putanja);
+
 // izUpita (every field, or as many as there are headings, with the fields' kinds by their
-// position), then opens the workbook through the dialog interface (which names the file
-// when no program takes it). Returns the path.
+// position), then otvori(). Returns the path.
 QString izveziIOtvori(const DeoUpita& upit, const QString& ime, const QStringList& naslovi = {},
                       const QList<VrstaKolone>& vrste = {});
 

@@ -46,8 +46,6 @@ QWidget* okvir(Prozor* frm) {
     return frm;
 }
 
-QSize spoljnaVelicina(QWidget* w) { return w->isWindow() ? w->frameGeometry().size() : w->size(); }
-
 void postaviSpoljnuVelicinu(QWidget* w, const QSize& spoljna) {
     if (w->isWindow()) {
         const QSize ram = w->frameGeometry().size() - w->size();
@@ -128,11 +126,10 @@ void SnimiKolone(Prozor* frm, QTableView* grid, const QString& mode, const QStri
         for (int i = 0; i < n; ++i) pisi(kolonaLinija(i, Twips::uTwips(mreza->columnWidth(i), mreza)));
     };
 
-    // The window's outer size, whatever its state (a maximised window stores its maximised size).
+    // The window's outer size in its normal state: a maximised or minimised window stores
+    // the size it comes back to, so the next opening fits the area as this one did.
     QWidget* o = okvir(frm);
-    QSize velicina = spoljnaVelicina(o);
-    // A minimised child window is only its title bar: its size is the one it comes back to.
-    if (o != frm && o->isMinimized()) velicina = frm->size() + RegistarProzora::okvirDeteta(o);
+    QSize velicina = RegistarProzora::normalnaVelicina(o);
     // Never below the window's minimum: a size the window cannot take is no layout.
     velicina = velicina.expandedTo(o->minimumSize());
     if (o != frm) velicina = velicina.expandedTo(frm->minimumSize() + RegistarProzora::okvirDeteta(o));

@@ -33,6 +33,9 @@ bool prikaziGresku(const Greska& g, OblikGreske oblik, const QString& procedura,
     case OblikGreske::ObavestenjeSpojeno:
         if (g.broj != 438) d.poruka(broj + g.opis, D::OK);
         return true;
+    case OblikGreske::ObavestenjeGreska:
+        d.poruka(QStringLiteral("Greška : ") + broj + QLatin1Char(' ') + g.opis, D::OK);
+        return true;
     case OblikGreske::Opis:
         d.poruka(g.opis, D::OK);
         return true;

@@ -16,6 +16,7 @@ enum class OblikGreske {
     Obavestenje,        // OK, "<n> <opis>", goes on
     ObavestenjeCrta,    // OK, "<n> - <opis>", goes on
     ObavestenjeSpojeno, // OK, "<n><opis>", goes on; error 438 shows nothing
+    ObavestenjeGreska,  // OK, "Greška : <n> <opis>", goes on
     Opis,               // OK, the description, goes on
     OpisPaKraj,         // OK, the description, the procedure ends
 };

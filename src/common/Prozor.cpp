@@ -2,11 +2,13 @@
 
 #include "common/Twips.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QHash>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QResizeEvent>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
 
@@ -25,6 +27,30 @@ QList<QPointer<Prozor>>& ucitaniProzori() {
 }
 QPointer<QMdiArea> g_mdi;
 QPointer<QWidget> g_glavni;
+
+// The size of an MDI frame in its normal state, kept on the frame as it changes (the frame
+// itself tells only the size it has now). A resize to the whole area that comes just before
+// the state turns to maximised is the maximising one: the size before it is the normal one.
+const char* const kNormalna = "ravoNormalnaVelicina";
+class PamtiNormalnu : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        auto* w = static_cast<QWidget*>(o);
+        const bool normalno = !(w->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
+        if (e->type() == QEvent::Resize && normalno) {
+            pre_ = static_cast<QResizeEvent*>(e)->oldSize();
+            w->setProperty(kNormalna, static_cast<QResizeEvent*>(e)->size());
+        } else if (e->type() == QEvent::WindowStateChange && !normalno && pre_.isValid() && w->parentWidget() &&
+                   w->property(kNormalna).toSize() == w->parentWidget()->size()) {
+            w->setProperty(kNormalna, pre_);
+        }
+        return false;
+    }
+
+private:
+    QSize pre_;
+};
 }  // namespace
 
 QFont Prozor::fontProzora() {
@@ -67,13 +93,18 @@ void Prozor::istovari() {
     emit istovaren();
     emit cekanjeGotovo();
     RegistarProzora::ukloni(this);
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    const bool aktivan = sub ? (g_mdi && g_mdi->activeSubWindow() == sub) : isActiveWindow();
+    const QPointer<QWidget> nazad = odakle_;
+    if (sub) {
         sub->hide();
         sub->deleteLater();
     } else {
         hide();
         deleteLater();
     }
+    // Else the focus goes on to whichever window holds the next widget in the focus chain.
+    if (aktivan && nazad && nazad != this && nazad->isVisible()) RegistarProzora::aktiviraj(nazad);
 }
 
 void Prozor::closeEvent(QCloseEvent* e) {
@@ -135,7 +166,14 @@ Prozor* RegistarProzora::ucitaj(const QString& ime) {
         p->setMinimumSize(najmanja);
         sub->setMinimumSize(najmanja + okvir);
         sub->resize(zeljena + okvir);
+        sub->setProperty(kNormalna, sub->size());
+        sub->installEventFilter(new PamtiNormalnu(sub));
     }
+    // The window it is opened from: the active child window, else the active window.
+    if (QMdiSubWindow* aktivan = g_mdi ? g_mdi->activeSubWindow() : nullptr; aktivan && aktivan->widget())
+        p->odakle_ = aktivan->widget();
+    else if (QWidget* w = QApplication::activeWindow(); w && w != p)
+        p->odakle_ = w;
     ucitaniProzori().append(p);
     p->ucitaj();
     if (p->jeIstovaren()) return nullptr;  // the window unloaded itself while loading
@@ -162,6 +200,17 @@ QSize RegistarProzora::okvirDeteta(const QWidget* podprozor) {
     const int naslov = podprozor->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opcije, podprozor);
     const int ram = podprozor->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, podprozor);
     return {2 * ram, naslov + ram};
+}
+
+QSize RegistarProzora::normalnaVelicina(const QWidget* okvir) {
+    if (!(okvir->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
+        return okvir->isWindow() ? okvir->frameGeometry().size() : okvir->size();
+    if (okvir->isWindow()) {
+        const QSize ram = okvir->frameGeometry().size() - okvir->size();
+        return okvir->normalGeometry().isValid() ? okvir->normalGeometry().size() + ram : okvir->frameGeometry().size();
+    }
+    const QSize s = okvir->property(kNormalna).toSize();
+    return s.isValid() ? s : okvir->size();
 }
 
 Prozor* RegistarProzora::prikazi(const QString& ime) {

@@ -28,7 +28,8 @@ public:
     bool jeUcitan() const { return ucitan_; }
     bool jeIstovaren() const { return istovaren_; }
 
-    // Unloads the window: its Form_Unload runs once, then the window is deleted.
+    // Unloads the window: its Form_Unload runs once, then the window is deleted. A window
+    // closed while active hands the activation back to the window it was opened from.
     void istovari();
     // A dialog that hands its answer back without unloading (it only hides) releases
     // the command waiting for it. Unloading releases it too.
@@ -54,6 +55,9 @@ private:
 
     bool ucitan_ = false;
     bool istovaren_ = false;
+    // The window that was active when this one was loaded: it comes forward again when
+    // this one closes while active.
+    QPointer<QWidget> odakle_;
 };
 
 // Knows every window of the program by name: which are loaded (in the order they were
@@ -66,6 +70,9 @@ public:
     static void postaviMdi(QMdiArea* mdi);
     // What a child window's MDI frame adds to its inner size: the border and the title bar.
     static QSize okvirDeteta(const QWidget* podprozor);
+    // The outer size a window has in its normal state, also while it is maximised or
+    // minimised: the size it comes back to (a layout keeps this one, never the maximised).
+    static QSize normalnaVelicina(const QWidget* okvir);
     // Places child windows where an arrangement command (cascade, tiling) puts them. While
     // it does, the windows' own rule that sends a window near the main window's edge back
     // to the left or top stays still, so the arrangement is not undone.

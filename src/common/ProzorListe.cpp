@@ -149,6 +149,15 @@ bool ListaMreza::taster(QKeyEvent* e) {
         if (P::TekstPretrage.isEmpty()) return false;  // the window's own Esc
         pretraga(QString());
         return true;
+    case Qt::Key_End: {
+        // The grid moves among the rows fetched so far. Ctrl+End, and End on the last of
+        // them, fetch the rest and go to the list's last row.
+        const int red = grid_->currentIndex().row();
+        if (!(e->modifiers() & Qt::ControlModifier) && (red < 0 || red != model_->rowCount() - 1)) return false;
+        while (model_->canFetchMore()) model_->fetchMore();
+        idiNa(model_->rowCount() - 1, grid_->currentIndex().column(), false);
+        return true;
+    }
     default: break;
     }
     if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;

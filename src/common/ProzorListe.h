@@ -27,7 +27,8 @@ class ProzorListe;
 //
 // Keys in the grid: a character extends the search; Backspace takes the last character
 // back; Esc empties the search (with an empty search the key goes on to the window); the
-// arrow keys empty it and move as usual. A character on a cell the model lets edit goes to
+// arrow keys empty it and move as usual. Ctrl+End, and End on the last row fetched, fetch
+// the rest of the list and go to its last row. A character on a cell the model lets edit goes to
 // the grid (it starts the edit) instead of the search.
 class ListaMreza : public QObject {
     Q_OBJECT

@@ -153,7 +153,7 @@ bool procitaj(Procedura& p, const QString& sql, qint64 ocekivano, QList<Red>& re
         bool procitano = false;
         if (!p.korak([&] {
                 QSqlQuery q = Sql::izvrsi(sql);
-                while (q.next()) {
+                while (Sql::sledeci(q)) {
                     redovi.append(Red{broj(q.value(0)), broj(q.value(1)), q.value(2).toString()});
                     if (uz) uz(q);
                 }
@@ -366,7 +366,7 @@ void UcitajExpand(const QString& tabela, QTreeWidget* tree) {
     QHash<qint64, bool> otvoreni;
     p.korak([&] {
         QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT %1_id, %1_expand FROM %2").arg(l, tabela));
-        while (q.next()) otvoreni.insert(broj(q.value(0)), broj(q.value(1)) != 0);
+        while (Sql::sledeci(q)) otvoreni.insert(broj(q.value(0)), broj(q.value(1)) != 0);
     });
     for (QTreeWidgetItem* c : cv) {
         if (Stablo::id(c) == QLatin1String("0")) {

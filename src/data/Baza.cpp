@@ -184,18 +184,24 @@ QString Baza::putanjaIzVeze(const QString& connString) {
 QStringList Baza::tabele() {
     QStringList imena;
     QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' ORDER BY rowid"));
-    while (q.next()) imena << q.value(0).toString();
+    while (Sql::sledeci(q)) imena << q.value(0).toString();
     return imena;
 }
 
 QStringList Baza::kolone(const QString& tabela) {
     QStringList imena;
     QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {tabela});
-    while (q.next()) imena << q.value(0).toString();
+    while (Sql::sledeci(q)) imena << q.value(0).toString();
     return imena;
 }
 
 namespace Sql {
+
+bool sledeci(QSqlQuery& q) {
+    if (q.next()) return true;
+    if (q.lastError().isValid()) throw GreskaIzuzetak(greskaUpita(q));
+    return false;
+}
 
 Greska greskaUpita(const QSqlQuery& q) {
     const QSqlError e = q.lastError();

@@ -68,6 +68,13 @@ qint64 ubaci(const QSqlDatabase& db, const QString& sql, const QVariantList& vre
 // changes none).
 int promeni(const QString& sql, const QVariantList& vrednosti = {});
 int promeni(const QSqlDatabase& db, const QString& sql, const QVariantList& vrednosti = {});
+// The one way to read a query's rows: steps to the next row, false at the end; a statement
+// that fails midway (a row it cannot compute, a busy or damaged file) throws the program's
+// error instead of ending as if every row had been read.
+//
+//   QSqlQuery q = Sql::izvrsi(...);
+//   while (Sql::sledeci(q)) koristi(q.value(0));
+bool sledeci(QSqlQuery& q);
 // Converts a failed query's error into the program's error.
 Greska greskaUpita(const QSqlQuery& q);
 // The last error of an SQLite handle as the program's error.

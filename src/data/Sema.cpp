@@ -79,7 +79,7 @@ Plan plan() {
     QHash<QString, QString> postoji;  // name (lower case) -> type
     {
         QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT name, type FROM sqlite_master"));
-        while (q.next()) postoji.insert(q.value(0).toString().toLower(), q.value(1).toString());
+        while (Sql::sledeci(q)) postoji.insert(q.value(0).toString().toLower(), q.value(1).toString());
     }
     Plan p;
     QHash<QString, QStringList> dodate;  // table -> its added columns

@@ -47,7 +47,7 @@ int generisi(qint64 registar, int n, int sekundi, const Sat& sat) {
     if (r.id == 0 || !(r.kol || r.kart)) return 0;
     QList<qint64> partneri;
     QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT p_id FROM partneri ORDER BY p_id"));
-    while (q.next()) partneri << q.value(0).toLongLong();
+    while (Sql::sledeci(q)) partneri << q.value(0).toLongLong();
     const bool izlaz = r.tip == QLatin1String("I");
     QString prodajna, nabavna;
     if (izlaz) {
@@ -60,7 +60,7 @@ int generisi(qint64 registar, int n, int sekundi, const Sat& sat) {
     for (int i = 1; i <= n; ++i) {
         for (int j = 0; j < partneri.size(); ++j) {
             sat.napredak(i, n, j, int(partneri.size()) - 1);
-            sat.pauza(sekundi);
+            if (!sat.pauza(sekundi)) return napisano;
             if (!izlaz) continue;
             const QString danas = sat.danas().toString(Qt::ISODate);
             const QString vreme = sat.vreme().toString(QStringLiteral("HH:mm:ss"));

@@ -16,8 +16,9 @@ namespace Generator {
 struct Sat {
     std::function<QDate()> danas = [] { return QDate::currentDate(); };
     std::function<QTime()> vreme = [] { return QTime::currentTime(); };
-    // Waits the given number of seconds before a document (the list is shown meanwhile).
-    std::function<void(int)> pauza = [](int) {};
+    // Waits the given number of seconds before a document (the list is shown meanwhile);
+    // false stops the generator (what showed the list is gone).
+    std::function<bool(int)> pauza = [](int) { return true; };
     // Progress: pass, passes, partner position, last position.
     std::function<void(int, int, int, int)> napredak = [](int, int, int, int) {};
 };

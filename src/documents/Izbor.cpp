@@ -38,7 +38,7 @@ QString pregledVezanih(qint64 primka) {
     QString tekst = QStringLiteral("Povezani dokumenti : ");
     double ukupno = 0;
     bool ima = false;
-    while (q.next()) {
+    while (Sql::sledeci(q)) {
         ima = true;
         const double v = q.value(0).toDouble();
         tekst += QLatin1Char('\n') + q.value(1).toString() + QStringLiteral(" = ") + Funkcije::FormatBroja(v);

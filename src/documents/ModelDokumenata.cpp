@@ -36,7 +36,7 @@ void ModelDokumenata::ucitajVrednosti(int red) const {
                                       mesta.join(QLatin1Char(',')) + QLatin1Char(')'),
                                   ids);
         for (const QVariant& id : ids) vrednosti_.insert(id.toLongLong(), {0, 0, 0});
-        while (q.next())
+        while (Sql::sledeci(q))
             vrednosti_.insert(q.value(0).toLongLong(), {q.value(1).toDouble(), q.value(2).toDouble(), q.value(3).toDouble()});
     } catch (const std::exception&) {
         // A row removed meanwhile or a locked read: the cells stay empty until the next requery.

@@ -102,7 +102,7 @@ Rezultat upisi(qint64 izvor, qint64 cilj, const Provera& p, const QDate& danas, 
     // The stock of the warehouses the new lines move, for their articles.
     QSet<qint64> magacini, artikli;
     QSqlQuery l = Sql::izvrsi(QStringLiteral("SELECT %1_art, %1_mag FROM %2 WHERE %1_dok=?").arg(x, t), {r.dokument});
-    while (l.next()) {
+    while (Sql::sledeci(l)) {
         artikli.insert(l.value(0).toLongLong());
         magacini.insert(l.value(1).toLongLong());
     }

@@ -411,10 +411,22 @@ Brisanje mozeBrisanjeRegistra(qint64 id) {
     return Brisanje::Moze;
 }
 
-void obrisiRegistar(qint64 id) {
+Brisanje obrisiRegistar(qint64 id) {
+    const Brisanje b = mozeBrisanjeRegistra(id);
+    if (b != Brisanje::Moze) return b;
     Sql::promeni(QStringLiteral("DELETE FROM registratori WHERE r_nad=?"), {id});
     Sql::promeni(QStringLiteral("DELETE FROM registratori WHERE r_id=?"), {id});
     Funkcije::UpisiLog(QStringLiteral("Brisanje registratora, id=") + QString::number(id));
+    return b;
+}
+
+QString porukaBrisanja(Brisanje b) {
+    switch (b) {
+    case Brisanje::ImaRegistre: return QStringLiteral("Nije moguće brisanje. Postoje registratori unutar odabranog registratora!");
+    case Brisanje::ImaDokumente: return QStringLiteral("Nije moguće brisanje. Postoje dokumenti unutar odabranog registratora!");
+    case Brisanje::Moze: break;
+    }
+    return {};
 }
 
 QList<qint64> prebroj(const QSet<qint64>& magacini, const QSet<qint64>& artikli) {
@@ -490,7 +502,7 @@ BrisanjeDokumenta obrisiDokument(const QString& grupa, qint64 id) {
         const QString nb = brojDokumenta(id);
         QVariantList deca;
         QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT d_id FROM dokumenti WHERE d_nad=? AND d_id<>?"), {id, id});
-        while (q.next()) deca << q.value(0);
+        while (Sql::sledeci(q)) deca << q.value(0);
         const Dokumenti::Obrisano o = Dokumenti::obrisi(id);
         // What hung on the order's documents stays, unlinked.
         for (const QVariant& d : deca) Sql::promeni(QStringLiteral("UPDATE dokumenti SET d_nad=0 WHERE d_nad=?"), {d});

@@ -128,8 +128,12 @@ QString idCvora(const QString& kljuc);
 enum class Brisanje { Moze, ImaRegistre, ImaDokumente };
 Brisanje mozeBrisanjeRegistra(qint64 registar);
 // Deletes the register (and a work-order register's sub-registers) and logs it; run inside
-// the caller's transaction.
-void obrisiRegistar(qint64 registar);
+// the caller's transaction. Its first statement is the check of mozeBrisanjeRegistra again
+// (another instance may have saved a document in it since the question): a refusal writes
+// nothing and is returned; Moze when the register went.
+Brisanje obrisiRegistar(qint64 registar);
+// The refusal a user is shown for a register that may not go; empty for Moze.
+QString porukaBrisanja(Brisanje b);
 
 // Deleting a document of the family with its rows, inside the caller's transaction: the
 // lines, card entries, levellings and payments with the header (a work order with its child

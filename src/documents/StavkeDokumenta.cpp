@@ -27,7 +27,7 @@ QString altStanjeIzraz() { return brojKaoTekst(QStringLiteral("t_taltkol")) + QS
 QList<Stavka> stavke(const QString& sql, const QVariantList& v = {}) {
     QList<Stavka> l;
     QSqlQuery q = Sql::izvrsi(sql, v);
-    while (q.next()) l.append({q.value(0).toLongLong(), q.value(1).toString()});
+    while (Sql::sledeci(q)) l.append({q.value(0).toLongLong(), q.value(1).toString()});
     return l;
 }
 
@@ -41,7 +41,7 @@ QString altKolicina(const QString& kol) {
 QList<MagacinStavka> magacini() {
     QList<MagacinStavka> l;
     QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT m_id, m_sif, m_naziv, m_pro, m_nab FROM magacin ORDER BY m_naziv, m_id"));
-    while (q.next())
+    while (Sql::sledeci(q))
         l.append({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(), q.value(3).toLongLong(),
                   q.value(4).toLongLong()});
     return l;
@@ -64,7 +64,7 @@ QList<PartnerStavka> partneri() {
     QList<PartnerStavka> l;
     QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT p_id, ifnull(p_naziv,''), p_adresa, p_grad, p_pib, p_racun, "
                                              "ifnull(p_rab,0), ifnull(p_odl,0) FROM partneri ORDER BY p_naziv, p_id"));
-    while (q.next())
+    while (Sql::sledeci(q))
         l.append({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
                   q.value(4).toString(), q.value(5).toString(), q.value(6).toDouble(), q.value(7).toDouble()});
     return l;

@@ -627,26 +627,32 @@ void frmRegistratori::cmdAuto_Click() {
         Dijalozi::tekuci().poruka(QStringLiteral("Neispravan unos!"));
         return;
     }
+    // The events of a pause may close the window (the program shut down meanwhile): after
+    // each pause the window is asked for again, and once it is gone nothing touches it and
+    // the generator stops.
+    const QPointer<frmRegistratori> ja = this;
     Generator::Sat sat;
-    sat.napredak = [this](int i, int n, int j, int k) {
-        Label1->setText(QStringLiteral("Pass:%1/%2; Par: %3/%4").arg(i).arg(n).arg(j).arg(k));
+    sat.napredak = [ja](int i, int n, int j, int k) {
+        if (ja) ja->Label1->setText(QStringLiteral("Pass:%1/%2; Par: %3/%4").arg(i).arg(n).arg(j).arg(k));
     };
     // The list is shown while the generator waits; the window takes no input meanwhile.
-    sat.pauza = [this](int sekundi) {
-        OsveziDokumente();
-        if (model_->rowCount() > 0) idiNaRed(int(model_->ukupnoRedova()) - 1);
+    sat.pauza = [ja](int sekundi) {
+        if (!ja) return false;
+        ja->OsveziDokumente();
+        if (ja->model_->rowCount() > 0) ja->idiNaRed(int(ja->model_->ukupnoRedova()) - 1);
         QElapsedTimer t;
         t.start();
-        while (t.elapsed() < qint64(sekundi) * 1000) {
+        while (ja && t.elapsed() < qint64(sekundi) * 1000) {
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             QThread::msleep(50);
         }
+        return !ja.isNull();
     };
     QApplication::setOverrideCursor(Qt::WaitCursor);
     p.korak([&] { Generator::generisi(registar, prolaza, sekundi, sat); });
     QApplication::restoreOverrideCursor();
     // The tree stays on the register whose new documents the list shows.
-    OsveziDokumente();
+    if (ja) OsveziDokumente();
 }
 
 void frmRegistratori::cmdStampa_Click() {
@@ -694,18 +700,18 @@ void frmRegistratori::cmdBrisi_Click() {
     const qint64 id = Registri::idCvora(Stablo::kljuc(c)).toLongLong();
     auto ishod = Registri::Brisanje::Moze;
     if (!p.korak([&] { ishod = Registri::mozeBrisanjeRegistra(id); })) return;
-    if (ishod == Registri::Brisanje::ImaRegistre) {
-        Dijalozi::tekuci().poruka(QStringLiteral("Nije moguće brisanje. Postoje registratori unutar odabranog registratora!"));
-        return;
-    }
-    if (ishod == Registri::Brisanje::ImaDokumente) {
-        Dijalozi::tekuci().poruka(QStringLiteral("Nije moguće brisanje. Postoje dokumenti unutar odabranog registratora!"));
+    if (ishod != Registri::Brisanje::Moze) {
+        Dijalozi::tekuci().poruka(Registri::porukaBrisanja(ishod));
         return;
     }
     if (Dijalozi::tekuci().poruka(QStringLiteral("Da li ste sigurni da brisete registrator : ") + c->text(0),
                                   Dijalozi::Dugmad::DaNe) != Dijalozi::Odgovor::Da)
         return;
-    if (!p.upis([&] { Registri::obrisiRegistar(id); })) return;
+    if (!p.upis([&] { ishod = Registri::obrisiRegistar(id); })) return;
+    if (ishod != Registri::Brisanje::Moze) {
+        Dijalozi::tekuci().poruka(Registri::porukaBrisanja(ishod));
+        return;
+    }
     P::RegID.clear();
     if (!p.korak([&] { ucitajStablo(); })) return;
     // Nothing of the deleted register stays: the family's root is chosen.

@@ -98,7 +98,7 @@ public:
         p.korak([&] {
             QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT m_id, m_naziv FROM magacin ORDER BY m_naziv"));
             k_.magacin->clear();
-            while (q.next()) {
+            while (Sql::sledeci(q)) {
                 magId_ << q.value(0).toLongLong();
                 k_.magacin->addItem(q.value(1).toString());
             }
@@ -210,7 +210,7 @@ public:
         p.korak([&] {
             QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT a_id, coalesce(a_sif, '') || ' - ' || coalesce(a_naziv, '') "
                                                      "FROM artikli ORDER BY a_sif, a_naziv"));
-            while (q.next()) {
+            while (Sql::sledeci(q)) {
                 artId_ << q.value(0).toLongLong();
                 k_.tip->addItem(q.value(1).toString());
             }

@@ -181,7 +181,7 @@ QStringList KoloneZalihaCena::magaciniSaProdajnim(qint64 cenovnikId) {
     QStringList imena;
     QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT m_naziv FROM magacin WHERE m_pro = ? ORDER BY m_naziv, m_id"),
                               {cenovnikId});
-    while (q.next()) imena << q.value(0).toString();
+    while (Sql::sledeci(q)) imena << q.value(0).toString();
     return imena;
 }
 

@@ -63,7 +63,7 @@ struct Stavka {
 QList<Stavka> procitajListu(const QString& sql) {
     QList<Stavka> l;
     QSqlQuery q = Sql::izvrsi(sql);
-    while (q.next()) l << Stavka{q.value(0).toLongLong(), q.value(1).toString()};
+    while (Sql::sledeci(q)) l << Stavka{q.value(0).toLongLong(), q.value(1).toString()};
     return l;
 }
 

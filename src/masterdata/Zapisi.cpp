@@ -276,7 +276,7 @@ private:
         QStringList kolone{kljuc};
         QStringList mesta{QStringLiteral("?")};
         QSqlQuery q = Sql::izvrsi(upitIdova);
-        while (q.next()) {
+        while (Sql::sledeci(q)) {
             kolone << kolona(q.value(0).toLongLong());
             mesta << QStringLiteral("0");
         }

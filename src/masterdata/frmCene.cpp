@@ -172,7 +172,7 @@ QVector<frmCene::Cenovnik> frmCene::cenovnici() {
     for (const QString& k : Baza::kolone(QStringLiteral("cene"))) kolone.insert(k.toLower());
     QVector<Cenovnik> l;
     QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT c_id, c_alias FROM cenovnici WHERE c_readonly = 0 ORDER BY c_id"));
-    while (q.next())
+    while (Sql::sledeci(q))
         if (kolone.contains(QStringLiteral("c_") + QString::number(q.value(0).toLongLong())))
             l.append({q.value(0).toLongLong(), q.value(1).toString()});
     return l;

@@ -63,7 +63,7 @@ void frmCenovnici::ucitajListu() {
     ListaNepromenljiv.clear();
     QSqlQuery q = Sql::izvrsi(QStringLiteral(
         "SELECT c_id, c_naziv, c_txt, c_readonly FROM cenovnici WHERE c_readonly = 0 ORDER BY c_naziv, c_id"));
-    while (q.next()) {
+    while (Sql::sledeci(q)) {
         List1->addItem(q.value(1).toString());
         ListaID << q.value(0).toLongLong();
         ListaNaziv << q.value(1).toString();

@@ -68,7 +68,7 @@ void frmMagacin::ucitajListu() {
     P::MagacinNabavni.clear();
     QSqlQuery q = Sql::izvrsi(QStringLiteral(
         "SELECT m_id, m_naziv, m_sif, m_adresa, m_grad, m_tip, m_pro, m_nab FROM magacin ORDER BY m_naziv, m_id"));
-    while (q.next()) {
+    while (Sql::sledeci(q)) {
         List1->addItem(q.value(1).toString());
         P::MagacinID << q.value(0).toLongLong();
         P::MagacinSifra << q.value(2).toString();
@@ -84,7 +84,7 @@ void frmMagacin::ucitajTipove() {
     Combo1[0]->clear();
     tipID_.clear();
     QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT mt_id, mt_naziv FROM magtip ORDER BY mt_naziv, mt_id"));
-    while (q.next()) {
+    while (Sql::sledeci(q)) {
         Combo1[0]->addItem(q.value(1).toString());
         tipID_ << q.value(0).toLongLong();
     }
@@ -96,7 +96,7 @@ void frmMagacin::ucitajProdajne() {
     cenID_.clear();
     QSqlQuery q = Sql::izvrsi(
         QStringLiteral("SELECT c_id, c_naziv FROM cenovnici WHERE c_readonly = 0 ORDER BY c_naziv, c_id"));
-    while (q.next()) {
+    while (Sql::sledeci(q)) {
         Combo1[1]->addItem(q.value(1).toString());
         cenID_ << q.value(0).toLongLong();
     }

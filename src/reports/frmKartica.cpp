@@ -442,7 +442,7 @@ QString frmKartica::izveziExcel() const {
     const QString put = IzvozExcel::privremenaPutanja(QStringLiteral("Kartica"));
     QSqlQuery q = Sql::izvrsi(upit.sql, upit.vrednosti);
     IzvozExcel::upisi(put, naslovi, [&](QVector<QVariant>& red) {
-        if (!q.next()) return false;
+        if (!Sql::sledeci(q)) return false;
         red.clear();
         for (int k : kolone) {
             QVariant v = q.value(k);
@@ -461,7 +461,7 @@ void frmKartica::cmdExportExcel_Click() {
     Procedura p(kIme, QStringLiteral("cmdExportExcel_Click"));
     QString put;
     if (!p.korak([&] { put = izveziExcel(); })) return;
-    Dijalozi::tekuci().otvoriFajlPridruzenim(put);
+    IzvozExcel::otvori(put);
 }
 
 void frmKartica::cmdFont_Click() {

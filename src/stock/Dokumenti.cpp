@@ -103,7 +103,7 @@ void obrisiJedan(qint64 dokId, Obrisano& o) {
     }
     for (const char* upit : {"SELECT u_art, u_mag FROM ulaz WHERE u_dok = ?", "SELECT i_art, i_mag FROM izlaz WHERE i_dok = ?"}) {
         QSqlQuery q = Sql::izvrsi(QString::fromLatin1(upit), {dokId});
-        while (q.next()) {
+        while (Sql::sledeci(q)) {
             o.artikli.insert(q.value(0).toLongLong());
             if (const qint64 m = q.value(1).toLongLong()) o.magacini.insert(m);
         }
@@ -130,7 +130,7 @@ Obrisano obrisi(qint64 dokId) {
         QList<qint64> deca;
         QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT d_id FROM dokumenti WHERE d_nad = ? AND d_id <> ? ORDER BY d_id"),
                                   {dokId, dokId});
-        while (q.next()) deca << q.value(0).toLongLong();
+        while (Sql::sledeci(q)) deca << q.value(0).toLongLong();
         for (qint64 d : deca) obrisiJedan(d, o);
     }
     obrisiJedan(dokId, o);

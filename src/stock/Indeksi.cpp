@@ -31,7 +31,7 @@ void napraviIndekse() {
     const QStringList postojeci = [] {
         QStringList l;
         QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"));
-        while (q.next()) l << q.value(0).toString();
+        while (Sql::sledeci(q)) l << q.value(0).toString();
         return l;
     }();
     QStringList nedostaju;

@@ -189,7 +189,7 @@ public:
         // Each warehouse's purchase price list whose column exists.
         const QStringList kolone = Baza::kolone(QStringLiteral("cene"));
         QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT m_id, m_nab FROM magacin WHERE m_nab IS NOT NULL"));
-        while (q.next()) {
+        while (Sql::sledeci(q)) {
             const QString kol = QStringLiteral("c_") + QString::number(q.value(1).toLongLong());
             if (kolone.contains(kol, Qt::CaseInsensitive)) nabavne_.insert(q.value(0).toLongLong(), kol);
         }

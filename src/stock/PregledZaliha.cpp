@@ -61,7 +61,7 @@ QVariantList vrednosti(const QList<qint64>& ids) {
 QList<qint64> idovi(const QString& sql, const QVariantList& v) {
     QList<qint64> r;
     QSqlQuery q = Sql::izvrsi(sql, v);
-    while (q.next()) r << q.value(0).toLongLong();
+    while (Sql::sledeci(q)) r << q.value(0).toLongLong();
     return r;
 }
 
@@ -74,7 +74,7 @@ QList<int> tekstualnePozicije() { return {1, 2, 4, 6, 7}; }
 QList<Magacin> magacini() {
     QList<Magacin> r;
     QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT m_id, m_naziv, m_sif FROM magacin ORDER BY m_naziv, m_id"));
-    while (q.next()) r.append({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString()});
+    while (Sql::sledeci(q)) r.append({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString()});
     return r;
 }
 
@@ -252,8 +252,10 @@ QString zabranaBrisanjaArtikla(qint64 art) {
     return {};
 }
 
-void obrisiArtikal(qint64 art) {
+QString obrisiArtikal(qint64 art) {
     Transakcija t;
+    const QString zabrana = zabranaBrisanjaArtikla(art);
+    if (!zabrana.isEmpty()) return zabrana;
     Sql::promeni(QStringLiteral("DELETE FROM artikli WHERE a_id = ?"), {art});
     Sql::promeni(QStringLiteral("DELETE FROM zalihe WHERE z_art = ?"), {art});
     const QString tmpui = QStringLiteral("tmpui") + QString::number(P::ProcesID);
@@ -262,12 +264,13 @@ void obrisiArtikal(qint64 art) {
     Sql::promeni(QStringLiteral("DELETE FROM cene WHERE c_art = ?"), {art});
     Funkcije::UpisiLog(QStringLiteral("Brisanje artikla, id=") + QString::number(art));
     t.potvrdi();
+    return {};
 }
 
 BrisanjeVrste mozeBrisanjeVrste(qint64 vrsta) {
-    if (vrsta == 0) return BrisanjeVrste::Koren;
     if (postoji(QStringLiteral("SELECT 1 FROM vrste WHERE v_nad = ? LIMIT 1"), vrsta)) return BrisanjeVrste::Podvrste;
     if (postoji(QStringLiteral("SELECT 1 FROM artikli WHERE a_vrs = ? LIMIT 1"), vrsta)) return BrisanjeVrste::Artikli;
+    if (vrsta == 0) return BrisanjeVrste::Koren;
     return BrisanjeVrste::Moze;
 }
 
@@ -281,11 +284,14 @@ QString poruka(BrisanjeVrste b) {
     return {};
 }
 
-void obrisiVrstu(qint64 vrsta) {
+BrisanjeVrste obrisiVrstu(qint64 vrsta) {
     Transakcija t;
+    const BrisanjeVrste b = mozeBrisanjeVrste(vrsta);
+    if (b != BrisanjeVrste::Moze) return b;
     Sql::promeni(QStringLiteral("DELETE FROM vrste WHERE v_id = ?"), {vrsta});
     Funkcije::UpisiLog(QStringLiteral("Brisanje vrste artikala, id=") + QString::number(vrsta));
     t.potvrdi();
+    return b;
 }
 
 Spisak spisak(qint64 mag, const QString& nazivMagacina, bool samoSaStanjem, const QDate& danas) {
@@ -297,7 +303,7 @@ Spisak spisak(qint64 mag, const QString& nazivMagacina, bool samoSaStanjem, cons
                                       mesta(int(P::FilterVrste.vrednosti.size())) +
                                       QStringLiteral(") ORDER BY v_nad, v_txt, v_id"),
                                   P::FilterVrste.vrednosti);
-        while (q.next()) nazivi << q.value(0).toString();
+        while (Sql::sledeci(q)) nazivi << q.value(0).toString();
         vrste = nazivi.join(QStringLiteral(", "));
     }
     const QString kraj = QStringLiteral("\r\n");

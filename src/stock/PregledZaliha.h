@@ -80,13 +80,19 @@ QList<qint64> ostaliArtikli(const QList<qint64>& artikli);
 // in, goods out, work orders as product, levelling), then the bills of materials.
 QString zabranaBrisanjaArtikla(qint64 art);
 // Removes the article with its stock, prices and this process's work row; logs it.
-// One write (a savepoint inside the caller's).
-void obrisiArtikal(qint64 art);
+// One write (a savepoint inside the caller's) whose first statement asks the uses again:
+// another instance may have saved a line of the article since the question. Returns the
+// refusal of zabranaBrisanjaArtikla (nothing written), empty when the article went.
+QString obrisiArtikal(qint64 art);
 
+// The sub-kinds are asked first, then the articles; the root (0) has the top-level kinds
+// as its sub-kinds and is never deleted itself (Koren when nothing else refuses it).
 enum class BrisanjeVrste { Moze, Koren, Podvrste, Artikli };
 BrisanjeVrste mozeBrisanjeVrste(qint64 vrsta);
 QString poruka(BrisanjeVrste b);
-void obrisiVrstu(qint64 vrsta);
+// Deletes the kind and logs it; the checks of mozeBrisanjeVrste run again as the write's
+// first statement. Returns their refusal (nothing written), Moze when the kind went.
+BrisanjeVrste obrisiVrstu(qint64 vrsta);
 
 // The printed stock list.
 struct Spisak {

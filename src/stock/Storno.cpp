@@ -38,7 +38,7 @@ void kopiraj(qint64 id, Stanje& s, StornoRezultat& rez, bool glavni) {
                                                  "LEFT JOIN registratori ON r_id = d_reg WHERE d_nad = ? AND d_id <> ? "
                                                  "ORDER BY d_id"),
                                   {id, id});
-        while (q.next()) vezani << qMakePair(q.value(0).toLongLong(), q.value(1).toString());
+        while (Sql::sledeci(q)) vezani << qMakePair(q.value(0).toLongLong(), q.value(1).toString());
     }
     QString poruka;
     if (!vezani.isEmpty()) {
@@ -106,7 +106,7 @@ void kopiraj(qint64 id, Stanje& s, StornoRezultat& rez, bool glavni) {
         QSqlQuery m = Sql::izvrsi(QStringLiteral("SELECT u_art, u_mag FROM ulaz WHERE u_dok = ? "
                                                  "UNION SELECT i_art, i_mag FROM izlaz WHERE i_dok = ?"),
                                   {kopija, kopija});
-        while (m.next()) {
+        while (Sql::sledeci(m)) {
             s.artikli.insert(m.value(0).toLongLong());
             if (const qint64 mag = m.value(1).toLongLong()) s.magacini.insert(mag);
         }

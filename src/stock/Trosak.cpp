@@ -25,7 +25,7 @@ void rasporediTroskove(qint64 dokId) {
     QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT rowid, ifnull(u_kol, 0), ifnull(u_ncena, 0), ifnull(u_rab, 0) "
                                              "FROM ulaz WHERE u_dok = ?"),
                               {dokId});
-    while (q.next()) {
+    while (Sql::sledeci(q)) {
         const double kol = q.value(1).toDouble(), cena = q.value(2).toDouble(), rab = q.value(3).toDouble();
         const double vrednost = kol * (cena - cena * rab / 100);
         stavke << Stavka{q.value(0).toLongLong(), kol, vrednost};

@@ -259,7 +259,7 @@ void frmZalihe::RePop() {
     // still hold another window's or an earlier opening's).
     if (zalPolja_.isEmpty()) return;
     lista()->postavi(Z::kolone(zalPolja_), Z::upit());
-    lista()->osvezi();
+    lista()->osvezi(OblikGreske::ObavestenjeGreska);
 }
 
 void frmZalihe::prebroj(const QString& procedura) {
@@ -380,7 +380,11 @@ void frmZalihe::cmdBrisi_Click() {
                                   Dijalozi::Dugmad::DaNe) != Dijalozi::Odgovor::Da)
         return;
     Pesak pesak;
-    if (!p.upis([&] { Z::obrisiArtikal(art); })) return;
+    if (!p.upis([&] { zabrana = Z::obrisiArtikal(art); })) return;
+    if (!zabrana.isEmpty()) {
+        Dijalozi::tekuci().poruka(zabrana);
+        return;
+    }
     RePop();
 }
 
@@ -413,7 +417,11 @@ void frmZalihe::cmdBrisiVrs_Click() {
     if (Dijalozi::tekuci().poruka(QStringLiteral("Da li ste sigurni da brisete vrstu : ") + c->text(0),
                                   Dijalozi::Dugmad::DaNe) != Dijalozi::Odgovor::Da)
         return;
-    if (!p.upis([&] { Z::obrisiVrstu(v); })) return;
+    if (!p.upis([&] { b = Z::obrisiVrstu(v); })) return;
+    if (b != Z::BrisanjeVrste::Moze) {
+        Dijalozi::tekuci().poruka(Z::poruka(b));
+        return;
+    }
     // The node goes; the tree is not read again.
     if (QTreeWidgetItem* c2 = Stablo::nadji(TreeView1, QStringLiteral("v%1").arg(v))) delete c2;
     TreeView1->setFocus();
@@ -590,9 +598,10 @@ bool frmZalihe::eventFilter(QObject* o, QEvent* e) {
         const bool shift = (k->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier;
         if (o == DataGrid1) {
             switch (k->key()) {
+            // Only the arrow keys empty this grid's search: Backspace leaves it as it is, and
+            // Esc goes to the kind tree with the search kept.
+            case Qt::Key_Backspace: return true;
             case Qt::Key_Escape:
-                if (!P::TekstPretrage.isEmpty()) break;  // the search's own Esc
-                [[fallthrough]];
             case Qt::Key_F3:
             case Qt::Key_F8:
             case Qt::Key_F9: DataGrid1_KeyDown(k->key(), shift); return true;
