@@ -62,7 +62,7 @@ StariDokument citajStari(qint64 id) {
     QSqlQuery l = Sql::izvrsi(QStringLiteral("SELECT u_art, u_mag FROM ulaz WHERE u_dok = ? "
                                              "UNION SELECT i_art, i_mag FROM izlaz WHERE i_dok = ?"),
                               {id, id});
-    while (l.next()) {
+    while (Sql::sledeci(l)) {
         s.artikli.insert(l.value(0).toLongLong());
         if (const qint64 m = l.value(1).toLongLong()) s.magacini.insert(m);
     }
@@ -75,7 +75,7 @@ double iznos(const Dokumenti::Registar& r, const Zaglavlje& z, qint64 tipPdv, do
     if (!z.rob) {
         QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT d_kol, d_cen, d_porizn FROM ") + tabela("tmpdod") +
                                   QStringLiteral(" WHERE ifnull(d_kol, 0) <> 0"));
-        while (q.next()) suma += q.value(0).toDouble() * q.value(1).toDouble() + q.value(2).toDouble();
+        while (Sql::sledeci(q)) suma += q.value(0).toDouble() * q.value(1).toDouble() + q.value(2).toDouble();
         return suma;
     }
     const QString tip = r.tip.trimmed().toUpper();
@@ -87,7 +87,7 @@ double iznos(const Dokumenti::Registar& r, const Zaglavlje& z, qint64 tipPdv, do
         Sql::vrednost(QStringLiteral("SELECT m_tip FROM magacin WHERE m_id = ?"), {z.magacin}).toInt() == 1 ? 1.0 : 0.0;
     QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT t_kol, t_nc, t_pc, ifnull(t_rab, 0), ifnull(t_por, 0) FROM ") +
                               tabela("tmpui") + QStringLiteral(" WHERE t_kol <> 0 ORDER BY t_id"));
-    while (q.next()) {
+    while (Sql::sledeci(q)) {
         const double kol = q.value(0).toDouble(), rab = q.value(3).toDouble(), por = q.value(4).toDouble();
         if (tip == QLatin1String("U")) {
             const double p = q.value(1).toDouble();
@@ -140,7 +140,7 @@ QSet<qint64> artikliTabele() {
     QSet<qint64> r;
     QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT DISTINCT t_art FROM ") + tabela("tmpui") +
                               QStringLiteral(" WHERE t_kol <> 0"));
-    while (q.next()) r.insert(q.value(0).toLongLong());
+    while (Sql::sledeci(q)) r.insert(q.value(0).toLongLong());
     return r;
 }
 
@@ -359,7 +359,7 @@ Podregistri podregistri(qint64 reg) {
                                                  "WHERE r.r_nad = ? AND r.r_tip = ? AND r.r_rob = ?"),
                                   {reg, QString::fromLatin1(v.tip), v.rob});
         int n = 0;
-        while (q.next()) {
+        while (Sql::sledeci(q)) {
             ++n;
             *v.cilj = {q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toLongLong(), q.value(3).toLongLong()};
         }
@@ -445,7 +445,7 @@ RezultatNaloga snimiNalog(const RadniNalog& n) {
     for (const auto& [upit, dok] : {std::pair{"SELECT i_mag, i_art FROM izlaz WHERE i_dok = ?", stariMat},
                                     std::pair{"SELECT u_mag, u_art FROM ulaz WHERE u_dok = ?", stariPri}}) {
         QSqlQuery q = Sql::izvrsi(QString::fromLatin1(upit), {dok});
-        while (q.next()) recount[q.value(0).toLongLong()].insert(q.value(1).toLongLong());
+        while (Sql::sledeci(q)) recount[q.value(0).toLongLong()].insert(q.value(1).toLongLong());
     }
 
     r.materijal = upisiZaglavlje(stariMat, vrednosti(otvoren, p.materijal.mag, p.materijal.reg, r.nalog, 0.0));
@@ -482,7 +482,7 @@ RezultatNaloga snimiNalog(const RadniNalog& n) {
                 {kolicina, r.jedinicnaCena, r.prijem, p.prijem.mag, otvoren, n.proizvod});
 
     QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT DISTINCT t_art FROM ") + tabela("tmpui") + QStringLiteral(" WHERE t_kol <> 0"));
-    while (q.next()) recount[p.materijal.mag].insert(q.value(0).toLongLong());
+    while (Sql::sledeci(q)) recount[p.materijal.mag].insert(q.value(0).toLongLong());
     recount[p.prijem.mag].insert(n.proizvod);
     const QStringList kolone = Baza::kolone(QStringLiteral("zalihe"));
     for (auto it = recount.cbegin(); it != recount.cend(); ++it) {

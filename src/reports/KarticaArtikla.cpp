@@ -74,7 +74,7 @@ Kartica napuniKarticu(const UlazKartice& u) {
     {
         QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT t_id, ifnull(t_ulaz, 0) - ifnull(t_izlaz, 0) FROM ") + t +
                                   QStringLiteral(" ORDER BY t_datum, t_vre, t_id"));
-        while (q.next()) {
+        while (Sql::sledeci(q)) {
             k.stanje += q.value(1).toDouble();
             stanja.append({k.stanje, q.value(0)});
             ++k.redova;

@@ -182,7 +182,7 @@ Mreza mrezaListe(ListaModel* m, const std::function<double(int)>& sirinaTwips) {
     QSqlQuery q = Sql::izvrsi(upit.sql, upit.vrednosti);
     const QSqlRecord r = q.record();
     for (int i = 0; i < r.count(); ++i) mr.polja << r.fieldName(i);
-    while (q.next()) {
+    while (Sql::sledeci(q)) {
         QVector<QVariant> red(r.count());
         for (int i = 0; i < r.count(); ++i) red[i] = q.value(i);
         mr.redovi << red;

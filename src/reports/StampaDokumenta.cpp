@@ -113,7 +113,7 @@ void napuni(Izvestaj& r, const QString& sql, const QVariantList& v) {
     QSqlQuery q = Sql::izvrsi(sql, v);
     const QSqlRecord z = q.record();
     for (int i = 0; i < z.count(); ++i) r.podaci.polja << z.fieldName(i);
-    while (q.next()) {
+    while (Sql::sledeci(q)) {
         QVector<QVariant> red(z.count());
         for (int i = 0; i < z.count(); ++i) red[i] = q.value(i);
         r.podaci.redovi << red;
@@ -301,7 +301,7 @@ std::optional<Izvestaj> dokument(qint64 id, QString& vrsta, QString& prefiks) {
                                                  "LEFT JOIN registratori ON d_reg = r_id JOIN dokumentvrednost ON dok = d_id "
                                                  "WHERE d_nad = ? ORDER BY d_id"),
                                   {id});
-        while (t.next()) troskovi << t.value(0).toString() + QStringLiteral("  ") + Funkcije::FormatBroja(t.value(1).toDouble());
+        while (Sql::sledeci(t)) troskovi << t.value(0).toString() + QStringLiteral("  ") + Funkcije::FormatBroja(t.value(1).toDouble());
         if (!troskovi.isEmpty())
             postavi(r, "Section5", "Label50", QStringLiteral("Zavisni troškovi:\r\n") + troskovi.join(QStringLiteral("\r\n")));
         zbirovi(r, {{QStringLiteral("Nabavna vrednost:"), v.nv},

@@ -68,7 +68,7 @@ public:
     Citac() {
         QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT r_id, ifnull(r_pref, ''), upper(trim(ifnull(r_tip, ''))) = 'P', "
                                                  "ifnull(r_kol <> 0, 0) FROM registratori"));
-        while (q.next()) {
+        while (Sql::sledeci(q)) {
             Registar& r = registri_[q.value(0).toLongLong()];
             r.pref = q.value(1).toString().toUtf8();
             r.prenos = q.value(2).toInt() != 0;
