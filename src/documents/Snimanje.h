@@ -4,6 +4,8 @@
 
 #include <QDate>
 #include <QList>
+#include <QSet>
+#include <QVariant>
 #include <QString>
 #include <optional>
 
@@ -37,6 +39,29 @@ QString porukaIzmenjenMeduvremenu();
 // The notice after a save whose number another instance took meanwhile; empty when the
 // document was stored under the number the editor showed.
 QString porukaDrugiBroj(const QString& prikazan, const QString& snimljen);
+
+// A document's label: its register's prefix and its number.
+QString oznaka(qint64 id);
+
+// A stored document as a save that replaces it reads it first: what carries over to the
+// new header, and the warehouses (its header's and its goods lines') and articles whose
+// stock and prices its lines made.
+struct StariDokument {
+    bool postoji = false;
+    qint64 verzija = 0;
+    qint64 nad = 0;
+    QVariant vre, file, datpdv, dat;
+    bool real = false;
+    QSet<qint64> magacini, artikli;
+};
+StariDokument citajStari(qint64 id);
+
+// Inside a write, before anything is written: a change's stored header is still the
+// version its editor opened (else an Odbijeno), and the partner, the warehouse (0: none)
+// and the articles of the tmpui rows with a quantity still exist (else an Odbijeno naming
+// what is gone). Every document save runs both.
+void proveriVerziju(qint64 id, qint64 verzija);
+void proveriImenovane(qint64 partner, qint64 magacin);
 
 struct Zaglavlje {
     QString mod;                  // "new" or "chg"
