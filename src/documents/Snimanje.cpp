@@ -1,6 +1,7 @@
 #include "documents/Snimanje.h"
 
 #include "common/Funkcije.h"
+#include "common/Procedura.h"
 #include "common/Promenljive.h"
 #include "common/UnosBroja.h"
 #include "data/Baza.h"
@@ -12,6 +13,7 @@
 #include "stock/Trosak.h"
 #include "stock/Zalihe.h"
 
+#include <QApplication>
 #include <QHash>
 #include <QSet>
 #include <QSqlQuery>
@@ -139,6 +141,21 @@ QSet<qint64> artikliTabele() {
 }
 
 }  // namespace
+
+bool upisiIzUrednika(Procedura& p, const std::function<void()>& upis, QString& odbijeno) {
+    p.bezPoruke(kBrojOdbijanja);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool snimljeno = p.upis([&] {
+        try {
+            upis();
+        } catch (const Odbijeno& o) {
+            odbijeno = o.greska().opis;
+            throw;
+        }
+    });
+    QApplication::restoreOverrideCursor();
+    return snimljeno;
+}
 
 QString porukaIzmenjenMeduvremenu() {
     return QStringLiteral("Dokument je u međuvremenu izmenjen ili obrisan. Izmene nisu snimljene.");

@@ -7,7 +7,10 @@
 #include <QSet>
 #include <QVariant>
 #include <QString>
+#include <functional>
 #include <optional>
+
+class Procedura;
 
 // Saving a goods, service or levelling document from the editor's header values and the
 // process's work tables: tmpui<ProcesID> (the lines are its rows with t_kol <> 0: t_art,
@@ -62,6 +65,11 @@ StariDokument citajStari(qint64 id);
 // what is gone). Every document save runs both.
 void proveriVerziju(qint64 id, qint64 verzija);
 void proveriImenovane(qint64 partner, qint64 magacin);
+
+// Runs an editor's save as the procedure's write, under the wait cursor. A refusal found
+// inside the write (an Odbijeno) rolls it back without the error box and leaves its message
+// in odbijeno; any other failure shows the procedure's box. True when the write committed.
+bool upisiIzUrednika(Procedura& p, const std::function<void()>& upis, QString& odbijeno);
 
 struct Zaglavlje {
     QString mod;                  // "new" or "chg"
