@@ -16,6 +16,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
@@ -217,6 +219,119 @@ TEST_F(PrenosProzor, OpeningTakesInArticlesCreatedSinceTheWorkTableWasFilled) {
     ASSERT_TRUE(f);
     EXPECT_GE(red(f, c), 0);
     EXPECT_EQ(red(f, b), -1);
+}
+
+}  // namespace
+
+namespace {
+
+class PrenosMreza : public PrenosProzor {
+protected:
+    void SetUp() override {
+        PrenosProzor::SetUp();
+        Sql::izvrsi(QStringLiteral("UPDATE artikli SET a_sif = 'B1', a_naziv = 'Šraf ''x''' WHERE a_id = ?"), {a});
+        Sql::izvrsi(QStringLiteral("UPDATE artikli SET a_sif = 'A9', a_naziv = 'Vijak 50%' WHERE a_id = ?"), {b});
+        frmRegistratori* r = registri();
+        r->cmdNoviDok->click();
+        QApplication::processEvents();
+        f = frmDokumentPrenos::instanca();
+        ASSERT_TRUE(f);
+    }
+    QList<qint64> artikli() const {
+        QList<qint64> l;
+        for (int i = 0; i < f->modelStavki()->rowCount(); ++i) l << f->modelStavki()->vrednost(i, kArt).toLongLong();
+        return l;
+    }
+    frmDokumentPrenos* f = nullptr;
+};
+
+TEST_F(PrenosMreza, HeaderClicksSortAndTurnTheDirection) {
+    EXPECT_EQ(artikli(), (QList<qint64>{b, a}));  // by code
+    struct Klik {
+        int kolona;
+        QList<qint64> red;
+    } const klikovi[] = {
+        {kSifra, {b, a}}, {kSifra, {a, b}}, {kNaziv, {a, b}}, {kNaziv, {b, a}}, {kMag1, {a, b}}, {kMag1, {b, a}},
+    };
+    for (const Klik& k : klikovi) {
+        emit f->DataGrid1->horizontalHeader()->sectionClicked(k.kolona);
+        EXPECT_EQ(artikli(), k.red) << k.kolona;
+    }
+    // A quantity typed and the used articles shown keep the order chosen.
+    EXPECT_TRUE(kucaj(f, a, kPrenos, QStringLiteral("1")));
+    f->Check1->click();
+    EXPECT_EQ(artikli(), (QList<qint64>{a}));
+    f->Check1->click();
+    EXPECT_EQ(artikli(), (QList<qint64>{b, a}));
+}
+
+TEST_F(PrenosMreza, TheFilterSearchesCodesNamesAndStockTextsLiterally) {
+    struct Slucaj {
+        const char* tekst;
+        QList<qint64> red;
+    } const slucajevi[] = {
+        {"š", {a}}, {"ŠRAF", {a}}, {"'x'", {a}}, {"50%", {b}}, {"%", {b}}, {"_", {}}, {"a9", {b}},
+        {"kom", {a}},  // the stock with its unit
+        {"2,50 pak", {a}},  // in the alternative unit
+        {"zzz", {}},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.tekst);
+        f->txtFilter->setText(QString::fromUtf8(s.tekst));
+        if (!f->chkFilter->isChecked()) f->chkFilter->click();
+        else f->chkFilter_Click();
+        EXPECT_EQ(artikli(), s.red);
+    }
+    f->chkFilter->click();
+    EXPECT_EQ(artikli(), (QList<qint64>{b, a}));
+    EXPECT_EQ(dijalozi.tekstovi(), QStringList());
+}
+
+TEST_F(PrenosMreza, AnAlternativeQuantityWithoutUnitsIsRefusedAfterTheEdit) {
+    EXPECT_FALSE(kucaj(f, b, kAltPrenos, QStringLiteral("2")));
+    EXPECT_TRUE(dijalozi.tekstovi().isEmpty());  // not while the edit is on
+    QApplication::processEvents();
+    EXPECT_EQ(dijalozi.tekstovi(), QStringList{QStringLiteral("Artikal nema zadat odnos alternativne jedinice mere.")});
+    EXPECT_EQ(celija(f, b, kAltPrenos), QString());
+    EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM tmpui%1 WHERE t_kol <> 0").arg(P::ProcesID)), 0);
+    // Not a number, or out of range: the cell keeps its value.
+    EXPECT_FALSE(kucaj(f, a, kPrenos, QStringLiteral("1e13")));
+    EXPECT_FALSE(kucaj(f, a, kPrenos, QStringLiteral("abc")));
+    EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM tmpui%1 WHERE t_kol <> 0").arg(P::ProcesID)), 0);
+}
+
+TEST_F(PrenosMreza, AWarehouseWhoseSellingListIsReadOnlyLeavesTheSideWithoutAList) {
+    Sql::izvrsi(QStringLiteral("UPDATE magacin SET m_pro = 2 WHERE m_id = 2"));  // the read-only purchase list
+    f->cmdOdustani->click();
+    QApplication::processEvents();
+    frmRegistratori::instanca()->cmdNoviDok->click();
+    QApplication::processEvents();
+    f = frmDokumentPrenos::instanca();
+    ASSERT_TRUE(f);
+    f->cbMag2->setCurrentIndex(f->cbMag2->findText(QStringLiteral("Magacin 2")));
+    QApplication::processEvents();
+    EXPECT_EQ(f->cbCen2->currentIndex(), -1);
+    EXPECT_EQ(dijalozi.tekstovi(), QStringList{Prenos::porukaBezCenovnika()});
+    EXPECT_EQ(celija(f, a, kPc2), QString());
+}
+
+TEST_F(PrenosMreza, EnterInTheHeaderListsChoosesThenMovesOn) {
+    mdi->show();
+    QApplication::setActiveWindow(mdi.get());
+    QApplication::processEvents();
+    auto enter = [](QWidget* w) {
+        QKeyEvent e(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(w, &e);
+    };
+    f->cbPar->setFocus();
+    enter(f->cbPar);
+    EXPECT_EQ(f->cbPar->currentIndex(), 0);  // nothing chosen: one entry down, the focus stays
+    EXPECT_TRUE(f->cbPar->hasFocus());
+    const QList<QWidget*> redom = {f->cbPar, f->cbMag1, f->cbCen1, f->cbMag2, f->cbCen2, f->DataGrid1};
+    for (int i = 0; i + 1 < redom.size(); ++i) {
+        enter(redom[i]);
+        EXPECT_TRUE(redom[i + 1]->hasFocus()) << i;
+    }
 }
 
 }  // namespace

@@ -48,6 +48,11 @@ Liste liste() {
     return l;
 }
 
+QString porukaBezCenovnika() {
+    return QStringLiteral("Prodajni cenovnik izabranog magacina nije među cenovnicima koji se mogu menjati. "
+                          "Izaberite prodajne cene.");
+}
+
 int pozicija(const QList<Stavka>& lista, qint64 id) {
     if (id <= 0) return -1;
     for (int i = 0; i < lista.size(); ++i)
@@ -67,7 +72,8 @@ Mreza mreza(qint64 mag1, qint64 cen1, qint64 mag2, qint64 cen2, bool samoUpotreb
                 {QStringLiteral("ALT_MAG1"), V::Tekst, altZaliha(mag1), {}},
                 {QStringLiteral("PC_MAG1"), V::Broj, cena(cen1), {}},
                 {QStringLiteral("PRENOS"), V::Broj, QStringLiteral("t.t_kol"), {}},
-                {QStringLiteral("ALT_PRENOS"), V::Broj, QStringLiteral("t.t_altkol"), {}},
+                {QStringLiteral("ALT_PRENOS"), V::Broj,
+                 QStringLiteral("CASE WHEN ifnull(t.t_ajmkol, 0) = 0 THEN NULL ELSE t.t_altkol END"), {}},
                 {QStringLiteral("MAG2"), V::Tekst, zaliha(mag2, d), {}},
                 {QStringLiteral("ALT_MAG2"), V::Tekst, altZaliha(mag2), {}},
                 {QStringLiteral("PC_MAG2"), V::Broj, cena(cen2), {}},

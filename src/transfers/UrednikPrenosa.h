@@ -29,6 +29,9 @@ Liste liste();
 // The entry's position in the list; -1 when it is not there (0 included).
 int pozicija(const QList<Stavka>& lista, qint64 id);
 
+// The notice of a warehouse whose selling list cannot be chosen (read-only or gone).
+QString porukaBezCenovnika();
+
 // The grid's column positions.
 enum Kolona {
     kId = 0, kArt, kSifra, kNaziv, kMag1, kAltMag1, kPc1, kPrenos, kAltPrenos, kMag2, kAltMag2, kPc2, kNabavna,

@@ -297,9 +297,11 @@ void frmDokumentPrenos::PromenjeniUslovi() {
 void frmDokumentPrenos::izaberiCenovnik(QComboBox* mag, QComboBox* cen) {
     const int i = mag->currentIndex();
     if (i < 0 || i >= liste_.magacini.size()) return;
-    // A warehouse whose selling list is not offered (read-only) leaves the list as it is.
+    // A warehouse whose selling list is not offered (read-only) leaves the side without a
+    // list, and says so: its prices would not be the warehouse's.
     const int c = Prenos::pozicija(liste_.cenovnici, liste_.magacini[i].prodajni);
-    if (c >= 0 && c != cen->currentIndex()) {
+    if (c < 0) QMetaObject::invokeMethod(this, [this] { poruka(Prenos::porukaBezCenovnika()); }, Qt::QueuedConnection);
+    if (c != cen->currentIndex()) {
         const bool bio = ucitavanje_;
         ucitavanje_ = true;
         cen->setCurrentIndex(c);
