@@ -335,3 +335,27 @@ TEST_F(PrenosMreza, EnterInTheHeaderListsChoosesThenMovesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PrenosMreza, TheQuantityBeingTypedIsSavedWithTheTransfer) {
+    mdi->show();
+    QApplication::setActiveWindow(mdi.get());
+    f->cbPar->setCurrentIndex(0);
+    f->cbMag2->setCurrentIndex(f->cbMag2->findText(QStringLiteral("Magacin 2")));
+    const QModelIndex i = f->DataGrid1->model()->index(red(f, a), kPrenos);
+    f->DataGrid1->setCurrentIndex(i);
+    f->DataGrid1->edit(i);
+    QApplication::processEvents();
+    auto* editor = f->DataGrid1->viewport()->findChild<QLineEdit*>();
+    ASSERT_TRUE(editor);
+    editor->setText(QStringLiteral("3,5"));
+    f->cmdSnimi->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(frmDokumentPrenos::instanca());
+    EXPECT_EQ(redovi(QStringLiteral("SELECT i_art, i_kol FROM izlaz WHERE i_dok = (SELECT max(d_id) FROM dokumenti)")),
+              (QList<QVariantList>{{a, 3.5}}));
+    EXPECT_DOUBLE_EQ(zaliha(a, 2).toDouble(), 3.5);
+}
+
+}  // namespace
