@@ -9,6 +9,7 @@
 #include "data/Baza.h"
 #include "documents/ModelDokumenata.h"
 #include "documents/frmRegistratori.h"
+#include "reports/frmKartica.h"
 #include "stock/Kartica.h"
 #include "stock/Zalihe.h"
 #include "transfers/frmDokumentPrenos.h"
@@ -18,6 +19,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
@@ -356,6 +358,26 @@ TEST_F(PrenosMreza, TheQuantityBeingTypedIsSavedWithTheTransfer) {
     EXPECT_EQ(redovi(QStringLiteral("SELECT i_art, i_kol FROM izlaz WHERE i_dok = (SELECT max(d_id) FROM dokumenti)")),
               (QList<QVariantList>{{a, 3.5}}));
     EXPECT_DOUBLE_EQ(zaliha(a, 2).toDouble(), 3.5);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PrenosMreza, F5ShowsTheArticlesCardInTheSourceWarehouse) {
+    frmKartica::registruj();
+    const qint64 d = dokument(rIzlaz, QStringLiteral("2"), QStringLiteral("2024-03-02"));
+    izlaz(d, a, 1, 4, 100, 150);
+    izlaz(d, a, 2, 1, 100, 150);  // another warehouse: not on the card
+    f->DataGrid1->setCurrentIndex(f->modelStavki()->index(red(f, a), kNaziv));
+    QKeyEvent e(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+    QApplication::sendEvent(f->DataGrid1, &e);
+    QApplication::processEvents();
+    auto* k = qobject_cast<frmKartica*>(RegistarProzora::nadji(QStringLiteral("frmKartica")));
+    ASSERT_TRUE(k);
+    EXPECT_EQ(k->Caption(), QStringLiteral("Kartica artikla B1 ŠRAF 'X'"));
+    EXPECT_EQ(k->model()->rowCount(), 2);
+    EXPECT_EQ(k->Label1[5]->text(), QStringLiteral("6,00"));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "documents/UrednikDokumenta.h"
 #include "documents/frmRegistratori.h"
 #include "stock/Dokumenti.h"
+#include "reports/KarticaArtikla.h"
 #include "transfers/SnimanjePrenosa.h"
 
 #include <QApplication>
@@ -26,6 +27,7 @@
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTime>
+#include <QTimer>
 
 namespace P = Promenljive;
 
@@ -150,6 +152,7 @@ frmDokumentPrenos::frmDokumentPrenos(QWidget* roditelj) : ProzorListe(kIme, rodi
     lista_ = new ListaMreza(DataGrid1, this, model_);
     DataGrid1->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
                                QAbstractItemView::EditKeyPressed);
+    DataGrid1->installEventFilter(this);
     a->addWidget(Check1, 0, 0);
     a->addWidget(txtFilter, 0, 1);
     a->addWidget(chkFilter, 0, 2);
@@ -337,7 +340,28 @@ void frmDokumentPrenos::chkFilter_Click() {
     for (int k : {Prenos::kId, Prenos::kArt}) DataGrid1->setColumnHidden(k, true);
 }
 
+void frmDokumentPrenos::kartica() {
+    const QModelIndex i = DataGrid1->currentIndex();
+    const int m = cbMag1->currentIndex();
+    if (!i.isValid() || m < 0 || m >= liste_.magacini.size()) return;
+    // The card of the article in the source warehouse, from the stored documents.
+    Izvestaji::UlazKartice u;
+    u.artikal = model_->vrednost(i.row(), Prenos::kArt).toLongLong();
+    u.magacin = liste_.magacini[m].id;
+    u.sifra = model_->vrednost(i.row(), Prenos::kSifra).toString();
+    u.naziv = model_->vrednost(i.row(), Prenos::kNaziv).toString();
+    u.nazivMagacina = liste_.magacini[m].naziv;
+    u.od = QDate(1, 1, 1);
+    u.doDatuma = QDate(9999, 12, 31);
+    u.linijaPerioda = false;
+    Izvestaji::KarticaArtikla(u);
+}
+
 bool frmDokumentPrenos::eventFilter(QObject* o, QEvent* e) {
+    if (o == DataGrid1 && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F5) {
+        QTimer::singleShot(0, this, &frmDokumentPrenos::kartica);
+        return true;
+    }
     // Enter in a header list moves on when an entry is chosen; with none it chooses one.
     if (e->type() == QEvent::KeyPress) {
         const auto* k = static_cast<QKeyEvent*>(e);

@@ -64,6 +64,8 @@ public slots:
     void chkFilter_Click();
     void cmdSnimi_Click();
     void cmdOdustani_Click();
+    // F5 in the grid: the article card of the current row in the source warehouse.
+    void kartica();
 
 protected:
     bool Ucitavanje(Procedura& p) override;
