@@ -381,3 +381,30 @@ TEST_F(PrenosMreza, F5ShowsTheArticlesCardInTheSourceWarehouse) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PrenosMreza, TypeAheadFindsTheRowByTheTextTheGridShows) {
+    auto kuca = [&](const QString& t) {
+        QKeyEvent e(QEvent::KeyPress, 0, Qt::NoModifier, t);
+        QApplication::sendEvent(f->DataGrid1, &e);
+    };
+    struct Slucaj {
+        int kolona;
+        const char* tekst;
+        qint64 art;
+    } const slucajevi[] = {
+        {kNaziv, "š", a}, {kNaziv, "v", b}, {kMag1, "10", a}, {kMag1, "5,", b}, {kAltMag1, "2,5", a},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.tekst);
+        f->DataGrid1->setCurrentIndex(f->modelStavki()->index(0, s.kolona));
+        // Esc empties the search begun before.
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(f->DataGrid1, &esc);
+        for (const QChar c : QString::fromUtf8(s.tekst)) kuca(QString(c));
+        EXPECT_EQ(f->modelStavki()->vrednost(f->DataGrid1->currentIndex().row(), kArt).toLongLong(), s.art);
+    }
+}
+
+}  // namespace
