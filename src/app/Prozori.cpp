@@ -25,6 +25,7 @@
 #include "reports/StampaDokumenta.h"
 #include "reports/frmKartica.h"
 #include "stock/frmZalihe.h"
+#include "transfers/frmDokumentPrenos.h"
 
 #include <QLabel>
 #include <functional>
@@ -62,6 +63,7 @@ void registrujProzore() {
     // Document printing: the registers window's print button and pop-up item.
     Stampa::postavi([](qint64 id, QString& vrsta, int dodatak) { Izvestaji::StampajDokument(id, vrsta, dodatak); });
     frmDokument::registruj();
+    frmDokumentPrenos::registruj();
     // The document and register pop-ups call the registers window's handlers.
     QList<QPair<const char*, std::function<void(frmRegistratori*)>>> registri = {
         {"mnuNoviDok", &frmRegistratori::cmdNoviDok_Click},

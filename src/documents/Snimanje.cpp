@@ -1,6 +1,7 @@
 #include "documents/Snimanje.h"
 
 #include "common/Funkcije.h"
+#include "common/Procedura.h"
 #include "common/Promenljive.h"
 #include "common/UnosBroja.h"
 #include "data/Baza.h"
@@ -12,6 +13,7 @@
 #include "stock/Trosak.h"
 #include "stock/Zalihe.h"
 
+#include <QApplication>
 #include <QHash>
 #include <QSet>
 #include <QSqlQuery>
@@ -28,6 +30,8 @@ QString tabela(const char* osnova) { return Sql::ime(QString::fromLatin1(osnova)
 
 QVariant datum(const QDate& d) { return d.isValid() ? QVariant(d.toString(Qt::ISODate)) : QVariant(); }
 
+}  // namespace
+
 QString oznaka(qint64 id) {
     return Sql::vrednost(QStringLiteral("SELECT ifnull(r_pref, '') || ifnull(d_broj, '') FROM dokumenti "
                                         "LEFT JOIN registratori ON r_id = d_reg WHERE d_id = ?"),
@@ -35,19 +39,10 @@ QString oznaka(qint64 id) {
         .toString();
 }
 
-struct StariDokument {
-    bool postoji = false;
-    qint64 verzija = 0;
-    qint64 nad = 0;
-    QVariant vre, file, datpdv, dat;
-    bool real = false;
-    QSet<qint64> magacini, artikli;
-};
-
 StariDokument citajStari(qint64 id) {
     StariDokument s;
-    QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT d_nad, d_vre, d_file, d_real, d_datpdv, d_dat, d_mag, d_verzija "
-                                             "FROM dokumenti WHERE d_id = ?"),
+    QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT d_nad, d_vre, d_file, d_real, d_datpdv, d_dat, d_mag, d_verzija, "
+                                             "d_mag2 FROM dokumenti WHERE d_id = ?"),
                               {id});
     if (!q.next()) return s;
     s.postoji = true;
@@ -58,16 +53,13 @@ StariDokument citajStari(qint64 id) {
     s.real = q.value(3).toInt() != 0;
     s.datpdv = q.value(4);
     s.dat = q.value(5);
-    if (const qint64 m = q.value(6).toLongLong()) s.magacini.insert(m);
-    QSqlQuery l = Sql::izvrsi(QStringLiteral("SELECT u_art, u_mag FROM ulaz WHERE u_dok = ? "
-                                             "UNION SELECT i_art, i_mag FROM izlaz WHERE i_dok = ?"),
-                              {id, id});
-    while (Sql::sledeci(l)) {
-        s.artikli.insert(l.value(0).toLongLong());
-        if (const qint64 m = l.value(1).toLongLong()) s.magacini.insert(m);
-    }
+    for (int i : {6, 8})
+        if (const qint64 m = q.value(i).toLongLong()) s.magacini.insert(m);
+    Dokumenti::dodajRobu(id, s.artikli, s.magacini);
     return s;
 }
+
+namespace {
 
 // The card amount of the lines as the editor holds them.
 double iznos(const Dokumenti::Registar& r, const Zaglavlje& z, qint64 tipPdv, double faktor) {
@@ -100,6 +92,8 @@ double iznos(const Dokumenti::Registar& r, const Zaglavlje& z, qint64 tipPdv, do
     return suma;
 }
 
+}  // namespace
+
 // The stored header of a change, read inside the write: refused when it is gone or is not
 // the version the editor opened.
 void proveriVerziju(qint64 id, qint64 verzija) {
@@ -129,6 +123,8 @@ void proveriImenovane(qint64 partner, qint64 magacin) {
                        nijeSnimljen);
 }
 
+namespace {
+
 // The number a new document is stored under: the register's next one as it stands in this
 // write while the typed number is still the proposed one, else the number as typed.
 QString brojZaUpis(bool nov, const QString& broj, const std::optional<QString>& predlozen, qint64 registar) {
@@ -145,6 +141,21 @@ QSet<qint64> artikliTabele() {
 }
 
 }  // namespace
+
+bool upisiIzUrednika(Procedura& p, const std::function<void()>& upis, QString& odbijeno) {
+    p.bezPoruke(kBrojOdbijanja);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool snimljeno = p.upis([&] {
+        try {
+            upis();
+        } catch (const Odbijeno& o) {
+            odbijeno = o.greska().opis;
+            throw;
+        }
+    });
+    QApplication::restoreOverrideCursor();
+    return snimljeno;
+}
 
 QString porukaIzmenjenMeduvremenu() {
     return QStringLiteral("Dokument je u međuvremenu izmenjen ili obrisan. Izmene nisu snimljene.");

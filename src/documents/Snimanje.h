@@ -4,8 +4,13 @@
 
 #include <QDate>
 #include <QList>
+#include <QSet>
+#include <QVariant>
 #include <QString>
+#include <functional>
 #include <optional>
+
+class Procedura;
 
 // Saving a goods, service or levelling document from the editor's header values and the
 // process's work tables: tmpui<ProcesID> (the lines are its rows with t_kol <> 0: t_art,
@@ -37,6 +42,34 @@ QString porukaIzmenjenMeduvremenu();
 // The notice after a save whose number another instance took meanwhile; empty when the
 // document was stored under the number the editor showed.
 QString porukaDrugiBroj(const QString& prikazan, const QString& snimljen);
+
+// A document's label: its register's prefix and its number.
+QString oznaka(qint64 id);
+
+// A stored document as a save that replaces it reads it first: what carries over to the
+// new header, and the warehouses (its header's and its goods lines') and articles whose
+// stock and prices its lines made.
+struct StariDokument {
+    bool postoji = false;
+    qint64 verzija = 0;
+    qint64 nad = 0;
+    QVariant vre, file, datpdv, dat;
+    bool real = false;
+    QSet<qint64> magacini, artikli;
+};
+StariDokument citajStari(qint64 id);
+
+// Inside a write, before anything is written: a change's stored header is still the
+// version its editor opened (else an Odbijeno), and the partner, the warehouse (0: none)
+// and the articles of the tmpui rows with a quantity still exist (else an Odbijeno naming
+// what is gone). Every document save runs both.
+void proveriVerziju(qint64 id, qint64 verzija);
+void proveriImenovane(qint64 partner, qint64 magacin);
+
+// Runs an editor's save as the procedure's write, under the wait cursor. A refusal found
+// inside the write (an Odbijeno) rolls it back without the error box and leaves its message
+// in odbijeno; any other failure shows the procedure's box. True when the write committed.
+bool upisiIzUrednika(Procedura& p, const std::function<void()>& upis, QString& odbijeno);
 
 struct Zaglavlje {
     QString mod;                  // "new" or "chg"

@@ -28,18 +28,7 @@ namespace {
 // The closing steps once the editor has gone: the registers window lists the document,
 // on the last row after a new one, on the remembered row after a change.
 void posleSnimanja(bool nov) {
-    frmRegistratori* r = frmRegistratori::instanca();
-    if (!r) return;
-    r->setEnabled(true);
-    r->OsveziDokumente();
-    ModelDokumenata* m = r->modelDokumenata();
-    const int cilj = nov ? std::numeric_limits<int>::max() : int(P::PozicijaReda);
-    while (cilj >= m->rowCount() && m->canFetchMore()) m->fetchMore();
-    if (m->rowCount() > 0)
-        r->DataGrid1->setCurrentIndex(m->index(std::clamp(cilj, 0, m->rowCount() - 1),
-                                               std::max(0, r->DataGrid1->currentIndex().column())));
-    P::PozicijaReda = 0;
-    r->DataGrid1->setFocus();
+    if (frmRegistratori* r = frmRegistratori::instanca()) r->prikaziSnimljen(nov);
 }
 
 }  // namespace
@@ -122,17 +111,7 @@ void frmDokument::cmdSnimi_Click() {
     }
     // A refusal found inside the write (the document changed or deleted meanwhile, what it
     // names deleted) rolls the write back and is said in its own words.
-    p.bezPoruke(Snimanje::kBrojOdbijanja);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool snimljeno = p.upis([&] {
-        try {
-            upis();
-        } catch (const Snimanje::Odbijeno& o) {
-            odbijeno = o.greska().opis;
-            throw;
-        }
-    });
-    QApplication::restoreOverrideCursor();
+    const bool snimljeno = Snimanje::upisiIzUrednika(p, upis, odbijeno);
     // A failed write leaves the editor as typed and the old document as it was.
     if (!snimljeno) {
         if (!odbijeno.isEmpty()) poruka(odbijeno);

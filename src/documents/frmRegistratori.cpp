@@ -17,6 +17,7 @@
 #include "stock/Kartica.h"
 
 #include <QApplication>
+#include <limits>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDateEdit>
@@ -361,6 +362,18 @@ void frmRegistratori::otvoriEditor(const QString& ime, const std::function<void(
     }
     if (pre) pre(w);
     p.korak([&] { RegistarProzora::prikazi(ime); });
+}
+
+void frmRegistratori::prikaziSnimljen(bool nov) {
+    setEnabled(true);
+    OsveziDokumente();
+    const int cilj = nov ? std::numeric_limits<int>::max() : int(P::PozicijaReda);
+    while (cilj >= model_->rowCount() && model_->canFetchMore()) model_->fetchMore();
+    if (model_->rowCount() > 0)
+        DataGrid1->setCurrentIndex(
+            model_->index(std::clamp(cilj, 0, model_->rowCount() - 1), std::max(0, DataGrid1->currentIndex().column())));
+    P::PozicijaReda = 0;
+    DataGrid1->setFocus();
 }
 
 void frmRegistratori::cmdNoviDok_Click() {

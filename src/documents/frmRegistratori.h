@@ -40,6 +40,10 @@ public:
 
     const Registri::Stanje& stanje() const { return stanje_; }
     ModelDokumenata* modelDokumenata() const { return model_; }
+    // After an editor's save: enabled, the list read again and standing on the saved
+    // document (the last row after a new one, the remembered row PozicijaReda after a
+    // change), PozicijaReda back at 0, the focus in the list.
+    void prikaziSnimljen(bool nov);
     // The key of the node the window keeps for its reloads ("n0" when it is no longer in the tree).
     QString zapamceniCvor() const;
 

@@ -101,13 +101,7 @@ void obrisiJedan(qint64 dokId, Obrisano& o) {
         for (int i = 0; i < 2; ++i)
             if (const qint64 m = z.value(i).toLongLong()) o.magacini.insert(m);
     }
-    for (const char* upit : {"SELECT u_art, u_mag FROM ulaz WHERE u_dok = ?", "SELECT i_art, i_mag FROM izlaz WHERE i_dok = ?"}) {
-        QSqlQuery q = Sql::izvrsi(QString::fromLatin1(upit), {dokId});
-        while (Sql::sledeci(q)) {
-            o.artikli.insert(q.value(0).toLongLong());
-            if (const qint64 m = q.value(1).toLongLong()) o.magacini.insert(m);
-        }
-    }
+    dodajRobu(dokId, o.artikli, o.magacini);
     // Every line table, whatever the register says: a register changed meanwhile must not
     // leave lines behind.
     for (Stavke s : {Stavke::Ulaz, Stavke::Usluge, Stavke::Izlaz, Stavke::Nivelacije, Stavke::StavkeNaloga})
@@ -120,6 +114,16 @@ void obrisiJedan(qint64 dokId, Obrisano& o) {
 }
 
 }  // namespace
+
+void dodajRobu(qint64 dokId, QSet<qint64>& artikli, QSet<qint64>& magacini) {
+    Sql::Naredba q(QStringLiteral("SELECT u_art, u_mag FROM ulaz WHERE u_dok = ?1 UNION SELECT i_art, i_mag FROM izlaz "
+                                  "WHERE i_dok = ?1"));
+    q.vezi(1, dokId);
+    while (q.red()) {
+        artikli.insert(q.broj(0));
+        if (const qint64 m = q.broj(1)) magacini.insert(m);
+    }
+}
 
 Obrisano obrisi(qint64 dokId) {
     Obrisano o;

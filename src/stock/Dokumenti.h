@@ -47,6 +47,11 @@ struct Obrisano {
     QSet<qint64> artikli;
 };
 
+// Adds the articles of a document's goods lines (ulaz and izlaz) and those lines' own
+// warehouses (0 left out) to the sets: what a rewrite or removal of the document must
+// recount and re-average.
+void dodajRobu(qint64 dokId, QSet<qint64>& artikli, QSet<qint64>& magacini);
+
 // Removes a document whole: its ulaz, izlaz, usluge, nivelacije, ledger lines, card entries
 // and POS payments, then its header. A work order (family PRO) takes its child documents
 // with it, theirs first. Documents merely linked to it (cost documents of a receipt) stay.

@@ -103,13 +103,7 @@ void kopiraj(qint64 id, Stanje& s, StornoRezultat& rez, bool glavni) {
             }
         }
 
-        QSqlQuery m = Sql::izvrsi(QStringLiteral("SELECT u_art, u_mag FROM ulaz WHERE u_dok = ? "
-                                                 "UNION SELECT i_art, i_mag FROM izlaz WHERE i_dok = ?"),
-                                  {kopija, kopija});
-        while (Sql::sledeci(m)) {
-            s.artikli.insert(m.value(0).toLongLong());
-            if (const qint64 mag = m.value(1).toLongLong()) s.magacini.insert(mag);
-        }
+        Dokumenti::dodajRobu(kopija, s.artikli, s.magacini);
         rez.kopije << kopija;
         if (glavni) rez.kopija = kopija;
     }

@@ -1,0 +1,161 @@
+#include "transfers/SnimanjePrenosa.h"
+
+#include "common/Funkcije.h"
+#include "common/Promenljive.h"
+#include "common/UnosBroja.h"
+#include "data/Baza.h"
+#include "documents/Registri.h"
+#include "documents/Snimanje.h"
+#include "stock/Dokumenti.h"
+#include "stock/Kartica.h"
+#include "stock/Zalihe.h"
+
+#include <QSet>
+#include <QSqlQuery>
+#include <algorithm>
+
+namespace P = Promenljive;
+
+namespace Prenos {
+
+namespace {
+
+QString tmpui() { return Sql::ime(QStringLiteral("tmpui%1").arg(P::ProcesID)); }
+
+QVariant datum(const QDate& d) { return d.isValid() ? QVariant(d.toString(Qt::ISODate)) : QVariant(); }
+
+// A price column of cene for the lines: the list's column, or none (a null price).
+QString cenaIz(qint64 cenovnik) { return cenovnik > 0 ? QStringLiteral("c.") + Sql::kolonaCena(cenovnik) : QStringLiteral("NULL"); }
+
+}  // namespace
+
+QString porukaPrazan() {
+    return QStringLiteral("Nijedan artikal nema količinu za prenos. Dokument nije snimljen.");
+}
+
+Provera proveri(const Zaglavlje& z) {
+    if (z.partner <= 0) return {QStringLiteral("Morate odabrati partnera!"), Polje::Partner};
+    if (z.magacin1 <= 0) return {QStringLiteral("Morate odabrati polazni magacin!"), Polje::Magacin1};
+    if (z.magacin2 <= 0) return {QStringLiteral("Morate odabrati odredišni magacin!"), Polje::Magacin2};
+    Sql::Naredba q(QStringLiteral("SELECT t_naz, t_kol, t_por FROM %1 WHERE t_kol <> 0 ORDER BY t_id").arg(tmpui()));
+    bool ima = false;
+    while (q.red()) {
+        ima = true;
+        const struct {
+            int kolona;
+            const char* naziv;
+        } polja[] = {{1, "PRENOS"}, {2, "POREZ"}};
+        for (const auto& p : polja)
+            if (!q.jeNull(p.kolona) && !UnosBroja::uOpsegu(q.realan(p.kolona), UnosBroja::Vrsta::Iznos))
+                return {QStringLiteral("Stavka \"") + QString::fromUtf8(q.tekst(0)) + QStringLiteral("\": ") +
+                            UnosBroja::porukaOpsega(QString::fromUtf8(p.naziv), UnosBroja::Vrsta::Iznos),
+                        Polje::Stavke};
+    }
+    if (!ima) return {porukaPrazan(), Polje::Stavke};
+    return {};
+}
+
+Rezultat snimi(const Zaglavlje& z) {
+    if (const Provera p = proveri(z); !p.poruka.isEmpty()) throw GreskaIzuzetak(BrojGreske::NevazeciArgument, p.poruka);
+    const bool izmena = z.mod == QLatin1String("chg");
+
+    Transakcija t;
+    const Dokumenti::Registar r = Dokumenti::registar(z.registar);
+    if (!r.postoji) throw GreskaIzuzetak(BrojGreske::NevazeciArgument, QStringLiteral("Registrator ne postoji."));
+
+    // What the editor read before is checked first: a changed transfer is still the version
+    // it opened, and what the transfer names still exists.
+    if (izmena) Snimanje::proveriVerziju(z.stariId, z.verzija);
+    Snimanje::proveriImenovane(z.partner, z.magacin1);
+    if (z.magacin2 != z.magacin1) Snimanje::proveriImenovane(z.partner, z.magacin2);
+
+    // The prices of the lines: a list or a column that is gone fails the save.
+    const qint64 nabavni =
+        Sql::vrednost(QStringLiteral("SELECT m_nab FROM magacin WHERE m_id = ?"), {z.magacin1}).toLongLong();
+    const QString nabavna = QStringLiteral("c.") + Sql::kolonaCena(nabavni);
+    const QString prodajna1 = cenaIz(z.cenovnik1), prodajna2 = cenaIz(z.cenovnik2);
+
+    Snimanje::StariDokument stari;
+    if (izmena) {
+        stari = Snimanje::citajStari(z.stariId);
+        const QString staraOznaka = Snimanje::oznaka(z.stariId);
+        const int ulaza = Sql::promeni(QStringLiteral("DELETE FROM ulaz WHERE u_dok = ?"), {z.stariId});
+        const int izlaza = Sql::promeni(QStringLiteral("DELETE FROM izlaz WHERE i_dok = ?"), {z.stariId});
+        const int dokumenata = Sql::promeni(QStringLiteral("DELETE FROM dokumenti WHERE d_id = ?"), {z.stariId});
+        Funkcije::UpisiLog(QStringLiteral("Izmena dokumenta(") + staraOznaka + QStringLiteral(")  id=") +
+                           QString::number(z.stariId) + QStringLiteral(", obrisan stari dokument, (Ulaz:") +
+                           QString::number(ulaza) + QStringLiteral(",Izlaz:") + QString::number(izlaza) +
+                           QStringLiteral(",Dokumenti:") + QString::number(dokumenata) + QLatin1Char(')'));
+    }
+
+    Rezultat rez;
+    // The number proposed to a new transfer is taken again now, inside the write.
+    rez.broj = !izmena && z.predlozeniBroj && z.broj == *z.predlozeniBroj
+                   ? Registri::sledeciBrojUUpisu(QStringLiteral("rob"), z.registar)
+                   : z.broj;
+    const QVariant vre = izmena && !stari.vre.isNull() && !stari.vre.toString().isEmpty() ? stari.vre : QVariant(z.vreme);
+    // A VAT date set apart from the document date stays; otherwise it follows the date.
+    const QVariant datpdv =
+        izmena && !stari.datpdv.isNull() && stari.datpdv != stari.dat ? stari.datpdv : datum(z.datum);
+    const bool real = r.kol || (izmena && stari.real);
+    QString napomena = z.napomena;
+    napomena.replace(QLatin1Char('\''), QLatin1Char('~'));
+    rez.id = Sql::ubaci(
+        QStringLiteral("INSERT INTO dokumenti (d_dat, d_dat2, d_val, d_mag, d_mag2, d_kurs, d_broj, d_broj2, d_reg, d_nap, "
+                       "d_par, d_vre, d_nad, d_proc, d_datpdv, d_real, d_file) "
+                       "VALUES (?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {datum(z.datum), datum(z.datum2), datum(z.datum), z.magacin1, z.magacin2, rez.broj, z.broj2, z.registar,
+         napomena, z.partner, vre, izmena ? stari.nad : 0, P::ProcesID, datpdv, real ? 1 : 0,
+         izmena ? stari.file : QVariant()});
+    const QString oznaka = r.pref + rez.broj;
+    Funkcije::UpisiLog(QStringLiteral("Otvoren novi dokument(") + oznaka + QStringLiteral(")  id=") +
+                       QString::number(rez.id) +
+                       (izmena ? QStringLiteral(" (obrisan ") + QString::number(z.stariId) + QLatin1Char(')') : QString()) +
+                       QStringLiteral(", tip=") + r.tip + QStringLiteral(", mod=") + z.mod);
+
+    const QString iz = QStringLiteral(" FROM ") + tmpui() +
+                       QStringLiteral(" t LEFT JOIN cene c ON c.c_art = t.t_art WHERE t.t_kol <> 0 ORDER BY t.t_id");
+    const QVariantList v = {datum(z.datum), rez.id};
+    rez.stavki = Sql::promeni(QStringLiteral("INSERT INTO izlaz (i_art, i_dat, i_kol, i_ncena, i_pcena, i_rab, i_dok, "
+                                             "i_mag, i_por) SELECT t.t_art, ?, t.t_kol, ") +
+                                  nabavna + QStringLiteral(", ") + prodajna1 + QStringLiteral(", 0, ?, ?, t.t_por") + iz,
+                              QVariantList(v) << z.magacin1);
+    Sql::promeni(QStringLiteral("INSERT INTO ulaz (u_art, u_dat, u_kol, u_ncena, u_pcena, u_rab, u_dok, u_mag, u_por) "
+                                "SELECT t.t_art, ?, t.t_kol, ") +
+                     nabavna + QStringLiteral(", ") + prodajna2 + QStringLiteral(", 0, ?, ?, t.t_por") + iz,
+                 QVariantList(v) << z.magacin2);
+
+    // What belonged to the old transfer belongs to the new one.
+    if (izmena) {
+        Sql::izvrsi(QStringLiteral("UPDATE dokumenti SET d_nad = ? WHERE d_nad = ?"), {rez.id, z.stariId});
+        Sql::izvrsi(QStringLiteral("UPDATE dokplac SET d_iddok = ? WHERE d_iddok = ?"), {rez.id, z.stariId});
+    }
+
+    if (r.kol && r.rob) {
+        // The stock of the old and the new articles in the old and the new warehouses, then
+        // their moving averages: the transfer moves its average from one warehouse to the other.
+        QSet<qint64> artikli = stari.artikli;
+        QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT DISTINCT t_art FROM ") + tmpui() + QStringLiteral(" WHERE t_kol <> 0"));
+        while (Sql::sledeci(q)) artikli.insert(q.value(0).toLongLong());
+        QSet<qint64> magacini = stari.magacini;
+        magacini << z.magacin1 << z.magacin2;
+        QList<qint64> a(artikli.cbegin(), artikli.cend());
+        std::sort(a.begin(), a.end());
+        QList<qint64> m(magacini.cbegin(), magacini.cend());
+        std::sort(m.begin(), m.end());
+        const QStringList kolone = Baza::kolone(QStringLiteral("zalihe"));
+        for (qint64 mag : m) {
+            // A warehouse of the new lines must have its stock column; one of the old lines
+            // that is gone since has nothing left to recount.
+            if (mag != z.magacin1 && mag != z.magacin2 &&
+                !kolone.contains(QStringLiteral("z_%1").arg(mag), Qt::CaseInsensitive))
+                continue;
+            Zalihe::prebrojArtikle(mag, a);
+        }
+        Zalihe::prosecneCeneSkupa(a);
+    }
+    t.potvrdi();
+    return rez;
+}
+
+}  // namespace Prenos

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "common/ProzorListe.h"
+#include "documents/ModelStavki.h"
+#include "transfers/UrednikPrenosa.h"
+
+#include <QDate>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QLineEdit;
+class QTableView;
+
+// The transfer grid's rows over tmpui<ProcesID>: only PRENOS and ALT_PRENOS take typing;
+// a quantity typed in either unit is written to its row at once, the other computed from
+// the article's stored units per alternative unit.
+class ModelPrenosa : public ModelUnosa {
+    Q_OBJECT
+public:
+    using ModelUnosa::ModelUnosa;
+    Qt::ItemFlags flags(const QModelIndex& i) const override;
+    QVariant data(const QModelIndex& i, int uloga = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& i, const QVariant& v, int uloga = Qt::EditRole) override;
+};
+
+// "Interni prenos": one transfer of a register of family "P". The header chooses the
+// partner, the source and target warehouses and each side's selling price list (a
+// warehouse's choice brings its own selling list); the grid lists every article of tmpui
+// with both warehouses' stock, and the quantities to move are typed into it. Only "&Snimi"
+// writes the stored documents; "&Izlaz" and closing write nothing.
+//
+// Hand-over: Mod ("new"/"chg"), RegID, SledeciBroj and, for a change, the document: the
+// registers window's current row (PozicijaReda), or one handed with predajDokument().
+class frmDokumentPrenos : public ProzorListe {
+    Q_OBJECT
+public:
+    explicit frmDokumentPrenos(QWidget* roditelj = nullptr);
+    static void registruj();
+    static frmDokumentPrenos* instanca();
+    static void predajDokument(qint64 dokumentId);
+
+    ModelPrenosa* modelStavki() const { return model_; }
+    const Prenos::Liste& liste() const { return liste_; }
+
+    QGroupBox *Frame1, *Frame3;
+    QLineEdit* Text1[2];
+    QDateEdit *DTPicker1, *DTPicker2;
+    QComboBox *cbPar, *cbMag1, *cbCen1, *cbMag2, *cbCen2;
+    QCheckBox* Check1;
+    QLineEdit* txtFilter;
+    QCheckBox* chkFilter;
+    QTableView* DataGrid1;
+    QLineEdit* txtNap;
+    QPushButton *cmdSnimi, *cmdOdustani;
+
+public slots:
+    void cbMag1_Click();
+    void cbMag2_Click();
+    void cbCen1_Click();
+    void cbCen2_Click();
+    void Check1_Click();
+    void chkFilter_Click();
+    void cmdSnimi_Click();
+    void cmdOdustani_Click();
+    // F5 in the grid: the article card of the current row in the source warehouse.
+    void kartica();
+
+protected:
+    bool Ucitavanje(Procedura& p) override;
+    void Istovarivanje(Procedura& p) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    // The grid again for the chosen warehouses and lists: purchase prices, query, rows.
+    void PromenjeniUslovi();
+    void izaberiCenovnik(QComboBox* mag, QComboBox* cen);
+    qint64 id(const QList<Prenos::Stavka>& l, const QComboBox* c) const;
+    void poruka(const QString& tekst);
+
+    ModelPrenosa* model_ = nullptr;
+    ListaMreza* lista_ = nullptr;
+    Prenos::Liste liste_;
+    bool ucitavanje_ = false;
+    QString mod_;
+    qint64 registar_ = 0;
+    qint64 dokument_ = 0;
+    qint64 verzija_ = 0;
+    std::optional<QString> predlozeniBroj_;
+};

@@ -1,0 +1,410 @@
+// The transfer editor window: opened from the registers window for a new and a stored
+// transfer, the header lists and their defaults, quantities typed in either unit, the
+// save through "&Snimi" and what it leaves in the registers window, "&Izlaz", refusals.
+#include "ZaliheOkruzenje.h"
+
+#include "common/Promenljive.h"
+#include "common/Prozor.h"
+#include "common/Stabla.h"
+#include "data/Baza.h"
+#include "documents/ModelDokumenata.h"
+#include "documents/frmRegistratori.h"
+#include "reports/frmKartica.h"
+#include "stock/Kartica.h"
+#include "stock/Zalihe.h"
+#include "transfers/frmDokumentPrenos.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QTableView>
+#include <QTreeWidget>
+
+namespace P = Promenljive;
+using namespace Prenos;
+
+namespace {
+
+class PrenosProzor : public ZaliheTest {
+protected:
+    void SetUp() override {
+        ZaliheTest::SetUp();
+        mdi = std::make_unique<QMdiArea>();
+        mdi->resize(1400, 900);
+        RegistarProzora::postaviMdi(mdi.get());
+        frmDokumentPrenos::registruj();
+        frmRegistratori::registruj();
+        P::Decimale = 2;
+        P::DefaultMagacin = QStringLiteral("GM");
+        P::RegGrupa = QStringLiteral("rob");
+        Sql::izvrsi(QStringLiteral("INSERT INTO partneri (p_naziv) VALUES ('Beta'), ('Alfa')"));
+        Sql::izvrsi(QStringLiteral("INSERT INTO cenovnici (c_id, c_naziv, c_readonly) VALUES (4, 'Maloprodaja', 0)"));
+        Sql::izvrsi(QStringLiteral("ALTER TABLE cene ADD c_4 REAL NOT NULL DEFAULT 0"));
+        Sql::izvrsi(QStringLiteral("UPDATE magacin SET m_pro = 4 WHERE m_id = 2"));
+        a = artikal();
+        b = artikal();
+        Sql::izvrsi(QStringLiteral("UPDATE artikli SET a_ajmk = 4, a_jm = 'kom', a_ajm = 'pak', a_por = 20 WHERE a_id = ?"), {a});
+        Sql::izvrsi(QStringLiteral("UPDATE cene SET c_1 = 150, c_4 = 170 WHERE c_art = ?"), {a});
+        const qint64 prijem = dokument(rUlaz, QStringLiteral("1"));
+        ulaz(prijem, a, 1, 10, 100);
+        ulaz(prijem, b, 1, 5, 40);
+        Zalihe::prebroj(1);
+        Zalihe::prosecneCeneSkupa({a, b});
+    }
+    void TearDown() override {
+        RegistarProzora::istovariSve();
+        RegistarProzora::postaviMdi(nullptr);
+        mdi.reset();
+        ZaliheTest::TearDown();
+    }
+    // The registers window on the transfer register.
+    frmRegistratori* registri() {
+        auto* r = static_cast<frmRegistratori*>(RegistarProzora::prikazi(QStringLiteral("frmRegistratori")));
+        r->izaberiGrupu(0);
+        QTreeWidgetItem* c = Stablo::nadji(r->TreeView1, QStringLiteral("r%1").arg(rPrenos));
+        EXPECT_TRUE(c);
+        r->TreeView1->setCurrentItem(c);
+        r->TreeView1_NodeClick(c);
+        return r;
+    }
+    static int red(frmDokumentPrenos* f, qint64 art) {
+        ModelPrenosa* m = f->modelStavki();
+        for (int i = 0; i < m->rowCount(); ++i)
+            if (m->vrednost(i, kArt).toLongLong() == art) return i;
+        return -1;
+    }
+    // Types a value into a cell as the grid's editor hands it over.
+    static bool kucaj(frmDokumentPrenos* f, qint64 art, int kolona, const QString& tekst) {
+        QAbstractItemModel* m = f->DataGrid1->model();
+        return m->setData(m->index(red(f, art), kolona), tekst);
+    }
+    static QString celija(frmDokumentPrenos* f, qint64 art, int kolona) {
+        return f->DataGrid1->model()->index(red(f, art), kolona).data().toString();
+    }
+
+    std::unique_ptr<QMdiArea> mdi;
+    qint64 a = 0, b = 0;
+};
+
+TEST_F(PrenosProzor, ANewTransferFromTheRegistersWindowIsSavedAndChangedThroughItsButtons) {
+    frmRegistratori* r = registri();
+    ASSERT_TRUE(r->cmdNoviDok->isEnabled());
+    r->cmdNoviDok->click();
+    QApplication::processEvents();
+    frmDokumentPrenos* f = frmDokumentPrenos::instanca();
+    ASSERT_TRUE(f);
+    EXPECT_FALSE(r->isEnabled());
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Interni prenos"));
+    EXPECT_EQ(dijalozi.tekstovi(), QStringList());
+    EXPECT_EQ(f->Text1[0]->text(), QStringLiteral("1"));
+    EXPECT_EQ(f->Text1[1]->text(), QStringLiteral("1"));
+    // No partner proposed; both sides on the default warehouse with its selling list.
+    EXPECT_EQ(f->cbPar->currentIndex(), -1);
+    EXPECT_EQ(f->cbPar->itemText(0), QStringLiteral("Alfa"));
+    EXPECT_EQ(f->cbMag1->currentText(), QStringLiteral("Glavni magacin"));
+    EXPECT_EQ(f->cbMag2->currentText(), QStringLiteral("Glavni magacin"));
+    EXPECT_EQ(f->cbCen1->currentText(), QStringLiteral("Osnovni cenovnik"));
+    // Only editable lists are offered.
+    EXPECT_EQ(f->cbCen1->count(), 2);
+    // The target warehouse brings its own selling list, and its stock column.
+    f->cbMag2->setCurrentIndex(f->cbMag2->findText(QStringLiteral("Magacin 2")));
+    EXPECT_EQ(f->cbCen2->currentText(), QStringLiteral("Maloprodaja"));
+    EXPECT_EQ(f->DataGrid1->model()->rowCount(), 2);
+    EXPECT_EQ(celija(f, a, kMag1), QStringLiteral("10,00 kom"));
+    EXPECT_EQ(celija(f, a, kAltMag1), QStringLiteral("2,50 pak"));
+    EXPECT_EQ(celija(f, a, kMag2), QStringLiteral("0,00 kom"));
+    EXPECT_EQ(celija(f, b, kAltMag1), QString());  // no units per alternative unit
+    EXPECT_EQ(f->modelStavki()->vrednost(red(f, a), kPc2).toDouble(), 170);
+
+    // A quantity in either unit, the other from the stored units per alternative unit.
+    EXPECT_TRUE(kucaj(f, a, kAltPrenos, QStringLiteral("0,75")));
+    EXPECT_EQ(f->DataGrid1->model()->index(red(f, a), kPrenos).data(Qt::EditRole).toString(), QStringLiteral("3"));
+    EXPECT_TRUE(kucaj(f, a, kPrenos, QStringLiteral("2,5")));
+    EXPECT_EQ(f->DataGrid1->model()->index(red(f, a), kAltPrenos).data(Qt::EditRole).toString(), QStringLiteral("0,625"));
+    // Stock, names and prices take no typing.
+    EXPECT_FALSE(f->DataGrid1->model()->flags(f->DataGrid1->model()->index(0, kNaziv)) & Qt::ItemIsEditable);
+
+    // Without a partner the save refuses and points at the list.
+    f->cmdSnimi->click();
+    EXPECT_EQ(dijalozi.tekstovi(), QStringList{QStringLiteral("Morate odabrati partnera!")});
+    EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM dokumenti WHERE d_reg = %1").arg(rPrenos)), 0);
+    ASSERT_TRUE(frmDokumentPrenos::instanca());
+    f->cbPar->setCurrentIndex(0);
+    f->txtNap->setText(QStringLiteral("za 'radnju'"));
+    f->cmdSnimi->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(frmDokumentPrenos::instanca());
+    EXPECT_TRUE(r->isEnabled());
+    const qint64 d = broj(QStringLiteral("SELECT max(d_id) FROM dokumenti WHERE d_reg = %1").arg(rPrenos));
+    EXPECT_EQ(redovi(QStringLiteral("SELECT d_broj, d_mag, d_mag2, d_par, d_nap FROM dokumenti WHERE d_id = %1").arg(d)),
+              (QList<QVariantList>{{"1", 1, 2, broj(QStringLiteral("SELECT p_id FROM partneri WHERE p_naziv = 'Alfa'")),
+                                    "za ~radnju~"}}));
+    EXPECT_EQ(redovi(QStringLiteral("SELECT i_art, i_kol, i_pcena FROM izlaz WHERE i_dok = %1").arg(d)),
+              (QList<QVariantList>{{a, 2.5, 150.0}}));
+    EXPECT_DOUBLE_EQ(zaliha(a, 2).toDouble(), 2.5);
+    // The registers window stands on the saved transfer.
+    EXPECT_EQ(r->modelDokumenata()->vrednost(r->DataGrid1->currentIndex().row(), 0).toLongLong(), d);
+
+    // Its change shows the stored header and only the articles moved.
+    r->cmdIzmeniDok->click();
+    QApplication::processEvents();
+    f = frmDokumentPrenos::instanca();
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(f->Check1->isChecked());
+    EXPECT_EQ(f->cbPar->currentText(), QStringLiteral("Alfa"));
+    EXPECT_EQ(f->cbMag2->currentText(), QStringLiteral("Magacin 2"));
+    EXPECT_EQ(f->txtNap->text(), QStringLiteral("za ~radnju~"));
+    ASSERT_EQ(f->DataGrid1->model()->rowCount(), 1);
+    EXPECT_EQ(f->DataGrid1->model()->index(0, kPrenos).data(Qt::EditRole).toString(), QStringLiteral("2,5"));
+    // "&Izlaz" writes nothing.
+    EXPECT_TRUE(kucaj(f, a, kPrenos, QStringLiteral("4")));
+    f->cmdOdustani->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(frmDokumentPrenos::instanca());
+    EXPECT_TRUE(r->isEnabled());
+    EXPECT_EQ(redovi(QStringLiteral("SELECT i_kol FROM izlaz WHERE i_dok = %1").arg(d)), (QList<QVariantList>{{2.5}}));
+
+    // Saved again with another quantity: a new id, the old stock undone.
+    r->cmdIzmeniDok->click();
+    QApplication::processEvents();
+    f = frmDokumentPrenos::instanca();
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(kucaj(f, a, kPrenos, QStringLiteral("1")));
+    f->cmdSnimi->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(frmDokumentPrenos::instanca());
+    EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM dokumenti WHERE d_id = %1").arg(d)), 0);
+    EXPECT_DOUBLE_EQ(zaliha(a, 1).toDouble(), 9);
+    EXPECT_DOUBLE_EQ(zaliha(a, 2).toDouble(), 1);
+}
+
+TEST_F(PrenosProzor, AStoredTransfersDeletedWarehouseOrPartnerLeavesItsListEmpty) {
+    Sql::izvrsi(QStringLiteral("INSERT INTO magacin (m_id, m_sif, m_naziv, m_nab) VALUES (7, 'M7', 'Stari', 2)"));
+    const qint64 d = dokument(rPrenos, QStringLiteral("3"), QStringLiteral("2024-03-05"), 7, 2);
+    Sql::izvrsi(QStringLiteral("UPDATE dokumenti SET d_par = 999 WHERE d_id = ?"), {d});
+    izlaz(d, a, 7, 2, 100, 150);
+    Sql::izvrsi(QStringLiteral("DELETE FROM magacin WHERE m_id = 7"));
+    frmRegistratori* r = registri();
+    r->DataGrid1->setCurrentIndex(r->modelDokumenata()->index(0, 1));
+    r->cmdIzmeniDok->click();
+    QApplication::processEvents();
+    frmDokumentPrenos* f = frmDokumentPrenos::instanca();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->cbMag1->currentIndex(), -1);
+    EXPECT_EQ(f->cbPar->currentIndex(), -1);
+    EXPECT_EQ(f->cbMag2->currentText(), QStringLiteral("Magacin 2"));
+    // The save says which is missing and writes nothing.
+    f->cmdSnimi->click();
+    EXPECT_EQ(dijalozi.tekstovi(), QStringList{QStringLiteral("Morate odabrati partnera!")});
+    EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM dokumenti WHERE d_id = %1").arg(d)), 1);
+}
+
+TEST_F(PrenosProzor, OpeningTakesInArticlesCreatedSinceTheWorkTableWasFilled) {
+    frmRegistratori* r = registri();
+    r->cmdNoviDok->click();
+    QApplication::processEvents();
+    ASSERT_TRUE(frmDokumentPrenos::instanca());
+    EXPECT_EQ(frmDokumentPrenos::instanca()->DataGrid1->model()->rowCount(), 2);
+    frmDokumentPrenos::instanca()->cmdOdustani->click();
+    QApplication::processEvents();
+    const qint64 c = artikal();
+    Sql::izvrsi(QStringLiteral("DELETE FROM artikli WHERE a_id = ?"), {b});
+    r->cmdNoviDok->click();
+    QApplication::processEvents();
+    frmDokumentPrenos* f = frmDokumentPrenos::instanca();
+    ASSERT_TRUE(f);
+    EXPECT_GE(red(f, c), 0);
+    EXPECT_EQ(red(f, b), -1);
+}
+
+}  // namespace
+
+namespace {
+
+class PrenosMreza : public PrenosProzor {
+protected:
+    void SetUp() override {
+        PrenosProzor::SetUp();
+        Sql::izvrsi(QStringLiteral("UPDATE artikli SET a_sif = 'B1', a_naziv = 'Šraf ''x''' WHERE a_id = ?"), {a});
+        Sql::izvrsi(QStringLiteral("UPDATE artikli SET a_sif = 'A9', a_naziv = 'Vijak 50%' WHERE a_id = ?"), {b});
+        frmRegistratori* r = registri();
+        r->cmdNoviDok->click();
+        QApplication::processEvents();
+        f = frmDokumentPrenos::instanca();
+        ASSERT_TRUE(f);
+    }
+    QList<qint64> artikli() const {
+        QList<qint64> l;
+        for (int i = 0; i < f->modelStavki()->rowCount(); ++i) l << f->modelStavki()->vrednost(i, kArt).toLongLong();
+        return l;
+    }
+    frmDokumentPrenos* f = nullptr;
+};
+
+TEST_F(PrenosMreza, HeaderClicksSortAndTurnTheDirection) {
+    EXPECT_EQ(artikli(), (QList<qint64>{b, a}));  // by code
+    struct Klik {
+        int kolona;
+        QList<qint64> red;
+    } const klikovi[] = {
+        {kSifra, {b, a}}, {kSifra, {a, b}}, {kNaziv, {a, b}}, {kNaziv, {b, a}}, {kMag1, {a, b}}, {kMag1, {b, a}},
+    };
+    for (const Klik& k : klikovi) {
+        emit f->DataGrid1->horizontalHeader()->sectionClicked(k.kolona);
+        EXPECT_EQ(artikli(), k.red) << k.kolona;
+    }
+    // A quantity typed and the used articles shown keep the order chosen.
+    EXPECT_TRUE(kucaj(f, a, kPrenos, QStringLiteral("1")));
+    f->Check1->click();
+    EXPECT_EQ(artikli(), (QList<qint64>{a}));
+    f->Check1->click();
+    EXPECT_EQ(artikli(), (QList<qint64>{b, a}));
+}
+
+TEST_F(PrenosMreza, TheFilterSearchesCodesNamesAndStockTextsLiterally) {
+    struct Slucaj {
+        const char* tekst;
+        QList<qint64> red;
+    } const slucajevi[] = {
+        {"š", {a}}, {"ŠRAF", {a}}, {"'x'", {a}}, {"50%", {b}}, {"%", {b}}, {"_", {}}, {"a9", {b}},
+        {"kom", {a}},  // the stock with its unit
+        {"2,50 pak", {a}},  // in the alternative unit
+        {"zzz", {}},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.tekst);
+        f->txtFilter->setText(QString::fromUtf8(s.tekst));
+        if (!f->chkFilter->isChecked()) f->chkFilter->click();
+        else f->chkFilter_Click();
+        EXPECT_EQ(artikli(), s.red);
+    }
+    f->chkFilter->click();
+    EXPECT_EQ(artikli(), (QList<qint64>{b, a}));
+    EXPECT_EQ(dijalozi.tekstovi(), QStringList());
+}
+
+TEST_F(PrenosMreza, AnAlternativeQuantityWithoutUnitsIsRefusedAfterTheEdit) {
+    EXPECT_FALSE(kucaj(f, b, kAltPrenos, QStringLiteral("2")));
+    EXPECT_TRUE(dijalozi.tekstovi().isEmpty());  // not while the edit is on
+    QApplication::processEvents();
+    EXPECT_EQ(dijalozi.tekstovi(), QStringList{QStringLiteral("Artikal nema zadat odnos alternativne jedinice mere.")});
+    EXPECT_EQ(celija(f, b, kAltPrenos), QString());
+    EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM tmpui%1 WHERE t_kol <> 0").arg(P::ProcesID)), 0);
+    // Not a number, or out of range: the cell keeps its value.
+    EXPECT_FALSE(kucaj(f, a, kPrenos, QStringLiteral("1e13")));
+    EXPECT_FALSE(kucaj(f, a, kPrenos, QStringLiteral("abc")));
+    EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM tmpui%1 WHERE t_kol <> 0").arg(P::ProcesID)), 0);
+}
+
+TEST_F(PrenosMreza, AWarehouseWhoseSellingListIsReadOnlyLeavesTheSideWithoutAList) {
+    Sql::izvrsi(QStringLiteral("UPDATE magacin SET m_pro = 2 WHERE m_id = 2"));  // the read-only purchase list
+    f->cmdOdustani->click();
+    QApplication::processEvents();
+    frmRegistratori::instanca()->cmdNoviDok->click();
+    QApplication::processEvents();
+    f = frmDokumentPrenos::instanca();
+    ASSERT_TRUE(f);
+    f->cbMag2->setCurrentIndex(f->cbMag2->findText(QStringLiteral("Magacin 2")));
+    QApplication::processEvents();
+    EXPECT_EQ(f->cbCen2->currentIndex(), -1);
+    EXPECT_EQ(dijalozi.tekstovi(), QStringList{Prenos::porukaBezCenovnika()});
+    EXPECT_EQ(celija(f, a, kPc2), QString());
+}
+
+TEST_F(PrenosMreza, EnterInTheHeaderListsChoosesThenMovesOn) {
+    mdi->show();
+    QApplication::setActiveWindow(mdi.get());
+    QApplication::processEvents();
+    auto enter = [](QWidget* w) {
+        QKeyEvent e(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(w, &e);
+    };
+    f->cbPar->setFocus();
+    enter(f->cbPar);
+    EXPECT_EQ(f->cbPar->currentIndex(), 0);  // nothing chosen: one entry down, the focus stays
+    EXPECT_TRUE(f->cbPar->hasFocus());
+    const QList<QWidget*> redom = {f->cbPar, f->cbMag1, f->cbCen1, f->cbMag2, f->cbCen2, f->DataGrid1};
+    for (int i = 0; i + 1 < redom.size(); ++i) {
+        enter(redom[i]);
+        EXPECT_TRUE(redom[i + 1]->hasFocus()) << i;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PrenosMreza, TheQuantityBeingTypedIsSavedWithTheTransfer) {
+    mdi->show();
+    QApplication::setActiveWindow(mdi.get());
+    f->cbPar->setCurrentIndex(0);
+    f->cbMag2->setCurrentIndex(f->cbMag2->findText(QStringLiteral("Magacin 2")));
+    const QModelIndex i = f->DataGrid1->model()->index(red(f, a), kPrenos);
+    f->DataGrid1->setCurrentIndex(i);
+    f->DataGrid1->edit(i);
+    QApplication::processEvents();
+    auto* editor = f->DataGrid1->viewport()->findChild<QLineEdit*>();
+    ASSERT_TRUE(editor);
+    editor->setText(QStringLiteral("3,5"));
+    f->cmdSnimi->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(frmDokumentPrenos::instanca());
+    EXPECT_EQ(redovi(QStringLiteral("SELECT i_art, i_kol FROM izlaz WHERE i_dok = (SELECT max(d_id) FROM dokumenti)")),
+              (QList<QVariantList>{{a, 3.5}}));
+    EXPECT_DOUBLE_EQ(zaliha(a, 2).toDouble(), 3.5);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PrenosMreza, F5ShowsTheArticlesCardInTheSourceWarehouse) {
+    frmKartica::registruj();
+    const qint64 d = dokument(rIzlaz, QStringLiteral("2"), QStringLiteral("2024-03-02"));
+    izlaz(d, a, 1, 4, 100, 150);
+    izlaz(d, a, 2, 1, 100, 150);  // another warehouse: not on the card
+    f->DataGrid1->setCurrentIndex(f->modelStavki()->index(red(f, a), kNaziv));
+    QKeyEvent e(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+    QApplication::sendEvent(f->DataGrid1, &e);
+    QApplication::processEvents();
+    auto* k = qobject_cast<frmKartica*>(RegistarProzora::nadji(QStringLiteral("frmKartica")));
+    ASSERT_TRUE(k);
+    EXPECT_EQ(k->Caption(), QStringLiteral("Kartica artikla B1 ŠRAF 'X'"));
+    EXPECT_EQ(k->model()->rowCount(), 2);
+    EXPECT_EQ(k->Label1[5]->text(), QStringLiteral("6,00"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PrenosMreza, TypeAheadFindsTheRowByTheTextTheGridShows) {
+    auto kuca = [&](const QString& t) {
+        QKeyEvent e(QEvent::KeyPress, 0, Qt::NoModifier, t);
+        QApplication::sendEvent(f->DataGrid1, &e);
+    };
+    struct Slucaj {
+        int kolona;
+        const char* tekst;
+        qint64 art;
+    } const slucajevi[] = {
+        {kNaziv, "š", a}, {kNaziv, "v", b}, {kMag1, "10", a}, {kMag1, "5,", b}, {kAltMag1, "2,5", a},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.tekst);
+        f->DataGrid1->setCurrentIndex(f->modelStavki()->index(0, s.kolona));
+        // Esc empties the search begun before.
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(f->DataGrid1, &esc);
+        for (const QChar c : QString::fromUtf8(s.tekst)) kuca(QString(c));
+        EXPECT_EQ(f->modelStavki()->vrednost(f->DataGrid1->currentIndex().row(), kArt).toLongLong(), s.art);
+    }
+}
+
+}  // namespace
