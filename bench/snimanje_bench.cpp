@@ -187,7 +187,8 @@ int main(int argc, char** argv) {
     const qint64 vezanih = Sql::vrednost(QStringLiteral("SELECT count(*) FROM dokumenti WHERE d_nad = ?"), {f.prijemnica}).toLongLong();
     qint64 prijem = f.prijemnica;
     // Each save in its two parts, one write: all but the walks, then the walks.
-    QList<double> prijemi, bezSetnji, setnjePrijema;
+    QList<double> prijemi, bezSetnji, setnjePrijema, potvrde;
+    QList<qint64> promena;  // rows the walks changed, per save
     for (int i = 0; i < 20; ++i) {
         Snimanje::Zaglavlje z = zaglavlje(f.registarUlaza, partner);
         z.mod = QStringLiteral("chg");
@@ -200,8 +201,10 @@ int main(int argc, char** argv) {
         prijemi << jednom([&] {
             Transakcija t;
             deo1 = jednom([&] { prijem = Snimanje::upisiBezProseka(z, zaProsek).id; });
+            const qint64 pre = Sql::vrednost(QStringLiteral("SELECT total_changes()")).toLongLong();
             deo2 = jednom([&] { Snimanje::prosekPrijema(zaProsek); });
-            t.potvrdi();
+            promena << Sql::vrednost(QStringLiteral("SELECT total_changes()")).toLongLong() - pre;
+            potvrde << jednom([&] { t.potvrdi(); });
         });
         bezSetnji << deo1;
         setnjePrijema << deo2;
@@ -246,6 +249,13 @@ int main(int argc, char** argv) {
                 medijana(bezSetnji), troskovi, zalihe);
     std::printf("  šetnje prosečnih cena (%lld artikala): medijana %.1f ms\n", qint64(artikliPrijema.size()),
                 medijana(setnjePrijema));
+    // The first save walks prices the generated firm stored apart from the walk's: it writes
+    // them, and its commit passes the log's checkpoint threshold. The others are shown apart.
+    std::printf("  prvo snimanje %.1f ms: bez šetnji %.1f, šetnje %.1f (promenjenih redova %lld), potvrda %.1f; "
+                "ostala: medijana %.1f ms, najduže %.1f ms, promenjenih redova u šetnjama najviše %lld\n",
+                prijemi.constFirst(), bezSetnji.constFirst(), setnjePrijema.constFirst(), promena.constFirst(),
+                potvrde.constFirst(), medijana(prijemi.mid(1)), *std::max_element(prijemi.cbegin() + 1, prijemi.cend()),
+                *std::max_element(promena.cbegin() + 1, promena.cend()));
 
     // The stock window on the busiest warehouse.
     QMdiArea mdi;
