@@ -321,7 +321,7 @@ private:
         QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT r.r_mag, r.r_tip, r.r_rob, m.m_naziv FROM registratori r "
                                                  "LEFT JOIN magacin m ON r.r_mag = m.m_id WHERE r.r_nad = ? ORDER BY r.r_id"),
                                   {id_});
-        for (int i = 0; q.next(); ++i) {
+        for (int i = 0; Sql::sledeci(q); ++i) {
             for (QComboBox* c : {k_.magGP, k_.magMAT, k_.magUSL}) c->addItem(q.value(3).toString());
             const QString tip = q.value(1).toString().toUpper();
             if (tip == QLatin1String("U")) k_.magGP->setCurrentIndex(i);
