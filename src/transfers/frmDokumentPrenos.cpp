@@ -344,15 +344,15 @@ void frmDokumentPrenos::kartica() {
     const QModelIndex i = DataGrid1->currentIndex();
     const int m = cbMag1->currentIndex();
     if (!i.isValid() || m < 0 || m >= liste_.magacini.size()) return;
-    // The card of the article in the source warehouse, from the stored documents.
+    // The card of the article in the source warehouse, from every stored document of a
+    // register that moves stock, whatever its date and whether realised or not.
     Izvestaji::UlazKartice u;
+    u.sviDokumenti = true;
     u.artikal = model_->vrednost(i.row(), Prenos::kArt).toLongLong();
     u.magacin = liste_.magacini[m].id;
     u.sifra = model_->vrednost(i.row(), Prenos::kSifra).toString();
     u.naziv = model_->vrednost(i.row(), Prenos::kNaziv).toString();
     u.nazivMagacina = liste_.magacini[m].naziv;
-    u.od = QDate(1, 1, 1);
-    u.doDatuma = QDate(9999, 12, 31);
     u.linijaPerioda = false;
     Izvestaji::KarticaArtikla(u);
 }
