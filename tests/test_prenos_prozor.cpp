@@ -11,7 +11,9 @@
 #include "documents/frmRegistratori.h"
 #include "reports/frmKartica.h"
 #include "stock/Kartica.h"
+#include "common/Twips.h"
 #include "stock/Zalihe.h"
+#include "transfers/RasporedPrenosa.h"
 #include "transfers/frmDokumentPrenos.h"
 
 #include <QApplication>
@@ -22,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTableView>
 #include <QTreeWidget>
@@ -384,6 +387,27 @@ TEST_F(PrenosMreza, F5ShowsTheArticlesCardInTheSourceWarehouse) {
     EXPECT_EQ(k->Label1[5]->text(), QStringLiteral("6,00"));
 }
 
+TEST_F(PrenosMreza, AResizeLaysOutTheControlsAndPullsTheWindowBackIntoTheMainWindow) {
+    mdi->show();
+    auto* okvir = qobject_cast<QMdiSubWindow*>(f->parentWidget());
+    ASSERT_TRUE(okvir);
+    const auto px = [this](double twips) { return Twips::uPiksele(twips, f); };
+    okvir->move(mdi->width() - 50, 20);
+    f->resize(px(13000), px(9000));
+    QApplication::processEvents();
+    const auto r = Prenos::rasporedPrenosa(Twips::uTwips(f->width(), f), Twips::uTwips(f->height(), f));
+    for (const char* ime : {"Frame1", "Frame3", "DataGrid1", "Label11", "txtNap", "cmdSnimi", "cmdOdustani", "txtFilter"}) {
+        SCOPED_TRACE(ime);
+        QWidget* c = f->findChild<QWidget*>(QString::fromLatin1(ime));
+        ASSERT_TRUE(c);
+        const Prenos::Mesto& m = r[QString::fromLatin1(ime)];
+        EXPECT_EQ(c->geometry(), QRect(px(m.levo), px(m.vrh), px(m.sirina), px(m.visina)));
+    }
+    // Its right edge went past the main window's: back to 10 twips from the left, the top kept.
+    EXPECT_EQ(okvir->x(), px(10));
+    EXPECT_EQ(okvir->y(), 20);
+}
+
 TEST_F(PrenosMreza, F5CountsEveryDocumentOfAStockMovingRegisterWhateverItsDateOrRealisation) {
     // An unrealised issue far in the future, sold with a discount: on the card at its net price.
     const qint64 d = dokument(rIzlaz, QStringLiteral("2"), QStringLiteral("2031-01-01"));
@@ -427,6 +451,8 @@ TEST_F(PrenosMreza, TypeAheadFindsTheRowByTheTextTheGridShows) {
         QApplication::sendEvent(f->DataGrid1, &esc);
         for (const QChar c : QString::fromUtf8(s.tekst)) kuca(QString(c));
         EXPECT_EQ(f->modelStavki()->vrednost(f->DataGrid1->currentIndex().row(), kArt).toLongLong(), s.art);
+        // The label under the grid's right end echoes the search.
+        EXPECT_EQ(f->Label11->text(), QString::fromUtf8(s.tekst));
     }
 }
 
