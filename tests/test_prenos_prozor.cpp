@@ -11,7 +11,9 @@
 #include "documents/frmRegistratori.h"
 #include "reports/frmKartica.h"
 #include "stock/Kartica.h"
+#include "common/Twips.h"
 #include "stock/Zalihe.h"
+#include "transfers/RasporedPrenosa.h"
 #include "transfers/frmDokumentPrenos.h"
 
 #include <QApplication>
@@ -22,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTableView>
 #include <QTreeWidget>
@@ -244,6 +247,15 @@ protected:
         for (int i = 0; i < f->modelStavki()->rowCount(); ++i) l << f->modelStavki()->vrednost(i, kArt).toLongLong();
         return l;
     }
+    // F5 in the grid on the article's row; the card's viewer it opens.
+    frmKartica* karticaF5(qint64 art) {
+        frmKartica::registruj();
+        f->DataGrid1->setCurrentIndex(f->modelStavki()->index(red(f, art), kNaziv));
+        QKeyEvent e(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+        QApplication::sendEvent(f->DataGrid1, &e);
+        QApplication::processEvents();
+        return qobject_cast<frmKartica*>(RegistarProzora::nadji(QStringLiteral("frmKartica")));
+    }
     frmDokumentPrenos* f = nullptr;
 };
 
@@ -365,19 +377,54 @@ TEST_F(PrenosMreza, TheQuantityBeingTypedIsSavedWithTheTransfer) {
 namespace {
 
 TEST_F(PrenosMreza, F5ShowsTheArticlesCardInTheSourceWarehouse) {
-    frmKartica::registruj();
     const qint64 d = dokument(rIzlaz, QStringLiteral("2"), QStringLiteral("2024-03-02"));
     izlaz(d, a, 1, 4, 100, 150);
     izlaz(d, a, 2, 1, 100, 150);  // another warehouse: not on the card
-    f->DataGrid1->setCurrentIndex(f->modelStavki()->index(red(f, a), kNaziv));
-    QKeyEvent e(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
-    QApplication::sendEvent(f->DataGrid1, &e);
-    QApplication::processEvents();
-    auto* k = qobject_cast<frmKartica*>(RegistarProzora::nadji(QStringLiteral("frmKartica")));
+    frmKartica* k = karticaF5(a);
     ASSERT_TRUE(k);
     EXPECT_EQ(k->Caption(), QStringLiteral("Kartica artikla B1 ŠRAF 'X'"));
     EXPECT_EQ(k->model()->rowCount(), 2);
     EXPECT_EQ(k->Label1[5]->text(), QStringLiteral("6,00"));
+}
+
+TEST_F(PrenosMreza, AResizeLaysOutTheControlsAndPullsTheWindowBackIntoTheMainWindow) {
+    mdi->show();
+    auto* okvir = qobject_cast<QMdiSubWindow*>(f->parentWidget());
+    ASSERT_TRUE(okvir);
+    const auto px = [this](double twips) { return Twips::uPiksele(twips, f); };
+    okvir->move(mdi->width() - 50, 20);
+    f->resize(px(13000), px(9000));
+    QApplication::processEvents();
+    const auto r = Prenos::rasporedPrenosa(Twips::uTwips(f->width(), f), Twips::uTwips(f->height(), f));
+    for (const char* ime : {"Frame1", "Frame3", "DataGrid1", "Label11", "txtNap", "cmdSnimi", "cmdOdustani", "txtFilter"}) {
+        SCOPED_TRACE(ime);
+        QWidget* c = f->findChild<QWidget*>(QString::fromLatin1(ime));
+        ASSERT_TRUE(c);
+        const Prenos::Mesto& m = r[QString::fromLatin1(ime)];
+        EXPECT_EQ(c->geometry(), QRect(px(m.levo), px(m.vrh), px(m.sirina), px(m.visina)));
+    }
+    // Its right edge went past the main window's: back to 10 twips from the left, the top kept.
+    EXPECT_EQ(okvir->x(), px(10));
+    EXPECT_EQ(okvir->y(), 20);
+}
+
+TEST_F(PrenosMreza, F5CountsEveryDocumentOfAStockMovingRegisterWhateverItsDateOrRealisation) {
+    // An unrealised issue far in the future, sold with a discount: on the card at its net price.
+    const qint64 d = dokument(rIzlaz, QStringLiteral("2"), QStringLiteral("2031-01-01"));
+    Sql::izvrsi(QStringLiteral("UPDATE dokumenti SET d_real = 0 WHERE d_id = ?"), {d});
+    izlaz(d, a, 1, 2, 100, 200, QStringLiteral("2031-01-01"));
+    Sql::izvrsi(QStringLiteral("UPDATE izlaz SET i_rab = 10 WHERE i_dok = ?"), {d});
+    // An order does not move stock: never on the card.
+    izlaz(dokument(rNarudzbina, QStringLiteral("3")), a, 1, 3, 100, 200);
+    frmKartica* k = karticaF5(a);
+    ASSERT_TRUE(k);
+    EXPECT_EQ(k->model()->rowCount(), 2);
+    EXPECT_EQ(redovi(QStringLiteral("SELECT t_izlaz, t_pc, t_stanje FROM ") + Zalihe::tabelaKartice() +
+                     QStringLiteral(" WHERE t_izlaz IS NOT NULL")),
+              (QList<QVariantList>{{2.0, 180.0, 8.0}}));
+    EXPECT_EQ(k->Label1[3]->text(), QStringLiteral("10,00"));
+    EXPECT_EQ(k->Label1[4]->text(), QStringLiteral("2,00"));
+    EXPECT_EQ(k->Label1[5]->text(), QStringLiteral("8,00"));
 }
 
 }  // namespace
@@ -404,6 +451,8 @@ TEST_F(PrenosMreza, TypeAheadFindsTheRowByTheTextTheGridShows) {
         QApplication::sendEvent(f->DataGrid1, &esc);
         for (const QChar c : QString::fromUtf8(s.tekst)) kuca(QString(c));
         EXPECT_EQ(f->modelStavki()->vrednost(f->DataGrid1->currentIndex().row(), kArt).toLongLong(), s.art);
+        // The label under the grid's right end echoes the search.
+        EXPECT_EQ(f->Label11->text(), QString::fromUtf8(s.tekst));
     }
 }
 

@@ -121,18 +121,22 @@ QHash<QString, Mesto> rasporedDokumenta(double W, double H, bool roba, bool radn
             lab11.sirina = g1.sirina;
         }
     }
-    Mesto& s = k("cmdSnimi");
-    Mesto& o = k("cmdOdustani");
-    Mesto& nap = k("txtNap");
+    donjiRed(m, W, H, f2.levo);
+    return m;
+}
+
+void donjiRed(QHash<QString, Mesto>& m, double W, double H, double rub) {
+    Mesto& s = m[QStringLiteral("cmdSnimi")];
+    Mesto& o = m[QStringLiteral("cmdOdustani")];
+    Mesto& nap = m[QStringLiteral("txtNap")];
     s.vrh = H - 80 - s.visina;
     o.vrh = H - 80 - s.visina;
-    s.levo = W - 2 * s.sirina - f2.levo;
-    o.levo = W - s.sirina - f2.levo;
+    s.levo = W - 2 * s.sirina - rub;
+    o.levo = W - s.sirina - rub;
     nap.vrh = s.vrh;
     nap.visina = s.visina;
-    nap.levo = f3.levo;
-    nap.sirina = nn(W - 2 * nap.levo - 3 * s.sirina);
-    return m;
+    nap.levo = m.value(QStringLiteral("Frame3")).levo;
+    nap.sirina = std::max(0.0, W - 2 * nap.levo - 3 * s.sirina);
 }
 
 }  // namespace Urednik

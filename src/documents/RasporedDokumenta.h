@@ -21,6 +21,12 @@ struct Mesto {
 // place inside its frame (frames inside the window), as designed.
 const QHash<QString, Mesto>& dizajnDokumenta();
 
+// The editors' bottom row in a client area of w × h twips: "Snimi" and "Izlaz" side by side
+// at the right edge, 80 twips above the bottom, kept from the right edge by the header
+// frame's left margin (rub); the note box from the left of Frame3 up to three button widths
+// from the right. Reads and sets cmdSnimi, cmdOdustani and txtNap; reads Frame3.
+void donjiRed(QHash<QString, Mesto>& m, double w, double h, double rub);
+
 // The places after the rules for a client area of w × h twips, a goods register (roba) or
 // not, a work order or not.
 QHash<QString, Mesto> rasporedDokumenta(double w, double h, bool roba, bool radniNalog);

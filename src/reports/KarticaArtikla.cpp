@@ -37,12 +37,15 @@ const QString kBroj = QStringLiteral("ifnull(r_pref, '') || ifnull(d_broj, '')")
 
 Kartica napuniKarticu(const UlazKartice& u) {
     const QString t = Zalihe::tabelaKartice();
-    const QVariantList uslov = {u.artikal, u.magacin, u.stvarni ? 1 : 0, u.stvarni ? 1 : 0,
-                                u.od.toString(Qt::ISODate), u.doDatuma.toString(Qt::ISODate)};
-    auto filter = [](const char* p) {
-        return QStringLiteral(" WHERE %1_art = ? AND %1_mag = ? AND d_real = ? AND r_kol = ? AND d_dat >= ? AND d_dat <= ?")
+    const QVariantList uslov = u.sviDokumenti ? QVariantList{u.artikal, u.magacin}
+                                              : QVariantList{u.artikal, u.magacin, u.stvarni ? 1 : 0, u.stvarni ? 1 : 0,
+                                                             u.od.toString(Qt::ISODate), u.doDatuma.toString(Qt::ISODate)};
+    auto filter = [&u](const char* p) {
+        return (u.sviDokumenti ? QStringLiteral(" WHERE %1_art = ? AND %1_mag = ? AND r_kol = 1")
+                               : QStringLiteral(" WHERE %1_art = ? AND %1_mag = ? AND d_real = ? AND r_kol = ? AND d_dat >= ? AND d_dat <= ?"))
             .arg(QLatin1String(p));
     };
+    const QString prodajnaIzlaza = u.sviDokumenti ? QStringLiteral("(i_pcena - i_pcena*i_rab/100.0)") : QStringLiteral("i_pcena");
     Kartica k;
     Transakcija tr;
     Sql::izvrsi(QStringLiteral("DELETE FROM ") + t);
@@ -54,7 +57,7 @@ Kartica napuniKarticu(const UlazKartice& u) {
     Sql::izvrsi(QStringLiteral("INSERT INTO ") + t +
                     QStringLiteral(" (t_datum, t_opis, t_izlaz, t_nc, t_pc, t_par, t_dok, t_vre) SELECT i_dat, ") + kBroj +
                     QStringLiteral(", i_kol, ") + zaokruzeno(QStringLiteral("i_ncena")) + QStringLiteral(", ") +
-                    zaokruzeno(QStringLiteral("i_pcena")) + QStringLiteral(", p_id, d_id, d_vre FROM izlaz") +
+                    zaokruzeno(prodajnaIzlaza) + QStringLiteral(", p_id, d_id, d_vre FROM izlaz") +
                     kSpojevi.arg(QStringLiteral("izlaz.i_dok")) + filter("i"),
                 uslov);
     Sql::izvrsi(QStringLiteral("INSERT INTO ") + t +

@@ -16,6 +16,10 @@ struct UlazKartice {
     bool stvarni = true;      // the goods card (true) or the orders card (false)
     QDate od, doDatuma;       // the period on the document date
     bool linijaPerioda = true;  // the printout's period line (the document editor's card has none)
+    // Every document of a register that moves stock, realised or not, of every date (the
+    // period and stvarni are not looked at), with goods-out selling prices net of the line
+    // discount: the card of the transfer editor.
+    bool sviDokumenti = false;
 };
 
 struct Kartica {

@@ -4,6 +4,7 @@
 #include "common/Dijalozi.h"
 #include "common/Funkcije.h"
 #include "common/Promenljive.h"
+#include "common/Twips.h"
 #include "data/Baza.h"
 #include "documents/ModelDokumenata.h"
 #include "documents/Registri.h"
@@ -12,6 +13,7 @@
 #include "documents/frmRegistratori.h"
 #include "stock/Dokumenti.h"
 #include "reports/KarticaArtikla.h"
+#include "transfers/RasporedPrenosa.h"
 #include "transfers/SnimanjePrenosa.h"
 
 #include <QApplication>
@@ -90,7 +92,6 @@ void frmDokumentPrenos::predajDokument(qint64 dokumentId) { g_predat = dokumentI
 
 frmDokumentPrenos::frmDokumentPrenos(QWidget* roditelj) : ProzorListe(kIme, roditelj) {
     setCaption(QStringLiteral("Interni prenos"));
-    auto* glavni = new QGridLayout(this);
     Frame1 = new QGroupBox(QStringLiteral("Dokument"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     auto* z = new QGridLayout(Frame1);
@@ -137,7 +138,6 @@ frmDokumentPrenos::frmDokumentPrenos(QWidget* roditelj) : ProzorListe(kIme, rodi
 
     Frame3 = new QGroupBox(QStringLiteral("Artikli"), this);
     Frame3->setObjectName(QStringLiteral("Frame3"));
-    auto* a = new QGridLayout(Frame3);
     Check1 = new QCheckBox(QStringLiteral("Prikaži samo &upotrebljene artikle"), Frame3);
     Check1->setObjectName(QStringLiteral("Check1"));
     txtFilter = new QLineEdit(Frame3);
@@ -153,21 +153,18 @@ frmDokumentPrenos::frmDokumentPrenos(QWidget* roditelj) : ProzorListe(kIme, rodi
     DataGrid1->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
                                QAbstractItemView::EditKeyPressed);
     DataGrid1->installEventFilter(this);
-    a->addWidget(Check1, 0, 0);
-    a->addWidget(txtFilter, 0, 1);
-    a->addWidget(chkFilter, 0, 2);
-    a->addWidget(DataGrid1, 1, 0, 1, 3);
+    Label11 = new QLabel(Frame3);
+    Label11->setObjectName(QStringLiteral("Label11"));
+    connect(lista_, &ListaMreza::pretragaPromenjena, Label11, &QLabel::setText);
 
     txtNap = new QLineEdit(this);
     txtNap->setObjectName(QStringLiteral("txtNap"));
     cmdSnimi = dugme(QStringLiteral("cmdSnimi"), QStringLiteral("&Snimi"));
     cmdOdustani = dugme(QStringLiteral("cmdOdustani"), QStringLiteral("&Izlaz"));
-    glavni->addWidget(Frame1, 0, 0, 1, 3);
-    glavni->addWidget(Frame3, 1, 0, 1, 3);
-    glavni->addWidget(txtNap, 2, 0);
     for (QPushButton* b : {cmdSnimi, cmdOdustani}) b->setParent(this);
-    glavni->addWidget(cmdSnimi, 2, 1);
-    glavni->addWidget(cmdOdustani, 2, 2);
+    // The designed client area; the controls follow it on every size change.
+    resize(Twips::uPiksele(11970, this), Twips::uPiksele(8430, this));
+    primeniRaspored();
 
     // A list's choice runs its handler, by the user or by code; the load guards it.
     connect(cbMag1, &QComboBox::currentIndexChanged, this, &frmDokumentPrenos::cbMag1_Click);
@@ -179,6 +176,19 @@ frmDokumentPrenos::frmDokumentPrenos(QWidget* roditelj) : ProzorListe(kIme, rodi
     connect(cmdSnimi, &QPushButton::clicked, this, &frmDokumentPrenos::cmdSnimi_Click);
     connect(cmdOdustani, &QPushButton::clicked, this, &frmDokumentPrenos::cmdOdustani_Click);
     connect(model_, &ModelUnosa::neispravno, this, [this](int, const QString& t) { poruka(t); });
+}
+
+void frmDokumentPrenos::primeniRaspored() {
+    const auto m = Prenos::rasporedPrenosa(Twips::uTwips(width(), this), Twips::uTwips(height(), this));
+    for (auto it = m.constBegin(); it != m.constEnd(); ++it)
+        if (QWidget* c = findChild<QWidget*>(it.key()))
+            Twips::postaviGeometriju(c, it->levo, it->vrh, it->sirina, it->visina);
+}
+
+void frmDokumentPrenos::resizeEvent(QResizeEvent* e) {
+    ProzorListe::resizeEvent(e);
+    primeniRaspored();
+    zadrziUGlavnom();
 }
 
 void frmDokumentPrenos::poruka(const QString& tekst) { Dijalozi::tekuci().poruka(tekst); }
@@ -344,15 +354,15 @@ void frmDokumentPrenos::kartica() {
     const QModelIndex i = DataGrid1->currentIndex();
     const int m = cbMag1->currentIndex();
     if (!i.isValid() || m < 0 || m >= liste_.magacini.size()) return;
-    // The card of the article in the source warehouse, from the stored documents.
+    // The card of the article in the source warehouse, from every stored document of a
+    // register that moves stock, whatever its date and whether realised or not.
     Izvestaji::UlazKartice u;
+    u.sviDokumenti = true;
     u.artikal = model_->vrednost(i.row(), Prenos::kArt).toLongLong();
     u.magacin = liste_.magacini[m].id;
     u.sifra = model_->vrednost(i.row(), Prenos::kSifra).toString();
     u.naziv = model_->vrednost(i.row(), Prenos::kNaziv).toString();
     u.nazivMagacina = liste_.magacini[m].naziv;
-    u.od = QDate(1, 1, 1);
-    u.doDatuma = QDate(9999, 12, 31);
     u.linijaPerioda = false;
     Izvestaji::KarticaArtikla(u);
 }

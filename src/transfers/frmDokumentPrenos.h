@@ -10,6 +10,7 @@ class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QTableView;
 
@@ -54,6 +55,7 @@ public:
     QTableView* DataGrid1;
     QLineEdit* txtNap;
     QPushButton *cmdSnimi, *cmdOdustani;
+    QLabel* Label11;  // the type-ahead text, under the grid's right end
 
 public slots:
     void cbMag1_Click();
@@ -71,10 +73,13 @@ protected:
     bool Ucitavanje(Procedura& p) override;
     void Istovarivanje(Procedura& p) override;
     bool eventFilter(QObject* o, QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     // The grid again for the chosen warehouses and lists: purchase prices, query, rows.
     void PromenjeniUslovi();
+    // The controls placed for the client area's size (RasporedPrenosa).
+    void primeniRaspored();
     void izaberiCenovnik(QComboBox* mag, QComboBox* cen);
     qint64 id(const QList<Prenos::Stavka>& l, const QComboBox* c) const;
     void poruka(const QString& tekst);
