@@ -167,10 +167,6 @@ QString porukaDrugiBroj(const QString& prikazan, const QString& snimljen) {
            snimljen + QLatin1Char('.');
 }
 
-QString porukaRoka() {
-    return QStringLiteral("Polje \"Rok plaćanja\" mora biti ceo broj od 0 do %1.").arg(kNajduziRok);
-}
-
 std::optional<double> kurs(const QString& tekst) {
     const std::optional<double> k = Brojevi::ceo(tekst);
     if (!k || !(*k > 0)) return std::nullopt;
@@ -186,7 +182,8 @@ QString proveri(const Zaglavlje& z) {
     if (z.upisCena && r.kol && z.cenovnik <= 0) return QStringLiteral("Morate izabrati cenovnik!");
     if (const QString b = proveriBrojeve(z); !b.isEmpty()) return b;
     if (!kurs(z.kurs)) return QStringLiteral("Polje \"Kurs\" mora biti broj veći od nule.");
-    if (z.rok < 0 || z.rok > kNajduziRok) return porukaRoka();
+    if (!UnosBroja::uOpsegu(z.rok, UnosBroja::Vrsta::Dani))
+        return UnosBroja::porukaOpsega(QStringLiteral("Rok plaćanja"), UnosBroja::Vrsta::Dani);
     return {};
 }
 

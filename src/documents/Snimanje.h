@@ -79,7 +79,7 @@ struct Zaglavlje {
     bool rob = true;              // the register's goods flag: goods lines or service lines
     QDate datum;
     QDate datum2;                 // no date: stored as none
-    int rok = 0;                  // the payment term in days, 0 to kNajduziRok
+    int rok = 0;                  // the payment term in whole days (UnosBroja::Vrsta::Dani)
     qint64 magacin = 0;           // 0: none chosen
     qint64 partner = 0;           // 0: none chosen
     qint64 valuta = 0;            // 0: the database has no currency
@@ -98,12 +98,6 @@ struct Zaglavlje {
     bool upisCena = false;
     QString vreme;                // the time of the save, HH:mm:ss
 };
-
-// The longest payment term, in days.
-constexpr int kNajduziRok = 36500;
-
-// The refusal of a payment term that is no whole number from 0 to kNajduziRok.
-QString porukaRoka();
 
 // What keeps the save from starting: the message naming the field, or empty.
 QString proveri(const Zaglavlje& z);

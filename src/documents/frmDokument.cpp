@@ -1188,11 +1188,7 @@ std::optional<StanjeDokumenta> frmDokument::zaSnimanje() {
         s.zatvoren = chkZatvoren->isChecked();
         s.rokDatum = s.zatvoren ? DTPicker2->date() : QDate();
     } else {
-        // The payment term: whole days within the range the save accepts.
-        if (vrednosti[0] != std::trunc(vrednosti[0]) || vrednosti[0] < 0 || vrednosti[0] > Snimanje::kNajduziRok) {
-            poruka(Snimanje::porukaRoka());
-            return std::nullopt;
-        }
+        // The payment term was read as whole days within its range.
         s.rokPlacanja = int(vrednosti[0]);
         s.kurs = vrednosti[1];
         s.rabat = vrednosti[2];

@@ -74,7 +74,6 @@ public:
             r.prenos = q.value(2).toInt() != 0;
             r.broji = q.value(3).toInt() != 0;
         }
-        if (q.lastError().isValid()) throw GreskaIzuzetak(Sql::greskaUpita(q));
     }
 
     QHash<qint64, QList<Red>> procitaj(const QList<qint64>& artikli) {
