@@ -4,6 +4,7 @@
 #include "data/JetCompat.h"
 
 #include <QDate>
+#include <QDateEdit>
 #include <algorithm>
 
 namespace Funkcije {
@@ -41,6 +42,14 @@ QString FormatDatuma(const QVariant& vrednost) {
 QString FormatDaNe(const QVariant& vrednost) {
     if (vrednost.isNull()) return {};
     return vrednost.toDouble() != 0 ? QStringLiteral("Da") : QStringLiteral("Ne");
+}
+
+QDateEdit* PoljeDatuma(QWidget* roditelj, const QString& ime) {
+    auto* d = new QDateEdit(roditelj);
+    d->setObjectName(ime);
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    return d;
 }
 
 }  // namespace Funkcije

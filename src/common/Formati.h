@@ -4,6 +4,9 @@
 #include <QString>
 #include <QVariant>
 
+class QDateEdit;
+class QWidget;
+
 // How numbers, dates and yes/no values are shown: in the Serbian Latin locale (decimal
 // comma, thousands dot, dates dd.MM.yyyy).
 namespace Funkcije {
@@ -22,6 +25,9 @@ QString BrojZaUnos(double vrednost);
 
 // A stored ISO date ("2024-01-31") as dd.MM.yyyy; other text comes back as it is.
 QString FormatDatuma(const QVariant& vrednost);
+
+// A date box named ime that shows dates as dd.MM.yyyy and opens a calendar.
+QDateEdit* PoljeDatuma(QWidget* roditelj, const QString& ime);
 
 // A stored yes/no value as "Da" or "Ne"; null as "".
 QString FormatDaNe(const QVariant& vrednost);

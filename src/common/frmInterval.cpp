@@ -1,5 +1,7 @@
 #include "common/frmInterval.h"
 
+#include "common/Formati.h"
+
 #include "common/Procedura.h"
 #include "common/Promenljive.h"
 #include "common/Twips.h"
@@ -42,10 +44,7 @@ frmInterval::frmInterval(QWidget* roditelj) : Prozor(kIme, roditelj) {
         l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         Label1_[i] = l;
 
-        auto* d = new QDateEdit(this);
-        d->setObjectName(QStringLiteral("DTPicker1_%1").arg(i));
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+        QDateEdit* d = Funkcije::PoljeDatuma(this, QStringLiteral("DTPicker1_%1").arg(i));
         d->setMinimumDate(QDate(100, 1, 1));
         Twips::postaviGeometriju(d, 480, redovi[i].vrh, 1335, 315);
         d->installEventFilter(this);

@@ -121,15 +121,9 @@ void frmDokument::napraviKontrole() {
         Text1[i]->setObjectName(QStringLiteral("Text1(%1)").arg(i));
         Text1[i]->installEventFilter(this);
     }
-    DTPicker1 = new QDateEdit(Frame1);
-    DTPicker1->setObjectName(QStringLiteral("DTPicker1"));
-    DTPicker2 = new QDateEdit(Frame1);
-    DTPicker2->setObjectName(QStringLiteral("DTPicker2"));
-    for (QDateEdit* d : {DTPicker1, DTPicker2}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-        d->installEventFilter(this);
-    }
+    DTPicker1 = Funkcije::PoljeDatuma(Frame1, QStringLiteral("DTPicker1"));
+    DTPicker2 = Funkcije::PoljeDatuma(Frame1, QStringLiteral("DTPicker2"));
+    for (QDateEdit* d : {DTPicker1, DTPicker2}) d->installEventFilter(this);
     // The second date may be empty: its earliest date shows and means none.
     DTPicker2->setSpecialValueText(QStringLiteral(" "));
     chkZatvoren = new QCheckBox(Frame1);

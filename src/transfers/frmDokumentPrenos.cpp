@@ -1,5 +1,6 @@
 #include "transfers/frmDokumentPrenos.h"
 
+#include "common/Formati.h"
 #include "common/DelegatCelije.h"
 #include "common/Dijalozi.h"
 #include "common/Funkcije.h"
@@ -106,14 +107,8 @@ frmDokumentPrenos::frmDokumentPrenos(QWidget* roditelj) : ProzorListe(kIme, rodi
         Text1[i] = new QLineEdit(Frame1);
         Text1[i]->setObjectName(QStringLiteral("Text1(%1)").arg(i));
     }
-    DTPicker1 = new QDateEdit(Frame1);
-    DTPicker1->setObjectName(QStringLiteral("DTPicker1"));
-    DTPicker2 = new QDateEdit(Frame1);
-    DTPicker2->setObjectName(QStringLiteral("DTPicker2"));
-    for (QDateEdit* d : {DTPicker1, DTPicker2}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    }
+    DTPicker1 = Funkcije::PoljeDatuma(Frame1, QStringLiteral("DTPicker1"));
+    DTPicker2 = Funkcije::PoljeDatuma(Frame1, QStringLiteral("DTPicker2"));
     cbPar = kombo("cbPar", Frame1);
     cbMag1 = kombo("cbMag1", Frame1);
     cbCen1 = kombo("cbCen1", Frame1);
