@@ -1084,7 +1084,7 @@ TEST_F(RegistriProzor, CommandsNotBuiltYetAreDisabled) {
         bool ukljuceno;
     };
     const Slucaj slucajevi[] = {
-        {"cmdNoviDok", true},    {"cmdIzmeniDok", true},   {"cmdPOS", false},         {"cmdBrisiDok", true},
+        {"cmdNoviDok", true},    {"cmdIzmeniDok", true},   {"cmdPOS", true},          {"cmdBrisiDok", true},
         {"mnuNoviDok", true},    {"mnuIzmeniDok", true},   {"mnuStornoDok", false},   {"mnuRazvezDok", false},
         {"mnuPregPovDok", false}, {"mnuRadSaFajl", false}, {"mnuBrisiDok", true},     {"mnuRealizuj", true},
     };
@@ -1100,11 +1100,12 @@ TEST_F(RegistriProzor, CommandsNotBuiltYetAreDisabled) {
         }
     }
     EXPECT_TRUE(f->cmdPOS->isVisible());
-    // The handler of one not built, reached another way, opens nothing.
+    // The POS window is built: its button opens it.
     f->cmdPOS_Click();
-    EXPECT_TRUE(Urednik::otvoreni.isEmpty());
+    EXPECT_EQ(Urednik::otvoreni.size(), 1);
     EXPECT_TRUE(dijalozi.prikazano.isEmpty());
-    EXPECT_TRUE(f->isEnabled());
+    RegistarProzora::istovari(QStringLiteral("frmPos"));
+    f->setEnabled(true);
     // The end of the realise mode enables what it disabled, the unbuilt buttons excepted.
     const qint64 nar = dok(rNar, QStringLiteral("1"));
     cvor(f, r(rNar));
@@ -1114,15 +1115,15 @@ TEST_F(RegistriProzor, CommandsNotBuiltYetAreDisabled) {
     f->TreeView1_DblClick();
     EXPECT_FALSE(f->realizacijaMod());
     EXPECT_TRUE(f->cmdBrisiDok->isEnabled());
-    for (QPushButton* b : {f->cmdPOS, f->cmdStampa}) EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
-    for (QPushButton* b : {f->cmdNoviDok, f->cmdIzmeniDok}) EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+    EXPECT_FALSE(f->cmdStampa->isEnabled());
+    for (QPushButton* b : {f->cmdNoviDok, f->cmdIzmeniDok, f->cmdPOS}) EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
     EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT d_real FROM dokumenti WHERE d_id=?"), {nar}).toInt(), 0);
     // Once the document editor is built, its two buttons follow the register chosen.
     Registri::postaviIzgradjene({Registri::Komanda::NoviDok, Registri::Komanda::IzmeniDok});
     cvor(f, r(rIzlaz));
     EXPECT_TRUE(f->cmdNoviDok->isEnabled());
     EXPECT_TRUE(f->cmdIzmeniDok->isEnabled());
-    EXPECT_FALSE(f->cmdPOS->isEnabled());
+    EXPECT_TRUE(f->cmdPOS->isEnabled());
     cvor(f, QStringLiteral("n0"));
     EXPECT_FALSE(f->cmdNoviDok->isEnabled());
 }

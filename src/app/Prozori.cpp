@@ -20,6 +20,7 @@
 #include "masterdata/frmMagacin.h"
 #include "masterdata/Podesavanje.h"
 #include "masterdata/frmNovi.h"
+#include "pos/frmPos.h"
 #include "reports/KarticaArtikla.h"
 #include "reports/Pregledac.h"
 #include "reports/StampaDokumenta.h"
@@ -64,6 +65,7 @@ void registrujProzore() {
     Stampa::postavi([](qint64 id, QString& vrsta, int dodatak) { Izvestaji::StampajDokument(id, vrsta, dodatak); });
     frmDokument::registruj();
     frmDokumentPrenos::registruj();
+    frmPos::registruj();
     // The document and register pop-ups call the registers window's handlers.
     QList<QPair<const char*, std::function<void(frmRegistratori*)>>> registri = {
         {"mnuNoviDok", &frmRegistratori::cmdNoviDok_Click},

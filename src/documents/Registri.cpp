@@ -346,7 +346,7 @@ bool izgradjena(Komanda k) {
     switch (k) {
     case Komanda::NoviDok:
     case Komanda::IzmeniDok: return true;  // where the register's editor exists
-    case Komanda::POS:
+    case Komanda::POS: return true;
     case Komanda::Storno:
     case Komanda::Razvezivanje:
     case Komanda::PovezaniDokumenti:

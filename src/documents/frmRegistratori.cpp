@@ -428,6 +428,8 @@ void frmRegistratori::cmdIzmeniDok_Click() {
 
 void frmRegistratori::cmdPOS_Click() {
     if (!izgradjeno(Registri::Komanda::POS)) return;
+    // While a line pick waits for this window, no window of its own opens.
+    if (P::IzborAktivan) return;
     Procedura p(kIme, QStringLiteral("cmdPOS_Click"));
     const QString id = izabraniCvor();
     bool izlaz = false;

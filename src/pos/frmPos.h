@@ -1,0 +1,150 @@
+#pragma once
+
+#include "common/Prozor.h"
+#include "pos/Racun.h"
+
+#include <QAbstractTableModel>
+#include <QList>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTableView;
+
+// The payment grid's rows: one per payment kind, with its id, name, amount and the fiscal
+// driver's code; only the amount takes typing. A typed text that is no number, or one out of
+// range, is refused (the cell keeps its amount) and reported by the signal neispravno after
+// the current event is over, never while a cell editor is open.
+class ModelPlacanja : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Kolona { kId = 0, kNaziv, kIznos, kSifra, kBrojKolona };
+
+    using QAbstractTableModel::QAbstractTableModel;
+    void postavi(const QList<Pos::Placanje>& redovi, const QString& kolonaSifre);
+    const QList<Pos::Placanje>& redovi() const { return redovi_; }
+    void postaviIznos(int red, double iznos);
+    void postaviIznose(const QList<Pos::Placanje>& redovi);
+
+    int rowCount(const QModelIndex& r = {}) const override;
+    int columnCount(const QModelIndex& r = {}) const override;
+    QVariant data(const QModelIndex& i, int uloga = Qt::DisplayRole) const override;
+    QVariant headerData(int sekcija, Qt::Orientation o, int uloga = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& i) const override;
+    bool setData(const QModelIndex& i, const QVariant& v, int uloga = Qt::EditRole) override;
+
+signals:
+    void neispravno(const QString& poruka);
+
+private:
+    QList<Pos::Placanje> redovi_;
+    QString kolonaSifre_;
+};
+
+// "POS": one retail receipt of the output register chosen in the registers window. The
+// cashier picks articles by code or name, types quantity, price and discount, adds each as
+// a line, splits the payment over the payment kinds and saves the receipt, which, with file
+// generation on, is also handed to the fiscal driver as a file. The window holds one receipt
+// per opening: saving or leaving closes it; closing (also from outside: compaction, the end
+// of the program) writes the settings file back and enables the registers window again.
+//
+// Hand-over: RegID (the register), read when the window loads.
+class frmPos : public Prozor {
+    Q_OBJECT
+public:
+    explicit frmPos(QWidget* roditelj = nullptr);
+    static void registruj();
+    static frmPos* instanca();
+
+    ModelPlacanja* modelPlacanja() const { return placanja_; }
+    const QList<Pos::Stavka>& stavke() const { return stavke_; }
+    bool comboPromena() const { return ComboPromena; }
+    double zaUplatu() const { return ZaUplatu; }
+    double primljenoIznos() const { return Primljeno; }
+    qint64 registar() const { return registar_; }
+
+    QGroupBox *Frame1, *Frame3, *Frame4;
+    QTableView* DataGrid1;
+    QLabel* labVrednost;
+    QLabel* Label1[6];
+    QComboBox *Combo1, *Combo2;
+    QLineEdit *txtKol, *txtCen, *txtRab;
+    QLabel* labZaliha;
+    QPushButton* cmdUpis;
+    QListWidget* List1;
+    QPushButton *cmdBrisiStavku, *Command1;
+    QComboBox *comMag, *comCen, *comPar;
+    QPushButton *cmdSnimi, *cmdOdustani;
+    // The file-generation controls: never shown.
+    QCheckBox* Check1;
+    QComboBox* comDrajver;
+    QLineEdit* txtFajl;
+    QPushButton* cmdBrowse;
+
+public slots:
+    void Combo1_Click();
+    void Combo2_Click();
+    void comMag_Click();
+    void comCen_Click();
+    void cmdUpis_Click();
+    void cmdBrisiStavku_Click();
+    void Command1_Click();
+    void cmdSnimi_Click();
+    void cmdOdustani_Click();
+    // Enter in the payment grid: the amounts added up, the rest proposed in the next row.
+    void DataGrid1_KeyPress();
+    void Check1_Click();
+    void comDrajver_Click();
+    void cmdBrowse_Click();
+
+protected:
+    void Form_Load() override;
+    void Form_Unload() override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    // Sets ComboPromena for one scope and clears it on every way out.
+    struct Cuvar {
+        explicit Cuvar(bool& z) : zastavica(z) { zastavica = true; }
+        ~Cuvar() { zastavica = false; }
+        bool& zastavica;
+    };
+
+    void izaberiArtikal(QComboBox* izabran, QComboBox* drugi);
+    void prikaziZalihuICenu(int artikal);
+    bool podesavanjaIzabrana() const;
+    // The message, shown after the current event is over, then the focus into polje.
+    void kasnije(const QString& poruka, QWidget* polje);
+    void poruka(const QString& tekst);
+    void osveziUkupno();
+    void prikaziPrimljeno();
+    void uredanRed(int red);
+    // The article combo's text typed: nothing is chosen any more, the text stays.
+    void otkucano(QComboBox* c);
+    bool enterUKombu(QComboBox* c);
+    qint64 id(const QList<Pos::Unos>& l, const QComboBox* c) const;
+    void citajPodesavanja();
+    void pisiPodesavanja();
+    void pisiPozdrav();
+    // The receipt's file for the fiscal driver; a failure is said, the sale stays.
+    void pisiRacun(const QString& prefiks, const QString& broj, qint64 dokument);
+
+    ModelPlacanja* placanja_ = nullptr;
+    bool ComboPromena = false;
+    double ZaUplatu = 0, Primljeno = 0;
+    QList<Pos::Unos> mag_, cen_, par_;
+    Pos::Artikli art_;
+    QList<Pos::Stavka> stavke_;
+    qint64 registar_ = 0;
+    bool snimljen_ = false;
+
+    // The settings read at opening and written back at closing.
+    qint64 pocetniMag_ = 0, pocetniCen_ = 0, pocetniPar_ = 0;
+    bool GenFajl = false;
+    QString Fajl, Drajver, Ekstenzija, Operater, Lozinka;
+};

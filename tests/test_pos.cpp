@@ -1,0 +1,634 @@
+// The point-of-sale window: receipt lines as data, the payment split, article entry and its
+// keys, the receipt save through "&Snimi", opening from the registers window and closing.
+#include "ZaliheOkruzenje.h"
+
+#include "common/Promenljive.h"
+#include "common/Prozor.h"
+#include "common/Stabla.h"
+#include "data/Baza.h"
+#include "documents/frmRegistratori.h"
+#include "pos/Racun.h"
+#include "pos/SnimanjeRacuna.h"
+#include "pos/frmPos.h"
+#include "stock/Zalihe.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QTableView>
+#include <QTreeWidget>
+#include <cmath>
+
+namespace P = Promenljive;
+
+namespace {
+
+// ------------------------------------------------------------------ lines and payments
+
+TEST(PosRacun, ALinesValueIsQuantityTimesPriceLessTheDiscount) {
+    struct Slucaj {
+        double kol, cena, rabat, vrednost;
+    };
+    const Slucaj slucajevi[] = {{2, 100, 0, 200}, {2, 100, 10, 180}, {12.5, 4, 0, 50}, {1, 99.99, 100, 0}, {3, 10, -10, 33}};
+    for (const Slucaj& s : slucajevi) {
+        Pos::Stavka x;
+        x.kolicina = s.kol;
+        x.cena = s.cena;
+        x.rabat = s.rabat;
+        EXPECT_NEAR(x.vrednost(), s.vrednost, 1e-9) << s.kol << " " << s.cena << " " << s.rabat;
+    }
+}
+
+TEST(PosRacun, TheEntryRowReadsADecimalCommaOrPointAndRefusesOutOfRange) {
+    struct Slucaj {
+        const char *kol, *cena, *rabat;
+        bool ima;
+        double k, c, r;
+    };
+    const Slucaj slucajevi[] = {
+        {"12,5", "10", "0", true, 12.5, 10, 0},   {"12.5", "1,25", "5,5", true, 12.5, 1.25, 5.5},
+        {"1", "abc", "0", false},                   {"1", "10", "101", false},
+        {"1e13", "10", "0", false},                 {"", "10", "0", true, 0, 10, 0},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(std::string(s.kol) + "|" + s.cena + "|" + s.rabat);
+        QString poruka;
+        const std::optional<Pos::Stavka> x =
+            Pos::procitajStavku(1, QStringLiteral("A1"), QStringLiteral("Šraf"), QString::fromUtf8(s.kol),
+                                QString::fromUtf8(s.cena), QString::fromUtf8(s.rabat), &poruka);
+        ASSERT_EQ(x.has_value(), s.ima);
+        if (!s.ima) {
+            EXPECT_FALSE(poruka.isEmpty());
+            continue;
+        }
+        EXPECT_DOUBLE_EQ(x->kolicina, s.k);
+        EXPECT_DOUBLE_EQ(x->cena, s.c);
+        EXPECT_DOUBLE_EQ(x->rabat, s.r);
+    }
+}
+
+TEST(PosRacun, TheListShowsEveryLineInFixedColumnsWithTheDecimalComma) {
+    Pos::Stavka a{1, QStringLiteral("A1"), QStringLiteral("Šraf"), 12.5, 1234.5, 10};
+    Pos::Stavka b{2, QStringLiteral("SIFRA-DUGACKA-123"), QStringLiteral("Naziv koji je duži od kolone za naziv"), 1, 5, 0};
+    const QString ta = Pos::tekstStavke(a, 2), tb = Pos::tekstStavke(b, 2);
+    EXPECT_EQ(ta.size(), tb.size());
+    EXPECT_TRUE(ta.contains(QStringLiteral("12,5"))) << ta.toStdString();
+    EXPECT_TRUE(ta.contains(QStringLiteral("1.234,50"))) << ta.toStdString();
+    EXPECT_TRUE(ta.contains(QStringLiteral("13.888,12"))) << ta.toStdString();  // 12,5 × 1234,5 × 0,9
+    EXPECT_TRUE(ta.startsWith(QStringLiteral("A1 ")));
+    EXPECT_TRUE(tb.startsWith(QStringLiteral("SIFRA-DUGA ")));
+}
+
+TEST(PosRacun, EnterInThePaymentRowsAddsTheRestToTheNextRowSoTheRowsAddUpToTheReceived) {
+    struct Slucaj {
+        const char* opis;
+        QList<double> pre;
+        int red;
+        double zaUplatu;
+        QList<double> posle;
+        double primljeno;
+        int sledeci;
+        bool dalje;
+    };
+    const Slucaj slucajevi[] = {
+        {"500 of 850: the rest in the next row", {500, 0, 0, 0}, 0, 850, {500, 350, 0, 0}, 850, 1, false},
+        {"1000 of 850: change, nothing proposed", {1000, 0, 0, 0}, 0, 850, {1000, 0, 0, 0}, 1000, 1, false},
+        {"the total unchanged", {850, 0, 0, 0}, 0, 850, {850, 0, 0, 0}, 850, 1, false},
+        {"the next row's amount stays and takes the rest", {500, 100, 0, 0}, 0, 850, {500, 350, 0, 0}, 850, 1, false},
+        {"decimals add up exactly", {12.5, 7.25, 0, 0}, 1, 19.75, {12.5, 7.25, 0, 0}, 19.75, 2, false},
+        {"the last row proposes nothing", {100, 0, 0, 200}, 3, 850, {100, 0, 0, 200}, 300, 3, true},
+        {"nothing to pay yet", {0, 40, 0, 0}, 0, 0, {0, 40, 0, 0}, 40, 1, false},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.opis);
+        QList<Pos::Placanje> l;
+        for (double x : s.pre) l << Pos::Placanje{l.size() + 1, QStringLiteral("K"), x, QString()};
+        const Pos::PosleEntera r = Pos::enter(l, s.red, s.zaUplatu);
+        QList<double> posle;
+        for (const Pos::Placanje& p : l) posle << p.iznos;
+        EXPECT_EQ(posle, s.posle);
+        EXPECT_DOUBLE_EQ(r.primljeno, s.primljeno);
+        EXPECT_DOUBLE_EQ(Pos::primljeno(l), r.primljeno);
+        EXPECT_EQ(r.red, s.sledeci);
+        EXPECT_EQ(r.dalje, s.dalje);
+    }
+}
+
+TEST(PosRacun, AnEnterTextChoosesTheFirstEntryBeginningWithItElseTheFirst) {
+    const QStringList l = {QStringLiteral("A10"), QStringLiteral("b20"), QStringLiteral("B3"), QStringLiteral("Šraf")};
+    struct Slucaj {
+        const char* tekst;
+        int pozicija;
+    };
+    for (const Slucaj& s : {Slucaj{"B", 1}, Slucaj{"b3", 2}, Slucaj{"š", 3}, Slucaj{"x", 0}, Slucaj{"", 0}})
+        EXPECT_EQ(Pos::prvaPocinje(l, QString::fromUtf8(s.tekst)), s.pozicija) << s.tekst;
+    EXPECT_EQ(Pos::prvaPocinje({}, QStringLiteral("a")), -1);
+}
+
+// ------------------------------------------------------------------ the window
+
+class PosProzor : public ZaliheTest {
+protected:
+    void SetUp() override {
+        ZaliheTest::SetUp();
+        mdi = napraviMdi();
+        frmRegistratori::registruj();
+        frmPos::registruj();
+        P::Decimale = 2;
+        P::RegGrupa = QStringLiteral("rob");
+        partner = Sql::ubaci(QStringLiteral("INSERT INTO partneri (p_naziv) VALUES ('Kupac')"));
+        Sql::izvrsi(QStringLiteral("INSERT INTO partneri (p_naziv) VALUES ('Drugi')"));
+        a = artikal();
+        b = artikal();
+        Sql::izvrsi(QStringLiteral("UPDATE artikli SET a_naziv = 'Zavrtanj', a_por = 20 WHERE a_id = ?"), {a});
+        Sql::izvrsi(QStringLiteral("UPDATE artikli SET a_naziv = 'Ekser', a_por = 10 WHERE a_id = ?"), {b});
+        // Selling list 1, purchase list 2 of warehouse 1.
+        Sql::izvrsi(QStringLiteral("UPDATE cene SET c_1 = 150, c_2 = 90 WHERE c_art = ?"), {a});
+        Sql::izvrsi(QStringLiteral("UPDATE cene SET c_1 = 12.5, c_2 = 7 WHERE c_art = ?"), {b});
+        const qint64 prijem = dokument(rUlaz, QStringLiteral("1"));
+        ulaz(prijem, a, 1, 10, 90);
+        ulaz(prijem, b, 1, 100, 7);
+        Zalihe::prebroj(1);
+        Sql::izvrsi(QStringLiteral("UPDATE registratori SET r_mag = 1, r_nap = 'Hvala' WHERE r_id = ?"), {rIzlaz});
+    }
+    void TearDown() override {
+        zatvoriMdi(mdi);
+        ZaliheTest::TearDown();
+    }
+    frmRegistratori* registri(qint64 reg) {
+        auto* r = static_cast<frmRegistratori*>(RegistarProzora::prikazi(QStringLiteral("frmRegistratori")));
+        r->izaberiGrupu(0);
+        QTreeWidgetItem* c = Stablo::nadji(r->TreeView1, QStringLiteral("r%1").arg(reg));
+        EXPECT_TRUE(c);
+        r->TreeView1->setCurrentItem(c);
+        r->TreeView1_NodeClick(c);
+        return r;
+    }
+    // The POS window opened by the registers window's button on the output register.
+    frmPos* otvori() {
+        frmRegistratori* r = registri(rIzlaz);
+        EXPECT_TRUE(r->cmdPOS->isEnabled());
+        r->cmdPOS->click();
+        QApplication::processEvents();
+        frmPos* f = frmPos::instanca();
+        EXPECT_TRUE(f);
+        return f;
+    }
+    // Warehouse 1, list 1 and the partner chosen as the cashier would choose them.
+    static void podesi(frmPos* f) {
+        f->comMag->setCurrentIndex(f->comMag->findText(QStringLiteral("Glavni magacin")));
+        f->comCen->setCurrentIndex(f->comCen->findText(QStringLiteral("Osnovni cenovnik")));
+        f->comPar->setCurrentIndex(f->comPar->findText(QStringLiteral("Kupac")));
+    }
+    static void taster(QWidget* w, int kljuc, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QKeyEvent e(QEvent::KeyPress, kljuc, m);
+        QApplication::sendEvent(w, &e);
+        QApplication::processEvents();
+    }
+    static void kucaj(QComboBox* c, const QString& tekst) {
+        c->setFocus();
+        c->lineEdit()->clear();
+        c->lineEdit()->insert(tekst);
+        emit c->lineEdit()->textEdited(tekst);
+    }
+    // One article entered by the beginning of its code with the keys a cashier presses.
+    void unesi(frmPos* f, const QString& sifra, const QString& kol, const QString& cena = {}, const QString& rabat = {}) {
+        kucaj(f->Combo1, sifra);
+        taster(f->Combo1, Qt::Key_Return);
+        taster(f->Combo1, Qt::Key_Return);
+        f->txtKol->setText(kol);
+        taster(f->txtKol, Qt::Key_Return);
+        if (!cena.isEmpty()) f->txtCen->setText(cena);
+        taster(f->txtCen, Qt::Key_Return);
+        if (!rabat.isEmpty()) f->txtRab->setText(rabat);
+        taster(f->txtRab, Qt::Key_Return);
+        taster(f->cmdUpis, Qt::Key_Return);
+    }
+    // The open cell editor (a closed one stays hidden until it is deleted).
+    static QLineEdit* otvoreniUredjivac(QTableView* g) {
+        for (QLineEdit* e : g->viewport()->findChildren<QLineEdit*>())
+            if (!e->isHidden()) return e;
+        return nullptr;
+    }
+    // Types an amount into a payment row's cell editor and ends it with Enter.
+    static void uplati(frmPos* f, int red, const QString& tekst) {
+        QTableView* g = f->DataGrid1;
+        g->setFocus();
+        g->setCurrentIndex(f->modelPlacanja()->index(red, ModelPlacanja::kIznos));
+        g->edit(g->currentIndex());
+        QApplication::processEvents();
+        QLineEdit* ed = otvoreniUredjivac(g);
+        ASSERT_TRUE(ed);
+        ed->setText(tekst);
+        taster(ed, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+    static QList<double> iznosi(frmPos* f) {
+        QList<double> l;
+        for (const Pos::Placanje& p : f->modelPlacanja()->redovi()) l << p.iznos;
+        return l;
+    }
+    qint64 sifraPozicija(frmPos* f, qint64 art) {
+        return f->Combo1->findText(Sql::vrednost(QStringLiteral("SELECT a_sif FROM artikli WHERE a_id=?"), {art}).toString());
+    }
+
+    std::unique_ptr<QMdiArea> mdi;
+    qint64 partner = 0, a = 0, b = 0;
+};
+
+TEST_F(PosProzor, ThePosButtonOpensTheWindowOnItsRegisterAndIzlazGivesTheRegistersWindowBack) {
+    frmPos* f = otvori();
+    ASSERT_TRUE(f);
+    frmRegistratori* r = frmRegistratori::instanca();
+    EXPECT_FALSE(r->isEnabled());
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("POS"));
+    EXPECT_EQ(f->registar(), rIzlaz);
+    EXPECT_FALSE(f->comboPromena());
+    // Every payment kind with amount 0; the lists by name, only editable price lists.
+    EXPECT_EQ(f->modelPlacanja()->rowCount(), 4);
+    EXPECT_EQ(iznosi(f), QList<double>({0, 0, 0, 0}));
+    EXPECT_EQ(f->comCen->count(), 1);
+    EXPECT_EQ(f->comPar->itemText(0), QStringLiteral("Drugi"));
+    EXPECT_EQ(f->Combo1->count(), 2);
+    EXPECT_EQ(f->Combo1->currentIndex(), -1);
+    EXPECT_TRUE(dijalozi.tekstovi().isEmpty());
+    f->cmdOdustani->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(frmPos::instanca());
+    EXPECT_TRUE(r->isEnabled());
+}
+
+TEST_F(PosProzor, ThePosButtonOpensNothingWhileALinePickWaits) {
+    frmRegistratori* r = registri(rIzlaz);
+    P::IzborAktivan = true;
+    r->cmdPOS_Click();
+    QApplication::processEvents();
+    EXPECT_FALSE(frmPos::instanca());
+    EXPECT_TRUE(r->isEnabled());
+    P::IzborAktivan = false;
+}
+
+TEST_F(PosProzor, ArticleEntryAndTheKeysOfTheEntryRow) {
+    frmPos* f = otvori();
+    ASSERT_TRUE(f);
+    f->show();
+    // Without settings chosen a pick says so, the other combo does not follow.
+    f->Combo2->setCurrentIndex(0);
+    QApplication::processEvents();
+    EXPECT_EQ(dijalozi.tekstovi(), QStringList{Pos::porukaPodesavanja()});
+    EXPECT_EQ(f->Combo1->currentIndex(), -1);
+    EXPECT_EQ(f->txtCen->text(), QStringLiteral("0"));
+    EXPECT_FALSE(f->comboPromena());
+    dijalozi.prikazano.clear();
+    podesi(f);
+    dijalozi.prikazano.clear();
+
+    struct Slucaj {
+        const char* opis;
+        std::function<void()> radnja;
+        QWidget* fokus;
+        int pozicija1;
+        const char* zaliha;
+        const char* cena;
+    };
+    const QString sifraA = f->Combo1->itemText(sifraPozicija(f, a));
+    const Slucaj slucajevi[] = {
+        {"a code's beginning and Enter choose it and show stock and price",
+         [&] { kucaj(f->Combo1, sifraA.left(2).toLower()); taster(f->Combo1, Qt::Key_Return); }, f->Combo1,
+         int(sifraPozicija(f, a)), "10", "150"},
+        {"a second Enter moves to the quantity", [&] { taster(f->Combo1, Qt::Key_Return); }, f->txtKol,
+         int(sifraPozicija(f, a)), "10", "150"},
+        {"Enter walks quantity, price, discount to the button", [&] {
+             taster(f->txtKol, Qt::Key_Return);
+             taster(f->txtCen, Qt::Key_Return);
+             taster(f->txtRab, Qt::Key_Return);
+         }, f->cmdUpis, int(sifraPozicija(f, a)), "10", "150"},
+        {"F5 to the warehouse", [&] { taster(f->txtKol, Qt::Key_F5); }, f->comMag, int(sifraPozicija(f, a)), "10", "150"},
+        {"Shift+F2 to the payments", [&] { taster(f->List1, Qt::Key_F2, Qt::ShiftModifier); }, f->DataGrid1,
+         int(sifraPozicija(f, a)), "10", "150"},
+        {"F3 to the code", [&] { taster(f->DataGrid1, Qt::Key_F3); }, f->Combo1, int(sifraPozicija(f, a)), "10", "150"},
+        {"a name picked brings the code, stock and price", [&] {
+             f->Combo2->setCurrentIndex(int(sifraPozicija(f, b)));
+         }, f->Combo1, int(sifraPozicija(f, b)), "100", "12,5"},
+        {"the name's Enter looks the price up again", [&] {
+             f->txtCen->setText(QStringLiteral("1"));
+             taster(f->Combo2, Qt::Key_Return);
+         }, f->txtKol, int(sifraPozicija(f, b)), "100", "12,5"},
+        {"an unknown text chooses the first article", [&] { kucaj(f->Combo1, QStringLiteral("zz")); taster(f->Combo1, Qt::Key_Return); },
+         f->Combo1, 0, nullptr, nullptr},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.opis);
+        s.radnja();
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget() == s.fokus ||
+                      (s.fokus == f->Combo1 && QApplication::focusWidget() == f->Combo1->lineEdit()),
+                  true)
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+        EXPECT_EQ(f->Combo1->currentIndex(), s.pozicija1);
+        EXPECT_EQ(f->Combo2->currentIndex(), s.pozicija1);
+        if (s.zaliha) EXPECT_EQ(f->labZaliha->text(), QString::fromUtf8(s.zaliha));
+        if (s.cena) EXPECT_EQ(f->txtCen->text(), QString::fromUtf8(s.cena));
+        EXPECT_FALSE(f->comboPromena());
+        EXPECT_TRUE(dijalozi.tekstovi().isEmpty()) << dijalozi.tekstovi().join(QLatin1Char('|')).toStdString();
+    }
+}
+
+TEST_F(PosProzor, AddingLinesSetsTheTotalAndTheFirstPaymentAndRefusesWhatIsMissing) {
+    frmPos* f = otvori();
+    ASSERT_TRUE(f);
+    // Without the settings, without an article: a message each, no line.
+    f->cmdUpis_Click();
+    podesi(f);
+    f->cmdUpis_Click();
+    EXPECT_EQ(dijalozi.tekstovi(), QStringList({Pos::porukaPodesavanja(), Pos::porukaBezArtikla()}));
+    dijalozi.prikazano.clear();
+    const QString sa = f->Combo1->itemText(sifraPozicija(f, a)), sb = f->Combo1->itemText(sifraPozicija(f, b));
+    unesi(f, sa, QStringLiteral("2"), {}, QStringLiteral("10"));
+    unesi(f, sb, QStringLiteral("12,5"));
+    unesi(f, sa, QStringLiteral("1"), QStringLiteral("100.5"));
+    EXPECT_TRUE(dijalozi.tekstovi().isEmpty()) << dijalozi.tekstovi().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(f->stavke().size(), 3);
+    EXPECT_EQ(f->List1->count(), 3);
+    EXPECT_DOUBLE_EQ(f->stavke()[1].kolicina, 12.5);
+    EXPECT_DOUBLE_EQ(f->stavke()[2].cena, 100.5);
+    // 2 × 150 × 0,9 + 12,5 × 12,5 + 100,5
+    const double ukupno = 270 + 156.25 + 100.5;
+    EXPECT_DOUBLE_EQ(f->zaUplatu(), ukupno);
+    EXPECT_EQ(f->labVrednost->text(), QStringLiteral("526,75"));
+    EXPECT_EQ(iznosi(f), QList<double>({ukupno, 0, 0, 0}));
+    EXPECT_EQ(f->Label1[3]->text(), Pos::iznosValute(ukupno));
+    EXPECT_EQ(f->Label1[5]->text(), Pos::iznosValute(0));
+    // The entry row is empty again.
+    EXPECT_EQ(f->Combo1->currentIndex(), -1);
+    EXPECT_EQ(f->txtKol->text(), QStringLiteral("1"));
+    EXPECT_EQ(f->labZaliha->text(), QString());
+    EXPECT_FALSE(f->comboPromena());
+    // A removed line takes its value out of the total.
+    f->List1->setCurrentRow(0);
+    f->cmdBrisiStavku_Click();
+    EXPECT_DOUBLE_EQ(f->zaUplatu(), 156.25 + 100.5);
+    EXPECT_EQ(iznosi(f).first(), 156.25 + 100.5);
+    // Clear all: No changes nothing, Yes empties the receipt.
+    dijalozi.odgovori = {Dijalozi::Odgovor::Ne};
+    f->Command1_Click();
+    EXPECT_EQ(f->stavke().size(), 2);
+    f->Command1_Click();
+    EXPECT_TRUE(f->stavke().isEmpty());
+    EXPECT_EQ(f->List1->count(), 0);
+    EXPECT_EQ(iznosi(f), QList<double>({0, 0, 0, 0}));
+    for (QLabel* l : {f->labVrednost, f->Label1[1], f->Label1[3], f->Label1[5]}) EXPECT_EQ(l->text(), QStringLiteral("0"));
+}
+
+TEST_F(PosProzor, APaymentTypedInTheGridCountsAndTheRestGoesOnTopOfTheNextRow) {
+    frmPos* f = otvori();
+    ASSERT_TRUE(f);
+    f->show();
+    podesi(f);
+    unesi(f, f->Combo1->itemText(sifraPozicija(f, b)), QStringLiteral("68"));  // 68 × 12,5 = 850
+    ASSERT_DOUBLE_EQ(f->zaUplatu(), 850);
+    struct Slucaj {
+        const char* opis;
+        int red;
+        const char* tekst;
+        QList<double> iznosi;
+        double primljeno;
+        int sledeci;
+    };
+    const Slucaj slucajevi[] = {
+        {"500 typed over the first row", 0, "500", {500, 350, 0, 0}, 850, 1},
+        {"the second row lowered to 100,5", 1, "100,5", {500, 100.5, 249.5, 0}, 850, 2},
+        {"1000 over the first: change", 0, "1000", {1000, 100.5, 249.5, 0}, 1350, 1},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.opis);
+        uplati(f, s.red, QString::fromUtf8(s.tekst));
+        EXPECT_EQ(iznosi(f), s.iznosi);
+        EXPECT_DOUBLE_EQ(f->primljenoIznos(), s.primljeno);
+        EXPECT_EQ(f->Label1[3]->text(), Pos::iznosValute(s.primljeno));
+        EXPECT_EQ(f->Label1[5]->text(), Pos::iznosValute(s.primljeno - 850));
+        EXPECT_EQ(f->DataGrid1->currentIndex().row(), s.sledeci);
+    }
+    // The kind's name is not typed over.
+    EXPECT_FALSE(f->modelPlacanja()->flags(f->modelPlacanja()->index(0, ModelPlacanja::kNaziv)) & Qt::ItemIsEditable);
+    EXPECT_TRUE(dijalozi.tekstovi().isEmpty());
+}
+
+TEST_F(PosProzor, AWarehouseOrListChangeWithoutAnArticleDoesNothingAndAReadOnlySellingListIsNotChosen) {
+    frmPos* f = otvori();
+    ASSERT_TRUE(f);
+    podesi(f);
+    f->txtCen->setText(QStringLiteral("7"));
+    // Warehouse 2 sells from no editable list.
+    f->comMag->setCurrentIndex(f->comMag->findText(QStringLiteral("Magacin 2")));
+    QApplication::processEvents();
+    EXPECT_EQ(f->comCen->currentIndex(), -1);
+    ASSERT_EQ(dijalozi.tekstovi().size(), 1);
+    EXPECT_EQ(f->txtCen->text(), QStringLiteral("7"));
+    EXPECT_EQ(f->labZaliha->text(), QStringLiteral("0"));
+    dijalozi.prikazano.clear();
+    f->comMag->setCurrentIndex(f->comMag->findText(QStringLiteral("Glavni magacin")));
+    QApplication::processEvents();
+    EXPECT_EQ(f->comCen->currentText(), QStringLiteral("Osnovni cenovnik"));
+    EXPECT_TRUE(dijalozi.tekstovi().isEmpty());
+    EXPECT_FALSE(f->comboPromena());
+    // With an article chosen the stock follows the warehouse.
+    f->Combo1->setCurrentIndex(int(sifraPozicija(f, a)));
+    EXPECT_EQ(f->labZaliha->text(), QStringLiteral("10"));
+    f->comMag->setCurrentIndex(f->comMag->findText(QStringLiteral("Magacin 2")));
+    QApplication::processEvents();
+    EXPECT_EQ(f->labZaliha->text(), QStringLiteral("0"));
+}
+
+// ------------------------------------------------------------------ the save
+
+TEST_F(PosProzor, SnimiWritesTheReceiptItsLinesStockPaymentsChangeAndCard) {
+    dokument(rIzlaz, QStringLiteral("41"));
+    frmPos* f = otvori();
+    ASSERT_TRUE(f);
+    f->show();
+    podesi(f);
+    const QString sa = f->Combo1->itemText(sifraPozicija(f, a)), sb = f->Combo1->itemText(sifraPozicija(f, b));
+    unesi(f, sa, QStringLiteral("2"), {}, QStringLiteral("10"));  // 270
+    unesi(f, sb, QStringLiteral("4"));                              // 50
+    unesi(f, sa, QStringLiteral("1"));                              // 150
+    // Another instance stores number 42 meanwhile: the receipt takes 43.
+    uDrugojInstanci(QStringLiteral("INSERT INTO dokumenti (d_reg, d_broj, d_dat) VALUES (?, '42', '2024-01-01')"), {rIzlaz});
+    // 470 to pay: 300 cash, 200 card, the rest 30 of change shared by the rows.
+    uplati(f, 0, QStringLiteral("300"));
+    uplati(f, 1, QStringLiteral("200"));
+    const qint64 uiPre = broj(QStringLiteral("SELECT count(*) FROM tmpui%1").arg(P::ProcesID));
+    f->cmdSnimi->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(dijalozi.tekstovi().isEmpty()) << dijalozi.tekstovi().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(frmPos::instanca());
+    EXPECT_TRUE(frmRegistratori::instanca()->isEnabled());
+
+    const QList<QVariantList> d = redovi(QStringLiteral("SELECT d_id, d_broj, d_dat, d_mag, d_par, d_real, d_nap, d_kurs "
+                                                        "FROM dokumenti WHERE d_reg = %1 AND d_broj = '43'")
+                                             .arg(rIzlaz));
+    ASSERT_EQ(d.size(), 1);
+    const qint64 id = d[0][0].toLongLong();
+    EXPECT_EQ(d[0][2].toString(), QDate::currentDate().toString(Qt::ISODate));
+    EXPECT_EQ(d[0][3].toLongLong(), 1);
+    EXPECT_EQ(d[0][4].toLongLong(), partner);
+    EXPECT_EQ(d[0][5].toInt(), 1);
+    EXPECT_EQ(d[0][6].toString(), QStringLiteral("Hvala"));
+    EXPECT_EQ(d[0][7].toDouble(), 1.0);
+    // Lines in receipt order: purchase price from the purchase list, VAT from the article.
+    EXPECT_EQ(redovi(QStringLiteral("SELECT i_art, i_kol, i_ncena, i_pcena, i_rab, i_por, i_mag FROM izlaz WHERE i_dok = %1 "
+                                    "ORDER BY rowid")
+                         .arg(id)),
+              QList<QVariantList>({{a, 2.0, 90.0, 150.0, 10.0, 20.0, 1},
+                                   {b, 4.0, 7.0, 12.5, 0.0, 10.0, 1},
+                                   {a, 1.0, 90.0, 150.0, 0.0, 20.0, 1}}));
+    EXPECT_EQ(zaliha(a, 1).toDouble(), 7.0);
+    EXPECT_EQ(zaliha(b, 1).toDouble(), 96.0);
+    // Payments: 500 received for 470, each row's share of the 30 change.
+    const QList<QVariantList> pl =
+        redovi(QStringLiteral("SELECT d_idplac, d_vred, d_povracaj FROM dokplac WHERE d_iddok = %1 ORDER BY d_idplac").arg(id));
+    ASSERT_EQ(pl.size(), 2);
+    EXPECT_EQ(pl[0][0].toLongLong(), 1);
+    EXPECT_DOUBLE_EQ(pl[0][1].toDouble(), 300);
+    EXPECT_DOUBLE_EQ(pl[0][2].toDouble(), 18);
+    EXPECT_EQ(pl[1][0].toLongLong(), 2);
+    EXPECT_DOUBLE_EQ(pl[1][1].toDouble(), 200);
+    EXPECT_DOUBLE_EQ(pl[1][2].toDouble(), 12);
+    // The card debit: the wholesale warehouse's prices carry VAT on top.
+    const double kartica = 270 * 1.2 + 50 * 1.1 + 150 * 1.2;
+    EXPECT_NEAR(Sql::vrednost(QStringLiteral("SELECT k_duguje FROM kartice WHERE k_dok = ?"), {id}).toDouble(), kartica, 1e-9);
+    // The process's item table is as it was.
+    EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM tmpui%1").arg(P::ProcesID)), uiPre);
+    EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM tmpui%1 WHERE t_kol <> 0").arg(P::ProcesID)), 0);
+}
+
+TEST_F(PosProzor, ASaveThatFailsKeepsNothingAndTheWindowOpen) {
+    struct Slucaj {
+        const char* opis;
+        const char* pripremi;
+        bool porukaOdbijanja;
+    };
+    const Slucaj slucajevi[] = {
+        {"the partner deleted meanwhile", "DELETE FROM partneri WHERE p_naziv = 'Kupac'", true},
+        {"a payment row refused after the document", "CREATE TRIGGER pos_kvar BEFORE INSERT ON dokplac BEGIN "
+                                                     "SELECT RAISE(ABORT, 'kvar'); END", false},
+        {"the card entry refused", "CREATE TRIGGER pos_kvar2 BEFORE INSERT ON kartice BEGIN "
+                                   "SELECT RAISE(ABORT, 'kvar'); END", false},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.opis);
+        frmPos* f = otvori();
+        ASSERT_TRUE(f);
+        podesi(f);
+        unesi(f, f->Combo1->itemText(sifraPozicija(f, a)), QStringLiteral("3"));
+        const auto dokumenata = broj(QStringLiteral("SELECT count(*) FROM dokumenti"));
+        const auto stavki = broj(QStringLiteral("SELECT count(*) FROM tmpui%1").arg(P::ProcesID));
+        uDrugojInstanci(QString::fromUtf8(s.pripremi));
+        dijalozi.prikazano.clear();
+        dijalozi.odgovori = {Dijalozi::Odgovor::Ne};
+        f->cmdSnimi_Click();
+        EXPECT_EQ(dijalozi.prikazano.size(), 1);
+        if (s.porukaOdbijanja)
+            EXPECT_EQ(dijalozi.tekstovi().value(0),
+                      QStringLiteral("Izabrani partner je u međuvremenu obrisan. Dokument nije snimljen."));
+        EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM dokumenti")), dokumenata);
+        for (const char* t : {"izlaz", "dokplac", "kartice"})
+            EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM %1").arg(QString::fromLatin1(t))), 0) << t;
+        EXPECT_EQ(zaliha(a, 1).toDouble(), 10.0);
+        EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM tmpui%1").arg(P::ProcesID)), stavki);
+        EXPECT_EQ(frmPos::instanca(), f);
+        EXPECT_FALSE(frmRegistratori::instanca()->isEnabled());
+        f->cmdOdustani_Click();
+        QApplication::processEvents();
+        for (const char* ciscenje : {"DROP TRIGGER IF EXISTS pos_kvar", "DROP TRIGGER IF EXISTS pos_kvar2"})
+            Sql::izvrsi(QString::fromLatin1(ciscenje));
+        if (s.porukaOdbijanja) Sql::izvrsi(QStringLiteral("INSERT INTO partneri (p_naziv) VALUES ('Kupac')"));
+    }
+}
+
+TEST_F(PosProzor, SnimiRefusesAReceiptWithoutSettingsOrLines) {
+    frmPos* f = otvori();
+    ASSERT_TRUE(f);
+    f->cmdSnimi_Click();
+    podesi(f);
+    f->cmdSnimi_Click();
+    EXPECT_EQ(dijalozi.tekstovi(), QStringList({Pos::porukaPodesavanja(), Pos::porukaBezStavki()}));
+    EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM dokumenti WHERE d_reg = %1").arg(rIzlaz)), 0);
+    EXPECT_EQ(frmPos::instanca(), f);
+}
+
+TEST_F(PosProzor, ClosingFromOutsideNeverRefusesAndGivesTheRegistersWindowBack) {
+    frmPos* f = otvori();
+    ASSERT_TRUE(f);
+    podesi(f);
+    unesi(f, f->Combo1->itemText(sifraPozicija(f, a)), QStringLiteral("1"));
+    // As compaction and the end of the program unload every window.
+    frmRegistratori* r = frmRegistratori::instanca();
+    RegistarProzora::istovari(QStringLiteral("frmPos"));
+    QApplication::processEvents();
+    EXPECT_FALSE(frmPos::instanca());
+    EXPECT_TRUE(r->isEnabled());
+    EXPECT_TRUE(dijalozi.tekstovi().isEmpty());
+    EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM dokumenti WHERE d_reg = %1").arg(rIzlaz)), 0);
+}
+
+// ------------------------------------------------------------------ real boxes
+
+TEST_F(PosProzor, RealBoxesComeOnlyAfterThePaymentCellEditorHasClosed) {
+    frmPos* f = otvori();
+    ASSERT_TRUE(f);
+    f->show();
+    podesi(f);
+    unesi(f, f->Combo1->itemText(sifraPozicija(f, b)), QStringLiteral("8"));  // 100
+    StvarnePoruke prave;
+    // A text that is no number: refused after the editor has closed, the amount stays.
+    uplati(f, 0, QStringLiteral("abc"));
+    QApplication::processEvents();
+    EXPECT_EQ(prave.tekstovi, QStringList{QStringLiteral("Polje \"Iznos\" mora biti broj.")});
+    EXPECT_EQ(iznosi(f), QList<double>({100, 0, 0, 0}));
+    // Clear all with an amount still in its editor: the amount is taken, then the question.
+    QTableView* g = f->DataGrid1;
+    g->setCurrentIndex(f->modelPlacanja()->index(1, ModelPlacanja::kIznos));
+    g->edit(g->currentIndex());
+    QApplication::processEvents();
+    QLineEdit* ed = otvoreniUredjivac(g);
+    ASSERT_TRUE(ed);
+    ed->setText(QStringLiteral("30"));
+    prave.odgovori = {Dijalozi::Odgovor::Ne};
+    f->Command1->click();
+    QApplication::processEvents();
+    ASSERT_EQ(prave.tekstovi.size(), 2);
+    EXPECT_EQ(prave.tekstovi[1], QStringLiteral("Da li ste sigurni da želite da obrišete sve stavke sa računa?"));
+    EXPECT_EQ(iznosi(f), QList<double>({100, 30, 0, 0}));
+    // The editor is closed (a closed one stays hidden until it is deleted).
+    for (QWidget* w : g->viewport()->findChildren<QLineEdit*>()) EXPECT_TRUE(w->isHidden());
+}
+
+// ------------------------------------------------------------------ the hidden file controls
+
+TEST_F(PosProzor, TheHiddenFileControlsSetGenerationDriverAndTarget) {
+    frmPos* f = otvori();
+    ASSERT_TRUE(f);
+    for (QWidget* w : std::initializer_list<QWidget*>{f->Check1, f->comDrajver, f->txtFajl, f->cmdBrowse})
+        EXPECT_TRUE(w->isHidden()) << w->objectName().toStdString();
+    f->Check1->setChecked(true);
+    f->Check1_Click();
+    EXPECT_TRUE(f->cmdBrowse->isEnabled());
+    f->Check1->setChecked(false);
+    f->Check1_Click();
+    EXPECT_FALSE(f->cmdBrowse->isEnabled());
+    EXPECT_FALSE(f->comDrajver->isEnabled());
+    QDir(folder->path()).mkpath(QStringLiteral("fisk"));
+    dijalozi.fajlovi = {putanja(QStringLiteral("fisk"))};
+    f->cmdBrowse_Click();
+    EXPECT_EQ(f->txtFajl->text(), QDir(putanja(QStringLiteral("fisk"))).absolutePath() + QStringLiteral("/#broj#"));
+}
+
+}  // namespace
