@@ -7,6 +7,8 @@
 #include "common/Stabla.h"
 #include "data/Baza.h"
 #include "documents/frmRegistratori.h"
+#include "pos/FiskalniFajl.h"
+#include "pos/PosPodesavanja.h"
 #include "pos/Racun.h"
 #include "pos/SnimanjeRacuna.h"
 #include "pos/frmPos.h"
@@ -16,6 +18,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -83,7 +87,7 @@ TEST(PosRacun, TheListShowsEveryLineInFixedColumnsWithTheDecimalComma) {
     EXPECT_TRUE(ta.contains(QStringLiteral("1.234,50"))) << ta.toStdString();
     EXPECT_TRUE(ta.contains(QStringLiteral("13.888,12"))) << ta.toStdString();  // 12,5 × 1234,5 × 0,9
     EXPECT_TRUE(ta.startsWith(QStringLiteral("A1 ")));
-    EXPECT_TRUE(tb.startsWith(QStringLiteral("SIFRA-DUGA ")));
+    EXPECT_TRUE(tb.startsWith(QStringLiteral("SIFRA-DU ")));
 }
 
 TEST(PosRacun, EnterInThePaymentRowsAddsTheRestToTheNextRowSoTheRowsAddUpToTheReceived) {
@@ -237,6 +241,12 @@ protected:
     }
     qint64 sifraPozicija(frmPos* f, qint64 art) {
         return f->Combo1->findText(Sql::vrednost(QStringLiteral("SELECT a_sif FROM artikli WHERE a_id=?"), {art}).toString());
+    }
+
+    // settings/pos.ini as the cashier's administrator edited it.
+    void podesavanja(const QByteArray& tekst) {
+        QDir(folder->path()).mkpath(QStringLiteral("settings"));
+        pisiFajl(QStringLiteral("settings/pos.ini"), tekst);
     }
 
     std::unique_ptr<QMdiArea> mdi;
@@ -611,6 +621,117 @@ TEST_F(PosProzor, RealBoxesComeOnlyAfterThePaymentCellEditorHasClosed) {
     for (QWidget* w : g->viewport()->findChildren<QLineEdit*>()) EXPECT_TRUE(w->isHidden());
 }
 
+// ------------------------------------------------------------------ the settings file
+
+TEST_F(PosProzor, TheSettingsFileChoosesAtOpeningAndTakesTheChoicesAtClosing) {
+    const QString par = QString::number(partner);
+    struct Slucaj {
+        const char* opis;
+        QByteArray fajl;            // empty: no file (and no settings folder)
+        const char* magacin;        // preselected, empty: none
+        const char* cene;
+        bool partnerIzabran;
+        const char* kolonaSifre;    // the payment grid's code column; empty: no grid
+        int poruka;                 // messages at opening
+        QByteArray posle;           // the file after closing at once
+    };
+    const Slucaj slucajevi[] = {
+        {"no file: nothing chosen, the file comes at closing", {}, "", "", false, "p_wingsfiskal", 0,
+         "magacin=\r\ncene=\r\npartner=\r\ngenfajl=0\r\nfajl=" + QDir(folder->path()).absolutePath().toUtf8() +
+             "/#broj#\r\ndrajver=wingsfiskal\r\nPOSFiskOperater=\r\nPOSFiskLozinka=\r\n"},
+        {"ids, a key in capitals, a later line wins", "MAGACIN=2\r\nmagacin=1\r\ncene=1\r\npartner=" + par.toUtf8() +
+                                                          "\r\nfajl=/x/#broj#\r\nPOSFiskOperater=7\r\n",
+         "Glavni magacin", "Osnovni cenovnik", true, "p_wingsfiskal", 0,
+         "magacin=1\r\ncene=1\r\npartner=" + par.toUtf8() +
+             "\r\ngenfajl=0\r\nfajl=/x/#broj#\r\ndrajver=wingsfiskal\r\nPOSFiskOperater=7\r\nPOSFiskLozinka=5926\r\n"},
+        {"a deleted warehouse chooses nothing; the driver metadata", "magacin=99\r\ndrajver=metadata\r\n", "", "", false,
+         "p_metadata", 0,
+         "magacin=\r\ncene=\r\npartner=\r\ngenfajl=0\r\nfajl=" + QDir(folder->path()).absolutePath().toUtf8() +
+             "/#broj#\r\ndrajver=metadata\r\nPOSFiskOperater=0002\r\nPOSFiskLozinka=5926\r\n"},
+        {"a driver without a code column: said, no payment rows", "drajver=p_id\r\n", "", "", false, "", 1, {}},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.opis);
+        QDir(putanja(QStringLiteral("settings"))).removeRecursively();
+        if (!s.fajl.isEmpty()) podesavanja(s.fajl);
+        dijalozi.prikazano.clear();
+        frmPos* f = otvori();
+        ASSERT_TRUE(f);
+        EXPECT_EQ(dijalozi.prikazano.size(), s.poruka) << dijalozi.tekstovi().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(f->comMag->currentText(), QString::fromUtf8(s.magacin));
+        EXPECT_EQ(f->comCen->currentText(), QString::fromUtf8(s.cene));
+        EXPECT_EQ(f->comPar->currentIndex() >= 0, s.partnerIzabran);
+        EXPECT_EQ(f->modelPlacanja()->rowCount(), *s.kolonaSifre ? 4 : 0);
+        if (*s.kolonaSifre)
+            EXPECT_EQ(f->modelPlacanja()->headerData(ModelPlacanja::kSifra, Qt::Horizontal).toString(),
+                      QString::fromUtf8(s.kolonaSifre));
+        EXPECT_FALSE(f->comboPromena());
+        f->cmdOdustani_Click();
+        QApplication::processEvents();
+        if (!s.posle.isEmpty()) EXPECT_EQ(citajFajl(QStringLiteral("settings/pos.ini")), s.posle);
+        EXPECT_TRUE(frmRegistratori::instanca()->isEnabled());
+    }
+    // The choices made in the window reach the file, also when the window is closed from outside.
+    frmPos* f = otvori();
+    ASSERT_TRUE(f);
+    podesi(f);
+    RegistarProzora::istovari(QStringLiteral("frmPos"));
+    const Pos::PosPodesavanja z = Pos::citaj();
+    EXPECT_EQ(z.magacin, std::optional<qint64>(1));
+    EXPECT_EQ(z.cene, std::optional<qint64>(1));
+    EXPECT_EQ(z.partner, std::optional<qint64>(partner));
+}
+
+TEST_F(PosProzor, WithGenerationOnTheGreetingAndTheReceiptFileAppear) {
+    podesavanja("genfajl=1\r\nPOSFiskOperater=0007\r\nPOSFiskLozinka=11\r\n");
+    frmPos* f = otvori();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(citajFajl(QStringLiteral("0000.wng")), QByteArray("#CLEAR_DISPLAY\r\n#OPERATER\r\n0007\t11\tRAVO\r\n"));
+    podesi(f);
+    unesi(f, f->Combo1->itemText(sifraPozicija(f, a)), QStringLiteral("2"), {}, QStringLiteral("10"));  // 270, 20 %
+    unesi(f, f->Combo1->itemText(sifraPozicija(f, b)), QStringLiteral("1,5"));                          // 18,75, 10 %
+    uplati(f, 0, QStringLiteral("200"));                                                                 // 88,75 by card
+    const QList<Pos::StavkaRacuna> stavke = {{QStringLiteral("Zavrtanj"), 2, 150, 10, 20}, {QStringLiteral("Ekser"), 1.5, 12.5, 0, 10}};
+    const QList<Pos::Uplata> uplate = {{1, 200}, {2, 88.75}};
+    QString poruka;
+    const QByteArray ocekivano = Pos::tekstRacuna(Pos::kWingsFiskal, stavke, uplate, &poruka);
+    ASSERT_TRUE(poruka.isEmpty());
+    f->cmdSnimi_Click();
+    QApplication::processEvents();
+    EXPECT_TRUE(dijalozi.tekstovi().isEmpty()) << dijalozi.tekstovi().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(citajFajl(QStringLiteral("IZ1.wng")), ocekivano);
+    EXPECT_FALSE(QFileInfo::exists(putanja(QStringLiteral("fiskal.txt"))));
+}
+
+TEST_F(PosProzor, AReceiptFileThatCannotBeWrittenIsSaidAndTheSaleStays) {
+    struct Slucaj {
+        const char* opis;
+        QByteArray fajl;
+        const char* deoPoruke;
+    };
+    const Slucaj slucajevi[] = {
+        {"a pattern without the placeholder", "genfajl=1\r\nfajl=/tmp/bez\r\n", "/tmp/bez"},
+        {"a folder that does not exist", "genfajl=1\r\nfajl=/nema/ovog/foldera/#broj#\r\n", "/nema/ovog/foldera"},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.opis);
+        podesavanja(s.fajl);
+        frmPos* f = otvori();
+        ASSERT_TRUE(f);
+        podesi(f);
+        dijalozi.prikazano.clear();
+        unesi(f, f->Combo1->itemText(sifraPozicija(f, b)), QStringLiteral("1"));
+        const qint64 pre = broj(QStringLiteral("SELECT count(*) FROM dokumenti WHERE d_reg = %1").arg(rIzlaz));
+        f->cmdSnimi_Click();
+        QApplication::processEvents();
+        ASSERT_EQ(dijalozi.prikazano.size(), 1);
+        EXPECT_TRUE(dijalozi.tekstovi().first().contains(QString::fromUtf8(s.deoPoruke)))
+            << dijalozi.tekstovi().first().toStdString();
+        EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM dokumenti WHERE d_reg = %1").arg(rIzlaz)), pre + 1);
+        EXPECT_FALSE(frmPos::instanca());
+    }
+}
+
 // ------------------------------------------------------------------ the hidden file controls
 
 TEST_F(PosProzor, TheHiddenFileControlsSetGenerationDriverAndTarget) {
@@ -628,7 +749,45 @@ TEST_F(PosProzor, TheHiddenFileControlsSetGenerationDriverAndTarget) {
     QDir(folder->path()).mkpath(QStringLiteral("fisk"));
     dijalozi.fajlovi = {putanja(QStringLiteral("fisk"))};
     f->cmdBrowse_Click();
-    EXPECT_EQ(f->txtFajl->text(), QDir(putanja(QStringLiteral("fisk"))).absolutePath() + QStringLiteral("/#broj#"));
+    const QString fajl = QDir(putanja(QStringLiteral("fisk"))).absolutePath() + QStringLiteral("/#broj#");
+    EXPECT_EQ(f->txtFajl->text(), fajl);
+    f->comDrajver->setCurrentIndex(f->comDrajver->findText(QStringLiteral("metadata")));
+    f->comDrajver_Click();
+    EXPECT_EQ(Pos::ekstenzija(f->podesavanja().drajver), QStringLiteral(".mtd"));
+    f->Check1->setChecked(true);
+    f->Check1_Click();
+    f->cmdOdustani_Click();
+    const Pos::PosPodesavanja z = Pos::citaj();
+    EXPECT_EQ(z.fajl, fajl);
+    EXPECT_EQ(z.drajver, QStringLiteral("metadata"));
+    EXPECT_TRUE(z.genFajl);
+}
+
+// ------------------------------------------------------------------ layout
+
+TEST_F(PosProzor, TheWindowWithAReceiptShowsEveryControlInsideItsFrame) {
+    frmPos* f = otvori();
+    ASSERT_TRUE(f);
+    podesi(f);
+    f->show();
+    unesi(f, f->Combo1->itemText(sifraPozicija(f, a)), QStringLiteral("2"), {}, QStringLiteral("10"));
+    unesi(f, f->Combo1->itemText(sifraPozicija(f, b)), QStringLiteral("12,5"));
+    uplati(f, 0, QStringLiteral("300"));
+    QApplication::processEvents();
+    // Every shown control lies inside the window, the three frames side by side.
+    const QRect prozor = f->rect();
+    for (QWidget* w : f->findChildren<QWidget*>()) {
+        if (!w->isVisible() || w->isWindow() || w->parentWidget() != f) continue;
+        EXPECT_TRUE(prozor.contains(w->geometry())) << w->objectName().toStdString();
+    }
+    const QRect r3 = f->Frame3->geometry(), r4 = f->Frame4->geometry(), r1 = f->Frame1->geometry();
+    EXPECT_FALSE(r3.intersects(r4));
+    EXPECT_FALSE(r3.intersects(r1));
+    EXPECT_FALSE(r4.intersects(r1));
+    for (QWidget* w : std::initializer_list<QWidget*>{f->Combo1, f->Combo2, f->txtKol, f->txtCen, f->txtRab, f->cmdUpis, f->List1})
+        EXPECT_TRUE(f->Frame3->rect().contains(w->geometry())) << w->objectName().toStdString();
+    if (const QByteArray snimci = qgetenv("RAVO_SNIMCI"); !snimci.isEmpty())
+        f->grab().save(QString::fromLocal8Bit(snimci) + QStringLiteral("/pos.png"));
 }
 
 }  // namespace

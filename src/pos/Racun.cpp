@@ -24,11 +24,11 @@ QString desno(const QString& t, int sirina) { return t.rightJustified(sirina); }
 }  // namespace
 
 QString tekstStavke(const Stavka& s, int decimale) {
-    return levo(s.sifra, 10) + QLatin1Char(' ') + levo(s.naziv, 24) + QLatin1Char(' ') +
-           desno(Funkcije::BrojZaUnos(s.kolicina), 9) + QLatin1Char(' ') +
-           desno(Funkcije::FormatBroja(s.cena, decimale), 12) + QLatin1Char(' ') +
-           desno(Funkcije::BrojZaUnos(s.rabat) + QLatin1Char('%'), 7) + QLatin1Char(' ') +
-           desno(Funkcije::FormatBroja(s.vrednost(), decimale), 14);
+    return levo(s.sifra, 8) + QLatin1Char(' ') + levo(s.naziv, 20) + QLatin1Char(' ') +
+           desno(Funkcije::BrojZaUnos(s.kolicina), 8) + QLatin1Char(' ') +
+           desno(Funkcije::FormatBroja(s.cena, decimale), 11) + QLatin1Char(' ') +
+           desno(Funkcije::BrojZaUnos(s.rabat) + QLatin1Char('%'), 5) + QLatin1Char(' ') +
+           desno(Funkcije::FormatBroja(s.vrednost(), decimale), 13);
 }
 
 std::optional<Stavka> procitajStavku(qint64 artikal, const QString& sifra, const QString& naziv, const QString& kol,

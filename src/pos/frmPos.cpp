@@ -10,6 +10,7 @@
 #include "data/Baza.h"
 #include "documents/Snimanje.h"
 #include "documents/frmRegistratori.h"
+#include "pos/FiskalniFajl.h"
 #include "pos/SnimanjeRacuna.h"
 #include "stock/Zalihe.h"
 
@@ -191,6 +192,8 @@ frmPos::frmPos(QWidget* roditelj) : Prozor(kIme, roditelj) {
     txtKol = polje("txtKol", QStringLiteral("1"), Frame3);
     txtCen = polje("txtCen", QStringLiteral("0"), Frame3);
     txtRab = polje("txtRab", QStringLiteral("0"), Frame3);
+    for (QLineEdit* t : {txtKol, txtCen, txtRab}) t->setMaximumWidth(Twips::uPiksele(1200, t));
+    for (QComboBox* c : {Combo1, Combo2}) c->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     labZaliha = new QLabel(QStringLiteral("0"), Frame3);
     labZaliha->setObjectName(QStringLiteral("labZaliha"));
     cmdUpis = dugme("cmdUpis", QStringLiteral("&Upiši"), Frame3);
@@ -218,7 +221,7 @@ frmPos::frmPos(QWidget* roditelj) : Prozor(kIme, roditelj) {
     d3->addStretch();
     z3->addLayout(d3, 3, 0, 1, 7);
     z3->setColumnStretch(1, 3);
-    z3->setColumnStretch(0, 1);
+    z3->setColumnStretch(0, 2);
 
     // Settings.
     Frame1 = new QGroupBox(QStringLiteral("Podešavanje (F5)"), this);
@@ -229,7 +232,7 @@ frmPos::frmPos(QWidget* roditelj) : Prozor(kIme, roditelj) {
     Check1 = new QCheckBox(QStringLiteral("Generisanje fajla"), Frame1);
     Check1->setObjectName(QStringLiteral("Check1"));
     comDrajver = kombo("comDrajver", Frame1, false);
-    comDrajver->addItems({QStringLiteral("wingsfiskal"), QStringLiteral("metadata")});
+    comDrajver->addItems({Pos::kWingsFiskal, Pos::kMetadata});
     txtFajl = new QLineEdit(Frame1);
     txtFajl->setObjectName(QStringLiteral("txtFajl"));
     cmdBrowse = dugme("cmdBrowse", QStringLiteral("..."), Frame1);
@@ -254,8 +257,11 @@ frmPos::frmPos(QWidget* roditelj) : Prozor(kIme, roditelj) {
     dugmad->addWidget(cmdSnimi);
     dugmad->addWidget(cmdOdustani);
     glavni->addLayout(dugmad, 2, 0, 1, 2);
-    glavni->setColumnStretch(0, 3);
+    glavni->setColumnStretch(0, 5);
     glavni->setColumnStretch(1, 2);
+
+    // The designed size, which the window's frame takes when it opens.
+    resize(Twips::uPiksele(12300, this), Twips::uPiksele(7500, this));
 
     setTabOrder(Combo1, Combo2);
     setTabOrder(Combo2, txtKol);
@@ -328,9 +334,9 @@ void frmPos::Form_Load() {
     QStringList imena;
     for (const Pos::Unos& u : par_) imena << u.naziv;
     comPar->addItems(imena);
-    comMag->setCurrentIndex(Pos::pozicija(mag_, pocetniMag_));
-    comCen->setCurrentIndex(Pos::pozicija(cen_, pocetniCen_));
-    comPar->setCurrentIndex(Pos::pozicija(par_, pocetniPar_));
+    comMag->setCurrentIndex(Pos::pozicija(mag_, pod_.magacin.value_or(0)));
+    comCen->setCurrentIndex(Pos::pozicija(cen_, pod_.cene.value_or(0)));
+    comPar->setCurrentIndex(Pos::pozicija(par_, pod_.partner.value_or(0)));
 
     // The article combos hold every article, one article at one position of both.
     p.korak([&] { art_ = Pos::artikli(); });
@@ -342,16 +348,13 @@ void frmPos::Form_Load() {
     // The payment kinds with the driver's code, every amount 0.
     p.korak([&] {
         QList<Pos::Placanje> l;
-        const QString kolona = QStringLiteral("p_") + Drajver;
-        if (!Baza::kolone(QStringLiteral("placanje")).contains(kolona, Qt::CaseInsensitive) ||
-            kolona.compare(QLatin1String("p_id"), Qt::CaseInsensitive) == 0 ||
-            kolona.compare(QLatin1String("p_naziv"), Qt::CaseInsensitive) == 0)
-            throw GreskaIzuzetak(BrojGreske::NevazeciArgument,
-                                 QStringLiteral("Tabela plaćanja nema kolonu ") + kolona + QLatin1Char('.'));
-        QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT p_id, ifnull(p_naziv, ''), ifnull(") + Sql::ime(kolona) +
+        QString odbijeno;
+        const QString kolona = Pos::kolonaDrajvera(QStringLiteral("placanje"), pod_.drajver, &odbijeno);
+        if (kolona.isEmpty()) throw GreskaIzuzetak(BrojGreske::NevazeciArgument, odbijeno);
+        QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT p_id, ifnull(p_naziv, ''), ifnull(") + kolona +
                                   QStringLiteral(", '') FROM placanje ORDER BY p_id"));
         while (Sql::sledeci(q)) l << Pos::Placanje{q.value(0).toLongLong(), q.value(1).toString(), 0.0, q.value(2).toString()};
-        placanja_->postavi(l, kolona);
+        placanja_->postavi(l, QStringLiteral("p_") + pod_.drajver);
     });
     for (int k : {int(ModelPlacanja::kId), int(ModelPlacanja::kSifra)}) DataGrid1->setColumnHidden(k, true);
     DataGrid1->horizontalHeader()->setStretchLastSection(false);
@@ -359,8 +362,7 @@ void frmPos::Form_Load() {
     DataGrid1->horizontalHeader()->setSectionResizeMode(ModelPlacanja::kIznos, QHeaderView::Stretch);
     if (placanja_->rowCount() > 0) DataGrid1->setCurrentIndex(placanja_->index(0, ModelPlacanja::kIznos));
 
-    if (GenFajl) p.korak([&] { pisiPozdrav(); });
-    resize(Twips::uPiksele(12300, this), Twips::uPiksele(7500, this));
+    if (pod_.genFajl) p.korak([&] { pisiPozdrav(); });
 }
 
 void frmPos::Form_Unload() {
@@ -584,7 +586,7 @@ void frmPos::cmdSnimi_Click() {
         if (!odbijeno.isEmpty()) poruka(odbijeno);
         return;
     }
-    if (GenFajl) pisiRacun(rez.prefiks, rez.broj, rez.id);
+    if (pod_.genFajl) pisiRacun(rez.prefiks, rez.broj, rez.id, r.placanja);
     snimljen_ = true;
     istovari();
     if (frmRegistratori* reg = frmRegistratori::instanca()) reg->prikaziSnimljen(true);
@@ -596,25 +598,23 @@ void frmPos::cmdOdustani_Click() { istovari(); }
 // The file-generation controls (hidden)
 
 void frmPos::Check1_Click() {
-    GenFajl = Check1->isChecked();
-    for (QWidget* w : std::initializer_list<QWidget*>{comDrajver, txtFajl, cmdBrowse}) w->setEnabled(GenFajl);
+    pod_.genFajl = Check1->isChecked();
+    for (QWidget* w : std::initializer_list<QWidget*>{comDrajver, txtFajl, cmdBrowse}) w->setEnabled(pod_.genFajl);
 }
 
 void frmPos::comDrajver_Click() {
     if (comDrajver->currentIndex() < 0) return;
-    Drajver = comDrajver->currentText();
-    Ekstenzija = Drajver == QLatin1String("wingsfiskal") ? QStringLiteral(".wng")
-                 : Drajver == QLatin1String("metadata") ? QStringLiteral(".mtd")
-                                                        : QString();
+    // The extension follows the driver wherever a file is named.
+    pod_.drajver = comDrajver->currentText();
 }
 
 void frmPos::cmdBrowse_Click() {
     const QString izbor = Dijalozi::tekuci().snimiFajl(QStringLiteral("Putanja za smeštanje POS fajla"), QString(),
-                                                        Fajl.isEmpty() ? P::ProgramFolder : QFileInfo(Fajl).absolutePath());
+                                                        QFileInfo(pod_.fajl).absolutePath());
     if (izbor.isEmpty()) return;
     const QFileInfo f(izbor);
-    Fajl = (f.isDir() ? f.absoluteFilePath() : f.absolutePath()) + QStringLiteral("/#broj#");
-    txtFajl->setText(Fajl);
+    pod_.fajl = (f.isDir() ? f.absoluteFilePath() : f.absolutePath()) + QStringLiteral("/#broj#");
+    txtFajl->setText(pod_.fajl);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -678,16 +678,44 @@ void frmPos::keyPressEvent(QKeyEvent* e) {
 // Settings and fiscal files
 
 void frmPos::citajPodesavanja() {
-    // Defaults until the settings file is read.
-    Drajver = QStringLiteral("wingsfiskal");
-    Ekstenzija = QStringLiteral(".wng");
-    Fajl = P::ProgramFolder + QStringLiteral("/#broj#");
-    Operater = QStringLiteral("0002");
-    Lozinka = QStringLiteral("5926");
+    pod_ = Pos::citaj();
+    for (const QString& o : pod_.poruke) poruka(o);
+    Check1->setChecked(pod_.genFajl);
+    Check1_Click();
+    comDrajver->setCurrentIndex(comDrajver->findText(pod_.drajver));
+    txtFajl->setText(pod_.fajl);
 }
 
-void frmPos::pisiPodesavanja() {}
+void frmPos::pisiPodesavanja() {
+    auto izabran = [this](const QList<Pos::Unos>& l, const QComboBox* c) -> std::optional<qint64> {
+        const qint64 i = id(l, c);
+        return i > 0 ? std::optional<qint64>(i) : std::nullopt;
+    };
+    pod_.magacin = izabran(mag_, comMag);
+    pod_.cene = izabran(cen_, comCen);
+    pod_.partner = izabran(par_, comPar);
+    if (const QString o = Pos::snimi(pod_); !o.isEmpty()) poruka(o);
+}
 
-void frmPos::pisiPozdrav() {}
+void frmPos::pisiPozdrav() {
+    if (const Pos::FiskalniRezultat r = Pos::pisiPozdrav(pod_); !r.poruka.isEmpty()) poruka(r.poruka);
+}
 
-void frmPos::pisiRacun(const QString&, const QString&, qint64) {}
+void frmPos::pisiRacun(const QString& prefiks, const QString& broj, qint64 dokument, const QList<Pos::Placanje>& placanja) {
+    Procedura p(kIme, QStringLiteral("cmdSnimi_Click"), OblikGreske::Opis);
+    QList<Pos::StavkaRacuna> stavke;
+    // Each line with the VAT rate it was stored with.
+    p.korak([&] {
+        QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT i_por FROM izlaz WHERE i_dok = ? ORDER BY rowid"), {dokument});
+        for (const Pos::Stavka& s : stavke_) {
+            const double porez = Sql::sledeci(q) ? q.value(0).toDouble() : 0.0;
+            stavke << Pos::StavkaRacuna{s.naziv, s.kolicina, s.cena, s.rabat, porez};
+        }
+    });
+    QList<Pos::Uplata> uplate;
+    for (const Pos::Placanje& x : placanja)
+        if (x.iznos != 0) uplate << Pos::Uplata{x.id, x.iznos};
+    const Pos::FiskalniRezultat r = Pos::pisiRacun(pod_, prefiks + broj, stavke, uplate);
+    // The sale stays whatever the file's fate; a refusal or notice is said.
+    if (!r.poruka.isEmpty()) poruka(r.poruka);
+}

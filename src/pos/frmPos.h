@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Prozor.h"
+#include "pos/PosPodesavanja.h"
 #include "pos/Racun.h"
 
 #include <QAbstractTableModel>
@@ -66,6 +67,7 @@ public:
     double zaUplatu() const { return ZaUplatu; }
     double primljenoIznos() const { return Primljeno; }
     qint64 registar() const { return registar_; }
+    const Pos::PosPodesavanja& podesavanja() const { return pod_; }
 
     QGroupBox *Frame1, *Frame3, *Frame4;
     QTableView* DataGrid1;
@@ -132,7 +134,7 @@ private:
     void pisiPodesavanja();
     void pisiPozdrav();
     // The receipt's file for the fiscal driver; a failure is said, the sale stays.
-    void pisiRacun(const QString& prefiks, const QString& broj, qint64 dokument);
+    void pisiRacun(const QString& prefiks, const QString& broj, qint64 dokument, const QList<Pos::Placanje>& placanja);
 
     ModelPlacanja* placanja_ = nullptr;
     bool ComboPromena = false;
@@ -143,8 +145,7 @@ private:
     qint64 registar_ = 0;
     bool snimljen_ = false;
 
-    // The settings read at opening and written back at closing.
-    qint64 pocetniMag_ = 0, pocetniCen_ = 0, pocetniPar_ = 0;
-    bool GenFajl = false;
-    QString Fajl, Drajver, Ekstenzija, Operater, Lozinka;
+    // The settings read at opening and written back at closing, the warehouse, price list
+    // and partner as chosen then.
+    Pos::PosPodesavanja pod_;
 };
