@@ -351,6 +351,38 @@ TEST_F(PosProzor, ArticleEntryAndTheKeysOfTheEntryRow) {
     }
 }
 
+TEST_F(PosProzor, AFailingLookupLeavesTheGuardClearSoTheNextChoiceStillWorks) {
+    frmPos* f = otvori();
+    ASSERT_TRUE(f);
+    podesi(f);
+    // The price list's column is gone: the lookup says so and gives 0.
+    uDrugojInstanci(QStringLiteral("ALTER TABLE cene DROP COLUMN c_1"));
+    f->Combo1->setCurrentIndex(int(sifraPozicija(f, a)));
+    QApplication::processEvents();
+    EXPECT_EQ(dijalozi.prikazano.size(), 1);
+    EXPECT_EQ(f->txtCen->text(), QStringLiteral("0"));
+    EXPECT_FALSE(f->comboPromena());
+    // The name combo follows the next choice: the guard did not stay set.
+    f->Combo1->setCurrentIndex(int(sifraPozicija(f, b)));
+    EXPECT_EQ(f->Combo2->currentIndex(), int(sifraPozicija(f, b)));
+    EXPECT_EQ(f->labZaliha->text(), QStringLiteral("100"));
+}
+
+TEST_F(PosProzor, ADatabaseWithoutWarehousesListsOrPartnersOpensWithEmptyListsAndNoBox) {
+    for (const char* s : {"DELETE FROM magacin", "UPDATE cenovnici SET c_readonly = 1", "DELETE FROM partneri"})
+        Sql::izvrsi(QString::fromLatin1(s));
+    frmPos* f = otvori();
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(dijalozi.tekstovi().isEmpty()) << dijalozi.tekstovi().join(QLatin1Char('|')).toStdString();
+    for (QComboBox* c : {f->comMag, f->comCen, f->comPar}) EXPECT_EQ(c->count(), 0) << c->objectName().toStdString();
+    // A line cannot be added without them.
+    f->Combo1->setCurrentIndex(0);
+    QApplication::processEvents();
+    f->cmdUpis_Click();
+    EXPECT_EQ(dijalozi.tekstovi(), QStringList({Pos::porukaPodesavanja(), Pos::porukaPodesavanja()}));
+    EXPECT_TRUE(f->stavke().isEmpty());
+}
+
 TEST_F(PosProzor, AddingLinesSetsTheTotalAndTheFirstPaymentAndRefusesWhatIsMissing) {
     frmPos* f = otvori();
     ASSERT_TRUE(f);
