@@ -351,6 +351,21 @@ TEST_F(PosProzor, ArticleEntryAndTheKeysOfTheEntryRow) {
     }
 }
 
+TEST_F(PosProzor, EnterInTheNameComboWithoutAPartnerSaysSoAndLooksNothingUp) {
+    frmPos* f = otvori();
+    ASSERT_TRUE(f);
+    f->show();
+    podesi(f);
+    f->Combo2->setCurrentIndex(int(sifraPozicija(f, a)));
+    f->comPar->setCurrentIndex(-1);
+    f->txtCen->setText(QStringLiteral("5"));
+    taster(f->Combo2, Qt::Key_Return);
+    EXPECT_EQ(dijalozi.tekstovi(), QStringList{Pos::porukaPodesavanja()});
+    EXPECT_EQ(f->txtCen->text(), QStringLiteral("5"));
+    EXPECT_EQ(QApplication::focusWidget(), f->comMag);
+    EXPECT_FALSE(f->comboPromena());
+}
+
 TEST_F(PosProzor, AFailingLookupLeavesTheGuardClearSoTheNextChoiceStillWorks) {
     frmPos* f = otvori();
     ASSERT_TRUE(f);
@@ -555,14 +570,21 @@ TEST_F(PosProzor, ASaveThatFailsKeepsNothingAndTheWindowOpen) {
     struct Slucaj {
         const char* opis;
         const char* pripremi;
-        bool porukaOdbijanja;
+        const char* odbijanje;  // the refusal said; null: the error box
+        const char* vrati;
     };
     const Slucaj slucajevi[] = {
-        {"the partner deleted meanwhile", "DELETE FROM partneri WHERE p_naziv = 'Kupac'", true},
+        {"the partner deleted meanwhile", "DELETE FROM partneri WHERE p_naziv = 'Kupac'",
+         "Izabrani partner je u međuvremenu obrisan. Dokument nije snimljen.",
+         "INSERT INTO partneri (p_naziv) VALUES ('Kupac')"},
+        {"the payment kind deleted meanwhile", "DELETE FROM placanje WHERE p_id = 1",
+         "Način plaćanja \"Gotovina\" je u međuvremenu obrisan. Dokument nije snimljen.",
+         "INSERT INTO placanje (p_id, p_naziv, p_wingsfiskal) VALUES (1, 'Gotovina', '0')"},
         {"a payment row refused after the document", "CREATE TRIGGER pos_kvar BEFORE INSERT ON dokplac BEGIN "
-                                                     "SELECT RAISE(ABORT, 'kvar'); END", false},
+                                                     "SELECT RAISE(ABORT, 'kvar'); END", nullptr,
+         "DROP TRIGGER pos_kvar"},
         {"the card entry refused", "CREATE TRIGGER pos_kvar2 BEFORE INSERT ON kartice BEGIN "
-                                   "SELECT RAISE(ABORT, 'kvar'); END", false},
+                                   "SELECT RAISE(ABORT, 'kvar'); END", nullptr, "DROP TRIGGER pos_kvar2"},
     };
     for (const Slucaj& s : slucajevi) {
         SCOPED_TRACE(s.opis);
@@ -577,9 +599,7 @@ TEST_F(PosProzor, ASaveThatFailsKeepsNothingAndTheWindowOpen) {
         dijalozi.odgovori = {Dijalozi::Odgovor::Ne};
         f->cmdSnimi_Click();
         EXPECT_EQ(dijalozi.prikazano.size(), 1);
-        if (s.porukaOdbijanja)
-            EXPECT_EQ(dijalozi.tekstovi().value(0),
-                      QStringLiteral("Izabrani partner je u međuvremenu obrisan. Dokument nije snimljen."));
+        if (s.odbijanje) EXPECT_EQ(dijalozi.tekstovi().value(0), QString::fromUtf8(s.odbijanje));
         EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM dokumenti")), dokumenata);
         for (const char* t : {"izlaz", "dokplac", "kartice"})
             EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM %1").arg(QString::fromLatin1(t))), 0) << t;
@@ -589,9 +609,7 @@ TEST_F(PosProzor, ASaveThatFailsKeepsNothingAndTheWindowOpen) {
         EXPECT_FALSE(frmRegistratori::instanca()->isEnabled());
         f->cmdOdustani_Click();
         QApplication::processEvents();
-        for (const char* ciscenje : {"DROP TRIGGER IF EXISTS pos_kvar", "DROP TRIGGER IF EXISTS pos_kvar2"})
-            Sql::izvrsi(QString::fromLatin1(ciscenje));
-        if (s.porukaOdbijanja) Sql::izvrsi(QStringLiteral("INSERT INTO partneri (p_naziv) VALUES ('Kupac')"));
+        Sql::izvrsi(QString::fromUtf8(s.vrati));
     }
 }
 

@@ -34,6 +34,12 @@ RezultatRacuna snimi(const Racun& r) {
         throw GreskaIzuzetak(BrojGreske::NevazeciArgument,
                              QStringLiteral("POS modul možete koristiti na registratorima izlaza koji utiču na zalihe."));
 
+    // The payment kinds paid with still exist (the rest the document save checks).
+    for (const Placanje& p : r.placanja)
+        if (p.iznos != 0 && Sql::vrednost(QStringLiteral("SELECT 1 FROM placanje WHERE p_id = ?"), {p.id}).isNull())
+            throw Snimanje::Odbijeno(QStringLiteral("Način plaćanja \"") + p.naziv +
+                                     QStringLiteral("\" je u međuvremenu obrisan. Dokument nije snimljen."));
+
     // The lines go to the document save through the process's item table: its rows are set
     // to no quantity, the receipt's lines added as rows of their own (an article may stand on
     // several lines), and those rows removed again once the document is written.

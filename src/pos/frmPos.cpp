@@ -4,6 +4,7 @@
 #include "common/Dijalozi.h"
 #include "common/Formati.h"
 #include "common/Procedura.h"
+#include "common/TabStrip.h"
 #include "common/Promenljive.h"
 #include "common/Twips.h"
 #include "common/UnosBroja.h"
@@ -363,7 +364,10 @@ void frmPos::Form_Load() {
     if (placanja_->rowCount() > 0) DataGrid1->setCurrentIndex(placanja_->index(0, ModelPlacanja::kIznos));
 
     if (pod_.genFajl) p.korak([&] { pisiPozdrav(); });
+    p.korak([&] { Funkcije::TabsMainAdd(this); });
 }
+
+void frmPos::Form_Activate() { Funkcije::TabsMainSelected(this); }
 
 void frmPos::Form_Unload() {
     // Closing never refuses: the settings are written back and the registers window is
@@ -371,6 +375,7 @@ void frmPos::Form_Unload() {
     Procedura p(kIme, QStringLiteral("Form_Unload"), OblikGreske::Opis);
     p.korak([&] { pisiPodesavanja(); });
     if (frmRegistratori* r = frmRegistratori::instanca(); r && !snimljen_) r->setEnabled(true);
+    p.korak([&] { Funkcije::TabsMainRemove(this); });
 }
 
 // ---------------------------------------------------------------------------------------

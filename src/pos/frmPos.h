@@ -105,6 +105,7 @@ public slots:
 
 protected:
     void Form_Load() override;
+    void Form_Activate() override;
     void Form_Unload() override;
     bool eventFilter(QObject* o, QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
