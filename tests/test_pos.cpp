@@ -566,6 +566,29 @@ TEST_F(PosProzor, SnimiWritesTheReceiptItsLinesStockPaymentsChangeAndCard) {
     EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM tmpui%1 WHERE t_kol <> 0").arg(P::ProcesID)), 0);
 }
 
+TEST_F(PosProzor, AnAmountWhoseEditorLostTheFocusToSnimiIsTheReceipts) {
+    frmPos* f = otvori();
+    ASSERT_TRUE(f);
+    f->show();
+    f->activateWindow();
+    podesi(f);
+    unesi(f, f->Combo1->itemText(sifraPozicija(f, b)), QStringLiteral("8"));  // 100
+    QTableView* g = f->DataGrid1;
+    g->setFocus();
+    g->setCurrentIndex(f->modelPlacanja()->index(0, ModelPlacanja::kIznos));
+    g->edit(g->currentIndex());
+    QApplication::processEvents();
+    QLineEdit* ed = otvoreniUredjivac(g);
+    ASSERT_TRUE(ed);
+    ASSERT_EQ(QApplication::focusWidget(), ed);
+    ed->setText(QStringLiteral("60"));
+    // The click's press takes the focus: the editor closes and hands its amount on later.
+    f->cmdSnimi->setFocus();
+    ASSERT_FALSE(otvoreniUredjivac(g));
+    f->cmdSnimi_Click();
+    EXPECT_EQ(redovi(QStringLiteral("SELECT d_idplac, d_vred FROM dokplac")), QList<QVariantList>({{1, 60.0}}));
+}
+
 TEST_F(PosProzor, ASaveThatFailsKeepsNothingAndTheWindowOpen) {
     struct Slucaj {
         const char* opis;

@@ -299,6 +299,14 @@ frmPos::frmPos(QWidget* roditelj) : Prozor(kIme, roditelj) {
 
 void frmPos::poruka(const QString& tekst) { Dijalozi::tekuci().poruka(tekst); }
 
+bool frmPos::predajIznos() {
+    if (!DelegatCelije::predajOdmah(DataGrid1)) return false;
+    // An editor closed when the focus left it has handed its amount on through the event
+    // loop: that hand-over runs now, before the command reads the rows.
+    QCoreApplication::sendPostedEvents(placanja_, QEvent::MetaCall);
+    return true;
+}
+
 void frmPos::kasnije(const QString& tekst, QWidget* polje) {
     QMetaObject::invokeMethod(
         this,
@@ -472,7 +480,7 @@ void frmPos::comCen_Click() {
 
 void frmPos::cmdUpis_Click() {
     Procedura p(kIme, QStringLiteral("cmdUpis_Click"));
-    if (!DelegatCelije::predajOdmah(DataGrid1)) return;
+    if (!predajIznos()) return;
     if (!podesavanjaIzabrana()) {
         poruka(Pos::porukaPodesavanja());
         comMag->setFocus();
@@ -509,7 +517,7 @@ void frmPos::cmdUpis_Click() {
 void frmPos::cmdBrisiStavku_Click() {
     const int i = List1->currentRow();
     if (i < 0 || i >= stavke_.size()) return;
-    if (!DelegatCelije::predajOdmah(DataGrid1)) return;
+    if (!predajIznos()) return;
     stavke_.removeAt(i);
     delete List1->takeItem(i);
     osveziUkupno();
@@ -550,7 +558,7 @@ void frmPos::DataGrid1_KeyPress() {
 
 void frmPos::Command1_Click() {
     // A pending amount is handed to its row (or refused) before the question.
-    if (!DelegatCelije::predajOdmah(DataGrid1)) return;
+    if (!predajIznos()) return;
     if (Dijalozi::tekuci().poruka(QStringLiteral("Da li ste sigurni da želite da obrišete sve stavke sa računa?"),
                                   Dijalozi::Dugmad::DaNeOtkazi) != Dijalozi::Odgovor::Da)
         return;
@@ -570,7 +578,7 @@ void frmPos::Command1_Click() {
 void frmPos::cmdSnimi_Click() {
     Procedura p(kIme, QStringLiteral("cmdSnimi_Click"));
     // The amount being typed is the receipt's too.
-    if (!DelegatCelije::predajOdmah(DataGrid1)) return;
+    if (!predajIznos()) return;
     Pos::Racun r;
     r.registar = registar_;
     r.magacin = id(mag_, comMag);

@@ -124,6 +124,8 @@ private:
     // The message, shown after the current event is over, then the focus into polje.
     void kasnije(const QString& poruka, QWidget* polje);
     void poruka(const QString& tekst);
+    // The amount being typed in the payment grid handed to its row (false: refused, said).
+    bool predajIznos();
     void osveziUkupno();
     void prikaziPrimljeno();
     void uredanRed(int red);
