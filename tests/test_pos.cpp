@@ -473,6 +473,12 @@ TEST_F(PosProzor, APaymentTypedInTheGridCountsAndTheRestGoesOnTopOfTheNextRow) {
         EXPECT_EQ(f->Label1[5]->text(), Pos::iznosValute(s.primljeno - 850));
         EXPECT_EQ(f->DataGrid1->currentIndex().row(), s.sledeci);
     }
+    // On the last row nothing is proposed and the focus moves on to the save.
+    f->activateWindow();
+    uplati(f, 3, QStringLiteral("0"));
+    QApplication::processEvents();
+    EXPECT_EQ(iznosi(f), QList<double>({1000, 100.5, 249.5, 0}));
+    EXPECT_EQ(QApplication::focusWidget(), f->cmdSnimi);
     // The kind's name is not typed over.
     EXPECT_FALSE(f->modelPlacanja()->flags(f->modelPlacanja()->index(0, ModelPlacanja::kNaziv)) & Qt::ItemIsEditable);
     EXPECT_TRUE(dijalozi.tekstovi().isEmpty());

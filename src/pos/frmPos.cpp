@@ -553,7 +553,10 @@ void frmPos::DataGrid1_KeyPress() {
     prikaziPrimljeno();
     // On the last row the focus moves on, as a Tab would move it.
     if (r.dalje)
-        QCoreApplication::postEvent(DataGrid1, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
+        QTimer::singleShot(0, DataGrid1, [g = DataGrid1] {
+            QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+            QApplication::sendEvent(g, &tab);
+        });
 }
 
 void frmPos::Command1_Click() {
