@@ -401,3 +401,21 @@ TEST_F(FiskalnaKonzolaTest, ReprintOfTheSelectedDocumentAsksAndLabelsByTheStored
         if (!s.bajtovi.isNull()) EXPECT_EQ(citajFajl(QFileInfo(ime).fileName()), s.bajtovi);
     }
 }
+
+// A picture of the console with a command and its answer: run with RAVO_SNIMCI=<folder>;
+// skipped otherwise.
+TEST_F(FiskalnaKonzolaTest, KonzolaSnimak) {
+    const QString folderSnimaka = qEnvironmentVariable("RAVO_SNIMCI");
+    if (folderSnimaka.isEmpty()) GTEST_SKIP() << "RAVO_SNIMCI not set";
+    podesavanja();
+    pisiFajl(QStringLiteral("wingsfiskalcmd.txt"), "X_REPORT\r\nZ_REPORT\r\nDIAGNOSE_PRINT\r\n");
+    frmFiskCom* f = otvori();
+    ASSERT_TRUE(f);
+    LazniDrajver d(folder->path(), LazniDrajver::Ponasanje::Odgovara, "0\r\nPresek stanja odštampan\r\n");
+    f->mnuKomandeCMD[1]->trigger();
+    cekaj(f);
+    glavni->resize(1000, 700);
+    obradi(100);
+    QDir().mkpath(folderSnimaka);
+    EXPECT_TRUE(glavni->grab().save(folderSnimaka + QStringLiteral("/konzola.png")));
+}
