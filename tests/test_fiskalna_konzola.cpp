@@ -22,6 +22,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -418,4 +420,44 @@ TEST_F(FiskalnaKonzolaTest, KonzolaSnimak) {
     obradi(100);
     QDir().mkpath(folderSnimaka);
     EXPECT_TRUE(glavni->grab().save(folderSnimaka + QStringLiteral("/konzola.png")));
+}
+
+// The no-answer message in a real box, once: closed by its timer the send ends normally;
+// when the console is closed while the box is open (as compaction closes every window),
+// nothing more happens after the box: no log line, no use of the closed window.
+TEST_F(FiskalnaKonzolaTest, ARealNoAnswerBoxAndTheConsoleClosedWhileItIsOpen) {
+    podesavanja();
+    for (bool zatvori : {false, true}) {
+        SCOPED_TRACE(zatvori ? "closed during the box" : "box only");
+        QFile::remove(putanja(QStringLiteral("cmd0.wng")));
+        frmFiskCom* f = otvori();
+        ASSERT_TRUE(f);
+        const QPointer<frmFiskCom> konzola(f);
+        bool zatvoreno = false;
+        QTimer zatvarac;
+        QObject::connect(&zatvarac, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!zatvori || zatvoreno || !box || !box->isVisible()) return;
+            zatvoreno = true;
+            RegistarProzora::istovariSve();
+        });
+        zatvarac.start(0);
+        StvarnePoruke stvarne;
+        const qint64 logova = brojLogova();
+        f->txtKomanda->setPlainText(QStringLiteral("#X_REPORT"));
+        f->cmdIzvrsi->click();
+        QElapsedTimer sat;
+        sat.start();
+        while (stvarne.tekstovi.isEmpty() && sat.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 5);
+        obradi(50);
+        EXPECT_EQ(stvarne.tekstovi, QStringList{Konzola::kNemaOdgovora});
+        EXPECT_EQ(zatvoreno, zatvori);
+        EXPECT_EQ(konzola.isNull(), zatvori);
+        EXPECT_EQ(brojLogova(), logova + (zatvori ? 0 : 1));
+        if (konzola) {
+            EXPECT_FALSE(konzola->ceka());
+            EXPECT_TRUE(konzola->cmdIzvrsi->isEnabled());
+            RegistarProzora::istovari(QStringLiteral("frmFiskCom"));
+        }
+    }
 }
