@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlQuery>
 
 namespace Pos {
 
@@ -159,6 +160,26 @@ FiskalniRezultat pisiKomandu(const PosPodesavanja& p, const QString& brojFajla, 
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     t.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     return pisi(p, brojFajla, (t + QStringLiteral("\r\n")).toUtf8());
+}
+
+RacunDokumenta racunDokumenta(qint64 dokumentId) {
+    RacunDokumenta r;
+    QSqlQuery d = Sql::izvrsi(QStringLiteral("SELECT r.r_pref, d.d_broj FROM dokumenti d "
+                                             "LEFT JOIN registratori r ON r.r_id = d.d_reg WHERE d.d_id = ?"),
+                              {dokumentId});
+    if (!Sql::sledeci(d)) return r;
+    r.postoji = true;
+    r.broj = d.value(0).toString() + d.value(1).toString();
+    QSqlQuery s = Sql::izvrsi(QStringLiteral("SELECT a.a_naziv, i.i_kol, i.i_pcena, i.i_rab, i.i_por FROM izlaz i "
+                                             "LEFT JOIN artikli a ON a.a_id = i.i_art WHERE i.i_dok = ? ORDER BY i.rowid"),
+                              {dokumentId});
+    while (Sql::sledeci(s))
+        r.stavke << StavkaRacuna{s.value(0).toString(), s.value(1).toDouble(), s.value(2).toDouble(), s.value(3).toDouble(),
+                                 s.value(4).toDouble()};
+    QSqlQuery u = Sql::izvrsi(
+        QStringLiteral("SELECT d_idplac, d_vred FROM dokplac WHERE d_iddok = ? AND d_vred <> 0 ORDER BY rowid"), {dokumentId});
+    while (Sql::sledeci(u)) r.uplate << Uplata{u.value(0).toLongLong(), u.value(1).toDouble()};
+    return r;
 }
 
 }  // namespace Pos

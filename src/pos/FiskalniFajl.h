@@ -69,6 +69,18 @@ FiskalniRezultat pisiKomandu(const PosPodesavanja& p, const QString& broj, const
 // Any content under number broj, through the work file.
 FiskalniRezultat pisi(const PosPodesavanja& p, const QString& broj, const QByteArray& sadrzaj);
 
+// A saved document as a receipt: its file number (the register prefix and the document
+// number), its goods-out lines in their order (the article's name, quantity, price,
+// discount and the stored VAT rate) and its payments. postoji is false for a document that
+// is not there. Throws the program's error when a statement fails.
+struct RacunDokumenta {
+    bool postoji = false;
+    QString broj;
+    QList<StavkaRacuna> stavke;
+    QList<Uplata> uplate;
+};
+RacunDokumenta racunDokumenta(qint64 dokumentId);
+
 // The messages the writer gives.
 QString porukaNijePreuzet(const QString& putanja);
 inline const QString kNepodrzanDrajverRacuna =
