@@ -111,11 +111,15 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
-    // Sets ComboPromena for one scope and clears it on every way out.
+    // Sets ComboPromena for one scope and gives it back on every way out (clear, once the
+    // handler that set it first is left).
     struct Cuvar {
-        explicit Cuvar(bool& z) : zastavica(z) { zastavica = true; }
-        ~Cuvar() { zastavica = false; }
+        explicit Cuvar(bool& z) : zastavica(z), pre(z) { zastavica = true; }
+        ~Cuvar() { zastavica = pre; }
+        Cuvar(const Cuvar&) = delete;
+        Cuvar& operator=(const Cuvar&) = delete;
         bool& zastavica;
+        const bool pre;
     };
 
     void izaberiArtikal(QComboBox* izabran, QComboBox* drugi);
