@@ -768,10 +768,15 @@ TEST_F(PosProzor, WithGenerationOnTheGreetingAndTheReceiptFileAppear) {
     EXPECT_EQ(citajFajl(QStringLiteral("0000.wng")), QByteArray("#CLEAR_DISPLAY\r\n#OPERATER\r\n0007\t11\tRAVO\r\n"));
     podesi(f);
     unesi(f, f->Combo1->itemText(sifraPozicija(f, a)), QStringLiteral("2"), {}, QStringLiteral("10"));  // 270, 20 %
+    unesi(f, f->Combo1->itemText(sifraPozicija(f, b)), QStringLiteral("0"));                            // no goods line, 10 %
     unesi(f, f->Combo1->itemText(sifraPozicija(f, b)), QStringLiteral("1,5"));                          // 18,75, 10 %
-    uplati(f, 0, QStringLiteral("200"));                                                                 // 88,75 by card
-    const QList<Pos::StavkaRacuna> stavke = {{QStringLiteral("Zavrtanj"), 2, 150, 10, 20}, {QStringLiteral("Ekser"), 1.5, 12.5, 0, 10}};
-    const QList<Pos::Uplata> uplate = {{1, 200}, {2, 88.75}};
+    unesi(f, f->Combo1->itemText(sifraPozicija(f, a)), QStringLiteral("1"));                            // 150, 20 %
+    uplati(f, 0, QStringLiteral("200"));                                                                 // 238,75 by card
+    const QList<Pos::StavkaRacuna> stavke = {{QStringLiteral("Zavrtanj"), 2, 150, 10, 20},
+                                             {QStringLiteral("Ekser"), 0, 12.5, 0, 10},
+                                             {QStringLiteral("Ekser"), 1.5, 12.5, 0, 10},
+                                             {QStringLiteral("Zavrtanj"), 1, 150, 0, 20}};
+    const QList<Pos::Uplata> uplate = {{1, 200}, {2, 238.75}};
     QString poruka;
     const QByteArray ocekivano = Pos::tekstRacuna(Pos::kWingsFiskal, stavke, uplate, &poruka);
     ASSERT_TRUE(poruka.isEmpty());

@@ -75,9 +75,12 @@ RezultatRacuna snimi(const Racun& r) {
     z.vreme = r.vreme;
     const Snimanje::Rezultat s = Snimanje::snimi(z);
 
+    RezultatRacuna rez;
+    QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT t_por FROM ") + ui + QStringLiteral(" WHERE t_id > ? ORDER BY t_id"),
+                              {posle});
+    while (Sql::sledeci(q)) rez.porezi << q.value(0).toDouble();
     Sql::izvrsi(QStringLiteral("DELETE FROM ") + ui + QStringLiteral(" WHERE t_id > ?"), {posle});
 
-    RezultatRacuna rez;
     rez.id = s.id;
     rez.broj = s.broj;
     rez.prefiks = reg.pref;

@@ -36,6 +36,7 @@ struct RezultatRacuna {
     QString broj;       // its number as stored
     QString prefiks;    // its register's prefix
     double zaUplatu = 0, primljeno = 0;
+    QList<double> porezi;  // each line's VAT rate as written, in the receipt's order
 };
 
 // Saves the receipt in one write. Throws the program's error, with nothing written, on any

@@ -602,7 +602,7 @@ void frmPos::cmdSnimi_Click() {
         if (!odbijeno.isEmpty()) poruka(odbijeno);
         return;
     }
-    if (pod_.genFajl) pisiRacun(rez.prefiks, rez.broj, rez.id, r.placanja);
+    if (pod_.genFajl) pisiRacun(rez, r.placanja);
     snimljen_ = true;
     istovari();
     if (frmRegistratori* reg = frmRegistratori::instanca()) reg->prikaziSnimljen(true);
@@ -717,21 +717,17 @@ void frmPos::pisiPozdrav() {
     if (const Pos::FiskalniRezultat r = Pos::pisiPozdrav(pod_); !r.poruka.isEmpty()) poruka(r.poruka);
 }
 
-void frmPos::pisiRacun(const QString& prefiks, const QString& broj, qint64 dokument, const QList<Pos::Placanje>& placanja) {
-    Procedura p(kIme, QStringLiteral("cmdSnimi_Click"), OblikGreske::Opis);
+void frmPos::pisiRacun(const Pos::RezultatRacuna& rez, const QList<Pos::Placanje>& placanja) {
     QList<Pos::StavkaRacuna> stavke;
     // Each line with the VAT rate it was stored with.
-    p.korak([&] {
-        QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT i_por FROM izlaz WHERE i_dok = ? ORDER BY rowid"), {dokument});
-        for (const Pos::Stavka& s : stavke_) {
-            const double porez = Sql::sledeci(q) ? q.value(0).toDouble() : 0.0;
-            stavke << Pos::StavkaRacuna{s.naziv, s.kolicina, s.cena, s.rabat, porez};
-        }
-    });
+    for (int i = 0; i < stavke_.size(); ++i) {
+        const Pos::Stavka& s = stavke_[i];
+        stavke << Pos::StavkaRacuna{s.naziv, s.kolicina, s.cena, s.rabat, rez.porezi.value(i)};
+    }
     QList<Pos::Uplata> uplate;
     for (const Pos::Placanje& x : placanja)
         if (x.iznos != 0) uplate << Pos::Uplata{x.id, x.iznos};
-    const Pos::FiskalniRezultat r = Pos::pisiRacun(pod_, prefiks + broj, stavke, uplate);
+    const Pos::FiskalniRezultat r = Pos::pisiRacun(pod_, rez.prefiks + rez.broj, stavke, uplate);
     // The sale stays whatever the file's fate; a refusal or notice is said.
     if (!r.poruka.isEmpty()) poruka(r.poruka);
 }

@@ -3,6 +3,7 @@
 #include "common/Prozor.h"
 #include "pos/PosPodesavanja.h"
 #include "pos/Racun.h"
+#include "pos/SnimanjeRacuna.h"
 
 #include <QAbstractTableModel>
 #include <QList>
@@ -141,7 +142,7 @@ private:
     void pisiPodesavanja();
     void pisiPozdrav();
     // The receipt's file for the fiscal driver; a failure is said, the sale stays.
-    void pisiRacun(const QString& prefiks, const QString& broj, qint64 dokument, const QList<Pos::Placanje>& placanja);
+    void pisiRacun(const Pos::RezultatRacuna& rez, const QList<Pos::Placanje>& placanja);
 
     ModelPlacanja* placanja_ = nullptr;
     bool ComboPromena = false;
