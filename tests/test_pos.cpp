@@ -321,6 +321,12 @@ TEST_F(PosProzor, ArticleEntryAndTheKeysOfTheEntryRow) {
              taster(f->txtRab, Qt::Key_Return);
          }, f->cmdUpis, int(sifraPozicija(f, a)), "10", "150"},
         {"F5 to the warehouse", [&] { taster(f->txtKol, Qt::Key_F5); }, f->comMag, int(sifraPozicija(f, a)), "10", "150"},
+        {"F2 on the partner does nothing", [&] { f->comPar->setFocus(); taster(f->comPar, Qt::Key_F2); }, f->comPar,
+         int(sifraPozicija(f, a)), "10", "150"},
+        {"F3 on a button does nothing", [&] { f->cmdSnimi->setFocus(); taster(f->cmdSnimi, Qt::Key_F3); }, f->cmdSnimi,
+         int(sifraPozicija(f, a)), "10", "150"},
+        {"F5 on the window itself", [&] { f->setFocus(); taster(f, Qt::Key_F5); }, f->comMag, int(sifraPozicija(f, a)),
+         "10", "150"},
         {"Shift+F2 to the payments", [&] { taster(f->List1, Qt::Key_F2, Qt::ShiftModifier); }, f->DataGrid1,
          int(sifraPozicija(f, a)), "10", "150"},
         {"F3 to the code", [&] { taster(f->DataGrid1, Qt::Key_F3); }, f->Combo1, int(sifraPozicija(f, a)), "10", "150"},

@@ -681,7 +681,12 @@ bool frmPos::eventFilter(QObject* o, QEvent* e) {
 }
 
 void frmPos::keyPressEvent(QKeyEvent* e) {
-    // The window's own keys, while no control has the focus.
+    // The window's own keys, while no control has the focus: a key a control leaves (the
+    // partner list's, a button's) comes here too and does nothing.
+    if (QWidget* f = QApplication::focusWidget(); f && f != this) {
+        Prozor::keyPressEvent(e);
+        return;
+    }
     switch (e->key()) {
     case Qt::Key_F2: DataGrid1->setFocus(); return;
     case Qt::Key_F3: Combo1->setFocus(); return;
