@@ -355,6 +355,14 @@ TEST_F(PosProzor, ArticleEntryAndTheKeysOfTheEntryRow) {
         EXPECT_FALSE(f->comboPromena());
         EXPECT_TRUE(dijalozi.tekstovi().isEmpty()) << dijalozi.tekstovi().join(QLatin1Char('|')).toStdString();
     }
+    // A box that gets the focus has its whole text selected: typing replaces it.
+    for (QLineEdit* t : {f->txtKol, f->txtCen, f->txtRab}) {
+        t->setText(QStringLiteral("12,5"));
+        f->Combo1->setFocus();
+        t->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        EXPECT_EQ(t->selectedText(), QStringLiteral("12,5")) << t->objectName().toStdString();
+    }
 }
 
 TEST_F(PosProzor, EnterInTheNameComboWithoutAPartnerSaysSoAndLooksNothingUp) {
