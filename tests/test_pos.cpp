@@ -507,7 +507,7 @@ TEST_F(PosProzor, AWarehouseOrListChangeWithoutAnArticleDoesNothingAndAReadOnlyS
     f->comMag->setCurrentIndex(f->comMag->findText(QStringLiteral("Magacin 2")));
     QApplication::processEvents();
     EXPECT_EQ(f->comCen->currentIndex(), -1);
-    ASSERT_EQ(dijalozi.tekstovi().size(), 1);
+    EXPECT_EQ(dijalozi.tekstovi(), QStringList{Pos::porukaBezCenovnika()});
     EXPECT_EQ(f->txtCen->text(), QStringLiteral("7"));
     EXPECT_EQ(f->labZaliha->text(), QStringLiteral("0"));
     dijalozi.prikazano.clear();

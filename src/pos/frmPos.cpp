@@ -458,7 +458,7 @@ void frmPos::comMag_Click() {
             Cuvar g(ComboPromena);
             comCen->setCurrentIndex(c);
         }
-        if (c < 0) kasnije(QStringLiteral("Prodajni cenovnik odabranog magacina nije moguće odabrati. Odaberite cene."), comCen);
+        if (c < 0) kasnije(Pos::porukaBezCenovnika(), comCen);
     }
     // Without an article there is nothing to refresh.
     if (Combo1->currentIndex() < 0) return;
