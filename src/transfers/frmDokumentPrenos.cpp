@@ -18,6 +18,7 @@
 #include "transfers/SnimanjePrenosa.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -178,6 +179,10 @@ void frmDokumentPrenos::primeniRaspored() {
     for (auto it = m.constBegin(); it != m.constEnd(); ++it)
         if (QWidget* c = findChild<QWidget*>(it.key()))
             Twips::postaviGeometriju(c, it->levo, it->vrh, it->sirina, it->visina);
+    // The switch's caption is shown whole where the program's font is wider than the
+    // designed one, as far as the filter box beside it leaves room.
+    const int mesta = txtFilter->x() - Check1->x() - 4;
+    if (Check1->width() < mesta) Check1->resize(std::min(Check1->sizeHint().width(), mesta), Check1->height());
 }
 
 void frmDokumentPrenos::resizeEvent(QResizeEvent* e) {
