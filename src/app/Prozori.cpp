@@ -20,6 +20,8 @@
 #include "masterdata/frmMagacin.h"
 #include "masterdata/Podesavanje.h"
 #include "masterdata/frmNovi.h"
+#include "pos/FiskalneKomande.h"
+#include "pos/frmFiskCom.h"
 #include "reports/KarticaArtikla.h"
 #include "reports/Pregledac.h"
 #include "reports/StampaDokumenta.h"
@@ -142,6 +144,19 @@ void registrujProzore() {
                           },
                           &Podesavanja::connStringZa});
     RegistarProzora::registrujVrstu(QStringLiteral("frmTextWidth"), [] { return new frmTextWidth; }, false);
+
+    // The fiscal console and the fiscal commands of the document pop-up.
+    frmFiskCom::registruj();
+    for (const auto& [stavka, rukovalac] : std::initializer_list<QPair<const char*, void (*)()>>{
+             {"mnuFiskSlanjeKomandi", &FiskalneKomande::mnuFiskSlanjeKomandi_Click},
+             {"mnuFiskDiagPrint", &FiskalneKomande::mnuFiskDiagPrint_Click},
+             {"mnuFiskPrint", &FiskalneKomande::mnuFiskPrint_Click},
+             {"mnuFiskZRep", &FiskalneKomande::mnuFiskZRep_Click},
+             {"mnuFiskXRep", &FiskalneKomande::mnuFiskXRep_Click},
+             {"mnuFiskPeriodPrint", &FiskalneKomande::mnuFiskPeriodPrint_Click},
+             {"mnuFiskZatv", &FiskalneKomande::mnuFiskZatv_Click},
+         })
+        frmMain::registrujKomandu(QString::fromLatin1(stavka), rukovalac);
 
     // Database housekeeping of the main menu.
     frmMain::registrujKomandu(QStringLiteral("mnuPakovanjeBaze"), [] {

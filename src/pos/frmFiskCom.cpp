@@ -1,0 +1,253 @@
+#include "pos/frmFiskCom.h"
+
+#include "common/Dijalozi.h"
+#include "common/Funkcije.h"
+#include "common/Procedura.h"
+#include "common/Twips.h"
+#include "pos/FiskalniFajl.h"
+#include "pos/PosPodesavanja.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace Konzola {
+
+QStringList komandeDrajvera(const QString& drajver) {
+    QFile f(Funkcije::uFolderu(drajver + QStringLiteral("cmd.txt")));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    QStringList linije = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+    if (!linije.isEmpty() && linije.last().isEmpty()) linije.removeLast();
+    for (QString& l : linije)
+        if (l.endsWith(QLatin1Char('\r'))) l.chop(1);
+    return linije;
+}
+
+QString imeOdgovora(const QString& komandniFajl, const QString& broj, const QString& ekstenzija) {
+    const QString prefiks = komandniFajl.left(komandniFajl.size() - broj.size() - ekstenzija.size());
+    return QDir::cleanPath(prefiks + QStringLiteral("/res/") + broj + ekstenzija);
+}
+
+QString tekstOdgovora(const QByteArray& odgovor) {
+    QString t = QString::fromUtf8(odgovor);
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QStringList linije = t.split(QLatin1Char('\n'));
+    if (!linije.isEmpty() && linije.last().isEmpty()) linije.removeLast();
+    QString r;
+    for (const QString& l : linije) {
+        r += l + QLatin1Char('\n');
+        if (l == QLatin1String("0")) r += kUspeh + QLatin1Char('\n');
+    }
+    return r;
+}
+
+}  // namespace Konzola
+
+namespace {
+
+const QString kIme = QStringLiteral("frmFiskCom");
+frmFiskCom::Cekanje g_cekanje;
+
+void poruka(const QString& tekst) { Dijalozi::tekuci().poruka(tekst); }
+
+}  // namespace
+
+frmFiskCom::frmFiskCom(QWidget* roditelj) : ProzorListe(kIme, roditelj) {
+    setCaption(Konzola::kNaslov);
+    meni = new QMenuBar(this);
+    mnuKomande = meni->addMenu(QStringLiteral("Komande"));
+    mnuKomande->setObjectName(QStringLiteral("mnuKomande"));
+    mnuKomandeCMD << mnuKomande->addAction(QStringLiteral("."));
+    mnuKomandeCMD[0]->setData(QStringLiteral("."));
+    connect(mnuKomandeCMD[0], &QAction::triggered, this, [this] { mnuKomandeCMD_Click(0); });
+
+    Frame1 = new QGroupBox(QStringLiteral("Komanda"), this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    txtKomanda = new QPlainTextEdit(Frame1);
+    txtKomanda->setObjectName(QStringLiteral("txtKomanda"));
+    (new QVBoxLayout(Frame1))->addWidget(txtKomanda);
+    Frame2 = new QGroupBox(QStringLiteral("Rezultat"), this);
+    Frame2->setObjectName(QStringLiteral("Frame2"));
+    txtRezultat = new QPlainTextEdit(Frame2);
+    txtRezultat->setObjectName(QStringLiteral("txtRezultat"));
+    (new QVBoxLayout(Frame2))->addWidget(txtRezultat);
+    cmdIzvrsi = dugme(QStringLiteral("cmdIzvrsi"), QStringLiteral("Pošalji &komandu"));
+    cmdIzlaz = dugme(QStringLiteral("cmdIzlaz"), QStringLiteral("&Izlaz"));
+    DataGrid1 = new QTableView(this);
+    DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
+    DataGrid1->hide();
+
+    // The two frames share the height, the buttons stand under them at the right.
+    auto* l = new QVBoxLayout(this);
+    l->setMenuBar(meni);
+    l->addWidget(Frame1, 1);
+    l->addWidget(Frame2, 1);
+    auto* dugmad = new QHBoxLayout;
+    dugmad->addStretch(1);
+    dugmad->addWidget(cmdIzvrsi);
+    dugmad->addWidget(cmdIzlaz);
+    l->addLayout(dugmad);
+    resize(Twips::uPiksele(7800, this), Twips::uPiksele(6000, this));
+
+    connect(cmdIzvrsi, &QPushButton::clicked, this, &frmFiskCom::cmdIzvrsi_Click);
+    connect(cmdIzlaz, &QPushButton::clicked, this, &frmFiskCom::cmdIzlaz_Click);
+    connect(&tajmer_, &QTimer::timeout, this, &frmFiskCom::proveri);
+}
+
+void frmFiskCom::registruj() {
+    RegistarProzora::registrujVrstu(kIme, [] { return new frmFiskCom; }, true);
+}
+
+frmFiskCom* frmFiskCom::instanca() { return qobject_cast<frmFiskCom*>(RegistarProzora::nadji(kIme)); }
+
+void frmFiskCom::postaviCekanje(const Cekanje& c) { g_cekanje = c; }
+
+bool frmFiskCom::Ucitavanje(Procedura& p) {
+    if (!QFile::exists(Pos::putanjaPodesavanja())) {
+        poruka(Konzola::kNemaPodesavanja);
+        return false;
+    }
+    Pos::PosPodesavanja s;
+    if (!p.korak([&] { s = Pos::citaj(); })) return false;
+    if (s.drajver == Pos::kMetadata) {
+        poruka(Konzola::kNepodrzanDrajver);
+        return false;
+    }
+    const QStringList komande = Konzola::komandeDrajvera(s.drajver);
+    for (const QString& k : komande) {
+        const int i = int(mnuKomandeCMD.size());
+        QAction* a = mnuKomande->addAction(QString(k).replace(QLatin1Char('&'), QStringLiteral("&&")));
+        a->setData(k);
+        connect(a, &QAction::triggered, this, [this, i] { mnuKomandeCMD_Click(i); });
+        mnuKomandeCMD << a;
+    }
+    brojKomande_ = 0;
+    return true;
+}
+
+void frmFiskCom::Istovarivanje(Procedura&) {
+    // A send still waiting ends here: nothing is read, shown or logged for it.
+    tajmer_.stop();
+    faza_ = Faza::Miruje;
+}
+
+void frmFiskCom::resizeEvent(QResizeEvent* e) {
+    ProzorListe::resizeEvent(e);
+    zadrziUGlavnom();
+}
+
+void frmFiskCom::cmdIzlaz_Click() { istovari(); }
+
+void frmFiskCom::mnuKomandeCMD_Click(int indeks) {
+    if (ceka() || indeks < 0 || indeks >= mnuKomandeCMD.size()) return;
+    txtKomanda->setPlainText(QLatin1Char('#') + mnuKomandeCMD[indeks]->data().toString());
+    cmdIzvrsi_Click();
+}
+
+void frmFiskCom::ukljuciSlanje(bool da) {
+    cmdIzvrsi->setEnabled(da);
+    mnuKomande->setEnabled(da);
+}
+
+void frmFiskCom::cmdIzvrsi_Click() {
+    // One send at a time: a second one would read the first one's answer box.
+    if (ceka()) return;
+    setCursor(Qt::WaitCursor);
+    const QPointer<frmFiskCom> ja(this);
+    auto odbij = [&](const QString& tekst, bool loguj) {
+        poruka(tekst);
+        if (ja && !jeIstovaren()) zavrsi(loguj);
+    };
+    if (!QFile::exists(Pos::putanjaPodesavanja())) return odbij(Konzola::kNemaPodesavanja, true);
+    // Read again at every send: the POS window may have rewritten the file meanwhile.
+    Pos::PosPodesavanja p;
+    Procedura pr(kIme, QStringLiteral("cmdIzvrsi_Click"));
+    if (!pr.korak([&] { p = Pos::citaj(); })) {
+        if (ja && !jeIstovaren()) zavrsi(false);
+        return;
+    }
+    // Only "wingsfiskal" answers in res/. Any other driver gets no command file at all: it
+    // would name no answer file, and a console waiting for an answer nobody writes would
+    // only hold the user for nothing.
+    if (p.drajver != Pos::kWingsFiskal) return odbij(Konzola::kNepodrzanDrajver, false);
+
+    const QString broj = QStringLiteral("cmd") + QString::number(brojKomande_);
+    setCaption(Konzola::kNaslov + QStringLiteral(" - komanda: ") + broj);
+    QString greska;
+    const QString cilj = Pos::imeFajla(p, broj, &greska);
+    // Without a file name there is no answer to wait for either.
+    if (cilj.isEmpty()) return odbij(greska, true);
+    // A command of this number the driver has not taken yet may still be answered: its
+    // answer stays, and this command is not sent.
+    if (QFileInfo::exists(cilj)) return odbij(Pos::porukaNijePreuzet(cilj), true);
+    const QString odgovor = Konzola::imeOdgovora(cilj, broj, Pos::ekstenzija(p.drajver));
+    // Numbers start at 0 with every opening, so an answer of this number may be left from
+    // an earlier one; it would be read as this command's answer.
+    if (QFileInfo::exists(odgovor) && !QFile::remove(odgovor))
+        return odbij(QStringLiteral("Stari odgovor \"%1\" ne može da se obriše. Komanda nije poslata.").arg(odgovor), true);
+    const Pos::FiskalniRezultat r = Pos::pisiKomandu(p, broj, txtKomanda->toPlainText());
+    if (!r.ok) return odbij(r.poruka, true);
+
+    ++brojKomande_;
+    txtRezultat->clear();
+    komandniFajl_ = r.putanja;
+    odgovor_ = odgovor;
+    faza_ = Faza::Odgovor;
+    ukljuciSlanje(false);
+    sat_.start();
+    tajmer_.start(g_cekanje.korakMs);
+    proveri();
+}
+
+void frmFiskCom::proveri() {
+    if (faza_ == Faza::Odgovor) {
+        if (QFileInfo::exists(odgovor_)) {
+            faza_ = Faza::Preuzimanje;
+            sat_.restart();
+        } else if (sat_.elapsed() >= g_cekanje.odgovorMs) {
+            // The command file stays for the driver to take later.
+            return nemaOdgovora();
+        } else {
+            return;
+        }
+    }
+    if (faza_ != Faza::Preuzimanje) return;
+    if (!QFileInfo::exists(komandniFajl_)) {
+        QFile f(odgovor_);
+        txtRezultat->setPlainText(f.open(QIODevice::ReadOnly) ? Konzola::tekstOdgovora(f.readAll()) : QString());
+        zavrsi(true);
+    } else if (sat_.elapsed() >= g_cekanje.preuzimanjeMs) {
+        // An answer beside a command file the driver has not taken is no answer to it.
+        nemaOdgovora();
+    }
+}
+
+void frmFiskCom::nemaOdgovora() {
+    tajmer_.stop();
+    faza_ = Faza::Miruje;
+    const QPointer<frmFiskCom> ja(this);
+    poruka(Konzola::kNemaOdgovora);
+    // The box runs its own event loop: the window may have been closed meanwhile.
+    if (ja && !jeIstovaren()) zavrsi(true);
+}
+
+void frmFiskCom::zavrsi(bool loguj) {
+    tajmer_.stop();
+    faza_ = Faza::Miruje;
+    ukljuciSlanje(true);
+    if (loguj) Funkcije::InLog(Konzola::kNaslov + QStringLiteral(". Komanda: ") + txtKomanda->toPlainText());
+    unsetCursor();
+    txtKomanda->setFocus();
+    emit slanjeZavrseno();
+}

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "common/ProzorListe.h"
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+class QAction;
+class QGroupBox;
+class QMenu;
+class QMenuBar;
+class QPlainTextEdit;
+class QPushButton;
+class QTableView;
+
+// What the fiscal console reads and names, apart from its window.
+namespace Konzola {
+
+inline const QString kNemaPodesavanja =
+    QStringLiteral("Ne postoji fajl sa podešavanjima. Pokrenite POS formu i izvršite potrebna podešavanja.");
+inline const QString kNepodrzanDrajver = QStringLiteral("Drajver još uvek nije podržan.");
+inline const QString kNemaOdgovora =
+    QStringLiteral("Drajver za rad sa fiskalnim uređajem ne odgovara. Komanda nije izvršena.");
+inline const QString kUspeh = QStringLiteral("Komanda uspešno izvršena");
+inline const QString kNaslov = QStringLiteral("Slanje komandi fiskalnom uređaju");
+
+// The driver's command list (<program folder>/<driver>cmd.txt): one command name per line,
+// empty lines included; empty when the file is not there.
+QStringList komandeDrajvera(const QString& drajver);
+// The answer file of a command file: the folder "res" under the command file's target
+// prefix (the pattern's text before "#broj#"), the same name. komandniFajl is the
+// command file, broj its number text ("cmd3").
+QString imeOdgovora(const QString& komandniFajl, const QString& broj, const QString& ekstenzija);
+// The answer as the console shows it: each line (ended by CR, CRLF or LF) on a line of its
+// own, and after a line that is exactly "0" the line "Komanda uspešno izvršena".
+QString tekstOdgovora(const QByteArray& odgovor);
+
+}  // namespace Konzola
+
+// "Slanje komandi fiskalnom uređaju": sends one raw command at a time to the fiscal driver
+// program as a command file cmd<N> in the target folder and shows the driver's answer,
+// read from the folder res under it. The command is typed or chosen from the menu
+// "Komande" (the driver's command list). A modeless child window.
+//
+// A send does not block: the window waits for the answer with a timer, so it stays usable
+// and can be closed at any time; closing it ends the wait and touches nothing more. While
+// one send waits no other starts.
+class frmFiskCom : public ProzorListe {
+    Q_OBJECT
+public:
+    explicit frmFiskCom(QWidget* roditelj = nullptr);
+    static void registruj();
+    static frmFiskCom* instanca();
+
+    // How long a send waits: for the answer file, then for the driver to take the command
+    // file, polling at korak. Tests make them short.
+    struct Cekanje {
+        int odgovorMs = 4000;
+        int preuzimanjeMs = 3000;
+        int korakMs = 100;
+    };
+    static void postaviCekanje(const Cekanje& c);
+
+    int BrojKomande() const { return brojKomande_; }
+    bool ceka() const { return faza_ != Faza::Miruje; }
+
+    QMenuBar* meni = nullptr;
+    QMenu* mnuKomande = nullptr;
+    QList<QAction*> mnuKomandeCMD;  // item 0 is "."
+    QGroupBox* Frame1 = nullptr;
+    QPlainTextEdit* txtKomanda = nullptr;
+    QGroupBox* Frame2 = nullptr;
+    QPlainTextEdit* txtRezultat = nullptr;
+    QPushButton* cmdIzvrsi = nullptr;
+    QPushButton* cmdIzlaz = nullptr;
+    QTableView* DataGrid1 = nullptr;  // hidden, keeps only the window's layout
+
+public slots:
+    void cmdIzvrsi_Click();
+    void mnuKomandeCMD_Click(int indeks);
+    void cmdIzlaz_Click();
+
+signals:
+    // A send has ended (answered, refused or not answered).
+    void slanjeZavrseno();
+
+protected:
+    bool Ucitavanje(Procedura& p) override;
+    void Istovarivanje(Procedura& p) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    enum class Faza { Miruje, Odgovor, Preuzimanje };
+    void proveri();
+    // The wait is over without an answer: the message, then the end of the send.
+    void nemaOdgovora();
+    // Ends a send: the log line, the normal pointer, the focus in the command box.
+    void zavrsi(bool loguj);
+    void ukljuciSlanje(bool da);
+
+    int brojKomande_ = 0;
+    Faza faza_ = Faza::Miruje;
+    QTimer tajmer_;
+    QElapsedTimer sat_;
+    QString komandniFajl_;
+    QString odgovor_;
+};

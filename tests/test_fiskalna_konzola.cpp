@@ -1,0 +1,463 @@
+// The fiscal console and the fiscal commands of the document pop-up, against a fake fiscal
+// driver program that takes each command file and writes its answer in res/.
+#include "Okruzenje.h"
+
+#include "app/frmMain.h"
+#include "common/Promenljive.h"
+#include "common/Prozor.h"
+#include "common/frmInterval.h"
+#include "data/Baza.h"
+#include "documents/ModelDokumenata.h"
+#include "documents/frmRegistratori.h"
+#include "common/Stabla.h"
+#include "pos/FiskalneKomande.h"
+#include "pos/FiskalniFajl.h"
+#include "pos/PosPodesavanja.h"
+#include "pos/frmFiskCom.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDateEdit>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <functional>
+
+namespace {
+
+// The driver program beside the system: it looks at the target folder every few
+// milliseconds and handles each command file as it was told to.
+class LazniDrajver {
+public:
+    enum class Ponasanje {
+        Odgovara,      // takes the file and answers at once
+        Kasni,         // takes the file and answers after kasnjenje
+        UzimaPaKasni,  // takes the file at once, answers after kasnjenje
+        Cuti,          // neither takes nor answers
+        NeUzima,       // answers but leaves the command file
+    };
+    LazniDrajver(QString folder, Ponasanje p, QByteArray odgovor, int kasnjenjeMs = 0)
+        : folder_(std::move(folder)), p_(p), odgovor_(std::move(odgovor)), kasnjenje_(kasnjenjeMs) {
+        QDir(folder_).mkpath(QStringLiteral("res"));
+        QObject::connect(&t_, &QTimer::timeout, [this] { korak(); });
+        sat_.start();
+        t_.start(5);
+    }
+    QList<QByteArray> primljeno;  // the command files' contents, as taken
+
+private:
+    void korak() {
+        for (const QString& ime : QDir(folder_).entryList({QStringLiteral("cmd*.wng")}, QDir::Files)) {
+            const QString put = QDir(folder_).filePath(ime);
+            const QString odg = QDir(folder_).filePath(QStringLiteral("res/") + ime);
+            if (!vidjeno_.contains(ime)) vidjeno_[ime] = sat_.elapsed();
+            const bool vreme = sat_.elapsed() - vidjeno_[ime] >= kasnjenje_;
+            switch (p_) {
+            case Ponasanje::Cuti:
+                break;
+            case Ponasanje::Kasni:
+                if (!vreme) break;
+                [[fallthrough]];
+            case Ponasanje::Odgovara:
+                uzmi(put);
+                pisi(odg);
+                break;
+            case Ponasanje::UzimaPaKasni:
+                uzmi(put);
+                cekaju_ << odg;
+                break;
+            case Ponasanje::NeUzima:
+                if (!QFile::exists(odg)) pisi(odg);
+                break;
+            }
+        }
+        if (p_ == Ponasanje::UzimaPaKasni && !cekaju_.isEmpty() && sat_.elapsed() >= kasnjenje_ + vidjeno_.first()) {
+            for (const QString& o : cekaju_) pisi(o);
+            cekaju_.clear();
+        }
+    }
+    void uzmi(const QString& put) {
+        QFile f(put);
+        if (f.open(QIODevice::ReadOnly)) primljeno << f.readAll();
+        f.close();
+        QFile::remove(put);
+    }
+    void pisi(const QString& put) {
+        QFile f(put);
+        if (f.open(QIODevice::WriteOnly)) f.write(odgovor_);
+    }
+
+    QString folder_;
+    Ponasanje p_;
+    QByteArray odgovor_;
+    qint64 kasnjenje_;
+    QTimer t_;
+    QElapsedTimer sat_;
+    QMap<QString, qint64> vidjeno_;
+    QStringList cekaju_;
+};
+
+}  // namespace
+
+class FiskalnaKonzolaTest : public ProgramTest {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        frmFiskCom::postaviCekanje({600, 400, 10});
+    }
+    void TearDown() override {
+        frmFiskCom::postaviCekanje({});
+        ProgramTest::TearDown();
+    }
+    void podesavanja(const QString& drajver = Pos::kWingsFiskal, const QString& fajl = {}) {
+        Pos::PosPodesavanja p = Pos::citajTekst(QString());
+        p.drajver = drajver;
+        if (!fajl.isEmpty()) p.fajl = fajl;
+        ASSERT_EQ(Pos::snimi(p), QString());
+    }
+    frmFiskCom* otvori() {
+        glavni->stavka(QStringLiteral("mnuFiskSlanjeKomandi"))->trigger();
+        return frmFiskCom::instanca();
+    }
+    // Sends what the box holds with the button and waits until the send ends.
+    static void posalji(frmFiskCom* f, const QString& komanda) {
+        f->txtKomanda->setPlainText(komanda);
+        f->cmdIzvrsi->click();
+        cekaj(f);
+    }
+    static void cekaj(frmFiskCom* f, int najduzeMs = 5000) {
+        QElapsedTimer sat;
+        sat.start();
+        while (f->ceka() && sat.elapsed() < najduzeMs) QApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    static void obradi(int ms) {
+        QElapsedTimer sat;
+        sat.start();
+        while (sat.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    static QString poslednjiLog() {
+        return Sql::vrednost(QStringLiteral("SELECT l_txt FROM log ORDER BY l_id DESC LIMIT 1")).toString();
+    }
+    static qint64 brojLogova() { return Sql::vrednost(QStringLiteral("SELECT count(*) FROM log")).toLongLong(); }
+};
+
+TEST_F(FiskalnaKonzolaTest, ASendShowsTheDriversAnswerOrSaysItDidNotAnswer) {
+    using P = LazniDrajver::Ponasanje;
+    struct Slucaj {
+        const char* opis;
+        P ponasanje;
+        QByteArray odgovor;
+        int kasnjenje;
+        QByteArray staro;    // an answer of number 0 left from an earlier opening
+        QString rezultat;    // the answer box after the send
+        QStringList poruke;
+        bool komandaOstaje;  // the command file is still in the folder
+    };
+    const QList<Slucaj> slucajevi = {
+        {"answer 0 and a text", P::Odgovara, "0\r\nBroj racuna 12\r\n", 0, {},
+         "0\nKomanda uspešno izvršena\nBroj racuna 12\n", {}, false},
+        {"answer without a line 0, CR only", P::Odgovara, "ERR 5\rkraj", 0, {}, "ERR 5\nkraj\n", {}, false},
+        {"empty answer", P::Odgovara, "", 0, {}, "", {}, false},
+        {"late answer within the wait", P::Kasni, "0\r\n", 300, {}, "0\nKomanda uspešno izvršena\n", {}, false},
+        {"no answer", P::Cuti, "", 0, {}, "", {Konzola::kNemaOdgovora}, true},
+        {"stale answer of the same number is not read", P::UzimaPaKasni, "0\r\nNOVO\r\n", 150, "0\r\nSTARO\r\n",
+         "0\nKomanda uspešno izvršena\nNOVO\n", {}, false},
+        {"answer but the command file is not taken", P::NeUzima, "0\r\n", 0, {}, "", {Konzola::kNemaOdgovora}, true},
+    };
+    podesavanja();
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.opis);
+        QDir(putanja(QStringLiteral("res"))).removeRecursively();
+        QFile::remove(putanja(QStringLiteral("cmd0.wng")));
+        if (!s.staro.isNull()) {
+            QDir(folder->path()).mkpath(QStringLiteral("res"));
+            pisiFajl(QStringLiteral("res/cmd0.wng"), s.staro);
+        }
+        dijalozi.prikazano.clear();
+        frmFiskCom* f = otvori();
+        ASSERT_TRUE(f);
+        EXPECT_EQ(f->BrojKomande(), 0);
+        LazniDrajver d(folder->path(), s.ponasanje, s.odgovor, s.kasnjenje);
+        posalji(f, QStringLiteral("#X_REPORT"));
+        ASSERT_FALSE(f->ceka());
+        EXPECT_EQ(f->txtRezultat->toPlainText(), s.rezultat);
+        EXPECT_EQ(dijalozi.tekstovi(), s.poruke);
+        EXPECT_EQ(f->BrojKomande(), 1);
+        EXPECT_TRUE(f->Caption().endsWith(QStringLiteral(" - komanda: cmd0")));
+        EXPECT_EQ(QFile::exists(putanja(QStringLiteral("cmd0.wng"))), s.komandaOstaje);
+        if (!s.komandaOstaje) EXPECT_EQ(d.primljeno, QList<QByteArray>{"#X_REPORT\r\n"});
+        EXPECT_EQ(poslednjiLog(), QStringLiteral("Slanje komandi fiskalnom uređaju. Komanda: #X_REPORT"));
+        EXPECT_TRUE(f->cmdIzvrsi->isEnabled());
+        EXPECT_FALSE(QFile::exists(putanja(QStringLiteral("fiskal.txt"))));
+        RegistarProzora::istovari(QStringLiteral("frmFiskCom"));
+    }
+}
+
+TEST_F(FiskalnaKonzolaTest, CommandsAreNumberedAndTheMenuSendsTheDriversCommands) {
+    podesavanja();
+    pisiFajl(QStringLiteral("wingsfiskalcmd.txt"), "X_REPORT\r\nZ_REPORT\r\n");
+    frmFiskCom* f = otvori();
+    ASSERT_TRUE(f);
+    QStringList stavke;
+    for (QAction* a : f->mnuKomande->actions()) stavke << a->text();
+    EXPECT_EQ(stavke, (QStringList{".", "X_REPORT", "Z_REPORT"}));
+    LazniDrajver d(folder->path(), LazniDrajver::Ponasanje::Odgovara, "0\r\n");
+    f->mnuKomandeCMD[2]->trigger();
+    cekaj(f);
+    posalji(f, QStringLiteral("#A\n#B"));
+    EXPECT_EQ(d.primljeno, (QList<QByteArray>{"#Z_REPORT\r\n", "#A\r\n#B\r\n"}));
+    EXPECT_TRUE(QFile::exists(putanja(QStringLiteral("res/cmd0.wng"))));
+    EXPECT_TRUE(QFile::exists(putanja(QStringLiteral("res/cmd1.wng"))));
+    EXPECT_EQ(f->BrojKomande(), 2);
+    EXPECT_TRUE(dijalozi.tekstovi().isEmpty());
+}
+
+TEST_F(FiskalnaKonzolaTest, NoSecondSendWhileOneWaitsAndClosingEndsTheWaitTouchingNothing) {
+    podesavanja();
+    frmFiskCom* f = otvori();
+    ASSERT_TRUE(f);
+    LazniDrajver d(folder->path(), LazniDrajver::Ponasanje::Cuti, {});
+    f->txtKomanda->setPlainText(QStringLiteral("#X_REPORT"));
+    f->cmdIzvrsi->click();
+    ASSERT_TRUE(f->ceka());
+    EXPECT_FALSE(f->cmdIzvrsi->isEnabled());
+    f->cmdIzvrsi_Click();
+    f->mnuKomandeCMD_Click(0);
+    EXPECT_FALSE(QFile::exists(putanja(QStringLiteral("cmd1.wng"))));
+    EXPECT_EQ(f->BrojKomande(), 1);
+
+    // Closed from outside (as compaction or the end of the program close every window).
+    const qint64 logova = brojLogova();
+    RegistarProzora::istovariSve();
+    obradi(900);
+    EXPECT_FALSE(frmFiskCom::instanca());
+    EXPECT_TRUE(dijalozi.tekstovi().isEmpty());
+    EXPECT_EQ(brojLogova(), logova);
+    EXPECT_TRUE(QFile::exists(putanja(QStringLiteral("cmd0.wng"))));
+}
+
+TEST_F(FiskalnaKonzolaTest, WithoutSettingsOrWithAnUnsupportedDriverNothingIsSent) {
+    struct Slucaj {
+        const char* opis;
+        QString drajver;  // empty: no settings file
+        QString fajl;
+        QStringList porukeOtvaranja;
+        QString porukaSlanja;
+        bool loguje;
+    };
+    const QList<Slucaj> slucajevi = {
+        {"no settings file", {}, {}, {Konzola::kNemaPodesavanja}, Konzola::kNemaPodesavanja, true},
+        {"metadata", "metadata", {}, {Konzola::kNepodrzanDrajver}, Konzola::kNepodrzanDrajver, false},
+        {"unknown driver", "nepoznat", {}, {}, Konzola::kNepodrzanDrajver, false},
+        {"pattern without #broj#", "wingsfiskal", putanja("fisk"), {}, "nema oznaku #broj#", true},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.opis);
+        QFile::remove(Pos::putanjaPodesavanja());
+        if (!s.drajver.isEmpty()) podesavanja(s.drajver, s.fajl);
+        dijalozi.prikazano.clear();
+        frmFiskCom* f = otvori();
+        ASSERT_TRUE(f);
+        EXPECT_EQ(dijalozi.tekstovi(), s.porukeOtvaranja);
+        dijalozi.prikazano.clear();
+        const qint64 logova = brojLogova();
+        posalji(f, QStringLiteral("#X_REPORT"));
+        ASSERT_EQ(dijalozi.tekstovi().size(), 1);
+        EXPECT_TRUE(dijalozi.tekstovi()[0].contains(s.porukaSlanja)) << dijalozi.tekstovi()[0].toStdString();
+        EXPECT_EQ(f->BrojKomande(), 0);
+        EXPECT_TRUE(QDir(folder->path()).entryList({QStringLiteral("cmd*")}).isEmpty());
+        EXPECT_EQ(brojLogova(), logova + (s.loguje ? 1 : 0));
+        EXPECT_TRUE(f->cmdIzvrsi->isEnabled());
+        RegistarProzora::istovari(QStringLiteral("frmFiskCom"));
+    }
+}
+
+TEST_F(FiskalnaKonzolaTest, TheFiscalMenuWritesOneCommandFile) {
+    struct Slucaj {
+        const char* stavka;
+        QByteArray bajtovi;
+    };
+    const QList<Slucaj> slucajevi = {
+        {"mnuFiskDiagPrint", "#DIAGNOSE_PRINT\r\n"},
+        {"mnuFiskZRep", "#Z_REPORT\r\n"},
+        {"mnuFiskXRep", "#X_REPORT\r\n"},
+        {"mnuFiskZatv", "#FORCE_FISKAL_CLOSE\r\n"},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.stavka);
+        QAction* a = glavni->stavka(QString::fromLatin1(s.stavka));
+        ASSERT_TRUE(a);
+        // Without the settings file: the message, nothing written.
+        QFile::remove(Pos::putanjaPodesavanja());
+        dijalozi.prikazano.clear();
+        a->trigger();
+        EXPECT_EQ(dijalozi.tekstovi(), QStringList{Konzola::kNemaPodesavanja});
+        // metadata is not supported by the commands.
+        podesavanja(Pos::kMetadata);
+        dijalozi.prikazano.clear();
+        a->trigger();
+        EXPECT_EQ(dijalozi.tekstovi(), QStringList{Konzola::kNepodrzanDrajver});
+        EXPECT_TRUE(QDir(folder->path()).entryList({QStringLiteral("0000*")}).isEmpty());
+
+        podesavanja();
+        dijalozi.prikazano.clear();
+        a->trigger();
+        EXPECT_TRUE(dijalozi.tekstovi().isEmpty());
+        EXPECT_EQ(citajFajl(QStringLiteral("0000.wng")), s.bajtovi);
+        // Not taken yet: the next one is refused and the file stays.
+        QAction* z = glavni->stavka(QString::fromLatin1(s.bajtovi == "#Z_REPORT\r\n" ? "mnuFiskXRep" : "mnuFiskZRep"));
+        z->trigger();
+        EXPECT_EQ(dijalozi.tekstovi(), QStringList{Pos::porukaNijePreuzet(putanja(QStringLiteral("0000.wng")))});
+        EXPECT_EQ(citajFajl(QStringLiteral("0000.wng")), s.bajtovi);
+        QFile::remove(putanja(QStringLiteral("0000.wng")));
+    }
+}
+
+TEST_F(FiskalnaKonzolaTest, ThePeriodicReportSendsBothDatesOnlyAfterOK) {
+    podesavanja();
+    struct Slucaj {
+        const char* opis;
+        bool ok;
+        QByteArray bajtovi;  // null: no file
+    };
+    for (const Slucaj& s : {Slucaj{"Izlaz", false, {}}, Slucaj{"OK", true, "#PERIODIC_REPORT\t050126\t311226\r\n"}}) {
+        SCOPED_TRACE(s.opis);
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<frmInterval*>(RegistarProzora::nadji(QStringLiteral("frmInterval")));
+            ASSERT_TRUE(d);
+            d->DTPicker1(0)->setDate(QDate(2026, 1, 5));
+            d->DTPicker1(1)->setDate(QDate(2026, 12, 31));
+            (s.ok ? d->dugmeOK() : d->dugmeIzlaz())->click();
+        });
+        glavni->stavka(QStringLiteral("mnuFiskPeriodPrint"))->trigger();
+        EXPECT_EQ(QFile::exists(putanja(QStringLiteral("0000.wng"))), !s.bajtovi.isNull());
+        if (!s.bajtovi.isNull()) EXPECT_EQ(citajFajl(QStringLiteral("0000.wng")), s.bajtovi);
+        EXPECT_TRUE(dijalozi.tekstovi().isEmpty());
+    }
+}
+
+TEST_F(FiskalnaKonzolaTest, ReprintOfTheSelectedDocumentAsksAndLabelsByTheStoredRate) {
+    podesavanja();
+    const qint64 reg = Sql::ubaci(QStringLiteral("INSERT INTO registratori (r_pref, r_naziv, r_tip, r_kol, r_kart, r_rob, r_mag) "
+                                                 "VALUES ('MP', 'Maloprodaja', 'I', 1, 0, 1, 1)"));
+    const qint64 a1 = Sql::ubaci(QStringLiteral("INSERT INTO artikli (a_sif, a_naziv, a_por) VALUES ('1', 'Hleb', 10)"));
+    const qint64 a2 = Sql::ubaci(QStringLiteral("INSERT INTO artikli (a_sif, a_naziv, a_por) VALUES ('2', 'Sok', 10)"));
+    const qint64 dok = Sql::ubaci(
+        QStringLiteral("INSERT INTO dokumenti (d_reg, d_broj, d_dat, d_mag) VALUES (?, '17', '2026-12-13', 1)"), {reg});
+    // The article's rate has changed since the sale: the stored rate labels the line.
+    Sql::promeni(QStringLiteral("INSERT INTO izlaz (i_dok, i_art, i_mag, i_kol, i_pcena, i_rab, i_por) VALUES "
+                                "(?, ?, 1, 2, 45.5, 0, 10), (?, ?, 1, 1, 120, 5, 20)"),
+                 {dok, a1, dok, a2});
+    Sql::promeni(QStringLiteral("INSERT INTO dokplac (d_iddok, d_idplac, d_vred) VALUES (?, 1, 200), (?, 2, 0), (?, 2, 5)"),
+                 {dok, dok, dok});
+    const qint64 prazan = Sql::ubaci(
+        QStringLiteral("INSERT INTO dokumenti (d_reg, d_broj, d_dat, d_mag) VALUES (?, '18', '2026-12-13', 1)"), {reg});
+
+    struct Slucaj {
+        const char* opis;
+        qint64 dokument;
+        Dijalozi::Odgovor odgovor;
+        QStringList poruke;
+        QByteArray bajtovi;  // null: no file
+    };
+    const QList<Slucaj> slucajevi = {
+        {"No", dok, Dijalozi::Odgovor::Ne, {FiskalneKomande::kPonovnaStampa}, {}},
+        {"Yes", dok, Dijalozi::Odgovor::Da, {FiskalneKomande::kPonovnaStampa},
+         "Hleb\t2.000\t45.50\t0.00\tE\r\nSok\t1.000\t120.00\t5.00\tĐ\r\n0\t200.00\r\n1\t5.00\r\n"},
+        {"Yes, not taken yet", dok, Dijalozi::Odgovor::Da,
+         {FiskalneKomande::kPonovnaStampa, Pos::porukaNijePreuzet(putanja("MP17.wng"))},
+         "Hleb\t2.000\t45.50\t0.00\tE\r\nSok\t1.000\t120.00\t5.00\tĐ\r\n0\t200.00\r\n1\t5.00\r\n"},
+        {"document without goods lines", prazan, Dijalozi::Odgovor::Da,
+         {FiskalneKomande::kPonovnaStampa, FiskalneKomande::kNemaStavki}, {}},
+    };
+    Promenljive::RegGrupa = QStringLiteral("rob");
+    auto* r = static_cast<frmRegistratori*>(RegistarProzora::prikazi(QStringLiteral("frmRegistratori")));
+    ASSERT_TRUE(r);
+    r->izaberiGrupu(0);
+    QTreeWidgetItem* c = Stablo::nadji(r->TreeView1, QStringLiteral("r%1").arg(reg));
+    ASSERT_TRUE(c);
+    r->TreeView1->setCurrentItem(c);
+    r->TreeView1_NodeClick(c);
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.opis);
+        int red = -1;
+        for (int i = 0; i < r->modelDokumenata()->rowCount(); ++i)
+            if (r->modelDokumenata()->vrednost(i, 0).toLongLong() == s.dokument) red = i;
+        ASSERT_GE(red, 0);
+        r->DataGrid1->setCurrentIndex(r->modelDokumenata()->index(red, 1));
+        dijalozi.prikazano.clear();
+        dijalozi.odgovori = {s.odgovor};
+        glavni->stavka(QStringLiteral("mnuFiskPrint"))->trigger();
+        EXPECT_EQ(dijalozi.tekstovi(), s.poruke);
+        const QString ime = putanja(QStringLiteral("MP%1.wng").arg(s.dokument == dok ? 17 : 18));
+        EXPECT_EQ(QFile::exists(ime), !s.bajtovi.isNull());
+        if (!s.bajtovi.isNull()) EXPECT_EQ(citajFajl(QFileInfo(ime).fileName()), s.bajtovi);
+    }
+}
+
+// A picture of the console with a command and its answer: run with RAVO_SNIMCI=<folder>;
+// skipped otherwise.
+TEST_F(FiskalnaKonzolaTest, KonzolaSnimak) {
+    const QString folderSnimaka = qEnvironmentVariable("RAVO_SNIMCI");
+    if (folderSnimaka.isEmpty()) GTEST_SKIP() << "RAVO_SNIMCI not set";
+    podesavanja();
+    pisiFajl(QStringLiteral("wingsfiskalcmd.txt"), "X_REPORT\r\nZ_REPORT\r\nDIAGNOSE_PRINT\r\n");
+    frmFiskCom* f = otvori();
+    ASSERT_TRUE(f);
+    LazniDrajver d(folder->path(), LazniDrajver::Ponasanje::Odgovara, "0\r\nPresek stanja odštampan\r\n");
+    f->mnuKomandeCMD[1]->trigger();
+    cekaj(f);
+    glavni->resize(1000, 700);
+    obradi(100);
+    QDir().mkpath(folderSnimaka);
+    EXPECT_TRUE(glavni->grab().save(folderSnimaka + QStringLiteral("/konzola.png")));
+}
+
+// The no-answer message in a real box, once: closed by its timer the send ends normally;
+// when the console is closed while the box is open (as compaction closes every window),
+// nothing more happens after the box: no log line, no use of the closed window.
+TEST_F(FiskalnaKonzolaTest, ARealNoAnswerBoxAndTheConsoleClosedWhileItIsOpen) {
+    podesavanja();
+    for (bool zatvori : {false, true}) {
+        SCOPED_TRACE(zatvori ? "closed during the box" : "box only");
+        QFile::remove(putanja(QStringLiteral("cmd0.wng")));
+        frmFiskCom* f = otvori();
+        ASSERT_TRUE(f);
+        const QPointer<frmFiskCom> konzola(f);
+        bool zatvoreno = false;
+        QTimer zatvarac;
+        QObject::connect(&zatvarac, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!zatvori || zatvoreno || !box || !box->isVisible()) return;
+            zatvoreno = true;
+            RegistarProzora::istovariSve();
+        });
+        zatvarac.start(0);
+        StvarnePoruke stvarne;
+        const qint64 logova = brojLogova();
+        f->txtKomanda->setPlainText(QStringLiteral("#X_REPORT"));
+        f->cmdIzvrsi->click();
+        QElapsedTimer sat;
+        sat.start();
+        while (stvarne.tekstovi.isEmpty() && sat.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 5);
+        obradi(50);
+        EXPECT_EQ(stvarne.tekstovi, QStringList{Konzola::kNemaOdgovora});
+        EXPECT_EQ(zatvoreno, zatvori);
+        EXPECT_EQ(konzola.isNull(), zatvori);
+        EXPECT_EQ(brojLogova(), logova + (zatvori ? 0 : 1));
+        if (konzola) {
+            EXPECT_FALSE(konzola->ceka());
+            EXPECT_TRUE(konzola->cmdIzvrsi->isEnabled());
+            RegistarProzora::istovari(QStringLiteral("frmFiskCom"));
+        }
+    }
+}
