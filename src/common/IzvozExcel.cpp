@@ -1,6 +1,7 @@
 #include "common/IzvozExcel.h"
 
 #include "common/Dijalozi.h"
+#include "common/Twips.h"
 #include "data/Baza.h"
 
 #include <QDate>
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <xlsxwriter.h>
 
@@ -203,6 +205,21 @@ QString izUpita(const DeoUpita& upit, const QString& ime, const QStringList& nas
 QString izUpita(const DeoUpita& upit, const QString& ime, const QStringList& naslovi, const QList<int>& kolone,
                 const QList<VrstaKolone>& vrste) {
     return izUpitaKolone(upit, ime, naslovi, kolone, vrste);
+}
+
+std::optional<QString> izMreze(const QTableView* grid, const ListaModel* model, const QString& ime) {
+    QList<int> kolone;
+    QStringList naslovi;
+    QList<VrstaKolone> vrste;
+    for (int i = 0; i < model->columnCount(); ++i) {
+        vrste << model->vrsta(i);
+        if (grid->isColumnHidden(i) || Twips::uTwips(grid->columnWidth(i), grid) <= 20) continue;
+        kolone << i;
+        const QString polje = model->polja().value(i);
+        naslovi << (model->vrsta(i) == VrstaKolone::Memo ? polje.left(3) : polje);
+    }
+    if (kolone.isEmpty()) return std::nullopt;
+    return izUpitaKolone(model->upitKojiRadi().naredba(), ime, naslovi, kolone, vrste);
 }
 
 QString izveziIOtvori(const DeoUpita& upit, const QString& ime, const QStringList& naslovi,

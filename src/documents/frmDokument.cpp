@@ -1031,23 +1031,8 @@ void frmDokument::kartica() {
 
 void frmDokument::pripremiMeni(QMenu* meni) {
     // The card and the sign change act on the item grid: the cost grid's pop-up disables
-    // them, the item grid's gives them back the state the main window keeps for them (a
-    // command not yet part of the program stays disabled).
-    static const char* const kStavke[] = {"mnuDokStavKarArt", "mnuDokStavPromPredznak"};
-    static const char* const kZapamceno = "stanjePreTroskova";
-    for (const char* ime : kStavke) {
-        QAction* a = nullptr;
-        for (QAction* x : meni->actions())
-            if (x->objectName() == QLatin1String(ime)) a = x;
-        if (!a) continue;
-        if (meniTroskova_) {
-            if (!a->property(kZapamceno).isValid()) a->setProperty(kZapamceno, a->isEnabled());
-            a->setEnabled(false);
-        } else if (a->property(kZapamceno).isValid()) {
-            a->setEnabled(a->property(kZapamceno).toBool());
-            a->setProperty(kZapamceno, QVariant());
-        }
-    }
+    // them, the item grid's gives them back the state the main window keeps for them.
+    stavkeZaMrezu(meni, {"mnuDokStavKarArt", "mnuDokStavPromPredznak"}, !meniTroskova_);
 }
 
 // ---------------------------------------------------------------------------------------

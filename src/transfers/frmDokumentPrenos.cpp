@@ -151,6 +151,7 @@ frmDokumentPrenos::frmDokumentPrenos(QWidget* roditelj) : ProzorListe(kIme, rodi
     Label11 = new QLabel(Frame3);
     Label11->setObjectName(QStringLiteral("Label11"));
     connect(lista_, &ListaMreza::pretragaPromenjena, Label11, &QLabel::setText);
+    postaviMeni(QStringLiteral("mnuDokStavRep"));
 
     txtNap = new QLineEdit(this);
     txtNap->setObjectName(QStringLiteral("txtNap"));
@@ -385,6 +386,20 @@ bool frmDokumentPrenos::eventFilter(QObject* o, QEvent* e) {
         }
     }
     return ProzorListe::eventFilter(o, e);
+}
+
+void frmDokumentPrenos::pripremiMeni(QMenu* meni) {
+    // The card and the sign change act on this grid's articles.
+    stavkeZaMrezu(meni, {"mnuDokStavKarArt", "mnuDokStavPromPredznak"}, true);
+}
+
+bool frmDokumentPrenos::sacuvajTekuciRed() { return DelegatCelije::predajOdmah(DataGrid1); }
+
+QDate frmDokumentPrenos::datumDokumenta() const { return DTPicker1->date(); }
+
+void frmDokumentPrenos::prikaziUcitano() {
+    Check1->setChecked(true);
+    PromenjeniUslovi();
 }
 
 void frmDokumentPrenos::cmdOdustani_Click() { istovari(); }
