@@ -10,6 +10,7 @@
 #include "common/Prozor.h"
 #include "common/ProzorListe.h"
 #include "common/Stabla.h"
+#include "common/Twips.h"
 #include "data/Baza.h"
 #include "documents/ModelDokumenata.h"
 #include "documents/frmDokument.h"
@@ -22,6 +23,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -206,6 +208,220 @@ TEST_F(MeniListe, ItemStatesFollowTheWindowAndGridThatOpenedTheMenu) {
     r->TreeView1_NodeClick(c);
     EXPECT_TRUE(r->cmdNoviDok->isEnabled());
     EXPECT_EQ(dijalozi.tekstovi(), QStringList());
+}
+
+TEST_F(MeniListe, SignChangeTurnsEveryLineOfTheEditedDocumentWithItsNetValue) {
+    struct Slucaj {
+        const char* opis;
+        qint64 registar;
+        int kolonaKolicine;  // where the grid shows the quantity
+    };
+    for (const Slucaj& s : {Slucaj{"document editor", rIzlaz, 5}, Slucaj{"transfer editor", rPrenos, 7}}) {
+        SCOPED_TRACE(s.opis);
+        Prozor* w = urednik(s.registar);
+        ASSERT_TRUE(w);
+        // A line of a, none of b; the grid shows the used articles only.
+        Sql::izvrsi(QStringLiteral("UPDATE tmpui%1 SET t_kol = 2, t_altkol = 0.5, t_netovrednost = 300 WHERE t_art = ?").arg(P::ProcesID),
+                    {a});
+        Sql::izvrsi(QStringLiteral("UPDATE tmpui%1 SET t_kol = 0, t_altkol = 0, t_netovrednost = 0, t_rab = 5 WHERE t_art = ?")
+                        .arg(P::ProcesID),
+                    {b});
+        w->findChild<QCheckBox*>(QStringLiteral("Check1"))->click();
+        QTableView* g = mreza(w);
+        ASSERT_EQ(g->model()->rowCount(), 1);
+        desniKlik(g);
+        const QList<QPair<int, QVariantList>> koraci = {{1, {-2.0, -0.5, -300.0}}, {2, {2.0, 0.5, 300.0}}};
+        for (const auto& [put, ocekivano] : koraci) {
+            SCOPED_TRACE(put);
+            glavni->klikni(QStringLiteral("mnuDokStavPromPredznak"));
+            EXPECT_EQ(tmpui(a), ocekivano);
+            EXPECT_EQ(tmpui(b), (QVariantList{0.0, 0.0, 0.0}));
+            EXPECT_EQ(tmpui(b, "t_rab"), QVariantList{5.0});
+            // The grid shows it, with the used articles still the only rows.
+            ASSERT_EQ(g->model()->rowCount(), 1);
+            EXPECT_DOUBLE_EQ(static_cast<ListaModel*>(g->model())->vrednost(0, s.kolonaKolicine).toDouble(), ocekivano[0].toDouble());
+        }
+        w->findChild<QPushButton*>(QStringLiteral("cmdOdustani"))->click();
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(dijalozi.tekstovi(), QStringList());
+}
+
+TEST_F(MeniListe, ACommandOfAWindowClosedSinceItsMenuOpenedDoesNothing) {
+    frmKartica::registruj();
+    const QStringList stavke = {"mnuDokStavPromPredznak", "mnuDokStavKarArt", "mnuDokStavIzvozExcel", "mnuDokStavFitColumn",
+                                "mnuDokStavUcitKol"};
+    for (const QString& st : stavke) {
+        SCOPED_TRACE(st.toStdString());
+        Prozor* w = urednik(rPrenos);
+        ASSERT_TRUE(w);
+        Sql::izvrsi(QStringLiteral("UPDATE tmpui%1 SET t_kol = 2 WHERE t_art = ?").arg(P::ProcesID), {a});
+        QTableView* g = mreza(w);
+        g->setCurrentIndex(g->model()->index(0, 3));
+        desniKlik(g);
+        ASSERT_EQ(P::AktivnaForma, QStringLiteral("frmDokumentPrenos"));
+        w->findChild<QPushButton*>(QStringLiteral("cmdOdustani"))->click();
+        QApplication::processEvents();
+        glavni->klikni(st);
+        QApplication::processEvents();
+        EXPECT_EQ(tmpui(a, "t_kol"), QVariantList{2.0});
+        EXPECT_FALSE(P::IzborAktivan);
+        EXPECT_FALSE(RegistarProzora::jeUcitan(QStringLiteral("frmDokumentPrenos")));
+        EXPECT_FALSE(RegistarProzora::jeUcitan(QStringLiteral("frmKartica")));
+        EXPECT_TRUE(dijalozi.otvoreno.isEmpty());
+        EXPECT_EQ(dijalozi.tekstovi(), QStringList());
+        frmRegistratori* r = frmRegistratori::instanca();
+        ASSERT_TRUE(r);
+        EXPECT_TRUE(r->isEnabled());
+        EXPECT_TRUE(r->isVisible());
+    }
+}
+
+TEST_F(MeniListe, TheLinePickServesTheEditorThatAskedUntilItIsDoneLeftOrItsWindowCloses) {
+    const qint64 izdat = dokument(rIzlaz, QStringLiteral("7"));
+    izlaz(izdat, a, 1, 3, 100, 150);
+    struct Slucaj {
+        const char* opis;
+        std::function<void(frmRegistratori*)> zavrsi;
+        double kolicina;  // a's quantity in the transfer afterwards
+        bool registri;    // the registers window is still open
+    };
+    const QList<Slucaj> slucajevi = {
+        {"a document double-clicked",
+         [](frmRegistratori* r) {
+             r->DataGrid1->setCurrentIndex(r->modelDokumenata()->index(0, 2));
+             r->DataGrid1_DblClick();
+         },
+         4, true},
+        {"Esc in the list", [](frmRegistratori* r) { kuca(r->DataGrid1, Qt::Key_Escape); }, 1, true},
+        {"the registers window closed", [](frmRegistratori* r) { r->cmdIzlaz_Click(); }, 1, false},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.opis);
+        auto* t = static_cast<frmDokumentPrenos*>(urednik(rPrenos));
+        ASSERT_TRUE(t);
+        Sql::izvrsi(QStringLiteral("UPDATE tmpui%1 SET t_kol = 1 WHERE t_art = ?").arg(P::ProcesID), {a});
+        desniKlik(t->DataGrid1);
+        glavni->klikni(QStringLiteral("mnuDokStavUcitKol"));
+        ASSERT_TRUE(P::IzborAktivan);
+        EXPECT_FALSE(t->isVisible());
+        frmRegistratori* r = frmRegistratori::instanca();
+        EXPECT_TRUE(r->isEnabled());
+        // The user looks around: the output register, the list's pop-up (which names the
+        // registers window the active form), its new and change buttons open no editor.
+        QTreeWidgetItem* c = Stablo::nadji(r->TreeView1, QStringLiteral("r%1").arg(rIzlaz));
+        r->TreeView1->setCurrentItem(c);
+        r->TreeView1_NodeClick(c);
+        desniKlik(r->DataGrid1);
+        EXPECT_EQ(P::AktivnaForma, QStringLiteral("frmRegistratori"));
+        EXPECT_FALSE(r->cmdNoviDok->isEnabled());
+        r->cmdNoviDok_Click();
+        glavni->klikni(QStringLiteral("mnuIzmeniDok"));
+        QApplication::processEvents();
+        EXPECT_FALSE(RegistarProzora::jeUcitan(QStringLiteral("frmDokument")));
+        EXPECT_EQ(frmDokumentPrenos::instanca(), t);
+        EXPECT_FALSE(t->isVisible());
+        s.zavrsi(r);
+        QApplication::processEvents();
+        EXPECT_FALSE(P::IzborAktivan);
+        EXPECT_TRUE(t->isVisible());
+        EXPECT_TRUE(t->isEnabled());
+        EXPECT_EQ(P::AktivnaForma, QStringLiteral("frmDokumentPrenos"));
+        EXPECT_EQ(tmpui(a, "t_kol"), QVariantList{s.kolicina});
+        EXPECT_EQ(RegistarProzora::jeUcitan(QStringLiteral("frmRegistratori")), s.registri);
+        if (s.kolicina == 4) {
+            // Back with the used articles, a's new quantity in the grid.
+            EXPECT_TRUE(t->Check1->isChecked());
+            ASSERT_EQ(t->modelStavki()->rowCount(), 1);
+            EXPECT_DOUBLE_EQ(t->modelStavki()->vrednost(0, Prenos::kPrenos).toDouble(), 4);
+        }
+        t->cmdOdustani->click();
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(dijalozi.tekstovi(), QStringList());
+}
+
+TEST_F(MeniListe, ExcelCellsAreTheRowsAndWideColumnsTheGridShows) {
+    if (!imaUnzip()) GTEST_SKIP() << "unzip is not installed";
+    dokument(rUlaz, QStringLiteral("12"));
+    dokument(rUlaz, QStringLiteral("5"));
+    Sql::izvrsi(QStringLiteral("UPDATE dokumenti SET d_nap = 'Napomena ''x'' 50%' WHERE d_broj = '12'"));
+    struct Slucaj {
+        const char* opis;
+        const char* stavka;
+        std::function<QTableView*()> pripremi;
+        int redova;
+    };
+    const QList<Slucaj> slucajevi = {
+        {"goods list with its text filter", "mnuDokumentRepIzvozExcel",
+         [this] {
+             frmRegistratori* r = registri(rUlaz);
+             r->txtFilter->setText(QStringLiteral("1"));
+             r->chkFilter->setChecked(true);
+             r->chkFilter_Click();
+             // A column 20 twips wide or less is left out, a wider one is exported.
+             r->DataGrid1->horizontalHeader()->setMinimumSectionSize(1);
+             r->DataGrid1->setColumnWidth(2, Twips::uPiksele(15, r->DataGrid1));
+             EXPECT_LE(Twips::uTwips(r->DataGrid1->columnWidth(2), r->DataGrid1), 20);
+             r->DataGrid1->setColumnWidth(3, Twips::uPiksele(45, r->DataGrid1));
+             desniKlik(r->DataGrid1);
+             return r->DataGrid1;
+         },
+         2},
+        {"transfer grid with the used articles", "mnuDokStavIzvozExcel",
+         [this] {
+             frmRegistratori::instanca()->chkFilter->setChecked(false);
+             frmRegistratori::instanca()->chkFilter_Click();
+             auto* t = static_cast<frmDokumentPrenos*>(urednik(rPrenos));
+             Sql::izvrsi(QStringLiteral("UPDATE tmpui%1 SET t_kol = 2.5, t_altkol = 0.625 WHERE t_art = ?").arg(P::ProcesID), {a});
+             t->Check1->click();
+             desniKlik(t->DataGrid1);
+             return t->DataGrid1;
+         },
+         1},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.opis);
+        QTableView* g = s.pripremi();
+        auto* m = static_cast<ListaModel*>(g->model());
+        while (m->canFetchMore(QModelIndex())) m->fetchMore(QModelIndex());
+        ASSERT_EQ(m->rowCount(), s.redova);
+        dijalozi.otvoreno.clear();
+        glavni->klikni(QString::fromLatin1(s.stavka));
+        ASSERT_EQ(dijalozi.otvoreno.size(), 1);
+        const CelijeXlsx x = citajXlsx(dijalozi.otvoreno[0]);
+        int izvezeno = 0;
+        for (int k = 0; k < m->columnCount(); ++k) {
+            if (g->isColumnHidden(k) || Twips::uTwips(g->columnWidth(k), g) <= 20) continue;
+            const QString slovo(QChar(QLatin1Char(char('A' + izvezeno++))));
+            SCOPED_TRACE(m->polja().at(k).toStdString());
+            const QString naslov = m->vrsta(k) == VrstaKolone::Memo ? m->polja().at(k).left(3) : m->polja().at(k);
+            EXPECT_EQ(x.vrednosti.value(slovo + QStringLiteral("1")), naslov);
+            for (int r = 0; r < m->rowCount(); ++r) {
+                const QString celija = slovo + QString::number(r + 2);
+                const QVariant v = m->vrednost(r, k);
+                if (v.isNull())
+                    EXPECT_FALSE(x.vrednosti.contains(celija)) << celija.toStdString();
+                else if (x.brojevi.value(celija) && m->vrsta(k) != VrstaKolone::Datum)
+                    EXPECT_DOUBLE_EQ(x.vrednosti.value(celija).toDouble(), v.toDouble()) << celija.toStdString();
+                else if (m->vrsta(k) != VrstaKolone::Datum)
+                    EXPECT_EQ(x.vrednosti.value(celija), v.toString()) << celija.toStdString();
+            }
+            EXPECT_FALSE(x.vrednosti.contains(slovo + QString::number(m->rowCount() + 2)));
+        }
+        EXPECT_GT(izvezeno, 2);
+        EXPECT_FALSE(x.vrednosti.contains(QString(QChar(QLatin1Char(char('A' + izvezeno)))) + QStringLiteral("1")));
+    }
+    // No column wider than 20 twips: a message, and no workbook.
+    QTableView* g = frmDokumentPrenos::instanca()->DataGrid1;
+    g->horizontalHeader()->setMinimumSectionSize(1);
+    for (int k = 0; k < g->model()->columnCount(); ++k)
+        if (k % 2) g->setColumnHidden(k, true);
+        else g->setColumnWidth(k, Twips::uPiksele(15, g));
+    dijalozi.otvoreno.clear();
+    glavni->klikni(QStringLiteral("mnuDokStavIzvozExcel"));
+    EXPECT_TRUE(dijalozi.otvoreno.isEmpty());
+    EXPECT_EQ(dijalozi.tekstovi(), QStringList{QStringLiteral("Nema vidljivih kolona za izvoz u Excel.")});
 }
 
 }  // namespace
