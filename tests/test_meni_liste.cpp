@@ -28,11 +28,14 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTableView>
+#include <QThread>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace P = Promenljive;
@@ -186,9 +189,10 @@ TEST_F(MeniListe, ItemStatesFollowTheWindowAndGridThatOpenedTheMenu) {
          },
          QStringLiteral("frmRegistratori"),
          {{"mnuFitColumns", true}}},
-        // The partners window is not part of the program yet.
-        {"partner items", [] {}, QStringLiteral("frmRegistratori"),
-         {{"mnuPartneriRepFitColumns", false}, {"mnuNoviTip", false}, {"mnuBrisiTip", false}, {"mnuIzmeniTip", false}}},
+        // The partners window and the statement editor are not part of the program yet.
+        {"partner and statement items", [] {}, QStringLiteral("frmRegistratori"),
+         {{"mnuPartneriRepFitColumns", false}, {"mnuNoviTip", false}, {"mnuBrisiTip", false}, {"mnuIzmeniTip", false},
+          {"mnuIzvodStavRepIzvozExcel", false}}},
     };
     for (const Slucaj& s : slucajevi) {
         SCOPED_TRACE(s.opis);
@@ -422,6 +426,177 @@ TEST_F(MeniListe, ExcelCellsAreTheRowsAndWideColumnsTheGridShows) {
     glavni->klikni(QStringLiteral("mnuDokStavIzvozExcel"));
     EXPECT_TRUE(dijalozi.otvoreno.isEmpty());
     EXPECT_EQ(dijalozi.tekstovi(), QStringList{QStringLiteral("Nema vidljivih kolona za izvoz u Excel.")});
+}
+
+TEST_F(MeniListe, FittingWidensTheGridOfTheWindowThatOpenedTheMenu) {
+    struct Slucaj {
+        const char* opis;
+        const char* stavka;
+        // Opens the window and its menu; the grid the item must fit and one it must leave.
+        std::function<std::pair<QTableView*, QTableView*>()> otvori;
+    };
+    const QList<Slucaj> slucajevi = {
+        {"stock list by F12", "mnuZaliheRepFitColumns",
+         [this] {
+             stavka("mnuPregledZaliha")->trigger();
+             QApplication::processEvents();
+             frmZalihe* z = frmZalihe::instanca();
+             kuca(z->DataGrid1, Qt::Key_F12);
+             zatvoriMenije();
+             return std::pair<QTableView*, QTableView*>{z->DataGrid1, nullptr};
+         }},
+        {"levelling list", "mnuFitColumns",
+         [this] {
+             RegistarProzora::istovari(QStringLiteral("frmZalihe"));
+             dokument(rNivelacija, QStringLiteral("Nivelacija dugog naziva 1"));
+             frmRegistratori* r = registri(0);
+             r->izaberiGrupu(1);
+             QTreeWidgetItem* c = Stablo::nadji(r->TreeView1, QStringLiteral("r%1").arg(rNivelacija));
+             r->TreeView1->setCurrentItem(c);
+             r->TreeView1_NodeClick(c);
+             desniKlik(r->DataGrid1);
+             return std::pair<QTableView*, QTableView*>{r->DataGrid1, nullptr};
+         }},
+        {"transfer editor on a goods register", "mnuDokStavFitColumn",
+         [this] {
+             frmRegistratori::instanca()->izaberiGrupu(0);
+             auto* t = static_cast<frmDokumentPrenos*>(urednik(rPrenos));
+             desniKlik(t->DataGrid1);
+             return std::pair<QTableView*, QTableView*>{t->DataGrid1, nullptr};
+         }},
+        {"document editor on a services register, menu of the article grid", "mnuDokStavFitColumn",
+         [this] {
+             frmDokumentPrenos::instanca()->cmdOdustani->click();
+             QApplication::processEvents();
+             auto* d = static_cast<frmDokument*>(urednik(rUsluge));
+             Sql::izvrsi(QStringLiteral("INSERT INTO tmpdod%1 (d_dat, d_txt, d_kol, d_cen) VALUES ('2024-03-01', "
+                                        "'Prevoz robe do kupca u drugom gradu', 1, 50)")
+                             .arg(P::ProcesID));
+             d->OsveziArtikliGrid();
+             desniKlik(d->DataGrid1);
+             return std::pair<QTableView*, QTableView*>{d->DataGrid2, d->DataGrid1};
+         }},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.opis);
+        const auto [cilj, drugi] = s.otvori();
+        ASSERT_TRUE(cilj);
+        ASSERT_GT(cilj->model()->rowCount(), 0);
+        // Narrowed columns, a hidden one among them.
+        int skrivena = -1, vidljive = 0;
+        for (QTableView* g : {cilj, drugi}) {
+            if (!g) continue;
+            g->horizontalHeader()->setMinimumSectionSize(1);
+            for (int k = 0; k < g->model()->columnCount(); ++k) {
+                if (g->isColumnHidden(k)) continue;
+                if (g == cilj && skrivena < 0 && k > 0) {
+                    skrivena = k;
+                    g->setColumnHidden(k, true);
+                    continue;
+                }
+                g->setColumnWidth(k, 5);
+            }
+        }
+        glavni->klikni(QString::fromLatin1(s.stavka));
+        for (int k = 0; k < cilj->model()->columnCount(); ++k)
+            if (!cilj->isColumnHidden(k) && cilj->columnWidth(k) > 5) ++vidljive;
+        EXPECT_GT(vidljive, 1);
+        EXPECT_TRUE(cilj->isColumnHidden(skrivena));
+        if (drugi)
+            for (int k = 0; k < drugi->model()->columnCount(); ++k)
+                if (!drugi->isColumnHidden(k)) EXPECT_EQ(drugi->columnWidth(k), 5) << k;
+    }
+    EXPECT_EQ(dijalozi.tekstovi(), QStringList());
+}
+
+TEST_F(MeniListe, TheArticleFilterFindsTextsLiterallyInAnyLetterCase) {
+    Sql::izvrsi(QStringLiteral("UPDATE artikli SET a_naziv = 'O''Brien 50%' WHERE a_id = ?"), {b});
+    const qint64 c = artikal();
+    Sql::izvrsi(QStringLiteral("UPDATE artikli SET a_sif = 'C1', a_naziv = 'šina_2' WHERE a_id = ?"), {c});
+    stavka("mnuPregledZaliha")->trigger();
+    QApplication::processEvents();
+    frmZalihe* z = frmZalihe::instanca();
+    ASSERT_TRUE(z);
+    kuca(z->DataGrid1, Qt::Key_F12);
+    zatvoriMenije();
+    struct Slucaj {
+        const char* tekst;
+        QStringList sifre;
+    } const slucajevi[] = {
+        {"'", {"B1"}}, {"%", {"B1"}}, {"_", {"C1"}}, {"Š", {"A1", "C1"}}, {"ŠRAF", {"A1"}}, {"šIn", {"C1"}},
+        {"o'b", {"B1"}}, {"*", {}},  {"kom", {"A1"}},  // the unit
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.tekst);
+        dijalozi.unosi = {QString::fromUtf8(s.tekst)};
+        glavni->klikni(QStringLiteral("mnuFilterArtikala"));
+        ListaModel* m = z->lista()->model();
+        QStringList sifre;
+        for (int r = 0; r < m->rowCount(); ++r) sifre << m->vrednost(r, 1).toString();
+        sifre.sort();
+        EXPECT_EQ(sifre, s.sifre);
+    }
+    // The input box alone; no error.
+    for (const QString& t : dijalozi.tekstovi()) EXPECT_EQ(t, QStringLiteral("Unesite podatak za filter:"));
+}
+
+// Real boxes: a refused quantity says so only once its cell editor has closed, whether the
+// edit ends with Enter or an F12 command hands it over first; the command then does not run.
+TEST_F(MeniListe, ARefusedQuantitySpeaksAfterItsCellEditorClosedAndStopsTheCommand) {
+    auto* t = static_cast<frmDokumentPrenos*>(urednik(rPrenos));
+    ASSERT_TRUE(t);
+    QTableView* g = t->DataGrid1;
+    Sql::izvrsi(QStringLiteral("UPDATE tmpui%1 SET t_kol = 2 WHERE t_art = ?").arg(P::ProcesID), {a});
+    auto otvorenUrednik = [g] {
+        for (QLineEdit* e : g->viewport()->findChildren<QLineEdit*>())
+            if (e->isVisible()) return e;
+        return static_cast<QLineEdit*>(nullptr);
+    };
+    struct Slucaj {
+        const char* opis;
+        std::function<void(QLineEdit*)> zavrsi;
+    };
+    const QList<Slucaj> slucajevi = {
+        {"Enter in the cell", [](QLineEdit* e) { kuca(e, Qt::Key_Return); }},
+        {"F12 in the cell, then the sign change",
+         [this](QLineEdit* e) {
+             kuca(e, Qt::Key_F12);
+             zatvoriMenije();
+             EXPECT_EQ(P::AktivnaForma, QStringLiteral("frmDokumentPrenos"));
+             glavni->klikni(QStringLiteral("mnuDokStavPromPredznak"));
+         }},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.opis);
+        StvarnePoruke o;
+        // Whether a cell editor was open while a box stood.
+        bool urednikPodPorukom = false;
+        QTimer straza;
+        QObject::connect(&straza, &QTimer::timeout, [&] {
+            if (qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) && otvorenUrednik()) urednikPodPorukom = true;
+        });
+        straza.start(1);
+        // b has no units per alternative unit: its alternative quantity is refused.
+        const QModelIndex i = g->model()->index(red(g, b), Prenos::kAltPrenos);
+        g->setFocus();
+        g->setCurrentIndex(i);
+        g->edit(i);
+        QLineEdit* e = otvorenUrednik();
+        ASSERT_TRUE(e);
+        e->setText(QStringLiteral("2"));
+        s.zavrsi(e);
+        for (int n = 0; n < 200 && o.tekstovi.isEmpty(); ++n) {
+            QApplication::processEvents();
+            QThread::msleep(2);
+        }
+        EXPECT_EQ(o.tekstovi, QStringList{QStringLiteral("Artikal nema zadat odnos alternativne jedinice mere.")});
+        EXPECT_FALSE(urednikPodPorukom);
+        EXPECT_FALSE(otvorenUrednik());
+        // Nothing changed: not b, and the sign change did not run over a's line.
+        EXPECT_EQ(tmpui(b, "t_kol"), QVariantList{0.0});
+        EXPECT_EQ(tmpui(a, "t_kol"), QVariantList{2.0});
+    }
+    EXPECT_TRUE(t->isVisible());
 }
 
 }  // namespace

@@ -123,8 +123,9 @@ void registrujKomandeListi() {
     for (const char* stavka : {"mnuZaliheRepFitColumns", "mnuDokumentRepFitColumns", "mnuFitColumns"})
         frmMain::registrujKomandu(QString::fromLatin1(stavka), [s = QString::fromLatin1(stavka)] { prilagodi(s); });
     frmMain::registrujKomandu(QStringLiteral("mnuDokStavFitColumn"), [] { prilagodiStavke(); });
-    const QList<QPair<const char*, const char*>> izvozi = {
-        {"mnuDokumentRepIzvozExcel", "Dokumenti"}, {"mnuDokStavIzvozExcel", "Stavke"}, {"mnuIzvodStavRepIzvozExcel", "Izvod"}};
+    // The statement items' export waits for the statement editor.
+    QList<QPair<const char*, const char*>> izvozi = {{"mnuDokumentRepIzvozExcel", "Dokumenti"}, {"mnuDokStavIzvozExcel", "Stavke"}};
+    if (RegistarProzora::postojiVrsta(QStringLiteral("frmIzvodDok"))) izvozi.append(qMakePair("mnuIzvodStavRepIzvozExcel", "Izvod"));
     for (const auto& [stavka, ime] : izvozi)
         frmMain::registrujKomandu(QString::fromLatin1(stavka),
                                   [s = QString::fromLatin1(stavka), i = QString::fromLatin1(ime)] { izvozExcel(s, i); });
