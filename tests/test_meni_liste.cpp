@@ -445,9 +445,18 @@ TEST_F(MeniListe, FittingWidensTheGridOfTheWindowThatOpenedTheMenu) {
              zatvoriMenije();
              return std::pair<QTableView*, QTableView*>{z->DataGrid1, nullptr};
          }},
-        {"levelling list", "mnuFitColumns",
+        {"price grid", "mnuFitColumns",
          [this] {
              RegistarProzora::istovari(QStringLiteral("frmZalihe"));
+             stavka("mnuPregledCena")->trigger();
+             QApplication::processEvents();
+             auto* g = RegistarProzora::nadji(QStringLiteral("frmCene"))->findChild<QTableView*>(QStringLiteral("DataGrid1"));
+             desniKlik(g);
+             return std::pair<QTableView*, QTableView*>{g, nullptr};
+         }},
+        {"levelling list", "mnuFitColumns",
+         [this] {
+             RegistarProzora::istovari(QStringLiteral("frmCene"));
              dokument(rNivelacija, QStringLiteral("Nivelacija dugog naziva 1"));
              frmRegistratori* r = registri(0);
              r->izaberiGrupu(1);
@@ -506,7 +515,7 @@ TEST_F(MeniListe, FittingWidensTheGridOfTheWindowThatOpenedTheMenu) {
             for (int k = 0; k < drugi->model()->columnCount(); ++k)
                 if (!drugi->isColumnHidden(k)) EXPECT_EQ(drugi->columnWidth(k), 5) << k;
     }
-    EXPECT_EQ(dijalozi.tekstovi(), QStringList());
+    EXPECT_EQ(dijalozi.tekstovi(), QStringList()) << dijalozi.tekstovi().join("|").toStdString();
 }
 
 TEST_F(MeniListe, TheArticleFilterFindsTextsLiterallyInAnyLetterCase) {
@@ -597,6 +606,34 @@ TEST_F(MeniListe, ARefusedQuantitySpeaksAfterItsCellEditorClosedAndStopsTheComma
         EXPECT_EQ(tmpui(a, "t_kol"), QVariantList{2.0});
     }
     EXPECT_TRUE(t->isVisible());
+}
+
+// The other unit of a typed transfer quantity comes from the article's stored units per
+// alternative unit, never from the rounded text a cell shows.
+TEST_F(MeniListe, TransferQuantitiesConvertByTheStoredUnitsPerAlternativeUnit) {
+    Sql::izvrsi(QStringLiteral("UPDATE artikli SET a_ajmk = 3 WHERE a_id = ?"), {a});
+    auto* t = static_cast<frmDokumentPrenos*>(urednik(rPrenos));
+    ASSERT_TRUE(t);
+    struct Slucaj {
+        int kolona;
+        const char* tekst;
+        double kol, alt;
+    } const slucajevi[] = {
+        {Prenos::kPrenos, "1", 1, 1.0 / 3},
+        {Prenos::kAltPrenos, "0,33", 0.99, 0.33},
+        {Prenos::kPrenos, "2", 2, 2.0 / 3},
+        {Prenos::kAltPrenos, "1", 3, 1},
+    };
+    QAbstractItemModel* m = t->DataGrid1->model();
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.tekst);
+        EXPECT_TRUE(m->setData(m->index(red(t->DataGrid1, a), s.kolona), QString::fromLatin1(s.tekst)));
+        const QVariantList v = tmpui(a, "t_kol, t_altkol");
+        ASSERT_EQ(v.size(), 2);
+        EXPECT_DOUBLE_EQ(v[0].toDouble(), s.kol);
+        EXPECT_DOUBLE_EQ(v[1].toDouble(), s.alt);
+    }
+    EXPECT_EQ(dijalozi.tekstovi(), QStringList());
 }
 
 }  // namespace
