@@ -233,6 +233,13 @@ TEST_F(MeniListe, SignChangeTurnsEveryLineOfTheEditedDocumentWithItsNetValue) {
         w->findChild<QCheckBox*>(QStringLiteral("Check1"))->click();
         QTableView* g = mreza(w);
         ASSERT_EQ(g->model()->rowCount(), 1);
+        // Any mouse button on the grid makes the editor the active form.
+        P::AktivnaForma = QStringLiteral("frmZalihe");
+        const QPointF t = g->visualRect(g->model()->index(0, 3)).center();
+        QMouseEvent levi(QEvent::MouseButtonPress, t, g->viewport()->mapToGlobal(t), Qt::LeftButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(g->viewport(), &levi);
+        EXPECT_EQ(P::AktivnaForma, w->Name());
         desniKlik(g);
         const QList<QPair<int, QVariantList>> koraci = {{1, {-2.0, -0.5, -300.0}}, {2, {2.0, 0.5, 300.0}}};
         for (const auto& [put, ocekivano] : koraci) {

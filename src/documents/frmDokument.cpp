@@ -1228,6 +1228,9 @@ bool frmDokument::eventFilter(QObject* o, QEvent* e) {
         if (o == DataGrid2 || o == DataGrid2->viewport()) meniTroskova_ = true;
         if (o == DataGrid1 || o == DataGrid1->viewport()) meniTroskova_ = false;
     }
+    // Any mouse button on either grid makes this the window the item commands act on.
+    if (e->type() == QEvent::MouseButtonPress && (o == DataGrid1->viewport() || o == DataGrid2->viewport()))
+        P::AktivnaForma = Name();
     if (o == DataGrid1 && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (DataGrid1_KeyDown(k->key(), k->modifiers())) return true;

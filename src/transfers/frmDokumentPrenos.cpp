@@ -364,6 +364,8 @@ void frmDokumentPrenos::kartica() {
 }
 
 bool frmDokumentPrenos::eventFilter(QObject* o, QEvent* e) {
+    // Any mouse button on the grid makes this the window the item commands act on.
+    if (e->type() == QEvent::MouseButtonPress && o == DataGrid1->viewport()) P::AktivnaForma = Name();
     if (o == DataGrid1 && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F5) {
         QTimer::singleShot(0, this, &frmDokumentPrenos::kartica);
         return true;
