@@ -643,4 +643,26 @@ TEST_F(MeniListe, TransferQuantitiesConvertByTheStoredUnitsPerAlternativeUnit) {
     EXPECT_EQ(dijalozi.tekstovi(), QStringList());
 }
 
+TEST_F(MeniListe, TheCardItemShowsTheCurrentArticlesCardAsF5Does) {
+    for (qint64 registar : {rIzlaz, rPrenos}) {
+        SCOPED_TRACE(registar);
+        Prozor* w = urednik(registar);
+        ASSERT_TRUE(w);
+        QTableView* g = mreza(w);
+        const int r = red(g, b);
+        ASSERT_GE(r, 0);
+        g->setCurrentIndex(g->model()->index(r, 3));
+        desniKlik(g, r);
+        glavni->klikni(QStringLiteral("mnuDokStavKarArt"));
+        QApplication::processEvents();
+        Prozor* k = RegistarProzora::nadji(QStringLiteral("frmKartica"));
+        ASSERT_TRUE(k);
+        EXPECT_TRUE(k->Caption().startsWith(QStringLiteral("Kartica artikla B1"), Qt::CaseInsensitive)) << k->Caption().toStdString();
+        RegistarProzora::istovari(QStringLiteral("frmKartica"));
+        w->findChild<QPushButton*>(QStringLiteral("cmdOdustani"))->click();
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(dijalozi.tekstovi(), QStringList());
+}
+
 }  // namespace

@@ -94,6 +94,7 @@ void izvozExcel(const QString& stavka, const QString& ime) {
 // The article card of the current row, as F5 in the editor's item grid gives it.
 void karticaArtikla() {
     Prozor* w = aktivna();
+    if (!w || !predajUnos(w)) return;
     if (auto* d = qobject_cast<frmDokument*>(w))
         d->DataGrid1_KeyDown(Qt::Key_F5, Qt::NoModifier);
     else if (auto* t = qobject_cast<frmDokumentPrenos*>(w))

@@ -7,7 +7,7 @@ namespace KomandeStavki {
 
 // Every line of the document (a working row with a quantity) changes sign: its quantity,
 // its quantity in the alternative unit and its net value, so the editor's value column
-// and its totals follow the quantities. Rows without a quantity, prices and discounts stay.
+// follows the quantities. Rows without a quantity, prices and discounts stay.
 // Twice gives the lines back as they were.
 void promeniPredznak();
 
