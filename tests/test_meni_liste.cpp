@@ -286,6 +286,21 @@ TEST_F(MeniListe, ACommandOfAWindowClosedSinceItsMenuOpenedDoesNothing) {
         EXPECT_TRUE(r->isEnabled());
         EXPECT_TRUE(r->isVisible());
     }
+    // The registers window's own items, the window closed after its menu opened.
+    for (const char* st : {"mnuNoviDok", "mnuIzmeniDok", "mnuDokumentRepIzvozExcel", "mnuDokumentRepFitColumns"}) {
+        SCOPED_TRACE(st);
+        frmRegistratori* r = registri(rIzlaz);
+        ASSERT_TRUE(r);
+        desniKlik(r->DataGrid1);
+        ASSERT_EQ(P::AktivnaForma, QStringLiteral("frmRegistratori"));
+        r->cmdIzlaz_Click();
+        glavni->klikni(QString::fromLatin1(st));
+        QApplication::processEvents();
+        EXPECT_FALSE(RegistarProzora::jeUcitan(QStringLiteral("frmRegistratori")));
+        EXPECT_FALSE(RegistarProzora::jeUcitan(QStringLiteral("frmDokument")));
+        EXPECT_TRUE(dijalozi.otvoreno.isEmpty());
+        EXPECT_EQ(dijalozi.tekstovi(), QStringList());
+    }
 }
 
 TEST_F(MeniListe, TheLinePickServesTheEditorThatAskedUntilItIsDoneLeftOrItsWindowCloses) {
