@@ -1,5 +1,7 @@
 #include "app/Prozori.h"
 
+#include "app/KomandeListi.h"
+
 #include "app/Pakovanje.h"
 #include "app/Podesavanja.h"
 #include "app/PoslovnaGodina.h"
@@ -34,8 +36,8 @@
 
 namespace {
 
-// Pop-up items that call a window's handlers, loading the window first when it is not
-// loaded; an error of the call itself shows under the menu's name.
+// Pop-up items that call a loaded window's handlers; an error of the call itself shows
+// under the menu's name.
 template <class W>
 void komandeProzora(const QString& prozor, const QString& meni,
                     const QList<QPair<const char*, std::function<void(W*)>>>& stavke) {
@@ -44,7 +46,8 @@ void komandeProzora(const QString& prozor, const QString& meni,
         frmMain::registrujKomandu(QString::fromLatin1(stavka), [r, prozor, meni] {
             Procedura p(QStringLiteral("frmMain"), meni);
             Prozor* w = nullptr;
-            if (!p.korak([&] { w = RegistarProzora::ucitaj(prozor); })) return;
+            // A window closed while its menu was open takes no command.
+            if (!p.korak([&] { w = RegistarProzora::nadji(prozor); })) return;
             if (auto* f = qobject_cast<W*>(w)) r(f);
         });
     }
@@ -127,14 +130,6 @@ void registrujProzore() {
                                        f->cmdPregled_Click();
                                    }},
                               });
-    // Column fitting acts on the list of the window that opened the pop-up: the stock, document
-    // and item pop-ups.
-    for (const char* stavka : {"mnuZaliheRepFitColumns", "mnuDokumentRepFitColumns", "mnuDokStavFitColumn"})
-        frmMain::registrujKomandu(QString::fromLatin1(stavka), [] {
-            if (auto* w = qobject_cast<ProzorListe*>(RegistarProzora::nadji(Promenljive::AktivnaForma)))
-                if (w->lista()) w->lista()->prilagodiKolone();
-        });
-
     // The record editor; its settings kind reads and checks through the settings reader.
     frmNovi::registruj();
     Podesavanje::postavi({&Podesavanja::vrednostVazi,
@@ -166,4 +161,7 @@ void registrujProzore() {
     });
     frmMain::registrujKomandu(QStringLiteral("mnuOstaloBazaPoslovnaGodina"),
                               [] { PoslovnaGodina::mnuOstaloBazaPoslovnaGodina_Click(); });
+
+    // The pop-up commands that act on the window that opened the menu.
+    registrujKomandeListi();
 }
