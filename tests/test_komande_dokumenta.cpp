@@ -381,6 +381,10 @@ TEST_F(DokumentKomande, OpeningALinkedFileNeverRunsOne) {
     QFile::setPermissions(putanja(QStringLiteral("fajlovi/skripta.sh")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     pisiFajl(QStringLiteral("fajlovi/pokreni.desktop"), "[Desktop Entry]\nExec=false\n");
     QFile::link(putanja(QStringLiteral("fajlovi/skripta.sh")), putanja(QStringLiteral("fajlovi/veza")));
+    // Kinds the desktop would run though no execute bit is set.
+    pisiFajl(QStringLiteral("fajlovi/bez_prava.sh"), "#!/bin/sh\necho\n");
+    pisiFajl(QStringLiteral("fajlovi/alat.jar"), QByteArray("PK\x03\x04", 4));
+    pisiFajl(QStringLiteral("fajlovi/setup.exe"), "MZ\x90\x00");
     struct Slucaj {
         const char* naziv;
         QString fajl;
@@ -402,8 +406,13 @@ TEST_F(DokumentKomande, OpeningALinkedFileNeverRunsOne) {
          QStringLiteral("Povezani fajl je program i neće biti pokrenut: ") + desktop},
         {"a link to an executable", veza, true, false, QStringLiteral("Povezani fajl je program i neće biti pokrenut: ") + veza},
     };
+    std::vector<Slucaj> svi(std::begin(slucajevi), std::end(slucajevi));
+    for (const char* ime : {"bez_prava.sh", "alat.jar", "setup.exe"}) {
+        const QString p = putanja(QStringLiteral("fajlovi/") + QLatin1String(ime));
+        svi.push_back({ime, p, true, false, QStringLiteral("Povezani fajl je program i neće biti pokrenut: ") + p});
+    }
     const qint64 d = dok(rIzlaz, "1");
-    for (const Slucaj& s : slucajevi) {
+    for (const Slucaj& s : svi) {
         SCOPED_TRACE(s.naziv);
         Sql::izvrsi(QStringLiteral("UPDATE dokumenti SET d_file = ? WHERE d_id = ?"),
                     {s.fajl.isEmpty() ? QVariant() : QVariant(s.fajl), d});

@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QMimeDatabase>
 #include <QSqlQuery>
 
 namespace KomandeDokumenta {
@@ -115,10 +116,18 @@ Fajl proveriFajl(const QString& putanja) {
     const QFileInfo f(putanja);
     if (!f.exists()) return Fajl::NePostoji;
     if (!f.isFile()) return Fajl::NijeFajl;
-    // Any execute bit, or a launcher that the desktop runs as a program.
+    // Any execute bit; or a kind that the associated program would run rather than show: a
+    // desktop launcher, a script, a program of another system, a Java archive.
     const auto izvrsni = QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther | QFile::ExeUser;
     if ((f.permissions() & izvrsni) || f.suffix().compare(QLatin1String("desktop"), Qt::CaseInsensitive) == 0)
         return Fajl::Program;
+    const QMimeType vrsta = QMimeDatabase().mimeTypeForFile(f);
+    for (const char* program :
+         {"application/x-executable", "application/x-pie-executable", "application/x-sharedlib", "application/x-desktop",
+          "application/x-shellscript", "application/x-perl", "text/x-python", "text/x-python3", "application/x-java-archive",
+          "application/x-ms-dos-executable", "application/x-msdownload", "application/x-msi",
+          "application/vnd.microsoft.portable-executable", "application/x-appimage"})
+        if (vrsta.inherits(QString::fromLatin1(program))) return Fajl::Program;
     return Fajl::Moze;
 }
 

@@ -50,8 +50,9 @@ QString porukaFoldera(const QString& prefiks);
 void poveziFajl(qint64 id, qint64 verzija, const QString& putanja);
 
 // Whether a linked file may be opened with its associated program: only an existing regular
-// file (a link is judged by what it points to) that no one may execute and that is no
-// desktop launcher, so opening it never starts a program.
+// file (a link is judged by what it points to) that no one may execute and that is not of a
+// kind the desktop runs (a launcher, a script, a program of another system, a Java archive,
+// known by its name or its content), so opening it never starts a program.
 enum class Fajl { Nema, NePostoji, NijeFajl, Program, Moze };
 Fajl proveriFajl(const QString& putanja);
 // What the user is told when it may not be opened; empty for Nema and Moze.
