@@ -53,6 +53,19 @@ void komandeProzora(const QString& prozor, const QString& meni,
     }
 }
 
+// Pop-up items that act on the window that opened the pop-up (AktivnaForma): while that
+// window is no longer open, or another window opened the pop-up since, they do nothing.
+template <class W>
+void komandeAktivneForme(const QString& prozor, const QList<QPair<const char*, void (W::*)()>>& stavke) {
+    for (const auto& [stavka, rukovalac] : stavke) {
+        auto r = rukovalac;
+        frmMain::registrujKomandu(QString::fromLatin1(stavka), [r, prozor] {
+            if (Promenljive::AktivnaForma != prozor) return;
+            if (auto* f = qobject_cast<W*>(RegistarProzora::nadji(prozor))) (f->*r)();
+        });
+    }
+}
+
 }  // namespace
 
 void registrujProzore() {
@@ -78,11 +91,21 @@ void registrujProzore() {
         {"mnuIzmeniReg", &frmRegistratori::cmdIzmena_Click},
         {"mnuBrisiReg", &frmRegistratori::cmdBrisi_Click},
         {"mnuDokStavUcitKol", &frmRegistratori::zapocniUcitavanje},
-        {"mnuRealizuj", &frmRegistratori::mnuRealizuj_Click},
     };
     // Printing is offered once the report engine has registered its document printing.
     if (Stampa::postoji()) registri.append({"mnuPrintDok", &frmRegistratori::cmdStampa_Click});
     komandeProzora<frmRegistratori>(QStringLiteral("frmRegistratori"), QStringLiteral("mnuDokumentRep"), registri);
+    // The document pop-up's commands on the current row of the list that opened it.
+    komandeAktivneForme<frmRegistratori>(QStringLiteral("frmRegistratori"),
+                                         {
+                                             {"mnuRealizuj", &frmRegistratori::mnuRealizuj_Click},
+                                             {"mnuStornoDok", &frmRegistratori::mnuStornoDok_Click},
+                                             {"mnuRazvezDok", &frmRegistratori::mnuRazvezDok_Click},
+                                             {"mnuDokumentRepDatPDV", &frmRegistratori::mnuDokumentRepDatPDV_Click},
+                                             {"mnuPregPovDok", &frmRegistratori::mnuPregPovDok_Click},
+                                             {"mnuPogledajFajl", &frmRegistratori::mnuPogledajFajl_Click},
+                                             {"mnuUveziSaFajl", &frmRegistratori::mnuUveziSaFajl_Click},
+                                         });
     // The stock window; the stock grid's and the kind tree's pop-ups call its handlers.
     frmZalihe::registruj();
     // The article card of the stock window opens in the result viewer.

@@ -586,11 +586,11 @@ void frmRegistratori::DataGrid1_DblClick() {
 }
 
 void frmRegistratori::mnuRealizuj_Click() {
+    if (!robnaPorodica()) return;
     const int red = tekuciRed();
     if (red < 0 || red >= model_->rowCount()) return;  // an empty list has no order
     realizacijaMod_ = true;
     realizacijaDokID_ = model_->vrednost(red, 0).toLongLong();
-    if (regGrupa() == QLatin1String("pro")) return;
     Dijalozi::tekuci().poruka(
         QStringLiteral("Odaberite registrator u koji želite da bude smešten konačni robni dokument (dupli klik na registrator).\n"
                        "PAŽNJA! Izlazni dokumenti ne mogu biti realizovani kao ulazni, ni obrnuto!"));
