@@ -52,20 +52,40 @@ int main(int argc, char** argv) {
     z.cenovnik2 = 1;
     z.broj = QStringLiteral("P1");
     z.vreme = QStringLiteral("12:00:00");
-    QList<double> v;
+    // Each save in one write, its commit timed apart; the rows its walks changed counted.
+    QList<double> v, potvrde;
+    QList<qint64> promena;
     int stavki = 0;
+    qint64 dokument = 0;
     for (int i = 0; i < 20; ++i) {
         Sql::izvrsi(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         QElapsedTimer t;
         t.start();
-        stavki = Prenos::snimi(z).stavki;
+        {
+            Transakcija spolja;
+            const qint64 pre = Sql::vrednost(QStringLiteral("SELECT total_changes()")).toLongLong();
+            const Prenos::Rezultat r = Prenos::snimi(z);
+            stavki = r.stavki;
+            dokument = r.id;
+            promena << Sql::vrednost(QStringLiteral("SELECT total_changes()")).toLongLong() - pre;
+            QElapsedTimer p;
+            p.start();
+            spolja.potvrdi();
+            potvrde << p.nsecsElapsed() / 1e6;
+        }
         v << t.nsecsElapsed() / 1e6;
     }
+    const double prvo = v.constFirst(), prvaPotvrda = potvrde.constFirst();
+    const qint64 prvaPromena = promena.constFirst();
     std::sort(v.begin(), v.end());
+    std::sort(potvrde.begin(), potvrde.end());
+    std::sort(promena.begin(), promena.end());
     std::printf("snimanje prenosa (%d artikala, zalihe i prosečne cene u oba magacina): medijana %.1f ms, najduže %.1f ms "
                 "(cilj <= 60 ms)\n",
                 stavki, v.at(v.size() / 2), v.last());
-
+    std::printf("  potvrda (upis u dnevnik baze): medijana %.1f ms; promenjenih redova: medijana %lld; prvo snimanje "
+                "%.1f ms (potvrda %.1f ms, promenjenih redova %lld)\n",
+                potvrde.at(potvrde.size() / 2), promena.at(promena.size() / 2), prvo, prvaPotvrda, prvaPromena);
     // Its steps on their own, each in a write that is rolled back.
     QList<qint64> artikli;
     {
@@ -92,6 +112,31 @@ int main(int argc, char** argv) {
                 }),
                 korak([&] { Zalihe::prosecneCeneSkupa(artikli); }));
 
+    {
+        // What the save needs at the least: the cards of its articles read once, its output
+        // and input lines written anew and the articles' stock cells in both warehouses written.
+        const QVariantList lista{Zalihe::listaJson(artikli)};
+        const double citanje = Firma::goloCitanjeKartica(artikli);
+        const QString ki = QStringLiteral("i_art, i_dat, i_kol, i_ncena, i_pcena, i_rab, i_dok, i_mag, i_por");
+        const QString ku = QStringLiteral("u_art, u_dat, u_kol, u_ncena, u_pcena, u_rab, u_dok, u_mag, u_por");
+        const QString zal = QStringLiteral("UPDATE zalihe SET z_1 = -z_1, z_2 = -z_2 WHERE z_art IN (SELECT value FROM json_each(?))");
+        const double pisanje = Firma::goloUpisMs(
+            {{QStringLiteral("INSERT INTO izlaz (%1) SELECT %1 FROM izlaz WHERE i_dok = ? ORDER BY rowid").arg(ki), {dokument}},
+             {QStringLiteral("DELETE FROM izlaz WHERE i_dok = ?1 AND rowid NOT IN "
+                             "(SELECT rowid FROM izlaz WHERE i_dok = ?1 ORDER BY rowid DESC LIMIT ?2)"),
+              {dokument, stavki}},
+             {QStringLiteral("INSERT INTO ulaz (%1) SELECT %1 FROM ulaz WHERE u_dok = ? ORDER BY rowid").arg(ku), {dokument}},
+             {QStringLiteral("DELETE FROM ulaz WHERE u_dok = ?1 AND rowid NOT IN "
+                             "(SELECT rowid FROM ulaz WHERE u_dok = ?1 ORDER BY rowid DESC LIMIT ?2)"),
+              {dokument, stavki}},
+             {zal, lista}},
+            {{zal, lista}});
+        Firma::ispisi("snimanje prenosa, medijana", v.at(v.size() / 2), citanje + pisanje, "<= 60");
+        std::printf("  golo: čitanje kartica %.1f ms, upis stavki i zaliha %.1f ms; šetnje golo (čitanje i upis "
+                    "nabavnih cena) %.1f ms\n",
+                    citanje, pisanje, Firma::goleSetnje(artikli));
+    }
+
     // The editor: opening a new transfer, and a change of the target warehouse.
     QMdiArea mdi;
     mdi.resize(1400, 900);
@@ -109,12 +154,17 @@ int main(int argc, char** argv) {
     Firma::ispisi("prenos: otvaranje do prvih redova", otvaranje,
                   Firma::goloMs(QStringLiteral("SELECT * FROM artikli ORDER BY a_sif LIMIT 40")), "150");
     int m = 1;
-    const double promena = Firma::najboljeMs(3, [&] {
+    const double promenaMag = Firma::najboljeMs(3, [&] {
         m = m == 1 ? 2 : 1;
         w->cbMag2->setCurrentIndex(m);
         Firma::procitajPrviEkran(*w->modelStavki());
     });
-    Firma::ispisi("prenos: promena magacina", promena, 0, "150");
+    // Its baseline: the grid's first screen read over the two warehouses' stock and lists.
+    Firma::ispisi("prenos: promena magacina", promenaMag,
+                  Firma::goloMs(QStringLiteral("SELECT t.*, z.z_1, z.z_2, c.* FROM %1 t LEFT JOIN zalihe z ON t.t_art = z.z_art "
+                                               "LEFT JOIN cene c ON t.t_art = c.c_art ORDER BY t.t_sif LIMIT 40")
+                                    .arg(ui)),
+                  "150");
     RegistarProzora::istovariSve();
     RegistarProzora::postaviMdi(nullptr);
     return 0;

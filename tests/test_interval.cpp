@@ -183,22 +183,24 @@ TEST_F(Interval, LeapDayRoundTrip) {
     EXPECT_EQ(P::IntervalDo, QDate(2028, 2, 29));
 }
 
-// The caller goes on with what the dialog leaves: the chosen date after OK, the preset
-// date after any other way out (on the first use the settings' to-date).
+// The caller gets a date only from OK; any other way out gives none (the caller changes
+// nothing). The picker opens on the date the caller hands over, else on the preset.
 TEST_F(Interval, SingleDate) {
     struct Slucaj {
         const char* naziv;
         bool prviPut;  // the period not chosen yet
+        QDate pocetni;  // handed over by the caller; none: the preset
         std::function<void(frmInterval*)> zatvori;
-        QDate ocekivano;
+        std::optional<QDate> ocekivano;
     };
-    const QDate izabran(2024, 6, 15), preset(2024, 5, 31);
+    const QDate izabran(2024, 6, 15), preset(2024, 5, 31), dat(2023, 2, 28);
     const std::vector<Slucaj> slucajevi = {
-        {"OK", false, [](frmInterval* d) { d->dugmeOK()->click(); }, izabran},
-        {"Izlaz", false, [](frmInterval* d) { d->dugmeIzlaz()->click(); }, preset},
-        {"Esc", false, [](frmInterval* d) { taster(d->DTPicker1(1), Qt::Key_Escape); }, preset},
-        {"window closed", false, [](frmInterval* d) { d->close(); }, preset},
-        {"Izlaz on the first use", true, [](frmInterval* d) { d->dugmeIzlaz()->click(); }, QDate(2024, 12, 31)},
+        {"OK", false, {}, [](frmInterval* d) { d->dugmeOK()->click(); }, izabran},
+        {"OK from the caller's date", false, dat, [](frmInterval* d) { d->dugmeOK()->click(); }, izabran},
+        {"Izlaz", false, {}, [](frmInterval* d) { d->dugmeIzlaz()->click(); }, std::nullopt},
+        {"Esc", false, dat, [](frmInterval* d) { taster(d->DTPicker1(1), Qt::Key_Escape); }, std::nullopt},
+        {"window closed", false, {}, [](frmInterval* d) { d->close(); }, std::nullopt},
+        {"Izlaz on the first use", true, {}, [](frmInterval* d) { d->dugmeIzlaz()->click(); }, std::nullopt},
     };
     for (const Slucaj& s : slucajevi) {
         SCOPED_TRACE(s.naziv);
@@ -209,11 +211,11 @@ TEST_F(Interval, SingleDate) {
             EXPECT_TRUE(d->Label1(0)->isHidden());
             EXPECT_FALSE(d->DTPicker1(1)->isHidden());
             EXPECT_EQ(d->Label1(1)->text(), "PDV ");
-            EXPECT_EQ(d->DTPicker1(1)->date(), s.prviPut ? QDate(2024, 12, 31) : preset);
+            EXPECT_EQ(d->DTPicker1(1)->date(), s.pocetni.isValid() ? s.pocetni : s.prviPut ? QDate(2024, 12, 31) : preset);
             d->DTPicker1(1)->setDate(izabran);
             s.zatvori(d);
         });
-        EXPECT_EQ(Funkcije::IzborJednogDatuma(), s.ocekivano);
+        EXPECT_EQ(Funkcije::IzborJednogDatuma(s.pocetni), s.ocekivano);
         // The remembered period is undisturbed either way (on the first use: the settings' one).
         EXPECT_EQ(P::IntervalOd, s.prviPut ? QDate(2024, 1, 1) : QDate(2024, 5, 1));
         EXPECT_EQ(P::IntervalDo, s.prviPut ? QDate(2024, 12, 31) : preset);

@@ -406,6 +406,10 @@ TEST_F(PrenosMreza, AResizeLaysOutTheControlsAndPullsTheWindowBackIntoTheMainWin
     // Its right edge went past the main window's: back to 10 twips from the left, the top kept.
     EXPECT_EQ(okvir->x(), px(10));
     EXPECT_EQ(okvir->y(), 20);
+    // The switch's caption is not cut where the font is wider than designed: the switch ends
+    // before the filter box.
+    EXPECT_GE(f->Check1->width(), std::min(f->Check1->sizeHint().width(), f->txtFilter->x() - f->Check1->x() - 4));
+    EXPECT_LT(f->Check1->geometry().right(), f->txtFilter->x());
 }
 
 TEST_F(PrenosMreza, F5CountsEveryDocumentOfAStockMovingRegisterWhateverItsDateOrRealisation) {
@@ -454,6 +458,25 @@ TEST_F(PrenosMreza, TypeAheadFindsTheRowByTheTextTheGridShows) {
         // The label under the grid's right end echoes the search.
         EXPECT_EQ(f->Label11->text(), QString::fromUtf8(s.tekst));
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Pictures of the transfer editor with quantities typed, for looking at (RAVO_SNIMCI names
+// the folder).
+TEST_F(PrenosMreza, Snimci) {
+    const QString folder = qEnvironmentVariable("RAVO_SNIMCI");
+    if (folder.isEmpty()) GTEST_SKIP() << "RAVO_SNIMCI not set";
+    mdi->show();
+    f->cbPar->setCurrentIndex(0);
+    f->cbMag2->setCurrentIndex(f->cbMag2->findText(QStringLiteral("Magacin 2")));
+    ASSERT_TRUE(kucaj(f, a, kPrenos, QStringLiteral("3,5")));
+    ASSERT_TRUE(kucaj(f, b, kPrenos, QStringLiteral("2")));
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(f->parentWidget())) sub->showMaximized();
+    for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
+    EXPECT_TRUE(mdi->grab().save(folder + QStringLiteral("/prenos.png")));
 }
 
 }  // namespace

@@ -517,11 +517,11 @@ TEST_F(RegistriProzor, DocumentPopUpStates) {
         EXPECT_TRUE(a("mnuNoviDok")->isVisible());
         EXPECT_FALSE(a("mnuFisk")->isVisible());
         EXPECT_EQ(a("mnuRealizuj")->isEnabled(), s.realizuj);
-        for (const char* ime : {"mnuNoviDok", "mnuBrisiDok", "mnuIzmeniDok"})
+        for (const char* ime : {"mnuNoviDok", "mnuBrisiDok", "mnuIzmeniDok", "mnuStornoDok", "mnuRazvezDok", "mnuRadSaFajl",
+                                "mnuPregPovDok"})
             EXPECT_EQ(a(ime)->isEnabled(), s.registarske) << ime;
-        // Commands not built yet stay disabled on a register too.
-        for (const char* ime : {"mnuStornoDok", "mnuRazvezDok", "mnuRadSaFajl", "mnuPregPovDok", "mnuFisk"})
-            EXPECT_FALSE(a(ime)->isEnabled()) << ime;
+        // The fiscal device's items are never offered.
+        EXPECT_FALSE(a("mnuFisk")->isEnabled());
         EXPECT_TRUE(a("mnuPrintDok")->isEnabled());
     }
 }
@@ -1085,8 +1085,8 @@ TEST_F(RegistriProzor, CommandsNotBuiltYetAreDisabled) {
     };
     const Slucaj slucajevi[] = {
         {"cmdNoviDok", true},    {"cmdIzmeniDok", true},   {"cmdPOS", true},          {"cmdBrisiDok", true},
-        {"mnuNoviDok", true},    {"mnuIzmeniDok", true},   {"mnuStornoDok", false},   {"mnuRazvezDok", false},
-        {"mnuPregPovDok", false}, {"mnuRadSaFajl", false}, {"mnuBrisiDok", true},     {"mnuRealizuj", true},
+        {"mnuNoviDok", true},    {"mnuIzmeniDok", true},   {"mnuStornoDok", true},    {"mnuRazvezDok", true},
+        {"mnuPregPovDok", true}, {"mnuRadSaFajl", true},   {"mnuBrisiDok", true},     {"mnuRealizuj", true},
     };
     for (const Slucaj& s : slucajevi) {
         SCOPED_TRACE(s.ime);

@@ -1,5 +1,7 @@
 #include "app/Prozori.h"
 
+#include "app/KomandeListi.h"
+
 #include "app/Pakovanje.h"
 #include "app/Podesavanja.h"
 #include "app/PoslovnaGodina.h"
@@ -35,8 +37,8 @@
 
 namespace {
 
-// Pop-up items that call a window's handlers, loading the window first when it is not
-// loaded; an error of the call itself shows under the menu's name.
+// Pop-up items that call a loaded window's handlers; an error of the call itself shows
+// under the menu's name.
 template <class W>
 void komandeProzora(const QString& prozor, const QString& meni,
                     const QList<QPair<const char*, std::function<void(W*)>>>& stavke) {
@@ -45,8 +47,22 @@ void komandeProzora(const QString& prozor, const QString& meni,
         frmMain::registrujKomandu(QString::fromLatin1(stavka), [r, prozor, meni] {
             Procedura p(QStringLiteral("frmMain"), meni);
             Prozor* w = nullptr;
-            if (!p.korak([&] { w = RegistarProzora::ucitaj(prozor); })) return;
+            // A window closed while its menu was open takes no command.
+            if (!p.korak([&] { w = RegistarProzora::nadji(prozor); })) return;
             if (auto* f = qobject_cast<W*>(w)) r(f);
+        });
+    }
+}
+
+// Pop-up items that act on the window that opened the pop-up (AktivnaForma): while that
+// window is no longer open, or another window opened the pop-up since, they do nothing.
+template <class W>
+void komandeAktivneForme(const QString& prozor, const QList<QPair<const char*, void (W::*)()>>& stavke) {
+    for (const auto& [stavka, rukovalac] : stavke) {
+        auto r = rukovalac;
+        frmMain::registrujKomandu(QString::fromLatin1(stavka), [r, prozor] {
+            if (Promenljive::AktivnaForma != prozor) return;
+            if (auto* f = qobject_cast<W*>(RegistarProzora::nadji(prozor))) (f->*r)();
         });
     }
 }
@@ -77,11 +93,21 @@ void registrujProzore() {
         {"mnuIzmeniReg", &frmRegistratori::cmdIzmena_Click},
         {"mnuBrisiReg", &frmRegistratori::cmdBrisi_Click},
         {"mnuDokStavUcitKol", &frmRegistratori::zapocniUcitavanje},
-        {"mnuRealizuj", &frmRegistratori::mnuRealizuj_Click},
     };
     // Printing is offered once the report engine has registered its document printing.
     if (Stampa::postoji()) registri.append({"mnuPrintDok", &frmRegistratori::cmdStampa_Click});
     komandeProzora<frmRegistratori>(QStringLiteral("frmRegistratori"), QStringLiteral("mnuDokumentRep"), registri);
+    // The document pop-up's commands on the current row of the list that opened it.
+    komandeAktivneForme<frmRegistratori>(QStringLiteral("frmRegistratori"),
+                                         {
+                                             {"mnuRealizuj", &frmRegistratori::mnuRealizuj_Click},
+                                             {"mnuStornoDok", &frmRegistratori::mnuStornoDok_Click},
+                                             {"mnuRazvezDok", &frmRegistratori::mnuRazvezDok_Click},
+                                             {"mnuDokumentRepDatPDV", &frmRegistratori::mnuDokumentRepDatPDV_Click},
+                                             {"mnuPregPovDok", &frmRegistratori::mnuPregPovDok_Click},
+                                             {"mnuPogledajFajl", &frmRegistratori::mnuPogledajFajl_Click},
+                                             {"mnuUveziSaFajl", &frmRegistratori::mnuUveziSaFajl_Click},
+                                         });
     // The stock window; the stock grid's and the kind tree's pop-ups call its handlers.
     frmZalihe::registruj();
     // The article card of the stock window opens in the result viewer.
@@ -129,14 +155,6 @@ void registrujProzore() {
                                        f->cmdPregled_Click();
                                    }},
                               });
-    // Column fitting acts on the list of the window that opened the pop-up: the stock, document
-    // and item pop-ups.
-    for (const char* stavka : {"mnuZaliheRepFitColumns", "mnuDokumentRepFitColumns", "mnuDokStavFitColumn"})
-        frmMain::registrujKomandu(QString::fromLatin1(stavka), [] {
-            if (auto* w = qobject_cast<ProzorListe*>(RegistarProzora::nadji(Promenljive::AktivnaForma)))
-                if (w->lista()) w->lista()->prilagodiKolone();
-        });
-
     // The record editor; its settings kind reads and checks through the settings reader.
     frmNovi::registruj();
     Podesavanje::postavi({&Podesavanja::vrednostVazi,
@@ -168,4 +186,7 @@ void registrujProzore() {
     });
     frmMain::registrujKomandu(QStringLiteral("mnuOstaloBazaPoslovnaGodina"),
                               [] { PoslovnaGodina::mnuOstaloBazaPoslovnaGodina_Click(); });
+
+    // The pop-up commands that act on the window that opened the menu.
+    registrujKomandeListi();
 }

@@ -158,8 +158,12 @@ void fit(Prozor* frm, QTableView* grid, const QString& sql, const QVariantList& 
     for (int i = 0; i < u.polja.size(); ++i) {
         Mera m = Mera::Nista;
         p.korak([&] {
-            if (i >= grid->horizontalHeader()->count())
+            // A list's query may carry fields its grid does not show (the price grid's
+            // article id): those have no column to fit.
+            if (i >= grid->horizontalHeader()->count()) {
+                if (vrste) return;
                 throw GreskaIzuzetak(9, QStringLiteral("Indeks izvan opsega"));
+            }
             if (Twips::uTwips(grid->columnWidth(i), grid) < kNajuza) return;
             // A list's own kinds decide when it gives them: long text keeps its width.
             const VrstaKolone* vrsta = vrste && i < vrste->size() ? &vrste->at(i) : nullptr;

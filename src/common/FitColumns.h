@@ -23,7 +23,8 @@ namespace Funkcije {
 void FitColumns(Prozor* frm, QTableView* grid, const QString& sql);
 
 // A list's fitting: its query with its bound values, and the kinds of its columns from the
-// list's own definition. Numbers (and yes/no) are measured by their largest value, dates
+// list's own definition; fields of the query beyond the grid's columns (a model's own
+// hidden field) are not fitted. Numbers (and yes/no) are measured by their largest value, dates
 // and text by their longest; memo columns keep their widths.
 void FitColumns(Prozor* frm, QTableView* grid, const DeoUpita& upit, const QList<VrstaKolone>& vrste);
 

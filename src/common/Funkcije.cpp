@@ -67,4 +67,9 @@ QString uFolderu(const QString& relativno) {
     return QDir(Promenljive::ProgramFolder).filePath(relativno);
 }
 
+bool ObicnoIme(const QString& ime) {
+    return !ime.isEmpty() && !ime.contains(QLatin1Char('/')) && !ime.contains(QLatin1Char('\\')) &&
+           ime != QLatin1String(".") && ime != QLatin1String("..") && !ime.contains(QChar(0));
+}
+
 }  // namespace Funkcije

@@ -28,5 +28,9 @@ Tabela TransposeDim(const Tabela& tabela);
 
 // The program's folder followed by a relative path ("help/help.html").
 QString uFolderu(const QString& relativno);
+// Whether a name from the data (a register prefix) is a plain file name that may name a file
+// or folder inside one of the program's folders: not empty, no folder separator, not "." or
+// "..", no NUL.
+bool ObicnoIme(const QString& ime);
 
 }  // namespace Funkcije

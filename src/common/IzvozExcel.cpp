@@ -1,6 +1,7 @@
 #include "common/IzvozExcel.h"
 
 #include "common/Dijalozi.h"
+#include "common/Twips.h"
 #include "data/Baza.h"
 
 #include <QDate>
@@ -10,10 +11,12 @@
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <optional>
 
@@ -50,6 +53,24 @@ std::optional<lxw_datetime> datum(const QVariant& v, VrstaKolone vrsta) {
         t = v.toDateTime().time();
     } else if (vrsta == VrstaKolone::Datum && v.typeId() == QMetaType::QString) {
         const QString s = v.toString().trimmed();
+        // The stored form "yyyy-MM-dd" read directly: a list of many rows has one per row.
+        if (s.size() == 10 && s.at(4) == QLatin1Char('-') && s.at(7) == QLatin1Char('-')) {
+            auto cifre = [&s](int od, int n) {
+                int x = 0;
+                for (int i = od; i < od + n; ++i) {
+                    if (!s.at(i).isDigit() || s.at(i).unicode() > '9') return -1;
+                    x = x * 10 + (s.at(i).unicode() - '0');
+                }
+                return x;
+            };
+            const int g = cifre(0, 4), m = cifre(5, 2), dan = cifre(8, 2);
+            if (g < 1900 || g > 9999 || !QDate::isValid(g, m, dan)) return std::nullopt;
+            lxw_datetime x = {};
+            x.year = g;
+            x.month = m;
+            x.day = dan;
+            return x;
+        }
         d = QDate::fromString(s.left(10), Qt::ISODate);
         if (s.size() > 10) {
             if (s.at(10) != QLatin1Char(' ') && s.at(10) != QLatin1Char('T')) return std::nullopt;
@@ -99,7 +120,10 @@ void upisi(const QString& putanja, const QStringList& polja, const Izvor& izvor,
             const double d = v.toDouble();
             // Excel has no infinity and no NaN: such a value is an empty cell.
             if (!std::isfinite(d)) return LXW_NO_ERROR;
-            sirina(k, QString::number(d, 'g', 15));
+            // The width of the number as shown with 15 digits, without building its text.
+            char znaci[32];
+            const auto kraj = std::to_chars(znaci, znaci + sizeof znaci, d, std::chars_format::general, 15).ptr;
+            sirine[k] = std::max(sirine[k], double(kraj - znaci) + 2);
             return worksheet_write_number(list, r, lxw_col_t(k), d, nullptr);
         }
         if (r > 0) {
@@ -203,6 +227,21 @@ QString izUpita(const DeoUpita& upit, const QString& ime, const QStringList& nas
 QString izUpita(const DeoUpita& upit, const QString& ime, const QStringList& naslovi, const QList<int>& kolone,
                 const QList<VrstaKolone>& vrste) {
     return izUpitaKolone(upit, ime, naslovi, kolone, vrste);
+}
+
+std::optional<QString> izMreze(const QTableView* grid, const ListaModel* model, const QString& ime) {
+    QList<int> kolone;
+    QStringList naslovi;
+    QList<VrstaKolone> vrste;
+    for (int i = 0; i < model->columnCount(); ++i) {
+        vrste << model->vrsta(i);
+        if (grid->isColumnHidden(i) || Twips::uTwips(grid->columnWidth(i), grid) <= 20) continue;
+        kolone << i;
+        const QString polje = model->polja().value(i);
+        naslovi << (model->vrsta(i) == VrstaKolone::Memo ? polje.left(3) : polje);
+    }
+    if (kolone.isEmpty()) return std::nullopt;
+    return izUpitaKolone(model->upitKojiRadi().naredba(), ime, naslovi, kolone, vrste);
 }
 
 QString izveziIOtvori(const DeoUpita& upit, const QString& ime, const QStringList& naslovi,

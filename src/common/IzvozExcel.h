@@ -8,6 +8,9 @@
 #include <QVariant>
 #include <QVector>
 #include <functional>
+#include <optional>
+
+class QTableView;
 
 // The program's one export to Excel: a real .xlsx workbook with the sheet "Sheet1", the
 // field names in row 1 and the rows from row 2; numbers stay numbers, a null and a number
@@ -43,6 +46,13 @@ QString izUpita(const DeoUpita& upit, const QString& ime, const QStringList& nas
 // so that its date fields become date cells.
 QString izUpita(const DeoUpita& upit, const QString& ime, const QStringList& naslovi, const QList<int>& kolone,
                 const QList<VrstaKolone>& vrste);
+
+// What a list grid shows, as the list windows' pop-up exports it: the rows of the list's
+// query as it runs (its filter and order included), in the columns the grid shows wider
+// than 20 twips, in grid order, under the list's field names (a memo column under the
+// first three characters of its name), with the columns' kinds. None, and no workbook,
+// when no column is that wide.
+std::optional<QString> izMreze(const QTableView* grid, const ListaModel* model, const QString& ime);
 
 // Opens a written workbook with the program that takes .xlsx files. When no program takes
 // it, the workbook would go with its temporary folder when the program ends: the box says

@@ -11,6 +11,7 @@
 #include "data/Baza.h"
 
 #include <QAbstractScrollArea>
+#include <QAction>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -23,6 +24,8 @@
 #include <QTableView>
 #include <QTimer>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 namespace P = Promenljive;
 
@@ -312,6 +315,22 @@ QMenu* ProzorListe::meniGlavnogProzora(const QString& ime) {
     QMdiArea* mdi = RegistarProzora::mdi();
     if (!mdi || !mdi->window()) return nullptr;
     return mdi->window()->findChild<QMenu*>(ime);
+}
+
+void ProzorListe::stavkeZaMrezu(QMenu* meni, std::initializer_list<const char*> imena, bool ukljucene) {
+    static const char* const kZapamceno = "stanjePreIskljucenja";
+    if (!meni) return;
+    for (QAction* a : meni->actions()) {
+        if (std::none_of(imena.begin(), imena.end(), [a](const char* ime) { return a->objectName() == QLatin1String(ime); }))
+            continue;
+        if (!ukljucene) {
+            if (!a->property(kZapamceno).isValid()) a->setProperty(kZapamceno, a->isEnabled());
+            a->setEnabled(false);
+        } else if (a->property(kZapamceno).isValid()) {
+            a->setEnabled(a->property(kZapamceno).toBool());
+            a->setProperty(kZapamceno, QVariant());
+        }
+    }
 }
 
 void ProzorListe::otvoriMeni(const QPoint& globalno) {

@@ -119,6 +119,10 @@ public:
     void prikljuciMeni(QWidget* w);
     // The main window's menu with that name (the pop-up roots of the lists).
     static QMenu* meniGlavnogProzora(const QString& ime);
+    // The named items of a pop-up for the grid that opens it: disabling keeps the item's
+    // state, enabling gives the kept state back, so an item whose command is not part of
+    // the program (disabled by the main window) stays disabled.
+    static void stavkeZaMrezu(QMenu* meni, std::initializer_list<const char*> imena, bool ukljucene);
 
 protected:
     void Form_Load() override;

@@ -184,19 +184,23 @@ bool izaberi(const std::function<void(frmInterval*)>& podesi) {
 
 bool IzborDatuma() { return izaberi({}); }
 
-QDate IzborJednogDatuma(const QString& natpis) {
+std::optional<QDate> IzborJednogDatuma(const QDate& pocetni, const QString& natpis) {
     QDate posleUcitavanja = P::IntervalDo;
-    izaberi([&](frmInterval* d) {
+    const bool potvrdjeno = izaberi([&](frmInterval* d) {
         posleUcitavanja = P::IntervalDo;
         d->DTPicker1(0)->hide();
         d->Label1(0)->hide();
         d->Label1(1)->setText(natpis);
-        if (P::IntervalDo.isValid()) d->DTPicker1(1)->setDate(P::IntervalDo);
+        if (pocetni.isValid())
+            d->DTPicker1(1)->setDate(pocetni);
+        else if (P::IntervalDo.isValid())
+            d->DTPicker1(1)->setDate(P::IntervalDo);
         d->DTPicker1(1)->setFocus();
     });
-    // OK stored the chosen date; any other way out left the preset, which is the answer then.
+    // OK stored the chosen date in IntervalDo; any other way out chose none.
     const QDate izabran = P::IntervalDo;
     P::IntervalDo = posleUcitavanja;
+    if (!potvrdjeno) return std::nullopt;
     return izabran;
 }
 

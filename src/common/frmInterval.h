@@ -62,10 +62,10 @@ namespace Funkcije {
 bool IzborDatuma();
 
 // The single-date use: only the to-picker is shown, labelled with natpis ("PDV "), set to
-// IntervalDo. Returns the chosen date after OK; after Izlaz, Esc or an unload by another
-// command the preset date it opened with, which the caller goes on with as with any other.
-// Either way IntervalDo is put back to the value it held after the dialog loaded, so the
-// remembered period stays as it was.
-QDate IzborJednogDatuma(const QString& natpis = QStringLiteral("PDV "));
+// pocetni (IntervalDo when that is no date). Returns the chosen date only when OK closed the
+// dialog; after Izlaz, Esc or an unload by another command none, so the caller changes
+// nothing. Either way IntervalDo is put back to the value it held after the dialog loaded,
+// so the remembered period stays as it was.
+std::optional<QDate> IzborJednogDatuma(const QDate& pocetni = {}, const QString& natpis = QStringLiteral("PDV "));
 
 }  // namespace Funkcije

@@ -346,11 +346,11 @@ bool izgradjena(Komanda k) {
     switch (k) {
     case Komanda::NoviDok:
     case Komanda::IzmeniDok: return true;  // where the register's editor exists
-    case Komanda::POS: return true;
     case Komanda::Storno:
     case Komanda::Razvezivanje:
     case Komanda::PovezaniDokumenti:
-    case Komanda::RadSaFajlovima: return false;
+    case Komanda::RadSaFajlovima:
+    case Komanda::POS: return true;
     }
     return false;
 }

@@ -1031,23 +1031,8 @@ void frmDokument::kartica() {
 
 void frmDokument::pripremiMeni(QMenu* meni) {
     // The card and the sign change act on the item grid: the cost grid's pop-up disables
-    // them, the item grid's gives them back the state the main window keeps for them (a
-    // command not yet part of the program stays disabled).
-    static const char* const kStavke[] = {"mnuDokStavKarArt", "mnuDokStavPromPredznak"};
-    static const char* const kZapamceno = "stanjePreTroskova";
-    for (const char* ime : kStavke) {
-        QAction* a = nullptr;
-        for (QAction* x : meni->actions())
-            if (x->objectName() == QLatin1String(ime)) a = x;
-        if (!a) continue;
-        if (meniTroskova_) {
-            if (!a->property(kZapamceno).isValid()) a->setProperty(kZapamceno, a->isEnabled());
-            a->setEnabled(false);
-        } else if (a->property(kZapamceno).isValid()) {
-            a->setEnabled(a->property(kZapamceno).toBool());
-            a->setProperty(kZapamceno, QVariant());
-        }
-    }
+    // them, the item grid's gives them back the state the main window keeps for them.
+    stavkeZaMrezu(meni, {"mnuDokStavKarArt", "mnuDokStavPromPredznak"}, !meniTroskova_);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -1243,6 +1228,9 @@ bool frmDokument::eventFilter(QObject* o, QEvent* e) {
         if (o == DataGrid2 || o == DataGrid2->viewport()) meniTroskova_ = true;
         if (o == DataGrid1 || o == DataGrid1->viewport()) meniTroskova_ = false;
     }
+    // Any mouse button on either grid makes this the window the item commands act on.
+    if (e->type() == QEvent::MouseButtonPress && (o == DataGrid1->viewport() || o == DataGrid2->viewport()))
+        P::AktivnaForma = Name();
     if (o == DataGrid1 && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (DataGrid1_KeyDown(k->key(), k->modifiers())) return true;

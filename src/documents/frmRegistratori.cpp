@@ -202,8 +202,8 @@ void frmRegistratori::dokumentDugmad(bool da) {
 
 void frmRegistratori::ukljuci(QWidget* w, bool da) {
     using K = Registri::Komanda;
-    if (w == cmdNoviDok) da = da && izgradjeno(K::NoviDok);
-    else if (w == cmdIzmeniDok) da = da && izgradjeno(K::IzmeniDok);
+    if (w == cmdNoviDok) da = da && !P::IzborAktivan && izgradjeno(K::NoviDok);
+    else if (w == cmdIzmeniDok) da = da && !P::IzborAktivan && izgradjeno(K::IzmeniDok);
     else if (w == cmdPOS) da = da && izgradjeno(K::POS);
     else if (w == cmdStampa) da = da && Stampa::postoji();
     w->setEnabled(da);
@@ -377,7 +377,8 @@ void frmRegistratori::prikaziSnimljen(bool nov) {
 }
 
 void frmRegistratori::cmdNoviDok_Click() {
-    if (!izgradjeno(Registri::Komanda::NoviDok)) return;
+    // While a pick serves an editor no other editor opens.
+    if (P::IzborAktivan || !izgradjeno(Registri::Komanda::NoviDok)) return;
     Procedura p(kIme, QStringLiteral("cmdNoviDok_Click"));
     const QString id = izabraniCvor();
     if (id == QLatin1String("0")) return;
@@ -397,7 +398,7 @@ void frmRegistratori::cmdNoviDok_Click() {
 }
 
 void frmRegistratori::cmdIzmeniDok_Click() {
-    if (!izgradjeno(Registri::Komanda::IzmeniDok)) return;
+    if (P::IzborAktivan || !izgradjeno(Registri::Komanda::IzmeniDok)) return;
     Procedura p(kIme, QStringLiteral("cmdIzmeniDok_Click"));
     const int red = tekuciRed();
     if (red < 0 || red >= model_->rowCount()) return;
@@ -518,7 +519,10 @@ void frmRegistratori::prekiniIzbor() {
 void frmRegistratori::zapocniUcitavanje() {
     // The pick adds to the editor's working rows: the row being edited there is stored first,
     // else its stored values would later be written over what the pick added.
-    if (auto* w = dynamic_cast<PrijemIzbora*>(RegistarProzora::nadji(P::AktivnaForma)); w && !w->sacuvajTekuciRed()) return;
+    // An editor closed meanwhile asks for nothing; a pick under way serves its own editor.
+    Prozor* urednik = RegistarProzora::nadji(P::AktivnaForma);
+    if (!urednik || urednik == this || P::IzborAktivan) return;
+    if (auto* w = dynamic_cast<PrijemIzbora*>(urednik); w && !w->sacuvajTekuciRed()) return;
     P::IzborAktivan = true;
     P::IzborMod = QStringLiteral("ucitavanje");
     // The editor that asked is kept here: the pop-ups of this window's list name this
@@ -584,11 +588,11 @@ void frmRegistratori::DataGrid1_DblClick() {
 }
 
 void frmRegistratori::mnuRealizuj_Click() {
+    if (!robnaPorodica()) return;
     const int red = tekuciRed();
     if (red < 0 || red >= model_->rowCount()) return;  // an empty list has no order
     realizacijaMod_ = true;
     realizacijaDokID_ = model_->vrednost(red, 0).toLongLong();
-    if (regGrupa() == QLatin1String("pro")) return;
     Dijalozi::tekuci().poruka(
         QStringLiteral("Odaberite registrator u koji želite da bude smešten konačni robni dokument (dupli klik na registrator).\n"
                        "PAŽNJA! Izlazni dokumenti ne mogu biti realizovani kao ulazni, ni obrnuto!"));
@@ -775,6 +779,8 @@ void frmRegistratori::pripremiMeni(QMenu* m) {
         {"mnuPregPovDok", K::PovezaniDokumenti}};
     for (const auto& [ime, komanda] : registarske)
         if (QAction* a = stavka(m, ime)) a->setEnabled(!bezRegistra && (!komanda || izgradjeno(*komanda)));
+    // While a pick serves an editor no other editor opens.
+    if (P::IzborAktivan) postavi({"mnuNoviDok", "mnuIzmeniDok"}, [](QAction* a) { a->setEnabled(false); });
     // The fiscal device's items are never offered.
     postavi({"mnuFisk"}, [](QAction* a) { a->setEnabled(false); });
     if (!bezRegistra && Stampa::postoji()) postavi({"mnuPrintDok"}, [](QAction* a) { a->setEnabled(true); });

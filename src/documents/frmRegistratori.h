@@ -76,6 +76,21 @@ public slots:
     void zapocniUcitavanje();
     // "Napravi robni dokument": the current row's order waits for a double-clicked register.
     void mnuRealizuj_Click();
+    // The document pop-up's commands on the current row. Like "Napravi robni dokument" they
+    // act only in the goods family, whose right button offers them: a pop-up that F12 opened
+    // with the items another family's list left enabled does nothing.
+    // "Storniraj dokument": the storno copy, then the list rebuilt on the same row number.
+    void mnuStornoDok_Click();
+    // "Razveži dokument": after a question the documents hung on this one are unlinked.
+    void mnuRazvezDok_Click();
+    // "Izmena datuma PDV": a new VAT date, stored only when the date dialog's OK chose it.
+    void mnuDokumentRepDatPDV_Click();
+    // "Pregled povezanih dokumenata": a box with the linked documents, or the one it hangs on.
+    void mnuPregPovDok_Click();
+    // "Pogledaj povezani fajl": the linked file with its associated program, never a program.
+    void mnuPogledajFajl_Click();
+    // "Poveži sa fajlom": a picked file's path becomes the document's linked file.
+    void mnuUveziSaFajl_Click();
     // A double-click on a register in realise mode realises the order into it.
     void TreeView1_DblClick();
     // The hidden test button: generated goods-out documents in the selected register.
@@ -111,6 +126,8 @@ private:
     // The register of the selected node ("0" for the root or no selection).
     QString izabraniCvor() const;
     int tekuciRed() const;
+    // The goods family is shown (the document pop-up's goods commands act only there).
+    bool robnaPorodica() const;
     // Opens an editor window by name; pre runs on the loaded window before it shows.
     // Without the editor the window is enabled again.
     void otvoriEditor(const QString& ime, const std::function<void(Prozor*)>& pre = {});

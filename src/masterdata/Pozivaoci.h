@@ -39,6 +39,19 @@ public:
     virtual void osveziTipove() = 0;
 };
 
+// The partners window's type buttons, which the type tree's pop-up items (mnuNoviTip,
+// mnuIzmeniTip, mnuBrisiTip) call as a press would: a new type under the selected one, a
+// change and a delete of the selected type. The main window offers those items, and the
+// partner list's column fitting, once a window kind "frmPartneri" is registered; the
+// window implements this beside PozivalacPartneri.
+class KomandeTipovaPartnera {
+public:
+    virtual ~KomandeTipovaPartnera() = default;
+    virtual void cmdNov_Click() = 0;
+    virtual void cmdIzmena_Click() = 0;
+    virtual void cmdBrisi_Click() = 0;
+};
+
 // The document editor: a partner created for the document being edited.
 class PozivalacDokument : public PozivalacEditora {
 public:

@@ -56,9 +56,7 @@ std::optional<Greska> primeni(QString linija, const QString& sekcija, Izvestaj& 
 }  // namespace
 
 QString putanjaPrintIni(const QString& ime) {
-    if (ime.isEmpty() || ime.contains(QLatin1Char('/')) || ime.contains(QLatin1Char('\\')) ||
-        ime == QLatin1String(".") || ime == QLatin1String("..") || ime.contains(QChar(0)))
-        return {};
+    if (!Funkcije::ObicnoIme(ime)) return {};
     return Funkcije::uFolderu(QStringLiteral("print/") + ime + QStringLiteral(".ini"));
 }
 

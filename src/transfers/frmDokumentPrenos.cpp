@@ -18,6 +18,7 @@
 #include "transfers/SnimanjePrenosa.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -151,6 +152,7 @@ frmDokumentPrenos::frmDokumentPrenos(QWidget* roditelj) : ProzorListe(kIme, rodi
     Label11 = new QLabel(Frame3);
     Label11->setObjectName(QStringLiteral("Label11"));
     connect(lista_, &ListaMreza::pretragaPromenjena, Label11, &QLabel::setText);
+    postaviMeni(QStringLiteral("mnuDokStavRep"));
 
     txtNap = new QLineEdit(this);
     txtNap->setObjectName(QStringLiteral("txtNap"));
@@ -178,6 +180,10 @@ void frmDokumentPrenos::primeniRaspored() {
     for (auto it = m.constBegin(); it != m.constEnd(); ++it)
         if (QWidget* c = findChild<QWidget*>(it.key()))
             Twips::postaviGeometriju(c, it->levo, it->vrh, it->sirina, it->visina);
+    // The switch's caption is shown whole where the program's font is wider than the
+    // designed one, as far as the filter box beside it leaves room.
+    const int mesta = txtFilter->x() - Check1->x() - 4;
+    if (Check1->width() < mesta) Check1->resize(std::min(Check1->sizeHint().width(), mesta), Check1->height());
 }
 
 void frmDokumentPrenos::resizeEvent(QResizeEvent* e) {
@@ -363,6 +369,8 @@ void frmDokumentPrenos::kartica() {
 }
 
 bool frmDokumentPrenos::eventFilter(QObject* o, QEvent* e) {
+    // Any mouse button on the grid makes this the window the item commands act on.
+    if (e->type() == QEvent::MouseButtonPress && o == DataGrid1->viewport()) P::AktivnaForma = Name();
     if (o == DataGrid1 && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F5) {
         QTimer::singleShot(0, this, &frmDokumentPrenos::kartica);
         return true;
@@ -385,6 +393,20 @@ bool frmDokumentPrenos::eventFilter(QObject* o, QEvent* e) {
         }
     }
     return ProzorListe::eventFilter(o, e);
+}
+
+void frmDokumentPrenos::pripremiMeni(QMenu* meni) {
+    // The card and the sign change act on this grid's articles.
+    stavkeZaMrezu(meni, {"mnuDokStavKarArt", "mnuDokStavPromPredznak"}, true);
+}
+
+bool frmDokumentPrenos::sacuvajTekuciRed() { return DelegatCelije::predajOdmah(DataGrid1); }
+
+QDate frmDokumentPrenos::datumDokumenta() const { return DTPicker1->date(); }
+
+void frmDokumentPrenos::prikaziUcitano() {
+    Check1->setChecked(true);
+    PromenjeniUslovi();
 }
 
 void frmDokumentPrenos::cmdOdustani_Click() { istovari(); }

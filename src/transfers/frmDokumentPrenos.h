@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/ProzorListe.h"
+#include "documents/PrijemIzbora.h"
 #include "documents/ModelStavki.h"
 #include "transfers/UrednikPrenosa.h"
 
@@ -34,7 +35,9 @@ public:
 //
 // Hand-over: Mod ("new"/"chg"), RegID, SledeciBroj and, for a change, the document: the
 // registers window's current row (PozicijaReda), or one handed with predajDokument().
-class frmDokumentPrenos : public ProzorListe {
+// The grid's pop-up is the item menu of the editors; its "Dodaj stavke sa drugog
+// dokumenta" hides the window while the registers window picks the document.
+class frmDokumentPrenos : public ProzorListe, public PrijemIzbora {
     Q_OBJECT
 public:
     explicit frmDokumentPrenos(QWidget* roditelj = nullptr);
@@ -43,6 +46,12 @@ public:
     static void predajDokument(qint64 dokumentId);
 
     ModelPrenosa* modelStavki() const { return model_; }
+
+    // PrijemIzbora: the quantity being typed is handed over before a pick or a bulk change;
+    // after a pick the used articles are listed.
+    bool sacuvajTekuciRed() override;
+    QDate datumDokumenta() const override;
+    void prikaziUcitano() override;
     const Prenos::Liste& liste() const { return liste_; }
 
     QGroupBox *Frame1, *Frame3;
@@ -73,6 +82,7 @@ protected:
     bool Ucitavanje(Procedura& p) override;
     void Istovarivanje(Procedura& p) override;
     bool eventFilter(QObject* o, QEvent* e) override;
+    void pripremiMeni(QMenu* meni) override;
     void resizeEvent(QResizeEvent* e) override;
 
 private:
