@@ -278,6 +278,8 @@ TEST_F(PosProzor, ThePosButtonOpensTheWindowOnItsRegisterAndIzlazGivesTheRegiste
 TEST_F(PosProzor, ThePosButtonOpensNothingWhileALinePickWaits) {
     frmRegistratori* r = registri(rIzlaz);
     P::IzborAktivan = true;
+    r->TreeView1_NodeClick(r->TreeView1->currentItem());
+    EXPECT_FALSE(r->cmdPOS->isEnabled());
     r->cmdPOS_Click();
     QApplication::processEvents();
     EXPECT_FALSE(frmPos::instanca());

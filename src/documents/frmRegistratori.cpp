@@ -204,7 +204,7 @@ void frmRegistratori::ukljuci(QWidget* w, bool da) {
     using K = Registri::Komanda;
     if (w == cmdNoviDok) da = da && !P::IzborAktivan && izgradjeno(K::NoviDok);
     else if (w == cmdIzmeniDok) da = da && !P::IzborAktivan && izgradjeno(K::IzmeniDok);
-    else if (w == cmdPOS) da = da && izgradjeno(K::POS);
+    else if (w == cmdPOS) da = da && !P::IzborAktivan && izgradjeno(K::POS);
     else if (w == cmdStampa) da = da && Stampa::postoji();
     w->setEnabled(da);
 }
