@@ -65,6 +65,14 @@ int main(int argc, char** argv) {
     Firma::ispisi("POS: unos artikla (izbor, zaliha i cena, stavka)", artikal, goloArtikal, "50");
     std::printf("  stavki na računu: %lld, zaliha poslednjeg: %s\n", qint64(w->stavke().size()),
                 qPrintable(w->List1->count() ? w->List1->item(w->List1->count() - 1)->text() : QString()));
+    // The name list opened over every article.
+    mdi.show();
+    const double lista = Firma::najboljeMs(5, [&] {
+        w->Combo2->showPopup();
+        QApplication::processEvents();
+        w->Combo2->hidePopup();
+    });
+    Firma::ispisi("POS: otvaranje liste naziva", lista, 0, "");
     RegistarProzora::istovariSve();
     RegistarProzora::postaviMdi(nullptr);
     return 0;

@@ -27,6 +27,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -194,7 +195,11 @@ frmPos::frmPos(QWidget* roditelj) : Prozor(kIme, roditelj) {
     txtCen = polje("txtCen", QStringLiteral("0"), Frame3);
     txtRab = polje("txtRab", QStringLiteral("0"), Frame3);
     for (QLineEdit* t : {txtKol, txtCen, txtRab}) t->setMaximumWidth(Twips::uPiksele(1200, t));
-    for (QComboBox* c : {Combo1, Combo2}) c->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    for (QComboBox* c : {Combo1, Combo2}) {
+        c->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        // Every article in one list: rows of one height open the list without measuring each.
+        if (auto* v = qobject_cast<QListView*>(c->view())) v->setUniformItemSizes(true);
+    }
     labZaliha = new QLabel(QStringLiteral("0"), Frame3);
     labZaliha->setObjectName(QStringLiteral("labZaliha"));
     cmdUpis = dugme("cmdUpis", QStringLiteral("&Upiši"), Frame3);
