@@ -500,30 +500,33 @@ TEST_F(PosProzor, APaymentTypedInTheGridCountsAndTheRestGoesOnTopOfTheNextRow) {
     EXPECT_TRUE(dijalozi.tekstovi().isEmpty());
 }
 
-TEST_F(PosProzor, AWarehouseOrListChangeWithoutAnArticleDoesNothingAndAReadOnlySellingListIsNotChosen) {
+TEST_F(PosProzor, AWarehouseOrListChangeWithoutAnArticleDoesNothingAndAWarehouseChangeMovesTheStockOnly) {
     frmPos* f = otvori();
     ASSERT_TRUE(f);
     podesi(f);
+    const QString cene = f->comCen->currentText();
     f->txtCen->setText(QStringLiteral("7"));
-    // Warehouse 2 sells from no editable list.
+    // No article: neither choice touches the boxes.
     f->comMag->setCurrentIndex(f->comMag->findText(QStringLiteral("Magacin 2")));
     QApplication::processEvents();
-    EXPECT_EQ(f->comCen->currentIndex(), -1);
-    EXPECT_EQ(dijalozi.tekstovi(), QStringList{Pos::porukaBezCenovnika()});
     EXPECT_EQ(f->txtCen->text(), QStringLiteral("7"));
     EXPECT_EQ(f->labZaliha->text(), QStringLiteral("0"));
-    dijalozi.prikazano.clear();
+    EXPECT_EQ(f->comCen->currentText(), cene);
     f->comMag->setCurrentIndex(f->comMag->findText(QStringLiteral("Glavni magacin")));
     QApplication::processEvents();
-    EXPECT_EQ(f->comCen->currentText(), QStringLiteral("Osnovni cenovnik"));
     EXPECT_TRUE(dijalozi.tekstovi().isEmpty());
     EXPECT_FALSE(f->comboPromena());
-    // With an article chosen the stock follows the warehouse.
+    // With an article chosen the stock follows the warehouse; the price list and the price
+    // box stay as they were.
     f->Combo1->setCurrentIndex(int(sifraPozicija(f, a)));
     EXPECT_EQ(f->labZaliha->text(), QStringLiteral("10"));
+    f->txtCen->setText(QStringLiteral("7"));
     f->comMag->setCurrentIndex(f->comMag->findText(QStringLiteral("Magacin 2")));
     QApplication::processEvents();
     EXPECT_EQ(f->labZaliha->text(), QStringLiteral("0"));
+    EXPECT_EQ(f->txtCen->text(), QStringLiteral("7"));
+    EXPECT_EQ(f->comCen->currentText(), cene);
+    EXPECT_TRUE(dijalozi.tekstovi().isEmpty());
 }
 
 // ------------------------------------------------------------------ the save

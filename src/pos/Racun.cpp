@@ -144,9 +144,5 @@ int prvaPocinje(const QStringList& stavke, const QString& tekst) {
 QString porukaPodesavanja() { return QStringLiteral("Morate podesiti magacin, cene i partnera!"); }
 QString porukaBezArtikla() { return QStringLiteral("Morate odabrati artikal!"); }
 QString porukaBezStavki() { return QStringLiteral("Račun nema nijednu stavku. Dokument nije snimljen."); }
-QString porukaBezCenovnika() {
-    return QStringLiteral("Prodajni cenovnik izabranog magacina nije među cenovnicima koji se mogu menjati. "
-                          "Izaberite cene.");
-}
 
 }  // namespace Pos

@@ -89,7 +89,5 @@ QString porukaPodesavanja();
 // The message of "&Upiši" without an article and of "&Snimi" without lines.
 QString porukaBezArtikla();
 QString porukaBezStavki();
-// The notice of a warehouse whose selling list cannot be chosen (read-only or gone).
-QString porukaBezCenovnika();
 
 }  // namespace Pos

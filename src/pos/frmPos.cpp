@@ -453,22 +453,13 @@ bool frmPos::enterUKombu(QComboBox* c) {
 }
 
 void frmPos::comMag_Click() {
-    if (ComboPromena) return;
-    const int m = comMag->currentIndex();
-    if (m >= 0 && m < mag_.size()) {
-        // The warehouse brings its selling list; one that cannot be chosen (read-only) leaves
-        // no list chosen, and says so.
-        const int c = Pos::pozicija(cen_, mag_[m].prodajni);
-        {
-            Cuvar g(ComboPromena);
-            comCen->setCurrentIndex(c);
-        }
-        if (c < 0) kasnije(Pos::porukaBezCenovnika(), comCen);
-    }
-    // Without an article there is nothing to refresh.
-    if (Combo1->currentIndex() < 0) return;
+    // A warehouse change refreshes the chosen article's stock only; the price list stays.
+    if (ComboPromena || Combo1->currentIndex() < 0) return;
+    const int artikal = Combo1->currentIndex();
+    if (artikal >= art_.id.size()) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    prikaziZalihuICenu(Combo1->currentIndex());
+    if (const qint64 m = id(mag_, comMag); m > 0)
+        labZaliha->setText(Funkcije::BrojZaUnos(Funkcije::StanjeArtikla(art_.id[artikal], m).toDouble()));
     QApplication::restoreOverrideCursor();
 }
 
