@@ -422,6 +422,23 @@ TEST_F(FiskalnaKonzolaTest, KonzolaSnimak) {
     EXPECT_TRUE(glavni->grab().save(folderSnimaka + QStringLiteral("/konzola.png")));
 }
 
+// Closes every window when a message box shows (as compaction would while it is open).
+class ZatvaracPriPoruci : public QObject {
+public:
+    ZatvaracPriPoruci(bool aktivan, bool& zatvoreno) : aktivan_(aktivan), zatvoreno_(zatvoreno) {}
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (aktivan_ && !zatvoreno_ && e->type() == QEvent::Show && qobject_cast<QMessageBox*>(o)) {
+            zatvoreno_ = true;
+            RegistarProzora::istovariSve();
+        }
+        return false;
+    }
+
+private:
+    bool aktivan_;
+    bool& zatvoreno_;
+};
+
 // The no-answer message in a real box, once: closed by its timer the send ends normally;
 // when the console is closed while the box is open (as compaction closes every window),
 // nothing more happens after the box: no log line, no use of the closed window.
@@ -434,14 +451,9 @@ TEST_F(FiskalnaKonzolaTest, ARealNoAnswerBoxAndTheConsoleClosedWhileItIsOpen) {
         ASSERT_TRUE(f);
         const QPointer<frmFiskCom> konzola(f);
         bool zatvoreno = false;
-        QTimer zatvarac;
-        QObject::connect(&zatvarac, &QTimer::timeout, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!zatvori || zatvoreno || !box || !box->isVisible()) return;
-            zatvoreno = true;
-            RegistarProzora::istovariSve();
-        });
-        zatvarac.start(0);
+        // Every window is closed as the box shows, before the box's own closer can act.
+        ZatvaracPriPoruci zatvarac(zatvori, zatvoreno);
+        qApp->installEventFilter(&zatvarac);
         StvarnePoruke stvarne;
         const qint64 logova = brojLogova();
         f->txtKomanda->setPlainText(QStringLiteral("#X_REPORT"));
