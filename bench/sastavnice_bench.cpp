@@ -69,8 +69,15 @@ int main(int argc, char** argv) {
                                                               "sastavniceart sa LEFT JOIN artikli a ON sa.s_art = a.a_id "
                                                               "WHERE sa.s_sas = ?"),
                                                {id});
+    // "&Uredi": the bill's lines, the working table's quantities to clear, the articles it
+    // lacks, the widest values of its grid (the fitting) and the grid's first block.
     const double goloUredi =
         Firma::goloMs(QStringLiteral("SELECT s_art, s_kol FROM sastavniceart WHERE s_sas = ?"), {id}) +
+        Firma::goloMs(QStringLiteral("SELECT s_id FROM %1 WHERE s_kol <> 0").arg(tmpArt)) +
+        Firma::goloMs(QStringLiteral("SELECT a_id FROM artikli WHERE a_id NOT IN (SELECT s_art FROM %1)").arg(tmpArt)) +
+        Firma::goloMs(QStringLiteral("SELECT max(length(a.a_sif)), max(length(a.a_naziv)), max(sa.s_kol), "
+                                     "max(length(a.a_jm)) FROM %1 sa LEFT JOIN artikli a ON sa.s_art = a.a_id")
+                          .arg(tmpArt)) +
         Firma::goloMs(QStringLiteral("SELECT sa.s_id, a.a_sif, a.a_naziv, sa.s_kol, a.a_jm FROM %1 sa LEFT JOIN artikli a "
                                      "ON sa.s_art = a.a_id ORDER BY sa.s_id LIMIT 256")
                           .arg(tmpArt));

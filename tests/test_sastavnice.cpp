@@ -343,6 +343,26 @@ TEST_F(SastavniceProzor, ButtonsWithNoCurrentBillDoNothing) {
         for (int t : {int(Qt::Key_F3), int(Qt::Key_Return), int(Qt::Key_A)}) kuca(g, t, t == Qt::Key_A ? QStringLiteral("a") : QString());
     }
     EXPECT_TRUE(dijalozi.prikazano.isEmpty());
+    // A bill without lines: an empty cost grid and an empty used-only material grid.
+    const qint64 prazna = bill("S-PRAZNA", "Bez stavki", 1, 0);
+    // Enter in the filter box above switched the filter on over an empty list.
+    EXPECT_TRUE(f->chkFilter->isChecked());
+    f->chkFilter->click();
+    f->osveziIIzaberi(prazna);
+    EXPECT_EQ(f->tekucaSastavnica(), prazna);
+    EXPECT_EQ(f->DataGrid1->model()->rowCount(), 1);
+    f->cmdUredi->click();
+    ASSERT_TRUE(f->uredjivanje());
+    EXPECT_EQ(f->DataGrid3->model()->rowCount(), 0);
+    f->cmdBrisiTros->click();
+    f->chkArtKol->click();
+    EXPECT_EQ(f->DataGrid2->model()->rowCount(), 0);
+    for (QWidget* g : {static_cast<QWidget*>(f->DataGrid2), static_cast<QWidget*>(f->DataGrid3)})
+        for (int t : {int(Qt::Key_F3), int(Qt::Key_Return), int(Qt::Key_A)}) kuca(g, t, t == Qt::Key_A ? QStringLiteral("a") : QString());
+    f->cmdSnimi->click();
+    EXPECT_FALSE(f->uredjivanje());
+    EXPECT_TRUE(linije(prazna).isEmpty());
+    EXPECT_TRUE(dijalozi.prikazano.isEmpty());
     // "&Nova" needs no bill.
     f->cmdNov->click();
     auto* n = qobject_cast<frmNovi*>(RegistarProzora::nadji(QStringLiteral("frmNovi")));

@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
@@ -21,6 +22,8 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTableView>
+
+#include <algorithm>
 
 namespace P = Promenljive;
 namespace S = Sastavnice;
@@ -275,6 +278,12 @@ void frmSastavnice::vezi(ListaMreza* l, const QList<KolonaListe>& kolone, const 
 
 void frmSastavnice::prilagodi(ListaMreza* l) {
     l->prilagodiKolone();
+    // The fitting measures the texts alone; a column is never narrower than the rows on
+    // screen need with the cells' margins, nor than its heading.
+    QTableView* g = l->grid();
+    for (int k = 0; k < g->model()->columnCount(); ++k)
+        g->setColumnWidth(k, std::max({g->columnWidth(k), static_cast<QAbstractItemView*>(g)->sizeHintForColumn(k),
+                                       g->horizontalHeader()->sectionSizeHint(k)}));
     // The row's id is the first column of the bill list and of the working grids; never shown.
     const bool saId = l == lista1_ || uredjivanje_;
     l->grid()->setColumnHidden(0, saId);
