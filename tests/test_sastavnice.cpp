@@ -13,6 +13,7 @@
 #include "production/RasporedSastavnica.h"
 #include "production/Sastavnice.h"
 #include "production/frmSastavnice.h"
+#include "reports/StampaDokumenta.h"
 
 #include <QAction>
 #include <QApplication>
@@ -304,6 +305,21 @@ TEST_F(SastavniceProzor, SnimiTakesTheQuantityStillBeingTyped) {
     EXPECT_TRUE(linije(sto).contains(QString::number(art[2]) + ":2.25"));
 }
 
+TEST_F(SastavniceProzor, ABillDeletedInAnotherInstanceIsNotGivenLinesBySnimi) {
+    frmSastavnice* f = otvori();
+    f->cmdUredi->click();
+    ASSERT_TRUE(kucajKolicinu(f, art[2], QStringLiteral("3")));
+    uDrugojInstanci(QStringLiteral("DELETE FROM sastavniceart WHERE s_sas = ?"), {sto});
+    uDrugojInstanci(QStringLiteral("DELETE FROM sastavnicetro WHERE s_sas = ?"), {sto});
+    uDrugojInstanci(QStringLiteral("DELETE FROM sastavnice WHERE s_id = ?"), {sto});
+    f->cmdSnimi->click();
+    EXPECT_EQ(dijalozi.tekstovi(), QStringList{QStringLiteral("Sastavnica je u međuvremenu obrisana. Izmene nisu snimljene.")});
+    EXPECT_TRUE(linije(sto).isEmpty());
+    EXPECT_TRUE(f->uredjivanje());
+    f->cmdOdustani->click();
+    EXPECT_FALSE(f->uredjivanje());
+}
+
 TEST_F(SastavniceProzor, UrediAddsTheArticlesCreatedSinceTheWindowOpened) {
     frmSastavnice* f = otvori();
     const qint64 nov = Sql::ubaci(QStringLiteral("INSERT INTO artikli (a_sif, a_naziv) VALUES ('N1', 'Novi')"));
@@ -537,6 +553,30 @@ TEST_F(SastavniceProzor, PrintingHandsTheBillTheKindAndTheChosenWarehouse) {
     f->cmdStampa->click();
     EXPECT_EQ(stampano.size(), 2);
     EXPECT_EQ(dijalozi.tekstovi(), QStringList{QStringLiteral("Morate odabrati skladište za predkalkulaciju!")});
+}
+
+TEST_F(SastavniceProzor, ThePrintedUnitCostUsesThePurchasePricesOfTheChosenWarehouse) {
+    // Through the program's printing: the bill laid out as the preview would show it.
+    QList<double> jedinicne;
+    frmSastavnice::postaviStampu([&](qint64 id, const QString& v, qint64 m) {
+        QString vrsta = v;
+        const auto r = Izvestaji::pripremiDokument(id, vrsta, m);
+        ASSERT_TRUE(r);
+        jedinicne << r->podaci.redovi.at(0).at(4).toDouble();
+    });
+    Sql::izvrsi(QStringLiteral("INSERT INTO cene (c_art, c_2) VALUES (?, 12.5), (?, 2)"), {art[0], art[1]});
+    frmSastavnice* f = otvori();
+    izaberi(f, stolica);  // 2 × 12,5 for 4 pieces
+    for (const char* mag : {"Glavni magacin", "Alfa magacin"}) {
+        f->cbMag->setCurrentIndex(f->cbMag->findText(QString::fromUtf8(mag)));
+        f->cmdStampa->click();
+    }
+    izaberi(f, sto);  // 2 × 500 + 4 × 12,5 + 16 × 2 for one piece; the costs alone in Alfa
+    f->cmdStampa->click();
+    f->cbMag->setCurrentIndex(f->cbMag->findText(QStringLiteral("Glavni magacin")));
+    f->cmdStampa->click();
+    EXPECT_EQ(jedinicne, (QList<double>{6.25, 0, 1000, 1082}));
+    EXPECT_TRUE(dijalozi.prikazano.isEmpty());
 }
 
 TEST_F(SastavniceProzor, FiltersMatchTheTextColumnsAsTyped) {
