@@ -1,4 +1,5 @@
 #include "Firma.h"
+#include "FirmaSastavnice.h"
 
 #include "app/Pokretanje.h"
 #include "app/Procesi.h"
@@ -244,6 +245,7 @@ Podaci napravi(const Parametri& p) {
         }
         pisac.upisi();
     }
+    napraviSastavnice();
     f.dokumenata = Sql::vrednost(QStringLiteral("SELECT count(*) FROM dokumenti")).toLongLong();
     f.stavki = Sql::vrednost(QStringLiteral("SELECT (SELECT count(*) FROM ulaz) + (SELECT count(*) FROM izlaz)")).toLongLong();
     return f;

@@ -25,6 +25,7 @@
 #include "pos/FiskalneKomande.h"
 #include "pos/frmFiskCom.h"
 #include "pos/frmPos.h"
+#include "production/frmSastavnice.h"
 #include "reports/KarticaArtikla.h"
 #include "reports/Pregledac.h"
 #include "reports/StampaDokumenta.h"
@@ -84,6 +85,12 @@ void registrujProzore() {
     frmDokument::registruj();
     frmDokumentPrenos::registruj();
     frmPos::registruj();
+    // The bill window prints a bill through the document printing, priced in a warehouse.
+    frmSastavnice::registruj();
+    frmSastavnice::postaviStampu([](qint64 id, const QString& vrsta, qint64 magacin) {
+        QString v = vrsta;
+        Izvestaji::StampajDokument(id, v, int(magacin));
+    });
     // The document and register pop-ups call the registers window's handlers.
     QList<QPair<const char*, std::function<void(frmRegistratori*)>>> registri = {
         {"mnuNoviDok", &frmRegistratori::cmdNoviDok_Click},
