@@ -24,6 +24,7 @@
 #include "masterdata/frmNovi.h"
 #include "pos/FiskalneKomande.h"
 #include "pos/frmFiskCom.h"
+#include "partners/frmPartneri.h"
 #include "pos/frmPos.h"
 #include "reports/KarticaArtikla.h"
 #include "reports/Pregledac.h"
@@ -186,6 +187,18 @@ void registrujProzore() {
     });
     frmMain::registrujKomandu(QStringLiteral("mnuOstaloBazaPoslovnaGodina"),
                               [] { PoslovnaGodina::mnuOstaloBazaPoslovnaGodina_Click(); });
+
+    // The partners window; the partner grid's reports read its current partner or type.
+    frmPartneri::registruj();
+    komandeProzora<frmPartneri>(QStringLiteral("frmPartneri"), QStringLiteral("mnuPartneriRep"),
+                                {
+                                    {"mnuSaldoKarPar", &frmPartneri::mnuSaldoKarPar_Click},
+                                    {"mnuSalDospele", &frmPartneri::mnuSalDospele_Click},
+                                    {"mnuProdajaPar", &frmPartneri::mnuProdajaPar_Click},
+                                    {"mnuProdajaTipPar", &frmPartneri::mnuProdajaTipPar_Click},
+                                    {"mnuNabavkaPar", &frmPartneri::mnuNabavkaPar_Click},
+                                    {"mnuNabavkaTipPar", &frmPartneri::mnuNabavkaTipPar_Click},
+                                });
 
     // The pop-up commands that act on the window that opened the menu.
     registrujKomandeListi();
