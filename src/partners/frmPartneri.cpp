@@ -6,6 +6,7 @@
 #include "common/Stabla.h"
 #include "common/Twips.h"
 #include "masterdata/frmNovi.h"
+#include "partnerreports/IzvestajiPartnera.h"
 #include "partners/Partneri.h"
 
 #include <QCheckBox>
@@ -294,18 +295,51 @@ void frmPartneri::cmdBrisiPar_Click() {
 // ---------------------------------------------------------------------------------------
 // Card, list, diary and reports
 
-void frmPartneri::cmdPregled_Click() {}
+namespace IP = IzvestajiPartnera;
 
-void frmPartneri::cmdStampa_Click() {}
+IP::IzborTipa frmPartneri::izborTipa() const { return {tipParId_, Check2->isChecked()}; }
 
-void frmPartneri::cmdDnevnik_Click() {}
+void frmPartneri::izvestaj(const QString& procedura, const std::function<void()>& f) {
+    Procedura p(kIme, procedura);
+    p.korak(f);
+}
 
-void frmPartneri::mnuSaldoKarPar_Click() {}
-void frmPartneri::mnuSalDospele_Click() {}
-void frmPartneri::mnuProdajaPar_Click() {}
-void frmPartneri::mnuProdajaTipPar_Click() {}
-void frmPartneri::mnuNabavkaPar_Click() {}
-void frmPartneri::mnuNabavkaTipPar_Click() {}
+void frmPartneri::cmdPregled_Click() {
+    const qint64 id = tekuciPartner();
+    if (id == 0) return;
+    izvestaj(QStringLiteral("cmdPregled_Click"), [id] { IP::KarticaPartnera(id); });
+}
+
+void frmPartneri::cmdStampa_Click() {
+    izvestaj(QStringLiteral("cmdStampa_Click"), [i = izborTipa()] { IP::StampaPartnera(i); });
+}
+
+void frmPartneri::cmdDnevnik_Click() {
+    const qint64 id = tekuciPartner();
+    if (id == 0) return;
+    izvestaj(QStringLiteral("cmdDnevnik_Click"), [id] { IP::DnevnikPartnera(id); });
+}
+
+void frmPartneri::mnuSaldoKarPar_Click() {
+    izvestaj(QStringLiteral("mnuSaldoKarPar_Click"), [i = izborTipa()] { IP::SaldoKartica(i); });
+}
+void frmPartneri::mnuSalDospele_Click() {
+    izvestaj(QStringLiteral("mnuSalDospele_Click"), [i = izborTipa()] { IP::DospelaPotrazivanja(i); });
+}
+void frmPartneri::mnuProdajaTipPar_Click() {
+    izvestaj(QStringLiteral("mnuProdajaTipPar_Click"), [i = izborTipa()] { IP::ProdajaPoTipu(i); });
+}
+void frmPartneri::mnuNabavkaTipPar_Click() {
+    izvestaj(QStringLiteral("mnuNabavkaTipPar_Click"), [i = izborTipa()] { IP::NabavkaPoTipu(i); });
+}
+void frmPartneri::mnuProdajaPar_Click() {
+    const qint64 id = tekuciPartner();
+    if (id != 0) izvestaj(QStringLiteral("mnuProdajaPar_Click"), [id] { IP::ProdajaPoPartneru(id); });
+}
+void frmPartneri::mnuNabavkaPar_Click() {
+    const qint64 id = tekuciPartner();
+    if (id != 0) izvestaj(QStringLiteral("mnuNabavkaPar_Click"), [id] { IP::NabavkaPoPartneru(id); });
+}
 
 // ---------------------------------------------------------------------------------------
 // Keys and the mouse

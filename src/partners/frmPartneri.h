@@ -2,6 +2,9 @@
 
 #include "common/ProzorListe.h"
 #include "masterdata/Pozivaoci.h"
+#include "partnerreports/IzvestajiPartnera.h"
+
+#include <functional>
 
 class QCheckBox;
 class QGroupBox;
@@ -87,6 +90,10 @@ private:
     int tekuciRed() const;
     void primeniRaspored();
     void meniTipova(const QPoint& globalno);
+    // The chosen type and "Uključi i podtipove" as the list and the type reports take them.
+    IzvestajiPartnera::IzborTipa izborTipa() const;
+    // A report's call under the error box of the command.
+    static void izvestaj(const QString& procedura, const std::function<void()>& f);
 
     qint64 tipParId_ = 0;
     bool ukljuciPodtipove_ = false;
