@@ -14,15 +14,16 @@ namespace {
 struct Kolona {
     const char* polje;    // the field as the select names it
     const char* kolona;   // the column of partneri behind it
-    VrstaKolone vrsta;
+    VrstaKolone vrsta;    // ids and days are whole numbers: shown as they are, as text
+    bool filter;          // searched by the text filter
 };
 const Kolona kKolone[] = {
-    {"p_id", "p_id", VrstaKolone::Broj},          {"NAZIV", "p_naziv", VrstaKolone::Tekst},
-    {"ADRESA", "p_adresa", VrstaKolone::Tekst},   {"GRAD", "p_grad", VrstaKolone::Tekst},
-    {"TELEFON", "p_telefon", VrstaKolone::Tekst}, {"PIB", "p_pib", VrstaKolone::Tekst},
-    {"RAČUN", "p_racun", VrstaKolone::Tekst},     {"p_del", "p_del", VrstaKolone::Broj},
-    {"p_tip", "p_tip", VrstaKolone::Broj},        {"RABAT", "p_rab", VrstaKolone::Broj},
-    {"ODLOŽENO", "p_odl", VrstaKolone::Broj},     {"p_nad", "p_nad", VrstaKolone::Broj},
+    {"p_id", "p_id", VrstaKolone::Tekst, false},          {"NAZIV", "p_naziv", VrstaKolone::Tekst, true},
+    {"ADRESA", "p_adresa", VrstaKolone::Tekst, true},     {"GRAD", "p_grad", VrstaKolone::Tekst, true},
+    {"TELEFON", "p_telefon", VrstaKolone::Tekst, true},   {"PIB", "p_pib", VrstaKolone::Tekst, true},
+    {"RAČUN", "p_racun", VrstaKolone::Tekst, true},       {"p_del", "p_del", VrstaKolone::Tekst, false},
+    {"p_tip", "p_tip", VrstaKolone::Tekst, false},        {"RABAT", "p_rab", VrstaKolone::Broj, false},
+    {"ODLOŽENO", "p_odl", VrstaKolone::Tekst, false},     {"p_nad", "p_nad", VrstaKolone::Tekst, false},
 };
 
 bool postoji(const QString& sql, qint64 id) { return !Sql::vrednost(sql, {id}).isNull(); }
@@ -71,7 +72,7 @@ DeoUpita filterTipa(qint64 tip, bool podtipovi) {
 DeoUpita filterTeksta(const QString& tekst) {
     QStringList izrazi;
     for (const Kolona& k : kKolone)
-        if (k.vrsta == VrstaKolone::Tekst) izrazi << QString::fromLatin1(k.kolona);
+        if (k.filter) izrazi << QString::fromLatin1(k.kolona);
     return DeoUpita(QStringLiteral(" where ")) + Lista::uslovFiltera(izrazi, tekst);
 }
 
