@@ -580,3 +580,56 @@ TEST_F(PartneriTest, Snimci) {
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
     EXPECT_TRUE(glavni->grab().save(folder + QStringLiteral("/partneri.png")));
 }
+
+TEST_F(PartneriTest, EveryButtonAndKeyWithAnEmptyGridOrNoTypeNode) {
+    Sql::izvrsi(QStringLiteral("DELETE FROM partneri"));
+    frmPartneri* f = otvori();
+    ASSERT_TRUE(f);
+    ASSERT_EQ(f->lista()->model()->rowCount(), 0);
+    struct Slucaj {
+        const char* opis;
+        bool bezCvora;
+    };
+    for (const Slucaj& s : {Slucaj{"empty grid", false}, Slucaj{"no node", true}}) {
+        SCOPED_TRACE(s.opis);
+        if (s.bezCvora) f->TreeView1->setCurrentItem(nullptr);
+        // Every question is answered No; refusals may be shown, an error box never.
+        dijalozi.prikazano.clear();
+        dijalozi.odgovori = QList<Dijalozi::Odgovor>(40, Dijalozi::Odgovor::Ne);
+        const int tipova = broj(QStringLiteral("SELECT count(*) FROM tippar"));
+        for (QPushButton* b : {f->cmdBrisi, f->cmdIzmena, f->cmdBrisiPar, f->cmdIzmeniPar, f->cmdPregled, f->cmdStampa,
+                               f->cmdDnevnik}) {
+            SCOPED_TRACE(b->objectName().toStdString());
+            b->click();
+            QApplication::processEvents();
+            EXPECT_FALSE(urednik());
+        }
+        for (int k : {int(Qt::Key_F5), int(Qt::Key_F10), int(Qt::Key_Escape), int(Qt::Key_Down)}) taster(f->DataGrid1, k);
+        for (int k : {int(Qt::Key_Return), int(Qt::Key_Down), int(Qt::Key_Space)}) taster(f->TreeView1, k);
+        for (const char* st : {"mnuSaldoKarPar", "mnuSalDospele", "mnuProdajaPar", "mnuProdajaTipPar", "mnuNabavkaPar",
+                               "mnuNabavkaTipPar", "mnuPartneriRepFitColumns", "mnuBrisiTip", "mnuIzmeniTip"}) {
+            P::AktivnaForma = QStringLiteral("frmPartneri");
+            glavni->stavka(QString::fromLatin1(st))->trigger();
+            QApplication::processEvents();
+            if (frmNovi* n = urednik()) n->cmdIzlaz_Click();
+        }
+        EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM tippar")), tipova);
+        for (const QString& t : dijalozi.tekstovi()) EXPECT_FALSE(t.contains(QStringLiteral("Greška"))) << t.toStdString();
+        if (s.bezCvora) EXPECT_EQ(f->lista()->model()->rowCount(), 0);
+    }
+}
+
+TEST_F(PartneriTest, ReopeningKeepsTheExpandedTypes) {
+    frmPartneri* f = otvori();
+    ASSERT_TRUE(f);
+    QTreeWidgetItem* kupci = Stablo::nadji(f->TreeView1, QStringLiteral("t5"));
+    ASSERT_TRUE(kupci);
+    f->TreeView1->collapseAll();
+    f->TreeView1->expand(f->TreeView1->indexFromItem(Stablo::nadji(f->TreeView1, QStringLiteral("t0"))));
+    f->TreeView1->expand(f->TreeView1->indexFromItem(kupci));
+    f = otvori();
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(Stablo::nadji(f->TreeView1, QStringLiteral("t5"))->isExpanded());
+    EXPECT_FALSE(Stablo::nadji(f->TreeView1, QStringLiteral("t7"))->isExpanded());
+    EXPECT_EQ(f->izabraniTip(), QStringLiteral("t0"));
+}
