@@ -564,6 +564,18 @@ TEST_F(PartneriTest, LayoutRulesAndAnySize) {
     sub->showMaximized();
     QApplication::processEvents();
     sub->showNormal();
+    sub->resize(900, 500);
+    QApplication::processEvents();
+    // While the main window is minimised nothing is laid out.
+    const QRect mreza = f->DataGrid1->geometry();
+    glavni->showMinimized();
+    sub->resize(700, 400);
+    QApplication::processEvents();
+    EXPECT_EQ(f->DataGrid1->geometry(), mreza);
+    glavni->showNormal();
+    sub->resize(701, 401);
+    QApplication::processEvents();
+    EXPECT_NE(f->DataGrid1->geometry(), mreza);
     EXPECT_EQ(dijalozi.tekstovi(), QStringList());
 }
 
