@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace P = Promenljive;
@@ -358,8 +359,10 @@ bool frmPartneri::eventFilter(QObject* o, QEvent* e) {
             case Qt::Key_Backspace: return true;
             case Qt::Key_Escape: TreeView1->setFocus(); return true;
             case Qt::Key_F3: txtFilter->setFocus(); return true;
-            case Qt::Key_F5: cmdPregled_Click(); return true;
-            case Qt::Key_F10: cmdDnevnik_Click(); return true;
+            // The card and the diary run after the key handler has returned, so no box or
+            // dialog of theirs stands over it.
+            case Qt::Key_F5: QTimer::singleShot(0, this, &frmPartneri::cmdPregled_Click); return true;
+            case Qt::Key_F10: QTimer::singleShot(0, this, &frmPartneri::cmdDnevnik_Click); return true;
             default: break;
             }
         } else if (o == TreeView1) {
