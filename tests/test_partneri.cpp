@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTableView>
@@ -338,6 +339,21 @@ TEST_F(PartneriTest, KeysAndThePopUpMenus) {
     par->close();
     // F12 in the tree opens the type menu.
     taster(f->TreeView1, Qt::Key_F12);
+    EXPECT_TRUE(tip->isVisible());
+    tip->close();
+    // The right mouse button: on the grid the partner menu (the window the active form), on
+    // the tree the type menu.
+    auto desni = [](QWidget* w) {
+        const QPointF t(5, 5);
+        QMouseEvent e(QEvent::MouseButtonPress, t, w->mapToGlobal(t), Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    };
+    P::AktivnaForma.clear();
+    desni(f->DataGrid1->viewport());
+    EXPECT_EQ(P::AktivnaForma, QStringLiteral("frmPartneri"));
+    EXPECT_TRUE(par->isVisible());
+    par->close();
+    desni(f->TreeView1->viewport());
     EXPECT_TRUE(tip->isVisible());
     tip->close();
     // Every pop-up item is offered.
