@@ -22,6 +22,7 @@
 #include "masterdata/frmMagacin.h"
 #include "masterdata/Podesavanje.h"
 #include "masterdata/frmNovi.h"
+#include "partnerreports/IzvestajiPartnera.h"
 #include "pos/FiskalneKomande.h"
 #include "pos/frmFiskCom.h"
 #include "partners/frmPartneri.h"
@@ -85,6 +86,7 @@ void registrujProzore() {
     frmDokument::registruj();
     frmDokumentPrenos::registruj();
     frmPos::registruj();
+    IzvestajiPartnera::registruj();
     // The document and register pop-ups call the registers window's handlers.
     QList<QPair<const char*, std::function<void(frmRegistratori*)>>> registri = {
         {"mnuNoviDok", &frmRegistratori::cmdNoviDok_Click},
