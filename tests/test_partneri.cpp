@@ -11,6 +11,7 @@
 #include "common/Promenljive.h"
 #include "common/Prozor.h"
 #include "common/Stabla.h"
+#include "common/frmInterval.h"
 #include "data/Baza.h"
 #include "masterdata/frmNovi.h"
 #include "partners/Partneri.h"
@@ -29,6 +30,7 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTableView>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace P = Promenljive;
@@ -85,6 +87,15 @@ protected:
         return r;
     }
     static int broj(const QString& sql, const QVariantList& v = {}) { return Sql::vrednost(sql, v).toInt(); }
+    // Takes the proposed period whenever a report's period dialog stands open.
+    void periodiPotvrdjuj() {
+        auto* t = new QTimer(glavni.get());
+        QObject::connect(t, &QTimer::timeout, [] {
+            if (auto* d = qobject_cast<frmInterval*>(RegistarProzora::nadji(QStringLiteral("frmInterval"))))
+                d->dugmeOK()->click();
+        });
+        t->start(20);
+    }
     static frmNovi* urednik() { return qobject_cast<frmNovi*>(RegistarProzora::nadji(QStringLiteral("frmNovi"))); }
 };
 
@@ -611,6 +622,7 @@ TEST_F(PartneriTest, Snimci) {
 
 TEST_F(PartneriTest, EveryButtonAndKeyWithAnEmptyGridOrNoTypeNode) {
     Sql::izvrsi(QStringLiteral("DELETE FROM partneri"));
+    periodiPotvrdjuj();
     frmPartneri* f = otvori();
     ASSERT_TRUE(f);
     ASSERT_EQ(f->lista()->model()->rowCount(), 0);
@@ -660,4 +672,51 @@ TEST_F(PartneriTest, ReopeningKeepsTheExpandedTypes) {
     EXPECT_TRUE(Stablo::nadji(f->TreeView1, QStringLiteral("t5"))->isExpanded());
     EXPECT_FALSE(Stablo::nadji(f->TreeView1, QStringLiteral("t7"))->isExpanded());
     EXPECT_EQ(f->izabraniTip(), QStringLiteral("t0"));
+}
+
+TEST_F(PartneriTest, CardDiaryListAndReportsOpenForTheCurrentPartnerAndType) {
+    periodiPotvrdjuj();
+    frmPartneri* f = otvori();
+    ASSERT_TRUE(f);
+    f->TreeView1->expandAll();
+    klikni(f, QStringLiteral("t5"));
+    ListaModel* m = f->lista()->model();
+    f->DataGrid1->setFocus();
+    f->DataGrid1->setCurrentIndex(m->index(red(f, QStringLiteral("Marko")), 1));
+    // F10 and "&Dnevnik": the diary of the current partner, opened anew for another one.
+    taster(f->DataGrid1, Qt::Key_F10);
+    QApplication::processEvents();
+    Prozor* d = RegistarProzora::nadji(QStringLiteral("frmLogPartneri"));
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->Caption(), QStringLiteral("Dnevnik partnera: MARKO"));
+    f->DataGrid1->setCurrentIndex(m->index(red(f, QStringLiteral("Milan")), 1));
+    f->cmdDnevnik->click();
+    QApplication::processEvents();
+    d = RegistarProzora::nadji(QStringLiteral("frmLogPartneri"));
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->Caption(), QStringLiteral("Dnevnik partnera: MILAN"));
+    // F5, "&Kartica", "Štam&pa" and each report item show their result in the viewer.
+    struct Komanda {
+        const char* opis;
+        std::function<void()> pokreni;
+    };
+    const Komanda komande[] = {
+        {"F5", [&] { taster(f->DataGrid1, Qt::Key_F5); }},
+        {"&Kartica", [&] { f->cmdPregled->click(); }},
+        {"Štam&pa", [&] { f->cmdStampa->click(); }},
+        {"mnuSaldoKarPar", [&] { glavni->stavka(QStringLiteral("mnuSaldoKarPar"))->trigger(); }},
+        {"mnuSalDospele", [&] { glavni->stavka(QStringLiteral("mnuSalDospele"))->trigger(); }},
+        {"mnuProdajaPar", [&] { glavni->stavka(QStringLiteral("mnuProdajaPar"))->trigger(); }},
+        {"mnuProdajaTipPar", [&] { glavni->stavka(QStringLiteral("mnuProdajaTipPar"))->trigger(); }},
+        {"mnuNabavkaPar", [&] { glavni->stavka(QStringLiteral("mnuNabavkaPar"))->trigger(); }},
+        {"mnuNabavkaTipPar", [&] { glavni->stavka(QStringLiteral("mnuNabavkaTipPar"))->trigger(); }},
+    };
+    for (const Komanda& k : komande) {
+        SCOPED_TRACE(k.opis);
+        RegistarProzora::istovari(QStringLiteral("frmKartica"));
+        k.pokreni();
+        QApplication::processEvents();
+        EXPECT_TRUE(RegistarProzora::jeUcitan(QStringLiteral("frmKartica")));
+    }
+    EXPECT_EQ(dijalozi.tekstovi(), QStringList());
 }
