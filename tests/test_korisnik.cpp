@@ -18,6 +18,7 @@
 #include "documents/frmRegistratori.h"
 #include "masterdata/frmCene.h"
 #include "masterdata/frmNovi.h"
+#include "partners/frmPartneri.h"
 #include "reports/Pregled.h"
 #include "reports/frmKartica.h"
 #include "stock/frmZalihe.h"
@@ -1025,4 +1026,69 @@ TEST_F(Korisnik, TheCostBeingTypedIsSaved) {
             QApplication::processEvents();
         }
     }
+}
+
+// A new firm: the delivered database has no partner type and no partner, and the record
+// editor keeps a partner off the root. A type made in the partners window, a partner of that
+// type, then the firm's first goods receipt with that partner (its register and article set
+// up as the registers and stock windows make them).
+TEST_F(Korisnik, ANewFirmMakesAPartnerTypeAPartnerAndItsFirstReceipt) {
+    Sql::izvrsi(QStringLiteral("DELETE FROM partneri"));
+    ASSERT_EQ(broj("SELECT count(*) FROM tippar"), 0);
+    glavni->stavka(QStringLiteral("mnuPregledPartnera"))->trigger();
+    QApplication::processEvents();
+    frmPartneri* p = frmPartneri::instanca();
+    ASSERT_TRUE(p);
+    EXPECT_EQ(Stablo::cvorovi(p->TreeView1).size(), 1);
+    EXPECT_EQ(p->lista()->model()->rowCount(), 0);
+    auto urednik = [] { return qobject_cast<frmNovi*>(RegistarProzora::nadji(QStringLiteral("frmNovi"))); };
+    // "Nov" on the root: a top-level type.
+    p->cmdNov->click();
+    ASSERT_TRUE(urednik());
+    urednik()->Text1(0)->setText(QStringLiteral("K"));
+    urednik()->Text1(1)->setText(QStringLiteral("Kupci"));
+    urednik()->cmdSnimi_Click();
+    QApplication::processEvents();
+    ASSERT_FALSE(urednik());
+    const qint64 tip = qint64(broj("SELECT t_id FROM tippar WHERE t_naziv = 'Kupci' AND t_nad = 0"));
+    ASSERT_GT(tip, 0);
+    EXPECT_TRUE(Stablo::nadji(p->TreeView1, QStringLiteral("t%1").arg(tip)));
+    // "&Nov" waits for the editor: without a type the partner is refused, with it saved.
+    bool popunjen = false;
+    QTimer::singleShot(0, [&] {
+        frmNovi* n = urednik();
+        if (!n) return;
+        n->Text1(0)->setText(QStringLiteral("Prvi kupac"));
+        n->cmdSnimi_Click();
+        QTreeWidgetItem* c = Stablo::nadji(n->TreeView1(), QStringLiteral("t%1").arg(tip));
+        if (!c) return n->cmdIzlaz_Click();
+        n->TreeView1()->setCurrentItem(c);
+        emit n->TreeView1()->itemClicked(c, 0);
+        n->cmdSnimi_Click();
+        popunjen = true;
+    });
+    p->cmdNoviPar->click();
+    ASSERT_TRUE(popunjen);
+    EXPECT_EQ(dijalozi.tekstovi(), QStringList{"Morate odabrati tip partnera."});
+    const qint64 partner = qint64(broj("SELECT p_id FROM partneri WHERE p_naziv = 'Prvi kupac' AND p_tip = ?", {tip}));
+    ASSERT_GT(partner, 0);
+    ASSERT_EQ(p->lista()->model()->rowCount(), 1);
+    EXPECT_EQ(p->lista()->model()->vrednost(0, 1).toString(), QStringLiteral("Prvi kupac"));
+
+    // The first goods receipt, with that partner.
+    dijalozi.prikazano.clear();
+    frmDokument* f = novDokument(registri(), rUlaz);
+    ASSERT_TRUE(f);
+    ASSERT_EQ(f->ComboPar->count(), 1);
+    izaberi(f->ComboPar, 0);
+    if (f->stanje().magacinId <= 0) izaberi(f->ComboMag, 0);
+    upisi(f, art[0], 5, QStringLiteral("3"));
+    f->cmdSnimi->click();
+    QApplication::processEvents();
+    EXPECT_EQ(dijalozi.tekstovi(), QStringList{});
+    EXPECT_EQ(frmDokument::instanca(), nullptr);
+    const qint64 d = qint64(broj("SELECT max(d_id) FROM dokumenti WHERE d_reg = ?", {rUlaz}));
+    ASSERT_GT(d, 0);
+    EXPECT_EQ(qint64(broj("SELECT d_par FROM dokumenti WHERE d_id = ?", {d})), partner);
+    EXPECT_DOUBLE_EQ(broj("SELECT u_kol FROM ulaz WHERE u_dok = ? AND u_art = ?", {d, art[0]}), 3);
 }

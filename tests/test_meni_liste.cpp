@@ -189,9 +189,9 @@ TEST_F(MeniListe, ItemStatesFollowTheWindowAndGridThatOpenedTheMenu) {
          },
          QStringLiteral("frmRegistratori"),
          {{"mnuFitColumns", true}}},
-        // The partners window and the statement editor are not part of the program yet.
+        // The partners window's items are offered; the statement editor is not part of the program yet.
         {"partner and statement items", [] {}, QStringLiteral("frmRegistratori"),
-         {{"mnuPartneriRepFitColumns", false}, {"mnuNoviTip", false}, {"mnuBrisiTip", false}, {"mnuIzmeniTip", false},
+         {{"mnuPartneriRepFitColumns", true}, {"mnuNoviTip", true}, {"mnuBrisiTip", true}, {"mnuIzmeniTip", true},
           {"mnuIzvodStavRepIzvozExcel", false}}},
     };
     for (const Slucaj& s : slucajevi) {

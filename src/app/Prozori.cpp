@@ -22,8 +22,10 @@
 #include "masterdata/frmMagacin.h"
 #include "masterdata/Podesavanje.h"
 #include "masterdata/frmNovi.h"
+#include "partnerreports/IzvestajiPartnera.h"
 #include "pos/FiskalneKomande.h"
 #include "pos/frmFiskCom.h"
+#include "partners/frmPartneri.h"
 #include "pos/frmPos.h"
 #include "production/frmSastavnice.h"
 #include "reports/KarticaArtikla.h"
@@ -91,6 +93,7 @@ void registrujProzore() {
         QString v = vrsta;
         Izvestaji::StampajDokument(id, v, int(magacin));
     });
+    IzvestajiPartnera::registruj();
     // The document and register pop-ups call the registers window's handlers.
     QList<QPair<const char*, std::function<void(frmRegistratori*)>>> registri = {
         {"mnuNoviDok", &frmRegistratori::cmdNoviDok_Click},
@@ -193,6 +196,18 @@ void registrujProzore() {
     });
     frmMain::registrujKomandu(QStringLiteral("mnuOstaloBazaPoslovnaGodina"),
                               [] { PoslovnaGodina::mnuOstaloBazaPoslovnaGodina_Click(); });
+
+    // The partners window; the partner grid's reports read its current partner or type.
+    frmPartneri::registruj();
+    komandeProzora<frmPartneri>(QStringLiteral("frmPartneri"), QStringLiteral("mnuPartneriRep"),
+                                {
+                                    {"mnuSaldoKarPar", &frmPartneri::mnuSaldoKarPar_Click},
+                                    {"mnuSalDospele", &frmPartneri::mnuSalDospele_Click},
+                                    {"mnuProdajaPar", &frmPartneri::mnuProdajaPar_Click},
+                                    {"mnuProdajaTipPar", &frmPartneri::mnuProdajaTipPar_Click},
+                                    {"mnuNabavkaPar", &frmPartneri::mnuNabavkaPar_Click},
+                                    {"mnuNabavkaTipPar", &frmPartneri::mnuNabavkaTipPar_Click},
+                                });
 
     // The pop-up commands that act on the window that opened the menu.
     registrujKomandeListi();

@@ -75,6 +75,18 @@ bool prostWhere(const QString& where, QString& uslov) {
 
 }  // namespace
 
+DeoUpita uSpisku(const QString& izraz, const QVariantList& vrednosti) {
+    QStringList m;
+    for (qsizetype i = 0; i < vrednosti.size(); ++i) m << QStringLiteral("?");
+    return DeoUpita(izraz + QStringLiteral(" in (") + m.join(QLatin1Char(',')) + QLatin1Char(')'), vrednosti);
+}
+
+DeoUpita uSpisku(const QString& izraz, const QList<qint64>& idovi) {
+    QVariantList v;
+    for (qint64 id : idovi) v << id;
+    return uSpisku(izraz, v);
+}
+
 DeoUpita uslovFiltera(const QStringList& izrazi, const QString& tekst) {
     if (izrazi.isEmpty()) return {};
     const QString obrazac = QLatin1Char('%') + JetCompat::EscapeLike(tekst, kEscape) + QLatin1Char('%');

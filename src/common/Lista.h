@@ -71,6 +71,10 @@ UpitListe saFilterom(const UpitListe& u, const QList<KolonaListe>& kolone, const
 // Empty when there is no column.
 DeoUpita uslovFiltera(const QStringList& izrazi, const QString& tekst);
 
+// "<izraz> in (?,...)" with the values bound, one placeholder each; izraz is program text.
+DeoUpita uSpisku(const QString& izraz, const QVariantList& vrednosti);
+DeoUpita uSpisku(const QString& izraz, const QList<qint64>& idovi);
+
 // A value as a list shows a column of that kind (amounts in the Decimale format, dates
 // dd.MM.yyyy, yes/no as "Da"/"Ne"); null as "".
 QString tekstVrednosti(const QVariant& v, VrstaKolone vrsta);

@@ -46,17 +46,6 @@ QString selectZaliha(const QString& z, const QString& dodatak) {
                           "artikli.a_vrs=vrste.v_id) left join cene on artikli.a_id=cene.c_art ");
 }
 
-QString mesta(int n) {
-    QStringList m;
-    for (int i = 0; i < n; ++i) m << QStringLiteral("?");
-    return m.join(QLatin1Char(','));
-}
-
-QVariantList vrednosti(const QList<qint64>& ids) {
-    QVariantList v;
-    for (qint64 id : ids) v << id;
-    return v;
-}
 
 QList<qint64> idovi(const QString& sql, const QVariantList& v) {
     QList<qint64> r;
@@ -171,9 +160,8 @@ QList<qint64> podvrste(qint64 vrsta) {
     QList<qint64> nivo = novi(idovi(QStringLiteral("SELECT v_id FROM vrste WHERE v_nad = ? ORDER BY v_id"), {vrsta}));
     QList<qint64> sve = nivo;
     while (!nivo.isEmpty()) {
-        nivo = novi(idovi(QStringLiteral("SELECT v_id FROM vrste WHERE v_nad IN (") + mesta(int(nivo.size())) +
-                              QStringLiteral(") ORDER BY v_id"),
-                          vrednosti(nivo)));
+        const DeoUpita u = Lista::uSpisku(QStringLiteral("v_nad"), nivo);
+        nivo = novi(idovi(QStringLiteral("SELECT v_id FROM vrste WHERE ") + u.sql + QStringLiteral(" ORDER BY v_id"), u.vrednosti));
         sve = nivo + sve;
     }
     sve << vrsta;
@@ -187,7 +175,7 @@ QString tekstListe(const QList<qint64>& ids) {
 }
 
 DeoUpita filterVrsta(const QList<qint64>& ids) {
-    return DeoUpita(QStringLiteral(" a_vrs in (") + mesta(int(ids.size())) + QLatin1Char(')'), vrednosti(ids));
+    return DeoUpita(QStringLiteral(" ")) + Lista::uSpisku(QStringLiteral("a_vrs"), ids);
 }
 
 DeoUpita filterStanja(qint64 mag) { return DeoUpita(QLatin1Char(' ') + Sql::kolonaZaliha(mag) + QStringLiteral("<>0")); }
@@ -299,10 +287,9 @@ Spisak spisak(qint64 mag, const QString& nazivMagacina, bool samoSaStanjem, cons
     QString vrste = QStringLiteral("Sve vrste");
     if (!P::FilterVrste.isEmpty() && !P::FilterVrste.vrednosti.isEmpty()) {
         QStringList nazivi;
-        QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT v_txt FROM vrste WHERE v_id IN (") +
-                                      mesta(int(P::FilterVrste.vrednosti.size())) +
-                                      QStringLiteral(") ORDER BY v_nad, v_txt, v_id"),
-                                  P::FilterVrste.vrednosti);
+        const DeoUpita u = Lista::uSpisku(QStringLiteral("v_id"), P::FilterVrste.vrednosti);
+        QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT v_txt FROM vrste WHERE ") + u.sql + QStringLiteral(" ORDER BY v_nad, v_txt, v_id"),
+                                  u.vrednosti);
         while (Sql::sledeci(q)) nazivi << q.value(0).toString();
         vrste = nazivi.join(QStringLiteral(", "));
     }

@@ -1,0 +1,168 @@
+#include "partnerreports/IzvestajiPartnera.h"
+
+#include "common/PredajaIzvestaja.h"
+#include "common/Procedura.h"
+#include "common/Promenljive.h"
+#include "common/Prozor.h"
+#include "common/frmInterval.h"
+#include "data/Baza.h"
+#include "partnerreports/UpitiPartnera.h"
+#include "partnerreports/frmLogPartneri.h"
+#include "reports/frmKartica.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QSqlQuery>
+
+namespace P = Promenljive;
+
+namespace IzvestajiPartnera {
+
+namespace {
+
+const QString kGlavni = QStringLiteral("frmMain");
+
+struct Period {
+    QDate od, doDatuma;
+};
+
+// Stage (a): the period dialog, waited for. While a command already waits for it, the
+// dialog comes to the front and the new command does nothing.
+std::optional<Period> period() {
+    if (Prozor* d = RegistarProzora::nadji(QStringLiteral("frmInterval"))) {
+        RegistarProzora::aktiviraj(d);
+        return std::nullopt;
+    }
+    Funkcije::IzborDatuma();
+    return Period{P::IntervalOd, P::IntervalDo};
+}
+
+// The hourglass while a report is built, back however the command ends.
+struct Pescani {
+    Pescani() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~Pescani() { QApplication::restoreOverrideCursor(); }
+};
+
+// Stage (g): the statement, its column kinds and header to the viewer, the viewer loaded
+// anew, the totals (an empty sum shows 0) under their columns, and the viewer shown.
+frmKartica* predaj(Procedura& p, const QString& vrsta, const Rezultat& r, const Izvestaji::ZaglavljeStampe& z,
+                   const QList<int>& kolone, const QList<int>& podebljani) {
+    QList<QPair<int, double>> zbir;
+    if (!kolone.isEmpty() && !p.korak([&] { zbir = zbirovi(r.upit, kolone); })) return nullptr;
+    P::Vrsta = vrsta;
+    P::KarSelect = r.upit;
+    P::KarWhere = DeoUpita();
+    P::KarOrder = DeoUpita();
+    P::KarSmer = DeoUpita();
+    Izvestaji::Predaja::Kolone = r.kolone;
+    Izvestaji::Predaja::Zaglavlje = z;
+    if (!p.korak([] { RegistarProzora::istovari(QStringLiteral("frmKartica")); })) return nullptr;
+    P::Naslov = r.naslov;
+    frmKartica* f = nullptr;
+    if (!p.korak([&] { f = frmKartica::ucitaj(); }) || !f) return nullptr;
+    if (!zbir.isEmpty()) f->postaviZbirove(zbir, podebljani);
+    RegistarProzora::aktiviraj(f);
+    return f;
+}
+
+Izvestaji::ZaglavljeStampe zaglavljePerioda(const Period& t) {
+    Izvestaji::ZaglavljeStampe z;
+    z.od = t.od;
+    z.doDatuma = t.doDatuma;
+    return z;
+}
+
+void saldo(const IzborTipa& izbor, bool poValuti) {
+    Procedura p(kGlavni, poValuti ? QStringLiteral("mnuSalDospele_Click") : QStringLiteral("mnuSaldoKarPar_Click"));
+    const auto t = period();
+    if (!t) return;
+    Pescani c;
+    Rezultat r;
+    if (!p.korak([&] { r = salda(izbor, poValuti, t->od, t->doDatuma); })) return;
+    Izvestaji::ZaglavljeStampe z = zaglavljePerioda(*t);
+    z.tip = listaTipova({izbor.tip, false}, {}).nazivi;
+    predaj(p, QStringLiteral("sal"), r, z, {2, 3, 4, 5, 6, 7}, {4});
+}
+
+void promet(bool nabavka, qint64 partner, const IzborTipa& izbor, const char* procedura) {
+    Procedura p(kGlavni, QString::fromLatin1(procedura));
+    const auto t = period();
+    if (!t) return;
+    Pescani c;
+    Rezultat r;
+    if (!p.korak([&] { r = IzvestajiPartnera::promet(nabavka, partner, izbor, t->od, t->doDatuma); })) return;
+    predaj(p, QStringLiteral("sal"), r, zaglavljePerioda(*t), {5, 6}, {5, 6});
+}
+
+}  // namespace
+
+void KarticaPartnera(qint64 partnerId) {
+    if (partnerId <= 0) return;
+    const auto t = period();
+    if (!t) return;
+    prikaziKarticu(partnerId, t->od, t->doDatuma);
+}
+
+void prikaziKarticu(qint64 partnerId, const QDate& od, const QDate& doDatuma) {
+    Procedura p(QStringLiteral("frmPartneri"), QStringLiteral("cmdPregled_Click"));
+    if (partnerId <= 0) return;
+    Pescani c;
+    Rezultat r;
+    ZbiroviKartice s;
+    Izvestaji::ZaglavljeStampe z = zaglavljePerioda({od, doDatuma});
+    if (!p.korak([&] {
+            r = kartica(partnerId, od, doDatuma);
+            s = zbiroviKartice(partnerId, od, doDatuma);
+            // The printout names the partner the card was built for, whatever row the
+            // partners window stands on by then.
+            QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT p_naziv, p_adresa, p_grad, p_pib FROM partneri WHERE p_id = ?"),
+                                      {partnerId});
+            if (q.next()) {
+                QStringList delovi;
+                for (int i = 0; i < 3; ++i)
+                    if (!q.value(i).toString().trimmed().isEmpty()) delovi << q.value(i).toString();
+                z.partner = delovi.join(QStringLiteral(", "));
+                z.pib = q.value(3).toString();
+            }
+        }))
+        return;
+    frmKartica* f = predaj(p, QStringLiteral("par"), r, z, {}, {});
+    if (!f) return;
+    // The foreign balance stands right of the foreign credit, as wide as it.
+    f->postaviSirinu(10, f->sirina(9));
+    f->DataGrid1_ColResize();
+    f->postaviZbirove({{4, s.duguje},
+                       {5, s.potrazuje},
+                       {6, s.duguje - s.potrazuje},
+                       {8, s.devDuguje},
+                       {9, s.devPotrazuje},
+                       {10, s.devDuguje - s.devPotrazuje}},
+                      {6, 10});
+    f->Label1[10]->show();
+}
+
+void StampaPartnera(const IzborTipa& izbor) {
+    Procedura p(QStringLiteral("frmPartneri"), QStringLiteral("cmdStampa_Click"), OblikGreske::Opis);
+    Rezultat r;
+    if (!p.korak([&] { r = listaPartnera(izbor, QDate::currentDate()); })) return;
+    Izvestaji::ZaglavljeStampe z;
+    z.period = false;
+    predaj(p, QStringLiteral("sal"), r, z, {}, {});
+}
+
+void SaldoKartica(const IzborTipa& izbor) { saldo(izbor, false); }
+void DospelaPotrazivanja(const IzborTipa& izbor) { saldo(izbor, true); }
+void ProdajaPoPartneru(qint64 partnerId) {
+    if (partnerId > 0) promet(false, partnerId, {}, "mnuProdajaPar_Click");
+}
+void ProdajaPoTipu(const IzborTipa& izbor) { promet(false, 0, izbor, "mnuProdajaTipPar_Click"); }
+void NabavkaPoPartneru(qint64 partnerId) {
+    if (partnerId > 0) promet(true, partnerId, {}, "mnuNabavkaPar_Click");
+}
+void NabavkaPoTipu(const IzborTipa& izbor) { promet(true, 0, izbor, "mnuNabavkaTipPar_Click"); }
+
+QWidget* DnevnikPartnera(qint64 partnerId) { return frmLogPartneri::otvori(partnerId); }
+
+void registruj() { frmLogPartneri::registruj(); }
+
+}  // namespace IzvestajiPartnera

@@ -1,0 +1,176 @@
+#include "partnerreports/UpitiPartnera.h"
+
+#include "data/Baza.h"
+
+#include <QSet>
+#include <QSqlQuery>
+
+namespace IzvestajiPartnera {
+
+namespace {
+
+const QString kKoren = QStringLiteral("Svi partneri");
+
+QString iso(const QDate& d) { return d.toString(Qt::ISODate); }
+QString prikaz(const QDate& d) { return d.toString(QStringLiteral("dd.MM.yyyy")); }
+
+KolonaListe broj(const char* polje) { return {QString::fromUtf8(polje), VrstaKolone::Broj, {}, {}}; }
+KolonaListe tekst(const char* polje) { return {QString::fromUtf8(polje), VrstaKolone::Tekst, {}, {}}; }
+KolonaListe datum(const char* polje) { return {QString::fromUtf8(polje), VrstaKolone::Datum, {}, {}}; }
+
+// A foreign amount: none for a rate of 0 or none.
+QString devizno(const char* iznos) { return QStringLiteral("%1/nullif(k_kurs, 0)").arg(QLatin1String(iznos)); }
+
+}  // namespace
+
+ListaTipova listaTipova(const IzborTipa& izbor, const QString& separator) {
+    ListaTipova l;
+    l.idovi << izbor.tip;
+    if (izbor.tip == 0) l.nazivi = kKoren;
+    else l.nazivi = Sql::vrednost(QStringLiteral("SELECT t_naziv FROM tippar WHERE t_id = ?"), {izbor.tip}).toString();
+    if (!izbor.podtipovi) return l;
+    QSet<qint64> videno{izbor.tip};
+    QList<qint64> nivo{izbor.tip};
+    QStringList imena;
+    while (!nivo.isEmpty()) {
+        const DeoUpita u = Lista::uSpisku(QStringLiteral("t_nad"), nivo);
+        QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT t_id, t_naziv FROM tippar WHERE ") + u.sql +
+                                      QStringLiteral(" ORDER BY t_naziv, t_id"),
+                                  u.vrednosti);
+        QList<qint64> sledeci;
+        while (Sql::sledeci(q)) {
+            const qint64 id = q.value(0).toLongLong();
+            if (videno.contains(id)) continue;  // a loop of parent links
+            videno.insert(id);
+            sledeci << id;
+            imena << q.value(1).toString();
+        }
+        l.idovi += sledeci;
+        nivo = sledeci;
+    }
+    if (izbor.tip != 0)
+        for (const QString& ime : imena) l.nazivi += separator + ime;
+    return l;
+}
+
+DeoUpita uslovTipova(const QList<qint64>& idovi) { return Lista::uSpisku(QStringLiteral("p_tip"), idovi); }
+
+Rezultat kartica(qint64 partner, const QDate& od, const QDate& doDatuma) {
+    Rezultat r;
+    r.upit = DeoUpita(
+        QStringLiteral("SELECT k_id, k_dat AS DATUM, k_val AS VALUTA, k_opis AS DOKUMENT, k_duguje AS DUGUJE, "
+                       "k_potrazuje AS POTRAŽUJE, ifnull(r_pref, '') || ifnull(i_broj, '') AS IZVOD, k_kurs AS KURS, ") +
+            devizno("k_duguje") + QStringLiteral(" AS DEV_DUGUJE, ") + devizno("k_potrazuje") +
+            QStringLiteral(" AS DEV_POTRAŽUJE, ' ' AS NAPOMENA, k_dok FROM kartice "
+                           "LEFT JOIN izvodi ON kartice.k_izvod = izvodi.i_id "
+                           "LEFT JOIN registratori ON izvodi.i_reg = registratori.r_id "
+                           "WHERE k_par = ? AND k_dat >= ? AND k_dat <= ? ORDER BY k_dat, k_vre, k_id"),
+        {partner, iso(od), iso(doDatuma)});
+    r.kolone = {broj("k_id"),          datum("DATUM"), datum("VALUTA"),      tekst("DOKUMENT"),
+                broj("DUGUJE"),        broj("POTRAŽUJE"), tekst("IZVOD"),    broj("KURS"),
+                broj("DEV_DUGUJE"),    broj("DEV_POTRAŽUJE"), tekst("NAPOMENA"), broj("k_dok")};
+    return r;
+}
+
+ZbiroviKartice zbiroviKartice(qint64 partner, const QDate& od, const QDate& doDatuma) {
+    QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT total(k_duguje), total(k_potrazuje), total(") + devizno("k_duguje") +
+                                  QStringLiteral("), total(") + devizno("k_potrazuje") +
+                                  QStringLiteral(") FROM kartice WHERE k_par = ? AND k_dat >= ? AND k_dat <= ?"),
+                              {partner, iso(od), iso(doDatuma)});
+    ZbiroviKartice z;
+    if (!q.next()) return z;
+    z.duguje = q.value(0).toDouble();
+    z.potrazuje = q.value(1).toDouble();
+    z.devDuguje = q.value(2).toDouble();
+    z.devPotrazuje = q.value(3).toDouble();
+    return z;
+}
+
+Rezultat listaPartnera(const IzborTipa& izbor, const QDate& danas) {
+    const ListaTipova t = listaTipova(izbor, QStringLiteral(","));
+    Rezultat r;
+    r.upit = DeoUpita(QStringLiteral("SELECT p_id, t_naziv AS TIP, p_naziv AS NAZIV, p_adresa AS ADRESA, p_grad AS GRAD, "
+                                     "p_telefon AS TELEFON, p_pib AS PIB, p_racun AS RAČUN, p_rab AS RABAT, p_odl AS ODLOŽENO "
+                                     "FROM partneri LEFT JOIN tippar ON partneri.p_tip = tippar.t_id WHERE ")) +
+             uslovTipova(t.idovi) + DeoUpita(QStringLiteral(" ORDER BY p_naziv, p_id"));
+    r.kolone = {broj("p_id"),  tekst("TIP"), tekst("NAZIV"),   tekst("ADRESA"), tekst("GRAD"),
+                tekst("TELEFON"), tekst("PIB"), tekst("RAČUN"), broj("RABAT"), broj("ODLOŽENO")};
+    r.naslov = QStringLiteral("Pregled partnera\r\nTipovi partnera : ") + t.nazivi + QStringLiteral("\r\nDatum : ") +
+               prikaz(danas);
+    return r;
+}
+
+Rezultat salda(const IzborTipa& izbor, bool poValuti, const QDate& od, const QDate& doDatuma) {
+    const ListaTipova t = listaTipova(izbor, QStringLiteral(","));
+    const QString kolona = poValuti ? QStringLiteral("k_val") : QStringLiteral("k_dat");
+    Rezultat r;
+    r.upit = DeoUpita(QStringLiteral("SELECT p_id, p_naziv AS PARTNER, total(k_duguje) AS DUGUJE, total(k_potrazuje) AS POTRAZUJE, "
+                                     "total(k_duguje) - total(k_potrazuje) AS SALDO, total(") +
+                      devizno("k_duguje") + QStringLiteral(") AS DEV_DUGUJE, total(") + devizno("k_potrazuje") +
+                      QStringLiteral(") AS DEV_POTRAZUJE, total(") + devizno("k_duguje") + QStringLiteral(") - total(") +
+                      devizno("k_potrazuje") +
+                      QStringLiteral(") AS DEV_SALDO FROM kartice JOIN partneri ON kartice.k_par = partneri.p_id WHERE ")) +
+             uslovTipova(t.idovi) +
+             DeoUpita(QStringLiteral(" AND %1 >= ? AND %1 <= ? GROUP BY p_id, p_naziv ORDER BY PARTNER, p_id").arg(kolona),
+                      {iso(od), iso(doDatuma)});
+    r.kolone = {broj("p_id"),       tekst("PARTNER"),       broj("DUGUJE"),   broj("POTRAZUJE"),
+                broj("SALDO"),      broj("DEV_DUGUJE"),     broj("DEV_POTRAZUJE"), broj("DEV_SALDO")};
+    r.naslov = (poValuti ? QStringLiteral("Dospele stavke partnera") : QStringLiteral("Saldo kartica partnera")) +
+               QStringLiteral("\r\nZa period : ") + prikaz(od) + QStringLiteral(" - ") + prikaz(doDatuma) +
+               QStringLiteral("\r\nTipovi partnera : ") + t.nazivi;
+    return r;
+}
+
+Rezultat promet(bool nabavka, qint64 partner, const IzborTipa& izbor, const QDate& od, const QDate& doDatuma) {
+    const bool poPartneru = partner > 0;
+    const QString izbori = nabavka
+        ? QStringLiteral("total(u_kol) AS ULAZ, total(u_kol*(u_ncena - u_ncena*u_rab/100.0)) AS NV, total(u_kol*u_pcena) AS PV "
+                         "FROM ulaz JOIN dokumenti ON ulaz.u_dok = dokumenti.d_id JOIN artikli ON ulaz.u_art = artikli.a_id")
+        : QStringLiteral("total(i_kol) AS IZLAZ, total(i_kol*i_ncena) AS NV, total(i_kol*(i_pcena - i_pcena*i_rab/100.0)) AS PV "
+                         "FROM izlaz JOIN dokumenti ON izlaz.i_dok = dokumenti.d_id JOIN artikli ON izlaz.i_art = artikli.a_id");
+    DeoUpita u(QStringLiteral("SELECT a_id, a_sif AS ŠIFRA, a_naziv AS NAZIV, v_txt AS VRSTA, ") + izbori +
+               QStringLiteral(" JOIN registratori ON dokumenti.d_reg = registratori.r_id"
+                              " LEFT JOIN vrste ON artikli.a_vrs = vrste.v_id"));
+    QString nazivi;
+    if (poPartneru) {
+        u += DeoUpita(QStringLiteral(" WHERE d_par = ?"), {partner});
+    } else {
+        const ListaTipova t = listaTipova(izbor, QStringLiteral(", "));
+        nazivi = t.nazivi;
+        u += DeoUpita(QStringLiteral(" JOIN partneri ON dokumenti.d_par = partneri.p_id WHERE ")) + uslovTipova(t.idovi);
+    }
+    u += DeoUpita(QStringLiteral(" AND r_kol <> 0 AND d_dat >= ? AND d_dat <= ? GROUP BY a_id, a_sif, a_naziv, v_txt "
+                                 "ORDER BY ŠIFRA, a_id"),
+                  {iso(od), iso(doDatuma)});
+    Rezultat r;
+    r.upit = u;
+    r.kolone = {broj("a_id"), tekst("ŠIFRA"), tekst("NAZIV"), tekst("VRSTA"),
+                broj(nabavka ? "ULAZ" : "IZLAZ"), broj("NV"), broj("PV")};
+    const QString period = QStringLiteral("Od : ") + prikaz(od) + QStringLiteral("\r\nDo : ") + prikaz(doDatuma);
+    if (poPartneru) {
+        r.naslov = (nabavka ? QStringLiteral("Nabavka artikala po partneru") : QStringLiteral("Prodaja artikala po partneru")) +
+                   QStringLiteral("\r\n") + period + QStringLiteral("\r\nPartner : ") +
+                   Sql::vrednost(QStringLiteral("SELECT p_naziv FROM partneri WHERE p_id = ?"), {partner}).toString();
+    } else {
+        r.naslov = (nabavka ? QStringLiteral("Nabavka artikala po tipu partnera") : QStringLiteral("Prodaja artikala po tipu partnera ")) +
+                   QStringLiteral("\r\nPartneri : ") + nazivi + QStringLiteral("\r\n") + period + QStringLiteral("\r\n");
+    }
+    return r;
+}
+
+QList<QPair<int, double>> zbirovi(const DeoUpita& upit, const QList<int>& kolone) {
+    // The statement's columns renamed by position: the sums need no field names.
+    QStringList imena, sume;
+    const qsizetype n = Sql::imenaKolona(upit.sql).size();
+    for (qsizetype i = 0; i < n; ++i) imena << QStringLiteral("k%1").arg(i);
+    for (int k : kolone) sume << QStringLiteral("total(k%1)").arg(k);
+    QSqlQuery q = Sql::izvrsi(QStringLiteral("WITH q(") + imena.join(QLatin1Char(',')) + QStringLiteral(") AS (") + upit.sql +
+                                  QStringLiteral(") SELECT ") + sume.join(QLatin1Char(',')) + QStringLiteral(" FROM q"),
+                              upit.vrednosti);
+    QList<QPair<int, double>> z;
+    const bool ima = q.next();
+    for (int i = 0; i < kolone.size(); ++i) z.append({kolone[i], ima ? q.value(i).toDouble() : 0.0});
+    return z;
+}
+
+}  // namespace IzvestajiPartnera
