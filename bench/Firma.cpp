@@ -1,4 +1,5 @@
 #include "Firma.h"
+#include "FirmaPartneri.h"
 
 #include "app/Pokretanje.h"
 #include "app/Procesi.h"
@@ -244,6 +245,8 @@ Podaci napravi(const Parametri& p) {
         }
         pisac.upisi();
     }
+    // The partner types, the rest of the partners and their card entries: 20,000 partners for the full firm.
+    napraviPartnere(500, p.seme + 1, std::clamp(p.dokumenata / 10, 500, 20000));
     f.dokumenata = Sql::vrednost(QStringLiteral("SELECT count(*) FROM dokumenti")).toLongLong();
     f.stavki = Sql::vrednost(QStringLiteral("SELECT (SELECT count(*) FROM ulaz) + (SELECT count(*) FROM izlaz)")).toLongLong();
     return f;
