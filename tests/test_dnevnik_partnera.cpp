@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTimer>
@@ -253,6 +254,23 @@ TEST_F(DnevnikTest, PrintoutTitleAndLandscapeAbove11000Twips) {
                                  QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral("\r\n") +
                                  (c.filter ? QStringLiteral("Filter : bel") : QString()));
     }
+}
+
+// A picture of a partner's diary, for looking at (RAVO_SNIMCI names the folder).
+TEST_F(DnevnikTest, Snimci) {
+    const QString folder = qEnvironmentVariable("RAVO_SNIMCI");
+    if (folder.isEmpty()) GTEST_SKIP() << "RAVO_SNIMCI not set";
+    beleska(1, "2024-03-01", "09:10:00", "Dogovoren rabat 5% za narudžbine preko 100.000");
+    beleska(1, "2024-03-04", "13:45:00", "Pozvati Dom 'Sunce' zbog reklamacije");
+    beleska(1, "2024-03-12", "08:30:00", "Isporuka u Šabac kasni dva dana");
+    mdi->resize(900, 500);
+    mdi->show();
+    auto* f = qobject_cast<frmLogPartneri*>(IzvestajiPartnera::DnevnikPartnera(1));
+    ASSERT_TRUE(f);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(f->parentWidget())) sub->resize(860, 420);
+    otkucaj(f, 3, DnevnikModel::kOpis, QStringLiteral("Nova beleška u kucanju"), false);
+    for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
+    EXPECT_TRUE(mdi->grab().save(folder + QStringLiteral("/dnevnik_partnera.png")));
 }
 
 }  // namespace

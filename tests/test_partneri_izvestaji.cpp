@@ -13,6 +13,8 @@
 
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QCoreApplication>
 #include <QPushButton>
 #include <QTimer>
 
@@ -382,6 +384,26 @@ TEST_F(IzvestajiPartneraTest, NoPartnerDoesNothing) {
     EXPECT_FALSE(RegistarProzora::jeUcitan(QStringLiteral("frmInterval")));
     EXPECT_FALSE(pregledac());
     EXPECT_TRUE(dijalozi.prikazano.isEmpty());
+}
+
+// A picture of a partner's ledger card, for looking at (RAVO_SNIMCI names the folder).
+TEST_F(IzvestajiPartneraTest, Snimci) {
+    const QString folder = qEnvironmentVariable("RAVO_SNIMCI");
+    if (folder.isEmpty()) GTEST_SKIP() << "RAVO_SNIMCI not set";
+    const qint64 reg = registar("Z", "IZV", false, false, false);
+    const qint64 izvod = Sql::ubaci(QStringLiteral("INSERT INTO izvodi (i_reg, i_broj) VALUES (?, 12)"), {reg});
+    stavka(1, "2024-03-01", "09:00:00", 0, 0, 1.0, nullptr, 0, "Početno stanje");
+    stavka(1, "2024-03-04", "10:00:00", 125400, 0, 1.0, "2024-03-19", 0, "IZ 15 - račun");
+    stavka(1, "2024-03-11", "11:30:00", 48250.5, 0, 117.2, "2024-04-10", 0, "IZ 22 - račun u evrima");
+    stavka(1, "2024-03-18", "08:15:00", 0, 100000, 1.0, nullptr, izvod, "Uplata");
+    stavka(1, "2024-03-29", "14:00:00", 0, 3000, 0.0, nullptr, 0, "Knjižno odobrenje");
+    mdi->resize(1100, 600);
+    mdi->show();
+    prikaziKarticu(1, od, doDatuma);
+    ASSERT_TRUE(pregledac());
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(pregledac()->parentWidget())) sub->showMaximized();
+    for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
+    EXPECT_TRUE(mdi->grab().save(folder + QStringLiteral("/kartica_partnera.png")));
 }
 
 }  // namespace

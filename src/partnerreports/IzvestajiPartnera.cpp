@@ -11,6 +11,7 @@
 #include "reports/frmKartica.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QLabel>
 #include <QSqlQuery>
 
@@ -121,7 +122,9 @@ void prikaziKarticu(qint64 partnerId, const QDate& od, const QDate& doDatuma) {
         return;
     frmKartica* f = predaj(p, QStringLiteral("par"), r, z, {}, {});
     if (!f) return;
-    // The foreign balance stands right of the foreign credit, as wide as it.
+    // The balance under the statement column and the foreign balance right of the foreign
+    // credit are as wide as the amounts beside them.
+    f->postaviSirinu(6, std::max(f->sirina(6), f->sirina(5)));
     f->postaviSirinu(10, f->sirina(9));
     f->DataGrid1_ColResize();
     f->postaviZbirove({{4, s.duguje},
@@ -148,6 +151,7 @@ void prikaziSalda(const IzborTipa& izbor, bool poValuti, const QDate& od, const 
     Pescani c;
     Rezultat r;
     if (!p.korak([&] { r = salda(izbor, poValuti, od, doDatuma); })) return;
+    if (!p.upis([&] { r = uTabelu(r, QStringLiteral("salda_partnera")); })) return;
     Izvestaji::ZaglavljeStampe z = zaglavljePerioda({od, doDatuma});
     z.tip = listaTipova({izbor.tip, false}, {}).nazivi;
     predaj(p, QStringLiteral("sal"), r, z, {2, 3, 4, 5, 6, 7}, {4});
@@ -158,6 +162,8 @@ void prikaziPromet(bool nabavka, qint64 partnerId, const IzborTipa& izbor, const
     Pescani c;
     Rezultat r;
     if (!p.korak([&] { r = promet(nabavka, partnerId, izbor, od, doDatuma); })) return;
+    if (!p.upis([&] { r = uTabelu(r, nabavka ? QStringLiteral("nabavka_partnera") : QStringLiteral("prodaja_partnera")); }))
+        return;
     predaj(p, QStringLiteral("sal"), r, zaglavljePerioda({od, doDatuma}), {5, 6}, {5, 6});
 }
 

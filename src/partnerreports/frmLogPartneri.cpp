@@ -209,9 +209,10 @@ void frmLogPartneri::osvezi() {
     if (FilterAktivan)
         where += DeoUpita(QStringLiteral(" AND ")) + Lista::uslovFiltera(QStringList{QStringLiteral("l_nap")}, txtFilter->text());
     const QList<KolonaListe> kolone = {
-        {QStringLiteral("l_id"), VrstaKolone::Broj, {}, {}},
-        {QStringLiteral("l_par"), VrstaKolone::Broj, {}, {}},
-        {QStringLiteral("l_proc"), VrstaKolone::Broj, {}, {}},
+        // Ids as whole numbers; the filter searches the note alone all the same.
+        {QStringLiteral("l_id"), VrstaKolone::Tekst, {}, {}},
+        {QStringLiteral("l_par"), VrstaKolone::Tekst, {}, {}},
+        {QStringLiteral("l_proc"), VrstaKolone::Tekst, {}, {}},
         {QStringLiteral("DATUM"), VrstaKolone::Datum, QStringLiteral("l_dat"), {}},
         {QStringLiteral("VREME"), VrstaKolone::Tekst, QStringLiteral("l_vre"), {}},
         {QStringLiteral("OPIS"), VrstaKolone::Memo, QStringLiteral("l_nap"), {}},
