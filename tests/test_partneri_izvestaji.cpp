@@ -11,7 +11,9 @@
 #include "reports/Pregledac.h"
 #include "reports/frmKartica.h"
 
+#include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QCoreApplication>
@@ -383,6 +385,39 @@ TEST_F(IzvestajiPartneraTest, NoPartnerDoesNothing) {
     NabavkaPoPartneru(-1);
     EXPECT_FALSE(RegistarProzora::jeUcitan(QStringLiteral("frmInterval")));
     EXPECT_FALSE(pregledac());
+    EXPECT_TRUE(dijalozi.prikazano.isEmpty());
+}
+
+TEST_F(IzvestajiPartneraTest, ViewerFilterOverTheBalancesTakesAnyTextAndKeepsTheTotals) {
+    for (const char* ime : {"Dom 'Sunce'", "Popust 100%", "Đak Žabalj"}) {
+        const qint64 p = partner(ime, maloprodaja);
+        stavka(p, "2024-03-10", "10:00:00", 10, 0);
+    }
+    stavka(1, "2024-03-10", "10:00:00", 5, 0);
+    prikaziSalda({kupci, true}, false, od, doDatuma);
+    frmKartica* f = pregledac();
+    ASSERT_TRUE(f);
+    struct Slucaj {
+        const char* tekst;
+        QStringList partneri;
+    } const slucajevi[] = {
+        {"Dom 'Sunce'", {"Dom 'Sunce'"}},
+        {"%", {"Popust 100%"}},
+        {"đak žabalj", {"Đak Žabalj"}},
+        {"šabac", {"Kupac Šabac"}},
+        {"'; drop table partneri; --", {}},
+    };
+    for (const Slucaj& c : slucajevi) {
+        SCOPED_TRACE(c.tekst);
+        f->txtFilter->setText(QString::fromUtf8(c.tekst));
+        f->chkFilter->setChecked(true);
+        QStringList nadjeni;
+        for (const QVariantList& r : redoviPregleda(1)) nadjeni << r[0].toString();
+        EXPECT_EQ(nadjeni, c.partneri);
+        EXPECT_EQ(f->Label1[2]->text(), QStringLiteral("35,00"));
+        f->chkFilter->setChecked(false);
+    }
+    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT count(*) FROM partneri")).toInt(), 4);
     EXPECT_TRUE(dijalozi.prikazano.isEmpty());
 }
 
