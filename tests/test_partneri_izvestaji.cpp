@@ -11,8 +11,12 @@
 #include "reports/Pregledac.h"
 #include "reports/frmKartica.h"
 
+#include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QCoreApplication>
 #include <QPushButton>
 #include <QTimer>
 
@@ -382,6 +386,59 @@ TEST_F(IzvestajiPartneraTest, NoPartnerDoesNothing) {
     EXPECT_FALSE(RegistarProzora::jeUcitan(QStringLiteral("frmInterval")));
     EXPECT_FALSE(pregledac());
     EXPECT_TRUE(dijalozi.prikazano.isEmpty());
+}
+
+TEST_F(IzvestajiPartneraTest, ViewerFilterOverTheBalancesTakesAnyTextAndKeepsTheTotals) {
+    for (const char* ime : {"Dom 'Sunce'", "Popust 100%", "Đak Žabalj"}) {
+        const qint64 p = partner(ime, maloprodaja);
+        stavka(p, "2024-03-10", "10:00:00", 10, 0);
+    }
+    stavka(1, "2024-03-10", "10:00:00", 5, 0);
+    prikaziSalda({kupci, true}, false, od, doDatuma);
+    frmKartica* f = pregledac();
+    ASSERT_TRUE(f);
+    struct Slucaj {
+        const char* tekst;
+        QStringList partneri;
+    } const slucajevi[] = {
+        {"Dom 'Sunce'", {"Dom 'Sunce'"}},
+        {"%", {"Popust 100%"}},
+        {"đak žabalj", {"Đak Žabalj"}},
+        {"šabac", {"Kupac Šabac"}},
+        {"'; drop table partneri; --", {}},
+    };
+    for (const Slucaj& c : slucajevi) {
+        SCOPED_TRACE(c.tekst);
+        f->txtFilter->setText(QString::fromUtf8(c.tekst));
+        f->chkFilter->setChecked(true);
+        QStringList nadjeni;
+        for (const QVariantList& r : redoviPregleda(1)) nadjeni << r[0].toString();
+        EXPECT_EQ(nadjeni, c.partneri);
+        EXPECT_EQ(f->Label1[2]->text(), QStringLiteral("35,00"));
+        f->chkFilter->setChecked(false);
+    }
+    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT count(*) FROM partneri")).toInt(), 4);
+    EXPECT_TRUE(dijalozi.prikazano.isEmpty());
+}
+
+// A picture of a partner's ledger card, for looking at (RAVO_SNIMCI names the folder).
+TEST_F(IzvestajiPartneraTest, Snimci) {
+    const QString folder = qEnvironmentVariable("RAVO_SNIMCI");
+    if (folder.isEmpty()) GTEST_SKIP() << "RAVO_SNIMCI not set";
+    const qint64 reg = registar("Z", "IZV", false, false, false);
+    const qint64 izvod = Sql::ubaci(QStringLiteral("INSERT INTO izvodi (i_reg, i_broj) VALUES (?, 12)"), {reg});
+    stavka(1, "2024-03-01", "09:00:00", 0, 0, 1.0, nullptr, 0, "Početno stanje");
+    stavka(1, "2024-03-04", "10:00:00", 125400, 0, 1.0, "2024-03-19", 0, "IZ 15 - račun");
+    stavka(1, "2024-03-11", "11:30:00", 48250.5, 0, 117.2, "2024-04-10", 0, "IZ 22 - račun u evrima");
+    stavka(1, "2024-03-18", "08:15:00", 0, 100000, 1.0, nullptr, izvod, "Uplata");
+    stavka(1, "2024-03-29", "14:00:00", 0, 3000, 0.0, nullptr, 0, "Knjižno odobrenje");
+    mdi->resize(1100, 600);
+    mdi->show();
+    prikaziKarticu(1, od, doDatuma);
+    ASSERT_TRUE(pregledac());
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(pregledac()->parentWidget())) sub->showMaximized();
+    for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
+    EXPECT_TRUE(mdi->grab().save(folder + QStringLiteral("/kartica_partnera.png")));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "reports/frmKartica.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QLabel>
 #include <QSqlQuery>
 
@@ -72,26 +73,19 @@ Izvestaji::ZaglavljeStampe zaglavljePerioda(const Period& t) {
     return z;
 }
 
-void saldo(const IzborTipa& izbor, bool poValuti) {
-    Procedura p(kGlavni, poValuti ? QStringLiteral("mnuSalDospele_Click") : QStringLiteral("mnuSaldoKarPar_Click"));
-    const auto t = period();
-    if (!t) return;
-    Pescani c;
-    Rezultat r;
-    if (!p.korak([&] { r = salda(izbor, poValuti, t->od, t->doDatuma); })) return;
-    Izvestaji::ZaglavljeStampe z = zaglavljePerioda(*t);
-    z.tip = listaTipova({izbor.tip, false}, {}).nazivi;
-    predaj(p, QStringLiteral("sal"), r, z, {2, 3, 4, 5, 6, 7}, {4});
+const char* imeSalda(bool poValuti) { return poValuti ? "mnuSalDospele_Click" : "mnuSaldoKarPar_Click"; }
+
+const char* imePrometa(bool nabavka, qint64 partner) {
+    if (nabavka) return partner > 0 ? "mnuNabavkaPar_Click" : "mnuNabavkaTipPar_Click";
+    return partner > 0 ? "mnuProdajaPar_Click" : "mnuProdajaTipPar_Click";
 }
 
-void promet(bool nabavka, qint64 partner, const IzborTipa& izbor, const char* procedura) {
-    Procedura p(kGlavni, QString::fromLatin1(procedura));
-    const auto t = period();
-    if (!t) return;
-    Pescani c;
-    Rezultat r;
-    if (!p.korak([&] { r = IzvestajiPartnera::promet(nabavka, partner, izbor, t->od, t->doDatuma); })) return;
-    predaj(p, QStringLiteral("sal"), r, zaglavljePerioda(*t), {5, 6}, {5, 6});
+void saldo(const IzborTipa& izbor, bool poValuti) {
+    if (const auto t = period()) prikaziSalda(izbor, poValuti, t->od, t->doDatuma);
+}
+
+void promet(bool nabavka, qint64 partner, const IzborTipa& izbor) {
+    if (const auto t = period()) prikaziPromet(nabavka, partner, izbor, t->od, t->doDatuma);
 }
 
 }  // namespace
@@ -128,7 +122,9 @@ void prikaziKarticu(qint64 partnerId, const QDate& od, const QDate& doDatuma) {
         return;
     frmKartica* f = predaj(p, QStringLiteral("par"), r, z, {}, {});
     if (!f) return;
-    // The foreign balance stands right of the foreign credit, as wide as it.
+    // The balance under the statement column and the foreign balance right of the foreign
+    // credit are as wide as the amounts beside them.
+    f->postaviSirinu(6, std::max(f->sirina(6), f->sirina(5)));
     f->postaviSirinu(10, f->sirina(9));
     f->DataGrid1_ColResize();
     f->postaviZbirove({{4, s.duguje},
@@ -150,16 +146,37 @@ void StampaPartnera(const IzborTipa& izbor) {
     predaj(p, QStringLiteral("sal"), r, z, {}, {});
 }
 
+void prikaziSalda(const IzborTipa& izbor, bool poValuti, const QDate& od, const QDate& doDatuma) {
+    Procedura p(kGlavni, QString::fromLatin1(imeSalda(poValuti)));
+    Pescani c;
+    Rezultat r;
+    if (!p.korak([&] { r = salda(izbor, poValuti, od, doDatuma); })) return;
+    if (!p.upis([&] { r = uTabelu(r, QStringLiteral("salda_partnera")); })) return;
+    Izvestaji::ZaglavljeStampe z = zaglavljePerioda({od, doDatuma});
+    z.tip = listaTipova({izbor.tip, false}, {}).nazivi;
+    predaj(p, QStringLiteral("sal"), r, z, {2, 3, 4, 5, 6, 7}, {4});
+}
+
+void prikaziPromet(bool nabavka, qint64 partnerId, const IzborTipa& izbor, const QDate& od, const QDate& doDatuma) {
+    Procedura p(kGlavni, QString::fromLatin1(imePrometa(nabavka, partnerId)));
+    Pescani c;
+    Rezultat r;
+    if (!p.korak([&] { r = promet(nabavka, partnerId, izbor, od, doDatuma); })) return;
+    if (!p.upis([&] { r = uTabelu(r, nabavka ? QStringLiteral("nabavka_partnera") : QStringLiteral("prodaja_partnera")); }))
+        return;
+    predaj(p, QStringLiteral("sal"), r, zaglavljePerioda({od, doDatuma}), {5, 6}, {5, 6});
+}
+
 void SaldoKartica(const IzborTipa& izbor) { saldo(izbor, false); }
 void DospelaPotrazivanja(const IzborTipa& izbor) { saldo(izbor, true); }
 void ProdajaPoPartneru(qint64 partnerId) {
-    if (partnerId > 0) promet(false, partnerId, {}, "mnuProdajaPar_Click");
+    if (partnerId > 0) promet(false, partnerId, {});
 }
-void ProdajaPoTipu(const IzborTipa& izbor) { promet(false, 0, izbor, "mnuProdajaTipPar_Click"); }
+void ProdajaPoTipu(const IzborTipa& izbor) { promet(false, 0, izbor); }
 void NabavkaPoPartneru(qint64 partnerId) {
-    if (partnerId > 0) promet(true, partnerId, {}, "mnuNabavkaPar_Click");
+    if (partnerId > 0) promet(true, partnerId, {});
 }
-void NabavkaPoTipu(const IzborTipa& izbor) { promet(true, 0, izbor, "mnuNabavkaTipPar_Click"); }
+void NabavkaPoTipu(const IzborTipa& izbor) { promet(true, 0, izbor); }
 
 QWidget* DnevnikPartnera(qint64 partnerId) { return frmLogPartneri::otvori(partnerId); }
 

@@ -41,6 +41,11 @@ void ProdajaPoPartneru(qint64 partnerId);           // "Prodaja artikala po part
 void ProdajaPoTipu(const IzborTipa& izbor);         // "Prodaja artikala po tipu partnera"
 void NabavkaPoPartneru(qint64 partnerId);           // "Nabavka artikala po partneru"
 void NabavkaPoTipu(const IzborTipa& izbor);         // "Nabavka artikala po tipu partnera"
+// The same for a period already chosen (no dialog): balances over the entry dates or, with
+// poValuti, the due dates; goods bought (nabavka) or sold, by a partner (partnerId > 0)
+// or by the types.
+void prikaziSalda(const IzborTipa& izbor, bool poValuti, const QDate& od, const QDate& doDatuma);
+void prikaziPromet(bool nabavka, qint64 partnerId, const IzborTipa& izbor, const QDate& od, const QDate& doDatuma);
 
 // ---------------------------------------------------------------------------------------
 // Partner diary ("&Dnevnik", F10 in the partner grid): closes an open diary window (a note

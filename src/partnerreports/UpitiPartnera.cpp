@@ -123,24 +123,31 @@ Rezultat salda(const IzborTipa& izbor, bool poValuti, const QDate& od, const QDa
 
 Rezultat promet(bool nabavka, qint64 partner, const IzborTipa& izbor, const QDate& od, const QDate& doDatuma) {
     const bool poPartneru = partner > 0;
-    const QString izbori = nabavka
-        ? QStringLiteral("total(u_kol) AS ULAZ, total(u_kol*(u_ncena - u_ncena*u_rab/100.0)) AS NV, total(u_kol*u_pcena) AS PV "
-                         "FROM ulaz JOIN dokumenti ON ulaz.u_dok = dokumenti.d_id JOIN artikli ON ulaz.u_art = artikli.a_id")
-        : QStringLiteral("total(i_kol) AS IZLAZ, total(i_kol*i_ncena) AS NV, total(i_kol*(i_pcena - i_pcena*i_rab/100.0)) AS PV "
-                         "FROM izlaz JOIN dokumenti ON izlaz.i_dok = dokumenti.d_id JOIN artikli ON izlaz.i_art = artikli.a_id");
-    DeoUpita u(QStringLiteral("SELECT a_id, a_sif AS ŠIFRA, a_naziv AS NAZIV, v_txt AS VRSTA, ") + izbori +
-               QStringLiteral(" JOIN registratori ON dokumenti.d_reg = registratori.r_id"
-                              " LEFT JOIN vrste ON artikli.a_vrs = vrste.v_id"));
+    // The lines summed per article first, from the documents of the period (the lines of
+    // each by their document), then named: a sort of article ids, not of their texts.
+    const QString poArtiklu = nabavka
+        ? QStringLiteral("SELECT u_art AS art, total(u_kol) AS kol, total(u_kol*(u_ncena - u_ncena*u_rab/100.0)) AS nv, "
+                         "total(u_kol*u_pcena) AS pv FROM dokumenti JOIN registratori ON dokumenti.d_reg = registratori.r_id")
+        : QStringLiteral("SELECT i_art AS art, total(i_kol) AS kol, total(i_kol*i_ncena) AS nv, "
+                         "total(i_kol*(i_pcena - i_pcena*i_rab/100.0)) AS pv FROM dokumenti "
+                         "JOIN registratori ON dokumenti.d_reg = registratori.r_id");
+    const QString linije = nabavka ? QStringLiteral(" CROSS JOIN ulaz ON ulaz.u_dok = dokumenti.d_id")
+                                   : QStringLiteral(" CROSS JOIN izlaz ON izlaz.i_dok = dokumenti.d_id");
+    DeoUpita u(QStringLiteral("SELECT a_id, a_sif AS ŠIFRA, a_naziv AS NAZIV, v_txt AS VRSTA, s.kol AS ") +
+               (nabavka ? QStringLiteral("ULAZ") : QStringLiteral("IZLAZ")) +
+               QStringLiteral(", s.nv AS NV, s.pv AS PV FROM (") + poArtiklu);
     QString nazivi;
     if (poPartneru) {
-        u += DeoUpita(QStringLiteral(" WHERE d_par = ?"), {partner});
+        u += DeoUpita(linije + QStringLiteral(" WHERE d_par = ?"), {partner});
     } else {
         const ListaTipova t = listaTipova(izbor, QStringLiteral(", "));
         nazivi = t.nazivi;
-        u += DeoUpita(QStringLiteral(" JOIN partneri ON dokumenti.d_par = partneri.p_id WHERE ")) + uslovTipova(t.idovi);
+        u += DeoUpita(QStringLiteral(" JOIN partneri ON dokumenti.d_par = partneri.p_id") + linije + QStringLiteral(" WHERE ")) +
+             uslovTipova(t.idovi);
     }
-    u += DeoUpita(QStringLiteral(" AND r_kol <> 0 AND d_dat >= ? AND d_dat <= ? GROUP BY a_id, a_sif, a_naziv, v_txt "
-                                 "ORDER BY ŠIFRA, a_id"),
+    u += DeoUpita(QStringLiteral(" AND r_kol <> 0 AND d_dat >= ? AND d_dat <= ? GROUP BY art) s "
+                                 "JOIN artikli ON artikli.a_id = s.art LEFT JOIN vrste ON artikli.a_vrs = vrste.v_id "
+                                 "ORDER BY a_sif, a_id"),
                   {iso(od), iso(doDatuma)});
     Rezultat r;
     r.upit = u;
@@ -156,6 +163,21 @@ Rezultat promet(bool nabavka, qint64 partner, const IzborTipa& izbor, const QDat
                    QStringLiteral("\r\nPartneri : ") + nazivi + QStringLiteral("\r\n") + period + QStringLiteral("\r\n");
     }
     return r;
+}
+
+Rezultat uTabelu(const Rezultat& r, const QString& tabela) {
+    QStringList kolone;
+    for (const KolonaListe& k : r.kolone) kolone << Sql::ime(k.polje);
+    Sql::izvrsi(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS ") + tabela + QStringLiteral(" (") +
+                kolone.join(QLatin1Char(',')) + QStringLiteral(")"));
+    Sql::izvrsi(QStringLiteral("DELETE FROM temp.") + tabela);
+    Sql::izvrsi(QStringLiteral("INSERT INTO temp.") + tabela + QStringLiteral(" (") + kolone.join(QLatin1Char(',')) +
+                    QStringLiteral(") ") + r.upit.sql,
+                r.upit.vrednosti);
+    Rezultat t = r;
+    t.upit = DeoUpita(QStringLiteral("SELECT ") + kolone.join(QLatin1Char(',')) + QStringLiteral(" FROM temp.") + tabela +
+                      QStringLiteral(" ORDER BY rowid"));
+    return t;
 }
 
 QList<QPair<int, double>> zbirovi(const DeoUpita& upit, const QList<int>& kolone) {

@@ -55,6 +55,12 @@ Rezultat salda(const IzborTipa& izbor, bool poValuti, const QDate& od, const QDa
 // a_id, ŠIFRA, NAZIV, VRSTA, ULAZ/IZLAZ, NV, PV.
 Rezultat promet(bool nabavka, qint64 partner, const IzborTipa& izbor, const QDate& od, const QDate& doDatuma);
 
+// The report's rows written once into a table of this connection (created when missing,
+// emptied first, in the report's order), and the report reading them from it: the viewer,
+// its count, its column fitting and the totals then read the rows, not the statement.
+// Every column of the report must be named in its kolone; a write (run it in one).
+Rezultat uTabelu(const Rezultat& r, const QString& tabela);
+
 // The sums of a report's number columns over all its rows, by column index (0 for none).
 QList<QPair<int, double>> zbirovi(const DeoUpita& upit, const QList<int>& kolone);
 

@@ -1,5 +1,6 @@
 #include "partnerreports/frmLogPartneri.h"
 
+#include "common/DelegatCelije.h"
 #include "common/Dijalozi.h"
 #include "common/Promenljive.h"
 #include "common/Twips.h"
@@ -103,6 +104,7 @@ bool DnevnikModel::setData(const QModelIndex& i, const QVariant& v, int uloga) {
     }
     izmene_[i.column()] = *nova;
     emit dataChanged(index(i.row(), 0), index(i.row(), columnCount() - 1));
+    emit uneto(i.row());
     return true;
 }
 
@@ -161,12 +163,17 @@ frmLogPartneri::frmLogPartneri(QWidget* roditelj) : ProzorListe(kIme, roditelj) 
             [this](const QModelIndex& sada) {
                 if (model_->menjaSe() && sada.row() != model_->redKojiCeka()) zapisiKasnije();
             });
-    // Enter that closes the note's editor writes the row at once.
+    // Enter that closes the note's editor writes the row at once. The typed value reaches
+    // the model from the event loop after the editor has closed: the write follows it.
     connect(DataGrid1->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
             [this](QWidget*, QAbstractItemDelegate::EndEditHint h) {
-                if (h == QAbstractItemDelegate::SubmitModelCache && DataGrid1->currentIndex().column() == DnevnikModel::kOpis)
-                    zapisiKasnije();
+                enterUOpisu_ =
+                    h == QAbstractItemDelegate::SubmitModelCache && DataGrid1->currentIndex().column() == DnevnikModel::kOpis;
             });
+    connect(model_, &DnevnikModel::uneto, this, [this](int red) {
+        if (enterUOpisu_ || DataGrid1->currentIndex().row() != red) zapisiKasnije();
+        enterUOpisu_ = false;
+    });
     for (QWidget* w : std::initializer_list<QWidget*>{txtFilter, DataGrid1}) w->installEventFilter(this);
 }
 
@@ -200,11 +207,12 @@ bool frmLogPartneri::Ucitavanje(Procedura& p) {
 void frmLogPartneri::osvezi() {
     DeoUpita where = DnevnikSQL;
     if (FilterAktivan)
-        where += DeoUpita(QStringLiteral(" AND ")) + Lista::uslovFiltera({QStringLiteral("l_nap"), {}}, txtFilter->text());
+        where += DeoUpita(QStringLiteral(" AND ")) + Lista::uslovFiltera(QStringList{QStringLiteral("l_nap")}, txtFilter->text());
     const QList<KolonaListe> kolone = {
-        {QStringLiteral("l_id"), VrstaKolone::Broj, {}, {}},
-        {QStringLiteral("l_par"), VrstaKolone::Broj, {}, {}},
-        {QStringLiteral("l_proc"), VrstaKolone::Broj, {}, {}},
+        // Ids as whole numbers; the filter searches the note alone all the same.
+        {QStringLiteral("l_id"), VrstaKolone::Tekst, {}, {}},
+        {QStringLiteral("l_par"), VrstaKolone::Tekst, {}, {}},
+        {QStringLiteral("l_proc"), VrstaKolone::Tekst, {}, {}},
         {QStringLiteral("DATUM"), VrstaKolone::Datum, QStringLiteral("l_dat"), {}},
         {QStringLiteral("VREME"), VrstaKolone::Tekst, QStringLiteral("l_vre"), {}},
         {QStringLiteral("OPIS"), VrstaKolone::Memo, QStringLiteral("l_nap"), {}},
@@ -222,13 +230,7 @@ void frmLogPartneri::Istovarivanje(Procedura&) {
 
 bool frmLogPartneri::uredjuje() const { return DataGrid1->indexWidget(DataGrid1->currentIndex()) != nullptr; }
 
-void frmLogPartneri::zatvoriUredjivac() {
-    if (!uredjuje()) return;
-    if (QWidget* e = DataGrid1->indexWidget(DataGrid1->currentIndex())) {
-        emit DataGrid1->itemDelegate()->commitData(e);
-        emit DataGrid1->itemDelegate()->closeEditor(e, QAbstractItemDelegate::NoHint);
-    }
-}
+void frmLogPartneri::zatvoriUredjivac() { DelegatCelije::predajOdmah(DataGrid1); }
 
 void frmLogPartneri::zapisiKasnije() {
     if (zakazano_) return;
@@ -317,7 +319,7 @@ bool frmLogPartneri::eventFilter(QObject* o, QEvent* e) {
             txtFilter->selectAll();
             return true;
         }
-        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && !uredjuje() &&
             DataGrid1->currentIndex().column() == DnevnikModel::kOpis)
             zapisiKasnije();
     }

@@ -38,6 +38,10 @@ public:
     QVariant data(const QModelIndex& i, int uloga = Qt::DisplayRole) const override;
     bool setData(const QModelIndex& i, const QVariant& v, int uloga = Qt::EditRole) override;
 
+signals:
+    // A typed value was taken into the row.
+    void uneto(int red);
+
 private:
     qint64 vrednost_(int red) const;
     std::optional<qint64> menja_;
@@ -99,6 +103,7 @@ private:
     bool FilterAktivan = false;
     QString ParZaglavlje;
     bool zakazano_ = false;
+    bool enterUOpisu_ = false;  // the note's editor was closed by Enter
 };
 
 namespace IzvestajiPartnera {

@@ -1,0 +1,90 @@
+// The partner reports on a large firm's database: the ledger card of the busiest partner for
+// a year, "Saldo kartica" and "Prodaja artikala po tipu partnera" for a year over every
+// partner type, each to the shown viewer with its totals. Prints each figure beside the
+// bare statements of the report (its rows read to the end, and its totals) on a fresh
+// connection (no assertion on a time). Arguments: documents, goods lines, articles.
+#include "Firma.h"
+
+#include "common/Promenljive.h"
+#include "common/Prozor.h"
+#include "data/Baza.h"
+#include "partnerreports/IzvestajiPartnera.h"
+#include "partnerreports/UpitiPartnera.h"
+#include "reports/frmKartica.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QTemporaryDir>
+#include <cstdio>
+
+using namespace IzvestajiPartnera;
+
+namespace {
+
+// The report's statement with its rows read to the end, and its totals, on a fresh connection.
+double golo(const DeoUpita& upit, const QList<int>& zbirovi) {
+    QStringList imena, sume;
+    const qsizetype n = Sql::imenaKolona(upit.sql).size();
+    for (qsizetype i = 0; i < n; ++i) imena << QStringLiteral("k%1").arg(i);
+    for (int k : zbirovi) sume << QStringLiteral("total(k%1)").arg(k);
+    return Firma::goloMs(upit.sql, upit.vrednosti) +
+           Firma::goloMs(QStringLiteral("WITH q(") + imena.join(QLatin1Char(',')) + QStringLiteral(") AS (") + upit.sql +
+                             QStringLiteral(") SELECT ") + sume.join(QLatin1Char(',')) + QStringLiteral(" FROM q"),
+                         upit.vrednosti);
+}
+
+// Until the viewer shows the report with its first screen read.
+double doPrikaza(int n, const std::function<void()>& izvestaj) {
+    return Firma::najboljeMs(n, [&] {
+        izvestaj();
+        if (auto* f = qobject_cast<frmKartica*>(RegistarProzora::nadji(QStringLiteral("frmKartica"))))
+            Firma::procitajPrviEkran(*f->model());
+        QApplication::processEvents();
+    });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    Firma::pripremiMerenje(argc, argv, dir.path());
+    const qint64 partneri = Sql::vrednost(QStringLiteral("SELECT count(*) FROM partneri")).toLongLong();
+    const qint64 kartice = Sql::vrednost(QStringLiteral("SELECT count(*) FROM kartice")).toLongLong();
+    const QDate od(2023, 1, 1), doDatuma(2023, 12, 31);
+    const qint64 partner =
+        Sql::vrednost(QStringLiteral("SELECT k_par FROM kartice WHERE k_dat >= ? AND k_dat <= ? GROUP BY k_par "
+                                     "ORDER BY count(*) DESC, k_par LIMIT 1"),
+                      {od.toString(Qt::ISODate), doDatuma.toString(Qt::ISODate)})
+            .toLongLong();
+    std::printf("Partneri: %lld partnera, %lld stavki kartica; godina %d\n", partneri, kartice, od.year());
+
+    QMdiArea mdi;
+    mdi.resize(1400, 900);
+    RegistarProzora::postaviMdi(&mdi);
+    frmKartica::registruj();
+
+    const Rezultat k = kartica(partner, od, doDatuma);
+    const double karticaMs = doPrikaza(5, [&] { prikaziKarticu(partner, od, doDatuma); });
+    std::printf("  kartica partnera %lld: %lld stavki\n", partner,
+                qobject_cast<frmKartica*>(RegistarProzora::nadji(QStringLiteral("frmKartica")))->model()->ukupnoRedova());
+    Firma::ispisi("Kartica partnera za godinu", karticaMs, golo(k.upit, {4, 5, 8, 9}), "odnos 1.5");
+
+    const IzborTipa svi{0, true};
+    const Rezultat s = salda(svi, false, od, doDatuma);
+    const double saldoMs = doPrikaza(3, [&] { prikaziSalda(svi, false, od, doDatuma); });
+    std::printf("  saldo kartica: %lld partnera\n",
+                qobject_cast<frmKartica*>(RegistarProzora::nadji(QStringLiteral("frmKartica")))->model()->ukupnoRedova());
+    Firma::ispisi("Saldo kartica za godinu, svi tipovi", saldoMs, golo(s.upit, {2, 3, 4, 5, 6, 7}), "odnos 1.5");
+
+    const Rezultat p = promet(false, 0, svi, od, doDatuma);
+    const double prodajaMs = doPrikaza(3, [&] { prikaziPromet(false, 0, svi, od, doDatuma); });
+    std::printf("  prodaja po tipu partnera: %lld artikala\n",
+                qobject_cast<frmKartica*>(RegistarProzora::nadji(QStringLiteral("frmKartica")))->model()->ukupnoRedova());
+    Firma::ispisi("Prodaja artikala po tipu partnera za godinu, svi tipovi", prodajaMs, golo(p.upit, {5, 6}), "odnos 1.5");
+
+    RegistarProzora::istovariSve();
+    RegistarProzora::postaviMdi(nullptr);
+    return 0;
+}
