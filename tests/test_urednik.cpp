@@ -217,6 +217,13 @@ TEST_F(StavkeTest, RateOnTheDocumentDate) {
     }
     EXPECT_EQ(najnovijiKurs(QStringLiteral("eur")), 118.0);
     EXPECT_EQ(najnovijiKurs(QStringLiteral("CHF")), 1.0);
+    EXPECT_EQ(najnovijiKurs(QStringLiteral("USD")), 1.0);
+    // A newer row without a middle rate (a new currency's first row holds 0) is passed over.
+    Sql::izvrsi(QStringLiteral("INSERT INTO kursnalista (kl_dat, kl_val, kl_sred) VALUES ('2024-03-09', 1, 0), "
+                               "('2024-03-08', ?, 0.85)"),
+                {usd});
+    EXPECT_EQ(najnovijiKurs(QStringLiteral("eur")), 118.0);
+    EXPECT_EQ(najnovijiKurs(QStringLiteral("USD")), 0.85);
 }
 
 TEST_F(StavkeTest, ForeignRoundTripAndPriceFromOtherPrice) {

@@ -72,4 +72,12 @@ bool ObicnoIme(const QString& ime) {
            ime != QLatin1String(".") && ime != QLatin1String("..") && !ime.contains(QChar(0));
 }
 
+double KursValute(const QString& sifraValute) {
+    const QVariant v = Sql::vrednost(QStringLiteral("SELECT kl_sred FROM kursnalista JOIN valute ON kl_val = v_id "
+                                                    "WHERE v_sif = ? AND kl_sred > 0 "
+                                                    "ORDER BY kl_dat DESC, kursnalista.rowid LIMIT 1"),
+                                     {sifraValute});
+    return v.isNull() ? 1.0 : v.toDouble();
+}
+
 }  // namespace Funkcije

@@ -33,4 +33,9 @@ QString uFolderu(const QString& relativno);
 // "..", no NUL.
 bool ObicnoIme(const QString& ime);
 
+// The rate the program converts a currency with when no date is asked: the middle rate of
+// the currency's newest rate row that holds one (> 0; a new currency's first row holds 0),
+// 1 when it has none. Looked up by the currency's code, as the setting `InoValuta` names it.
+double KursValute(const QString& sifraValute);
+
 }  // namespace Funkcije

@@ -1,5 +1,6 @@
 #include "documents/Realizacija.h"
 
+#include "common/Funkcije.h"
 #include "common/Promenljive.h"
 #include "data/Baza.h"
 #include "documents/Registri.h"
@@ -52,12 +53,7 @@ Rezultat upisi(qint64 izvor, qint64 cilj, const Provera& p, const QDate& danas, 
         r.ishod = Ishod::VecRealizovano;
         return r;
     }
-    const QVariant kurs = Sql::vrednost(QStringLiteral("SELECT kl_sred FROM kursnalista LEFT JOIN valute ON "
-                                                       "kursnalista.kl_val=valute.v_id WHERE v_sif=? "
-                                                       "ORDER BY kl_dat DESC LIMIT 1"),
-                                        {P::InoValuta});
-    // A newest rate row without a middle rate counts as no rate.
-    r.kurs = kurs.isNull() || kurs.toDouble() == 0 ? 1.0 : kurs.toDouble();
+    r.kurs = Funkcije::KursValute(P::InoValuta);
     const QString broj = Registri::sledeciBrojUUpisu(QStringLiteral("rob"), cilj);
     // The note names the order it came from; a missing note, prefix or number counts as
     // empty text (in SQL a Null would make the whole note Null).

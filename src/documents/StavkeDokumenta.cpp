@@ -1,5 +1,6 @@
 #include "documents/StavkeDokumenta.h"
 
+#include "common/Funkcije.h"
 #include "data/Baza.h"
 #include "common/UnosBroja.h"
 #include "stock/Zalihe.h"
@@ -96,10 +97,7 @@ double kursNaDan(qint64 valuta, const QDate& datum) {
 }
 
 double najnovijiKurs(const QString& sifraValute) {
-    const QVariant v = Sql::vrednost(QStringLiteral("SELECT kl_sred FROM kursnalista JOIN valute ON kl_val = v_id "
-                                                    "WHERE v_sif = ? ORDER BY kl_dat DESC, kursnalista.rowid LIMIT 1"),
-                                     {sifraValute});
-    return v.isNull() ? 1.0 : v.toDouble();
+    return Funkcije::KursValute(sifraValute);
 }
 
 std::optional<qint64> magacinMaterijala(qint64 registratorId) {

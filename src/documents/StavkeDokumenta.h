@@ -58,7 +58,8 @@ int pozicija(const QList<T>& lista, qint64 id) {
 // The middle rate of a currency valid on a date (the newest dated on or before it); 1 when
 // there is none or it is empty.
 double kursNaDan(qint64 valuta, const QDate& datum);
-// The newest middle rate of the currency with this code, whatever its date; 1 when none.
+// The newest middle rate of the currency with this code, whatever its date; 1 when none
+// (Funkcije::KursValute).
 double najnovijiKurs(const QString& sifraValute);
 // The warehouse of a work-order register's material-issue sub-register; none when it has none.
 std::optional<qint64> magacinMaterijala(qint64 registratorId);
