@@ -23,48 +23,10 @@ namespace {
 
 const QString kGlavni = QStringLiteral("frmMain");
 
-struct Period {
-    QDate od, doDatuma;
-};
-
-// Stage (a): the period dialog, waited for. While a command already waits for it, the
-// dialog comes to the front and the new command does nothing.
-std::optional<Period> period() {
-    if (Prozor* d = RegistarProzora::nadji(QStringLiteral("frmInterval"))) {
-        RegistarProzora::aktiviraj(d);
-        return std::nullopt;
-    }
-    Funkcije::IzborDatuma();
-    return Period{P::IntervalOd, P::IntervalDo};
-}
-
-// The hourglass while a report is built, back however the command ends.
-struct Pescani {
-    Pescani() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Pescani() { QApplication::restoreOverrideCursor(); }
-};
-
-// Stage (g): the statement, its column kinds and header to the viewer, the viewer loaded
-// anew, the totals (an empty sum shows 0) under their columns, and the viewer shown.
-frmKartica* predaj(Procedura& p, const QString& vrsta, const Rezultat& r, const Izvestaji::ZaglavljeStampe& z,
-                   const QList<int>& kolone, const QList<int>& podebljani) {
-    QList<QPair<int, double>> zbir;
-    if (!kolone.isEmpty() && !p.korak([&] { zbir = zbirovi(r.upit, kolone); })) return nullptr;
-    P::Vrsta = vrsta;
-    P::KarSelect = r.upit;
-    P::KarWhere = DeoUpita();
-    P::KarOrder = DeoUpita();
-    P::KarSmer = DeoUpita();
-    Izvestaji::Predaja::Kolone = r.kolone;
-    Izvestaji::Predaja::Zaglavlje = z;
-    if (!p.korak([] { RegistarProzora::istovari(QStringLiteral("frmKartica")); })) return nullptr;
-    P::Naslov = r.naslov;
-    frmKartica* f = nullptr;
-    if (!p.korak([&] { f = frmKartica::ucitaj(); }) || !f) return nullptr;
-    if (!zbir.isEmpty()) f->postaviZbirove(zbir, podebljani);
-    RegistarProzora::aktiviraj(f);
-    return f;
-}
+using Okvir::Pescani;
+using Okvir::Period;
+using Okvir::period;
+using Okvir::predaj;
 
 Izvestaji::ZaglavljeStampe zaglavljePerioda(const Period& t) {
     Izvestaji::ZaglavljeStampe z;

@@ -165,34 +165,4 @@ Rezultat promet(bool nabavka, qint64 partner, const IzborTipa& izbor, const QDat
     return r;
 }
 
-Rezultat uTabelu(const Rezultat& r, const QString& tabela) {
-    QStringList kolone;
-    for (const KolonaListe& k : r.kolone) kolone << Sql::ime(k.polje);
-    Sql::izvrsi(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS ") + tabela + QStringLiteral(" (") +
-                kolone.join(QLatin1Char(',')) + QStringLiteral(")"));
-    Sql::izvrsi(QStringLiteral("DELETE FROM temp.") + tabela);
-    Sql::izvrsi(QStringLiteral("INSERT INTO temp.") + tabela + QStringLiteral(" (") + kolone.join(QLatin1Char(',')) +
-                    QStringLiteral(") ") + r.upit.sql,
-                r.upit.vrednosti);
-    Rezultat t = r;
-    t.upit = DeoUpita(QStringLiteral("SELECT ") + kolone.join(QLatin1Char(',')) + QStringLiteral(" FROM temp.") + tabela +
-                      QStringLiteral(" ORDER BY rowid"));
-    return t;
-}
-
-QList<QPair<int, double>> zbirovi(const DeoUpita& upit, const QList<int>& kolone) {
-    // The statement's columns renamed by position: the sums need no field names.
-    QStringList imena, sume;
-    const qsizetype n = Sql::imenaKolona(upit.sql).size();
-    for (qsizetype i = 0; i < n; ++i) imena << QStringLiteral("k%1").arg(i);
-    for (int k : kolone) sume << QStringLiteral("total(k%1)").arg(k);
-    QSqlQuery q = Sql::izvrsi(QStringLiteral("WITH q(") + imena.join(QLatin1Char(',')) + QStringLiteral(") AS (") + upit.sql +
-                                  QStringLiteral(") SELECT ") + sume.join(QLatin1Char(',')) + QStringLiteral(" FROM q"),
-                              upit.vrednosti);
-    QList<QPair<int, double>> z;
-    const bool ima = q.next();
-    for (int i = 0; i < kolone.size(); ++i) z.append({kolone[i], ima ? q.value(i).toDouble() : 0.0});
-    return z;
-}
-
 }  // namespace IzvestajiPartnera

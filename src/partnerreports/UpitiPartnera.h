@@ -3,6 +3,7 @@
 #include "common/Lista.h"
 #include "common/Promenljive.h"
 #include "partnerreports/IzvestajiPartnera.h"
+#include "reports/Okvir.h"
 
 #include <QDate>
 #include <QList>
@@ -25,12 +26,8 @@ ListaTipova listaTipova(const IzborTipa& izbor, const QString& separator);
 // "p_tip IN (?, ?, ...)" over the ids, bound.
 DeoUpita uslovTipova(const QList<qint64>& idovi);
 
-// What a report hands the viewer.
-struct Rezultat {
-    DeoUpita upit;
-    QList<KolonaListe> kolone;
-    QString naslov;
-};
+// What a report hands the viewer (the report frame's).
+using Rezultat = Okvir::Rezultat;
 
 // The ledger card of a partner over a period (both ends included), by date, time and row:
 // k_id, DATUM, VALUTA, DOKUMENT, DUGUJE, POTRAŽUJE, IZVOD (the statement's register prefix
@@ -55,13 +52,7 @@ Rezultat salda(const IzborTipa& izbor, bool poValuti, const QDate& od, const QDa
 // a_id, ŠIFRA, NAZIV, VRSTA, ULAZ/IZLAZ, NV, PV.
 Rezultat promet(bool nabavka, qint64 partner, const IzborTipa& izbor, const QDate& od, const QDate& doDatuma);
 
-// The report's rows written once into a table of this connection (created when missing,
-// emptied first, in the report's order), and the report reading them from it: the viewer,
-// its count, its column fitting and the totals then read the rows, not the statement.
-// Every column of the report must be named in its kolone; a write (run it in one).
-Rezultat uTabelu(const Rezultat& r, const QString& tabela);
-
-// The sums of a report's number columns over all its rows, by column index (0 for none).
-QList<QPair<int, double>> zbirovi(const DeoUpita& upit, const QList<int>& kolone);
+using Okvir::uTabelu;
+using Okvir::zbirovi;
 
 }  // namespace IzvestajiPartnera
