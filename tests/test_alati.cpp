@@ -1,6 +1,7 @@
 // The SQL console, the firm table window and the test window.
 #include "Okruzenje.h"
 
+#include "app/Pakovanje.h"
 #include "app/frmMain.h"
 #include "common/Module1.h"
 #include "common/Prozor.h"
@@ -13,6 +14,7 @@
 #include "tools/frmProvera.h"
 
 #include <QAction>
+#include <QSqlDatabase>
 #include <QApplication>
 #include <QCheckBox>
 #include <QHeaderView>
@@ -442,6 +444,71 @@ TEST_F(KonzolaTest, KeysMoveBetweenFilterAndGrid) {
     EXPECT_EQ(QApplication::focusWidget(), f->txtFilter);
     taster(f->txtFilter, Qt::Key_F3);
     EXPECT_EQ(QApplication::focusWidget(), f->grdDataGrid);
+}
+
+TEST_F(KonzolaTest, TheProgramsFunctionsStayAfterAPragma) {
+    SQL_query* f = otvori();
+    ASSERT_TRUE(f);
+    struct Slucaj {
+        const char* naredba;
+        const char* vrednost;
+    } const slucajevi[] = {
+        {"SELECT 'Šabac' LIKE 'š%'", "1"},
+        {"PRAGMA case_sensitive_like = 0", nullptr},
+        {"SELECT 'Šabac' LIKE 'š%'", "1"},
+        {"PRAGMA case_sensitive_like = 1; SELECT 'ĐAK' LIKE '%đ%'", "1"},
+        {"SELECT val('12/B') + 1", "13"},
+        {"SELECT 'Čačak' = 'ČAČAK' COLLATE NOCASE", "1"},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.naredba);
+        izvrsi(f, QString::fromUtf8(s.naredba));
+        if (!s.vrednost) continue;
+        ASSERT_EQ(f->rezultat()->rowCount(), 1);
+        EXPECT_EQ(f->rezultat()->tekst(0, 0), QString::fromUtf8(s.vrednost));
+    }
+    EXPECT_TRUE(dijalozi.prikazano.isEmpty());
+}
+
+TEST_F(KonzolaTest, DoubleClickExportsFromTheCurrentRowOn) {
+    if (!imaUnzip()) GTEST_SKIP() << "unzip is needed to read the workbook";
+    artikli({{"A1", "prvi"}, {"B2", "drugi"}, {"C3", "treći"}});
+    SQL_query* f = otvori();
+    ASSERT_TRUE(f);
+    izvrsi(f, QStringLiteral("SELECT a_sif AS sifra, a_ajmk AS kol FROM artikli ORDER BY a_id"));
+    f->grdDataGrid->setCurrentIndex(f->rezultat()->index(1, 0));
+    f->grdDataGrid_DblClick();
+    ASSERT_EQ(dijalozi.otvoreno.size(), 1);
+    const CelijeXlsx c = citajXlsx(dijalozi.otvoreno[0]);
+    EXPECT_EQ(c.vrednosti.value(QStringLiteral("A1")), QStringLiteral("sifra"));
+    EXPECT_EQ(c.vrednosti.value(QStringLiteral("B1")), QStringLiteral("kol"));
+    EXPECT_EQ(c.vrednosti.value(QStringLiteral("A2")), QStringLiteral("B2"));
+    EXPECT_EQ(c.vrednosti.value(QStringLiteral("A3")), QStringLiteral("C3"));
+    EXPECT_TRUE(c.brojevi.value(QStringLiteral("B2")));
+    EXPECT_FALSE(c.vrednosti.contains(QStringLiteral("A4")));
+    // The result stays as it was.
+    EXPECT_EQ(f->rezultat()->rowCount(), 3);
+    EXPECT_EQ(f->grdDataGrid->currentIndex().row(), 1);
+}
+
+TEST_F(KonzolaTest, CompactionClosesTheUtilityWindowsAndTheirConnection) {
+    SQL_query* f = otvori();
+    ASSERT_TRUE(f);
+    // A long result still being read holds a statement open on the console's connection.
+    izvrsi(f, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000) "
+                             "SELECT i FROM n, artikli"));
+    Sql::izvrsi(QStringLiteral("INSERT INTO artikli (a_sif) VALUES ('x')"));
+    izvrsi(f, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000) "
+                             "SELECT i FROM n, artikli"));
+    ASSERT_FALSE(f->rezultat()->sveProcitano());
+    ASSERT_TRUE(RegistarProzora::prikazi(QStringLiteral("frmFirma")));
+    ASSERT_TRUE(RegistarProzora::prikazi(QStringLiteral("frmProvera")));
+    dijalozi.odgovori = {O::Da, O::Da};
+    ASSERT_TRUE(Pakovanje::mnuPakovanjeBaze_Click()) << dijalozi.tekstovi().join('|').toStdString();
+    for (const char* ime : {"SQL_query", "frmFirma", "frmProvera"})
+        EXPECT_FALSE(RegistarProzora::jeUcitan(QString::fromLatin1(ime))) << ime;
+    for (const QString& ime : QSqlDatabase::connectionNames()) EXPECT_FALSE(ime.startsWith(QStringLiteral("ravo-konzola")));
+    EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM artikli")), 1);
 }
 
 TEST_F(KonzolaTest, SnimciKonzole) {

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -288,11 +289,17 @@ void SQL_query::prilagodiKolone() {
     const QFontMetricsF fm(font());
     const double faktor = Twips::poPikselu(this) * Promenljive::FontFaktor * kMargina;
     const int redova = std::min(model_->rowCount(), kMereniRedovi);
+    QFont podebljan = grdDataGrid->horizontalHeader()->font();
+    podebljan.setBold(true);
+    const QFontMetrics naslovFm(podebljan);
+    const int margina = grdDataGrid->horizontalHeader()->style()->pixelMetric(QStyle::PM_HeaderMargin) + 2;
     for (int k = 0; k < model_->columnCount(); ++k) {
         if (Twips::uTwips(grdDataGrid->columnWidth(k), grdDataGrid) < 15) continue;
         double najsira = fm.horizontalAdvance(model_->headerData(k, Qt::Horizontal).toString());
         for (int r = 0; r < redova; ++r) najsira = std::max(najsira, fm.horizontalAdvance(model_->tekst(r, k)));
-        grdDataGrid->setColumnWidth(k, std::max(1, Twips::uPiksele(najsira * faktor, grdDataGrid)));
+        // Never narrower than the heading as the header draws it (bold on the current column).
+        const int naslov = naslovFm.horizontalAdvance(model_->headerData(k, Qt::Horizontal).toString()) + 2 * margina;
+        grdDataGrid->setColumnWidth(k, std::max(naslov, Twips::uPiksele(najsira * faktor, grdDataGrid)));
     }
 }
 
