@@ -435,6 +435,52 @@ TEST_F(KonzolaTest, RefreshRunsAgainOnlyAStatementThatReads) {
     EXPECT_EQ(f->rezultat()->rowCount(), 2);
 }
 
+TEST_F(KonzolaTest, FilterAndRefreshNeverRunAWriteAgain) {
+    SQL_query* f = otvori();
+    ASSERT_TRUE(f);
+    struct Slucaj {
+        const char* naredba;
+        bool ponovo;  // the filter and the refresh run it again
+    } const slucajevi[] = {
+        {"INSERT INTO artikli (a_sif) VALUES ('w') RETURNING a_sif", false},
+        {"INSERT INTO artikli (a_sif) VALUES ('w'); SELECT a_sif FROM artikli", false},
+        {"SELECT a_sif FROM artikli; ", true},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.naredba);
+        izvrsi(f, QString::fromUtf8(s.naredba));
+        const int pre = broj(QStringLiteral("SELECT count(*) FROM artikli"));
+        dijalozi.prikazano.clear();
+        f->txtFilter->setText(QStringLiteral("w"));
+        f->chkFilter->click();
+        odradi();
+        EXPECT_EQ(f->chkFilter->isChecked(), s.ponovo);
+        f->chkFilter->setChecked(false);
+        odradi();
+        f->cmdRefresh->click();
+        odradi();
+        EXPECT_EQ(dijalozi.prikazano.size(), s.ponovo ? 0 : 2);
+        EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM artikli")), pre);
+    }
+}
+
+TEST_F(KonzolaTest, UpdateTakesTheValueStillInTheEditor) {
+    artikli({{"A1", "prvi"}});
+    SQL_query* f = otvori();
+    ASSERT_TRUE(f);
+    izvrsi(f, QStringLiteral("SELECT a_id, a_naziv FROM artikli"));
+    const QModelIndex i = f->rezultat()->index(0, 1);
+    f->grdDataGrid->setCurrentIndex(i);
+    f->grdDataGrid->edit(i);
+    auto* e = qobject_cast<QLineEdit*>(f->grdDataGrid->indexWidget(i));
+    ASSERT_TRUE(e);
+    e->setText(QStringLiteral("u editoru"));
+    f->cmdUpdate->click();
+    odradi();
+    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT a_naziv FROM artikli")).toString(), QStringLiteral("u editoru"));
+    EXPECT_TRUE(dijalozi.prikazano.isEmpty());
+}
+
 TEST_F(KonzolaTest, KeysMoveBetweenFilterAndGrid) {
     SQL_query* f = otvori();
     ASSERT_TRUE(f);

@@ -449,6 +449,9 @@ QString Rezultat::uslovReda(int red, QVariantList& vrednosti) const {
 
 void Rezultat::zapisi() {
     if (!izmenljiv() || izmene_.isEmpty()) return;
+    // The statement still being read holds the snapshot it began with: done first, so the
+    // write sees the database as it is now.
+    procitajSve();
     sqlite3* h = veza_->rucka();
     if (veza_->uTransakciji())
         throw GreskaIzuzetak(BrojGreske::Neodredjena, QStringLiteral("Transakcija je već otvorena."));
@@ -503,6 +506,7 @@ void Rezultat::zapisi() {
 void Rezultat::obrisi(int red) {
     if (!izmenljiv() || red < 0 || red >= redovi_.size()) return;
     if (!novi_.at(red)) {
+        procitajSve();
         sqlite3* h = veza_->rucka();
         QVariantList vrednosti;
         const QString uslov = uslovReda(red, vrednosti);
@@ -565,6 +569,16 @@ Ishod izvrsi(Veza& veza, const QString& tekst, Rezultat& model, const QVariantLi
         ishod.redovi = false;
     }
     return ishod;
+}
+
+bool jednoCitanje(const Veza& veza, const QString& tekst) {
+    const QByteArray t = tekst.toUtf8();
+    const char* kraj = t.constData() + t.size();
+    const char* ostatak = nullptr;
+    Priprema n;
+    if (sqlite3_prepare_v2(veza.rucka(), t.constData(), int(t.size()), &n.st, &ostatak) != SQLITE_OK || !n.st) return false;
+    return sqlite3_stmt_readonly(n.st) && sqlite3_column_count(n.st) > 0 && !jePragma(n.st) &&
+           prazanOstatak(ostatak ? ostatak : kraj, kraj);
 }
 
 QString bezZavrsetka(const QString& tekst) {

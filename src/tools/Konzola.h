@@ -156,6 +156,10 @@ struct Ishod {
 // placeholders of the last statement.
 Ishod izvrsi(Veza& veza, const QString& tekst, Rezultat& model, const QVariantList& vrednosti = {});
 
+// Whether the text is one statement that only reads and returns rows: the one kind the
+// console runs again by itself (a refresh, the filter on and off).
+bool jednoCitanje(const Veza& veza, const QString& tekst);
+
 // The text without the closing ";" and blanks, as a statement to wrap in another.
 QString bezZavrsetka(const QString& tekst);
 

@@ -33,6 +33,9 @@ constexpr double kMargina = 1.2;
 // The rows measured when the columns are fitted: those read with the statement.
 constexpr int kMereniRedovi = Konzola::Rezultat::kBlok;
 
+const QString kSamoCitanje =
+    QStringLiteral("Ponovo se izvršava samo jedan upit koji čita redove; ostale naredbe se ne izvršavaju ponovo.");
+
 void obavesti(const QString& tekst) { Dijalozi::tekuci().poruka(tekst); }
 }  // namespace
 
@@ -178,6 +181,13 @@ void SQL_query::chkFilter_Click() {
             chkFilter->setChecked(false);
             return;
         }
+        // The filter off runs the saved statement again: only one that reads.
+        if (!izvor_.vrednosti.isEmpty() || !Konzola::jednoCitanje(*veza_, izvor_.sql)) {
+            obavesti(kSamoCitanje);
+            QSignalBlocker b(chkFilter);
+            chkFilter->setChecked(false);
+            return;
+        }
         const std::optional<DeoUpita> f = Konzola::filtriraj(izvor_.sql, model_->polja(), txtFilter->text());
         if (!f) {
             obavesti(QStringLiteral("Rezultat nema tekstualnih kolona, pa filter nema po čemu da traži."));
@@ -242,8 +252,8 @@ void SQL_query::cmdRefresh_Click() {
     Procedura p(kIme, QStringLiteral("cmdRefresh_Click"), OblikGreske::OpisPaKraj);
     zatvoriUredjivac();
     // Only a statement that reads runs again: anything else would change the data once more.
-    if (!model_->otvoren() || !model_->samoCita()) {
-        obavesti(QStringLiteral("Osvežava se samo rezultat upita koji čita redove; ostale naredbe se ne izvršavaju ponovo."));
+    if (!model_->otvoren() || !(filterUkljucen_ ? model_->samoCita() : Konzola::jednoCitanje(*veza_, izvor_.sql))) {
+        obavesti(kSamoCitanje);
         return;
     }
     pokreni(p, izvor_);
