@@ -504,13 +504,15 @@ TEST_F(KonzolaTest, TheProgramsFunctionsStayAfterAPragma) {
         {"SELECT 'Šabac' LIKE 'š%'", "1"},
         {"PRAGMA case_sensitive_like = 1; SELECT 'ĐAK' LIKE '%đ%'", "1"},
         {"SELECT val('12/B') + 1", "13"},
+        {"PRAGMA case_sensitive_like = 0; PRAGMA table_info(tippdv)", "0"},
+        {"SELECT 'ŠABAC' LIKE '%ab%'", "1"},
         {"SELECT 'Čačak' = 'ČAČAK' COLLATE NOCASE", "1"},
     };
     for (const Slucaj& s : slucajevi) {
         SCOPED_TRACE(s.naredba);
         izvrsi(f, QString::fromUtf8(s.naredba));
         if (!s.vrednost) continue;
-        ASSERT_EQ(f->rezultat()->rowCount(), 1);
+        ASSERT_GE(f->rezultat()->rowCount(), 1);
         EXPECT_EQ(f->rezultat()->tekst(0, 0), QString::fromUtf8(s.vrednost));
     }
     EXPECT_TRUE(dijalozi.prikazano.isEmpty());
@@ -603,6 +605,13 @@ TEST_F(FirmaTest, ShowsEveryFirmReadOnlyAndIsOpenedByNoMenu) {
     for (int k : {int(Qt::Key_F2), int(Qt::Key_X), int(Qt::Key_Delete), int(Qt::Key_Return)}) taster(f->DataGrid1, k);
     odradi();
     EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT f_naziv FROM firma WHERE f_id = 7")).toString(), QStringLiteral("Druga firma"));
+    // Closed and opened again: the grid's column widths come back from the layout file.
+    f->DataGrid1->setColumnWidth(2, 333);
+    f->istovari();
+    odradi();
+    f = qobject_cast<frmFirma*>(RegistarProzora::prikazi(QStringLiteral("frmFirma")));
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->DataGrid1->columnWidth(2), 333);
     // An empty table: headings only.
     f->istovari();
     odradi();

@@ -546,9 +546,14 @@ Ishod izvrsi(Veza& veza, const QString& tekst, Rezultat& model, const QVariantLi
             const bool poslednja = prazanOstatak(p, kraj);
             if (poslednja) veziSve(h, n.st, vrednosti);
             const bool pragma = jePragma(n.st);
-            if (poslednja && sqlite3_column_count(n.st) > 0 && !pragma) {
+            if (poslednja && sqlite3_column_count(n.st) > 0) {
                 model.preuzmi(veza, n.predaj());
                 ishod.redovi = true;
+                if (pragma) {
+                    // Its rows read to the end, then the functions it may have replaced.
+                    model.procitajSve();
+                    veza.registruj();
+                }
                 break;
             }
             int rc;

@@ -129,7 +129,6 @@ bool SQL_query::Ucitavanje(Procedura& p) {
 }
 
 void SQL_query::Istovarivanje(Procedura& p) {
-    QGuiApplication::restoreOverrideCursor();
     if (!veza_) return;
     model_->zatvori();
     if (veza_->ponisti())
