@@ -4,6 +4,7 @@
 #include "common/Procedura.h"
 #include "common/ProzorListe.h"
 #include "common/Twips.h"
+#include "data/Baza.h"
 #include "tools/Provera.h"
 
 #include <QHBoxLayout>
@@ -51,7 +52,15 @@ void frmProvera::registruj() {
 void frmProvera::Form_Load() {
     Procedura p(kIme, QStringLiteral("Form_Load"));
     if (!p.korak([&] {
-            lista_->postavi({}, {DeoUpita(QStringLiteral("SELECT * FROM artikli")), {}, {}, {}});
+            // Quantities and the tax rate as amounts, the note as long text, the rest as text.
+            QList<KolonaListe> kolone;
+            for (const QString& k : Baza::kolone(QStringLiteral("artikli"))) {
+                const VrstaKolone v = k == QLatin1String("a_ajmk") || k == QLatin1String("a_por") ? VrstaKolone::Broj
+                                      : Lista::jeMemo(k)                                         ? VrstaKolone::Memo
+                                                                                                 : VrstaKolone::Tekst;
+                kolone.append({k, v, {}, {}});
+            }
+            lista_->postavi(kolone, {DeoUpita(QStringLiteral("SELECT * FROM artikli")), {}, {}, {}});
             lista_->osvezi(OblikGreske::Dugi);
         }))
         return;
