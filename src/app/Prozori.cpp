@@ -33,6 +33,7 @@
 #include "reports/StampaDokumenta.h"
 #include "reports/frmKartica.h"
 #include "stock/frmZalihe.h"
+#include "tools/Alati.h"
 #include "transfers/frmDokumentPrenos.h"
 
 #include <QLabel>
@@ -208,6 +209,9 @@ void registrujProzore() {
                                     {"mnuNabavkaPar", &frmPartneri::mnuNabavkaPar_Click},
                                     {"mnuNabavkaTipPar", &frmPartneri::mnuNabavkaTipPar_Click},
                                 });
+
+    // The SQL console, the firm table and the test window.
+    Alati::registruj();
 
     // The pop-up commands that act on the window that opened the menu.
     registrujKomandeListi();
