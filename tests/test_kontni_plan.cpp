@@ -409,3 +409,24 @@ TEST_F(KontniPlanTest, EnterInTheFilterBoxShowsAFailureOnlyAfterTheKeyHandlerHas
     EXPECT_FALSE(f->konFilter());
     EXPECT_EQ(kolona(f), kPoKodu);
 }
+
+TEST_F(KontniPlanTest, AnAccountDeletedByAnotherInstanceIsNotWrittenBackAndTheGridShowsItGone) {
+    frmKontniPlan* f = otvori();
+    ASSERT_TRUE(f);
+    idiNa(f, 2, 1);
+    ASSERT_EQ(tekuci(f), QStringLiteral("2"));
+    const qint64 id = f->tekuciKonto().id;
+    QTimer::singleShot(0, [id] {
+        uDrugojInstanci(QStringLiteral("DELETE FROM kontniplan WHERE k_id = ?"), {id});
+        urednik()->Text1(1)->setText(QStringLiteral("Novo ime"));
+        urednik()->dugmeSnimi()->click();
+        // The refusal leaves the editor open on its field; the user closes it.
+        if (frmNovi* u = urednik()) u->dugmeIzlaz()->click();
+    });
+    f->cmdIzmena->click();
+    EXPECT_EQ(dijalozi.tekstovi(), (QStringList{"Podatak koji menjate više ne postoji."}));
+    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT count(*) FROM kontniplan WHERE k_id = ? OR k_opis = 'Novo ime'"), {id}).toInt(), 0);
+    EXPECT_TRUE(logovi().isEmpty());
+    EXPECT_FALSE(kolona(f).contains(QStringLiteral("2")));
+    EXPECT_TRUE(f->isEnabled());
+}

@@ -21,8 +21,11 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
@@ -190,6 +193,12 @@ TEST_F(KarticaKontaTest, CardAndOverviewShowThePeriodsLinesInOrderWithTheirTotal
             EXPECT_EQ(k->sirina(12 + d), 14);
         }
         EXPECT_EQ(k->Label1[11 + d]->x(), k->Label1[10 + d]->x() + k->Label1[10 + d]->width());
+        // The bold balances under the narrow text columns are not cut.
+        for (int i : {7 + d, 11 + d}) {
+            const QLabel* l = k->Label1[i];
+            EXPECT_LE(QFontMetrics(l->font()).horizontalAdvance(l->text()), l->contentsRect().width()) << i;
+            EXPECT_GE(l->width(), k->Label1[i - 1]->width() - 1) << i;
+        }
         // The period chosen is the one kept for the next dialog.
         EXPECT_EQ(P::IntervalOd, s.ok ? QDate(2024, 3, 1) : QDate(2024, 2, 1));
     }
@@ -245,4 +254,34 @@ TEST_F(KarticaKontaTest, ReportStatementsBindThePeriodAndTheAccount) {
         EXPECT_DOUBLE_EQ(z.duguje, s.dug);
         EXPECT_DOUBLE_EQ(z.potrazuje, s.pot);
     }
+}
+
+TEST_F(KarticaKontaTest, Snimci) {
+    const QString folder = qEnvironmentVariable("RAVO_SNIMCI");
+    if (folder.isEmpty()) GTEST_SKIP() << "RAVO_SNIMCI not set";
+    glavni->resize(1200, 760);
+    frmKontniPlan* f = naKontu("2020");
+    ASSERT_TRUE(f);
+    f->txtFilter->setText(QStringLiteral("2"));
+    f->chkFilter->click();
+    f->DataGrid1->setFocus();
+    f->DataGrid1->selectionModel()->setCurrentIndex(f->lista()->model()->index(1, 1), QItemSelectionModel::NoUpdate);
+    for (QChar c : QStringLiteral("20")) {
+        QKeyEvent e(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(f->DataGrid1, &e);
+    }
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    EXPECT_TRUE(glavni->grab().save(folder + QStringLiteral("/kontni-plan.png")));
+    f->chkFilter->click();
+    ListaModel* m = f->lista()->model();
+    for (int r = 0; r < m->rowCount(); ++r)
+        if (m->vrednost(r, 1).toString() == QLatin1String("2020"))
+            f->DataGrid1->selectionModel()->setCurrentIndex(m->index(r, 1), QItemSelectionModel::NoUpdate);
+    pritisni(f->cmdKartica, true);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(pregledac()->parentWidget())) sub->showMaximized();
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    EXPECT_TRUE(glavni->grab().save(folder + QStringLiteral("/konto-kartica.png")));
+    pritisni(f->cmdStampa, true);
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    EXPECT_TRUE(glavni->grab().save(folder + QStringLiteral("/pregled-konta.png")));
 }

@@ -4,14 +4,18 @@
 #include "common/Procedura.h"
 #include "common/Promenljive.h"
 #include "common/Prozor.h"
+#include "common/Twips.h"
 #include "data/Baza.h"
 #include "reports/frmKartica.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
+#include <QTableView>
 #include <QLabel>
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <cmath>
 
 namespace P = Promenljive;
 
@@ -96,12 +100,18 @@ void prikazi(const QString& procedura, const Izvestaj& r, qint64 konto, const QD
                        {10 + d, z.devPotrazuje},
                        {11 + d, z.devDuguje - z.devPotrazuje}},
                       {7 + d, 11 + d});
-    // The foreign balance stands right of the foreign credit, as wide as it.
-    QLabel* saldo = f->Label1[11 + d];
-    const QLabel* kredit = f->Label1[10 + d];
-    saldo->setGeometry(kredit->x() + kredit->width(), kredit->y(), std::max(kredit->width(), saldo->width()),
-                       kredit->height());
-    saldo->show();
+    // The balances stand under the text columns right of the credits (VALUTA, NAPOMENA):
+    // those are made at least as wide as the credit beside them and as their bold total, so
+    // the foreign balance lies directly right of the foreign credit and neither is cut.
+    auto prosiri = [f](int kolona, int kredit) {
+        const QLabel* l = f->Label1[kolona];
+        const int px = int(std::ceil(QFontMetricsF(l->font()).horizontalAdvance(l->text()))) + 2 * l->frameWidth() + 6;
+        f->postaviSirinu(kolona, std::max({f->sirina(kolona), f->sirina(kredit), Twips::uTwips(px, f->DataGrid1)}));
+    };
+    prosiri(7 + d, 6 + d);
+    prosiri(11 + d, 10 + d);
+    f->DataGrid1_ColResize();
+    f->Label1[11 + d]->show();
     RegistarProzora::aktiviraj(f);
 }
 
