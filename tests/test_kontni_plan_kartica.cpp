@@ -250,9 +250,14 @@ TEST_F(KarticaKontaTest, ReportStatementsBindThePeriodAndTheAccount) {
     };
     for (const Slucaj& s : zbirovi) {
         SCOPED_TRACE(s.od.toString().toStdString() + " " + std::to_string(s.konto));
-        const KontniPlan::Zbirovi z = KontniPlan::zbirovi(s.konto, s.od, s.doDatuma);
-        EXPECT_DOUBLE_EQ(z.duguje, s.dug);
-        EXPECT_DOUBLE_EQ(z.potrazuje, s.pot);
+        const KontniPlan::Izvestaj r =
+            s.konto ? KontniPlan::kartica({s.konto, {}, {}}, s.od, s.doDatuma, sada) : KontniPlan::pregled(s.od, s.doDatuma, sada);
+        // The same sums over the statement and over the table the viewer reads.
+        for (const DeoUpita& u : {r.upit, KontniPlan::uTabelu(r).upit}) {
+            const KontniPlan::Zbirovi z = KontniPlan::zbirovi(u);
+            EXPECT_DOUBLE_EQ(z.duguje, s.dug);
+            EXPECT_DOUBLE_EQ(z.potrazuje, s.pot);
+        }
     }
 }
 

@@ -70,11 +70,15 @@ struct Pescani {
     ~Pescani() { QApplication::restoreOverrideCursor(); }
 };
 
-void prikazi(const QString& procedura, const Izvestaj& r, qint64 konto, const QDate& od, const QDate& doDatuma) {
+void prikazi(const QString& procedura, const Izvestaj& izvestaj, const QDate& od, const QDate& doDatuma) {
     Procedura p(QStringLiteral("frmKontniPlan"), procedura);
     Pescani c;
+    // The viewer before lets its rows go first: they may be those of the table written now.
+    if (!p.korak([] { RegistarProzora::istovari(QStringLiteral("frmKartica")); })) return;
+    Izvestaj r;
+    if (!p.upis([&] { r = uTabelu(izvestaj); })) return;
     Zbirovi z;
-    if (!p.korak([&] { z = zbirovi(konto, od, doDatuma); })) return;
+    if (!p.korak([&] { z = zbirovi(r.upit); })) return;
     // The viewer reads the hand-over while it loads; the title only after the old viewer
     // has gone, since its unload clears it.
     P::Vrsta = r.vrsta;
@@ -86,7 +90,6 @@ void prikazi(const QString& procedura, const Izvestaj& r, qint64 konto, const QD
     Izvestaji::Predaja::Zaglavlje = {};
     Izvestaji::Predaja::Zaglavlje.od = od;
     Izvestaji::Predaja::Zaglavlje.doDatuma = doDatuma;
-    if (!p.korak([] { RegistarProzora::istovari(QStringLiteral("frmKartica")); })) return;
     P::Naslov = r.naslov;
     frmKartica* f = nullptr;
     if (!p.korak([&] { f = frmKartica::ucitaj(); }) || !f) return;
@@ -186,16 +189,11 @@ Izvestaj pregled(const QDate& od, const QDate& doDatuma, const QDateTime& stampa
     return r;
 }
 
-Zbirovi zbirovi(qint64 konto, const QDate& od, const QDate& doDatuma) {
-    QString sql = QStringLiteral("SELECT total(s_duguje), total(s_potrazuje), total(s_devduguje), total(s_devpotrazuje) "
-                                 "FROM stavkenaloga JOIN dokumenti ON stavkenaloga.s_nalog = dokumenti.d_id "
-                                 "WHERE d_dat >= ? AND d_dat <= ?");
-    QVariantList v{iso(od), iso(doDatuma)};
-    if (konto > 0) {
-        sql += QStringLiteral(" AND s_konto = ?");
-        v << konto;
-    }
-    QSqlQuery q = Sql::izvrsi(sql, v);
+Zbirovi zbirovi(const DeoUpita& redovi) {
+    QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT total(DUGUJE), total(POTRAZUJE), total(DEV_DUGUJE), "
+                                             "total(DEV_POTRAZUJE) FROM (") +
+                                  redovi.sql + QStringLiteral(")"),
+                              redovi.vrednosti);
     Zbirovi z;
     if (!Sql::sledeci(q)) return z;
     z.duguje = q.value(0).toDouble();
@@ -205,14 +203,23 @@ Zbirovi zbirovi(qint64 konto, const QDate& od, const QDate& doDatuma) {
     return z;
 }
 
+Izvestaj uTabelu(const Izvestaj& r) {
+    // One table for both kinds: there is one viewer, and the overview has a column more.
+    const QString tabela = QStringLiteral("temp.konta_izvestaj");
+    Sql::izvrsi(QStringLiteral("DROP TABLE IF EXISTS ") + tabela);
+    Sql::izvrsi(QStringLiteral("CREATE TABLE ") + tabela + QStringLiteral(" AS ") + r.upit.sql, r.upit.vrednosti);
+    Izvestaj t = r;
+    t.upit = DeoUpita(QStringLiteral("SELECT * FROM ") + tabela + QStringLiteral(" ORDER BY rowid"));
+    return t;
+}
+
 void prikaziKarticu(const PozivalacKontniPlan::Konto& konto, const QDate& od, const QDate& doDatuma) {
     if (konto.id <= 0) return;
-    prikazi(QStringLiteral("cmdKartica_Click"), kartica(konto, od, doDatuma, QDateTime::currentDateTime()), konto.id, od,
-            doDatuma);
+    prikazi(QStringLiteral("cmdKartica_Click"), kartica(konto, od, doDatuma, QDateTime::currentDateTime()), od, doDatuma);
 }
 
 void prikaziPregled(const QDate& od, const QDate& doDatuma) {
-    prikazi(QStringLiteral("cmdStampa_Click"), pregled(od, doDatuma, QDateTime::currentDateTime()), 0, od, doDatuma);
+    prikazi(QStringLiteral("cmdStampa_Click"), pregled(od, doDatuma, QDateTime::currentDateTime()), od, doDatuma);
 }
 
 }  // namespace KontniPlan

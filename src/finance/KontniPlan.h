@@ -55,12 +55,18 @@ Izvestaj kartica(const PozivalacKontniPlan::Konto& konto, const QDate& od, const
                  const QDateTime& stampa);
 Izvestaj pregled(const QDate& od, const QDate& doDatuma, const QDateTime& stampa);
 
-// The four sums over the report's lines (foreign amounts of every currency together); 0
-// over no line. A konto of 0 or less: the lines of every account.
+// The four sums over the rows of a report's statement (its DUGUJE, POTRAZUJE, DEV_DUGUJE,
+// DEV_POTRAZUJE; foreign amounts of every currency together); 0 over no row.
 struct Zbirovi {
     double duguje = 0, potrazuje = 0, devDuguje = 0, devPotrazuje = 0;
 };
-Zbirovi zbirovi(qint64 konto, const QDate& od, const QDate& doDatuma);
+Zbirovi zbirovi(const DeoUpita& redovi);
+
+// The report's rows written once, in its order, into a temporary table of the program's
+// connection (the one before dropped), and the statement that reads them from there in
+// that order: the viewer's count, its first rows, its column fitting and the totals then
+// read the rows, not the joins and the sort again. A write (run it in one).
+Izvestaj uTabelu(const Izvestaj& r);
 
 // Builds the report for the period already chosen and shows it in the result viewer (the
 // viewer open before is closed first), with the six totals under their columns, the two
