@@ -22,6 +22,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTableView>
@@ -92,6 +93,11 @@ const QStringList kPoKodu = {"020", "10", "2", "200", "2010", "202", "300", "435
 }  // namespace
 
 TEST_F(KontniPlanTest, OpensByCodeAsTextWithoutATabAndIsOnlyBroughtForwardWhenOpenAgain) {
+    // The item is enabled; its menu "Finansije" stays out of the menu bar.
+    EXPECT_TRUE(glavni->stavka(QStringLiteral("mnuKontniPlan"))->isEnabled());
+    const QMenu* finansije = glavni->findChild<QMenu*>(QStringLiteral("mnuFinansije"));
+    ASSERT_TRUE(finansije);
+    EXPECT_FALSE(finansije->menuAction()->isVisible());
     frmKontniPlan* f = otvori();
     ASSERT_TRUE(f);
     EXPECT_EQ(f->Caption(), QStringLiteral("Kontni plan"));
