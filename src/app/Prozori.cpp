@@ -17,6 +17,7 @@
 #include "documents/Stampa.h"
 #include "documents/frmDokument.h"
 #include "documents/frmRegistratori.h"
+#include "finance/frmKontniPlan.h"
 #include "masterdata/frmCene.h"
 #include "masterdata/frmCenovnici.h"
 #include "masterdata/frmMagacin.h"
@@ -83,6 +84,7 @@ void registrujProzore() {
     frmCenovnici::registruj();
     frmKartica::registruj();
     frmRegistratori::registruj();
+    frmKontniPlan::registruj();
     // Document printing: the registers window's print button and pop-up item.
     Stampa::postavi([](qint64 id, QString& vrsta, int dodatak) { Izvestaji::StampajDokument(id, vrsta, dodatak); });
     frmDokument::registruj();
