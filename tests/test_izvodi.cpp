@@ -639,6 +639,12 @@ TEST_F(IzvodiTest, ASaveWritesOneLogLineNamingTheStatement) {
         const qint64 id = s.nov ? v(QStringLiteral("SELECT max(i_id) FROM izvodi")).toLongLong() : stari;
         EXPECT_EQ(v(QStringLiteral("SELECT l_txt FROM log")).toString(),
                   QString::fromUtf8(s.pocetak) + QString::number(id) + QString::fromUtf8(s.kraj));
+        // The registers list stands on the new statement (its last row), or on the same
+        // ordinal row after a change.
+        frmRegistratori* r = frmRegistratori::instanca();
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->DataGrid1->currentIndex().row(), s.nov ? r->modelDokumenata()->rowCount() - 1 : 0);
+        EXPECT_EQ(P::PozicijaReda, 0);
         if (!s.nov) {
             // The entries follow the new date; their due dates stay.
             EXPECT_EQ(v(QStringLiteral("SELECT k_dat || ' ' || k_val FROM kartice")).toString(),

@@ -22,6 +22,7 @@
 #include <QTime>
 #include <QTimer>
 #include <QTreeWidget>
+#include <algorithm>
 
 namespace P = Promenljive;
 using namespace Izvodi;
@@ -119,7 +120,9 @@ frmIzvodDok::frmIzvodDok(QWidget* roditelj) : ProzorListe(kIme, roditelj) {
     Combo2->setEditable(true);
     Combo2->setInsertPolicy(QComboBox::NoInsert);
     Combo2->setCompleter(nullptr);
-    Combo2->setFont(QFont(QStringLiteral("Courier New"), 8));
+    QFont stalni(QStringLiteral("Courier New"), 8);
+    stalni.setStyleHint(QFont::TypeWriter);  // the list's columns line up in any fixed-pitch font
+    Combo2->setFont(stalni);
     Combo2->installEventFilter(this);
     Combo2->lineEdit()->installEventFilter(this);
     labela("Label2(2)", QStringLiteral("Duguje / Potražuje"));
@@ -173,6 +176,21 @@ void frmIzvodDok::primeniRaspored() {
     for (auto it = m.constBegin(); it != m.constEnd(); ++it)
         if (QWidget* c = findChild<QWidget*>(it.key(), Qt::FindDirectChildrenOnly))
             Twips::postaviGeometriju(c, it->levo, it->vrh, it->sirina, it->visina);
+    // Where the program's font is wider than the designed one, the captions of the entry
+    // line reach further left (never over their boxes) and the date box shows its date.
+    const int granica = Combo1->x() - 2;
+    for (const char* ime : {"Label2(0)", "Check1", "Label2(2)", "Label2(1)"}) {
+        QWidget* w = findChild<QWidget*>(QString::fromLatin1(ime), Qt::FindDirectChildrenOnly);
+        // A caption wider than all the room it has takes a smaller letter.
+        for (QFont f = w->font(); w->sizeHint().width() > granica && f.pointSizeF() > 6.5;) {
+            f.setPointSizeF(f.pointSizeF() - 0.5);
+            w->setFont(f);
+        }
+        const int treba = std::min(w->sizeHint().width(), granica);
+        if (w->x() + w->width() > granica || w->width() < treba)
+            w->setGeometry(std::max(0, granica - treba), w->y(), treba, w->height());
+    }
+    DTPicker1->resize(std::max(DTPicker1->width(), DTPicker1->sizeHint().width()), DTPicker1->height());
 }
 
 void frmIzvodDok::resizeEvent(QResizeEvent* e) {
