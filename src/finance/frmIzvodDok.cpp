@@ -229,7 +229,10 @@ bool frmIzvodDok::Ucitavanje(Procedura& p) {
     {
         const QSignalBlocker b(Combo1);
         Combo1->clear();
-        for (const Partner& x : partneri_) Combo1->addItem(x.naziv);
+        QStringList imena;
+        imena.reserve(partneri_.size());
+        for (const Partner& x : partneri_) imena << x.naziv;
+        Combo1->addItems(imena);
         Combo1->setCurrentIndex(-1);
     }
     double k = 1;
