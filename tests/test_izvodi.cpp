@@ -859,7 +859,7 @@ TEST_F(IzvodiTest, LayoutFollowsTheWindowSize) {
 }
 
 TEST_F(IzvodiTest, FromTheMenuThroughTheRegistersWindowWithItsPopUp) {
-    izvod(2);
+    stavka(izvod(2), kAlfa, QStringLiteral("Uplata"), 0, 117.25);
     frmRegistratori* r = registri();
     ASSERT_TRUE(r);
     EXPECT_TRUE(r->cmdNoviDok->isEnabled());
@@ -875,6 +875,14 @@ TEST_F(IzvodiTest, FromTheMenuThroughTheRegistersWindowWithItsPopUp) {
                   Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(f->DataGrid1->viewport(), &e);
     EXPECT_EQ(P::AktivnaForma, QStringLiteral("frmIzvodDok"));
+    // Its export writes the item grid as it shows it.
+    izvoz->trigger();
+    ASSERT_EQ(dijalozi.otvoreno.size(), 1);
+    if (imaUnzip()) {
+        const CelijeXlsx c = citajXlsx(dijalozi.otvoreno.first());
+        EXPECT_TRUE(c.vrednosti.values().contains(QStringLiteral("Uplata")));
+        EXPECT_TRUE(c.vrednosti.values().contains(QStringLiteral("POTRAŽUJE")));
+    }
     // Every button and key on an empty grid with no partners: nothing breaks, no box.
     Sql::izvrsi(QStringLiteral("DELETE FROM partneri"));
     f->cmdOdustani->click();
