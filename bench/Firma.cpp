@@ -2,6 +2,7 @@
 #include "FirmaSastavnice.h"
 #include "FirmaKonta.h"
 #include "FirmaPartneri.h"
+#include "FirmaIzvodi.h"
 
 #include "app/Pokretanje.h"
 #include "app/Procesi.h"
@@ -252,6 +253,7 @@ Podaci napravi(const Parametri& p) {
     napraviPartnere(500, p.seme + 1, std::clamp(p.dokumenata / 10, 500, 20000));
     // The chart of accounts: 5,000 accounts for the full firm.
     napraviKonta(p.seme + 2, std::clamp(p.dokumenata / 40, 100, 5000));
+    napraviIzvode(p.seme + 3);
     f.dokumenata = Sql::vrednost(QStringLiteral("SELECT count(*) FROM dokumenti")).toLongLong();
     f.stavki = Sql::vrednost(QStringLiteral("SELECT (SELECT count(*) FROM ulaz) + (SELECT count(*) FROM izlaz)")).toLongLong();
     return f;

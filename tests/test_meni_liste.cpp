@@ -189,10 +189,10 @@ TEST_F(MeniListe, ItemStatesFollowTheWindowAndGridThatOpenedTheMenu) {
          },
          QStringLiteral("frmRegistratori"),
          {{"mnuFitColumns", true}}},
-        // The partners window's items are offered; the statement editor is not part of the program yet.
+        // The partners window's items are offered, and the statement editor's export.
         {"partner and statement items", [] {}, QStringLiteral("frmRegistratori"),
          {{"mnuPartneriRepFitColumns", true}, {"mnuNoviTip", true}, {"mnuBrisiTip", true}, {"mnuIzmeniTip", true},
-          {"mnuIzvodStavRepIzvozExcel", false}}},
+          {"mnuIzvodStavRepIzvozExcel", true}}},
     };
     for (const Slucaj& s : slucajevi) {
         SCOPED_TRACE(s.opis);

@@ -18,6 +18,7 @@
 #include "documents/frmDokument.h"
 #include "documents/frmRegistratori.h"
 #include "finance/frmKontniPlan.h"
+#include "finance/frmIzvodDok.h"
 #include "masterdata/frmCene.h"
 #include "masterdata/frmCenovnici.h"
 #include "masterdata/frmMagacin.h"
@@ -89,6 +90,7 @@ void registrujProzore() {
     Stampa::postavi([](qint64 id, QString& vrsta, int dodatak) { Izvestaji::StampajDokument(id, vrsta, dodatak); });
     frmDokument::registruj();
     frmDokumentPrenos::registruj();
+    frmIzvodDok::registruj();
     frmPos::registruj();
     // The bill window prints a bill through the document printing, priced in a warehouse.
     frmSastavnice::registruj();
