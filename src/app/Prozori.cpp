@@ -34,6 +34,7 @@
 #include "reports/frmKartica.h"
 #include "stock/frmZalihe.h"
 #include "transfers/frmDokumentPrenos.h"
+#include "rates/frmKursnalista.h"
 
 #include <QLabel>
 #include <functional>
@@ -76,6 +77,7 @@ void registrujProzore() {
     frmInterval::registruj();
     frmRegIzbor::registruj();
     frmAbout::registruj();
+    frmKursnalista::registruj();
     frmMagacin::registruj();
     frmCene::registruj();
     frmCene::postaviStampu(&Izvestaji::StampajCene);
