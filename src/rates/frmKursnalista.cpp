@@ -3,6 +3,7 @@
 #include "common/DelegatCelije.h"
 #include "common/Dijalozi.h"
 #include "common/Formati.h"
+#include "common/Kolone.h"
 #include "common/Procedura.h"
 #include "common/Promenljive.h"
 #include "common/Twips.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPointer>
@@ -25,7 +27,7 @@ namespace P = Promenljive;
 
 namespace {
 const QString kIme = QStringLiteral("frmKursnalista");
-constexpr double kSirina = 10200, kVisina = 6300;
+constexpr double kSirina = 13200, kVisina = 6300;
 
 QString datumTekst(const QDate& d) { return d.toString(QStringLiteral("dd.MM.yyyy")); }
 
@@ -157,6 +159,9 @@ bool frmKursnalista::Ucitavanje(Procedura& p) {
                        t + QStringLiteral(" LEFT JOIN valute ON ") + t + QStringLiteral(".k_val = valute.v_id"));
     lista()->postavi(kolone, u);
     requery(p);
+    // Without a stored layout the columns start fitted to what they show.
+    if (!QFileInfo::exists(Funkcije::FajlKolona(kIme)))
+        DataGrid1->resizeColumnsToContents();
     PostojeciKurs();
     return !p.zavrsena();
 }
