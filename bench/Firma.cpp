@@ -251,7 +251,7 @@ Podaci napravi(const Parametri& p) {
     // The partner types, the rest of the partners and their card entries: 20,000 partners for the full firm.
     napraviPartnere(500, p.seme + 1, std::clamp(p.dokumenata / 10, 500, 20000));
     // Daily rate lists of 30 currencies: ten years for the full firm, fewer for a small one.
-    napraviKurseve(p.seme + 2, 30, std::clamp(p.dokumenata / 20000, 1, 10));
+    napraviKurseve(p.seme + 2, 30, std::clamp(p.dokumenata / 2000, 1, 10));
     f.dokumenata = Sql::vrednost(QStringLiteral("SELECT count(*) FROM dokumenti")).toLongLong();
     f.stavki = Sql::vrednost(QStringLiteral("SELECT (SELECT count(*) FROM ulaz) + (SELECT count(*) FROM izlaz)")).toLongLong();
     return f;
