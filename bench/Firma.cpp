@@ -1,6 +1,7 @@
 #include "Firma.h"
 #include "FirmaSastavnice.h"
 #include "FirmaKonta.h"
+#include "FirmaKursevi.h"
 #include "FirmaPartneri.h"
 #include "FirmaIzvodi.h"
 
@@ -254,6 +255,8 @@ Podaci napravi(const Parametri& p) {
     // The chart of accounts: 5,000 accounts for the full firm.
     napraviKonta(p.seme + 2, std::clamp(p.dokumenata / 40, 100, 5000));
     napraviIzvode(p.seme + 3);
+    // Daily rate lists of 30 currencies: ten years for the full firm, fewer for a small one.
+    napraviKurseve(p.seme + 4, 30, std::clamp(p.dokumenata / 2000, 1, 10));
     f.dokumenata = Sql::vrednost(QStringLiteral("SELECT count(*) FROM dokumenti")).toLongLong();
     f.stavki = Sql::vrednost(QStringLiteral("SELECT (SELECT count(*) FROM ulaz) + (SELECT count(*) FROM izlaz)")).toLongLong();
     return f;

@@ -681,14 +681,16 @@ protected:
     QString ini() const { return QString::fromUtf8(citajFajl(QStringLiteral("ravo.ini"))); }
 };
 
-TEST_F(NoviPodesavanja, TwelveLinesRoundTrip) {
+TEST_F(NoviPodesavanja, TwelveLinesAndTheEmptyRateAddressRoundTrip) {
     Podesavanja::pisi(putanja(QStringLiteral("ravo.ini")));
     const QString pre = ini();
     frmNovi* f = otvoriPodesavanja();
     ASSERT_TRUE(f);
     EXPECT_EQ(f->Caption(), QStringLiteral("Podešavanje"));
     EXPECT_EQ(labele(f), (QStringList{"FirmaID", "DefaultPorez", "Decimale", "baza", "ConnString", "DummySQL", "InoValuta",
-                                     "DomValuta", "DefaultMagacin", "datumod", "datumdo", "PDVDatumPolje"}));
+                                     "DomValuta", "DefaultMagacin", "datumod", "datumdo", "PDVDatumPolje",
+                                     "KursnaListaURL"}));
+    EXPECT_EQ(f->Text1(12)->text(), QString());
     EXPECT_EQ(f->Text1(4)->text(), P::ConnString);  // "=" inside the value
     EXPECT_FALSE(f->dugmeBrowse()->isHidden());
     EXPECT_EQ(f->mesta()[QStringLiteral("cmdBrowse")].vrh, f->mesta()[QStringLiteral("Text1(3)")].vrh);
@@ -697,6 +699,32 @@ TEST_F(NoviPodesavanja, TwelveLinesRoundTrip) {
     EXPECT_EQ(ini(), pre);
     EXPECT_EQ(logovi(), QStringList{"Izmena podešavanja programa"});
     EXPECT_TRUE(dijalozi.prikazano.isEmpty());
+}
+
+// The rate-list address row: written after the twelve once it holds a value, read back into
+// the setting; emptied again, the file loses the line.
+TEST_F(NoviPodesavanja, TheRateAddressIsWrittenOnlyWhenSet) {
+    const QString adresa = QStringLiteral("https://nbs.example/kl?datum=~kursdatum~");
+    struct Slucaj {
+        const char* naziv;
+        QString vrednost;
+        bool linija;
+    };
+    const Slucaj slucajevi[] = {{"upisana", adresa, true}, {"obrisana", QString(), false}};
+    Podesavanja::pisi(putanja(QStringLiteral("ravo.ini")));
+    const QString dvanaest = ini();
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.naziv);
+        frmNovi* f = otvoriPodesavanja();
+        ASSERT_TRUE(f);
+        ASSERT_EQ(labele(f).value(12), QStringLiteral("KursnaListaURL"));
+        f->Text1(12)->setText(s.vrednost);
+        f->cmdSnimi_Click();
+        EXPECT_FALSE(otvoren());
+        EXPECT_EQ(P::KursnaListaURL, s.vrednost);
+        EXPECT_EQ(ini(), s.linija ? dvanaest + QStringLiteral("KursnaListaURL=") + adresa + QStringLiteral("\r\n")
+                                  : dvanaest);
+    }
 }
 
 TEST_F(NoviPodesavanja, CommentsAndBlankLinesTakeNoRowAndLateLinesStay) {

@@ -40,6 +40,7 @@ Stanje stanje() {
         {"DatumOd", P::DatumOd.toString(Qt::ISODate).toStdString()},
         {"DatumDo", P::DatumDo.toString(Qt::ISODate).toStdString()},
         {"PDVDatumPolje", P::PDVDatumPolje.toStdString()},
+        {"KursnaListaURL", P::KursnaListaURL.toStdString()},
     };
 }
 
@@ -108,6 +109,8 @@ TEST_F(PodesavanjaTest, CitanjeRedova) {
          {{"Baza", "x//y"}, {"DummySQL", "select 1 // proba"}}, {}},
         {"ConnString sa vise znakova jednakosti", "ConnString=Driver={SQLite};Dbq=/a/b=c.db;Mode=ro;\r\n",
          {{"ConnString", "Driver={SQLite};Dbq=/a/b=c.db;Mode=ro;"}}, {}},
+        {"adresa kursne liste", "kursnalistaURL=http://nbs.example/kl/~kursdatum~?a=b\r\n",
+         {{"KursnaListaURL", "http://nbs.example/kl/~kursdatum~?a=b"}}, {}},
         {"kljuc dva puta", "Decimale=3\r\nInoValuta=USD\r\ndecimale=4\r\n", {{"Decimale", "4"}, {"InoValuta", "USD"}},
          {}},
         {"Decimale=abc", "Decimale=abc\r\nFirmaID=5\r\n", {{"FirmaID", "5"}}, {"13 "}},
@@ -181,6 +184,20 @@ TEST_F(PodesavanjaTest, PodrazumevaniFajl) {
 
 // Whatever the settings hold, the file has exactly the twelve lines in their order, and
 // reading it back gives the same settings without a notice.
+// The rate-list address follows the twelve lines only once it is set: a file written with
+// the defaults keeps twelve lines; a set address reads back the same.
+TEST_F(PodesavanjaTest, AdresaKursneListePosleDvanaestLinija) {
+    Podesavanja::pisi(putanja(QStringLiteral("ravo.ini")));
+    EXPECT_EQ(uStd(citajFajl(QStringLiteral("ravo.ini"))), uStd(ocekivaniFajl()));
+    P::KursnaListaURL = QStringLiteral("https://nbs.example/kl?d=~kursdatum~");
+    Podesavanja::pisi(putanja(QStringLiteral("ravo.ini")));
+    EXPECT_EQ(uStd(citajFajl(QStringLiteral("ravo.ini"))),
+              uStd(ocekivaniFajl() + "KursnaListaURL=https://nbs.example/kl?d=~kursdatum~\r\n"));
+    P::KursnaListaURL.clear();
+    citaj();
+    EXPECT_EQ(P::KursnaListaURL.toStdString(), "https://nbs.example/kl?d=~kursdatum~");
+}
+
 TEST_F(PodesavanjaTest, PisanjePaCitanje) {
     struct Slucaj {
         const char* naziv;
@@ -294,6 +311,12 @@ TEST_F(PodesavanjaTest, IzlazPiseSamoSvojePromene) {
         {"kljuc dva puta i druga slova", [] { P::FirmaID = 9; }, "firmaid=3\r\n// FirmaID=1\r\nFIRMAID=4",
          "FirmaID=9\r\n// FirmaID=1\r\nFirmaID=9"},
         {"datum", [] { P::DatumDo = QDate(2031, 1, 31); }, "datumdo=31.12.2030\r\n", "datumdo=31.01.2031\r\n"},
+        {"adresa kursne liste posle ostalih", [] { P::KursnaListaURL = QStringLiteral("https://x/~kursdatum~"); },
+         drugi, drugi + "KursnaListaURL=https://x/~kursdatum~\r\n"},
+        {"adresa kursne liste zamenjena",
+         [] { P::KursnaListaURL = QStringLiteral("https://y/~kursdatum~"); },
+         "KursnaListaURL=https://x/~kursdatum~\r\nDecimale=5\r\n",
+         "KursnaListaURL=https://y/~kursdatum~\r\nDecimale=5\r\n"},
         {"fajl je obrisan", [] { P::Decimale = 3; }, QByteArray(), QByteArray()},
         {"sacuvano iz editora", [] {
              // The settings editor saves the file and reads it back: that is no change left for the exit.

@@ -23,6 +23,7 @@ namespace {
 // The twelve lines as this instance last read them from the file or wrote them into it:
 // what differs from them at exit is what this instance changed.
 QStringList g_osnova;
+QStringList sveLinije();
 
 const GreskaIzuzetak& neodgovarajuciTip() {
     static const GreskaIzuzetak g(BrojGreske::Konverzija, QStringLiteral("Neodgovarajući tip podatka"));
@@ -101,6 +102,7 @@ void postaviPodrazumevane(const QString& programFolder) {
     P::DatumOd = QDate(godina, 1, 1);
     P::DatumDo = QDate(godina, 12, 31);
     P::PDVDatumPolje = QStringLiteral("d_datpdv");
+    P::KursnaListaURL.clear();
 }
 
 QString datumUTekst(const QDate& d) { return d.toString(QStringLiteral("dd.MM.yyyy")); }
@@ -149,10 +151,11 @@ void citajTekst(const QString& tekst, Procedura& p) {
             else if (kljuc == QLatin1String("datumod")) P::DatumOd = uDatum(vrednost);
             else if (kljuc == QLatin1String("datumdo")) P::DatumDo = uDatum(vrednost);
             else if (kljuc == QLatin1String("pdvdatumpolje")) P::PDVDatumPolje = vrednost;
+            else if (kljuc == QLatin1String("kursnalistaurl")) P::KursnaListaURL = vrednost;
         });
         if (p.zavrsena()) break;
     }
-    g_osnova = linije();
+    g_osnova = sveLinije();
 }
 
 void citaj(const QString& putanja, Procedura& p) {
@@ -164,8 +167,16 @@ void citaj(const QString& putanja, Procedura& p) {
     citajTekst(QString::fromUtf8(f.readAll()), p);
 }
 
+namespace {
+// The rate-list address: a line of its own after the twelve, in the file only once set.
+QString linijaAdrese() { return QStringLiteral("KursnaListaURL=") + P::KursnaListaURL; }
+
+// The twelve lines and the address line, set or not: what the exit compares.
+QStringList sveLinije() { return linije() << linijaAdrese(); }
+}  // namespace
+
 QStringList linije() {
-    return {
+    QStringList l = {
         QStringLiteral("FirmaID=") + QString::number(P::FirmaID),
         QStringLiteral("DefaultPorez=") + P::DefaultPorez,
         QStringLiteral("Decimale=") + QString::number(P::Decimale),
@@ -179,6 +190,8 @@ QStringList linije() {
         QStringLiteral("datumdo=") + datumUTekst(P::DatumDo),
         QStringLiteral("PDVDatumPolje=") + P::PDVDatumPolje,
     };
+    if (!P::KursnaListaURL.isEmpty()) l << linijaAdrese();
+    return l;
 }
 
 void pisi(const QString& putanja) {
@@ -190,7 +203,7 @@ void pisi(const QString& putanja) {
     for (const QString& l : linije()) sadrzaj += l.toUtf8() + "\r\n";
     f.write(sadrzaj);
     if (!f.commit()) throw GreskaIzuzetak(75, QStringLiteral("Fajl ne može da se upiše: ") + putanja);
-    g_osnova = linije();
+    g_osnova = sveLinije();
 }
 
 void pisiPromene(const QString& putanja) {
@@ -198,7 +211,7 @@ void pisiPromene(const QString& putanja) {
         pisi(putanja);
         return;
     }
-    const QStringList sada = linije();
+    const QStringList sada = sveLinije();
     QFile f(putanja);
     if (!f.open(QIODevice::ReadOnly))
         throw GreskaIzuzetak(BrojGreske::NemaFajla, QStringLiteral("Fajl ne može da se pročita: ") + putanja);
@@ -219,6 +232,8 @@ void pisiPromene(const QString& putanja) {
             r = sada[i];
             nadjen = true;
         }
+        // An address cleared that the file does not hold: nothing to write.
+        if (!nadjen && sada[i] == linijaAdrese() && P::KursnaListaURL.isEmpty()) continue;
         if (!nadjen) {
             // Before the file's last line end, so the file still ends with one.
             if (!redovi.isEmpty() && redovi.constLast().isEmpty())

@@ -24,7 +24,8 @@ void citajTekst(const QString& tekst, Procedura& p);
 // and "datumdo" dates; every other key takes any text.
 bool vrednostVazi(const QString& kljuc, const QString& vrednost);
 
-// The twelve lines of the current settings, in the file's order.
+// The twelve lines of the current settings, in the file's order, then KursnaListaURL when
+// it is set (a file written with the defaults keeps twelve lines).
 QStringList linije();
 // Writes the current settings as the whole file, CRLF line ends. Throws on failure.
 void pisi(const QString& putanja);

@@ -37,6 +37,7 @@
 #include "stock/frmZalihe.h"
 #include "tools/Alati.h"
 #include "transfers/frmDokumentPrenos.h"
+#include "rates/frmKursnalista.h"
 
 #include <QLabel>
 #include <functional>
@@ -79,6 +80,7 @@ void registrujProzore() {
     frmInterval::registruj();
     frmRegIzbor::registruj();
     frmAbout::registruj();
+    frmKursnalista::registruj();
     frmMagacin::registruj();
     frmCene::registruj();
     frmCene::postaviStampu(&Izvestaji::StampajCene);

@@ -106,6 +106,8 @@ public:
     Kutija(const QString& naslov, const QString& tekst, bool samoDugmad)
         : QMessageBox(QMessageBox::NoIcon, naslov, tekst, QMessageBox::NoButton, roditelj()),
           samoDugmad_(samoDugmad) {
+        // Texts are shown as they are: one that looks like markup (a fetched notice) stays text.
+        setTextFormat(Qt::PlainText);
         // A title bar without the close button.
         if (samoDugmad_)
             setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |

@@ -11,6 +11,7 @@ QString Baza;
 QString ConnString;
 QString DummySQL;
 QString InoValuta;
+QString KursnaListaURL;
 QString DomValuta;
 QString DefaultMagacin;
 QDate DatumOd;
@@ -72,6 +73,7 @@ void resetuj() {
     DefaultMagacin.clear();
     DatumOd = DatumDo = QDate();
     PDVDatumPolje.clear();
+    KursnaListaURL.clear();
     ProcesID = 0;
     PrvoPokretanje = false;
     AliasSifra.clear(), AliasNaziv.clear(), AliasJM.clear(), AliasAJM.clear();

@@ -49,6 +49,8 @@ extern QString DefaultMagacin;
 extern QDate DatumOd;
 extern QDate DatumDo;
 extern QString PDVDatumPolje;
+// The national bank's rate-list address, ~kursdatum~ where the date goes; empty: not set.
+extern QString KursnaListaURL;
 
 // The running instance
 extern qint64 ProcesID;

@@ -136,6 +136,7 @@ public:
                 throw GreskaIzuzetak(BrojGreske::NemaFajla, QStringLiteral("Fajl ne može da se pročita: ") + f.fileName());
             fajl_ = PodesavanjaFajl::citaj(QString::fromUtf8(f.readAll()));
         });
+        PodesavanjaFajl::dodajAdresuKursneListe(fajl_);
         for (int i = 0; i < fajl_.redovi.size(); ++i) {
             const auto& r = fajl_.redovi[i];
             s.labele << r.kljuc;
@@ -169,7 +170,11 @@ public:
         QSaveFile f(putanjaPodesavanja());
         if (!f.open(QIODevice::WriteOnly) || f.write(tekst) != tekst.size() || !f.commit())
             throw GreskaIzuzetak(75, QStringLiteral("Fajl ne može da se upiše: ") + putanjaPodesavanja());
-        Podesavanje::ucitaj(QString::fromUtf8(tekst));
+        // An address left empty is not in the file; the setting is emptied all the same.
+        const bool bezAdrese = std::any_of(r.cbegin(), r.cend(), [](const PodesavanjaFajl::Red& red) {
+            return PodesavanjaFajl::jeAdresaKursneListe(red) && red.vrednost.isEmpty();
+        });
+        Podesavanje::ucitaj(QString::fromUtf8(tekst) + (bezAdrese ? QStringLiteral("KursnaListaURL=\r\n") : QString()));
         // Only a file written with another database asks for a restart; a failed save
         // leaves nothing pending for the next one.
         menjaBazu_ = menjaBazu;
@@ -578,9 +583,23 @@ Fajl citaj(const QString& tekst) {
     return f;
 }
 
+namespace {
+const QString kAdresaKursneListe = QStringLiteral("KursnaListaURL");
+}  // namespace
+
+bool jeAdresaKursneListe(const Red& r) { return r.kljuc.compare(kAdresaKursneListe, Qt::CaseInsensitive) == 0; }
+
+void dodajAdresuKursneListe(Fajl& f) {
+    if (f.redovi.isEmpty() || f.redovi.size() >= kRedova) return;
+    for (const Red& r : f.redovi)
+        if (jeAdresaKursneListe(r)) return;
+    f.redovi << Red{kAdresaKursneListe, QString()};
+}
+
 QByteArray tekst(const QList<Red>& redovi, const QStringList& ostatak) {
     QByteArray b;
-    for (const Red& r : redovi) b += (r.kljuc + QLatin1Char('=') + r.vrednost).toUtf8() + "\r\n";
+    for (const Red& r : redovi)
+        if (!(jeAdresaKursneListe(r) && r.vrednost.isEmpty())) b += (r.kljuc + QLatin1Char('=') + r.vrednost).toUtf8() + "\r\n";
     for (const QString& l : ostatak) b += l.toUtf8() + "\r\n";
     return b;
 }

@@ -135,7 +135,12 @@ constexpr int kRedova = 18;
 // Comment lines ("//") and blank lines take no row; the key is the text before the first
 // "=", the value everything after it (a line without "=" is a key with an empty value).
 Fajl citaj(const QString& tekst);
-// The file's text: one "key=value" line per row, then the rest, CRLF line ends.
+// The rate-list address row (KursnaListaURL), empty, after the file's rows when the file
+// has rows but none for the address, and there is room.
+void dodajAdresuKursneListe(Fajl& f);
+bool jeAdresaKursneListe(const Red& r);
+// The file's text: one "key=value" line per row, then the rest, CRLF line ends; an empty
+// KursnaListaURL row is left out, so a file without the address keeps its lines.
 QByteArray tekst(const QList<Red>& redovi, const QStringList& ostatak);
 // The first key whose value the program cannot take ("firmaid", "decimale", "datumod",
 // "datumdo"), spelled as in the row; empty when all are good.
