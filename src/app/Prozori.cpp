@@ -17,6 +17,7 @@
 #include "documents/Stampa.h"
 #include "documents/frmDokument.h"
 #include "documents/frmRegistratori.h"
+#include "finance/frmNalogDok.h"
 #include "masterdata/frmCene.h"
 #include "masterdata/frmCenovnici.h"
 #include "masterdata/frmMagacin.h"
@@ -86,6 +87,7 @@ void registrujProzore() {
     Stampa::postavi([](qint64 id, QString& vrsta, int dodatak) { Izvestaji::StampajDokument(id, vrsta, dodatak); });
     frmDokument::registruj();
     frmDokumentPrenos::registruj();
+    frmNalogDok::registruj();
     frmPos::registruj();
     // The bill window prints a bill through the document printing, priced in a warehouse.
     frmSastavnice::registruj();
