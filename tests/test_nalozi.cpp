@@ -10,6 +10,7 @@
 #include "common/Stabla.h"
 #include "data/Baza.h"
 #include "documents/ModelDokumenata.h"
+#include "documents/Snimanje.h"
 #include "documents/frmRegistratori.h"
 #include "finance/BrojNaloga.h"
 #include "finance/NaloziGK.h"
@@ -427,6 +428,28 @@ TEST_F(Nalozi, TheDeleteQuestionWaitsUntilTheCellEditorHasClosed) {
     mdi->show();
     QApplication::setActiveWindow(mdi.get());
     QAbstractItemModel* m = f->DataGrid1->model();
+    // When the question is asked the editor is closed and its value is on the line.
+    int otvorenih = -1;
+    double duguje = 0;
+    dijalozi.odgovori = {Dijalozi::Odgovor::Ne};
+    dijalozi.priPrikazu = [&](const SkriptovaniDijalozi::Prikaz&) {
+        otvorenih = 0;
+        for (const QLineEdit* e : f->DataGrid1->viewport()->findChildren<QLineEdit*>()) otvorenih += e->isVisible();
+        duguje = Sql::vrednost(QStringLiteral("SELECT t_duguje FROM ") + tabela()).toDouble();
+    };
+    f->DataGrid1->setFocus();
+    f->DataGrid1->setCurrentIndex(m->index(0, kDuguje));
+    f->DataGrid1->edit(m->index(0, kDuguje));
+    QApplication::processEvents();
+    ASSERT_TRUE(f->DataGrid1->viewport()->findChild<QLineEdit*>());
+    f->DataGrid1->viewport()->findChild<QLineEdit*>()->setText(QStringLiteral("60"));
+    f->cmdBrisiStavku->click();
+    EXPECT_EQ(otvorenih, 0);
+    EXPECT_EQ(duguje, 60);
+    dijalozi.priPrikazu = nullptr;
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // Once with real boxes closed by a timer.
     StvarnePoruke stvarne;
     stvarne.odgovori = {Dijalozi::Odgovor::Ne};
     f->DataGrid1->setFocus();
@@ -443,4 +466,148 @@ TEST_F(Nalozi, TheDeleteQuestionWaitsUntilTheCellEditorHasClosed) {
     EXPECT_EQ(m->rowCount(), 1);
     EXPECT_EQ(broj(QStringLiteral("SELECT t_duguje FROM ") + tabela()), 70);
     EXPECT_EQ(f->Text3[4]->text(), QStringLiteral("70"));
+}
+
+TEST_F(Nalozi, ANewOrderIsSavedUnderItsWholeNumberWithOneLogLine) {
+    nalog(QStringLiteral("12"));
+    const struct {
+        const char* broj;  // typed; null leaves the proposed number
+        const char* sacuvan;
+    } slucajevi[] = {{nullptr, "13"}, {"0012", "12"}, {"", "0"}, {"12a", "12"}, {"15", "15"}};
+    for (const auto& s : slucajevi) {
+        frmNalogDok* f = otvori();
+        ASSERT_TRUE(f);
+        if (s.broj) f->Text1[0]->setText(QString::fromUtf8(s.broj));
+        f->DTPicker1->setDate(QDate(2024, 3, 7));
+        f->Text1[1]->setText(QStringLiteral("Š'%_'; drop table kartice; --"));
+        f->chkPS->setChecked(true);
+        upisi(f, 0, 1, QStringLiteral("100"), QStringLiteral("0"));
+        const qint64 logPre = broj(QStringLiteral("SELECT count(*) FROM log"));
+        f->cmdSnimi->click();
+        EXPECT_FALSE(frmNalogDok::instanca()) << s.sacuvan;
+        const qint64 id = broj(QStringLiteral("SELECT max(d_id) FROM dokumenti"));
+        EXPECT_EQ(tekst(QStringLiteral("SELECT d_broj || '/' || d_broj2 || '/' || d_dat || '/' || d_dat2 || '/' || d_datpdv "
+                                       "|| '/' || d_reg || '/' || d_nalgkps || '/' || d_proc FROM dokumenti WHERE d_id = ?"),
+                       {id}),
+                  QString::fromUtf8(s.sacuvan) + QStringLiteral("/") + QString::fromUtf8(s.sacuvan) +
+                      QStringLiteral("/2024-03-07/2024-03-07/2024-03-07/1/1/") + QString::number(P::ProcesID));
+        EXPECT_EQ(tekst(QStringLiteral("SELECT d_nap FROM dokumenti WHERE d_id = ?"), {id}),
+                  QStringLiteral("Š'%_'; drop table kartice; --"));
+        EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM stavkenaloga WHERE s_nalog = ?"), {id}), 1);
+        EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM log")), logPre + 1);
+        EXPECT_EQ(tekst(QStringLiteral("SELECT l_txt FROM log ORDER BY rowid DESC LIMIT 1")),
+                  QStringLiteral("Otvoren novi nalog za knjiženje id=%1").arg(id));
+        // The registers window stands on its last row, enabled.
+        frmRegistratori* r = frmRegistratori::instanca();
+        EXPECT_TRUE(r->isEnabled());
+        EXPECT_EQ(r->DataGrid1->currentIndex().row(), r->modelDokumenata()->rowCount() - 1);
+    }
+    EXPECT_TRUE(Baza::tabele().contains(QStringLiteral("kartice")));
+}
+
+TEST_F(Nalozi, AChangedOrderKeepsItsTypedNumberAndFirstDatesAndReplacesItsLines) {
+    nalog(QStringLiteral("1"));
+    const qint64 n = nalog(QStringLiteral("0012"), QStringLiteral("2024-03-05"), 1);
+    linija(n, k1, 100, 0);
+    linija(n, k2, 0, 90);
+    frmNalogDok* f = otvori(1);
+    ASSERT_TRUE(f);
+    f->DTPicker1->setDate(QDate(2024, 3, 9));
+    f->chkPS->setChecked(false);
+    dijalozi.odgovori = {Dijalozi::Odgovor::Da};
+    f->DataGrid1->setCurrentIndex(f->DataGrid1->model()->index(0, kOpis));
+    f->cmdBrisiStavku->click();
+    f->cmdSnimi->click();
+    EXPECT_FALSE(frmNalogDok::instanca());
+    EXPECT_EQ(tekst(QStringLiteral("SELECT d_broj || '/' || d_dat || '/' || d_dat2 || '/' || d_datpdv || '/' || d_nalgkps "
+                                   "FROM dokumenti WHERE d_id = ?"),
+                    {n}),
+              QStringLiteral("0012/2024-03-09/2024-03-05/2024-03-05/0"));
+    EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM stavkenaloga WHERE s_nalog = ?"), {n}), 1);
+    EXPECT_EQ(broj(QStringLiteral("SELECT s_konto FROM stavkenaloga WHERE s_nalog = ?"), {n}), k2);
+    EXPECT_EQ(tekst(QStringLiteral("SELECT l_txt FROM log ORDER BY rowid DESC LIMIT 1")),
+              QStringLiteral("Izmena naloga za knjiženje id=%1").arg(n));
+    // Back on the row it was opened from.
+    EXPECT_EQ(frmRegistratori::instanca()->DataGrid1->currentIndex().row(), 1);
+
+    // Every line out: the order stays as a header alone.
+    f = otvori(1);
+    ASSERT_TRUE(f);
+    dijalozi.odgovori = {Dijalozi::Odgovor::Da};
+    f->cmdBrisiStavku->click();
+    f->cmdSnimi->click();
+    EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM stavkenaloga WHERE s_nalog = ?"), {n}), 0);
+    EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM dokumenti WHERE d_id = ?"), {n}), 1);
+}
+
+TEST_F(Nalozi, ANumberWithAFractionIsRefusedAndNothingIsWritten) {
+    const qint64 n = nalog(QStringLiteral("3"));
+    const struct {
+        int red;  // -1: a new order
+        const char* broj;
+    } slucajevi[] = {{-1, "12,5"}, {-1, "7.25"}, {0, "12,5"}};
+    for (const auto& s : slucajevi) {
+        dijalozi.prikazano.clear();
+        frmNalogDok* f = otvori(s.red);
+        ASSERT_TRUE(f);
+        f->Text1[0]->setText(QString::fromUtf8(s.broj));
+        f->cmdSnimi->click();
+        EXPECT_EQ(dijalozi.tekstovi(), QStringList{BrojNaloga::porukaNijeCeo()});
+        EXPECT_TRUE(frmNalogDok::instanca());
+        EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM dokumenti")), 1);
+        EXPECT_EQ(tekst(QStringLiteral("SELECT d_broj FROM dokumenti WHERE d_id = ?"), {n}), QStringLiteral("3"));
+        f->cmdOdustani->click();
+    }
+}
+
+TEST_F(Nalozi, AFailedSaveRollsBackAndTheEditorStaysOpenForARetry) {
+    frmNalogDok* f = otvori();
+    ASSERT_TRUE(f);
+    upisi(f, 0, 1, QStringLiteral("100"), QStringLiteral("0"));
+    uDrugojInstanci(QStringLiteral("CREATE TRIGGER pad BEFORE INSERT ON stavkenaloga BEGIN SELECT RAISE(ABORT, 'pad'); END"));
+    const qint64 logPre = broj(QStringLiteral("SELECT count(*) FROM log"));
+    f->cmdSnimi->click();
+    EXPECT_EQ(dijalozi.prikazano.size(), 1);
+    EXPECT_TRUE(frmNalogDok::instanca());
+    EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM dokumenti")), 0);
+    EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM log")), logPre);
+    EXPECT_EQ(f->DataGrid1->model()->rowCount(), 1);
+    uDrugojInstanci(QStringLiteral("DROP TRIGGER pad"));
+    f->cmdSnimi->click();
+    EXPECT_FALSE(frmNalogDok::instanca());
+    EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM dokumenti")), 1);
+    EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM stavkenaloga")), 1);
+}
+
+TEST_F(Nalozi, AnOrderChangedOrDeletedByAnotherInstanceIsNotWritten) {
+    const struct {
+        const char* drugi;
+    } slucajevi[] = {{"DELETE FROM dokumenti WHERE d_id = ?"}, {"UPDATE dokumenti SET d_nap = 'druga' WHERE d_id = ?"}};
+    for (const auto& s : slucajevi) {
+        Sql::izvrsi(QStringLiteral("DELETE FROM dokumenti"));
+        Sql::izvrsi(QStringLiteral("DELETE FROM stavkenaloga"));
+        const qint64 n = nalog(QStringLiteral("5"));
+        linija(n, k1, 100, 0);
+        frmNalogDok* f = otvori(0);
+        ASSERT_TRUE(f);
+        uDrugojInstanci(QString::fromUtf8(s.drugi), {n});
+        uDrugojInstanci(QStringLiteral("DELETE FROM stavkenaloga WHERE s_nalog = ?"), {n});
+        dijalozi.prikazano.clear();
+        f->cmdSnimi->click();
+        EXPECT_EQ(dijalozi.tekstovi(), QStringList{Snimanje::porukaIzmenjenMeduvremenu()});
+        EXPECT_TRUE(frmNalogDok::instanca());
+        EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM stavkenaloga")), 0);
+        f->cmdOdustani->click();
+    }
+}
+
+TEST_F(Nalozi, ASaveNamingALineWhosePartnerWasDeletedIsNotWritten) {
+    frmNalogDok* f = otvori();
+    ASSERT_TRUE(f);
+    upisi(f, 0, 1, QStringLiteral("100"), QStringLiteral("0"));
+    uDrugojInstanci(QStringLiteral("DELETE FROM partneri WHERE p_id = ?"), {p2});
+    f->cmdSnimi->click();
+    EXPECT_EQ(dijalozi.tekstovi(),
+              QStringList{QStringLiteral("Partner jedne od stavki je u međuvremenu obrisan. Nalog nije snimljen.")});
+    EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM dokumenti")), 0);
 }
