@@ -8,6 +8,7 @@
 #include "common/Promenljive.h"
 #include "common/Prozor.h"
 #include "common/Stabla.h"
+#include "common/Twips.h"
 #include "data/Baza.h"
 #include "documents/ModelDokumenata.h"
 #include "documents/Snimanje.h"
@@ -21,6 +22,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QElapsedTimer>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -610,4 +612,86 @@ TEST_F(Nalozi, ASaveNamingALineWhosePartnerWasDeletedIsNotWritten) {
     EXPECT_EQ(dijalozi.tekstovi(),
               QStringList{QStringLiteral("Partner jedne od stavki je u međuvremenu obrisan. Nalog nije snimljen.")});
     EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM dokumenti")), 0);
+}
+
+TEST_F(Nalozi, EnterWalksTheHeaderAndTheEntryLineAndAComboWithoutAnEntryChoosesOne) {
+    frmNalogDok* f = otvori();
+    ASSERT_TRUE(f);
+    mdi->show();
+    QApplication::setActiveWindow(mdi.get());
+    f->cbKonto->setCurrentIndex(-1);
+    const struct {
+        QWidget* od;
+        QWidget* ka;
+    } slucajevi[] = {
+        {f->Text1[0], f->DTPicker1}, {f->DTPicker1, f->Text1[1]}, {f->Text1[1], f->chkPS},
+        {f->chkPS, f->cbKonto},
+        // No account chosen: one is chosen and the focus stays; a second Enter moves on.
+        {f->cbKonto, f->cbKonto},    {f->cbKonto, f->Combo1},      {f->Combo1, f->Combo1},
+        {f->Combo1, f->Text4},       {f->Text4, f->Text3[0]},      {f->Text3[0], f->Text3[1]},
+        {f->Text3[1], f->cbValuta},  {f->cbValuta, f->txtKurs},    {f->txtKurs, f->Text3[2]},
+        {f->Text3[2], f->Text3[3]},  {f->Text3[3], f->txtNapomena}, {f->txtNapomena, f->cmdSnimiStavku},
+    };
+    for (const auto& s : slucajevi) {
+        s.od->setFocus();
+        QWidget* cilj = s.od;
+        if (auto* c = qobject_cast<QComboBox*>(s.od)) cilj = c->lineEdit();
+        kuca(cilj, Qt::Key_Return);
+        QWidget* fokus = QApplication::focusWidget();
+        if (fokus && qobject_cast<QComboBox*>(fokus->parentWidget())) fokus = fokus->parentWidget();
+        EXPECT_EQ(fokus, s.ka) << s.od->objectName().toStdString();
+    }
+    // "Bez analitike" counts as chosen.
+    EXPECT_EQ(f->Combo1->currentText(), QStringLiteral("Bez analitike"));
+    EXPECT_EQ(f->cbKonto->currentText(), QStringLiteral("2020"));
+    EXPECT_EQ(f->labKontoOpis->text(), QStringLiteral("Kupci u zemlji"));
+}
+
+TEST_F(Nalozi, EmptyListsOpenWithoutABox) {
+    Sql::izvrsi(QStringLiteral("DELETE FROM partneri"));
+    Sql::izvrsi(QStringLiteral("DELETE FROM valute"));
+    Sql::izvrsi(QStringLiteral("DELETE FROM kontniplan"));
+    frmNalogDok* f = otvori();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(dijalozi.tekstovi(), QStringList());
+    EXPECT_EQ(f->Combo1->count(), 0);
+    EXPECT_EQ(f->cbKonto->count(), 0);
+    EXPECT_EQ(f->txtKurs->text(), QStringLiteral("Kurs"));
+    // The buttons on an empty grid do nothing; the entry line refuses with its message.
+    f->cmdBrisiStavku->click();
+    EXPECT_EQ(dijalozi.tekstovi(), QStringList());
+    f->cmdSnimiStavku->click();
+    EXPECT_EQ(dijalozi.tekstovi(), QStringList{QStringLiteral("Morate odabrati konto!")});
+}
+
+TEST_F(Nalozi, TheGridButtonsAndTotalsFollowTheWindowsSize) {
+    frmNalogDok* f = otvori();
+    ASSERT_TRUE(f);
+    auto tw = [&](int px) { return Twips::uTwips(px, f); };
+    f->resize(Twips::uPiksele(12375, f), Twips::uPiksele(8430, f));
+    EXPECT_NEAR(tw(f->DataGrid1->width()), 12135, 30);
+    EXPECT_NEAR(tw(f->DataGrid1->height()), 4415, 30);
+    EXPECT_NEAR(tw(f->cmdSnimi->y()), 7735, 30);
+    EXPECT_NEAR(tw(f->cmdSnimi->x()), 10825, 30);
+    EXPECT_NEAR(tw(f->cmdOdustani->x()), 11560, 30);
+    EXPECT_NEAR(tw(f->Frame1->width()), 10665, 30);
+    // A window smaller than the design keeps every size at 0 or more.
+    f->resize(50, 50);
+    EXPECT_GE(f->DataGrid1->height(), 0);
+    EXPECT_GE(f->Frame1->width(), 0);
+}
+
+TEST_F(Nalozi, Snimci) {
+    const QString folder = qEnvironmentVariable("RAVO_SNIMCI");
+    if (folder.isEmpty()) GTEST_SKIP() << "RAVO_SNIMCI not set";
+    const qint64 n = nalog(QStringLiteral("1"));
+    linija(n, k1, 1500000.5, 0, QStringLiteral("Uplata kupca"));
+    linija(n, k2, 0, 1500000.5, QStringLiteral("Prenos sa računa"));
+    mdi->resize(1200, 760);
+    mdi->show();
+    frmNalogDok* f = otvori(0);
+    ASSERT_TRUE(f);
+    f->DataGrid1->setCurrentIndex(f->DataGrid1->model()->index(1, kOpis));
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    EXPECT_TRUE(mdi->grab().save(folder + QStringLiteral("/nalog.png")));
 }

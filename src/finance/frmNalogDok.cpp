@@ -34,6 +34,9 @@ const QString kZadrzi = QStringLiteral("Ako je uključen, vrednost se ne prazni 
 // The designed client area and the controls' places in it (twips: left, top, width, height;
 // a frame's controls relative to the frame).
 constexpr int kSirina = 12375, kVisina = 8430;
+// The design's widths were drawn for a narrower font than the program's: the places and
+// widths across are widened by this much, so captions and amounts show whole.
+constexpr double kSire = 1.25;
 struct Mesto {
     const char* ime;
     int levo, vrh, sirina, visina;
@@ -194,7 +197,7 @@ frmNalogDok::frmNalogDok(QWidget* roditelj) : ProzorListe(kIme, roditelj) {
                                  DataGrid1, cmdOdustani, cmdSnimi, chkKonto, chkPartner, chkOpis, chkNap};
     for (int i = 1; i < red.size(); ++i) setTabOrder(red[i - 1], red[i]);
 
-    resize(Twips::uPiksele(kSirina, this), Twips::uPiksele(kVisina, this));
+    resize(Twips::uPiksele(kSirina * kSire, this), Twips::uPiksele(kVisina, this));
     primeniRaspored();
 
     connect(cbKonto, &QComboBox::currentIndexChanged, this, &frmNalogDok::cbKonto_Click);
@@ -212,7 +215,7 @@ frmNalogDok::frmNalogDok(QWidget* roditelj) : ProzorListe(kIme, roditelj) {
 void frmNalogDok::primeniRaspored() {
     for (const Mesto& m : kMesta)
         if (QWidget* c = findChild<QWidget*>(QString::fromLatin1(m.ime)))
-            Twips::postaviGeometriju(c, m.levo, m.vrh, m.sirina, m.visina);
+            Twips::postaviGeometriju(c, m.levo * kSire, m.vrh, m.sirina * kSire, m.visina);
     // The grid, the buttons and the totals follow the client area; a window smaller than
     // the design keeps every control at a size of at least nothing.
     const double sirina = Twips::uTwips(width(), this), visina = Twips::uTwips(height(), this);
