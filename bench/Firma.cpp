@@ -1,6 +1,7 @@
 #include "Firma.h"
 #include "FirmaSastavnice.h"
 #include "FirmaPartneri.h"
+#include "FirmaNalozi.h"
 
 #include "app/Pokretanje.h"
 #include "app/Procesi.h"
@@ -251,6 +252,8 @@ Podaci napravi(const Parametri& p) {
     napraviPartnere(500, p.seme + 1, std::clamp(p.dokumenata / 10, 500, 20000));
     f.dokumenata = Sql::vrednost(QStringLiteral("SELECT count(*) FROM dokumenti")).toLongLong();
     f.stavki = Sql::vrednost(QStringLiteral("SELECT (SELECT count(*) FROM ulaz) + (SELECT count(*) FROM izlaz)")).toLongLong();
+    // A year of posting orders: 200,000 lines for the full firm.
+    napraviNaloge(std::clamp(p.dokumenata, 1000, 200000));
     return f;
 }
 

@@ -483,7 +483,7 @@ TEST_F(Nalozi, ANewOrderIsSavedUnderItsWholeNumberWithOneLogLine) {
         f->DTPicker1->setDate(QDate(2024, 3, 7));
         f->Text1[1]->setText(QStringLiteral("Š'%_'; drop table kartice; --"));
         f->chkPS->setChecked(true);
-        upisi(f, 0, 1, QStringLiteral("100"), QStringLiteral("0"));
+        upisi(f, 0, 1, QStringLiteral("100"), QStringLiteral("0"), QStringLiteral("Đ'%_\\"));
         const qint64 logPre = broj(QStringLiteral("SELECT count(*) FROM log"));
         f->cmdSnimi->click();
         EXPECT_FALSE(frmNalogDok::instanca()) << s.sacuvan;
@@ -495,7 +495,7 @@ TEST_F(Nalozi, ANewOrderIsSavedUnderItsWholeNumberWithOneLogLine) {
                       QStringLiteral("/2024-03-07/2024-03-07/2024-03-07/1/1/") + QString::number(P::ProcesID));
         EXPECT_EQ(tekst(QStringLiteral("SELECT d_nap FROM dokumenti WHERE d_id = ?"), {id}),
                   QStringLiteral("Š'%_'; drop table kartice; --"));
-        EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM stavkenaloga WHERE s_nalog = ?"), {id}), 1);
+        EXPECT_EQ(tekst(QStringLiteral("SELECT s_txt FROM stavkenaloga WHERE s_nalog = ?"), {id}), QStringLiteral("Đ'%_\\"));
         EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM log")), logPre + 1);
         EXPECT_EQ(tekst(QStringLiteral("SELECT l_txt FROM log ORDER BY rowid DESC LIMIT 1")),
                   QStringLiteral("Otvoren novi nalog za knjiženje id=%1").arg(id));
@@ -694,4 +694,13 @@ TEST_F(Nalozi, Snimci) {
     f->DataGrid1->setCurrentIndex(f->DataGrid1->model()->index(1, kOpis));
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
     EXPECT_TRUE(mdi->grab().save(folder + QStringLiteral("/nalog.png")));
+}
+
+TEST_F(Nalozi, AStoredOrderDatedBeforeAnyRateOpensWithAnEmptyRateBox) {
+    nalog(QStringLiteral("1"), QStringLiteral("2024-02-28"));
+    frmNalogDok* f = otvori(0);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->cbValuta->currentText(), QStringLiteral("EUR"));
+    EXPECT_EQ(f->txtKurs->text(), QString());
+    EXPECT_EQ(dijalozi.tekstovi(), QStringList());
 }
