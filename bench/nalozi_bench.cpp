@@ -4,6 +4,7 @@
 #include "Firma.h"
 #include "FirmaNalozi.h"
 
+#include "common/Dijalozi.h"
 #include "common/Promenljive.h"
 #include "common/Prozor.h"
 #include "common/Stabla.h"
@@ -14,6 +15,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -58,6 +60,7 @@ int main(int argc, char** argv) {
         P::PozicijaReda = 0;
         P::SledeciBroj = 0;
         RegistarProzora::prikazi(QStringLiteral("frmNalogDok"));
+        QApplication::processEvents();
     };
     const double nov = Firma::najboljeMs(5, [&] {
         otvori("new");
@@ -83,6 +86,7 @@ int main(int argc, char** argv) {
     otvori("chg");
     frmNalogDok* f = frmNalogDok::instanca();
     QAbstractItemModel* m = f->DataGrid1->model();
+    std::printf("nalog %s: %d stavki u mreži\n", qPrintable(f->Text1[0]->text()), m->rowCount());
     const double red = Firma::najboljeMs(3, [&] {
                            for (int i = 0; i < 100; ++i) f->DataGrid1->setCurrentIndex(m->index(i % 40, 6));
                        }) /
@@ -90,6 +94,8 @@ int main(int argc, char** argv) {
     Firma::ispisi("promena reda mreže", red,
                   Firma::goloMs(QStringLiteral("SELECT k_opis FROM kontniplan WHERE k_id = ?"), {1}), "100");
 
+    // The list statements are let go when the event loop runs, before the writes.
+    QApplication::processEvents();
     // The save of the 500 lines, ten times: the median.
     QList<double> snimanja;
     for (int i = 0; i < 10; ++i) {
@@ -117,6 +123,8 @@ int main(int argc, char** argv) {
           {veliki}},
          {QStringLiteral("INSERT INTO log (l_dat, l_vre, l_proces, l_txt) VALUES ('2024-01-02', '12:00:00', 1, 'x')"), {}}});
     Firma::ispisi("snimanje naloga od 500 stavki (medijana)", snimanja[snimanja.size() / 2], golo, "60");
+    if (auto* d = dynamic_cast<SkriptovaniDijalozi*>(&Dijalozi::tekuci()); d && !d->prikazano.isEmpty())
+        std::printf("poruke: %s\n", qPrintable(d->tekstovi().join(QStringLiteral(" | "))));
     RegistarProzora::istovariSve();
     RegistarProzora::postaviMdi(nullptr);
     return 0;
