@@ -704,3 +704,16 @@ TEST_F(Nalozi, AStoredOrderDatedBeforeAnyRateOpensWithAnEmptyRateBox) {
     EXPECT_EQ(f->txtKurs->text(), QString());
     EXPECT_EQ(dijalozi.tekstovi(), QStringList());
 }
+
+TEST_F(Nalozi, AProposedNumberTakenMeanwhileIsStoredAsTheNextOneWithANotice) {
+    nalog(QStringLiteral("12"));
+    frmNalogDok* f = otvori();
+    ASSERT_TRUE(f);
+    ASSERT_EQ(f->Text1[0]->text(), QStringLiteral("13"));
+    uDrugojInstanci(QStringLiteral("INSERT INTO dokumenti (d_reg, d_broj, d_dat) VALUES (1, '13', '2024-03-01')"));
+    f->cmdSnimi->click();
+    EXPECT_FALSE(frmNalogDok::instanca());
+    EXPECT_EQ(dijalozi.tekstovi(), QStringList{Snimanje::porukaDrugiBroj(QStringLiteral("13"), QStringLiteral("14"))});
+    EXPECT_EQ(tekst(QStringLiteral("SELECT d_broj FROM dokumenti WHERE d_id = (SELECT max(d_id) FROM dokumenti)")),
+              QStringLiteral("14"));
+}
