@@ -224,6 +224,8 @@ TEST_F(Nalozi, TheDefaultCurrencyIsTheForeignOneOrTheLowestCode) {
         ASSERT_TRUE(f);
         EXPECT_EQ(f->cbValuta->currentText(), QString::fromLatin1(s.izabrana)) << s.ino;
         f->cmdOdustani->click();
+        EXPECT_FALSE(frmNalogDok::instanca());
+        EXPECT_EQ(dijalozi.tekstovi(), QStringList());
     }
 }
 
