@@ -4,6 +4,7 @@
 #include "FirmaKursevi.h"
 #include "FirmaPartneri.h"
 #include "FirmaIzvodi.h"
+#include "FirmaNalozi.h"
 
 #include "app/Pokretanje.h"
 #include "app/Procesi.h"
@@ -259,6 +260,8 @@ Podaci napravi(const Parametri& p) {
     napraviKurseve(p.seme + 4, 30, std::clamp(p.dokumenata / 2000, 1, 10));
     f.dokumenata = Sql::vrednost(QStringLiteral("SELECT count(*) FROM dokumenti")).toLongLong();
     f.stavki = Sql::vrednost(QStringLiteral("SELECT (SELECT count(*) FROM ulaz) + (SELECT count(*) FROM izlaz)")).toLongLong();
+    // A year of posting orders: 200,000 lines for the full firm.
+    napraviNaloge(std::clamp(p.dokumenata, 1000, 200000));
     return f;
 }
 

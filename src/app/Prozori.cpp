@@ -19,6 +19,7 @@
 #include "documents/frmRegistratori.h"
 #include "finance/frmKontniPlan.h"
 #include "finance/frmIzvodDok.h"
+#include "finance/frmNalogDok.h"
 #include "masterdata/frmCene.h"
 #include "masterdata/frmCenovnici.h"
 #include "masterdata/frmMagacin.h"
@@ -93,6 +94,7 @@ void registrujProzore() {
     frmDokument::registruj();
     frmDokumentPrenos::registruj();
     frmIzvodDok::registruj();
+    frmNalogDok::registruj();
     frmPos::registruj();
     // The bill window prints a bill through the document printing, priced in a warehouse.
     frmSastavnice::registruj();

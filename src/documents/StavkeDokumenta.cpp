@@ -89,11 +89,14 @@ QList<Stavka> sastavnice(qint64 proizvod) {
                   {proizvod});
 }
 
-double kursNaDan(qint64 valuta, const QDate& datum) {
+double kursNaDan(qint64 valuta, const QDate& datum) { return kursNaDanAkoIma(valuta, datum).value_or(1.0); }
+
+std::optional<double> kursNaDanAkoIma(qint64 valuta, const QDate& datum) {
     const QVariant v = Sql::vrednost(QStringLiteral("SELECT kl_sred FROM kursnalista WHERE kl_dat <= ? AND kl_val = ? "
                                                     "ORDER BY kl_dat DESC, rowid LIMIT 1"),
                                      {datum.toString(Qt::ISODate), valuta});
-    return v.isNull() ? 1.0 : v.toDouble();
+    if (v.isNull()) return std::nullopt;
+    return v.toDouble();
 }
 
 double najnovijiKurs(const QString& sifraValute) {

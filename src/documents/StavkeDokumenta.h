@@ -58,6 +58,9 @@ int pozicija(const QList<T>& lista, qint64 id) {
 // The middle rate of a currency valid on a date (the newest dated on or before it); 1 when
 // there is none or it is empty.
 double kursNaDan(qint64 valuta, const QDate& datum);
+// The same rate, or none when the currency has no rate dated on or before the date (or the
+// newest one is empty): for the editors that show "no rate" rather than 1.
+std::optional<double> kursNaDanAkoIma(qint64 valuta, const QDate& datum);
 // The newest middle rate of the currency with this code, whatever its date; 1 when none
 // (Funkcije::KursValute).
 double najnovijiKurs(const QString& sifraValute);

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "common/ProzorListe.h"
+#include "documents/ModelStavki.h"
+#include "finance/NaloziGK.h"
+
+#include <QHash>
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QTableView;
+
+// The line grid over tmpgknal<ProcesID>: only the line's own text, amounts, rate and note
+// take typing, each written to its line at once; the ids and what the joined tables show
+// (account code, partner name, currency code) are read-only. A text that is no number is
+// refused after the cell editor has closed.
+class ModelNaloga : public ModelUnosa {
+    Q_OBJECT
+public:
+    using ModelUnosa::ModelUnosa;
+    Qt::ItemFlags flags(const QModelIndex& i) const override;
+    QVariant data(const QModelIndex& i, int uloga = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& i, const QVariant& v, int uloga = Qt::EditRole) override;
+
+signals:
+    // A line's cell was written: the totals follow.
+    void upisano();
+};
+
+// "Nalog za knjiženje": one posting order of a register of family "G". The header holds
+// the number, date, note and the opening-balance flag; the entry line composes a line
+// (account, partner, text, amounts, currency with its rate on the order's date, foreign
+// amounts, note) that "Upiši stavku" adds; the grid shows and edits the lines, which live
+// in the working table until "&Snimi" writes the order. "&Izlaz" writes nothing.
+//
+// Hand-over: Mod ("new" or anything else for a change), RegID, SledeciBroj, and for a
+// change the registers window's current row (PozicijaReda), whose first field is the id.
+class frmNalogDok : public ProzorListe {
+    Q_OBJECT
+public:
+    explicit frmNalogDok(QWidget* roditelj = nullptr);
+    static void registruj();
+    static frmNalogDok* instanca();
+
+    ModelNaloga* modelStavki() const { return model_; }
+    const NaloziGK::Liste& liste() const { return liste_; }
+
+    QLineEdit* Text1[2];
+    QDateEdit* DTPicker1;
+    QCheckBox *chkPS, *chkKonto, *chkPartner, *chkOpis, *chkNap;
+    QComboBox *cbKonto, *Combo1, *cbValuta;
+    QLabel* labKontoOpis;
+    QLineEdit* Text4;
+    QLineEdit* Text3[8];
+    QLineEdit *txtKurs, *txtNapomena;
+    QPushButton *cmdSnimiStavku, *cmdBrisiStavku;
+    QTableView* DataGrid1;
+    QGroupBox* Frame1;
+    QPushButton *cmdSnimi, *cmdOdustani;
+
+public slots:
+    void cbKonto_Click();
+    void cbValuta_Click();
+    void cmdSnimiStavku_Click();
+    void cmdBrisiStavku_Click();
+    void cmdSnimi_Click();
+    void cmdOdustani_Click();
+    void DataGrid1_AfterUpdate();
+    void DataGrid1_RowColChange();
+
+protected:
+    void Form_Load() override;
+    bool Ucitavanje(Procedura& p) override;
+    void Istovarivanje(Procedura& p) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void primeniRaspored();
+    void ukupno();
+    void osveziMrezu();
+    // A combo counts as chosen only when it shows one of its entries.
+    static int izabrano(const QComboBox* c);
+    // Enter moved on from a field: the next field, or the combo chooses an entry.
+    bool enter(QObject* o);
+    void izracunajDevizni(int polje);
+    void poruka(const QString& tekst);
+
+    ModelNaloga* model_ = nullptr;
+    ListaMreza* lista_ = nullptr;
+    NaloziGK::Liste liste_;
+    QHash<qint64, int> pozKonta_, pozPartnera_, pozValuta_;
+    bool upisUToku_ = false;
+    QString mod_;
+    qint64 registar_ = 0;
+    qint64 nalog_ = 0;
+    qint64 verzija_ = 0;
+    std::optional<QString> predlozeniBroj_;
+};
