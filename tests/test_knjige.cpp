@@ -1,0 +1,400 @@
+// The tax book windows: the KIF and KUF books, the VAT return and the KEPU book as the
+// window's buttons compute them, and the delete of a book definition.
+#include "ZaliheOkruzenje.h"
+
+#include "books/Kepu.h"
+#include "books/KnjigePdv.h"
+#include "books/ObracunPDV.h"
+#include "books/frmKnjige.h"
+#include "common/PredajaIzvestaja.h"
+#include "common/Promenljive.h"
+#include "common/frmInterval.h"
+#include "data/Baza.h"
+#include "reports/Pregled.h"
+#include "reports/frmKartica.h"
+#include "stock/Storno.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QSqlRecord>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTimer>
+#include <cmath>
+
+namespace P = Promenljive;
+
+namespace {
+
+class KnjigeTest : public ZaliheTest {
+protected:
+    void SetUp() override {
+        ZaliheTest::SetUp();
+        P::Decimale = 2;
+        P::FirmaID = 1;
+        mdi = napraviMdi();
+        frmKartica::registruj();
+        frmInterval::registruj();
+        frmKnjige::registruj();
+        cuvar.setSingleShot(true);
+        QObject::connect(&cuvar, &QTimer::timeout, [] {
+            ADD_FAILURE() << "the period dialog was still waiting";
+            RegistarProzora::istovari(QStringLiteral("frmInterval"));
+        });
+        cuvar.start(20000);
+        mVp = magacin(1);
+        mMp = magacin(2);
+        m0 = magacin(0);
+    }
+    void TearDown() override {
+        if (auto* p = Izvestaji::Pregled::otvoren(QStringLiteral("DRObracunPDV"))) delete p;
+        zatvoriMdi(mdi);
+        Izvestaji::Predaja::resetuj();
+        ZaliheTest::TearDown();
+    }
+
+    static qint64 magacin(int tip) {
+        return Sql::ubaci(QStringLiteral("INSERT INTO magacin (m_naziv, m_tip) VALUES ('M', ?)"), {tip});
+    }
+    static qint64 dok(qint64 reg, const char* broj, const char* datum, int tippdv, qint64 mag, qint64 par = 0,
+                      double uvozOsn = 0, double uvozPdv = 0, const char* vreme = "10:00:00", qint64 mag2 = 0) {
+        return Sql::ubaci(QStringLiteral("INSERT INTO dokumenti (d_reg, d_broj, d_dat, d_datpdv, d_vre, d_tippdv, d_mag, "
+                                         "d_mag2, d_par, d_uvozosn, d_uvozpdv) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                          {reg, QString::fromUtf8(broj), QString::fromLatin1(datum), QString::fromLatin1(datum),
+                           QString::fromLatin1(vreme), tippdv, mag, mag2, par, uvozOsn, uvozPdv});
+    }
+    static void izl(qint64 d, double kol, double pcena, double rab, double por, int tip, qint64 art = 0) {
+        Sql::izvrsi(QStringLiteral("INSERT INTO izlaz (i_dok, i_art, i_kol, i_pcena, i_rab, i_por, i_tippdv) "
+                                   "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                    {d, art, kol, pcena, rab, por, tip});
+    }
+    static void ul(qint64 d, double kol, double ncena, double por, int tip, double pcena = 0, qint64 art = 0) {
+        Sql::izvrsi(QStringLiteral("INSERT INTO ulaz (u_dok, u_art, u_kol, u_ncena, u_rab, u_por, u_tippdv, u_pcena) "
+                                   "VALUES (?, ?, ?, ?, 0, ?, ?, ?)"),
+                    {d, art, kol, ncena, por, tip, pcena});
+    }
+    static void usl(qint64 d, double osn, double pdv, double por, int tip, double kol = 0, double cena = 0) {
+        Sql::izvrsi(QStringLiteral("INSERT INTO usluge (u_dok, u_osnpdv, u_porizn, u_por, u_tippdv, u_kol, u_cena) "
+                                   "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                    {d, osn, pdv, por, tip, kol, cena});
+    }
+    static qint64 knjigaPdv(const QString& naziv, const char* tip, const QString& registri, const char* datosn = "",
+                            const char* datpdv = "") {
+        return Sql::ubaci(QStringLiteral("INSERT INTO listkifkuf (l_naziv, l_tip, l_registratori, l_datosn, l_datpdv) "
+                                         "VALUES (?, ?, ?, ?, ?)"),
+                          {naziv, QString::fromLatin1(tip), registri, QString::fromLatin1(datosn), QString::fromLatin1(datpdv)});
+    }
+    static QString spisak(std::initializer_list<qint64> ids) {
+        QStringList s;
+        for (qint64 i : ids) s << QString::number(i);
+        return s.join(QLatin1Char(','));
+    }
+
+    // The window as the menu opens it, with the book's row current and, for the VAT
+    // window, the given books ticked.
+    static frmKnjige* prozor(bool kifkuf, qint64 tekuca, const QList<qint64>& stiklirane = {}) {
+        const QString ime = kifkuf ? QStringLiteral("frmKIFKUF") : QStringLiteral("frmKEPU");
+        RegistarProzora::istovari(ime);
+        auto* w = qobject_cast<frmKnjige*>(RegistarProzora::prikazi(ime));
+        if (tekuca) w->List1->setCurrentRow(int(w->KnjigaID.indexOf(tekuca)));
+        for (qint64 id : stiklirane) w->List1->item(int(w->KnjigaID.indexOf(id)))->setCheckState(Qt::Checked);
+        return w;
+    }
+    // The user confirms March 2024 once the period dialog shows.
+    void potvrdiPeriod() const {
+        P::IntervalOd = QDate(2024, 3, 1);
+        P::IntervalDo = QDate(2024, 3, 31);
+        QTimer::singleShot(0, [] {
+            if (auto* d = qobject_cast<frmInterval*>(RegistarProzora::nadji(QStringLiteral("frmInterval"))))
+                d->dugmeOK()->click();
+        });
+    }
+    static frmKartica* pregledac() {
+        return qobject_cast<frmKartica*>(RegistarProzora::nadji(QStringLiteral("frmKartica")));
+    }
+    // A book table's row of a document, the named columns; empty when it has none.
+    static QVariantList red(const QString& tabela, qint64 d, const QString& kolone) {
+        QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT ") + kolone + QStringLiteral(" FROM ") + tabela +
+                                  QStringLiteral(" WHERE t_dok = ?"),
+                                  {d});
+        QVariantList r;
+        if (!q.next()) return r;
+        for (int i = 0; i < q.record().count(); ++i) r << q.value(i);
+        return r;
+    }
+    static void jednako(const QVariantList& stvarno, const QList<std::optional<double>>& ocekivano, const char* gde) {
+        ASSERT_EQ(stvarno.size(), ocekivano.size()) << gde;
+        for (int i = 0; i < ocekivano.size(); ++i) {
+            if (!ocekivano[i])
+                EXPECT_TRUE(stvarno[i].isNull()) << gde << " column " << i << " = " << stvarno[i].toString().toStdString();
+            else
+                EXPECT_NEAR(stvarno[i].toDouble(), *ocekivano[i], 1e-4) << gde << " column " << i;
+        }
+    }
+    static int brojLogova(const QString& pocetak) {
+        return Sql::vrednost(QStringLiteral("SELECT count(*) FROM log WHERE l_txt LIKE ?"), {pocetak + QStringLiteral("%")})
+            .toInt();
+    }
+
+    std::unique_ptr<QMdiArea> mdi;
+    QTimer cuvar;
+    qint64 mVp = 0, mMp = 0, m0 = 0;
+};
+
+using N = std::optional<double>;
+const N X = std::nullopt;
+
+TEST_F(KnjigeTest, IssuedAndReceivedInvoiceBooksSplitEachDocumentIntoItsColumns) {
+    Sql::izvrsi(QStringLiteral("INSERT INTO partneri (p_id, p_naziv, p_adresa) VALUES (7, 'Kupac bez grada', 'Ulica 1')"));
+    // Issued invoices.
+    const qint64 maloprodaja = dok(rIzlaz, "1", "2024-03-01", 1, mMp, 7);
+    izl(maloprodaja, 2, 120, 0, 20, 6);
+    const qint64 veleprodaja = dok(rIzlaz, "2", "2024-03-31", 1, mVp);
+    izl(veleprodaja, 2, 120, 0, 20, 6);
+    const qint64 bezVrste = dok(rIzlaz, "3", "2024-03-10", 1, m0);
+    izl(bezVrste, 1, 100, 0, 20, 6);
+    const qint64 bezPdv = dok(rIzlaz, "4", "2024-03-10", 0, mVp);
+    izl(bezPdv, 1, 100, 0, 20, 6);
+    const qint64 posle = dok(rIzlaz, "5", "2024-04-01", 1, mVp);
+    izl(posle, 1, 100, 0, 20, 6);
+    const qint64 oslobodjen = dok(rIzlaz, "9", "2024-03-15", 1, mVp);
+    izl(oslobodjen, 1, 100, 0, 0, 9);
+    izl(oslobodjen, 1, 50, 0, 0, 8);
+    const qint64 posebna = dok(rIzlaz, "10", "2024-03-15", 1, mVp);
+    izl(posebna, 1, 100, 10, 10, 6);
+    const qint64 usluga = dok(rUsluge, "1", "2024-03-20", 1, 0);
+    usl(usluga, 100, 20, 20, 6);
+    // Received invoices.
+    const qint64 uvoz = dok(rUlaz, "1", "2024-03-05", 4, mVp, 0, 1000, 200);
+    ul(uvoz, 3, 50, 20, 1);
+    const qint64 ulazBezPdv = dok(rUlaz, "2", "2024-03-06", 0, mVp);
+    ul(ulazBezPdv, 2, 100, 20, 0);
+    const qint64 usluga11 = dok(rTroskovi, "1", "2024-03-07", 1, 0);
+    usl(usluga11, 100, 20, 20, 11);
+    const qint64 usluga4 = dok(rTroskovi, "2", "2024-03-07", 1, 0);
+    usl(usluga4, 200, 40, 20, 4);
+    const qint64 usluga5 = dok(rTroskovi, "3", "2024-03-07", 5, 0);
+    usl(usluga5, 300, 24, 8, 5);
+
+    const qint64 kif = knjigaPdv(QStringLiteral("KIF"), "kir", spisak({rIzlaz, rUsluge}));
+    const qint64 kuf = knjigaPdv(QStringLiteral("KUF"), "KPR", spisak({rUlaz, rTroskovi}));
+
+    potvrdiPeriod();
+    prozor(true, kif)->cmdStampa->click();
+    const QString tKif = KnjigePdv::tabelaKif();
+    const QString k = QStringLiteral("t_7, t_8, t_9, t_10, t_11, t_12, t_13, t_14, t_15");
+    struct Slucaj {
+        const char* sta;
+        qint64 dok;
+        QList<N> kolone;  // empty: no row
+    };
+    const Slucaj kifSlucajevi[] = {
+        {"retail 240/200/40, first day", maloprodaja, {240, X, X, 200, 40, X, X, 200, 40}},
+        {"wholesale 288/240/48, last day", veleprodaja, {288, X, X, 240, 48, X, X, 240, 48}},
+        {"warehouse of kind 0", bezVrste, {}},
+        {"VAT type 0", bezPdv, {}},
+        {"after the period", posle, {}},
+        {"exempt lines 9 and 8", oslobodjen, {150, 100, 50, X, X, X, X, 150, 0}},
+        {"special rate", posebna, {99, X, X, X, X, 90, 9, 90, 9}},
+        {"service", usluga, {120, X, X, 100, 20, X, X, 100, 20}},
+    };
+    for (const Slucaj& s : kifSlucajevi) {
+        const QVariantList r = red(tKif, s.dok, k);
+        if (s.kolone.isEmpty())
+            EXPECT_TRUE(r.isEmpty()) << s.sta;
+        else
+            jednako(r, s.kolone, s.sta);
+    }
+    // "10" comes before "9" on the same VAT date.
+    EXPECT_LT(red(tKif, posebna, QStringLiteral("t_rb")).value(0).toInt(), red(tKif, oslobodjen, QStringLiteral("t_rb")).value(0).toInt());
+    EXPECT_EQ(red(tKif, maloprodaja, QStringLiteral("t_rb")).value(0).toInt(), 1);
+    // The viewer shows the book; a partner without a town keeps its name.
+    ASSERT_NE(pregledac(), nullptr);
+    EXPECT_EQ(pregledac()->windowTitle(), QStringLiteral("Knjiga: KIF"));
+    ListaModel* m = pregledac()->model();
+    ASSERT_EQ(m->rowCount(), 5);
+    EXPECT_EQ(m->vrednost(0, 5).toString(), QStringLiteral("Kupac bez grada, Ulica 1, "));
+    EXPECT_EQ(pregledac()->Label1[7]->text(), QStringLiteral("897,00"));
+
+    potvrdiPeriod();
+    prozor(true, kuf)->cmdStampa->click();
+    const QString tKuf = KnjigePdv::tabelaKuf();
+    const QString u = QStringLiteral("t_7, t_8, t_9, t_10, t_11, t_11b, t_12, t_13, t_14, t_15");
+    const Slucaj kufSlucajevi[] = {
+        {"import 1200/1000/200 whatever its lines", uvoz, {1200, X, 1000, 200, X, X, 1000, 200, X, X}},
+        {"goods receipt of VAT type 0", ulazBezPdv, {X, 200, X, X, X, 200, X, X, X, X}},
+        {"service line 11", usluga11, {120, X, 100, 20, X, X, X, X, X, X}},
+        {"service line 4", usluga4, {240, X, 200, 40, X, X, 200, 40, X, X}},
+        {"service line 5", usluga5, {324, X, 300, 24, X, X, X, X, 300, 24}},
+    };
+    for (const Slucaj& s : kufSlucajevi) jednako(red(tKuf, s.dok, u), s.kolone, s.sta);
+    // Only the KUF was emptied: the KIF keeps its rows.
+    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT count(*) FROM ") + tKif).toInt(), 5);
+}
+
+TEST_F(KnjigeTest, RateClassesAreReadIgnoringCaseAndMissingClassesTakeTheirDefaults) {
+    struct Slucaj {
+        const char* sta;
+        QList<QPair<QString, double>> stope;
+        double stopa;
+        QList<N> ocekivano;  // t_10, t_11, t_12, t_13
+    };
+    const Slucaj slucajevi[] = {
+        {"capital OPŠTA with a fractional rate", {{QStringLiteral("OPŠTA"), 20.5}}, 20.5, {100, 20.5, X, X}},
+        {"Posebna in capitals", {{QStringLiteral("Posebna"), 10}}, 10, {X, X, 100, 10}},
+        {"no general class: 18 and 20", {{QStringLiteral("posebna"), 10}}, 18, {100, 18, X, X}},
+        {"no special class: 8", {{QStringLiteral("opšta"), 20}}, 8, {X, X, 100, 8}},
+        {"another class is ignored", {{QStringLiteral("nulta"), 5}}, 5, {X, X, X, X}},
+        {"a rate in neither list", {{QStringLiteral("opšta"), 20}}, 15, {X, X, X, X}},
+    };
+    const qint64 kif = knjigaPdv(QStringLiteral("KIF"), "kir", spisak({rIzlaz}));
+    int n = 0;
+    for (const Slucaj& s : slucajevi) {
+        Sql::izvrsi(QStringLiteral("DELETE FROM pdvstope"));
+        for (const auto& st : s.stope)
+            Sql::izvrsi(QStringLiteral("INSERT INTO pdvstope (p_stopa, p_porez) VALUES (?, ?)"), {st.first, st.second});
+        const qint64 d = dok(rIzlaz, QByteArray::number(++n).constData(), "2024-03-02", 1, mVp);
+        izl(d, 1, 100, 0, s.stopa, 6);
+        potvrdiPeriod();
+        prozor(true, kif)->cmdStampa->click();
+        jednako(red(KnjigePdv::tabelaKif(), d, QStringLiteral("t_10, t_11, t_12, t_13")), s.ocekivano, s.sta);
+        Sql::izvrsi(QStringLiteral("DELETE FROM izlaz WHERE i_dok = ?"), {d});
+        Sql::izvrsi(QStringLiteral("DELETE FROM dokumenti WHERE d_id = ?"), {d});
+    }
+}
+
+TEST_F(KnjigeTest, StoredListsAndDateColumnsThatCannotBeUsedStopTheBookWithAMessageNamingIt) {
+    struct Slucaj {
+        const char* registri;
+        const char* datosn;
+        const char* datpdv;
+        const char* poruka;  // empty: the book is computed
+    };
+    const Slucaj slucajevi[] = {
+        {"1) or 1=1 --", "", "", "Knjiga 'x' or '1'='1': spisak registratora '1) or 1=1 --' nije ispravan."},
+        {"1,a", "", "", "Knjiga 'x' or '1'='1': spisak registratora '1,a' nije ispravan."},
+        {"", "", "", ""},
+        {"1", "d_broj", "", "Knjiga 'x' or '1'='1': polje 'd_broj' nije datumsko polje dokumenta."},
+        {"1", "", "d_dat) or (1", "Knjiga 'x' or '1'='1': polje 'd_dat) or (1' nije datumsko polje dokumenta."},
+        {"1", "D_DAT2", "d_dat", ""},
+    };
+    for (const Slucaj& s : slucajevi) {
+        Sql::izvrsi(QStringLiteral("DELETE FROM listkifkuf"));
+        const qint64 id = knjigaPdv(QStringLiteral("x' or '1'='1"), "kir", QString::fromLatin1(s.registri), s.datosn, s.datpdv);
+        RegistarProzora::istovari(QStringLiteral("frmKartica"));
+        dijalozi.prikazano.clear();
+        if (!*s.poruka) potvrdiPeriod();
+        prozor(true, id)->cmdStampa->click();
+        if (*s.poruka) {
+            ASSERT_EQ(dijalozi.tekstovi(), QStringList{QString::fromUtf8(s.poruka)}) << s.registri << s.datosn;
+            EXPECT_EQ(pregledac(), nullptr);
+        } else {
+            EXPECT_TRUE(dijalozi.tekstovi().isEmpty()) << dijalozi.tekstovi().join(QLatin1Char('|')).toStdString();
+            ASSERT_NE(pregledac(), nullptr) << "an empty book opens an empty viewer";
+            EXPECT_EQ(pregledac()->model()->rowCount(), 0);
+        }
+    }
+}
+
+TEST_F(KnjigeTest, AStornoOfAnImportRemovesItsImportVatFromTheReceivedInvoiceBook) {
+    const qint64 uvoz = dok(rUlaz, "1", "2024-03-05", 4, mVp, 0, 1000, 200);
+    const qint64 a = artikal();
+    ul(uvoz, 3, 50, 20, 1, 60, a);
+    const Zalihe::StornoRezultat s = Zalihe::storniraj(uvoz);
+    ASSERT_GT(s.kopija, 0);
+    Sql::izvrsi(QStringLiteral("UPDATE dokumenti SET d_datpdv = '2024-03-06' WHERE d_id = ?"), {s.kopija});
+    const qint64 kuf = knjigaPdv(QStringLiteral("KUF"), "kpr", spisak({rUlaz}));
+    potvrdiPeriod();
+    prozor(true, kuf)->cmdStampa->click();
+    const QList<double> z = [] {
+        QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT total(t_7), total(t_9), total(t_10), total(t_12), total(t_13), count(*) FROM ") +
+                                  KnjigePdv::tabelaKuf());
+        q.next();
+        return QList<double>{q.value(0).toDouble(), q.value(1).toDouble(), q.value(2).toDouble(), q.value(3).toDouble(),
+                             q.value(4).toDouble(), q.value(5).toDouble()};
+    }();
+    EXPECT_EQ(z, (QList<double>{0, 0, 0, 0, 0, 2}));
+}
+
+// The return of both books, as the button prints it: the text byte for byte.
+TEST_F(KnjigeTest, TheReturnOfTheTickedBooksIsPrintedAsItsFixedColumnText) {
+    // Issued: line 3 (200 + 100 of VAT type 10), line 1 1234.5, line 2 1235.5, line 4.
+    const qint64 a = dok(rIzlaz, "1", "2024-03-01", 1, mMp);
+    izl(a, 2, 120, 0, 20, 6);
+    usl(dok(rUsluge, "1", "2024-03-02", 1, 0), 1234.5, 0, 0, 8);
+    usl(dok(rUsluge, "2", "2024-03-02", 1, 0), 1235.5, 0, 0, 9);
+    usl(dok(rUsluge, "3", "2024-03-03", 10, 0), 100, 20, 20, 6);
+    usl(dok(rUsluge, "4", "2024-03-03", 1, 0), 50, 5, 10, 6);
+    // Received: an import, farmers, a deductible service of type 11, goods of type 1, and a
+    // service of type 4 whose rows no import of another book may rewrite.
+    ul(dok(rUlaz, "1", "2024-03-05", 4, mVp, 0, 1000, 200), 1, 10, 20, 1);
+    usl(dok(rTroskovi, "1", "2024-03-05", 5, 0), 300, 24, 8, 5);
+    usl(dok(rTroskovi, "2", "2024-03-05", 11, 0), 400, 80, 20, 11);
+    ul(dok(rUlaz, "2", "2024-03-06", 1, mVp), 10, 100, 20, 1);
+    const qint64 rUsluge4 = registar("U", "U4", true, true, false);
+    usl(dok(rUsluge4, "1", "2024-03-07", 4, 0), 500, 100, 20, 4);
+    Sql::izvrsi(QStringLiteral("UPDATE firma SET f_naziv = 'Moja firma', f_punnaziv = 'Moja firma d.o.o.', f_adresa = '', "
+                               "f_grad = 'Beograd', f_pib = '100200300' WHERE f_id = 1"));
+    QDir().mkpath(putanja(QStringLiteral("print")));
+    pisiFajl(QStringLiteral("print/obracunpdv.ini"), "{Section4}\r\nlblFirma1.fontname=$firma$\r\n");
+
+    const qint64 kif = knjigaPdv(QStringLiteral("KIF"), "kir", spisak({rIzlaz, rUsluge}));
+    const qint64 kufUsluge = knjigaPdv(QStringLiteral("A usluge"), "kpr", spisak({rUsluge4}));
+    const qint64 kuf = knjigaPdv(QStringLiteral("B ulaz"), "kpr", spisak({rUlaz, rTroskovi}));
+    auto red = [](const char* natpis, const char* osn, const char* pdv) {
+        return QString::fromUtf8(natpis).leftJustified(84, QLatin1Char(' ')) + QLatin1Char('\t') + QString::fromLatin1(osn) +
+               QLatin1Char('\t') + QString::fromLatin1(pdv);
+    };
+    const QStringList ocekivano = {
+        QStringLiteral("Obračun PDV za period : 01.03.2024 - 31.03.2024"),
+        QString(),
+        QString(),
+        QStringLiteral("****************************I. PROMET DOBARA I USLUGA**********************************************************"),
+        QStringLiteral("001/101"),
+        red("Promet dobara i usluga koji je oslobođen PDV sa pravom na odbitak prethodnog poreza.", "      1234", "         0"),
+        QStringLiteral("002/102"),
+        red("Promet dobara i usluga koji je oslobođen PDV bez prava na odbitak prethodnog poreza.", "      1236", "         0"),
+        QStringLiteral("003/103"),
+        red("Promet dobara i usluga po opštoj stopi.", "       200", "        60"),
+        QStringLiteral("004/104"),
+        red("Promet dobara i usluga po posebnoj stopi.", "        50", "         5"),
+        QStringLiteral("005/105"),
+        red("ZBIR (1+2+3+4)", "      2720", "        65"),
+        QStringLiteral("**************************II. PRETHODNI POREZ*******************************************************************"),
+        QStringLiteral("006/106"),
+        red("Prethodni porez plaćen prilikom uvoza", "      1500", "       300"),
+        QStringLiteral("007/107"),
+        red("PDV nadoknada plaćena poljoprivredniku", "       300", "        24"),
+        QStringLiteral("008/108"),
+        red("Prethodni porez, osim prethodnog poreza sa red. br. 6. i 7.", "      1000", "       280"),
+        QStringLiteral("009/109"),
+        red("ZBIR (6+7+8)", "      2800", "       604"),
+        QStringLiteral("***************************III. PORESKA OBAVEZA*****************************************************************"),
+        QStringLiteral("010/110"),
+        red("Iznos PDV u poreskom periodu (5-9)", "       -80", "      -539"),
+    };
+    // Line 8 is the same whichever KUF book comes first in the list.
+    for (const QString& prvi : {QStringLiteral("A usluge"), QStringLiteral("Z usluge")}) {
+        Sql::izvrsi(QStringLiteral("UPDATE listkifkuf SET l_naziv = ? WHERE l_id = ?"), {prvi, kufUsluge});
+        potvrdiPeriod();
+        prozor(true, 0, {kif, kufUsluge, kuf})->cmdObracun->click();
+        Izvestaji::Pregled* p = Izvestaji::Pregled::otvoren(QStringLiteral("DRObracunPDV"));
+        ASSERT_NE(p, nullptr);
+        const Izvestaji::Kontrola* t = p->izvestaj().sekcija(QStringLiteral("Section1"))->kontrola(QStringLiteral("Label1"));
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->natpis.toUtf8(), ocekivano.join(QStringLiteral("\r\n")).toUtf8()) << prvi.toStdString();
+        const Izvestaji::Kontrola* f1 = p->izvestaj().sekcija(QStringLiteral("Section4"))->kontrola(QStringLiteral("lblFirma1"));
+        EXPECT_EQ(f1->natpis, QStringLiteral("Moja firma"));
+        EXPECT_EQ(f1->font.family(), QStringLiteral("Moja firma")) << "the layout file's $firma$ is the firm's name";
+        EXPECT_EQ(p->izvestaj().sekcija(QStringLiteral("Section4"))->kontrola(QStringLiteral("lblFirma2"))->natpis,
+                  QStringLiteral("\r\nMoja firma d.o.o.\r\nBeograd"));
+        EXPECT_FALSE(prozor(true, 0)->ObracunUToku);
+        delete p;
+    }
+    EXPECT_TRUE(QFile::exists(putanja(QStringLiteral("obracun.txt"))));
+}
+
+}  // namespace
