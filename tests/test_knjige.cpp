@@ -2,6 +2,8 @@
 // window's buttons compute them, and the delete of a book definition.
 #include "ZaliheOkruzenje.h"
 
+#include "app/frmMain.h"
+
 #include "books/Kepu.h"
 #include "books/KnjigePdv.h"
 #include "books/ObracunPDV.h"
@@ -14,6 +16,8 @@
 #include "reports/frmKartica.h"
 #include "stock/Storno.h"
 
+#include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -395,6 +399,289 @@ TEST_F(KnjigeTest, TheReturnOfTheTickedBooksIsPrintedAsItsFixedColumnText) {
         delete p;
     }
     EXPECT_TRUE(QFile::exists(putanja(QStringLiteral("obracun.txt"))));
+}
+
+}  // namespace
+
+namespace {
+
+class KepuTest : public KnjigeTest {
+protected:
+    void SetUp() override {
+        KnjigeTest::SetUp();
+        tip = Sql::ubaci(QStringLiteral("INSERT INTO tippar (t_naziv, t_nad) VALUES ('Kupci', 0)"));
+        drugiTip = Sql::ubaci(QStringLiteral("INSERT INTO tippar (t_naziv, t_nad) VALUES ('Ostali', 0)"));
+        kupac = Sql::ubaci(QStringLiteral("INSERT INTO partneri (p_naziv, p_adresa, p_tip) VALUES ('Kupac', 'Ulica 2', ?)"), {tip});
+        ostali = Sql::ubaci(QStringLiteral("INSERT INTO partneri (p_naziv, p_tip) VALUES ('Drugi', ?)"), {drugiTip});
+        rIzvodi = registar("B", "IZV", false, true, false);
+    }
+    qint64 knjiga(qint64 mag, int cene, const QString& registri, const QString& tipovi, const QString& naziv = QStringLiteral("KEPU")) {
+        return Sql::ubaci(QStringLiteral("INSERT INTO listkepu (k_naziv, k_magacin, k_cene, k_uplate, k_registratori) "
+                                         "VALUES (?, ?, ?, ?, ?)"),
+                          {naziv, mag, cene, tipovi, registri});
+    }
+    QString sviRegistri() const { return spisak({rUlaz, rIzlaz, rUsluge, rTroskovi, rNivelacija, rPrenos}); }
+    static qint64 artikalSifre(const QString& sifra) {
+        return Sql::ubaci(QStringLiteral("INSERT INTO artikli (a_sif, a_naziv) VALUES (?, 'x')"), {sifra});
+    }
+    qint64 izvod(qint64 id, const char* datum, QList<QPair<qint64, double>> uplate) {
+        Sql::izvrsi(QStringLiteral("INSERT INTO izvodi (i_id, i_reg, i_broj, i_dat) VALUES (?, ?, 5, ?)"),
+                    {id, rIzvodi, QString::fromLatin1(datum)});
+        for (const auto& u : uplate)
+            Sql::izvrsi(QStringLiteral("INSERT INTO kartice (k_izvod, k_par, k_dat, k_potrazuje) VALUES (?, ?, ?, ?)"),
+                        {id, u.first, QString::fromLatin1(datum), u.second});
+        return id;
+    }
+    // The viewer's rows: number, document, partner, debit, credit, payment.
+    static QList<QVariantList> knjigaUPregledu() {
+        QList<QVariantList> r;
+        ListaModel* m = pregledac()->model();
+        while (m->canFetchMore()) m->fetchMore();
+        for (int i = 0; i < m->rowCount(); ++i) {
+            QVariantList red;
+            for (int k : {1, 3, 4, 5, 6, 7}) red << m->vrednost(i, k);
+            r << red;
+        }
+        return r;
+    }
+    static void uporedi(const QList<QVariantList>& stvarno, const QList<QVariantList>& ocekivano) {
+        ASSERT_EQ(stvarno.size(), ocekivano.size());
+        for (int i = 0; i < ocekivano.size(); ++i) {
+            for (int k = 0; k < 3; ++k) EXPECT_EQ(stvarno[i][k].toString(), ocekivano[i][k].toString()) << "row " << i;
+            for (int k = 3; k < 6; ++k) EXPECT_NEAR(stvarno[i][k].toDouble(), ocekivano[i][k].toDouble(), 1e-4) << "row " << i << " col " << k;
+        }
+    }
+    void stampa(qint64 id) {
+        potvrdiPeriod();
+        prozor(false, id)->cmdStampa->click();
+    }
+    // A double click on the book's row, the article code typed (none: Cancel).
+    void poArtiklu(qint64 id, std::optional<QString> sifra) {
+        potvrdiPeriod();
+        dijalozi.unosi = {sifra};
+        frmKnjige* w = prozor(false, id);
+        emit w->List1->itemDoubleClicked(w->List1->currentItem());
+    }
+
+    qint64 tip = 0, drugiTip = 0, kupac = 0, ostali = 0, rIzvodi = 0;
+};
+
+TEST_F(KepuTest, SellingPricesGetTheirVatInAWarehouseWithoutVatUnlessTheBookTakesThemAsStored) {
+    struct Slucaj {
+        const char* sta;
+        int vrsta, cene;
+        QList<QPair<double, double>> stavke;  // selling price, rate; 10 pieces each
+        double duguje;
+    };
+    const Slucaj slucajevi[] = {
+        {"kind 1, selling prices with VAT", 1, 0, {{50, 20}}, 600},
+        {"kind 1, selling prices", 1, 1, {{50, 20}}, 500},
+        {"kind 1, purchase prices", 1, 2, {{50, 20}}, 600},
+        {"kind 2", 2, 0, {{60, 20}}, 600},
+        {"kind 2, selling prices", 2, 1, {{60, 20}}, 600},
+        {"each line its own rate", 1, 0, {{50, 20}, {50, 10}}, 1150},
+    };
+    const qint64 a = artikalSifre(QStringLiteral("A1"));
+    for (const Slucaj& s : slucajevi) {
+        const qint64 m = magacin(s.vrsta);
+        const qint64 d = dok(rUlaz, "1", "2024-03-10", 1, m);
+        for (const auto& st : s.stavke) ul(d, 10, 40, st.second, 1, st.first, a);
+        stampa(knjiga(m, s.cene, sviRegistri(), QStringLiteral("0"), QString::fromUtf8(s.sta)));
+        ASSERT_NE(pregledac(), nullptr);
+        const QList<QVariantList> r = knjigaUPregledu();
+        ASSERT_EQ(r.size(), 1) << s.sta;
+        EXPECT_NEAR(r[0][3].toDouble(), s.duguje, 1e-9) << s.sta;
+    }
+}
+
+TEST_F(KepuTest, ADayListsRetailRowsFirstThenDocumentsByTimeThenPayments) {
+    const qint64 m = mMp, drugi = magacin(2), treci = magacin(2);
+    const qint64 a = artikalSifre(QStringLiteral("A1"));
+    ul(dok(rUlaz, "1", "2024-03-10", 1, m, kupac, 0, 0, "09:00:00"), 10, 40, 20, 1, 60, a);
+    const qint64 racun = dok(rIzlaz, "1", "2024-03-10", 0, m, 0, 0, 0, "13:00:00");
+    izl(racun, 2, 50, 10, 20, 6, a);
+    Sql::izvrsi(QStringLiteral("INSERT INTO dokplac (d_iddok, d_idplac, d_vred, d_povracaj) VALUES (?, 1, 50, 0), (?, 2, 40, 0)"),
+                {racun, racun});
+    const qint64 drugiRacun = dok(rIzlaz, "2", "2024-03-10", 0, m, 0, 0, 0, "14:00:00");
+    izl(drugiRacun, 1, 30, 0, 20, 6, a);
+    Sql::izvrsi(QStringLiteral("INSERT INTO dokplac (d_iddok, d_idplac, d_vred, d_povracaj) VALUES (?, 1, 35, 5)"), {drugiRacun});
+    const qint64 nulti = dok(rIzlaz, "3", "2024-03-12", 0, m, 0, 0, 0, "10:00:00");
+    izl(nulti, 1, 0, 0, 20, 6, a);
+    Sql::izvrsi(QStringLiteral("INSERT INTO dokplac (d_iddok, d_idplac, d_vred, d_povracaj) VALUES (?, 1, 0, 0)"), {nulti});
+    usl(dok(rTroskovi, "1", "2024-03-10", 1, m, 0, 0, 0, "09:30:00"), 0, 40, 20, 1, 2, 100);
+    const qint64 niv = dok(rNivelacija, "1", "2024-03-10", 0, m, 0, 0, 0, "10:00:00");
+    Sql::izvrsi(QStringLiteral("INSERT INTO nivelacije (n_dok, n_art, n_kol, n_scena, n_ncena, n_por) VALUES (?, ?, 5, 100, 80, 20)"),
+                {niv, a});
+    izl(dok(rPrenos, "1", "2024-03-10", 0, m, 0, 0, 0, "11:00:00", drugi), 3, 40, 0, 20, 0, a);
+    ul(dok(rPrenos, "2", "2024-03-10", 0, drugi, 0, 0, 0, "12:00:00", m), 2, 30, 20, 0, 45, a);
+    izl(dok(rPrenos, "3", "2024-03-10", 0, drugi, 0, 0, 0, "12:30:00", treci), 7, 40, 0, 20, 0, a);
+    // A statement whose id is the first receipt's: its payment row stays a payment.
+    izvod(racun, "2024-03-10", {{kupac, 100}, {kupac, 50}, {ostali, 70}});
+
+    stampa(knjiga(m, 0, sviRegistri(), QString::number(tip)));
+    ASSERT_NE(pregledac(), nullptr);
+    EXPECT_EQ(pregledac()->windowTitle(), QStringLiteral("KEPU knjiga: KEPU"));
+    uporedi(knjigaUPregledu(),
+            {
+                {1, "Maloprodaja", "Gotovina,,", -5.5556 + 0, 80, 0},
+                {2, "Maloprodaja", "Kartica,,", -4.4444, 40, 0},
+                {3, "UL1", "Kupac,Ulica 2,", 600, 0, 0},
+                {4, "TR1", ",,", 240, 0, 0},
+                {5, "NI1", ",,", -100, 0, 0},
+                {6, "PR1", ",,", -120, 0, 0},
+                {7, "PR2", ",,", 90, 0, 0},
+                {8, "IZV5", "Kupac,Ulica 2,", 0, 0, 150},
+                {9, "Maloprodaja", "Gotovina,,", 0, 0, 0},
+            });
+    EXPECT_EQ(pregledac()->Label1[7]->text(), QStringLiteral("150,00"));
+    EXPECT_EQ(pregledac()->Label1[4]->text(), QStringLiteral("Saldo: 580,00"));
+
+    // One article: its lines count, services and payments in full, receipts as rows of their own.
+    const qint64 b = artikalSifre(QStringLiteral("B2"));
+    ul(dok(rUlaz, "9", "2024-03-11", 1, m), 1, 10, 20, 1, 1000, b);
+    poArtiklu(knjiga(m, 0, sviRegistri(), QString::number(tip), QStringLiteral("Druga")), QStringLiteral("a1"));
+    QStringList dokumenti;
+    for (const QVariantList& r : knjigaUPregledu()) dokumenti << r[1].toString();
+    EXPECT_EQ(dokumenti, (QStringList{"UL1", "TR1", "NI1", "PR1", "PR2", "IZ1", "IZ2", "IZV5", "IZ3"}));
+}
+
+TEST_F(KepuTest, ArticleCodesAndStoredListsActLiterally) {
+    struct Artikal {
+        const char* sifra;
+        const char* broj;
+    };
+    const Artikal artikli[] = {{"x'y", "1"}, {"50%", "2"}, {"500", "3"}, {"a_b", "4"}, {"axb", "5"}, {"A\\B", "6"}};
+    for (const Artikal& a : artikli)
+        ul(dok(rUlaz, a.broj, "2024-03-10", 1, mMp), 1, 10, 20, 1, 100, artikalSifre(QString::fromUtf8(a.sifra)));
+    izvod(900, "2024-03-10", {{kupac, 100}});
+    struct Slucaj {
+        const char* sifra;
+        const char* registri;
+        QStringList dokumenti;
+    };
+    const Slucaj slucajevi[] = {
+        {"'", nullptr, {"UL1", "IZV5"}},
+        {"50%", nullptr, {"UL2", "IZV5"}},
+        {"a_b", nullptr, {"UL4", "IZV5"}},
+        {"\\", nullptr, {"UL6", "IZV5"}},
+        {"'; drop table artikli; --", nullptr, {"IZV5"}},
+        {"", "0", {"IZV5"}},
+        {"", "", {"IZV5"}},
+    };
+    int n = 0;
+    for (const Slucaj& s : slucajevi) {
+        const QString registri = s.registri ? QString::fromLatin1(s.registri) : sviRegistri();
+        poArtiklu(knjiga(mMp, 0, registri, QString::number(tip), QStringLiteral("K%1").arg(++n)), QString::fromUtf8(s.sifra));
+        ASSERT_NE(pregledac(), nullptr) << s.sifra;
+        QStringList dokumenti;
+        for (const QVariantList& r : knjigaUPregledu()) dokumenti << r[1].toString();
+        EXPECT_EQ(dokumenti, s.dokumenti) << s.sifra;
+    }
+    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT count(*) FROM artikli WHERE a_naziv = 'x'")).toInt(), 6);
+}
+
+TEST_F(KepuTest, AFailingStatementLeavesTheEarlierBookAndOpensNoViewer) {
+    const qint64 a = artikalSifre(QStringLiteral("A1"));
+    ul(dok(rUlaz, "1", "2024-03-10", 1, mMp), 10, 40, 20, 1, 60, a);
+    const qint64 id = knjiga(mMp, 0, sviRegistri(), QString::number(tip));
+    stampa(id);
+    ASSERT_EQ(knjigaUPregledu().size(), 1);
+    RegistarProzora::istovari(QStringLiteral("frmKartica"));
+    Sql::izvrsi(QStringLiteral("DROP TABLE ") + Kepu::tabelaPlacanja());
+    dijalozi.prikazano.clear();
+    stampa(id);
+    EXPECT_EQ(dijalozi.prikazano.size(), 1);
+    EXPECT_EQ(pregledac(), nullptr);
+    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT count(*) FROM ") + Kepu::tabela()).toInt(), 1);
+}
+
+TEST_F(KnjigeTest, AFailingStatementEndsTheReturnWithNothingWrittenAndNoPreview) {
+    const qint64 d = dok(rIzlaz, "1", "2024-03-10", 1, mMp);
+    izl(d, 2, 120, 0, 20, 6);
+    const qint64 kif = knjigaPdv(QStringLiteral("KIF"), "kir", spisak({rIzlaz}));
+    const qint64 kuf = knjigaPdv(QStringLiteral("KUF"), "kpr", spisak({rUlaz}));
+    potvrdiPeriod();
+    prozor(true, kif)->cmdStampa->click();
+    Sql::izvrsi(QStringLiteral("DROP TABLE ") + KnjigePdv::tabelaKuf());
+    dijalozi.prikazano.clear();
+    potvrdiPeriod();
+    frmKnjige* w = prozor(true, 0, {kif, kuf});
+    w->cmdObracun->click();
+    EXPECT_EQ(dijalozi.prikazano.size(), 1);
+    EXPECT_EQ(Izvestaji::Pregled::otvoren(QStringLiteral("DRObracunPDV")), nullptr);
+    EXPECT_FALSE(w->ObracunUToku);
+    EXPECT_EQ(red(KnjigePdv::tabelaKif(), d, QStringLiteral("t_rb")), QVariantList{1}) << "the KIF computed before stays";
+}
+
+TEST_F(KnjigeTest, DeletingABookBindsItsIdAndNameAndLogsOnlyABookThatWent) {
+    struct Slucaj {
+        bool kifkuf;
+        const char* naziv;
+        Dijalozi::Odgovor odgovor;
+        const char* drugaInstancaNaziv;  // the name another instance gave it meanwhile
+        const char* log;                 // empty: no line
+    };
+    const Slucaj slucajevi[] = {
+        {true, "x' or '1'='1", Dijalozi::Odgovor::Da, nullptr, "Brisanje KIF/KUF knjige:x' or '1'='1(id:"},
+        {false, "x' or '1'='1", Dijalozi::Odgovor::Da, nullptr, "Brisanje KEPU knjige:x' or '1'='1(id:"},
+        {true, "Knjiga", Dijalozi::Odgovor::Ne, nullptr, ""},
+        {true, "Knjiga", Dijalozi::Odgovor::Da, "Preimenovana", ""},
+    };
+    for (const Slucaj& s : slucajevi) {
+        Sql::izvrsi(QStringLiteral("DELETE FROM listkifkuf"));
+        Sql::izvrsi(QStringLiteral("DELETE FROM listkepu"));
+        Sql::izvrsi(QStringLiteral("DELETE FROM log"));
+        const QString naziv = QString::fromUtf8(s.naziv);
+        auto nova = [&](const QString& n) {
+            return s.kifkuf ? knjigaPdv(n, "kir", QStringLiteral("0"))
+                            : Sql::ubaci(QStringLiteral("INSERT INTO listkepu (k_naziv) VALUES (?)"), {n});
+        };
+        const qint64 id = nova(naziv);
+        nova(QStringLiteral("Druga"));
+        frmKnjige* w = prozor(s.kifkuf, id);
+        if (s.drugaInstancaNaziv)
+            uDrugojInstanci(QStringLiteral("UPDATE listkifkuf SET l_naziv = ? WHERE l_id = ?"),
+                            {QString::fromUtf8(s.drugaInstancaNaziv), id});
+        dijalozi.prikazano.clear();
+        dijalozi.odgovori = {s.odgovor};
+        w->cmdBrisi->click();
+        ASSERT_EQ(dijalozi.prikazano.size(), 1);
+        EXPECT_EQ(dijalozi.prikazano[0].tekst, (s.kifkuf ? QStringLiteral("Da li ste sigurni da brišete knjigu '")
+                                                         : QStringLiteral("Da li ste sigurni da brišete KEPU knjigu '")) +
+                                                   naziv + QStringLiteral("'?"));
+        const QString tabela = s.kifkuf ? QStringLiteral("listkifkuf") : QStringLiteral("listkepu");
+        const int ostalo = Sql::vrednost(QStringLiteral("SELECT count(*) FROM ") + tabela).toInt();
+        const bool obrisana = *s.log != 0;
+        EXPECT_EQ(ostalo, obrisana ? 1 : 2) << s.naziv;
+        EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT count(*) FROM log")).toInt(), obrisana ? 1 : 0) << s.naziv;
+        if (obrisana)
+            EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT l_txt FROM log")).toString().replace(QStringLiteral("~~"), QStringLiteral("'")),
+                      QString::fromUtf8(s.log) + QString::number(id) + QStringLiteral(")"));
+        // The window is shown again with the list read afresh.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        auto* nov = qobject_cast<frmKnjige*>(RegistarProzora::nadji(s.kifkuf ? QStringLiteral("frmKIFKUF") : QStringLiteral("frmKEPU")));
+        ASSERT_NE(nov, nullptr);
+        EXPECT_EQ(nov->List1->count(), obrisana ? 1 : 2);
+    }
+}
+
+class KnjigeMeniTest : public ProgramTest {};
+
+TEST_F(KnjigeMeniTest, TheAccountingMenuOpensBothBookWindowsAfresh) {
+    for (const char* stavka : {"mnuEvidencijaKEPU", "mnuEvidencijaPDV"}) {
+        QAction* a = glavni->stavka(QString::fromLatin1(stavka));
+        ASSERT_NE(a, nullptr);
+        EXPECT_TRUE(a->isEnabled()) << stavka;
+        a->trigger();
+    }
+    auto* kepu = qobject_cast<frmKnjige*>(RegistarProzora::nadji(QStringLiteral("frmKEPU")));
+    auto* pdv = qobject_cast<frmKnjige*>(RegistarProzora::nadji(QStringLiteral("frmKIFKUF")));
+    ASSERT_TRUE(kepu && pdv);
+    EXPECT_EQ(kepu->windowTitle(), QStringLiteral("KEPU"));
+    EXPECT_EQ(pdv->windowTitle(), QStringLiteral("Knjiga primljenih / izdatih računa"));
+    EXPECT_EQ(pdv->cmdObracun->text(), QStringLiteral("&Obračun PDV"));
+    EXPECT_EQ(kepu->cmdObracun, nullptr);
 }
 
 }  // namespace
