@@ -13,6 +13,7 @@
 #include "common/frmInterval.h"
 #include "data/Baza.h"
 #include "reports/Pregled.h"
+#include "reports/Strane.h"
 #include "reports/frmKartica.h"
 #include "stock/Storno.h"
 
@@ -22,6 +23,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QSet>
 #include <QSqlRecord>
 #include <QMdiArea>
 #include <QPushButton>
@@ -682,6 +684,93 @@ TEST_F(KnjigeMeniTest, TheAccountingMenuOpensBothBookWindowsAfresh) {
     EXPECT_EQ(pdv->windowTitle(), QStringLiteral("Knjiga primljenih / izdatih računa"));
     EXPECT_EQ(pdv->cmdObracun->text(), QStringLiteral("&Obračun PDV"));
     EXPECT_EQ(kepu->cmdObracun, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KnjigeTest, TheReturnsLinesFollowTheTickedBooksAndItsColumnsLineUpOnThePage) {
+    izl(dok(rIzlaz, "1", "2024-03-10", 1, mMp), 1, 120000000000.0, 0, 20, 6);
+    ul(dok(rUlaz, "1", "2024-03-11", 1, mVp), 1, 100, 20, 1);
+    const qint64 kif = knjigaPdv(QStringLiteral("KIF"), "kir", spisak({rIzlaz}));
+    const qint64 kuf = knjigaPdv(QStringLiteral("KUF"), "kpr", spisak({rUlaz}));
+    const qint64 ostala = knjigaPdv(QStringLiteral("Ostala"), "xyz", spisak({rIzlaz, rUlaz}));
+    struct Slucaj {
+        const char* sta;
+        QList<qint64> knjige;
+        const char* red5;   // base and VAT of lines 5, 8 and 10 as printed
+        const char* red8;
+        const char* red10;
+    };
+    const Slucaj slucajevi[] = {
+        {"no book", {}, "         0\t         0", "         0\t         0", "         0\t         0"},
+        {"a book of neither kind", {ostala}, "         0\t         0", "         0\t         0", "         0\t         0"},
+        {"KIF only, an 11-digit amount", {kif}, "100000000000\t20000000000", "         0\t         0",
+         "100000000000\t20000000000"},
+        {"both", {kif, kuf}, "100000000000\t20000000000", "       100\t        20", "99999999900\t19999999980"},
+    };
+    for (const Slucaj& s : slucajevi) {
+        potvrdiPeriod();
+        prozor(true, 0, s.knjige)->cmdObracun->click();
+        Izvestaji::Pregled* p = Izvestaji::Pregled::otvoren(QStringLiteral("DRObracunPDV"));
+        ASSERT_NE(p, nullptr) << s.sta;
+        const QStringList redovi =
+            p->izvestaj().sekcija(QStringLiteral("Section1"))->kontrola(QStringLiteral("Label1"))->natpis.split(QStringLiteral("\r\n"));
+        ASSERT_EQ(redovi.size(), 26) << s.sta;
+        EXPECT_TRUE(redovi[13].endsWith(QString::fromLatin1(s.red5))) << s.sta << ": " << redovi[13].toStdString();
+        EXPECT_TRUE(redovi[20].endsWith(QString::fromLatin1(s.red8))) << s.sta << ": " << redovi[20].toStdString();
+        EXPECT_TRUE(redovi[25].endsWith(QString::fromLatin1(s.red10))) << s.sta << ": " << redovi[25].toStdString();
+        // On the page every row is one line, and each amount column starts at one place.
+        const Izvestaji::Raspored r = Izvestaji::rasporedi(p->izvestaj());
+        ASSERT_EQ(r.strane.size(), 1u);
+        const Izvestaji::Stavka* t = r.strane[0].nadji(QStringLiteral("Label1"));
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->redovi.size(), 26);
+        EXPECT_EQ(t->font.family(), KnjigePdv::fontObracuna());
+        QList<double> osnovice, porezi;
+        for (int i : {5, 7, 9, 11, 16, 18, 20, 22}) {
+            const auto d = Izvestaji::deloviReda(t->redovi[i], t->font, t->tabulatori);
+            ASSERT_EQ(d.size(), 3);
+            osnovice << d[1].first;
+            // A longer amount pushes the VAT column of its own row only.
+            if (d[1].second.size() <= 10) porezi << d[2].first;
+        }
+        EXPECT_EQ(QSet<double>(osnovice.begin(), osnovice.end()).size(), 1) << s.sta;
+        EXPECT_EQ(QSet<double>(porezi.begin(), porezi.end()).size(), 1) << s.sta;
+        EXPECT_LT(t->mesto.left() + porezi[0], r.sirinaPapira) << s.sta;
+        delete p;
+    }
+}
+
+TEST_F(KnjigeTest, TheFirmsColumnsSplitBetweenTheTwoHeaderLabelsByTheirOrder) {
+    struct Slucaj {
+        const char* sta;
+        int kolona;  // columns the firm table keeps
+        const char* levo;
+        const char* desno;
+    };
+    Sql::izvrsi(QStringLiteral("UPDATE firma SET f_naziv = 'F', f_punnaziv = 'F d.o.o.', f_adresa = 'Adresa', f_grad = NULL, "
+                               "f_telefon = '011', f_racun = 'R', f_mb = '', f_del = 'D', f_pib = 'P', f_mail = 'M', "
+                               "f_web = 'W' WHERE f_id = 1"));
+    const Slucaj slucajevi[] = {
+        {"twelve columns", 12, "\r\nF d.o.o.\r\nAdresa\r\n011", "\r\nR\r\nD\r\nP\r\nM\r\nW"},
+        {"four columns", 4, "", "\r\nF d.o.o.\r\nAdresa"},
+    };
+    for (const Slucaj& s : slucajevi) {
+        if (s.kolona == 4)
+            for (const char* k : {"f_web", "f_mail", "f_pib", "f_del", "f_mb", "f_racun", "f_telefon", "f_grad"})
+                Sql::izvrsi(QStringLiteral("ALTER TABLE firma DROP COLUMN ") + QString::fromLatin1(k));
+        potvrdiPeriod();
+        prozor(true, 0)->cmdObracun->click();
+        Izvestaji::Pregled* p = Izvestaji::Pregled::otvoren(QStringLiteral("DRObracunPDV"));
+        ASSERT_NE(p, nullptr);
+        const Izvestaji::Sekcija* z = p->izvestaj().sekcija(QStringLiteral("Section4"));
+        EXPECT_EQ(z->kontrola(QStringLiteral("lblFirma1"))->natpis, QStringLiteral("F")) << s.sta;
+        EXPECT_EQ(z->kontrola(QStringLiteral("lblFirma2"))->natpis, QString::fromLatin1(s.levo)) << s.sta;
+        EXPECT_EQ(z->kontrola(QStringLiteral("lblFirma3"))->natpis, QString::fromLatin1(s.desno)) << s.sta;
+        delete p;
+    }
 }
 
 }  // namespace

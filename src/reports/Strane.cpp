@@ -359,7 +359,7 @@ private:
         if (t.isEmpty()) return x;
         x.redovi = bezCR(t).split(QLatin1Char('\n'));
         for (const QString& red : x.redovi) {
-            const auto d = deloviReda(red, metrika(k).twips, skaliraniTabovi(k));
+            const auto d = deloviReda(red, fontKontrole(k), skaliraniTabovi(k));
             if (!d.isEmpty()) x.sirina = std::max(x.sirina, d.back().first + metrika(k).m.horizontalAdvance(d.back().second));
         }
         return x;
@@ -584,8 +584,8 @@ QSizeF velicinaTeksta(const QString& tekst, const QFont& font, double sirina) {
     return {w, l.size() * m.lineSpacing()};
 }
 
-QList<QPair<double, QString>> deloviReda(const QString& red, const QFont& twips, const QList<double>& tabulatori) {
-    const QFontMetricsF m(twips);
+QList<QPair<double, QString>> deloviReda(const QString& red, const QFont& font, const QList<double>& tabulatori) {
+    const QFontMetricsF m(uTwipsima(font));
     QList<QPair<double, QString>> d;
     double x = 0;
     const QStringList delovi = red.split(QLatin1Char('\t'));
@@ -660,7 +660,7 @@ void crtajStranu(const Strana& s, QPainter& p) {
             for (int i = 0; i < st.redovi.size(); ++i) {
                 const double y = unutra.top() + i * razmak;
                 if (!st.tabulatori.isEmpty()) {
-                    for (const auto& d : deloviReda(st.redovi[i], p.font(), st.tabulatori))
+                    for (const auto& d : deloviReda(st.redovi[i], st.font, st.tabulatori))
                         p.drawText(QRectF(unutra.left() + d.first, y, 1e6, razmak), zastavice(Levo), d.second);
                 } else if (st.sabijanje < 1) {
                     p.save();

@@ -72,7 +72,8 @@ Raspored rasporedi(const Izvestaj& r);
 // The pieces of a line between its TABs with their offsets from the line's start, in twips:
 // each piece after a TAB begins at the first stop past the text before it, or one blank on
 // past the last stop.
-QList<QPair<double, QString>> deloviReda(const QString& red, const QFont& twips, const QList<double>& tabulatori);
+// The font is the printout's (its point size as printed).
+QList<QPair<double, QString>> deloviReda(const QString& red, const QFont& font, const QList<double>& tabulatori);
 
 // The width and height of a text in the control's font wrapped at a width, in twips.
 QSizeF velicinaTeksta(const QString& tekst, const QFont& font, double sirina);
