@@ -26,6 +26,7 @@
 #include <QSet>
 #include <QSqlRecord>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTimer>
@@ -771,6 +772,39 @@ TEST_F(KnjigeTest, TheFirmsColumnsSplitBetweenTheTwoHeaderLabelsByTheirOrder) {
         EXPECT_EQ(z->kontrola(QStringLiteral("lblFirma3"))->natpis, QString::fromLatin1(s.desno)) << s.sta;
         delete p;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KepuTest, Snimci) {
+    const QString folder = qEnvironmentVariable("RAVO_SNIMCI");
+    if (folder.isEmpty()) GTEST_SKIP() << "RAVO_SNIMCI not set";
+    mdi->resize(1200, 760);
+    mdi->show();
+    const qint64 a = artikalSifre(QStringLiteral("A1"));
+    ul(dok(rUlaz, "1", "2024-03-10", 1, mMp, kupac, 0, 0, "09:00:00"), 10, 40, 20, 1, 60, a);
+    izl(dok(rIzlaz, "1", "2024-03-10", 1, mMp, kupac, 0, 0, "13:00:00"), 2, 120, 0, 20, 6, a);
+    usl(dok(rUsluge, "1", "2024-03-11", 1, 0, kupac), 1234.5, 246.9, 20, 6);
+    izvod(500, "2024-03-10", {{kupac, 150}});
+    const qint64 kif = knjigaPdv(QStringLiteral("Knjiga izdatih računa"), "kir", spisak({rIzlaz, rUsluge}));
+    const qint64 kuf = knjigaPdv(QStringLiteral("Knjiga primljenih računa"), "kpr", spisak({rUlaz, rTroskovi}));
+    frmKnjige* w = prozor(true, kif, {kif, kuf});
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    EXPECT_TRUE(mdi->grab().save(folder + QStringLiteral("/kifkuf.png")));
+    potvrdiPeriod();
+    w->cmdObracun->click();
+    Izvestaji::Pregled* p = Izvestaji::Pregled::otvoren(QStringLiteral("DRObracunPDV"));
+    ASSERT_NE(p, nullptr);
+    p->resize(1100, 900);
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    EXPECT_TRUE(p->grab().save(folder + QStringLiteral("/obracun.png")));
+    EXPECT_TRUE(Izvestaji::upisiPdf(p->izvestaj(), folder + QStringLiteral("/obracun.pdf")));
+    stampa(knjiga(mMp, 0, sviRegistri(), QString::number(tip)));
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(pregledac()->parentWidget())) sub->showMaximized();
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    EXPECT_TRUE(mdi->grab().save(folder + QStringLiteral("/kepu.png")));
 }
 
 }  // namespace

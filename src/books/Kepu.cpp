@@ -167,7 +167,7 @@ Pregled pregled() {
     using KnjigePdv::kolona;
     const VrstaKolone broj = VrstaKolone::Broj;
     p.kolone = {kolona(QStringLiteral("t_id"), broj),
-                kolona(QStringLiteral("RB"), broj),
+                kolona(QStringLiteral("RB"), VrstaKolone::Tekst),
                 kolona(QStringLiteral("DATUM"), VrstaKolone::Datum),
                 kolona(QStringLiteral("DOKUMENT"), VrstaKolone::Tekst),
                 kolona(QStringLiteral("PARTNER"), VrstaKolone::Tekst, partner),

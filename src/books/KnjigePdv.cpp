@@ -84,13 +84,15 @@ const QStringList kKoloneKuf = {QStringLiteral("t_7"),  QStringLiteral("t_8"),  
                                 QStringLiteral("t_12"), QStringLiteral("t_13"), QStringLiteral("t_14"),
                                 QStringLiteral("t_15")};
 
-// Goods issued from a warehouse of kind 1 (prices without VAT, saSaPdv false) or 2 (with VAT).
-void kifRoba(const Knjiga& k, const Stope& s, const QDate& od, const QDate& doDatuma, int vrstaMagacina) {
+// Goods issued from warehouses of kind 1 (prices without VAT) and 2 (prices with VAT), in
+// one pass over the documents.
+void kifRoba(const Knjiga& k, const Stope& s, const QDate& od, const QDate& doDatuma) {
     const QString a = QStringLiteral("i.i_kol*(i.i_pcena-i.i_pcena*i.i_rab/100.0)");
-    const bool saPdv = vrstaMagacina == 2;
     // The line's amount without VAT, and with it.
-    const QString osn = saPdv ? a + QStringLiteral("/(1+i.i_por/100.0)") : a;
-    const QString sa = saPdv ? a : a + QStringLiteral("*(1+i.i_por/100.0)");
+    const QString osn = QStringLiteral("(CASE WHEN m.m_tip = 2 THEN ") + a + QStringLiteral("/(1+i.i_por/100.0) ELSE ") + a +
+                        QStringLiteral(" END)");
+    const QString sa = QStringLiteral("(CASE WHEN m.m_tip = 2 THEN ") + a + QStringLiteral(" ELSE ") + a +
+                       QStringLiteral("*(1+i.i_por/100.0) END)");
     const QString pdv = osn + QStringLiteral("*i.i_por/100.0");
     Naredba n;
     n.tabela = tabelaKif();
@@ -106,7 +108,7 @@ void kifRoba(const Knjiga& k, const Stope& s, const QDate& od, const QDate& doDa
                 zbir(pdv)};
     n.izvor = QStringLiteral("dokumenti d JOIN registratori r ON d.d_reg = r.r_id JOIN magacin m ON d.d_mag = m.m_id "
                              "LEFT JOIN izlaz i ON i.i_dok = d.d_id");
-    n.uslov = QStringLiteral("r.r_tip = 'i' AND d.d_tippdv <> 0 AND m.m_tip = %1 AND r.r_rob = 1").arg(vrstaMagacina);
+    n.uslov = QStringLiteral("r.r_tip = 'i' AND d.d_tippdv <> 0 AND m.m_tip IN (1, 2) AND r.r_rob = 1");
     izvrsi(n, k, od, doDatuma);
 }
 
@@ -260,8 +262,7 @@ void isprazni(Vrsta v) {
 
 void dodaj(const Knjiga& k, const Stope& s, const QDate& od, const QDate& doDatuma) {
     if (k.vrsta == Vrsta::Kif) {
-        kifRoba(k, s, od, doDatuma, 1);
-        kifRoba(k, s, od, doDatuma, 2);
+        kifRoba(k, s, od, doDatuma);
         kifUsluge(k, s, od, doDatuma);
     } else if (k.vrsta == Vrsta::Kuf) {
         kufRoba(k, od, doDatuma);
@@ -286,7 +287,7 @@ Pregled pregled(Vrsta v) {
     auto tekst = [](const char* ime) { return kolona(QString::fromUtf8(ime), VrstaKolone::Tekst); };
     auto datum = [](const char* ime) { return kolona(QString::fromUtf8(ime), VrstaKolone::Datum); };
     QString sql = QStringLiteral("SELECT t.t_id, t.t_rb AS RB, t.t_datum AS DATUMPDV, t.t_brojdok AS DOKUMENT, ");
-    p.kolone = {broj("t_id"), broj("RB"), datum("DATUMPDV"), tekst("DOKUMENT")};
+    p.kolone = {broj("t_id"), tekst("RB"), datum("DATUMPDV"), tekst("DOKUMENT")};
     if (kif) {
         sql += QStringLiteral("t.t_datum2 AS DATUMDOK, ");
         p.kolone << datum("DATUMDOK");
