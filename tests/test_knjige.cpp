@@ -808,3 +808,42 @@ TEST_F(KepuTest, Snimci) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(KnjigeTest, TheReturnSaysHowManyIssuedDocumentsWithoutAVatTypeItLeftOut) {
+    const qint64 pos = registar("I", "MP", true, true, true);
+    izl(dok(pos, "1", "2024-03-10", 0, mMp), 1, 120, 0, 20, 6);
+    izl(dok(pos, "2", "2024-03-11", 0, mMp), 1, 240, 0, 20, 6);
+    izl(dok(pos, "3", "2024-04-01", 0, mMp), 1, 240, 0, 20, 6);
+    izl(dok(rIzlaz, "1", "2024-03-10", 1, mMp), 1, 120, 0, 20, 6);
+    struct Slucaj {
+        const char* sta;
+        QList<qint64> registri;
+        QStringList poruke;
+    };
+    const Slucaj slucajevi[] = {
+        {"POS receipts in the book's registers", {pos, rIzlaz},
+         {QStringLiteral("Dokumenti izdatih računa bez tipa PDV (maloprodajni računi kase) nisu u obračunu PDV: 2. "
+                         "Promet kase vidi se u KEPU knjizi.")}},
+        {"none in its registers", {rIzlaz}, {}},
+    };
+    for (const Slucaj& s : slucajevi) {
+        Sql::izvrsi(QStringLiteral("DELETE FROM listkifkuf"));
+        QStringList r;
+        for (qint64 id : s.registri) r << QString::number(id);
+        const qint64 kif = knjigaPdv(QStringLiteral("KIF"), "kir", r.join(QLatin1Char(',')));
+        dijalozi.prikazano.clear();
+        potvrdiPeriod();
+        prozor(true, 0, {kif})->cmdObracun->click();
+        EXPECT_EQ(dijalozi.tekstovi(), s.poruke) << s.sta;
+        Izvestaji::Pregled* p = Izvestaji::Pregled::otvoren(QStringLiteral("DRObracunPDV"));
+        ASSERT_NE(p, nullptr);
+        EXPECT_TRUE(p->izvestaj().sekcija(QStringLiteral("Section1"))->kontrola(QStringLiteral("Label1"))->natpis.contains(
+            QStringLiteral("\t       100\t        20")))
+            << s.sta << ": only the document with a VAT type is in line 3";
+        delete p;
+    }
+}
+
+}  // namespace
