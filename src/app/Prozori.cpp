@@ -7,6 +7,7 @@
 #include "app/PoslovnaGodina.h"
 #include "app/frmAbout.h"
 #include "app/frmMain.h"
+#include "books/frmKnjige.h"
 #include "common/Procedura.h"
 #include "common/Promenljive.h"
 #include "common/ProzorListe.h"
@@ -103,6 +104,7 @@ void registrujProzore() {
         Izvestaji::StampajDokument(id, v, int(magacin));
     });
     IzvestajiPartnera::registruj();
+    frmKnjige::registruj();
     // The document and register pop-ups call the registers window's handlers.
     QList<QPair<const char*, std::function<void(frmRegistratori*)>>> registri = {
         {"mnuNoviDok", &frmRegistratori::cmdNoviDok_Click},

@@ -42,6 +42,10 @@ struct Kontrola {
     QFont font;         // its point size is the printed size
     bool mozeRasti = false;  // CanGrow: the text wraps and the section grows with it
     int najviseRedova = 0;   // the most lines a growing text takes (the last elided); 0: no limit
+    // Tab stops in twips from the control's left edge: a text with them breaks only at its own
+    // line ends, and each TAB moves on to the next stop past the text before it (past the
+    // last stop, one blank on), so columns of a fixed-pitch text line up.
+    QList<double> tabulatori;
     int poravnanje = Levo;
     int okvir = 0;      // BorderStyle: 0 none, any other value a thin frame
     QImage slika;

@@ -348,7 +348,26 @@ private:
         return *it->second;
     }
     Tekst slozeno(const Kontrola& k, const QString& t) const {
+        if (!k.tabulatori.isEmpty()) return saTabovima(k, t);
         return slozenTekst(t, metrika(k), sirinaTeksta(k), visinaTeksta(k, k.visina), k.mozeRasti, k.najviseRedova);
+    }
+
+    // A text with tab stops: its own lines, never wrapped or cut.
+    Tekst saTabovima(const Kontrola& k, const QString& t) const {
+        Tekst x;
+        x.razmak = metrika(k).m.lineSpacing();
+        if (t.isEmpty()) return x;
+        x.redovi = bezCR(t).split(QLatin1Char('\n'));
+        for (const QString& red : x.redovi) {
+            const auto d = deloviReda(red, fontKontrole(k), skaliraniTabovi(k));
+            if (!d.isEmpty()) x.sirina = std::max(x.sirina, d.back().first + metrika(k).m.horizontalAdvance(d.back().second));
+        }
+        return x;
+    }
+    QList<double> skaliraniTabovi(const Kontrola& k) const {
+        QList<double> t;
+        for (double v : k.tabulatori) t << v * out_.mera;
+        return t;
     }
 
     // The band's height: the section's, or more where a growing control needs it.
@@ -448,6 +467,7 @@ private:
                 if (izvor.isEmpty() && !st.okvir) continue;
                 const Tekst t = slozeno(k, izvor);
                 st.redovi = t.redovi;
+                st.tabulatori = skaliraniTabovi(k);
                 st.razmak = t.razmak;
                 st.sabijanje = t.sabijanje;
                 st.tekst = t.skracen ? t.redovi.join(QLatin1Char('\n')) : izvor;
@@ -564,6 +584,22 @@ QSizeF velicinaTeksta(const QString& tekst, const QFont& font, double sirina) {
     return {w, l.size() * m.lineSpacing()};
 }
 
+QList<QPair<double, QString>> deloviReda(const QString& red, const QFont& font, const QList<double>& tabulatori) {
+    const QFontMetricsF m(uTwipsima(font));
+    QList<QPair<double, QString>> d;
+    double x = 0;
+    const QStringList delovi = red.split(QLatin1Char('\t'));
+    for (int i = 0; i < delovi.size(); ++i) {
+        if (i > 0) {
+            auto stop = std::find_if(tabulatori.begin(), tabulatori.end(), [&](double t) { return t > x + 0.5; });
+            x = stop != tabulatori.end() ? *stop : x + m.horizontalAdvance(QLatin1Char(' '));
+        }
+        d.append({x, delovi[i]});
+        x += m.horizontalAdvance(delovi[i]);
+    }
+    return d;
+}
+
 double sirinaJednogReda(const QString& tekst, const QFont& font) {
     return QFontMetricsF(uTwipsima(font)).horizontalAdvance(tekst);
 }
@@ -623,7 +659,10 @@ void crtajStranu(const Strana& s, QPainter& p) {
             const double razmak = st.razmak > 0 ? st.razmak : QFontMetricsF(p.font()).lineSpacing();
             for (int i = 0; i < st.redovi.size(); ++i) {
                 const double y = unutra.top() + i * razmak;
-                if (st.sabijanje < 1) {
+                if (!st.tabulatori.isEmpty()) {
+                    for (const auto& d : deloviReda(st.redovi[i], st.font, st.tabulatori))
+                        p.drawText(QRectF(unutra.left() + d.first, y, 1e6, razmak), zastavice(Levo), d.second);
+                } else if (st.sabijanje < 1) {
                     p.save();
                     p.translate(unutra.left(), y);
                     p.scale(st.sabijanje, 1);

@@ -4,6 +4,8 @@
 
 #include <QFont>
 #include <QImage>
+#include <QList>
+#include <QPair>
 #include <QRectF>
 #include <QString>
 #include <vector>
@@ -30,6 +32,8 @@ struct Stavka {
     bool okvir = false;
     QImage slika;
     int poravnanjeSlike = 0;
+    // The text's tab stops, in twips from its left edge (empty: none).
+    QList<double> tabulatori;
 };
 
 struct Strana {
@@ -64,6 +68,12 @@ inline constexpr double kA4Sirina = 11906, kA4Visina = 16838;
 // fonts, to that width (Raspored::mera). "%p" and "%P" in a label's caption become the page
 // number and the page count; in data they print as they are.
 Raspored rasporedi(const Izvestaj& r);
+
+// The pieces of a line between its TABs with their offsets from the line's start, in twips:
+// each piece after a TAB begins at the first stop past the text before it, or one blank on
+// past the last stop.
+// The font is the printout's (its point size as printed).
+QList<QPair<double, QString>> deloviReda(const QString& red, const QFont& font, const QList<double>& tabulatori);
 
 // The width and height of a text in the control's font wrapped at a width, in twips.
 QSizeF velicinaTeksta(const QString& tekst, const QFont& font, double sirina);

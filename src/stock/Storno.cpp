@@ -53,12 +53,14 @@ void kopiraj(qint64 id, Stanje& s, StornoRezultat& rez, bool glavni) {
     const Dokumenti::Registar r = Dokumenti::registarDokumenta(id);
     if (r.postoji) {
         const QTime sada = QTime::currentTime();
+        // The copy carries the import base and VAT negated, as its lines carry their
+        // quantities: the cancelled import then leaves the received-invoice book.
         const qint64 kopija = Sql::ubaci(
             QStringLiteral("INSERT INTO dokumenti (d_dat, d_val, d_mag, d_kurs, d_broj, d_reg, d_nap, d_par, d_nad, d_vre, "
                            "d_proc, d_real, d_dat2, d_broj2, d_mag2, d_tippdv, d_uvozosn, d_uvozpdv, d_inoval, d_datpdv) "
                            "SELECT ?, d_val, d_mag, d_kurs, ifnull(d_broj, '') || 's', d_reg, d_nap, d_par, d_nad, ?, ?, "
-                           "d_real, d_dat2, d_broj2, d_mag2, ifnull(d_tippdv, 0), ifnull(d_uvozosn, 0), "
-                           "ifnull(d_uvozpdv, 0), ifnull(d_inoval, 0), ? FROM dokumenti WHERE d_id = ?"),
+                           "d_real, d_dat2, d_broj2, d_mag2, ifnull(d_tippdv, 0), -ifnull(d_uvozosn, 0), "
+                           "-ifnull(d_uvozpdv, 0), ifnull(d_inoval, 0), ? FROM dokumenti WHERE d_id = ?"),
             {s.danas, sada, Promenljive::ProcesID, s.danas, id});
 
         QList<Dokumenti::Stavke> tabele;

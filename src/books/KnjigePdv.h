@@ -1,0 +1,101 @@
+#pragma once
+
+#include "common/Lista.h"
+#include "common/Promenljive.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <optional>
+
+// The VAT books: the book of issued invoices (KIF) and of received invoices (KUF), computed
+// for a period from the documents of a book's registers into the process's book tables, one
+// row per document and book, and the sums of the periodic VAT return read from them.
+// Everything here runs on the program's connection; the writes run inside the caller's
+// write (Procedura::upis), so a failing statement leaves the tables as they were.
+namespace KnjigePdv {
+
+enum class Vrsta { Kif, Kuf, Nijedna };
+
+// A book definition as stored, checked: its registers parsed as whole numbers, its date
+// columns real date columns of dokumenti.
+struct Knjiga {
+    qint64 id = 0;
+    QString naziv;
+    Vrsta vrsta = Vrsta::Nijedna;
+    QList<qint64> registri;
+    QString kolonaOsnovice = QStringLiteral("d_dat");  // the document date (t_datum2)
+    QString kolonaPdv = QStringLiteral("d_datpdv");     // the VAT date (t_datum), and the period's
+};
+
+// The definition of book id; none when no row has that id. A register list that is not a
+// comma list of whole numbers ("" counts as "0"), or a date column that is no date column
+// of dokumenti, throws the program's error with a message naming the book.
+std::optional<Knjiga> ucitaj(qint64 id);
+
+// A column of a book's viewer: its field, kind and, where the field is an expression, the
+// expression the filter and the sort use.
+KolonaListe kolona(const QString& polje, VrstaKolone vrsta, const QString& izraz = {});
+
+// A comma list of ids as the books store them: "" is "0"; none when a part is no whole number.
+std::optional<QList<qint64>> spisakIdova(const QString& tekst);
+
+// The rate classes of pdvstope: the general ("opšta") and the special ("posebna") rates,
+// compared ignoring case; 18 and 20, and 8, when the table has none of a class.
+struct Stope {
+    QList<double> opste, posebne;
+};
+Stope stope();
+
+// The process's book tables.
+QString tabelaKif();
+QString tabelaKuf();
+
+// Empties a book table (a write).
+void isprazni(Vrsta v);
+// Appends the book's rows for the period (both ends included) to its table, unnumbered (a
+// write). A book of neither kind appends nothing.
+void dodaj(const Knjiga& k, const Stope& s, const QDate& od, const QDate& doDatuma);
+// Numbers a book table 1, 2, 3, ... by VAT date, document number and row (a write).
+void numerisi(Vrsta v);
+
+// What the result viewer is handed for a book table: its statement, column kinds and order.
+struct Pregled {
+    UpitListe upit;
+    QList<KolonaListe> kolone;
+    QList<int> iznosi;  // the amount columns, by position
+};
+Pregled pregled(Vrsta v);
+
+// The title lines of a period and of the time of printing (dates dd.MM.yyyy), CR LF between.
+QString periodIStampa(const QDate& od, const QDate& doDatuma, const QDateTime& sada);
+// The viewer's printed title.
+QString naslov(const Knjiga& k, const QDate& od, const QDate& doDatuma, const QDateTime& sada);
+
+// ---------------------------------------------------------------------------------------
+// The periodic VAT return.
+
+// Bases and VAT of return lines 1 to 10 (index 0 unused), whole units.
+struct Obracun {
+    double osnovica[11] = {};
+    double pdv[11] = {};
+};
+// The return's sums of the two book tables as they stand.
+Obracun saberi();
+// The return as its text: lines separated by CR LF, each row its label padded to 84
+// characters, a TAB, the base, a TAB and the VAT, each at least 10 wide.
+QString tekst(const Obracun& o, const QDate& od, const QDate& doDatuma);
+// An amount as the return writes it: whole, blanks on the left to 10 characters.
+QString iznos(double v);
+
+// The own firm's texts for the return's header: its name, the left and the right column.
+struct TekstoviFirme {
+    QString naziv, levo, desno;
+};
+TekstoviFirme tekstoviFirme(qint64 firmaId);
+
+// Documents of issued-invoice registers of the ticked books, in the period, that carry no
+// VAT type (point-of-sale receipts are saved so): they are not in the return.
+int bezTipaPdv(const QList<Knjiga>& knjige, const QDate& od, const QDate& doDatuma);
+
+}  // namespace KnjigePdv
