@@ -33,6 +33,7 @@
 #include "reports/StampaDokumenta.h"
 #include "reports/frmKartica.h"
 #include "stock/frmZalihe.h"
+#include "stockreports/IzvestajiZaliha.h"
 #include "transfers/frmDokumentPrenos.h"
 
 #include <QLabel>
@@ -165,6 +166,8 @@ void registrujProzore() {
                                        f->cmdPregled_Click();
                                    }},
                               });
+    // The stock grid's reports.
+    IzvestajiZaliha::registruj(&frmMain::registrujKomandu);
     // The record editor; its settings kind reads and checks through the settings reader.
     frmNovi::registruj();
     Podesavanje::postavi({&Podesavanja::vrednostVazi,
