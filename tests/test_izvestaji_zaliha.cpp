@@ -15,6 +15,8 @@
 #include "stockreports/IzvestajiZaliha.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
+#include <QTableView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -303,6 +305,10 @@ TEST_F(IzvestajiZalihaTest, StockAcrossWarehousesHeadsEachWarehouseByItsOwnCode)
     EXPECT_EQ(P::Naslov, QStringLiteral("Uporedni pregled zaliha\r\nNa dan : ") + Okvir::datum(QDate::currentDate()) +
                              QStringLiteral("\r\nVrste artikala : Alati"));
     EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT count(*) FROM artikli")).toInt(), 3);
+    // A code wider than its values gets a column as wide as its heading.
+    pregledac()->Form_DblClick();
+    EXPECT_GE(pregledac()->DataGrid1->columnWidth(7),
+              QFontMetrics(pregledac()->DataGrid1->font()).horizontalAdvance(sifre[2]));
     // The printout heads the columns with the same codes.
     pregledac()->cmdStampa_Click();
     Izvestaji::Pregled* pr = Izvestaji::Pregled::otvoren(QStringLiteral("DRIzvestaj"));

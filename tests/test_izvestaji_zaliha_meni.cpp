@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -164,6 +165,47 @@ TEST_F(IzvestajiZalihaMeni, WithoutAWarehouseTheRealBoxSaysSoAndNoReportOpens) {
         EXPECT_EQ(poruke.tekstovi, QStringList{QStringLiteral("Morate odabrati magacin.")});
         EXPECT_FALSE(RegistarProzora::jeUcitan(QStringLiteral("frmInterval")));
         EXPECT_FALSE(pregledac());
+    }
+}
+
+// Pictures of the stock grid's "Izveštaji" menu and of three reports, for looking at
+// (RAVO_SNIMCI names the folder).
+TEST_F(IzvestajiZalihaMeni, Snimci) {
+    const QString folder = qEnvironmentVariable("RAVO_SNIMCI");
+    if (folder.isEmpty()) GTEST_SKIP() << "RAVO_SNIMCI not set";
+    for (int i = 0; i < 6; ++i) {
+        const qint64 b = artikal();
+        Sql::izvrsi(QStringLiteral("UPDATE artikli SET a_naziv = ?, a_por = 20 WHERE a_id = ?"),
+                    {QStringLiteral("Šraf M%1 pocinkovani").arg(4 + i), b});
+        const qint64 d = dokument(rUlaz, QString::number(10 + i), QStringLiteral("2024-03-0%1").arg(i + 1));
+        ulaz(d, b, 1, 100 + 10 * i, 12.5 + i, 0, 0, QStringLiteral("2024-03-0%1").arg(i + 1));
+        izlaz(dokument(rIzlaz, QString::number(30 + i), QStringLiteral("2024-03-2%1").arg(i)), b, 1, 40 + i, 12.5 + i,
+              25 + i, QStringLiteral("2024-03-2%1").arg(i));
+        Sql::izvrsi(QStringLiteral("UPDATE zalihe SET z_1 = ?, z_2 = ? WHERE z_art = ?"), {60 + 9 * i, 3 * i, b});
+    }
+    glavni->resize(1300, 800);
+    frmZalihe* z = zalihe();
+    ASSERT_TRUE(z);
+    QKeyEvent e(QEvent::KeyPress, Qt::Key_F12, Qt::NoModifier);
+    QApplication::sendEvent(z->DataGrid1, &e);
+    QMenu* izv = glavni->meni(QStringLiteral("mnuZalRepIzv"));
+    izv->popup(QPoint(300, 200));
+    for (int i = 0; i < 10; ++i) QApplication::processEvents();
+    EXPECT_TRUE(izv->grab().save(folder + QStringLiteral("/zalihe_izvestaji_meni.png")));
+    zatvoriMenije();
+    for (const char* stavka : {"mnuSND", "mnuStarostZaliha", "mnuUporedni"}) {
+        QTimer ok;
+        QObject::connect(&ok, &QTimer::timeout, [] {
+            if (auto* d = qobject_cast<frmInterval*>(RegistarProzora::nadji(QStringLiteral("frmInterval")))) d->dugmeOK()->click();
+        });
+        ok.start(5);
+        glavni->stavka(QString::fromLatin1(stavka))->trigger();
+        for (int i = 0; i < 10; ++i) QApplication::processEvents();
+        ok.stop();
+        ASSERT_TRUE(pregledac());
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(pregledac()->parentWidget())) sub->showMaximized();
+        for (int i = 0; i < 10; ++i) QApplication::processEvents();
+        EXPECT_TRUE(glavni->grab().save(folder + QLatin1Char('/') + QString::fromLatin1(stavka) + QStringLiteral(".png")));
     }
 }
 

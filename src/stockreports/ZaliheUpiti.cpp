@@ -262,8 +262,11 @@ Rezultat ulazIzlazPoArtiklima(const Izbor& izbor) {
 Rezultat uporedniPregled(const Okvir::Vrste& vrste, const QDate& danas) {
     // The warehouses' columns get the program's names; their codes are only headings.
     const KoloneMagacina m = koloneMagacina();
-    QList<KolonaListe> kolone{broj(QStringLiteral("a_id")), tekst(QStringLiteral("k1"), P::AliasSifra),
-                              tekst(QStringLiteral("k2"), P::AliasNaziv), tekst(QStringLiteral("k3"), P::AliasVrsta)};
+    // The article columns under the user's headings (the usual ones where none is set).
+    auto naslov = [](const QString& alias, const char* inace) { return alias.isEmpty() ? QString::fromUtf8(inace) : alias; };
+    QList<KolonaListe> kolone{broj(QStringLiteral("a_id")), tekst(QStringLiteral("k1"), naslov(P::AliasSifra, "ŠIFRA")),
+                              tekst(QStringLiteral("k2"), naslov(P::AliasNaziv, "NAZIV")),
+                              tekst(QStringLiteral("k3"), naslov(P::AliasVrsta, "VRSTA"))};
     kolone << m.kolone << broj(QStringLiteral("ukupno"), QStringLiteral("Ukupno"));
     const QString ukupno = m.zbir.isEmpty() ? QStringLiteral("NULL") : m.zbir;
     const DeoUpita uslov = vrste.sa(QStringLiteral(" WHERE "));
