@@ -211,8 +211,9 @@ void fit(Prozor* frm, QTableView* grid, const QString& sql, const QVariantList& 
                 if (!q.next()) return;
                 vrednost = q.value(0);
             }
-            // The heading as the grid shows it (a list may head a column with a stored code).
-            const QVariant zaglavlje = grid->model() ? grid->model()->headerData(i, Qt::Horizontal) : QVariant();
+            // A list with its own column kinds heads a column as its model says (a stored code
+            // may head it); other grids by the field's name.
+            const QVariant zaglavlje = vrste && grid->model() ? grid->model()->headerData(i, Qt::Horizontal) : QVariant();
             const double naslov = sirinaTeksta(frm, zaglavlje.isValid() ? zaglavlje.toString() : polje.ime);
             QString tekst;
             if (vrsta && *vrsta == VrstaKolone::DaNe)
