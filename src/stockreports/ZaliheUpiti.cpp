@@ -112,13 +112,15 @@ Rezultat zaliheNaDan(const Izbor& izbor) {
                     dokument.arg(QStringLiteral("nivelacije.n_dok")) + artikli("nivelacije.n_art") +
                     QStringLiteral(" WHERE n_mag = ? AND d_dat <= ? AND r_kol <> 0") + vrste.sql,
                 vrednosti + vrste.vrednosti);
-    // One row per article: the newest line's price by date, time and the order written.
+    // One row per article, in one pass: the goods lines' sums, and the price of the newest
+    // line by date, time and the order written (the row max() picks gives the bare t_pc).
     Sql::izvrsi(QStringLiteral("INSERT INTO %1 (t_art, t_ulaz, t_izlaz, t_stanje, t_nc, t_pc) "
-                               "SELECT s.t_art, s.ul, s.iz, s.ul - s.iz, CASE WHEN s.ul - s.iz = 0 THEN 0 ELSE s.nv/(s.ul - s.iz) END, "
-                               "(SELECT c.t_pc FROM %2 c WHERE c.t_art = s.t_art ORDER BY c.t_datum DESC, c.t_vre DESC, c.t_id DESC "
-                               "LIMIT 1) "
-                               "FROM (SELECT t_art, total(t_ulaz) AS ul, total(t_izlaz) AS iz, total(t_nv) AS nv FROM %2 "
-                               "WHERE t_por = 1 GROUP BY t_art) s ORDER BY s.t_art")
+                               "SELECT t_art, ul, iz, ul - iz, CASE WHEN ul - iz = 0 THEN 0 ELSE nv/(ul - iz) END, t_pc FROM "
+                               "(SELECT t_art, total(CASE WHEN t_por = 1 THEN t_ulaz END) AS ul, "
+                               "total(CASE WHEN t_por = 1 THEN t_izlaz END) AS iz, total(CASE WHEN t_por = 1 THEN t_nv END) AS nv, "
+                               "total(t_por) AS robnih, t_pc, "
+                               "max(ifnull(t_datum, '') || '|' || ifnull(t_vre, '') || '|' || substr('000000000000000' || t_id, -15)) "
+                               "AS poslednja FROM %2 GROUP BY t_art) WHERE robnih > 0 ORDER BY t_art")
                     .arg(snd, art));
     const QString pdv = pdvVrednosti(QStringLiteral("t_stanje*t_pc"), izbor.magacin.tip == 2);
     Rezultat r;
