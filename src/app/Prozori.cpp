@@ -38,6 +38,7 @@
 #include "reports/frmKartica.h"
 #include "stock/frmZalihe.h"
 #include "tools/Alati.h"
+#include "stockreports/IzvestajiZaliha.h"
 #include "transfers/frmDokumentPrenos.h"
 #include "rates/frmKursnalista.h"
 
@@ -176,6 +177,8 @@ void registrujProzore() {
                                        f->cmdPregled_Click();
                                    }},
                               });
+    // The stock grid's reports.
+    IzvestajiZaliha::registruj(&frmMain::registrujKomandu);
     // The record editor; its settings kind reads and checks through the settings reader.
     frmNovi::registruj();
     Podesavanje::postavi({&Podesavanja::vrednostVazi,

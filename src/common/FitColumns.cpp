@@ -211,7 +211,10 @@ void fit(Prozor* frm, QTableView* grid, const QString& sql, const QVariantList& 
                 if (!q.next()) return;
                 vrednost = q.value(0);
             }
-            const double naslov = sirinaTeksta(frm, polje.ime);
+            // A list with its own column kinds heads a column as its model says (a stored code
+            // may head it); other grids by the field's name.
+            const QVariant zaglavlje = vrste && grid->model() ? grid->model()->headerData(i, Qt::Horizontal) : QVariant();
+            const double naslov = sirinaTeksta(frm, zaglavlje.isValid() ? zaglavlje.toString() : polje.ime);
             QString tekst;
             if (vrsta && *vrsta == VrstaKolone::DaNe)
                 tekst = FormatDaNe(vrednost);

@@ -18,6 +18,7 @@ struct ZaglavljeStampe {
     QString pib;       // "par": the partner's tax number
     QString tip;       // "sal": the partner type
     bool period = true;  // "art", "par", "sal": a period line (the document editor's card has none)
+    bool maloprodaja = false;  // "snd": a retail warehouse, whose selling prices hold VAT
     QDate od, doDatuma;
 };
 

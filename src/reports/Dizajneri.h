@@ -32,6 +32,7 @@ struct KolonaMreze {
     double sirina = 0;
     int poravnanje = Levo;
     std::function<QString(const QVariant&)> format;
+    QString naslov;  // the heading, where it is not the field's name (a stored code)
 };
 
 // What a window hands a grid printer: its columns in grid order and every row of its query.

@@ -66,7 +66,7 @@ QList<KolonaListe> vrsteKolona(const DeoUpita& upit, const QList<KolonaListe>& p
     return k;
 }
 
-Zbirovi zbiroviFiltera(const QString& v, const DeoUpita& prikazano, int n) {
+Zbirovi zbiroviFiltera(const QString& v, const DeoUpita& prikazano, int n, bool maloprodaja) {
     Zbirovi z;
     auto f = [](double d) { return Funkcije::FormatBroja(d); };
     // The shown query with its fields renamed by position: the sums need no field names.
@@ -95,9 +95,11 @@ Zbirovi zbiroviFiltera(const QString& v, const DeoUpita& prikazano, int n) {
         z.natpisi = {{5, f(s[0])}, {6, f(s[1])}, {7, f(s[2])}, {4, QStringLiteral("Saldo: ") + f(s[0] - s[1])}};
     } else if (v == QLatin1String("snd") && n == 12) {
         const QString t = QStringLiteral("tmpsnd") + QString::number(Promenljive::ProcesID);
-        QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT total(t_nc*t_stanje), total(t_pc*t_stanje), "
-                                                 "total(t_pc*t_stanje*a_por/100.0) FROM ") +
-                                  t + QStringLiteral(" t LEFT JOIN artikli a ON t.t_art = a.a_id"));
+        // A retail warehouse's prices hold VAT: the VAT they contain.
+        const QString pdv = maloprodaja ? QStringLiteral("total(t_pc*t_stanje - t_pc*t_stanje/(1 + a_por/100.0))")
+                                        : QStringLiteral("total(t_pc*t_stanje*a_por/100.0)");
+        QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT total(t_nc*t_stanje), total(t_pc*t_stanje), ") + pdv +
+                                  QStringLiteral(" FROM ") + t + QStringLiteral(" t LEFT JOIN artikli a ON t.t_art = a.a_id"));
         q.next();
         z.natpisi = {{9, f(q.value(0).toDouble())}, {10, f(q.value(1).toDouble())}, {11, f(q.value(2).toDouble())}};
         z.podebljani = {9, 10};
@@ -173,6 +175,7 @@ Mreza mrezaListe(ListaModel* m, const std::function<double(int)>& sirinaTwips) {
         KolonaMreze c;
         const VrstaKolone v = m->kolona(k).vrsta;
         c.polje = m->polja().at(k);
+        c.naslov = m->kolona(k).naslov;
         c.sirina = sirinaTwips(k);
         c.poravnanje = v == VrstaKolone::Broj ? Desno : Levo;
         c.format = [v](const QVariant& x) { return Lista::tekstVrednosti(x, v); };

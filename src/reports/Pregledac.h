@@ -40,12 +40,13 @@ QList<KolonaListe> vrsteKolona(const DeoUpita& upit, const QList<KolonaListe>& p
 
 // The totals the filter computes again from the rows now shown, by label index: account
 // sums ("kon", "konpl"), the KEPU book ("kepu"), the stock table's sums ("snd", twelve
-// columns only). A sum over no value counts as 0. Labels listed in podebljani are bold.
+// columns only; the VAT a retail warehouse's prices contain with maloprodaja). A sum over
+// no value counts as 0. Labels listed in podebljani are bold.
 struct Zbirovi {
     QMap<int, QString> natpisi;
     QSet<int> podebljani;
 };
-Zbirovi zbiroviFiltera(const QString& vrsta, const DeoUpita& prikazano, int brojKolona);
+Zbirovi zbiroviFiltera(const QString& vrsta, const DeoUpita& prikazano, int brojKolona, bool maloprodaja = false);
 
 // Everything the viewer's printout needs of the viewer.
 struct StampaPregleda {

@@ -389,7 +389,7 @@ void frmKartica::chkFilter_Click() {
     if (model()->rowCount() > 0) sakrijKolone();
     // The totals that follow the filter follow it to no row too: a sum over nothing is 0.
     Zbirovi z;
-    if (!p.korak([&] { z = zbiroviFiltera(vrsta_, model()->upitKojiRadi().naredba(), n); })) return;
+    if (!p.korak([&] { z = zbiroviFiltera(vrsta_, model()->upitKojiRadi().naredba(), n, zaglavlje_.maloprodaja); })) return;
     for (auto it = z.natpisi.begin(); it != z.natpisi.end(); ++it)
         if (it.key() < kNatpisa) Label1[it.key()]->setText(it.value());
     podebljaj(z.podebljani.values());
@@ -435,7 +435,8 @@ QString frmKartica::izveziExcel() const {
     for (int k = 0; k < m->columnCount(); ++k) {
         if (sirina(k) <= kStampa) continue;
         kolone << k;
-        const QString ime = m->polja().at(k);
+        // A stored code heads its column under its own text, not the field's name.
+        const QString ime = m->kolona(k).naslov.isEmpty() ? m->polja().at(k) : m->kolona(k).naslov;
         naslovi << (m->kolona(k).vrsta == VrstaKolone::Memo ? ime.left(3) : ime);
     }
     // Every row of the query as it runs now; dates as date cells.

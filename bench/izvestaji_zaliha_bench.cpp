@@ -1,0 +1,109 @@
+// The stock reports on a large firm's database, for a year on its busiest warehouse: stock
+// on a date, stock age, ins and outs by article, and (without a period) stock across
+// warehouses and orders and reservations, each from the command to the shown viewer with
+// its totals. Beside each: the report's working-table fill run alone in one transaction
+// (the reports with one) plus its view and totals read to the end on a fresh connection
+// (no assertion on a time). Arguments: documents, goods lines, articles.
+#include "Firma.h"
+#include "FirmaIzvestajiZaliha.h"
+
+#include "common/Promenljive.h"
+#include "common/Prozor.h"
+#include "data/Baza.h"
+#include "reports/frmKartica.h"
+#include "stockreports/IzvestajiZaliha.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QTemporaryDir>
+#include <cstdio>
+
+using namespace IzvestajiZaliha;
+
+namespace {
+
+// The view with its rows read to the end, and its totals, on a fresh connection.
+double golo(const DeoUpita& upit, const QList<int>& zbirovi) {
+    double ms = Firma::goloMs(upit.sql, upit.vrednosti);
+    if (zbirovi.isEmpty()) return ms;
+    QStringList imena, sume;
+    const qsizetype n = Sql::imenaKolona(upit.sql).size();
+    for (qsizetype i = 0; i < n; ++i) imena << QStringLiteral("k%1").arg(i);
+    for (int k : zbirovi) sume << QStringLiteral("total(k%1)").arg(k);
+    return ms + Firma::goloMs(QStringLiteral("WITH q(") + imena.join(QLatin1Char(',')) + QStringLiteral(") AS (") + upit.sql +
+                                  QStringLiteral(") SELECT ") + sume.join(QLatin1Char(',')) + QStringLiteral(" FROM q"),
+                              upit.vrednosti);
+}
+
+frmKartica* pregledac() { return qobject_cast<frmKartica*>(RegistarProzora::nadji(QStringLiteral("frmKartica"))); }
+
+// Until the viewer shows the report with its first screen read.
+double doPrikaza(int n, const std::function<void()>& izvestaj) {
+    return Firma::najboljeMs(n, [&] {
+        izvestaj();
+        if (frmKartica* f = pregledac()) Firma::procitajPrviEkran(*f->model());
+        QApplication::processEvents();
+    });
+}
+
+// A report with a working table: its fill alone in one transaction, and its view.
+double punjenjeIPregled(const std::function<Rezultat()>& puni, const QList<int>& zbirovi) {
+    Rezultat r;
+    const double ms = Firma::najboljeMs(3, [&] {
+        Transakcija t;
+        r = puni();
+        t.potvrdi();
+    });
+    return ms + golo(r.upit, zbirovi);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    const Firma::Podaci f = Firma::pripremiMerenje(argc, argv, dir.path());
+    const Firma::PodaciIzvestajaZaliha z = Firma::napraviIzvestajeZaliha(f, 20240611);
+    Sql::izvrsi(QStringLiteral("ANALYZE"));
+    std::printf("Izvestaji zaliha: maloprodaja %lld, %lld otvorenih narudzbina (%lld stavki)\n", z.maloprodaja, z.narudzbina,
+                z.stavkiNarudzbina);
+
+    QMdiArea mdi;
+    mdi.resize(1400, 900);
+    RegistarProzora::postaviMdi(&mdi);
+    frmKartica::registruj();
+    Promenljive::FilterVrste = DeoUpita(QStringLiteral(" "));
+
+    Izbor i;
+    i.magacin = *Okvir::magacin(f.magacini.value(0));
+    i.od = QDate(2023, 1, 1);
+    i.doDatuma = QDate(2023, 12, 31);
+    auto redova = [] { return pregledac() ? pregledac()->model()->ukupnoRedova() : -1; };
+
+    const double snd = doPrikaza(3, [&] { prikaziZaliheNaDan(i); });
+    std::printf("  zalihe na dan: %lld artikala\n", redova());
+    Firma::ispisi("Stampa zaliha na dan, godina", snd, punjenjeIPregled([&] { return zaliheNaDan(i); }, {9, 10, 11}), "odnos 1.5");
+
+    const double starost = doPrikaza(3, [&] { prikaziStarostZaliha(i); });
+    std::printf("  starost zaliha: %lld ulaza\n", redova());
+    Firma::ispisi("Starost zaliha, godina", starost, punjenjeIPregled([&] { return starostZaliha(i); }, {}), "odnos 1.5");
+
+    const double uiart = doPrikaza(3, [&] { prikaziUlazIzlazPoArtiklima(i); });
+    std::printf("  ulaz/izlaz po artiklima: %lld artikala\n", redova());
+    Firma::ispisi("Ulaz/izlaz po artiklima, godina", uiart,
+                  punjenjeIPregled([&] { return ulazIzlazPoArtiklima(i); }, {4, 5, 6, 7, 8, 9}), "odnos 1.5");
+
+    const double uporedni = doPrikaza(3, [] { UporedniPregledZaliha(); });
+    std::printf("  uporedni pregled: %lld artikala\n", redova());
+    Firma::ispisi("Uporedni pregled zaliha", uporedni, golo(uporedniPregled({}, QDate::currentDate()).upit, {}), "odnos 1.5");
+
+    const double narrez = doPrikaza(3, [] { NarudzbineRezervacije(); });
+    std::printf("  narudzbine/rezervacije: %lld artikala\n", redova());
+    Firma::ispisi("Pregled narudzbina/rezervacija", narrez, golo(narudzbineRezervacije({}, QDate::currentDate()).upit, {}),
+                  "odnos 1.5");
+
+    RegistarProzora::istovariSve();
+    RegistarProzora::postaviMdi(nullptr);
+    return 0;
+}

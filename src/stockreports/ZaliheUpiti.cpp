@@ -1,0 +1,313 @@
+#include "stockreports/ZaliheUpiti.h"
+
+#include "common/Promenljive.h"
+#include "data/Baza.h"
+
+#include <QHash>
+#include <QSqlQuery>
+#include <QStringList>
+#include <cmath>
+
+namespace P = Promenljive;
+
+namespace IzvestajiZaliha {
+
+namespace {
+
+QString iso(const QDate& d) { return d.toString(Qt::ISODate); }
+
+KolonaListe broj(const QString& polje, const QString& naslov = {}) { return {polje, VrstaKolone::Broj, {}, naslov}; }
+KolonaListe tekst(const QString& polje, const QString& naslov = {}) { return {polje, VrstaKolone::Tekst, {}, naslov}; }
+KolonaListe datum(const QString& polje) { return {polje, VrstaKolone::Datum, {}, {}}; }
+
+QString naslovVrsta(const QString& prvi, const Okvir::Vrste& v) { return prvi + QStringLiteral("\r\n") + v.red(); }
+
+// Two sums of quantities that differ only by the rounding of their additions are equal.
+bool jednako(double a, double b) { return std::fabs(a - b) <= 1e-9 * std::max({1.0, std::fabs(a), std::fabs(b)}); }
+
+// The goods lines of the documents of the period whose register moves stock, of the kinds,
+// from the documents (the period is the document's date).
+QString linijePerioda(const char* tabela, const char* dok) {
+    return QStringLiteral(" FROM dokumenti JOIN registratori ON dokumenti.d_reg = registratori.r_id CROSS JOIN %1 ON %1.%2 = "
+                          "dokumenti.d_id LEFT JOIN artikli ON artikli.a_id = %1.%3")
+        .arg(QLatin1String(tabela), QLatin1String(dok), QLatin1String(tabela[0] == 'u' ? "u_art" : "i_art"));
+}
+
+// Binds ids and texts (dates) in order.
+void vezi(Sql::Naredba& q, const QVariantList& vrednosti) {
+    int mesto = 1;
+    for (const QVariant& v : vrednosti) {
+        if (v.typeId() == QMetaType::QString) q.vezi(mesto++, v.toString().toUtf8());
+        else q.vezi(mesto++, v.toLongLong());
+    }
+}
+
+// The warehouses by id: their stock columns (checked against the table) under the
+// program's names m_0, m_1... headed by their codes, and the sum of those columns.
+struct KoloneMagacina {
+    QString stanja;  // "z_1 AS m_0, z_3 AS m_1, " (empty without warehouses)
+    QString zbir;    // "z_1+z_3" (empty without warehouses)
+    QList<KolonaListe> kolone;
+};
+KoloneMagacina koloneMagacina() {
+    QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT m_id, m_sif FROM magacin ORDER BY m_id"));
+    QList<QPair<qint64, QString>> redovi;
+    while (Sql::sledeci(q)) redovi.append({q.value(0).toLongLong(), q.value(1).toString()});
+    KoloneMagacina m;
+    QStringList zbir;
+    for (int i = 0; i < redovi.size(); ++i) {
+        const QString kolona = Sql::kolonaZaliha(redovi[i].first);
+        m.stanja += QStringLiteral("%1 AS m_%2, ").arg(kolona).arg(i);
+        zbir << kolona;
+        m.kolone << KolonaListe{QStringLiteral("m_%1").arg(i), VrstaKolone::Broj, {}, redovi[i].second};
+    }
+    m.zbir = zbir.join(QLatin1Char('+'));
+    return m;
+}
+
+}  // namespace
+
+QString tabelaRadna() { return QStringLiteral("tmpart") + QString::number(P::ProcesID); }
+QString tabelaStanja() { return QStringLiteral("tmpsnd") + QString::number(P::ProcesID); }
+
+QString pdvVrednosti(const QString& v, bool maloprodaja) {
+    if (maloprodaja) return QStringLiteral("(%1 - %1/(1 + a_por/100.0))").arg(v);
+    return QStringLiteral("(%1*(a_por/100.0))").arg(v);
+}
+
+Rezultat zaliheNaDan(const Izbor& izbor) {
+    const QString art = tabelaRadna(), snd = tabelaStanja();
+    Sql::izvrsi(QStringLiteral("DELETE FROM ") + snd);
+    Sql::izvrsi(QStringLiteral("DELETE FROM ") + art);
+    const DeoUpita vrste = izbor.vrste.sa(QStringLiteral(" AND "));
+    auto artikli = [&](const char* kolona) {
+        return vrste.isEmpty() ? QString() : QStringLiteral(" LEFT JOIN artikli ON artikli.a_id = ") + QLatin1String(kolona);
+    };
+    // t_por marks the lines of the goods families (in, out, transfer: work orders' lines are
+    // in and out too), whose quantities and values count; a levelling line only gives its
+    // new price. t_nv is the line's purchase value: what cannot be computed counts 0.
+    const QString dokument = QStringLiteral(" LEFT JOIN dokumenti ON %1 = dokumenti.d_id LEFT JOIN registratori ON "
+                                            "dokumenti.d_reg = registratori.r_id");
+    const QString porodica = QStringLiteral("(r_tip IN ('U', 'I', 'P'))");
+    const QString opis = QStringLiteral("ifnull(r_pref, '') || ifnull(d_broj, '')");
+    const QString kolone = QStringLiteral(" (t_art, t_datum, t_opis, t_ulaz, t_izlaz, t_nc, t_pc, t_nv, t_par, t_dok, t_vre, t_por) ");
+    const QVariantList vrednosti{izbor.magacin.id, iso(izbor.doDatuma)};
+    Sql::izvrsi(QStringLiteral("INSERT INTO ") + art + kolone +
+                    QStringLiteral("SELECT u_art, u_dat, %1, u_kol, NULL, u_ncena - u_ncena*u_rab/100.0 + u_tro, u_pcena, "
+                                   "ifnull(u_kol*(u_ncena - u_ncena*u_rab/100.0 + u_tro), 0), d_par, d_id, d_vre, %2 FROM ulaz")
+                        .arg(opis, porodica) +
+                    dokument.arg(QStringLiteral("ulaz.u_dok")) + artikli("ulaz.u_art") +
+                    QStringLiteral(" WHERE u_mag = ? AND u_dat <= ? AND r_kol <> 0") + vrste.sql,
+                vrednosti + vrste.vrednosti);
+    Sql::izvrsi(QStringLiteral("INSERT INTO ") + art + kolone +
+                    QStringLiteral("SELECT i_art, i_dat, %1, NULL, i_kol, i_ncena, i_pcena, -ifnull(i_kol*i_ncena, 0), d_par, "
+                                   "d_id, d_vre, %2 FROM izlaz")
+                        .arg(opis, porodica) +
+                    dokument.arg(QStringLiteral("izlaz.i_dok")) + artikli("izlaz.i_art") +
+                    QStringLiteral(" WHERE i_mag = ? AND i_dat <= ? AND r_kol <> 0") + vrste.sql,
+                vrednosti + vrste.vrednosti);
+    Sql::izvrsi(QStringLiteral("INSERT INTO ") + art + kolone +
+                    QStringLiteral("SELECT n_art, d_dat, %1, n_kol, n_kol, 0, n_ncena, 0, d_par, d_id, d_vre, %2 FROM nivelacije")
+                        .arg(opis, porodica) +
+                    dokument.arg(QStringLiteral("nivelacije.n_dok")) + artikli("nivelacije.n_art") +
+                    QStringLiteral(" WHERE n_mag = ? AND d_dat <= ? AND r_kol <> 0") + vrste.sql,
+                vrednosti + vrste.vrednosti);
+    // One row per article, in one pass: the goods lines' sums, and the price of the newest
+    // line by date, time and the order written (the row max() picks gives the bare t_pc).
+    Sql::izvrsi(QStringLiteral("INSERT INTO %1 (t_art, t_ulaz, t_izlaz, t_stanje, t_nc, t_pc) "
+                               "SELECT t_art, ul, iz, ul - iz, CASE WHEN ul - iz = 0 THEN 0 ELSE nv/(ul - iz) END, t_pc FROM "
+                               "(SELECT t_art, total(CASE WHEN t_por = 1 THEN t_ulaz END) AS ul, "
+                               "total(CASE WHEN t_por = 1 THEN t_izlaz END) AS iz, total(CASE WHEN t_por = 1 THEN t_nv END) AS nv, "
+                               "total(t_por) AS robnih, t_pc, "
+                               "max(ifnull(t_datum, '') || '|' || ifnull(t_vre, '') || '|' || substr('000000000000000' || t_id, -15)) "
+                               "AS poslednja FROM %2 GROUP BY t_art) WHERE robnih > 0 ORDER BY t_art")
+                    .arg(snd, art));
+    const QString pdv = pdvVrednosti(QStringLiteral("t_stanje*t_pc"), izbor.magacin.tip == 2);
+    Rezultat r;
+    r.upit = DeoUpita(QStringLiteral("SELECT t_art, a_sif AS ŠIFRA, a_naziv AS NAZIV, v_txt AS VRSTA, t_ulaz AS ULAZ, "
+                                     "t_izlaz AS IZLAZ, t_stanje AS STANJE, t_nc AS NAB_CENA, t_pc AS PRO_CENA, "
+                                     "t_stanje*t_nc AS NAB_VRED, t_stanje*t_pc AS PRO_VRED, %1 AS PDV FROM %2 "
+                                     "LEFT JOIN artikli ON %2.t_art = artikli.a_id LEFT JOIN vrste ON artikli.a_vrs = vrste.v_id "
+                                     "ORDER BY a_sif, a_naziv, t_art")
+                          .arg(pdv, snd));
+    r.kolone = {broj(QStringLiteral("t_art")),    tekst(QStringLiteral("ŠIFRA")),    tekst(QStringLiteral("NAZIV")),
+                tekst(QStringLiteral("VRSTA")),   broj(QStringLiteral("ULAZ")),      broj(QStringLiteral("IZLAZ")),
+                broj(QStringLiteral("STANJE")),   broj(QStringLiteral("NAB_CENA")),  broj(QStringLiteral("PRO_CENA")),
+                broj(QStringLiteral("NAB_VRED")), broj(QStringLiteral("PRO_VRED")), broj(QStringLiteral("PDV"))};
+    r.naslov = QStringLiteral("Stanje zaliha magacina : ") + izbor.magacin.naziv + QStringLiteral("\r\nZa period : ") +
+               Okvir::datum(izbor.od) + QStringLiteral(" - ") + Okvir::datum(izbor.doDatuma) + QStringLiteral("\r\n") +
+               izbor.vrste.red();
+    return r;
+}
+
+Rezultat starostZaliha(const Izbor& izbor) {
+    const QString art = tabelaRadna();
+    Sql::izvrsi(QStringLiteral("DELETE FROM ") + art);
+    const DeoUpita vrste = izbor.vrste.sa(QStringLiteral(" AND "));
+    const QString period = QStringLiteral(" AND r_kol <> 0 AND d_dat >= ? AND d_dat <= ?");
+    const QVariantList vrednosti = QVariantList{izbor.magacin.id, iso(izbor.od), iso(izbor.doDatuma)} + vrste.vrednosti;
+    const QString ulazi = linijePerioda("ulaz", "u_dok") + QStringLiteral(" WHERE u_mag = ?") + period + vrste.sql;
+    const QString izlazi = linijePerioda("izlaz", "i_dok") + QStringLiteral(" WHERE i_mag = ?") + period + vrste.sql;
+    // Each article's inputs and outputs of the period; those whose sums differ are matched.
+    QHash<qint64, double> zaUparivanje;
+    {
+        Sql::Naredba q(QStringLiteral("SELECT art, total(ul), total(iz) FROM (SELECT u_art AS art, u_kol AS ul, 0 AS iz") +
+                       ulazi + QStringLiteral(" UNION ALL SELECT i_art, 0, i_kol") + izlazi +
+                       QStringLiteral(") WHERE art IS NOT NULL GROUP BY art"));
+        vezi(q, vrednosti + vrednosti);
+        while (q.red())
+            if (!jednako(q.realan(1), q.realan(2))) zaUparivanje.insert(q.broj(0), q.realan(2));
+    }
+    // The inputs oldest first (date, the document's time, the order written), each article's
+    // one after another: the output still to match uses them up, and what is left of the
+    // rest is written with its age on the end date.
+    Sql::Naredba q(QStringLiteral("SELECT u_art, u_dat, u_kol, ifnull(r_pref, '') || ifnull(d_broj, '')") + ulazi +
+                   QStringLiteral(" AND u_art IS NOT NULL ORDER BY u_art, u_dat, d_vre, ulaz.rowid"));
+    vezi(q, vrednosti);
+    Sql::Naredba upis(QStringLiteral("INSERT INTO ") + art +
+                      QStringLiteral(" (t_art, t_datum, t_opis, t_ulaz, t_izlaz, t_stanje) VALUES (?, ?, ?, ?, ?, ?)"));
+    qint64 tekuci = 0;
+    double preostaje = 0;
+    bool uparuje = false;
+    while (q.red()) {
+        const qint64 a = q.broj(0);
+        if (a != tekuci) {
+            tekuci = a;
+            const auto it = zaUparivanje.constFind(a);
+            uparuje = it != zaUparivanje.constEnd();
+            preostaje = uparuje ? *it : 0;
+        }
+        if (!uparuje) continue;
+        const double kolicina = q.realan(2);
+        const double ostatak = preostaje - kolicina;
+        if (ostatak > 0 && !jednako(preostaje, kolicina)) {
+            preostaje = ostatak;
+            continue;
+        }
+        preostaje = 0;
+        const double levo = jednako(ostatak, 0) ? 0.0 : std::fabs(ostatak);
+        if (levo == 0) continue;  // used up exactly: never shown
+        const QByteArray dat = q.tekst(1);
+        const QDate d = QDate::fromString(QString::fromUtf8(dat), Qt::ISODate);
+        upis.vezi(1, a);
+        upis.vezi(2, dat);
+        upis.vezi(3, q.tekst(3));
+        upis.vezi(4, kolicina);
+        upis.vezi(5, levo);
+        if (d.isValid()) upis.vezi(6, double(d.daysTo(izbor.doDatuma)));
+        else upis.veziNull(6);
+        upis.izvrsi();
+    }
+    Rezultat r;
+    r.upit = DeoUpita(QStringLiteral("SELECT t_id, a_sif AS Šifra, a_naziv AS Naziv, v_txt AS Vrsta, t_datum AS Datum, "
+                                     "t_opis AS Dokument, t_ulaz AS Ulaz, t_izlaz AS Preostalo, t_stanje AS Starost FROM %1 "
+                                     "LEFT JOIN artikli ON %1.t_art = artikli.a_id LEFT JOIN vrste ON artikli.a_vrs = vrste.v_id "
+                                     "WHERE t_izlaz <> 0 ORDER BY a_sif, a_naziv, t_datum, t_id")
+                          .arg(art));
+    r.kolone = {broj(QStringLiteral("t_id")),     tekst(QStringLiteral("Šifra")),   tekst(QStringLiteral("Naziv")),
+                tekst(QStringLiteral("Vrsta")),   datum(QStringLiteral("Datum")),   tekst(QStringLiteral("Dokument")),
+                broj(QStringLiteral("Ulaz")),     broj(QStringLiteral("Preostalo")), broj(QStringLiteral("Starost"))};
+    r.naslov = QStringLiteral("Pregled starosti zaliha\r\nMagacin : ") + izbor.magacin.naziv + QStringLiteral("\r\nU intervalu: ") +
+               Okvir::datum(izbor.od) + QStringLiteral(" do ") + Okvir::datum(izbor.doDatuma) + QStringLiteral("\r\n") +
+               izbor.vrste.red();
+    return r;
+}
+
+Rezultat ulazIzlazPoArtiklima(const Izbor& izbor) {
+    const QString art = tabelaRadna();
+    Sql::izvrsi(QStringLiteral("DELETE FROM ") + art);
+    const DeoUpita vrste = izbor.vrste.sa(QStringLiteral(" AND "));
+    const QString kolone = QStringLiteral(" (t_dok, t_ulaz, t_izlaz, t_nv, t_pv, t_art, t_por) ");
+    const QString ulaz = QStringLiteral("SELECT u_dok, u_kol, 0, u_kol*(u_ncena - u_ncena*u_rab/100.0 + u_tro), u_kol*u_pcena, "
+                                        "a_id, a_por") +
+                         linijePerioda("ulaz", "u_dok");
+    const QString izlaz = QStringLiteral("SELECT i_dok, 0, i_kol, i_kol*i_ncena, i_kol*(i_pcena - i_pcena*i_rab/100.0), a_id, a_por") +
+                          linijePerioda("izlaz", "i_dok");
+    // Which lines count: the document's register family and warehouses decide (a transfer
+    // counts into its target and out of its source), never the line's own.
+    const struct {
+        const QString& izbor;
+        const char* uslov;
+    } delovi[] = {
+        {ulaz, "r_tip = 'U' AND d_mag = ?"},
+        {ulaz, "r_tip = 'P' AND d_mag2 = ?"},
+        {izlaz, "r_tip = 'I' AND d_mag = ?"},
+        {izlaz, "r_tip = 'P' AND d_mag = ?"},
+    };
+    for (const auto& d : delovi)
+        Sql::izvrsi(QStringLiteral("INSERT INTO ") + art + kolone + d.izbor + QStringLiteral(" WHERE r_kol <> 0 AND ") +
+                        QLatin1String(d.uslov) + vrste.sql + QStringLiteral(" AND d_dat >= ? AND d_dat <= ?"),
+                    QVariantList{izbor.magacin.id} + vrste.vrednosti + QVariantList{iso(izbor.od), iso(izbor.doDatuma)});
+    Rezultat r;
+    r.upit = DeoUpita(
+        QStringLiteral("SELECT s.t_art, a_sif AS ŠIFRA, a_naziv AS NAZIV, v_txt AS VRSTA, s.ul AS ULAZ, s.unv AS ULAZ_NV, "
+                       "s.upv AS ULAZ_PV, s.iz AS IZLAZ, s.inv AS IZLAZ_NV, s.ipv AS IZLAZ_PV, s.ul - s.iz AS STANJE, "
+                       "s.unv - s.inv AS NAB_VRED, s.upv - s.ipv AS PROD_VRED, a_por FROM "
+                       "(SELECT t_art, total(CASE WHEN t_ulaz <> 0 THEN t_ulaz END) AS ul, total(CASE WHEN t_ulaz <> 0 THEN t_nv END) AS unv, "
+                       "total(CASE WHEN t_ulaz <> 0 THEN t_pv END) AS upv, total(CASE WHEN t_izlaz <> 0 THEN t_izlaz END) AS iz, "
+                       "total(CASE WHEN t_izlaz <> 0 THEN t_nv END) AS inv, total(CASE WHEN t_izlaz <> 0 THEN t_pv END) AS ipv "
+                       "FROM %1 WHERE t_ulaz <> 0 OR t_izlaz <> 0 GROUP BY t_art) s "
+                       "LEFT JOIN artikli ON s.t_art = artikli.a_id LEFT JOIN vrste ON artikli.a_vrs = vrste.v_id "
+                       "ORDER BY a_sif, a_naziv, s.t_art")
+            .arg(art));
+    r.kolone = {broj(QStringLiteral("t_art")),    tekst(QStringLiteral("ŠIFRA")),    tekst(QStringLiteral("NAZIV")),
+                tekst(QStringLiteral("VRSTA")),   broj(QStringLiteral("ULAZ")),      broj(QStringLiteral("ULAZ_NV")),
+                broj(QStringLiteral("ULAZ_PV")),  broj(QStringLiteral("IZLAZ")),     broj(QStringLiteral("IZLAZ_NV")),
+                broj(QStringLiteral("IZLAZ_PV")), broj(QStringLiteral("STANJE")),    broj(QStringLiteral("NAB_VRED")),
+                broj(QStringLiteral("PROD_VRED")), broj(QStringLiteral("a_por"))};
+    r.naslov = QStringLiteral("Pregled ulaza i izlaza po artiklima za magacin : ") + izbor.magacin.naziv +
+               QStringLiteral("\r\nZa period : ") + Okvir::datum(izbor.od) + QStringLiteral(" - ") + Okvir::datum(izbor.doDatuma) +
+               QStringLiteral("\r\n") + izbor.vrste.red();
+    return r;
+}
+
+Rezultat uporedniPregled(const Okvir::Vrste& vrste, const QDate& danas) {
+    // The warehouses' columns get the program's names; their codes are only headings.
+    const KoloneMagacina m = koloneMagacina();
+    // The article columns under the user's headings (the usual ones where none is set).
+    auto naslov = [](const QString& alias, const char* inace) { return alias.isEmpty() ? QString::fromUtf8(inace) : alias; };
+    QList<KolonaListe> kolone{broj(QStringLiteral("a_id")), tekst(QStringLiteral("k1"), naslov(P::AliasSifra, "ŠIFRA")),
+                              tekst(QStringLiteral("k2"), naslov(P::AliasNaziv, "NAZIV")),
+                              tekst(QStringLiteral("k3"), naslov(P::AliasVrsta, "VRSTA"))};
+    kolone << m.kolone << broj(QStringLiteral("ukupno"), QStringLiteral("Ukupno"));
+    const QString ukupno = m.zbir.isEmpty() ? QStringLiteral("NULL") : m.zbir;
+    const DeoUpita uslov = vrste.sa(QStringLiteral(" WHERE "));
+    Rezultat r;
+    r.upit = DeoUpita(QStringLiteral("SELECT a_id, a_sif AS k1, a_naziv AS k2, v_txt AS k3, ") + m.stanja + ukupno +
+                      QStringLiteral(" AS ukupno FROM artikli LEFT JOIN zalihe ON artikli.a_id = zalihe.z_art "
+                                     "LEFT JOIN vrste ON artikli.a_vrs = vrste.v_id") +
+                      uslov.sql + QStringLiteral(" ORDER BY a_sif, a_naziv, v_txt, a_id"),
+                  uslov.vrednosti);
+    r.kolone = kolone;
+    r.naslov = naslovVrsta(QStringLiteral("Uporedni pregled zaliha\r\nNa dan : ") + Okvir::datum(danas), vrste);
+    return r;
+}
+
+Rezultat narudzbineRezervacije(const Okvir::Vrste& vrste, const QDate& danas) {
+    const KoloneMagacina m = koloneMagacina();
+    QList<KolonaListe> kolone{broj(QStringLiteral("a_id")), tekst(QStringLiteral("ŠIFRA")), tekst(QStringLiteral("NAZIV")),
+                              tekst(QStringLiteral("VRSTA"))};
+    kolone << m.kolone << broj(QStringLiteral("NARUČENO")) << broj(QStringLiteral("REZERVISANO")) << broj(QStringLiteral("SLOBODNO"));
+    const QString zalihe = m.zbir.isEmpty() ? QStringLiteral("0") : m.zbir;
+    const DeoUpita uslov = vrste.sa(QStringLiteral(" WHERE "));
+    // The open lines of orders and reservations (registers that neither move stock nor
+    // post to cards, documents not realised), summed per article whatever their warehouse.
+    const QString otvoreni = QStringLiteral(" FROM dokumenti JOIN registratori ON dokumenti.d_reg = registratori.r_id CROSS JOIN "
+                                            "%1 ON %1.%2 = dokumenti.d_id WHERE r_kol = 0 AND r_kart = 0 AND d_real = 0");
+    Rezultat r;
+    r.upit = DeoUpita(QStringLiteral("SELECT a_id, a_sif AS ŠIFRA, a_naziv AS NAZIV, v_txt AS VRSTA, ") + m.stanja +
+                      QStringLiteral("t.ul AS NARUČENO, t.iz AS REZERVISANO, (") + zalihe +
+                      QStringLiteral(") + t.ul - t.iz AS SLOBODNO FROM (SELECT art, total(ul) AS ul, total(iz) AS iz FROM "
+                                     "(SELECT u_art AS art, u_kol AS ul, 0 AS iz") +
+                      otvoreni.arg(QStringLiteral("ulaz"), QStringLiteral("u_dok")) +
+                      QStringLiteral(" UNION ALL SELECT i_art, 0, i_kol") + otvoreni.arg(QStringLiteral("izlaz"), QStringLiteral("i_dok")) +
+                      QStringLiteral(") GROUP BY art) t JOIN artikli ON artikli.a_id = t.art "
+                                     "LEFT JOIN vrste ON artikli.a_vrs = vrste.v_id LEFT JOIN zalihe ON zalihe.z_art = artikli.a_id") +
+                      uslov.sql + QStringLiteral(" ORDER BY a_sif, a_naziv, v_txt, a_id"),
+                  uslov.vrednosti);
+    r.kolone = kolone;
+    r.naslov = naslovVrsta(QStringLiteral("Pregled narudžbina/rezervacija\r\nNa dan : ") + Okvir::datum(danas), vrste);
+    return r;
+}
+
+}  // namespace IzvestajiZaliha

@@ -1,0 +1,422 @@
+// The stock window's reports on one small firm: stock on a date, stock age, ins and outs
+// by article, stock across warehouses, orders and reservations; their rows, titles,
+// captions and totals in the result viewer, and what they do with bad input.
+#include "ZaliheOkruzenje.h"
+
+#include "common/Lista.h"
+#include "common/PredajaIzvestaja.h"
+#include "common/Promenljive.h"
+#include "common/Prozor.h"
+#include "common/frmInterval.h"
+#include "data/Baza.h"
+#include "reports/Pregled.h"
+#include "reports/Strane.h"
+#include "reports/frmKartica.h"
+#include "stockreports/IzvestajiZaliha.h"
+
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QTableView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <algorithm>
+
+// Texts as text in the failures.
+static void PrintTo(const QString& s, std::ostream* o) { *o << '"' << s.toStdString() << '"'; }
+
+namespace P = Promenljive;
+using namespace IzvestajiZaliha;
+
+namespace {
+
+class IzvestajiZalihaTest : public ZaliheTest {
+protected:
+    void SetUp() override {
+        ZaliheTest::SetUp();
+        P::Decimale = 2;
+        mdi = napraviMdi();
+        frmKartica::registruj();
+        frmInterval::registruj();
+        rNarUlaz = registar("U", "NU", false, false, true);
+        P::FilterVrste = DeoUpita(QStringLiteral(" "));
+    }
+    void TearDown() override {
+        zatvoriMdi(mdi);
+        Izvestaji::Predaja::resetuj();
+        ZaliheTest::TearDown();
+    }
+    static qint64 art(const char* sif, double por = 20, qint64 vrs = 0) {
+        const qint64 id = Sql::ubaci(QStringLiteral("INSERT INTO artikli (a_sif, a_naziv, a_por, a_vrs) VALUES (?, ?, ?, ?)"),
+                                     {QString::fromUtf8(sif), QStringLiteral("Artikal ") + QString::fromUtf8(sif), por, vrs});
+        Sql::izvrsi(QStringLiteral("INSERT INTO zalihe (z_art) VALUES (?)"), {id});
+        return id;
+    }
+    // A document with one goods-in line (its own date may differ from the document's).
+    static qint64 doc(qint64 reg, const char* dat, qint64 mag = 1, qint64 mag2 = 0, const char* vre = "10:00:00") {
+        static int broj = 0;
+        return Sql::ubaci(QStringLiteral("INSERT INTO dokumenti (d_reg, d_broj, d_dat, d_vre, d_mag, d_mag2, d_par, d_real) "
+                                         "VALUES (?, ?, ?, ?, ?, ?, 1, 0)"),
+                          {reg, QString::number(++broj), QString::fromLatin1(dat), QString::fromLatin1(vre), mag, mag2});
+    }
+    static void ul(qint64 dok, qint64 a, double kol, const char* dat, qint64 mag = 1, double nc = 100, double pc = 150,
+                   double rab = 0, double tro = 0) {
+        Sql::izvrsi(QStringLiteral("INSERT INTO ulaz (u_dok, u_art, u_mag, u_dat, u_kol, u_ncena, u_rab, u_tro, u_pcena) "
+                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                    {dok, a, mag, QString::fromLatin1(dat), kol, nc, rab, tro, pc});
+    }
+    static void iz(qint64 dok, qint64 a, double kol, const char* dat, qint64 mag = 1, double nc = 100, double pc = 150,
+                   double rab = 0) {
+        Sql::izvrsi(QStringLiteral("INSERT INTO izlaz (i_dok, i_art, i_mag, i_dat, i_kol, i_ncena, i_pcena, i_rab) "
+                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                    {dok, a, mag, QString::fromLatin1(dat), kol, nc, pc, rab});
+    }
+    static void niv(qint64 dok, qint64 a, double kol, double nova, qint64 mag = 1) {
+        Sql::izvrsi(QStringLiteral("INSERT INTO nivelacije (n_dok, n_art, n_mag, n_kol, n_scena, n_ncena) VALUES (?, ?, ?, ?, 0, ?)"),
+                    {dok, a, mag, kol, nova});
+    }
+    Izbor izbor(qint64 mag = 1) const {
+        Izbor i;
+        i.magacin = *Okvir::magacin(mag);
+        i.od = od;
+        i.doDatuma = doDatuma;
+        return i;
+    }
+    static frmKartica* pregledac() {
+        return qobject_cast<frmKartica*>(RegistarProzora::nadji(QStringLiteral("frmKartica")));
+    }
+    // The viewer's rows as its cells show them, the given columns of each.
+    static QList<QStringList> redovi(std::initializer_list<int> kolone) {
+        QList<QStringList> r;
+        ListaModel* m = pregledac()->model();
+        while (m->canFetchMore()) m->fetchMore();
+        for (int i = 0; i < m->rowCount(); ++i) {
+            QStringList red;
+            for (int k : kolone) red << m->tekst(i, k);
+            r << red;
+        }
+        return r;
+    }
+    static QStringList natpisi(std::initializer_list<int> indeksi) {
+        QStringList t;
+        for (int i : indeksi) t << pregledac()->Label1[i]->text();
+        return t;
+    }
+    static QStringList zaglavlja() {
+        QStringList t;
+        ListaModel* m = pregledac()->model();
+        for (int k = 0; k < m->columnCount(); ++k) t << m->headerData(k, Qt::Horizontal, Qt::DisplayRole).toString();
+        return t;
+    }
+
+    QDate od{2024, 3, 1}, doDatuma{2024, 3, 31};
+    qint64 rNarUlaz = 0;
+    std::unique_ptr<QMdiArea> mdi;
+};
+
+using Redovi = QList<QStringList>;
+
+TEST_F(IzvestajiZalihaTest, StockOnADateFoldsTheLinesUpToTheEndDateWithTheNewestPrice) {
+    const qint64 a = art("A"), b = art("B"), c = art("C"), d = art("D"), e = art("E"), f = art("F");
+    // A: two inputs (one with a discount and a cost), an output, a later levelling, and
+    // lines after the end date, of an order register and of the other warehouse.
+    ul(doc(rUlaz, "2024-03-01"), a, 10, "2024-03-01", 1, 100, 150, 10, 5);  // 95 a unit
+    ul(doc(rUlaz, "2024-03-05"), a, 10, "2024-03-05", 1, 105, 160);
+    iz(doc(rIzlaz, "2024-03-10"), a, 5, "2024-03-10", 1, 100, 170);
+    niv(doc(rNivelacija, "2024-03-20"), a, 15, 180);
+    ul(doc(rUlaz, "2024-04-02"), a, 100, "2024-04-02", 1, 1, 999);
+    ul(doc(rNarUlaz, "2024-03-02"), a, 100, "2024-03-02", 1, 1, 998);
+    ul(doc(rUlaz, "2024-03-02", 2), a, 100, "2024-03-02", 2, 1, 997);
+    // B: everything went out again: stock 0, purchase price 0.
+    ul(doc(rUlaz, "2024-03-01"), b, 4, "2024-03-01");
+    iz(doc(rIzlaz, "2024-03-02"), b, 4, "2024-03-02");
+    // C: a levelling alone gives no row.
+    niv(doc(rNivelacija, "2024-03-03"), c, 0, 50);
+    // D: two lines of one date and time: the one written last gives the price.
+    const qint64 dd = doc(rUlaz, "2024-03-04");
+    ul(dd, d, 1, "2024-03-04", 1, 10, 11);
+    ul(dd, d, 1, "2024-03-04", 1, 10, 12);
+    // E: the newest line has no price: the article stays, its price empty.
+    ul(doc(rUlaz, "2024-03-01"), e, 2, "2024-03-01", 1, 10, 30);
+    Sql::izvrsi(QStringLiteral("UPDATE ulaz SET u_pcena = NULL WHERE u_art = ? AND u_dat = '2024-03-01'"), {e});
+    // F: more out than in: a negative stock over the value left.
+    ul(doc(rUlaz, "2024-03-01"), f, 1, "2024-03-01", 1, 10, 20);
+    iz(doc(rIzlaz, "2024-03-02"), f, 3, "2024-03-02", 1, 10, 20);
+    prikaziZaliheNaDan(izbor());
+    ASSERT_TRUE(pregledac());
+    EXPECT_EQ(pregledac()->vrsta(), QStringLiteral("snd"));
+    EXPECT_EQ(pregledac()->Caption(), QStringLiteral("Kartica"));
+    EXPECT_EQ(P::Naslov, QStringLiteral("Stanje zaliha magacina : Glavni magacin\r\nZa period : 01.03.2024 - 31.03.2024\r\n"
+                                        "Vrste artikala : Sve vrste"));
+    // A: in 20, out 5, stock 15, value 950 + 1050 − 500 = 1500 → 100 a unit, price 180.
+    EXPECT_EQ(redovi({1, 4, 5, 6, 7, 8, 9, 10, 11}),
+              (Redovi{{"A", "20,00", "5,00", "15,00", "100,00", "180,00", "1.500,00", "2.700,00", "540,00"},
+                      {"B", "4,00", "4,00", "0,00", "0,00", "150,00", "0,00", "0,00", "0,00"},
+                      {"D", "2,00", "0,00", "2,00", "10,00", "12,00", "20,00", "24,00", "4,80"},
+                      {"E", "2,00", "0,00", "2,00", "10,00", "", "20,00", "", ""},
+                      {"F", "1,00", "3,00", "-2,00", "10,00", "20,00", "-20,00", "-40,00", "-8,00"}}));
+    EXPECT_EQ(natpisi({9, 10, 11}), (QStringList{"1.520,00", "2.684,00", "536,80"}));
+    EXPECT_TRUE(pregledac()->Label1[9]->font().bold());
+    EXPECT_TRUE(pregledac()->Label1[10]->font().bold());
+    EXPECT_FALSE(pregledac()->Label1[11]->font().bold());
+    // Two runs in a row give the same rows.
+    const Redovi prvi = redovi({0, 4, 5, 6, 7, 8});
+    prikaziZaliheNaDan(izbor());
+    EXPECT_EQ(redovi({0, 4, 5, 6, 7, 8}), prvi);
+    EXPECT_TRUE(dijalozi.prikazano.isEmpty()) << dijalozi.tekstovi().join('|').toStdString();
+}
+
+TEST_F(IzvestajiZalihaTest, RetailStockShowsTheVatItsPricesContainInCellsTotalsAndFilterTotals) {
+    Sql::izvrsi(QStringLiteral("UPDATE magacin SET m_tip = 2 WHERE m_id = 2"));
+    const qint64 a = art("A", 20), b = art("B", 10.5);
+    ul(doc(rUlaz, "2024-03-01", 2), a, 1, "2024-03-01", 2, 50, 120);
+    ul(doc(rUlaz, "2024-03-01", 1), a, 1, "2024-03-01", 1, 50, 120);
+    ul(doc(rUlaz, "2024-03-01", 2), b, 1, "2024-03-01", 2, 50, 221);
+    struct Slucaj {
+        const char* opis;
+        qint64 magacin;
+        QString pdvA, ukupno;
+    } const slucajevi[] = {
+        {"retail: the VAT contained", 2, "20,00", "41,00"},  // 120 − 120/1,2; 221 − 221/1,105
+        {"wholesale: the VAT on top", 1, "24,00", "24,00"},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.opis);
+        prikaziZaliheNaDan(izbor(s.magacin));
+        ASSERT_TRUE(pregledac());
+        EXPECT_EQ(redovi({1, 11}).value(0), (QStringList{"A", s.pdvA}));
+        EXPECT_EQ(natpisi({11}), QStringList{s.ukupno});
+        // The viewer's filter keeps the totals of the whole report, VAT included.
+        pregledac()->txtFilter->setText(QStringLiteral("B"));
+        pregledac()->chkFilter->setChecked(true);
+        EXPECT_EQ(natpisi({11}), QStringList{s.ukupno});
+        pregledac()->chkFilter->setChecked(false);
+    }
+}
+
+TEST_F(IzvestajiZalihaTest, StockAgeMatchesThePeriodsOutputsAgainstItsOldestInputs) {
+    const qint64 a = art("A"), b = art("B"), c = art("C"), d = art("D"), e = art("E"), g = art("G");
+    // A, the worked example: 10, 5 and 8 in, 12 out; input 5 is dated before input 10 of the
+    // same day by its document's time.
+    const qint64 peti = doc(rUlaz, "2024-03-10", 1, 0, "12:00:00");
+    ul(peti, a, 5, "2024-03-10");
+    ul(doc(rUlaz, "2024-03-01"), a, 10, "2024-03-01");
+    ul(doc(rUlaz, "2024-03-20"), a, 8, "2024-03-20");
+    iz(doc(rIzlaz, "2024-03-25"), a, 12, "2024-03-25");
+    // B: what came in went out. C: more out than in. D: in only.
+    ul(doc(rUlaz, "2024-03-02"), b, 4, "2024-03-02");
+    iz(doc(rIzlaz, "2024-03-03"), b, 4, "2024-03-03");
+    ul(doc(rUlaz, "2024-03-02"), c, 1, "2024-03-02");
+    iz(doc(rIzlaz, "2024-03-03"), c, 3, "2024-03-03");
+    ul(doc(rUlaz, "2024-03-11"), d, 7, "2024-03-11");
+    // E: stock taken in before the period and sold in it is not matched.
+    ul(doc(rUlaz, "2024-02-01"), e, 9, "2024-02-01");
+    ul(doc(rUlaz, "2024-03-21"), e, 3, "2024-03-21");
+    iz(doc(rIzlaz, "2024-03-22"), e, 2, "2024-03-22");
+    // G: an order's lines never count; two equal lines both count; one used up exactly.
+    ul(doc(rNarUlaz, "2024-03-05"), g, 50, "2024-03-05");
+    const qint64 gg = doc(rUlaz, "2024-03-06");
+    ul(gg, g, 2, "2024-03-06");
+    ul(gg, g, 2, "2024-03-06");
+    iz(doc(rIzlaz, "2024-03-07"), g, 2, "2024-03-07");
+    prikaziStarostZaliha(izbor());
+    ASSERT_TRUE(pregledac());
+    EXPECT_EQ(pregledac()->Caption(), QStringLiteral("Starost zaliha"));
+    EXPECT_EQ(P::Naslov, QStringLiteral("Pregled starosti zaliha\r\nMagacin : Glavni magacin\r\n"
+                                        "U intervalu: 01.03.2024 do 31.03.2024\r\nVrste artikala : Sve vrste"));
+    EXPECT_EQ(redovi({1, 4, 6, 7, 8}), (Redovi{{"A", "10.03.2024", "5,00", "3,00", "21,00"},
+                                              {"A", "20.03.2024", "8,00", "8,00", "11,00"},
+                                              {"D", "11.03.2024", "7,00", "7,00", "20,00"},
+                                              {"E", "21.03.2024", "3,00", "1,00", "10,00"},
+                                              {"G", "06.03.2024", "2,00", "2,00", "25,00"}}));
+    EXPECT_EQ(redovi({5}).value(0),
+              QStringList{QStringLiteral("UL") +
+                          Sql::vrednost(QStringLiteral("SELECT d_broj FROM dokumenti WHERE d_id = ?"), {peti}).toString()});
+    // Ages count to the end date: a later end makes them older.
+    doDatuma = QDate(2024, 4, 30);
+    prikaziStarostZaliha(izbor());
+    EXPECT_EQ(redovi({8}).value(0), QStringList{"51,00"});
+    EXPECT_TRUE(dijalozi.prikazano.isEmpty()) << dijalozi.tekstovi().join('|').toStdString();
+}
+
+TEST_F(IzvestajiZalihaTest, InsAndOutsByArticleFollowTheDocumentsWarehousesAndDates) {
+    const qint64 a = art("A"), b = art("B"), c = art("C");
+    // A: a receipt with discount and cost; a line dated outside the period in a document of
+    // the period counts; a transfer from warehouse 1 into itself counts in and out.
+    const qint64 u = doc(rUlaz, "2024-03-01");
+    ul(u, a, 10, "2024-02-15", 2, 100, 150, 10, 5);  // the document's warehouse decides
+    ul(u, a, 10, "2024-02-15", 2, 100, 150, 10, 5);  // two equal lines both count
+    const qint64 p = doc(rPrenos, "2024-03-02", 1, 1);
+    iz(p, a, 4, "2024-03-02", 1, 95, 150);
+    ul(p, a, 4, "2024-03-02", 1, 95, 150);
+    iz(doc(rIzlaz, "2024-03-03"), a, 6, "2024-03-03", 1, 95, 200, 10);
+    // B: outputs only; a zero line; an order's and another warehouse's lines never count.
+    iz(doc(rIzlaz, "2024-03-04"), b, 2, "2024-03-04", 1, 10, 20);
+    ul(doc(rUlaz, "2024-03-04"), b, 0, "2024-03-04", 1, 10, 20);
+    ul(doc(rNarUlaz, "2024-03-04"), b, 50, "2024-03-04");
+    ul(doc(rUlaz, "2024-03-04", 2), b, 50, "2024-03-04", 2);
+    // C: a transfer into warehouse 2 out of 1, and a document after the period.
+    const qint64 p2 = doc(rPrenos, "2024-03-05", 1, 2);
+    iz(p2, c, 3, "2024-03-05", 1, 10, 20);
+    ul(p2, c, 3, "2024-03-05", 2, 10, 20);
+    ul(doc(rUlaz, "2024-04-01"), c, 100, "2024-03-05");
+    prikaziUlazIzlazPoArtiklima(izbor());
+    ASSERT_TRUE(pregledac());
+    EXPECT_EQ(pregledac()->vrsta(), QStringLiteral("uiart"));
+    EXPECT_EQ(pregledac()->Caption(), QStringLiteral("Ulaz/Izlaz po artiklima"));
+    EXPECT_EQ(P::Naslov, QStringLiteral("Pregled ulaza i izlaza po artiklima za magacin : Glavni magacin\r\n"
+                                        "Za period : 01.03.2024 - 31.03.2024\r\nVrste artikala : Sve vrste"));
+    EXPECT_EQ(redovi({1, 4, 5, 6, 7, 8, 9, 10, 11, 12}),
+              (Redovi{{"A", "24,00", "2.280,00", "3.600,00", "10,00", "950,00", "1.680,00", "14,00", "1.330,00", "1.920,00"},
+                      {"B", "0,00", "0,00", "0,00", "2,00", "20,00", "40,00", "-2,00", "-20,00", "-40,00"},
+                      {"C", "0,00", "0,00", "0,00", "3,00", "30,00", "60,00", "-3,00", "-30,00", "-60,00"}}));
+    EXPECT_EQ(natpisi({4, 5, 6, 7, 8, 9}), (QStringList{"24,00", "2.280,00", "3.600,00", "15,00", "1.000,00", "1.780,00"}));
+    EXPECT_EQ(pregledac()->sirina(13), 14);
+}
+
+TEST_F(IzvestajiZalihaTest, StockAcrossWarehousesHeadsEachWarehouseByItsOwnCode) {
+    // Codes that are no names in SQL, one twice, one equal to the sum's heading.
+    const QStringList sifre = {QStringLiteral("M 2"), QStringLiteral("1A"), QStringLiteral("x\"; drop table artikli; --"),
+                               QStringLiteral("ŠĐ"), QStringLiteral("1A"), QStringLiteral("Ukupno")};
+    Sql::izvrsi(QStringLiteral("UPDATE magacin SET m_sif = ? WHERE m_id = 2"), {sifre[0]});
+    QList<qint64> mag{1, 2};
+    for (int i = 1; i < sifre.size(); ++i) {
+        const qint64 m = Sql::ubaci(QStringLiteral("INSERT INTO magacin (m_sif, m_naziv) VALUES (?, 'x')"), {sifre[i]});
+        Sql::izvrsi(QStringLiteral("ALTER TABLE zalihe ADD z_%1 REAL NOT NULL DEFAULT 0").arg(m));
+        mag << m;
+    }
+    const qint64 vrs = Sql::ubaci(QStringLiteral("INSERT INTO vrste (v_txt, v_nad) VALUES ('Alati', 0)"));
+    const qint64 a = art("A", 20, vrs), b = art("B", 20, vrs);
+    art("C");  // another kind
+    Sql::izvrsi(QStringLiteral("DELETE FROM zalihe WHERE z_art = ?"), {b});  // no stock row at all
+    for (int i = 0; i < mag.size(); ++i)
+        Sql::izvrsi(QStringLiteral("UPDATE zalihe SET z_%1 = ? WHERE z_art = ?").arg(mag[i]), {double(i + 1), a});
+    P::AliasSifra = QStringLiteral("ŠIFRA");
+    P::AliasNaziv = QStringLiteral("NAZIV");
+    P::AliasVrsta = QStringLiteral("VRSTA");
+    P::FilterVrste = Lista::uSpisku(QStringLiteral("a_vrs"), QList<qint64>{vrs});
+    UporedniPregledZaliha();
+    ASSERT_TRUE(pregledac());
+    EXPECT_EQ(pregledac()->vrsta(), QStringLiteral("sal"));
+    EXPECT_EQ(zaglavlja(), QStringList({"a_id", "ŠIFRA", "NAZIV", "VRSTA", "GM"}) + sifre + QStringList{"Ukupno"});
+    EXPECT_EQ(redovi({1, 3, 4, 5, 6, 7, 8, 9, 10, 11}),
+              (Redovi{{"A", "Alati", "1,00", "2,00", "3,00", "4,00", "5,00", "6,00", "7,00", "28,00"},
+                      {"B", "Alati", "", "", "", "", "", "", "", ""}}));
+    EXPECT_EQ(P::Naslov, QStringLiteral("Uporedni pregled zaliha\r\nNa dan : ") + Okvir::datum(QDate::currentDate()) +
+                             QStringLiteral("\r\nVrste artikala : Alati"));
+    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT count(*) FROM artikli")).toInt(), 3);
+    // A code wider than its values gets a column as wide as its heading.
+    pregledac()->Form_DblClick();
+    EXPECT_GE(pregledac()->DataGrid1->columnWidth(7),
+              QFontMetrics(pregledac()->DataGrid1->font()).horizontalAdvance(sifre[2]));
+    // The printout heads the columns with the same codes.
+    pregledac()->cmdStampa_Click();
+    Izvestaji::Pregled* pr = Izvestaji::Pregled::otvoren(QStringLiteral("DRIzvestaj"));
+    ASSERT_TRUE(pr);
+    const QStringList t = pr->raspored().strane.at(0).tekstovi();
+    // A heading wider than its column is cut with an ellipsis.
+    auto stampan = [&](const QString& s) {
+        return std::any_of(t.begin(), t.end(), [&](const QString& x) {
+            return x == s || (x.endsWith(QChar(0x2026)) && s.startsWith(x.chopped(1)));
+        });
+    };
+    for (const QString& s : sifre) EXPECT_TRUE(stampan(s)) << s.toStdString() << " in " << t.join('|').toStdString();
+    EXPECT_FALSE(std::any_of(t.begin(), t.end(), [](const QString& x) { return x.startsWith(QStringLiteral("m_")); }));
+    EXPECT_TRUE(dijalozi.prikazano.isEmpty()) << dijalozi.tekstovi().join('|').toStdString();
+}
+
+TEST_F(IzvestajiZalihaTest, OrdersAndReservationsShowWhatIsFreeOfTheOpenLines) {
+    Sql::izvrsi(QStringLiteral("UPDATE magacin SET m_sif = 'SLOBODNO' WHERE m_id = 2"));
+    const qint64 a = art("A"), b = art("B"), c = art("C"), d = art("D");
+    art("E");  // in stock, on no order
+    Sql::izvrsi(QStringLiteral("UPDATE zalihe SET z_1 = 3, z_2 = 2 WHERE z_art = ?"), {a});
+    Sql::izvrsi(QStringLiteral("UPDATE zalihe SET z_1 = 5 WHERE z_art IN (?, ?)"), {b, art("E2")});
+    ul(doc(rNarUlaz, "2024-03-01"), a, 6, "2024-03-01");
+    ul(doc(rNarUlaz, "2024-01-01", 2), a, 4, "2024-01-01", 2);  // any warehouse, any date
+    iz(doc(rNarudzbina, "2024-03-01"), a, 4, "2024-03-01");
+    iz(doc(rNarudzbina, "2024-03-01"), b, 1, "2024-03-01");      // reserved only
+    ul(doc(rNarUlaz, "2024-03-01"), c, 2, "2024-03-01");         // ordered only
+    // D: a realised order, and lines of registers that move stock, never count.
+    const qint64 real = doc(rNarUlaz, "2024-03-01");
+    ul(real, d, 9, "2024-03-01");
+    Sql::izvrsi(QStringLiteral("UPDATE dokumenti SET d_real = 1 WHERE d_id = ?"), {real});
+    ul(doc(rUlaz, "2024-03-01"), d, 9, "2024-03-01");
+    P::StvarniDokumenti = true;
+    NarudzbineRezervacije();
+    ASSERT_TRUE(pregledac());
+    EXPECT_FALSE(P::StvarniDokumenti);
+    EXPECT_EQ(zaglavlja(), (QStringList{"a_id", "ŠIFRA", "NAZIV", "VRSTA", "GM", "SLOBODNO", "NARUČENO", "REZERVISANO", "SLOBODNO"}));
+    EXPECT_EQ(redovi({1, 4, 5, 6, 7, 8}), (Redovi{{"A", "3,00", "2,00", "10,00", "4,00", "11,00"},
+                                                 {"B", "5,00", "0,00", "0,00", "1,00", "4,00"},
+                                                 {"C", "0,00", "0,00", "2,00", "0,00", "2,00"}}));
+    EXPECT_EQ(P::Naslov, QStringLiteral("Pregled narudžbina/rezervacija\r\nNa dan : ") + Okvir::datum(QDate::currentDate()) +
+                             QStringLiteral("\r\nVrste artikala : Sve vrste"));
+}
+
+TEST_F(IzvestajiZalihaTest, NothingToShowGivesAnEmptyViewerWithZeroTotals) {
+    art("A");
+    struct Slucaj {
+        const char* opis;
+        QDate od, doDatuma;
+        std::function<void(const Izbor&)> izvestaj;
+        QList<int> natpisi;
+    } const slucajevi[] = {
+        {"stock on a date, reversed period", {2024, 3, 31}, {2024, 3, 1}, &prikaziZaliheNaDan, {9, 10, 11}},
+        {"stock age, reversed period", {2024, 3, 31}, {2024, 3, 1}, &prikaziStarostZaliha, {}},
+        {"ins and outs, reversed period", {2024, 3, 31}, {2024, 3, 1}, &prikaziUlazIzlazPoArtiklima, {4, 5, 6, 7, 8, 9}},
+        {"ins and outs, one empty day", {2024, 3, 1}, {2024, 3, 1}, &prikaziUlazIzlazPoArtiklima, {4, 5, 6, 7, 8, 9}},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.opis);
+        od = s.od;
+        doDatuma = s.doDatuma;
+        s.izvestaj(izbor());
+        ASSERT_TRUE(pregledac());
+        EXPECT_EQ(pregledac()->model()->rowCount(), 0);
+        for (int i : s.natpisi) EXPECT_EQ(pregledac()->Label1[i]->text(), QStringLiteral("0,00")) << i;
+    }
+    NarudzbineRezervacije();
+    ASSERT_TRUE(pregledac());
+    EXPECT_EQ(pregledac()->model()->rowCount(), 0);
+    EXPECT_TRUE(dijalozi.prikazano.isEmpty()) << dijalozi.tekstovi().join('|').toStdString();
+}
+
+TEST_F(IzvestajiZalihaTest, AFailingFillRollsBackShowsTheBoxAndOpensNoViewer) {
+    const qint64 a = art("A");
+    ul(doc(rUlaz, "2024-03-01"), a, 1, "2024-03-01");
+    prikaziZaliheNaDan(izbor());
+    RegistarProzora::istovari(QStringLiteral("frmKartica"));
+    const QString snd = tabelaStanja();
+    ASSERT_EQ(ZaliheTest::broj(QStringLiteral("SELECT count(*) FROM ") + snd), 1);
+    // The working rows' table is gone: the fill's second statement fails after the first
+    // has emptied the stock table.
+    Sql::izvrsi(QStringLiteral("ALTER TABLE %1 RENAME TO %1_x").arg(tabelaRadna()));
+    struct Slucaj {
+        const char* opis;
+        Dijalozi::Odgovor odgovor;
+    } const slucajevi[] = {{"Yes", Dijalozi::Odgovor::Da}, {"No", Dijalozi::Odgovor::Ne}};
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.opis);
+        dijalozi.prikazano.clear();
+        dijalozi.odgovori = {s.odgovor};
+        for (auto izvestaj : {&prikaziZaliheNaDan, &prikaziStarostZaliha, &prikaziUlazIzlazPoArtiklima}) {
+            dijalozi.odgovori = {s.odgovor};
+            izvestaj(izbor());
+            EXPECT_FALSE(RegistarProzora::jeUcitan(QStringLiteral("frmKartica")));
+        }
+        EXPECT_EQ(dijalozi.prikazano.size(), 3);
+        EXPECT_EQ(ZaliheTest::broj(QStringLiteral("SELECT count(*) FROM ") + snd), 1);
+    }
+}
+
+TEST_F(IzvestajiZalihaTest, AReportThatNeedsAWarehouseWithoutOneSaysSoAndRunsNothing) {
+    for (auto izvestaj : {&StampaZalihaNaDan, &StarostZaliha, &UlazIzlazPoArtiklima}) {
+        dijalozi.prikazano.clear();
+        izvestaj();
+        EXPECT_EQ(dijalozi.tekstovi(), QStringList{QStringLiteral("Morate odabrati magacin.")});
+        EXPECT_FALSE(RegistarProzora::jeUcitan(QStringLiteral("frmInterval")));
+        EXPECT_FALSE(RegistarProzora::jeUcitan(QStringLiteral("frmKartica")));
+    }
+}
+
+}  // namespace
