@@ -33,6 +33,7 @@
 #include "reports/StampaDokumenta.h"
 #include "reports/frmKartica.h"
 #include "stock/frmZalihe.h"
+#include "stockreports/IzvestajiDokumenata.h"
 #include "transfers/frmDokumentPrenos.h"
 
 #include <QLabel>
@@ -208,6 +209,9 @@ void registrujProzore() {
                                     {"mnuNabavkaPar", &frmPartneri::mnuNabavkaPar_Click},
                                     {"mnuNabavkaTipPar", &frmPartneri::mnuNabavkaTipPar_Click},
                                 });
+
+    // The document reports of the stock grid's and the document list's pop-ups.
+    IzvestajiDokumenata::registruj([](const QString& ime, std::function<void()> k) { frmMain::registrujKomandu(ime, k); });
 
     // The pop-up commands that act on the window that opened the menu.
     registrujKomandeListi();

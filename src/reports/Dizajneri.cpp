@@ -112,6 +112,7 @@ void dodajSlotove(Izvestaj& r, int kolona, const QString& sekcijaNaslova, bool k
 }
 
 QString imePolja(const Mreza& m, int c) { return c < m.polja.size() ? m.polja[c] : m.kolone[c].polje; }
+QString naslovKolone(const Mreza& m, int c) { return m.kolone[c].naslov.isEmpty() ? imePolja(m, c) : m.kolone[c].naslov; }
 
 // A column's printed width: the grid's, or wider where a number it shows needs more in the
 // font it prints in, so that no number is cut.
@@ -157,11 +158,11 @@ double rasporediKolone(Izvestaj& r, const Mreza& m, const QString& sekcijaNaslov
             s.tekst->poravnanje = s.naslov->poravnanje = k.poravnanje;
             if (s.podnozje) s.podnozje->poravnanje = k.poravnanje;
             s.tekst->polje = imePolja(m, c);
-            s.naslov->natpis = imePolja(m, c);
+            s.naslov->natpis = naslovKolone(m, c);
             s.naslov->vidljiv = true;
             if (s.gornji) {
                 s.gornji->poravnanje = k.poravnanje;
-                s.gornji->natpis = imePolja(m, c);
+                s.gornji->natpis = naslovKolone(m, c);
                 s.gornji->vidljiv = true;
             }
             if (k.sirina < 20) {

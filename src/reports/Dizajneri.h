@@ -32,6 +32,7 @@ struct KolonaMreze {
     double sirina = 0;
     int poravnanje = Levo;
     std::function<QString(const QVariant&)> format;
+    QString naslov;  // the heading the grid shows; empty: the field's name
 };
 
 // What a window hands a grid printer: its columns in grid order and every row of its query.

@@ -173,6 +173,7 @@ Mreza mrezaListe(ListaModel* m, const std::function<double(int)>& sirinaTwips) {
         KolonaMreze c;
         const VrstaKolone v = m->kolona(k).vrsta;
         c.polje = m->polja().at(k);
+        c.naslov = m->kolona(k).naslov;
         c.sirina = sirinaTwips(k);
         c.poravnanje = v == VrstaKolone::Broj ? Desno : Levo;
         c.format = [v](const QVariant& x) { return Lista::tekstVrednosti(x, v); };
