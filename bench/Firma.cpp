@@ -1,6 +1,7 @@
 #include "Firma.h"
 #include "FirmaSastavnice.h"
 #include "FirmaPartneri.h"
+#include "FirmaIzvestajiDokumenata.h"
 
 #include "app/Pokretanje.h"
 #include "app/Procesi.h"
@@ -249,6 +250,8 @@ Podaci napravi(const Parametri& p) {
     napraviSastavnice();
     // The partner types, the rest of the partners and their card entries: 20,000 partners for the full firm.
     napraviPartnere(500, p.seme + 1, std::clamp(p.dokumenata / 10, 500, 20000));
+    // The register tree, service documents and POS payments of the document reports.
+    napraviDokumente(std::clamp(p.dokumenata / 10, 100, 20000));
     f.dokumenata = Sql::vrednost(QStringLiteral("SELECT count(*) FROM dokumenti")).toLongLong();
     f.stavki = Sql::vrednost(QStringLiteral("SELECT (SELECT count(*) FROM ulaz) + (SELECT count(*) FROM izlaz)")).toLongLong();
     return f;

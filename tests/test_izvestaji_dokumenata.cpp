@@ -470,6 +470,41 @@ TEST_F(IzvestajiDokumenataTest, WithoutAWarehouseTheStockReportsSaySoAndShowNoth
     }
 }
 
+// F12 in the stock grid and an item of its "Izveštaji": the command runs once the key's
+// handling has returned, and its real box is answered there.
+TEST_F(IzvestajiDokumenataTest, AReportChosenFromThePopUpRunsAfterTheKeyHasBeenHandled) {
+    frmZalihe* z = zalihe(-1);
+    ASSERT_TRUE(z);
+    StvarnePoruke poruke;
+    QKeyEvent f12(QEvent::KeyPress, Qt::Key_F12, Qt::NoModifier);
+    QApplication::sendEvent(z->DataGrid1, &f12);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<QMenu*>(w) && w->isVisible()) w->hide();
+    stavka("mnuPregledDokMag")->trigger();
+    EXPECT_TRUE(poruke.tekstovi.isEmpty());
+    for (int i = 0; i < 50 && poruke.tekstovi.isEmpty(); ++i) QApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(poruke.tekstovi, QStringList{QStringLiteral("Morate odabrati magacin.")});
+    EXPECT_FALSE(pregledac());
+}
+
+// With a kind chosen in the stock window a document shows only its lines of that kind.
+TEST_F(IzvestajiDokumenataTest, AKindFilterKeepsOnlyTheLinesOfTheChosenKinds) {
+    const qint64 okovi = Sql::ubaci(QStringLiteral("INSERT INTO vrste (v_txt, v_nad) VALUES ('Okovi', 0)"));
+    Sql::izvrsi(QStringLiteral("UPDATE artikli SET a_vrs = ? WHERE a_id = ?"), {okovi, a});
+    const qint64 mesano = dok(rUlaz, "1");
+    ulazS(mesano, a, 1, 1, 100, 0, 0, 150, 20);
+    ulazS(mesano, b, 1, 1, 40, 0, 0, 60, 20);
+    ulazS(dok(rUlaz, "2"), b, 1, 1, 40, 0, 0, 60, 20);
+    zalihe(0);
+    P::FilterVrste = Lista::uSpisku(QStringLiteral("a_vrs"), QList<qint64>{okovi});
+    prikaziPoDokumentima(od, doDatuma);
+    EXPECT_EQ(redovi({2, 3}), QStringList{QStringLiteral("UL1|100")});
+    EXPECT_TRUE(P::Naslov.endsWith(QStringLiteral("\r\nVrste artikala : Okovi")));
+    MesecniUlaz();
+    EXPECT_EQ(redovi({1, 4}), QStringList{QStringLiteral("A1|1")});
+    P::FilterVrste = DeoUpita(QStringLiteral(" "));
+}
+
 TEST_F(IzvestajiDokumenataTest, NoDocumentsGiveAnEmptyViewerWithZeroTotals) {
     const qint64 prazan = reg("U", "PRZ", true, true, true, 0);
     ulazS(dok(rUlaz, "1"), a, 1, 10, 100, 0, 0, 150, 20);

@@ -24,6 +24,14 @@ const QString kNemaVrste = QStringLiteral("<>");
 
 QString iso(const QDate& d) { return d.toString(Qt::ISODate); }
 
+QList<DeoUpita>* g_zapis = nullptr;
+
+// Runs one statement of a report's fill, noted for whoever asked to see them.
+void izvrsi(const QString& sql, const QVariantList& vrednosti = {}) {
+    if (g_zapis) g_zapis->append(DeoUpita(sql, vrednosti));
+    Sql::izvrsi(sql, vrednosti);
+}
+
 KolonaListe kolona(const QString& polje, VrstaKolone vrsta, const QString& naslov = {}) {
     return {polje, vrsta, {}, naslov};
 }
@@ -43,7 +51,7 @@ QString pdvIzlaza(const QString& vrednost, const QString& stopa, const QString& 
         .arg(vrednost, stopa, maloprodaja);
 }
 
-void isprazni() { Sql::izvrsi(QStringLiteral("DELETE FROM ") + radnaTabela()); }
+void isprazni() { izvrsi(QStringLiteral("DELETE FROM ") + radnaTabela()); }
 
 // Empties the work table; the condition on the documents of the registers of that kind in
 // the period.
@@ -117,6 +125,8 @@ frmKartica* mesecniPrikaz(bool izlaz) {
 
 }  // namespace
 
+void zapisujNaredbe(QList<DeoUpita>* zapis) { g_zapis = zapis; }
+
 QString radnaTabela() { return QStringLiteral("tmpart") + QString::number(P::ProcesID); }
 
 Rezultat mesecni(bool izlaz, const Okvir::Magacin& m, const Okvir::Vrste& v, const QDate& danas) {
@@ -139,7 +149,9 @@ Rezultat mesecni(bool izlaz, const Okvir::Magacin& m, const Okvir::Vrste& v, con
                  {m.id}) +
         vrste + DeoUpita(QStringLiteral(") "));
     QList<QVariant> meseci;
-    QSqlQuery q = Sql::izvrsi(linije.sql + QStringLiteral("SELECT DISTINCT mesec FROM a ORDER BY mesec"), linije.vrednosti);
+    const QString poMesecima = linije.sql + QStringLiteral("SELECT DISTINCT mesec FROM a ORDER BY mesec");
+    if (g_zapis) g_zapis->append(DeoUpita(poMesecima, linije.vrednosti));
+    QSqlQuery q = Sql::izvrsi(poMesecima, linije.vrednosti);
     while (Sql::sledeci(q)) meseci << q.value(0);
 
     const QString vrednost = izlaz ? QStringLiteral("izlaz") : QStringLiteral("ulaz");
@@ -147,7 +159,8 @@ Rezultat mesecni(bool izlaz, const Okvir::Magacin& m, const Okvir::Vrste& v, con
     DeoUpita u = linije + DeoUpita(QStringLiteral("SELECT a_id AS art, a_sif AS ŠIFRA, a_naziv AS NAZIV, v_txt AS ") +
                                    vrsta + QStringLiteral(", total(a.") + vrednost + QStringLiteral(") AS UKUPNO"));
     Rezultat r;
-    r.kolone = {kolona(QStringLiteral("art"), VrstaKolone::Broj), kolona(QStringLiteral("ŠIFRA"), VrstaKolone::Tekst),
+    // The article id shows as it is, not as an amount.
+    r.kolone = {kolona(QStringLiteral("art"), VrstaKolone::Tekst), kolona(QStringLiteral("ŠIFRA"), VrstaKolone::Tekst),
                 kolona(QStringLiteral("NAZIV"), VrstaKolone::Tekst), kolona(vrsta, VrstaKolone::Tekst),
                 kolona(QStringLiteral("UKUPNO"), VrstaKolone::Broj)};
     for (int i = 0; i < meseci.size(); ++i) {
@@ -172,7 +185,7 @@ Rezultat poDokumentima(const Okvir::Magacin& m, const Okvir::Vrste& v, const QDa
     const DeoUpita per = period(od, doDatuma);
     const QVariant maloprodaja = m.tip == 2;
     auto ulazi = [&](const char* tip, const char* magacin) {
-        Sql::izvrsi(QStringLiteral("INSERT INTO ") + t + kUpisKolone + QStringLiteral("SELECT u_dok, d_dat, ") + kOpis +
+        izvrsi(QStringLiteral("INSERT INTO ") + t + kUpisKolone + QStringLiteral("SELECT u_dok, d_dat, ") + kOpis +
                         QStringLiteral(", 1, 0, total(u_kol*(u_ncena - u_ncena*ifnull(u_rab,0)/100.0 + ifnull(u_tro,0))), "
                                        "total(u_kol*u_pcena), total(u_kol*(u_ncena - u_ncena*ifnull(u_rab,0)/100.0)*ifnull(u_por,0)/100.0), "
                                        "0, d_par, ifnull(u_por,0) FROM ulaz JOIN dokumenti ON ulaz.u_dok = dokumenti.d_id "
@@ -184,7 +197,7 @@ Rezultat poDokumentima(const Okvir::Magacin& m, const Okvir::Vrste& v, const QDa
     };
     // Issues at the selling price before the line discount; r_tip compares without case.
     auto izlazi = [&](const char* tip) {
-        Sql::izvrsi(QStringLiteral("INSERT INTO ") + t + kUpisKolone + QStringLiteral("SELECT i_dok, d_dat, ") + kOpis +
+        izvrsi(QStringLiteral("INSERT INTO ") + t + kUpisKolone + QStringLiteral("SELECT i_dok, d_dat, ") + kOpis +
                         QStringLiteral(", 0, 1, total(i_kol*i_ncena), total(i_kol*i_pcena), 0, ") +
                         pdvIzlaza(QStringLiteral("i_kol*i_pcena"), QStringLiteral("ifnull(i_por,0)"), QStringLiteral("?")) +
                         QStringLiteral(", d_par, ifnull(i_por,0) FROM izlaz JOIN dokumenti ON izlaz.i_dok = dokumenti.d_id "
@@ -198,7 +211,7 @@ Rezultat poDokumentima(const Okvir::Magacin& m, const Okvir::Vrste& v, const QDa
     izlazi("i");
     ulazi("P", "d_mag2");
     izlazi("P");
-    Sql::izvrsi(QStringLiteral("INSERT INTO ") + t +
+    izvrsi(QStringLiteral("INSERT INTO ") + t +
                     QStringLiteral(" (t_dok,t_datum,t_opis,t_ulaz,t_pc,t_nc,t_izlaz,t_par) SELECT n_dok, d_dat, ") + kOpis +
                     QStringLiteral(", 1, total(n_kol*(n_ncena - n_scena)), 0, 0, d_par FROM nivelacije "
                                    "JOIN dokumenti ON nivelacije.n_dok = dokumenti.d_id "
@@ -216,7 +229,7 @@ Rezultat robniPoRegistru(bool narudzbine, const Okvir::SpisakRegistara& s, const
     const QString t = radnaTabela();
     const DeoUpita uslov = isprazniZaRegistre(s, narudzbine ? " AND r_kol = 0 AND r_kart = 0 AND r_rob = 1"
                                                             : " AND r_kol = 1 AND r_rob = 1", od, doDatuma);
-    Sql::izvrsi(QStringLiteral("INSERT INTO ") + t + kUpisKolone + QStringLiteral("SELECT u_dok, d_dat, ") + kOpis +
+    izvrsi(QStringLiteral("INSERT INTO ") + t + kUpisKolone + QStringLiteral("SELECT u_dok, d_dat, ") + kOpis +
                     QStringLiteral(", 1, 0, total(u_kol*(u_ncena - u_ncena*ifnull(u_rab,0)/100.0)), total(u_kol*u_pcena), "
                                    "total(u_kol*(u_ncena - u_ncena*ifnull(u_rab,0)/100.0)*ifnull(u_por,0)/100.0), 0, d_par, "
                                    "ifnull(u_por,0) FROM ulaz JOIN dokumenti ON ulaz.u_dok = dokumenti.d_id "
@@ -224,7 +237,7 @@ Rezultat robniPoRegistru(bool narudzbine, const Okvir::SpisakRegistara& s, const
                     uslov.sql + QStringLiteral(" AND r_tip = 'U' GROUP BY u_dok, ifnull(u_por,0)"),
                 uslov.vrednosti);
     const QString neto = QStringLiteral("i_kol*(i_pcena - i_pcena*ifnull(i_rab,0)/100.0)");
-    Sql::izvrsi(QStringLiteral("INSERT INTO ") + t + kUpisKolone + QStringLiteral("SELECT i_dok, d_dat, ") + kOpis +
+    izvrsi(QStringLiteral("INSERT INTO ") + t + kUpisKolone + QStringLiteral("SELECT i_dok, d_dat, ") + kOpis +
                     QStringLiteral(", 0, 1, total(i_kol*i_ncena), total(") + neto + QStringLiteral("), 0, ") +
                     pdvIzlaza(neto, QStringLiteral("ifnull(i_por,0)"), QStringLiteral("ifnull(m_tip,0) = 2")) +
                     QStringLiteral(", d_par, ifnull(i_por,0) FROM izlaz JOIN dokumenti ON izlaz.i_dok = dokumenti.d_id "
@@ -244,7 +257,7 @@ Rezultat finansijskiPoRegistru(bool narudzbine, const Okvir::SpisakRegistara& s,
     const DeoUpita uslov = isprazniZaRegistre(s, narudzbine ? " AND r_kart = 0 AND r_kol = 0 AND r_rob = 0"
                                                             : " AND r_kart = 1 AND r_rob = 0", od, doDatuma);
     auto upisi = [&](bool ulaz) {
-        Sql::izvrsi(QStringLiteral("INSERT INTO ") + t + kUpisKolone + QStringLiteral("SELECT u_dok, d_dat, ") + kOpis +
+        izvrsi(QStringLiteral("INSERT INTO ") + t + kUpisKolone + QStringLiteral("SELECT u_dok, d_dat, ") + kOpis +
                         (ulaz ? QStringLiteral(", 1, 0, total(u_kol*u_cena), 0, total(u_porizn), 0")
                               : QStringLiteral(", 0, 1, 0, total(u_kol*u_cena), 0, total(u_porizn)")) +
                         QStringLiteral(", d_par, ifnull(u_por,0) FROM usluge JOIN dokumenti ON usluge.u_dok = dokumenti.d_id "
@@ -275,9 +288,10 @@ Placanja saPlacanjima(const Okvir::SpisakRegistara& s, const QDate& od, const QD
         double vred = 0, povracaj = 0;
     };
     QList<Vrsta> vrste;
-    QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT p_naziv, total(dokplac.d_vred), total(dokplac.d_povracaj)") + izvor.sql +
-                                  QStringLiteral(" GROUP BY p_naziv ORDER BY p_naziv"),
-                              izvor.vrednosti);
+    const QString poVrstama = QStringLiteral("SELECT p_naziv, total(dokplac.d_vred), total(dokplac.d_povracaj)") + izvor.sql +
+                              QStringLiteral(" GROUP BY p_naziv ORDER BY p_naziv");
+    if (g_zapis) g_zapis->append(DeoUpita(poVrstama, izvor.vrednosti));
+    QSqlQuery q = Sql::izvrsi(poVrstama, izvor.vrednosti);
     while (Sql::sledeci(q)) vrste.append({q.value(0), q.value(1).toDouble(), q.value(2).toDouble()});
 
     Placanja p;

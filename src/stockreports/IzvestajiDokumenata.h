@@ -28,6 +28,9 @@ Rezultat mesecni(bool izlaz, const Okvir::Magacin& m, const Okvir::Vrste& v, con
 
 // The process's work table the document reports write.
 QString radnaTabela();
+// While set, every statement that fills the work table or reads the columns of a
+// crosstab is also appended to zapis (for measuring them alone); null stops it.
+void zapisujNaredbe(QList<DeoUpita>* zapis);
 
 // The columns of the document rows (t_id, DATUM, DOKUMENT, DUGUJE_NAB, POTRAŽUJE_NAB,
 // SALDO_NAB, U_PDV, DUGUJE_PRO, POTRAŽUJE_PRO, SALDO_PRO, I_PDV, PARTNER, MAGACIN[1],
