@@ -117,7 +117,7 @@ frmKartica* mesecniPrikaz(bool izlaz) {
     if (!p.korak([&] { v = Okvir::vrsteZaliha(); })) return nullptr;
     if (!p.korak([&] { m = Okvir::trazeniMagacin(); }) || !m) return nullptr;
     Rezultat r;
-    if (!p.korak([&] { r = mesecni(izlaz, *m, v, QDate::currentDate()); })) return nullptr;
+    if (!p.upis([&] { r = mesecni(izlaz, *m, v, QDate::currentDate()); })) return nullptr;
     Izvestaji::ZaglavljeStampe z;
     z.period = false;
     return pokazi(Okvir::predaj(p, QStringLiteral("UI"), r, z, {}, {}), QStringLiteral("Ulaz/Izlaz"));
@@ -131,32 +131,37 @@ QString radnaTabela() { return QStringLiteral("tmpart") + QString::number(P::Pro
 
 Rezultat mesecni(bool izlaz, const Okvir::Magacin& m, const Okvir::Vrste& v, const QDate& danas) {
     const DeoUpita vrste = v.sa(QStringLiteral(" AND "));
-    // The lines of both sides, each in the month of its own date and by its own warehouse.
-    const DeoUpita linije =
-        DeoUpita(QStringLiteral("WITH a(art, mesec, ulaz, izlaz) AS ("
-                                "SELECT u_art, substr(u_dat,1,7), u_kol, 0.0 FROM ulaz "
-                                "JOIN dokumenti ON ulaz.u_dok = dokumenti.d_id "
-                                "JOIN registratori ON dokumenti.d_reg = registratori.r_id "
-                                "JOIN artikli ON ulaz.u_art = artikli.a_id "
-                                "WHERE u_mag = ? AND r_kol = 1 AND r_tip = 'U'"),
+    // The article joins the lines only to test its kind.
+    const QString artikli = vrste.isEmpty() ? QString() : QStringLiteral(" JOIN artikli ON %1_art = artikli.a_id");
+    // One pass over the lines of both sides, each in the month of its own date and by its own
+    // warehouse, summed per article and month into a table of this connection; the columns and
+    // the crosstab read that small table.
+    izvrsi(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS mesecni_promet (art INTEGER, mesec TEXT, ulaz REAL, izlaz REAL)"));
+    izvrsi(QStringLiteral("DELETE FROM temp.mesecni_promet"));
+    const DeoUpita upis =
+        DeoUpita(QStringLiteral("INSERT INTO temp.mesecni_promet (art, mesec, ulaz, izlaz) "
+                                "SELECT art, mesec, total(ulaz), total(izlaz) FROM ("
+                                "SELECT u_art AS art, substr(u_dat,1,7) AS mesec, u_kol AS ulaz, 0.0 AS izlaz FROM ulaz") +
+                     artikli.arg(QStringLiteral("u")) +
+                     QStringLiteral(" WHERE u_mag = ? AND (SELECT d_reg FROM dokumenti WHERE d_id = u_dok) IN "
+                                    "(SELECT r_id FROM registratori WHERE r_kol = 1 AND r_tip = 'U')"),
                  {m.id}) +
         vrste +
-        DeoUpita(QStringLiteral(" UNION ALL SELECT i_art, substr(i_dat,1,7), 0.0, i_kol FROM izlaz "
-                                "JOIN dokumenti ON izlaz.i_dok = dokumenti.d_id "
-                                "JOIN registratori ON dokumenti.d_reg = registratori.r_id "
-                                "JOIN artikli ON izlaz.i_art = artikli.a_id "
-                                "WHERE i_mag = ? AND r_kol = 1 AND r_tip = 'I'"),
+        DeoUpita(QStringLiteral(" UNION ALL SELECT i_art, substr(i_dat,1,7), 0.0, i_kol FROM izlaz") + artikli.arg(QStringLiteral("i")) +
+                     QStringLiteral(" WHERE i_mag = ? AND (SELECT d_reg FROM dokumenti WHERE d_id = i_dok) IN "
+                                    "(SELECT r_id FROM registratori WHERE r_kol = 1 AND r_tip = 'I')"),
                  {m.id}) +
-        vrste + DeoUpita(QStringLiteral(") "));
+        vrste + DeoUpita(QStringLiteral(") GROUP BY art, mesec"));
+    izvrsi(upis.sql, upis.vrednosti);
     QList<QVariant> meseci;
-    const QString poMesecima = linije.sql + QStringLiteral("SELECT DISTINCT mesec FROM a ORDER BY mesec");
-    if (g_zapis) g_zapis->append(DeoUpita(poMesecima, linije.vrednosti));
-    QSqlQuery q = Sql::izvrsi(poMesecima, linije.vrednosti);
+    const QString poMesecima = QStringLiteral("SELECT DISTINCT mesec FROM temp.mesecni_promet ORDER BY mesec");
+    if (g_zapis) g_zapis->append(DeoUpita(poMesecima));
+    QSqlQuery q = Sql::izvrsi(poMesecima);
     while (Sql::sledeci(q)) meseci << q.value(0);
 
     const QString vrednost = izlaz ? QStringLiteral("izlaz") : QStringLiteral("ulaz");
     const QString vrsta = izlaz ? QStringLiteral("Vrsta") : QStringLiteral("VRSTA");
-    DeoUpita u = linije + DeoUpita(QStringLiteral("SELECT a_id AS art, a_sif AS ŠIFRA, a_naziv AS NAZIV, v_txt AS ") +
+    DeoUpita u = DeoUpita(QStringLiteral("SELECT a_id AS art, a_sif AS ŠIFRA, a_naziv AS NAZIV, v_txt AS ") +
                                    vrsta + QStringLiteral(", total(a.") + vrednost + QStringLiteral(") AS UKUPNO"));
     Rezultat r;
     // The article id shows as it is, not as an amount.
@@ -169,8 +174,8 @@ Rezultat mesecni(bool izlaz, const Okvir::Magacin& m, const Okvir::Vrste& v, con
         r.kolone << kolona(QStringLiteral("m_%1").arg(i), VrstaKolone::Broj,
                            meseci[i].isNull() ? kNemaVrste : meseci[i].toString().toUpper());
     }
-    u += DeoUpita(QStringLiteral(" FROM a JOIN artikli ON a.art = artikli.a_id LEFT JOIN vrste ON artikli.a_vrs = vrste.v_id "
-                                 "GROUP BY a_id ORDER BY a_sif, a_naziv, a_id"));
+    u += DeoUpita(QStringLiteral(" FROM temp.mesecni_promet a JOIN artikli ON a.art = artikli.a_id "
+                                 "LEFT JOIN vrste ON artikli.a_vrs = vrste.v_id GROUP BY a_id ORDER BY a_sif, a_naziv, a_id"));
     r.upit = u;
     r.naslov = (izlaz ? QStringLiteral("Pregled izlaza artikala po mesecima") : QStringLiteral("Pregled ulaza artikala po mesecima")) +
                QStringLiteral("\r\nMagacin : ") + m.naziv + QStringLiteral("\r\nNa dan : ") + Okvir::datum(danas) +

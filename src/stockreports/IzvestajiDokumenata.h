@@ -23,7 +23,8 @@ using Rezultat = Okvir::Rezultat;
 // out (issues, registers 'I') of stock-moving registers, transfers left out, and one
 // column per month of those lines (their own date and warehouse), ascending: art, ŠIFRA,
 // NAZIV, Vrsta (VRSTA for the inputs), UKUPNO, then the months. A month without any line
-// of the article is empty; one with only the other kind of movement is 0.
+// of the article is empty; one with only the other kind of movement is 0. Writes the sums
+// per article and month into a table of this connection first (run it inside a write).
 Rezultat mesecni(bool izlaz, const Okvir::Magacin& m, const Okvir::Vrste& v, const QDate& danas);
 
 // The process's work table the document reports write.
