@@ -36,14 +36,19 @@ double zbiroviGolo(const DeoUpita& upit, const QList<int>& zbirovi) {
 // The recorded statements bare: the writes in one transaction, the reads stepped through.
 double naredbeGolo(const QList<DeoUpita>& zapis) {
     QList<Firma::GolaNaredba> upisi;
-    double ms = 0;
-    for (const DeoUpita& d : zapis) {
+    QList<DeoUpita> citanja;
+    for (DeoUpita d : zapis) {
+        // A fresh connection has no tables of the program's connection: the same in the file.
+        d.sql.replace(QLatin1String("TEMP TABLE"), QLatin1String("TABLE")).replace(QLatin1String("temp."), QString());
         if (d.sql.startsWith(QLatin1String("SELECT")) || d.sql.startsWith(QLatin1String("WITH")))
-            ms += Firma::goloMs(d.sql, d.vrednosti);
+            citanja << d;
         else
             upisi.append({d.sql, d.vrednosti});
     }
-    return upisi.isEmpty() ? ms : ms + Firma::goloUpisMs(upisi, {}, 3);
+    // The writes first (committed), then what reads their rows.
+    double ms = upisi.isEmpty() ? 0 : Firma::goloUpisMs(upisi, {}, 3);
+    for (const DeoUpita& d : citanja) ms += Firma::goloMs(d.sql, d.vrednosti);
+    return ms;
 }
 
 // Until the viewer shows the report with its first screen read.
@@ -74,8 +79,10 @@ double golo(F graditelj, const QList<int>& zbirovi) {
         t.potvrdi();
     }
     zapisujNaredbe(nullptr);
-    double ms = naredbeGolo(zapis) + Firma::goloMs(r.upit.sql, r.upit.vrednosti, 40);
-    if (!zbirovi.isEmpty()) ms += zbiroviGolo(r.upit, zbirovi);
+    DeoUpita upit = r.upit;
+    upit.sql.replace(QLatin1String("temp."), QString());
+    double ms = naredbeGolo(zapis) + Firma::goloMs(upit.sql, upit.vrednosti, 40);
+    if (!zbirovi.isEmpty()) ms += zbiroviGolo(upit, zbirovi);
     return ms;
 }
 

@@ -132,7 +132,9 @@ QString radnaTabela() { return QStringLiteral("tmpart") + QString::number(P::Pro
 Rezultat mesecni(bool izlaz, const Okvir::Magacin& m, const Okvir::Vrste& v, const QDate& danas) {
     const DeoUpita vrste = v.sa(QStringLiteral(" AND "));
     // The article joins the lines only to test its kind.
-    const QString artikli = vrste.isEmpty() ? QString() : QStringLiteral(" JOIN artikli ON %1_art = artikli.a_id");
+    auto artikli = [&](const QString& strana) {
+        return vrste.isEmpty() ? QString() : QStringLiteral(" JOIN artikli ON %1_art = artikli.a_id").arg(strana);
+    };
     // One pass over the lines of both sides, each in the month of its own date and by its own
     // warehouse, summed per article and month into a table of this connection; the columns and
     // the crosstab read that small table.
@@ -142,12 +144,12 @@ Rezultat mesecni(bool izlaz, const Okvir::Magacin& m, const Okvir::Vrste& v, con
         DeoUpita(QStringLiteral("INSERT INTO temp.mesecni_promet (art, mesec, ulaz, izlaz) "
                                 "SELECT art, mesec, total(ulaz), total(izlaz) FROM ("
                                 "SELECT u_art AS art, substr(u_dat,1,7) AS mesec, u_kol AS ulaz, 0.0 AS izlaz FROM ulaz") +
-                     artikli.arg(QStringLiteral("u")) +
+                     artikli(QStringLiteral("u")) +
                      QStringLiteral(" WHERE u_mag = ? AND (SELECT d_reg FROM dokumenti WHERE d_id = u_dok) IN "
                                     "(SELECT r_id FROM registratori WHERE r_kol = 1 AND r_tip = 'U')"),
                  {m.id}) +
         vrste +
-        DeoUpita(QStringLiteral(" UNION ALL SELECT i_art, substr(i_dat,1,7), 0.0, i_kol FROM izlaz") + artikli.arg(QStringLiteral("i")) +
+        DeoUpita(QStringLiteral(" UNION ALL SELECT i_art, substr(i_dat,1,7), 0.0, i_kol FROM izlaz") + artikli(QStringLiteral("i")) +
                      QStringLiteral(" WHERE i_mag = ? AND (SELECT d_reg FROM dokumenti WHERE d_id = i_dok) IN "
                                     "(SELECT r_id FROM registratori WHERE r_kol = 1 AND r_tip = 'I')"),
                  {m.id}) +
