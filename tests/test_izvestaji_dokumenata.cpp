@@ -307,6 +307,19 @@ TEST_F(IzvestajiDokumenataTest, GoodsDocumentsByRegisterTakeTheTreeAndEachLinesR
               (QStringList{"1.000,00", "240,00", "760,00", "195,00", "1.560,00", "360,00", "1.200,00", "68,00"}));
 }
 
+TEST_F(IzvestajiDokumenataTest, RegisterRowsComeByWarehouseDateAndDocumentText) {
+    izlazS(dok(rIzlaz, "9", 1, 0, "2024-03-02"), a, 1, 1, 80, 120, 0, 20);
+    izlazS(dok(rIzlaz, "10", 1, 0, "2024-03-02"), a, 1, 1, 80, 120, 0, 20);
+    izlazS(dok(rIzlaz, "8", 1, 0, "2024-03-01"), a, 1, 1, 80, 120, 0, 20);
+    izlazS(dok(rIzlaz, "11", 2, 0, "2024-03-01"), a, 2, 1, 80, 120, 0, 20);
+    registri(0);
+    for (int i = 0; i < 2; ++i) {
+        prikaziRobne(false, od, doDatuma);
+        EXPECT_EQ(redovi({2, 12}), (QStringList{"IZ8|Glavni magacin", "IZ10|Glavni magacin", "IZ9|Glavni magacin",
+                                                "IZ11|Magacin 2"}));
+    }
+}
+
 TEST_F(IzvestajiDokumenataTest, ServiceDocumentsByRegisterStandOnTheirSide) {
     const qint64 trosak = dok(rTroskovi, "1", 1);
     usluga(trosak, 2, 100, 40);

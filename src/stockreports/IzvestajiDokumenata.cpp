@@ -61,8 +61,23 @@ DeoUpita isprazniZaRegistre(const Okvir::SpisakRegistara& s, const char* vrsta, 
            period(od, doDatuma);
 }
 
-// The document rows of the work table with their partner and warehouse, in the order given.
+// Writes the work table's rows again in the report's order, so that the viewer reads and
+// sums them by their id instead of sorting the joined rows at every read.
+void urediRedove(const QString& redosled) {
+    const QString t = radnaTabela();
+    const QString kolone = QStringLiteral("t_dok,t_datum,t_opis,t_ulaz,t_izlaz,t_nc,t_pc,t_nv,t_pv,t_par,t_art");
+    const QVariant poslednji = Sql::vrednost(QStringLiteral("SELECT max(t_id) FROM ") + t);
+    if (poslednji.isNull()) return;
+    izvrsi(QStringLiteral("INSERT INTO ") + t + QStringLiteral(" (") + kolone + QStringLiteral(") SELECT ") + kolone +
+           QStringLiteral(" FROM ") + t + QStringLiteral(" LEFT JOIN dokumenti ON ") + t +
+           QStringLiteral(".t_dok = dokumenti.d_id LEFT JOIN magacin ON dokumenti.d_mag = magacin.m_id ORDER BY ") + redosled);
+    izvrsi(QStringLiteral("DELETE FROM ") + t + QStringLiteral(" WHERE t_id <= ?"), {poslednji});
+}
+
+// The document rows of the work table with their partner and warehouse, in the order given
+// (the rows are written again in that order).
 Rezultat redoviDokumenata(const QString& magacin, const QString& redosled) {
+    urediRedove(redosled);
     const QString t = radnaTabela();
     Rezultat r;
     r.upit = DeoUpita(QStringLiteral("SELECT t_id, t_datum AS DATUM, t_opis AS DOKUMENT, t_ulaz*t_nc AS DUGUJE_NAB, "
@@ -72,8 +87,7 @@ Rezultat redoviDokumenata(const QString& magacin, const QString& redosled) {
                                      "p_naziv AS PARTNER, m_naziv AS ") +
                       magacin + QStringLiteral(", t_dok FROM ") + t + QStringLiteral(" LEFT JOIN dokumenti ON ") + t +
                       QStringLiteral(".t_dok = dokumenti.d_id LEFT JOIN magacin ON dokumenti.d_mag = magacin.m_id "
-                                     "LEFT JOIN partneri ON dokumenti.d_par = partneri.p_id ORDER BY ") +
-                      redosled);
+                                     "LEFT JOIN partneri ON dokumenti.d_par = partneri.p_id ORDER BY t_id"));
     const VrstaKolone B = VrstaKolone::Broj, T = VrstaKolone::Tekst;
     r.kolone = {kolona(QStringLiteral("t_id"), B),         kolona(QStringLiteral("DATUM"), VrstaKolone::Datum),
                 kolona(QStringLiteral("DOKUMENT"), T),     kolona(QStringLiteral("DUGUJE_NAB"), B),
