@@ -5,6 +5,7 @@
 #include "FirmaPartneri.h"
 #include "FirmaIzvodi.h"
 #include "FirmaNalozi.h"
+#include "FirmaIzvestajiDokumenata.h"
 
 #include "app/Pokretanje.h"
 #include "app/Procesi.h"
@@ -258,6 +259,8 @@ Podaci napravi(const Parametri& p) {
     napraviIzvode(p.seme + 3);
     // Daily rate lists of 30 currencies: ten years for the full firm, fewer for a small one.
     napraviKurseve(p.seme + 4, 30, std::clamp(p.dokumenata / 2000, 1, 10));
+    // The register tree, service documents and POS payments of the document reports.
+    napraviDokumente(std::clamp(p.dokumenata / 10, 100, 20000));
     f.dokumenata = Sql::vrednost(QStringLiteral("SELECT count(*) FROM dokumenti")).toLongLong();
     f.stavki = Sql::vrednost(QStringLiteral("SELECT (SELECT count(*) FROM ulaz) + (SELECT count(*) FROM izlaz)")).toLongLong();
     // A year of posting orders: 200,000 lines for the full firm.

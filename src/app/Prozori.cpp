@@ -39,6 +39,7 @@
 #include "stock/frmZalihe.h"
 #include "tools/Alati.h"
 #include "stockreports/IzvestajiZaliha.h"
+#include "stockreports/IzvestajiDokumenata.h"
 #include "transfers/frmDokumentPrenos.h"
 #include "rates/frmKursnalista.h"
 
@@ -225,6 +226,8 @@ void registrujProzore() {
 
     // The SQL console, the firm table and the test window.
     Alati::registruj();
+    // The document reports of the stock grid's and the document list's pop-ups.
+    IzvestajiDokumenata::registruj([](const QString& ime, std::function<void()> k) { frmMain::registrujKomandu(ime, k); });
 
     // The pop-up commands that act on the window that opened the menu.
     registrujKomandeListi();

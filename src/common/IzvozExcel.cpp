@@ -237,7 +237,7 @@ std::optional<QString> izMreze(const QTableView* grid, const ListaModel* model, 
         vrste << model->vrsta(i);
         if (grid->isColumnHidden(i) || Twips::uTwips(grid->columnWidth(i), grid) <= 20) continue;
         kolone << i;
-        const QString polje = model->polja().value(i);
+        const QString polje = model->kolona(i).naslov.isEmpty() ? model->polja().value(i) : model->kolona(i).naslov;
         naslovi << (model->vrsta(i) == VrstaKolone::Memo ? polje.left(3) : polje);
     }
     if (kolone.isEmpty()) return std::nullopt;
