@@ -42,9 +42,8 @@ QString faktor(const Knjiga& k, const QString& stopa) {
 const QString kKolone = QStringLiteral(" (t_datum, t_vreme, t_brojdok, t_parnaziv, t_paradresa, t_pargrad, t_parpib, "
                                        "t_duguje, t_potrazuje, t_uplata, t_dok, t_nacplac) ");
 
-void dodajPorodicu(const Knjiga& k, const Porodica& f, const QDate& od, const QDate& doDatuma, const QString& obrazac) {
-    DeoUpita u(QStringLiteral("INSERT INTO ") + tabela() + kKolone +
-               QStringLiteral("SELECT d.d_dat, d.d_vre, ifnull(r.r_pref, '') || ifnull(d.d_broj, ''), p.p_naziv, p.p_adresa, "
+DeoUpita porodica(const Knjiga& k, const Porodica& f, const QDate& od, const QDate& doDatuma, const QString& obrazac) {
+    DeoUpita u(QStringLiteral("SELECT d.d_dat, d.d_vre, ifnull(r.r_pref, '') || ifnull(d.d_broj, ''), p.p_naziv, p.p_adresa, "
                               "p.p_grad, p.p_pib, ") +
                f.duguje + QStringLiteral(", ") + f.potrazuje + QStringLiteral(", 0, d.d_id, NULL FROM dokumenti d LEFT JOIN ") +
                f.stavke +
@@ -58,7 +57,7 @@ void dodajPorodicu(const Knjiga& k, const Porodica& f, const QDate& od, const QD
                           QStringLiteral(" IN (SELECT a_id FROM artikli WHERE a_sif LIKE ? ESCAPE '\\')"),
                       {obrazac});
     u += DeoUpita(QStringLiteral(" GROUP BY d.d_id ORDER BY d.d_id"));
-    Sql::izvrsi(u.sql, u.vrednosti);
+    return u;
 }
 
 }  // namespace
@@ -83,10 +82,7 @@ std::optional<Knjiga> ucitaj(qint64 id) {
 QString tabela() { return QStringLiteral("tmpkepu") + QString::number(P::ProcesID); }
 QString tabelaPlacanja() { return QStringLiteral("tmpkepuplac") + QString::number(P::ProcesID); }
 
-void izracunaj(const Knjiga& k, const QDate& od, const QDate& doDatuma, bool poArtiklu, const QString& artikal) {
-    const QString t = tabela(), tp = tabelaPlacanja();
-    Sql::izvrsi(QStringLiteral("DELETE FROM ") + t);
-    Sql::izvrsi(QStringLiteral("DELETE FROM ") + tp);
+QList<DeoUpita> upiti(const Knjiga& k, const QDate& od, const QDate& doDatuma, const QString& artikal) {
     const QString obrazac = QLatin1Char('%') + JetCompat::EscapeLike(artikal) + QLatin1Char('%');
     const QString fu = faktor(k, QStringLiteral("u.u_por")), fi = faktor(k, QStringLiteral("i.i_por")),
                   fn = faktor(k, QStringLiteral("n.n_por"));
@@ -107,12 +103,12 @@ void izracunaj(const Knjiga& k, const QDate& od, const QDate& doDatuma, bool poA
          QStringLiteral("sum(n.n_kol*(n.n_ncena-n.n_scena)*") + fn + QStringLiteral(")"), QStringLiteral("0"),
          QStringLiteral("n.n_art")},
     };
-    for (const Porodica& f : porodice) dodajPorodicu(k, f, od, doDatuma, obrazac);
+    QList<DeoUpita> r;
+    for (const Porodica& f : porodice) r << porodica(k, f, od, doDatuma, obrazac);
 
     // Bank payments: one row per statement and partner, last in its day. t_nacplac marks them,
     // so a statement whose id equals a point-of-sale receipt's is never taken for it.
-    DeoUpita u(QStringLiteral("INSERT INTO ") + t + kKolone +
-               QStringLiteral("SELECT i.i_dat, '23:59:59', ifnull(r.r_pref, '') || ifnull(i.i_broj, ''), p.p_naziv, p.p_adresa, "
+    DeoUpita u(QStringLiteral("SELECT i.i_dat, '23:59:59', ifnull(r.r_pref, '') || ifnull(i.i_broj, ''), p.p_naziv, p.p_adresa, "
                               "p.p_grad, p.p_pib, 0, 0, sum(k.k_potrazuje), i.i_id, 1 FROM izvodi i "
                               "LEFT JOIN kartice k ON k.k_izvod = i.i_id LEFT JOIN partneri p ON k.k_par = p.p_id "
                               "LEFT JOIN registratori r ON i.i_reg = r.r_id WHERE "));
@@ -128,8 +124,17 @@ void izracunaj(const Knjiga& k, const QDate& od, const QDate& doDatuma, bool poA
         {ulaz, QStringLiteral("d.d_mag2"), QStringLiteral("r.r_tip = 'P' AND r.r_rob = 1 AND r.r_kol = 1"),
          QStringLiteral("sum(u.u_kol*u.u_pcena*") + fu + QStringLiteral(")"), QStringLiteral("0"), QStringLiteral("u.u_art")},
     };
-    Sql::izvrsi(u.sql, u.vrednosti);
-    for (const Porodica& f : prenosi) dodajPorodicu(k, f, od, doDatuma, obrazac);
+    r << u;
+    for (const Porodica& f : prenosi) r << porodica(k, f, od, doDatuma, obrazac);
+    return r;
+}
+
+void izracunaj(const Knjiga& k, const QDate& od, const QDate& doDatuma, bool poArtiklu, const QString& artikal) {
+    const QString t = tabela(), tp = tabelaPlacanja();
+    Sql::izvrsi(QStringLiteral("DELETE FROM ") + t);
+    Sql::izvrsi(QStringLiteral("DELETE FROM ") + tp);
+    for (const DeoUpita& u : upiti(k, od, doDatuma, artikal))
+        Sql::izvrsi(QStringLiteral("INSERT INTO ") + t + kKolone + u.sql, u.vrednosti);
 
     if (!poArtiklu) {
         // Point-of-sale receipts leave the book; each day gets one row per payment kind, its

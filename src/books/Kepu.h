@@ -39,6 +39,9 @@ QString tabelaPlacanja();
 // the articles whose code contains artikal (as typed: "%" and "_" match only themselves)
 // count, and point-of-sale receipts stay rows of their own.
 void izracunaj(const Knjiga& k, const QDate& od, const QDate& doDatuma, bool poArtiklu, const QString& artikal);
+// The SELECTs whose rows izracunaj appends, in order, before it takes out the point-of-sale
+// receipts.
+QList<DeoUpita> upiti(const Knjiga& k, const QDate& od, const QDate& doDatuma, const QString& artikal);
 
 struct Pregled {
     UpitListe upit;

@@ -43,20 +43,16 @@ DeoUpita uStopama(const QString& izraz, const QList<double>& stope) {
     return Lista::uSpisku(izraz, v);
 }
 
-// One INSERT ... SELECT of a book: a row per document of the source, its amounts summed
-// over its lines by a grouped join (a document without qualifying lines gets Null).
+// One SELECT of a book: a row per document of the source, its amounts summed over its lines
+// by a grouped join (a document without qualifying lines gets Null).
 struct Naredba {
-    QString tabela;
-    QStringList kolone;     // the amount columns, in order
-    QList<DeoUpita> iznosi; // their expressions
+    QList<DeoUpita> iznosi; // the amount columns' expressions, in order
     QString izvor;          // from and joins
     QString uslov;          // the family's condition
 };
 
-void izvrsi(const Naredba& n, const Knjiga& k, const QDate& od, const QDate& doDatuma) {
-    DeoUpita u(QStringLiteral("INSERT INTO ") + n.tabela + QStringLiteral(" (t_rb, t_datum, t_datum2, t_brojdok, t_brojdok2, t_par, ") +
-               n.kolone.join(QStringLiteral(", ")) + QStringLiteral(", t_dok) SELECT 0, d.") + k.kolonaPdv +
-               QStringLiteral(", d.") + k.kolonaOsnovice +
+DeoUpita upit(const Naredba& n, const Knjiga& k, const QDate& od, const QDate& doDatuma) {
+    DeoUpita u(QStringLiteral("SELECT 0, d.") + k.kolonaPdv + QStringLiteral(", d.") + k.kolonaOsnovice +
                QStringLiteral(", ifnull(r.r_pref, '') || ifnull(d.d_broj, ''), d.d_broj2, d.d_par"));
     for (const DeoUpita& i : n.iznosi) u += DeoUpita(QStringLiteral(", ")) + i;
     u += DeoUpita(QStringLiteral(", d.d_id FROM ") + n.izvor + QStringLiteral(" WHERE ") + n.uslov + QStringLiteral(" AND d.") +
@@ -64,7 +60,7 @@ void izvrsi(const Naredba& n, const Knjiga& k, const QDate& od, const QDate& doD
                   {iso(od), iso(doDatuma)});
     u += Lista::uSpisku(QStringLiteral("d.d_reg"), k.registri);
     u += DeoUpita(QStringLiteral(" GROUP BY d.d_id ORDER BY d.d_id"));
-    Sql::izvrsi(u.sql, u.vrednosti);
+    return u;
 }
 
 DeoUpita zbir(const QString& izraz, const QString& uslov = {}) {
@@ -86,7 +82,7 @@ const QStringList kKoloneKuf = {QStringLiteral("t_7"),  QStringLiteral("t_8"),  
 
 // Goods issued from warehouses of kind 1 (prices without VAT) and 2 (prices with VAT), in
 // one pass over the documents.
-void kifRoba(const Knjiga& k, const Stope& s, const QDate& od, const QDate& doDatuma) {
+DeoUpita kifRoba(const Knjiga& k, const Stope& s, const QDate& od, const QDate& doDatuma) {
     const QString a = QStringLiteral("i.i_kol*(i.i_pcena-i.i_pcena*i.i_rab/100.0)");
     // The line's amount without VAT, and with it.
     const QString osn = QStringLiteral("(CASE WHEN m.m_tip = 2 THEN ") + a + QStringLiteral("/(1+i.i_por/100.0) ELSE ") + a +
@@ -95,8 +91,6 @@ void kifRoba(const Knjiga& k, const Stope& s, const QDate& od, const QDate& doDa
                        QStringLiteral("*(1+i.i_por/100.0) END)");
     const QString pdv = osn + QStringLiteral("*i.i_por/100.0");
     Naredba n;
-    n.tabela = tabelaKif();
-    n.kolone = kKoloneKif;
     n.iznosi = {zbir(sa),
                 zbir(osn, QStringLiteral("i.i_tippdv = 9")),
                 zbir(osn, QStringLiteral("i.i_tippdv = 8")),
@@ -109,14 +103,12 @@ void kifRoba(const Knjiga& k, const Stope& s, const QDate& od, const QDate& doDa
     n.izvor = QStringLiteral("dokumenti d JOIN registratori r ON d.d_reg = r.r_id JOIN magacin m ON d.d_mag = m.m_id "
                              "LEFT JOIN izlaz i ON i.i_dok = d.d_id");
     n.uslov = QStringLiteral("r.r_tip = 'i' AND d.d_tippdv <> 0 AND m.m_tip IN (1, 2) AND r.r_rob = 1");
-    izvrsi(n, k, od, doDatuma);
+    return upit(n, k, od, doDatuma);
 }
 
-void kifUsluge(const Knjiga& k, const Stope& s, const QDate& od, const QDate& doDatuma) {
+DeoUpita kifUsluge(const Knjiga& k, const Stope& s, const QDate& od, const QDate& doDatuma) {
     const QString osn = QStringLiteral("u.u_osnpdv"), pdv = QStringLiteral("u.u_porizn");
     Naredba n;
-    n.tabela = tabelaKif();
-    n.kolone = kKoloneKif;
     n.iznosi = {zbir(QStringLiteral("u.u_osnpdv+u.u_porizn")),
                 zbir(osn, QStringLiteral("u.u_tippdv = 9")),
                 zbir(osn, QStringLiteral("u.u_tippdv = 8")),
@@ -128,12 +120,12 @@ void kifUsluge(const Knjiga& k, const Stope& s, const QDate& od, const QDate& do
                 zbir(pdv)};
     n.izvor = QStringLiteral("dokumenti d JOIN registratori r ON d.d_reg = r.r_id LEFT JOIN usluge u ON u.u_dok = d.d_id");
     n.uslov = QStringLiteral("r.r_tip = 'i' AND d.d_tippdv <> 0 AND r.r_rob = 0");
-    izvrsi(n, k, od, doDatuma);
+    return upit(n, k, od, doDatuma);
 }
 
 // Goods receipts. An import (document VAT type 4) takes its base and VAT from its header,
 // whatever its lines hold; only this statement's own rows get them.
-void kufRoba(const Knjiga& k, const QDate& od, const QDate& doDatuma) {
+DeoUpita kufRoba(const Knjiga& k, const QDate& od, const QDate& doDatuma) {
     const QString a = QStringLiteral("u.u_kol*(u.u_ncena-u.u_ncena*u.u_rab/100.0)");
     const QString pdv = a + QStringLiteral("*(u.u_por/100.0)");
     auto uvoz = [](const QString& zaglavlje, const DeoUpita& inace) {
@@ -141,8 +133,6 @@ void kufRoba(const Knjiga& k, const QDate& od, const QDate& doDatuma) {
                DeoUpita(QStringLiteral(" END"));
     };
     Naredba n;
-    n.tabela = tabelaKuf();
-    n.kolone = kKoloneKuf;
     n.iznosi = {uvoz(QStringLiteral("d.d_uvozosn+d.d_uvozpdv"),
                      DeoUpita(QStringLiteral("CASE WHEN d.d_tippdv IN (1, 2, 3, 5) THEN ")) +
                          zbir(a + QStringLiteral("*(1+u.u_por/100.0)")) + DeoUpita(QStringLiteral(" END"))),
@@ -157,14 +147,12 @@ void kufRoba(const Knjiga& k, const QDate& od, const QDate& doDatuma) {
                 zbir(pdv, QStringLiteral("u.u_tippdv = 5"))};
     n.izvor = QStringLiteral("dokumenti d JOIN registratori r ON d.d_reg = r.r_id LEFT JOIN ulaz u ON u.u_dok = d.d_id");
     n.uslov = QStringLiteral("r.r_tip = 'u' AND r.r_rob = 1");
-    izvrsi(n, k, od, doDatuma);
+    return upit(n, k, od, doDatuma);
 }
 
-void kufUsluge(const Knjiga& k, const QDate& od, const QDate& doDatuma) {
+DeoUpita kufUsluge(const Knjiga& k, const QDate& od, const QDate& doDatuma) {
     const QString osn = QStringLiteral("u.u_osnpdv"), pdv = QStringLiteral("u.u_porizn");
     Naredba n;
-    n.tabela = tabelaKuf();
-    n.kolone = kKoloneKuf;
     n.iznosi = {zbir(QStringLiteral("u.u_osnpdv+u.u_porizn"), QStringLiteral("u.u_tippdv <> 0")),
                 zbir(osn, QStringLiteral("u.u_tippdv IN (0, 3)")),
                 zbir(osn, QStringLiteral("u.u_tippdv IN (1, 4, 5, 11)")),
@@ -177,7 +165,7 @@ void kufUsluge(const Knjiga& k, const QDate& od, const QDate& doDatuma) {
                 zbir(pdv, QStringLiteral("u.u_tippdv = 5"))};
     n.izvor = QStringLiteral("dokumenti d JOIN registratori r ON d.d_reg = r.r_id LEFT JOIN usluge u ON u.u_dok = d.d_id");
     n.uslov = QStringLiteral("r.r_tip = 'u' AND r.r_rob = 0");
-    izvrsi(n, k, od, doDatuma);
+    return upit(n, k, od, doDatuma);
 }
 
 QString tabela(Vrsta v) { return v == Vrsta::Kif ? tabelaKif() : tabelaKuf(); }
@@ -260,14 +248,19 @@ void isprazni(Vrsta v) {
     Sql::izvrsi(QStringLiteral("DELETE FROM ") + tabela(v));
 }
 
+QList<DeoUpita> upiti(const Knjiga& k, const Stope& s, const QDate& od, const QDate& doDatuma) {
+    if (k.vrsta == Vrsta::Kif) return {kifRoba(k, s, od, doDatuma), kifUsluge(k, s, od, doDatuma)};
+    if (k.vrsta == Vrsta::Kuf) return {kufRoba(k, od, doDatuma), kufUsluge(k, od, doDatuma)};
+    return {};
+}
+
 void dodaj(const Knjiga& k, const Stope& s, const QDate& od, const QDate& doDatuma) {
-    if (k.vrsta == Vrsta::Kif) {
-        kifRoba(k, s, od, doDatuma);
-        kifUsluge(k, s, od, doDatuma);
-    } else if (k.vrsta == Vrsta::Kuf) {
-        kufRoba(k, od, doDatuma);
-        kufUsluge(k, od, doDatuma);
-    }
+    const QString kolone = (k.vrsta == Vrsta::Kif ? kKoloneKif : kKoloneKuf).join(QStringLiteral(", "));
+    for (const DeoUpita& u : upiti(k, s, od, doDatuma))
+        Sql::izvrsi(QStringLiteral("INSERT INTO ") + tabela(k.vrsta) +
+                        QStringLiteral(" (t_rb, t_datum, t_datum2, t_brojdok, t_brojdok2, t_par, ") + kolone +
+                        QStringLiteral(", t_dok) ") + u.sql,
+                    u.vrednosti);
 }
 
 void numerisi(Vrsta v) {

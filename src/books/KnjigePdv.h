@@ -56,6 +56,8 @@ void isprazni(Vrsta v);
 // Appends the book's rows for the period (both ends included) to its table, unnumbered (a
 // write). A book of neither kind appends nothing.
 void dodaj(const Knjiga& k, const Stope& s, const QDate& od, const QDate& doDatuma);
+// The SELECTs whose rows dodaj appends, in order (none for a book of neither kind).
+QList<DeoUpita> upiti(const Knjiga& k, const Stope& s, const QDate& od, const QDate& doDatuma);
 // Numbers a book table 1, 2, 3, ... by VAT date, document number and row (a write).
 void numerisi(Vrsta v);
 
