@@ -151,7 +151,8 @@ Rezultat mesecni(bool izlaz, const Okvir::Magacin& m, const Okvir::Vrste& v, con
     };
     // One pass over the lines of both sides, each in the month of its own date and by its own
     // warehouse, summed per article and month into a table of this connection; the columns and
-    // the crosstab read that small table.
+    // the crosstab read that small table. The documents of the counted registers are gathered
+    // once, so a line is tested against that set instead of looking its document up.
     izvrsi(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS mesecni_promet (art INTEGER, mesec TEXT, ulaz REAL, izlaz REAL)"));
     izvrsi(QStringLiteral("DELETE FROM temp.mesecni_promet"));
     const DeoUpita upis =
@@ -159,13 +160,13 @@ Rezultat mesecni(bool izlaz, const Okvir::Magacin& m, const Okvir::Vrste& v, con
                                 "SELECT art, mesec, total(ulaz), total(izlaz) FROM ("
                                 "SELECT u_art AS art, substr(u_dat,1,7) AS mesec, u_kol AS ulaz, 0.0 AS izlaz FROM ulaz") +
                      artikli(QStringLiteral("u")) +
-                     QStringLiteral(" WHERE u_mag = ? AND (SELECT d_reg FROM dokumenti WHERE d_id = u_dok) IN "
-                                    "(SELECT r_id FROM registratori WHERE r_kol = 1 AND r_tip = 'U')"),
+                     QStringLiteral(" WHERE u_mag = ? AND u_dok IN (SELECT d_id FROM dokumenti WHERE d_reg IN "
+                                    "(SELECT r_id FROM registratori WHERE r_kol = 1 AND r_tip = 'U'))"),
                  {m.id}) +
         vrste +
         DeoUpita(QStringLiteral(" UNION ALL SELECT i_art, substr(i_dat,1,7), 0.0, i_kol FROM izlaz") + artikli(QStringLiteral("i")) +
-                     QStringLiteral(" WHERE i_mag = ? AND (SELECT d_reg FROM dokumenti WHERE d_id = i_dok) IN "
-                                    "(SELECT r_id FROM registratori WHERE r_kol = 1 AND r_tip = 'I')"),
+                     QStringLiteral(" WHERE i_mag = ? AND i_dok IN (SELECT d_id FROM dokumenti WHERE d_reg IN "
+                                    "(SELECT r_id FROM registratori WHERE r_kol = 1 AND r_tip = 'I'))"),
                  {m.id}) +
         vrste + DeoUpita(QStringLiteral(") GROUP BY art, mesec"));
     izvrsi(upis.sql, upis.vrednosti);
