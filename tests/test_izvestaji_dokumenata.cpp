@@ -307,6 +307,25 @@ TEST_F(IzvestajiDokumenataTest, GoodsDocumentsByRegisterTakeTheTreeAndEachLinesR
               (QStringList{"1.000,00", "240,00", "760,00", "195,00", "1.560,00", "360,00", "1.200,00", "68,00"}));
 }
 
+TEST_F(IzvestajiDokumenataTest, WarehouseRowsOfOneMomentComeReceiptsIssuesTransfersThenLevelling) {
+    // Written in the reverse order, all on one date and time: the rows still come receipts,
+    // issues, transfers in, transfers out, levelling, and by document within each.
+    const qint64 niv = dok(rNivelacija, "1", 1, 0, "2024-03-10", "10:00:00");
+    Sql::izvrsi(QStringLiteral("INSERT INTO nivelacije (n_dok, n_art, n_mag, n_kol, n_scena, n_ncena) VALUES (?, ?, 1, 5, 100, 110)"),
+                {niv, a});
+    izlazS(dok(rPrenos, "2", 1, 2, "2024-03-10", "10:00:00"), a, 1, 1, 80, 150, 0, 20);
+    ulazS(dok(rPrenos, "3", 2, 1, "2024-03-10", "10:00:00"), b, 1, 3, 40, 0, 0, 60, 10);
+    izlazS(dok(rIzlaz, "5", 1, 0, "2024-03-10", "10:00:00"), a, 1, 2, 80, 120, 10, 20);
+    izlazS(dok(rIzlaz, "4", 1, 0, "2024-03-10", "10:00:00"), b, 1, 1, 30, 100, 0, 0);
+    ulazS(dok(rUlaz, "6", 1, 0, "2024-03-10", "10:00:00"), a, 1, 10, 100, 5, 3, 150, 20);
+    zalihe(0);
+    for (int i = 0; i < 2; ++i) {
+        izaberi("mnuPregledDokMag");
+        ASSERT_TRUE(pregledac());
+        EXPECT_EQ(redovi({2}), (QStringList{"UL6", "IZ5", "IZ4", "PR3", "PR2", "NI1"}));
+    }
+}
+
 TEST_F(IzvestajiDokumenataTest, RegisterRowsComeByWarehouseDateAndDocumentText) {
     izlazS(dok(rIzlaz, "9", 1, 0, "2024-03-02"), a, 1, 1, 80, 120, 0, 20);
     izlazS(dok(rIzlaz, "10", 1, 0, "2024-03-02"), a, 1, 1, 80, 120, 0, 20);

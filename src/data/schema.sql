@@ -512,6 +512,7 @@ CREATE INDEX izlaz_mag ON izlaz(i_mag);
 CREATE INDEX dokumenti_reg ON dokumenti(d_reg);
 CREATE INDEX dokumenti_nad ON dokumenti(d_nad);
 CREATE INDEX dokumenti_par ON dokumenti(d_par);
+CREATE INDEX dokumenti_dat ON dokumenti(d_dat, d_mag);
 -- The registers window's lists in the order of their shown numbers: by register, and at a
 -- family's root by prefix, then by the number's value.
 CREATE INDEX dokumenti_reg_broj ON dokumenti(d_reg, d_brojn);

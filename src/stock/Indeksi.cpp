@@ -19,6 +19,7 @@ QStringList indeksi() {
         {"ulaz_mag", "ulaz", "u_mag"},
         {"izlaz_mag", "izlaz", "i_mag"},
         {"dokumenti_nad", "dokumenti", "d_nad"},
+        {"dokumenti_dat", "dokumenti", "d_dat, d_mag"},
     };
     QStringList l;
     for (const auto& i : kIndeksi)

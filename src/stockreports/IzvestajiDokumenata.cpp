@@ -74,10 +74,26 @@ void urediRedove(const QString& redosled) {
     izvrsi(QStringLiteral("DELETE FROM ") + t + QStringLiteral(" WHERE t_id <= ?"), {poslednji});
 }
 
-// The document rows of the work table with their partner and warehouse, in the order given
-// (the rows are written again in that order).
-Rezultat redoviDokumenata(const QString& magacin, const QString& redosled) {
-    urediRedove(redosled);
+// Writes the rows of the parts (each a select of the work table's columns in kUpisKolone's
+// order) into the emptied work table at once, in the report's order, so that nothing is
+// written twice; rows equal in that order keep the order of their part, then of their
+// document and rate, as the parts written one after another would have them.
+void upisiPoRedu(const QList<DeoUpita>& delovi, const QString& redosled) {
+    DeoUpita u(QStringLiteral("INSERT INTO ") + radnaTabela() + kUpisKolone +
+               QStringLiteral("WITH x (t_deo,t_dok,t_datum,t_opis,t_ulaz,t_izlaz,t_nc,t_pc,t_nv,t_pv,t_par,t_art) AS ("));
+    for (int i = 0; i < delovi.size(); ++i)
+        u += DeoUpita(QString::fromLatin1(i ? " UNION ALL SELECT %1, * FROM (" : "SELECT %1, * FROM (").arg(i)) + delovi[i] +
+             DeoUpita(")");
+    u += DeoUpita(QStringLiteral(") SELECT t_dok,t_datum,t_opis,t_ulaz,t_izlaz,t_nc,t_pc,t_nv,t_pv,t_par,t_art FROM x "
+                                 "LEFT JOIN dokumenti ON x.t_dok = dokumenti.d_id LEFT JOIN magacin ON dokumenti.d_mag = magacin.m_id "
+                                 "ORDER BY ") +
+                  redosled + QStringLiteral(", t_deo, t_dok, t_art"));
+    izvrsi(u.sql, u.vrednosti);
+}
+
+// The document rows of the work table with their partner and warehouse, in the order of the
+// rows' ids.
+Rezultat redoviDokumenata(const QString& magacin) {
     const QString t = radnaTabela();
     Rezultat r;
     r.upit = DeoUpita(QStringLiteral("SELECT t_id, t_datum AS DATUM, t_opis AS DOKUMENT, t_ulaz*t_nc AS DUGUJE_NAB, "
@@ -151,7 +167,8 @@ Rezultat mesecni(bool izlaz, const Okvir::Magacin& m, const Okvir::Vrste& v, con
     };
     // One pass over the lines of both sides, each in the month of its own date and by its own
     // warehouse, summed per article and month into a table of this connection; the columns and
-    // the crosstab read that small table.
+    // the crosstab read that small table. The documents of the counted registers are gathered
+    // once, so a line is tested against that set instead of looking its document up.
     izvrsi(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS mesecni_promet (art INTEGER, mesec TEXT, ulaz REAL, izlaz REAL)"));
     izvrsi(QStringLiteral("DELETE FROM temp.mesecni_promet"));
     const DeoUpita upis =
@@ -159,13 +176,13 @@ Rezultat mesecni(bool izlaz, const Okvir::Magacin& m, const Okvir::Vrste& v, con
                                 "SELECT art, mesec, total(ulaz), total(izlaz) FROM ("
                                 "SELECT u_art AS art, substr(u_dat,1,7) AS mesec, u_kol AS ulaz, 0.0 AS izlaz FROM ulaz") +
                      artikli(QStringLiteral("u")) +
-                     QStringLiteral(" WHERE u_mag = ? AND (SELECT d_reg FROM dokumenti WHERE d_id = u_dok) IN "
-                                    "(SELECT r_id FROM registratori WHERE r_kol = 1 AND r_tip = 'U')"),
+                     QStringLiteral(" WHERE u_mag = ? AND u_dok IN (SELECT d_id FROM dokumenti WHERE d_reg IN "
+                                    "(SELECT r_id FROM registratori WHERE r_kol = 1 AND r_tip = 'U'))"),
                  {m.id}) +
         vrste +
         DeoUpita(QStringLiteral(" UNION ALL SELECT i_art, substr(i_dat,1,7), 0.0, i_kol FROM izlaz") + artikli(QStringLiteral("i")) +
-                     QStringLiteral(" WHERE i_mag = ? AND (SELECT d_reg FROM dokumenti WHERE d_id = i_dok) IN "
-                                    "(SELECT r_id FROM registratori WHERE r_kol = 1 AND r_tip = 'I')"),
+                     QStringLiteral(" WHERE i_mag = ? AND i_dok IN (SELECT d_id FROM dokumenti WHERE d_reg IN "
+                                    "(SELECT r_id FROM registratori WHERE r_kol = 1 AND r_tip = 'I'))"),
                  {m.id}) +
         vrste + DeoUpita(QStringLiteral(") GROUP BY art, mesec"));
     izvrsi(upis.sql, upis.vrednosti);
@@ -200,13 +217,12 @@ Rezultat mesecni(bool izlaz, const Okvir::Magacin& m, const Okvir::Vrste& v, con
 }
 
 Rezultat poDokumentima(const Okvir::Magacin& m, const Okvir::Vrste& v, const QDate& od, const QDate& doDatuma) {
-    const QString t = radnaTabela();
     isprazni();
     const DeoUpita vrste = v.sa(QStringLiteral(" AND "));
     const DeoUpita per = period(od, doDatuma);
     const QVariant maloprodaja = m.tip == 2;
     auto ulazi = [&](const char* tip, const char* magacin) {
-        izvrsi(QStringLiteral("INSERT INTO ") + t + kUpisKolone + QStringLiteral("SELECT u_dok, d_dat, ") + kOpis +
+        return DeoUpita(QStringLiteral("SELECT u_dok, d_dat, ") + kOpis +
                         QStringLiteral(", 1, 0, total(u_kol*(u_ncena - u_ncena*ifnull(u_rab,0)/100.0 + ifnull(u_tro,0))), "
                                        "total(u_kol*u_pcena), total(u_kol*(u_ncena - u_ncena*ifnull(u_rab,0)/100.0)*ifnull(u_por,0)/100.0), "
                                        "0, d_par, ifnull(u_por,0) FROM ulaz JOIN dokumenti ON ulaz.u_dok = dokumenti.d_id "
@@ -218,7 +234,7 @@ Rezultat poDokumentima(const Okvir::Magacin& m, const Okvir::Vrste& v, const QDa
     };
     // Issues at the selling price before the line discount; r_tip compares without case.
     auto izlazi = [&](const char* tip) {
-        izvrsi(QStringLiteral("INSERT INTO ") + t + kUpisKolone + QStringLiteral("SELECT i_dok, d_dat, ") + kOpis +
+        return DeoUpita(QStringLiteral("SELECT i_dok, d_dat, ") + kOpis +
                         QStringLiteral(", 0, 1, total(i_kol*i_ncena), total(i_kol*i_pcena), 0, ") +
                         pdvIzlaza(QStringLiteral("i_kol*i_pcena"), QStringLiteral("ifnull(i_por,0)"), QStringLiteral("?")) +
                         QStringLiteral(", d_par, ifnull(i_por,0) FROM izlaz JOIN dokumenti ON izlaz.i_dok = dokumenti.d_id "
@@ -228,29 +244,25 @@ Rezultat poDokumentima(const Okvir::Magacin& m, const Okvir::Vrste& v, const QDa
                         QStringLiteral(" GROUP BY i_dok, ifnull(i_por,0)"),
                     QVariantList{maloprodaja, m.id} + vrste.vrednosti + per.vrednosti);
     };
-    ulazi("U", "d_mag");
-    izlazi("i");
-    ulazi("P", "d_mag2");
-    izlazi("P");
-    izvrsi(QStringLiteral("INSERT INTO ") + t +
-                    QStringLiteral(" (t_dok,t_datum,t_opis,t_ulaz,t_pc,t_nc,t_izlaz,t_par) SELECT n_dok, d_dat, ") + kOpis +
-                    QStringLiteral(", 1, total(n_kol*(n_ncena - n_scena)), 0, 0, d_par FROM nivelacije "
+    const DeoUpita nivelacije(
+        QStringLiteral("SELECT n_dok, d_dat, ") + kOpis +
+                    QStringLiteral(", 1, 0, 0, total(n_kol*(n_ncena - n_scena)), NULL, NULL, d_par, NULL FROM nivelacije "
                                    "JOIN dokumenti ON nivelacije.n_dok = dokumenti.d_id "
                                    "JOIN registratori ON dokumenti.d_reg = registratori.r_id "
                                    "LEFT JOIN artikli ON nivelacije.n_art = artikli.a_id WHERE n_mag = ? AND r_kol = 1") +
                     per.sql + vrste.sql + QStringLiteral(" GROUP BY n_dok"),
                 QVariantList{m.id} + per.vrednosti + vrste.vrednosti);
-    Rezultat r = redoviDokumenata(QStringLiteral("MAGACIN1"), QStringLiteral("t_datum, d_vre, t_id"));
+    upisiPoRedu({ulazi("U", "d_mag"), izlazi("i"), ulazi("P", "d_mag2"), izlazi("P"), nivelacije}, QStringLiteral("t_datum, d_vre"));
+    Rezultat r = redoviDokumenata(QStringLiteral("MAGACIN1"));
     r.naslov = QStringLiteral("Pregled robnih dokumenata za magacin : ") + m.naziv + QStringLiteral("\r\n") +
                naslovPerioda(od, doDatuma) + QStringLiteral("\r\n") + v.red();
     return r;
 }
 
 Rezultat robniPoRegistru(bool narudzbine, const Okvir::SpisakRegistara& s, const QDate& od, const QDate& doDatuma) {
-    const QString t = radnaTabela();
     const DeoUpita uslov = isprazniZaRegistre(s, narudzbine ? " AND r_kol = 0 AND r_kart = 0 AND r_rob = 1"
                                                             : " AND r_kol = 1 AND r_rob = 1", od, doDatuma);
-    izvrsi(QStringLiteral("INSERT INTO ") + t + kUpisKolone + QStringLiteral("SELECT u_dok, d_dat, ") + kOpis +
+    const DeoUpita ulazi(QStringLiteral("SELECT u_dok, d_dat, ") + kOpis +
                     QStringLiteral(", 1, 0, total(u_kol*(u_ncena - u_ncena*ifnull(u_rab,0)/100.0)), total(u_kol*u_pcena), "
                                    "total(u_kol*(u_ncena - u_ncena*ifnull(u_rab,0)/100.0)*ifnull(u_por,0)/100.0), 0, d_par, "
                                    "ifnull(u_por,0) FROM ulaz JOIN dokumenti ON ulaz.u_dok = dokumenti.d_id "
@@ -258,7 +270,7 @@ Rezultat robniPoRegistru(bool narudzbine, const Okvir::SpisakRegistara& s, const
                     uslov.sql + QStringLiteral(" AND r_tip = 'U' GROUP BY u_dok, ifnull(u_por,0)"),
                 uslov.vrednosti);
     const QString neto = QStringLiteral("i_kol*(i_pcena - i_pcena*ifnull(i_rab,0)/100.0)");
-    izvrsi(QStringLiteral("INSERT INTO ") + t + kUpisKolone + QStringLiteral("SELECT i_dok, d_dat, ") + kOpis +
+    const DeoUpita izlazi(QStringLiteral("SELECT i_dok, d_dat, ") + kOpis +
                     QStringLiteral(", 0, 1, total(i_kol*i_ncena), total(") + neto + QStringLiteral("), 0, ") +
                     pdvIzlaza(neto, QStringLiteral("ifnull(i_por,0)"), QStringLiteral("ifnull(m_tip,0) = 2")) +
                     QStringLiteral(", d_par, ifnull(i_por,0) FROM izlaz JOIN dokumenti ON izlaz.i_dok = dokumenti.d_id "
@@ -266,7 +278,9 @@ Rezultat robniPoRegistru(bool narudzbine, const Okvir::SpisakRegistara& s, const
                                    "LEFT JOIN magacin ON dokumenti.d_mag = magacin.m_id") +
                     uslov.sql + QStringLiteral(" AND r_tip = 'I' GROUP BY i_dok, ifnull(i_por,0)"),
                 uslov.vrednosti);
-    Rezultat r = redoviDokumenata(QStringLiteral("MAGACIN"), QStringLiteral("m_naziv, t_datum, t_opis, t_id"));
+    // The document text sorts as the work table's column compares it, without case.
+    upisiPoRedu({ulazi, izlazi}, QStringLiteral("m_naziv, t_datum, t_opis COLLATE NOCASE"));
+    Rezultat r = redoviDokumenata(QStringLiteral("MAGACIN"));
     r.naslov = QStringLiteral("Pregled robnih dokumenata po registratorima\r\n") + naslovPerioda(od, doDatuma) +
                QStringLiteral("\r\n") + s.naslov();
     return r;
@@ -289,7 +303,8 @@ Rezultat finansijskiPoRegistru(bool narudzbine, const Okvir::SpisakRegistara& s,
     };
     upisi(true);
     upisi(false);
-    Rezultat r = redoviDokumenata(QStringLiteral("MAGACIN"), QStringLiteral("m_naziv, t_datum, t_opis, t_id"));
+    urediRedove(QStringLiteral("m_naziv, t_datum, t_opis, t_id"));
+    Rezultat r = redoviDokumenata(QStringLiteral("MAGACIN"));
     r.naslov = (narudzbine ? QStringLiteral("Pregled finansijskih dokumenata po registratorima (narudžbine)")
                            : QStringLiteral("Pregled finansijskih dokumenata po registratorima")) +
                QStringLiteral("\r\n") + naslovPerioda(od, doDatuma) + QStringLiteral("\r\n") + s.naslov();
