@@ -78,50 +78,53 @@ QString pdvVrednosti(const QString& v, bool maloprodaja) {
 Rezultat zaliheNaDan(const Izbor& izbor) {
     const QString art = tabelaRadna(), snd = tabelaStanja();
     Sql::izvrsi(QStringLiteral("DELETE FROM ") + snd);
+    // The working rows an earlier report left are not kept.
     Sql::izvrsi(QStringLiteral("DELETE FROM ") + art);
     const DeoUpita vrste = izbor.vrste.sa(QStringLiteral(" AND "));
     auto artikli = [&](const char* kolona) {
         return vrste.isEmpty() ? QString() : QStringLiteral(" LEFT JOIN artikli ON artikli.a_id = ") + QLatin1String(kolona);
     };
-    // t_por marks the lines of the goods families (in, out, transfer: work orders' lines are
-    // in and out too), whose quantities and values count; a levelling line only gives its
-    // new price. t_nv is the line's purchase value: what cannot be computed counts 0.
+    // One row per article in one pass over the warehouse's lines up to the date in registers
+    // that move stock: each table summed per article, then the three sums folded. Only the
+    // lines of the goods families (in, out, transfer: work orders' lines are in and out too)
+    // count their quantities and purchase values (what cannot be computed counts 0); every
+    // line, a levelling's too, competes for the newest price: by date, the document's time
+    // and the order written (receipts, issues, levellings, each in the order of its table),
+    // whose row max() picks gives the bare price. The unary plus keeps each table read by its
+    // warehouse in the order written (its documents then come in order too), not by article.
     const QString dokument = QStringLiteral(" LEFT JOIN dokumenti ON %1 = dokumenti.d_id LEFT JOIN registratori ON "
                                             "dokumenti.d_reg = registratori.r_id");
-    const QString porodica = QStringLiteral("(r_tip IN ('U', 'I', 'P'))");
-    const QString opis = QStringLiteral("ifnull(r_pref, '') || ifnull(d_broj, '')");
-    const QString kolone = QStringLiteral(" (t_art, t_datum, t_opis, t_ulaz, t_izlaz, t_nc, t_pc, t_nv, t_par, t_dok, t_vre, t_por) ");
-    const QVariantList vrednosti{izbor.magacin.id, iso(izbor.doDatuma)};
-    Sql::izvrsi(QStringLiteral("INSERT INTO ") + art + kolone +
-                    QStringLiteral("SELECT u_art, u_dat, %1, u_kol, NULL, u_ncena - u_ncena*u_rab/100.0 + u_tro, u_pcena, "
-                                   "ifnull(u_kol*(u_ncena - u_ncena*u_rab/100.0 + u_tro), 0), d_par, d_id, d_vre, %2 FROM ulaz")
-                        .arg(opis, porodica) +
-                    dokument.arg(QStringLiteral("ulaz.u_dok")) + artikli("ulaz.u_art") +
-                    QStringLiteral(" WHERE u_mag = ? AND u_dat <= ? AND r_kol <> 0") + vrste.sql,
-                vrednosti + vrste.vrednosti);
-    Sql::izvrsi(QStringLiteral("INSERT INTO ") + art + kolone +
-                    QStringLiteral("SELECT i_art, i_dat, %1, NULL, i_kol, i_ncena, i_pcena, -ifnull(i_kol*i_ncena, 0), d_par, "
-                                   "d_id, d_vre, %2 FROM izlaz")
-                        .arg(opis, porodica) +
-                    dokument.arg(QStringLiteral("izlaz.i_dok")) + artikli("izlaz.i_art") +
-                    QStringLiteral(" WHERE i_mag = ? AND i_dat <= ? AND r_kol <> 0") + vrste.sql,
-                vrednosti + vrste.vrednosti);
-    Sql::izvrsi(QStringLiteral("INSERT INTO ") + art + kolone +
-                    QStringLiteral("SELECT n_art, d_dat, %1, n_kol, n_kol, 0, n_ncena, 0, d_par, d_id, d_vre, %2 FROM nivelacije")
-                        .arg(opis, porodica) +
-                    dokument.arg(QStringLiteral("nivelacije.n_dok")) + artikli("nivelacije.n_art") +
-                    QStringLiteral(" WHERE n_mag = ? AND d_dat <= ? AND r_kol <> 0") + vrste.sql,
-                vrednosti + vrste.vrednosti);
-    // One row per article, in one pass: the goods lines' sums, and the price of the newest
-    // line by date, time and the order written (the row max() picks gives the bare t_pc).
-    Sql::izvrsi(QStringLiteral("INSERT INTO %1 (t_art, t_ulaz, t_izlaz, t_stanje, t_nc, t_pc) "
-                               "SELECT t_art, ul, iz, ul - iz, CASE WHEN ul - iz = 0 THEN 0 ELSE nv/(ul - iz) END, t_pc FROM "
-                               "(SELECT t_art, total(CASE WHEN t_por = 1 THEN t_ulaz END) AS ul, "
-                               "total(CASE WHEN t_por = 1 THEN t_izlaz END) AS iz, total(CASE WHEN t_por = 1 THEN t_nv END) AS nv, "
-                               "total(t_por) AS robnih, t_pc, "
-                               "max(ifnull(t_datum, '') || '|' || ifnull(t_vre, '') || '|' || substr('000000000000000' || t_id, -15)) "
-                               "AS poslednja FROM %2 GROUP BY t_art) WHERE robnih > 0 ORDER BY t_art")
-                    .arg(snd, art));
+    const QString robna = QStringLiteral("(r_tip IN ('U', 'I', 'P')) = 1");
+    auto kljuc = [](const char* datum, char red, const char* tabela) {
+        return QStringLiteral("max(ifnull(%1, '') || '|' || ifnull(d_vre, '') || '|%2' || substr('000000000000000' || %3.rowid, -15))")
+            .arg(QLatin1String(datum), QString(QLatin1Char(red)), QLatin1String(tabela));
+    };
+    const QVariantList vrednosti = QVariantList{izbor.magacin.id, iso(izbor.doDatuma)} + vrste.vrednosti;
+    Sql::izvrsi(
+        QStringLiteral("INSERT INTO %1 (t_art, t_ulaz, t_izlaz, t_stanje, t_nc, t_pc) "
+                       "SELECT art, ul, iz, ul - iz, CASE WHEN ul - iz = 0 THEN 0 ELSE nv/(ul - iz) END, pc FROM "
+                       "(SELECT art, total(ul) AS ul, total(iz) AS iz, total(nv) AS nv, total(robnih) AS robnih, pc, "
+                       "max(kljuc) AS kljuc FROM (")
+                .arg(snd) +
+            QStringLiteral("SELECT u_art AS art, total(CASE WHEN %1 THEN u_kol END) AS ul, 0 AS iz, "
+                           "total(CASE WHEN %1 THEN ifnull(u_kol*(u_ncena - u_ncena*u_rab/100.0 + u_tro), 0) END) AS nv, "
+                           "total(r_tip IN ('U', 'I', 'P')) AS robnih, u_pcena AS pc, %2 AS kljuc FROM ulaz")
+                .arg(robna, kljuc("u_dat", '0', "ulaz")) +
+            dokument.arg(QStringLiteral("ulaz.u_dok")) + artikli("ulaz.u_art") +
+            QStringLiteral(" WHERE u_mag = ? AND u_dat <= ? AND r_kol <> 0") + vrste.sql + QStringLiteral(" GROUP BY +u_art") +
+            QStringLiteral(" UNION ALL SELECT i_art, 0, total(CASE WHEN %1 THEN i_kol END), "
+                           "total(CASE WHEN %1 THEN -ifnull(i_kol*i_ncena, 0) END), total(r_tip IN ('U', 'I', 'P')), i_pcena, "
+                           "%2 FROM izlaz")
+                .arg(robna, kljuc("i_dat", '1', "izlaz")) +
+            dokument.arg(QStringLiteral("izlaz.i_dok")) + artikli("izlaz.i_art") +
+            QStringLiteral(" WHERE i_mag = ? AND i_dat <= ? AND r_kol <> 0") + vrste.sql + QStringLiteral(" GROUP BY +i_art") +
+            QStringLiteral(" UNION ALL SELECT n_art, total(CASE WHEN %1 THEN n_kol END), total(CASE WHEN %1 THEN n_kol END), 0, "
+                           "total(r_tip IN ('U', 'I', 'P')), n_ncena, %2 FROM nivelacije")
+                .arg(robna, kljuc("d_dat", '2', "nivelacije")) +
+            dokument.arg(QStringLiteral("nivelacije.n_dok")) + artikli("nivelacije.n_art") +
+            QStringLiteral(" WHERE n_mag = ? AND d_dat <= ? AND r_kol <> 0") + vrste.sql + QStringLiteral(" GROUP BY +n_art") +
+            QStringLiteral(") GROUP BY art) WHERE robnih > 0 ORDER BY art"),
+        vrednosti + vrednosti + vrednosti);
     const QString pdv = pdvVrednosti(QStringLiteral("t_stanje*t_pc"), izbor.magacin.tip == 2);
     Rezultat r;
     r.upit = DeoUpita(QStringLiteral("SELECT t_art, a_sif AS ŠIFRA, a_naziv AS NAZIV, v_txt AS VRSTA, t_ulaz AS ULAZ, "
