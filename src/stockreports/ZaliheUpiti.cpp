@@ -220,11 +220,10 @@ Rezultat ulazIzlazPoArtiklima(const Izbor& izbor) {
     const QString art = tabelaRadna();
     Sql::izvrsi(QStringLiteral("DELETE FROM ") + art);
     const DeoUpita vrste = izbor.vrste.sa(QStringLiteral(" AND "));
-    const QString kolone = QStringLiteral(" (t_dok, t_ulaz, t_izlaz, t_nv, t_pv, t_art, t_por) ");
-    const QString ulaz = QStringLiteral("SELECT u_dok, u_kol, 0, u_kol*(u_ncena - u_ncena*u_rab/100.0 + u_tro), u_kol*u_pcena, "
-                                        "a_id, a_por") +
+    const QString ulaz = QStringLiteral("SELECT u_kol AS ul, 0 AS iz, u_kol*(u_ncena - u_ncena*u_rab/100.0 + u_tro) AS nv, "
+                                        "u_kol*u_pcena AS pv, a_id AS art") +
                          linijePerioda("ulaz", "u_dok");
-    const QString izlaz = QStringLiteral("SELECT i_dok, 0, i_kol, i_kol*i_ncena, i_kol*(i_pcena - i_pcena*i_rab/100.0), a_id, a_por") +
+    const QString izlaz = QStringLiteral("SELECT 0, i_kol, i_kol*i_ncena, i_kol*(i_pcena - i_pcena*i_rab/100.0), a_id") +
                           linijePerioda("izlaz", "i_dok");
     // Which lines count: the document's register family and warehouses decide (a transfer
     // counts into its target and out of its source), never the line's own.
@@ -237,22 +236,31 @@ Rezultat ulazIzlazPoArtiklima(const Izbor& izbor) {
         {izlaz, "r_tip = 'I' AND d_mag = ?"},
         {izlaz, "r_tip = 'P' AND d_mag = ?"},
     };
-    for (const auto& d : delovi)
-        Sql::izvrsi(QStringLiteral("INSERT INTO ") + art + kolone + d.izbor + QStringLiteral(" WHERE r_kol <> 0 AND ") +
-                        QLatin1String(d.uslov) + vrste.sql + QStringLiteral(" AND d_dat >= ? AND d_dat <= ?"),
-                    QVariantList{izbor.magacin.id} + vrste.vrednosti + QVariantList{iso(izbor.od), iso(izbor.doDatuma)});
+    QStringList linije;
+    QVariantList vrednosti;
+    for (const auto& d : delovi) {
+        linije << d.izbor + QStringLiteral(" WHERE r_kol <> 0 AND ") + QLatin1String(d.uslov) + vrste.sql +
+                      QStringLiteral(" AND d_dat >= ? AND d_dat <= ?");
+        vrednosti << QVariantList{izbor.magacin.id} + vrste.vrednosti + QVariantList{iso(izbor.od), iso(izbor.doDatuma)};
+    }
+    // One working row per article, summed in one pass: the lines with a quantity in give the
+    // inputs' quantity and values, those with a quantity out the outputs' (t_nc and t_pc hold
+    // the outputs' purchase and selling values).
+    Sql::izvrsi(QStringLiteral("INSERT INTO %1 (t_art, t_ulaz, t_nv, t_pv, t_izlaz, t_nc, t_pc) "
+                               "SELECT art, total(CASE WHEN ul <> 0 THEN ul END), total(CASE WHEN ul <> 0 THEN nv END), "
+                               "total(CASE WHEN ul <> 0 THEN pv END), total(CASE WHEN iz <> 0 THEN iz END), "
+                               "total(CASE WHEN iz <> 0 THEN nv END), total(CASE WHEN iz <> 0 THEN pv END) FROM (")
+                        .arg(art) +
+                    linije.join(QStringLiteral(" UNION ALL ")) +
+                    QStringLiteral(") WHERE ul <> 0 OR iz <> 0 GROUP BY art"),
+                vrednosti);
     Rezultat r;
-    r.upit = DeoUpita(
-        QStringLiteral("SELECT s.t_art, a_sif AS ŠIFRA, a_naziv AS NAZIV, v_txt AS VRSTA, s.ul AS ULAZ, s.unv AS ULAZ_NV, "
-                       "s.upv AS ULAZ_PV, s.iz AS IZLAZ, s.inv AS IZLAZ_NV, s.ipv AS IZLAZ_PV, s.ul - s.iz AS STANJE, "
-                       "s.unv - s.inv AS NAB_VRED, s.upv - s.ipv AS PROD_VRED, a_por FROM "
-                       "(SELECT t_art, total(CASE WHEN t_ulaz <> 0 THEN t_ulaz END) AS ul, total(CASE WHEN t_ulaz <> 0 THEN t_nv END) AS unv, "
-                       "total(CASE WHEN t_ulaz <> 0 THEN t_pv END) AS upv, total(CASE WHEN t_izlaz <> 0 THEN t_izlaz END) AS iz, "
-                       "total(CASE WHEN t_izlaz <> 0 THEN t_nv END) AS inv, total(CASE WHEN t_izlaz <> 0 THEN t_pv END) AS ipv "
-                       "FROM %1 WHERE t_ulaz <> 0 OR t_izlaz <> 0 GROUP BY t_art) s "
-                       "LEFT JOIN artikli ON s.t_art = artikli.a_id LEFT JOIN vrste ON artikli.a_vrs = vrste.v_id "
-                       "ORDER BY a_sif, a_naziv, s.t_art")
-            .arg(art));
+    r.upit = DeoUpita(QStringLiteral("SELECT t_art, a_sif AS ŠIFRA, a_naziv AS NAZIV, v_txt AS VRSTA, t_ulaz AS ULAZ, t_nv AS ULAZ_NV, "
+                                     "t_pv AS ULAZ_PV, t_izlaz AS IZLAZ, t_nc AS IZLAZ_NV, t_pc AS IZLAZ_PV, t_ulaz - t_izlaz AS STANJE, "
+                                     "t_nv - t_nc AS NAB_VRED, t_pv - t_pc AS PROD_VRED, a_por FROM %1 "
+                                     "LEFT JOIN artikli ON %1.t_art = artikli.a_id LEFT JOIN vrste ON artikli.a_vrs = vrste.v_id "
+                                     "ORDER BY a_sif, a_naziv, %1.t_art")
+                          .arg(art));
     r.kolone = {broj(QStringLiteral("t_art")),    tekst(QStringLiteral("ŠIFRA")),    tekst(QStringLiteral("NAZIV")),
                 tekst(QStringLiteral("VRSTA")),   broj(QStringLiteral("ULAZ")),      broj(QStringLiteral("ULAZ_NV")),
                 broj(QStringLiteral("ULAZ_PV")),  broj(QStringLiteral("IZLAZ")),     broj(QStringLiteral("IZLAZ_NV")),
