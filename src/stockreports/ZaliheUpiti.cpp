@@ -302,20 +302,25 @@ Rezultat narudzbineRezervacije(const Okvir::Vrste& vrste, const QDate& danas) {
     const QString zalihe = m.zbir.isEmpty() ? QStringLiteral("0") : m.zbir;
     const DeoUpita uslov = vrste.sa(QStringLiteral(" WHERE "));
     // The open lines of orders and reservations (registers that neither move stock nor
-    // post to cards, documents not realised), summed per article whatever their warehouse.
+    // post to cards, documents not realised), summed per article whatever their warehouse,
+    // once into the stock table, which the viewer then reads, counts and sums.
+    const QString snd = tabelaStanja();
+    Sql::izvrsi(QStringLiteral("DELETE FROM ") + snd);
     const QString otvoreni = QStringLiteral(" FROM dokumenti JOIN registratori ON dokumenti.d_reg = registratori.r_id CROSS JOIN "
                                             "%1 ON %1.%2 = dokumenti.d_id WHERE r_kol = 0 AND r_kart = 0 AND d_real = 0");
+    Sql::izvrsi(QStringLiteral("INSERT INTO %1 (t_art, t_ulaz, t_izlaz) SELECT art, total(ul), total(iz) FROM "
+                               "(SELECT u_art AS art, u_kol AS ul, 0 AS iz")
+                        .arg(snd) +
+                    otvoreni.arg(QStringLiteral("ulaz"), QStringLiteral("u_dok")) + QStringLiteral(" UNION ALL SELECT i_art, 0, i_kol") +
+                    otvoreni.arg(QStringLiteral("izlaz"), QStringLiteral("i_dok")) + QStringLiteral(") GROUP BY art"));
     Rezultat r;
     r.upit = DeoUpita(QStringLiteral("SELECT a_id, a_sif AS ŠIFRA, a_naziv AS NAZIV, v_txt AS VRSTA, ") + m.stanja +
-                      QStringLiteral("t.ul AS NARUČENO, t.iz AS REZERVISANO, (") + zalihe +
-                      QStringLiteral(") + t.ul - t.iz AS SLOBODNO FROM (SELECT art, total(ul) AS ul, total(iz) AS iz FROM "
-                                     "(SELECT u_art AS art, u_kol AS ul, 0 AS iz") +
-                      otvoreni.arg(QStringLiteral("ulaz"), QStringLiteral("u_dok")) +
-                      QStringLiteral(" UNION ALL SELECT i_art, 0, i_kol") + otvoreni.arg(QStringLiteral("izlaz"), QStringLiteral("i_dok")) +
-                      QStringLiteral(") GROUP BY art) t JOIN artikli ON artikli.a_id = t.art "
-                                     "LEFT JOIN vrste ON artikli.a_vrs = vrste.v_id LEFT JOIN zalihe ON zalihe.z_art = artikli.a_id") +
-                      uslov.sql + QStringLiteral(" ORDER BY a_sif, a_naziv, v_txt, a_id"),
-                  uslov.vrednosti);
+                          QStringLiteral("t.t_ulaz AS NARUČENO, t.t_izlaz AS REZERVISANO, (") + zalihe +
+                          QStringLiteral(") + t.t_ulaz - t.t_izlaz AS SLOBODNO FROM %1 t JOIN artikli ON artikli.a_id = t.t_art "
+                                         "LEFT JOIN vrste ON artikli.a_vrs = vrste.v_id LEFT JOIN zalihe ON zalihe.z_art = artikli.a_id")
+                              .arg(snd) +
+                          uslov.sql + QStringLiteral(" ORDER BY a_sif, a_naziv, v_txt, a_id"),
+                      uslov.vrednosti);
     r.kolone = kolone;
     r.naslov = naslovVrsta(QStringLiteral("Pregled narudžbina/rezervacija\r\nNa dan : ") + Okvir::datum(danas), vrste);
     return r;
