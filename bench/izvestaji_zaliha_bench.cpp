@@ -100,8 +100,8 @@ int main(int argc, char** argv) {
 
     const double narrez = doPrikaza(3, [] { NarudzbineRezervacije(); });
     std::printf("  narudzbine/rezervacije: %lld artikala\n", redova());
-    Firma::ispisi("Pregled narudzbina/rezervacija", narrez, golo(narudzbineRezervacije({}, QDate::currentDate()).upit, {}),
-                  "odnos 1.5");
+    Firma::ispisi("Pregled narudzbina/rezervacija", narrez,
+                  punjenjeIPregled([] { return narudzbineRezervacije({}, QDate::currentDate()); }, {}), "odnos 1.5");
 
     RegistarProzora::istovariSve();
     RegistarProzora::postaviMdi(nullptr);

@@ -47,11 +47,13 @@ std::optional<Izbor> izborSaPeriodom(const QString& ime) {
     return i;
 }
 
-void bezPerioda(const QString& ime, Rezultat (*izvestaj)(const Okvir::Vrste&, const QDate&)) {
+// A report that fills a working table does it in one write.
+void bezPerioda(const QString& ime, Rezultat (*izvestaj)(const Okvir::Vrste&, const QDate&), bool puni = false) {
     Procedura p(kGlavni, ime);
     Okvir::Pescani c;
     Rezultat r;
-    if (!p.korak([&] { r = izvestaj(Okvir::vrsteZaliha(), QDate::currentDate()); })) return;
+    const auto radi = [&] { r = izvestaj(Okvir::vrsteZaliha(), QDate::currentDate()); };
+    if (!(puni ? p.upis(radi) : p.korak(radi))) return;
     Izvestaji::ZaglavljeStampe z;
     z.period = false;
     Okvir::predaj(p, QStringLiteral("sal"), r, z, {}, {});
@@ -102,7 +104,7 @@ void UporedniPregledZaliha() { bezPerioda(QStringLiteral("mnuUporedni_Click"), &
 void NarudzbineRezervacije() {
     // The stock window's own card button shows order documents after this report.
     P::StvarniDokumenti = false;
-    bezPerioda(QStringLiteral("mnuNarRez_Click"), &narudzbineRezervacije);
+    bezPerioda(QStringLiteral("mnuNarRez_Click"), &narudzbineRezervacije, true);
 }
 
 void registruj(const Registrator& registrujKomandu) {

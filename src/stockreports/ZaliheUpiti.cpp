@@ -78,50 +78,53 @@ QString pdvVrednosti(const QString& v, bool maloprodaja) {
 Rezultat zaliheNaDan(const Izbor& izbor) {
     const QString art = tabelaRadna(), snd = tabelaStanja();
     Sql::izvrsi(QStringLiteral("DELETE FROM ") + snd);
+    // The working rows an earlier report left are not kept.
     Sql::izvrsi(QStringLiteral("DELETE FROM ") + art);
     const DeoUpita vrste = izbor.vrste.sa(QStringLiteral(" AND "));
     auto artikli = [&](const char* kolona) {
         return vrste.isEmpty() ? QString() : QStringLiteral(" LEFT JOIN artikli ON artikli.a_id = ") + QLatin1String(kolona);
     };
-    // t_por marks the lines of the goods families (in, out, transfer: work orders' lines are
-    // in and out too), whose quantities and values count; a levelling line only gives its
-    // new price. t_nv is the line's purchase value: what cannot be computed counts 0.
+    // One row per article in one pass over the warehouse's lines up to the date in registers
+    // that move stock: each table summed per article, then the three sums folded. Only the
+    // lines of the goods families (in, out, transfer: work orders' lines are in and out too)
+    // count their quantities and purchase values (what cannot be computed counts 0); every
+    // line, a levelling's too, competes for the newest price: by date, the document's time
+    // and the order written (receipts, issues, levellings, each in the order of its table),
+    // whose row max() picks gives the bare price. The unary plus keeps each table read by its
+    // warehouse in the order written (its documents then come in order too), not by article.
     const QString dokument = QStringLiteral(" LEFT JOIN dokumenti ON %1 = dokumenti.d_id LEFT JOIN registratori ON "
                                             "dokumenti.d_reg = registratori.r_id");
-    const QString porodica = QStringLiteral("(r_tip IN ('U', 'I', 'P'))");
-    const QString opis = QStringLiteral("ifnull(r_pref, '') || ifnull(d_broj, '')");
-    const QString kolone = QStringLiteral(" (t_art, t_datum, t_opis, t_ulaz, t_izlaz, t_nc, t_pc, t_nv, t_par, t_dok, t_vre, t_por) ");
-    const QVariantList vrednosti{izbor.magacin.id, iso(izbor.doDatuma)};
-    Sql::izvrsi(QStringLiteral("INSERT INTO ") + art + kolone +
-                    QStringLiteral("SELECT u_art, u_dat, %1, u_kol, NULL, u_ncena - u_ncena*u_rab/100.0 + u_tro, u_pcena, "
-                                   "ifnull(u_kol*(u_ncena - u_ncena*u_rab/100.0 + u_tro), 0), d_par, d_id, d_vre, %2 FROM ulaz")
-                        .arg(opis, porodica) +
-                    dokument.arg(QStringLiteral("ulaz.u_dok")) + artikli("ulaz.u_art") +
-                    QStringLiteral(" WHERE u_mag = ? AND u_dat <= ? AND r_kol <> 0") + vrste.sql,
-                vrednosti + vrste.vrednosti);
-    Sql::izvrsi(QStringLiteral("INSERT INTO ") + art + kolone +
-                    QStringLiteral("SELECT i_art, i_dat, %1, NULL, i_kol, i_ncena, i_pcena, -ifnull(i_kol*i_ncena, 0), d_par, "
-                                   "d_id, d_vre, %2 FROM izlaz")
-                        .arg(opis, porodica) +
-                    dokument.arg(QStringLiteral("izlaz.i_dok")) + artikli("izlaz.i_art") +
-                    QStringLiteral(" WHERE i_mag = ? AND i_dat <= ? AND r_kol <> 0") + vrste.sql,
-                vrednosti + vrste.vrednosti);
-    Sql::izvrsi(QStringLiteral("INSERT INTO ") + art + kolone +
-                    QStringLiteral("SELECT n_art, d_dat, %1, n_kol, n_kol, 0, n_ncena, 0, d_par, d_id, d_vre, %2 FROM nivelacije")
-                        .arg(opis, porodica) +
-                    dokument.arg(QStringLiteral("nivelacije.n_dok")) + artikli("nivelacije.n_art") +
-                    QStringLiteral(" WHERE n_mag = ? AND d_dat <= ? AND r_kol <> 0") + vrste.sql,
-                vrednosti + vrste.vrednosti);
-    // One row per article, in one pass: the goods lines' sums, and the price of the newest
-    // line by date, time and the order written (the row max() picks gives the bare t_pc).
-    Sql::izvrsi(QStringLiteral("INSERT INTO %1 (t_art, t_ulaz, t_izlaz, t_stanje, t_nc, t_pc) "
-                               "SELECT t_art, ul, iz, ul - iz, CASE WHEN ul - iz = 0 THEN 0 ELSE nv/(ul - iz) END, t_pc FROM "
-                               "(SELECT t_art, total(CASE WHEN t_por = 1 THEN t_ulaz END) AS ul, "
-                               "total(CASE WHEN t_por = 1 THEN t_izlaz END) AS iz, total(CASE WHEN t_por = 1 THEN t_nv END) AS nv, "
-                               "total(t_por) AS robnih, t_pc, "
-                               "max(ifnull(t_datum, '') || '|' || ifnull(t_vre, '') || '|' || substr('000000000000000' || t_id, -15)) "
-                               "AS poslednja FROM %2 GROUP BY t_art) WHERE robnih > 0 ORDER BY t_art")
-                    .arg(snd, art));
+    const QString robna = QStringLiteral("(r_tip IN ('U', 'I', 'P')) = 1");
+    auto kljuc = [](const char* datum, char red, const char* tabela) {
+        return QStringLiteral("max(ifnull(%1, '') || '|' || ifnull(d_vre, '') || '|%2' || substr('000000000000000' || %3.rowid, -15))")
+            .arg(QLatin1String(datum), QString(QLatin1Char(red)), QLatin1String(tabela));
+    };
+    const QVariantList vrednosti = QVariantList{izbor.magacin.id, iso(izbor.doDatuma)} + vrste.vrednosti;
+    Sql::izvrsi(
+        QStringLiteral("INSERT INTO %1 (t_art, t_ulaz, t_izlaz, t_stanje, t_nc, t_pc) "
+                       "SELECT art, ul, iz, ul - iz, CASE WHEN ul - iz = 0 THEN 0 ELSE nv/(ul - iz) END, pc FROM "
+                       "(SELECT art, total(ul) AS ul, total(iz) AS iz, total(nv) AS nv, total(robnih) AS robnih, pc, "
+                       "max(kljuc) AS kljuc FROM (")
+                .arg(snd) +
+            QStringLiteral("SELECT u_art AS art, total(CASE WHEN %1 THEN u_kol END) AS ul, 0 AS iz, "
+                           "total(CASE WHEN %1 THEN ifnull(u_kol*(u_ncena - u_ncena*u_rab/100.0 + u_tro), 0) END) AS nv, "
+                           "total(r_tip IN ('U', 'I', 'P')) AS robnih, u_pcena AS pc, %2 AS kljuc FROM ulaz")
+                .arg(robna, kljuc("u_dat", '0', "ulaz")) +
+            dokument.arg(QStringLiteral("ulaz.u_dok")) + artikli("ulaz.u_art") +
+            QStringLiteral(" WHERE u_mag = ? AND u_dat <= ? AND r_kol <> 0") + vrste.sql + QStringLiteral(" GROUP BY +u_art") +
+            QStringLiteral(" UNION ALL SELECT i_art, 0, total(CASE WHEN %1 THEN i_kol END), "
+                           "total(CASE WHEN %1 THEN -ifnull(i_kol*i_ncena, 0) END), total(r_tip IN ('U', 'I', 'P')), i_pcena, "
+                           "%2 FROM izlaz")
+                .arg(robna, kljuc("i_dat", '1', "izlaz")) +
+            dokument.arg(QStringLiteral("izlaz.i_dok")) + artikli("izlaz.i_art") +
+            QStringLiteral(" WHERE i_mag = ? AND i_dat <= ? AND r_kol <> 0") + vrste.sql + QStringLiteral(" GROUP BY +i_art") +
+            QStringLiteral(" UNION ALL SELECT n_art, total(CASE WHEN %1 THEN n_kol END), total(CASE WHEN %1 THEN n_kol END), 0, "
+                           "total(r_tip IN ('U', 'I', 'P')), n_ncena, %2 FROM nivelacije")
+                .arg(robna, kljuc("d_dat", '2', "nivelacije")) +
+            dokument.arg(QStringLiteral("nivelacije.n_dok")) + artikli("nivelacije.n_art") +
+            QStringLiteral(" WHERE n_mag = ? AND d_dat <= ? AND r_kol <> 0") + vrste.sql + QStringLiteral(" GROUP BY +n_art") +
+            QStringLiteral(") GROUP BY art) WHERE robnih > 0 ORDER BY art"),
+        vrednosti + vrednosti + vrednosti);
     const QString pdv = pdvVrednosti(QStringLiteral("t_stanje*t_pc"), izbor.magacin.tip == 2);
     Rezultat r;
     r.upit = DeoUpita(QStringLiteral("SELECT t_art, a_sif AS ŠIFRA, a_naziv AS NAZIV, v_txt AS VRSTA, t_ulaz AS ULAZ, "
@@ -217,11 +220,10 @@ Rezultat ulazIzlazPoArtiklima(const Izbor& izbor) {
     const QString art = tabelaRadna();
     Sql::izvrsi(QStringLiteral("DELETE FROM ") + art);
     const DeoUpita vrste = izbor.vrste.sa(QStringLiteral(" AND "));
-    const QString kolone = QStringLiteral(" (t_dok, t_ulaz, t_izlaz, t_nv, t_pv, t_art, t_por) ");
-    const QString ulaz = QStringLiteral("SELECT u_dok, u_kol, 0, u_kol*(u_ncena - u_ncena*u_rab/100.0 + u_tro), u_kol*u_pcena, "
-                                        "a_id, a_por") +
+    const QString ulaz = QStringLiteral("SELECT u_kol AS ul, 0 AS iz, u_kol*(u_ncena - u_ncena*u_rab/100.0 + u_tro) AS nv, "
+                                        "u_kol*u_pcena AS pv, a_id AS art") +
                          linijePerioda("ulaz", "u_dok");
-    const QString izlaz = QStringLiteral("SELECT i_dok, 0, i_kol, i_kol*i_ncena, i_kol*(i_pcena - i_pcena*i_rab/100.0), a_id, a_por") +
+    const QString izlaz = QStringLiteral("SELECT 0, i_kol, i_kol*i_ncena, i_kol*(i_pcena - i_pcena*i_rab/100.0), a_id") +
                           linijePerioda("izlaz", "i_dok");
     // Which lines count: the document's register family and warehouses decide (a transfer
     // counts into its target and out of its source), never the line's own.
@@ -234,22 +236,31 @@ Rezultat ulazIzlazPoArtiklima(const Izbor& izbor) {
         {izlaz, "r_tip = 'I' AND d_mag = ?"},
         {izlaz, "r_tip = 'P' AND d_mag = ?"},
     };
-    for (const auto& d : delovi)
-        Sql::izvrsi(QStringLiteral("INSERT INTO ") + art + kolone + d.izbor + QStringLiteral(" WHERE r_kol <> 0 AND ") +
-                        QLatin1String(d.uslov) + vrste.sql + QStringLiteral(" AND d_dat >= ? AND d_dat <= ?"),
-                    QVariantList{izbor.magacin.id} + vrste.vrednosti + QVariantList{iso(izbor.od), iso(izbor.doDatuma)});
+    QStringList linije;
+    QVariantList vrednosti;
+    for (const auto& d : delovi) {
+        linije << d.izbor + QStringLiteral(" WHERE r_kol <> 0 AND ") + QLatin1String(d.uslov) + vrste.sql +
+                      QStringLiteral(" AND d_dat >= ? AND d_dat <= ?");
+        vrednosti << QVariantList{izbor.magacin.id} + vrste.vrednosti + QVariantList{iso(izbor.od), iso(izbor.doDatuma)};
+    }
+    // One working row per article, summed in one pass: the lines with a quantity in give the
+    // inputs' quantity and values, those with a quantity out the outputs' (t_nc and t_pc hold
+    // the outputs' purchase and selling values).
+    Sql::izvrsi(QStringLiteral("INSERT INTO %1 (t_art, t_ulaz, t_nv, t_pv, t_izlaz, t_nc, t_pc) "
+                               "SELECT art, total(CASE WHEN ul <> 0 THEN ul END), total(CASE WHEN ul <> 0 THEN nv END), "
+                               "total(CASE WHEN ul <> 0 THEN pv END), total(CASE WHEN iz <> 0 THEN iz END), "
+                               "total(CASE WHEN iz <> 0 THEN nv END), total(CASE WHEN iz <> 0 THEN pv END) FROM (")
+                        .arg(art) +
+                    linije.join(QStringLiteral(" UNION ALL ")) +
+                    QStringLiteral(") WHERE ul <> 0 OR iz <> 0 GROUP BY art"),
+                vrednosti);
     Rezultat r;
-    r.upit = DeoUpita(
-        QStringLiteral("SELECT s.t_art, a_sif AS ŠIFRA, a_naziv AS NAZIV, v_txt AS VRSTA, s.ul AS ULAZ, s.unv AS ULAZ_NV, "
-                       "s.upv AS ULAZ_PV, s.iz AS IZLAZ, s.inv AS IZLAZ_NV, s.ipv AS IZLAZ_PV, s.ul - s.iz AS STANJE, "
-                       "s.unv - s.inv AS NAB_VRED, s.upv - s.ipv AS PROD_VRED, a_por FROM "
-                       "(SELECT t_art, total(CASE WHEN t_ulaz <> 0 THEN t_ulaz END) AS ul, total(CASE WHEN t_ulaz <> 0 THEN t_nv END) AS unv, "
-                       "total(CASE WHEN t_ulaz <> 0 THEN t_pv END) AS upv, total(CASE WHEN t_izlaz <> 0 THEN t_izlaz END) AS iz, "
-                       "total(CASE WHEN t_izlaz <> 0 THEN t_nv END) AS inv, total(CASE WHEN t_izlaz <> 0 THEN t_pv END) AS ipv "
-                       "FROM %1 WHERE t_ulaz <> 0 OR t_izlaz <> 0 GROUP BY t_art) s "
-                       "LEFT JOIN artikli ON s.t_art = artikli.a_id LEFT JOIN vrste ON artikli.a_vrs = vrste.v_id "
-                       "ORDER BY a_sif, a_naziv, s.t_art")
-            .arg(art));
+    r.upit = DeoUpita(QStringLiteral("SELECT t_art, a_sif AS ŠIFRA, a_naziv AS NAZIV, v_txt AS VRSTA, t_ulaz AS ULAZ, t_nv AS ULAZ_NV, "
+                                     "t_pv AS ULAZ_PV, t_izlaz AS IZLAZ, t_nc AS IZLAZ_NV, t_pc AS IZLAZ_PV, t_ulaz - t_izlaz AS STANJE, "
+                                     "t_nv - t_nc AS NAB_VRED, t_pv - t_pc AS PROD_VRED, a_por FROM %1 "
+                                     "LEFT JOIN artikli ON %1.t_art = artikli.a_id LEFT JOIN vrste ON artikli.a_vrs = vrste.v_id "
+                                     "ORDER BY a_sif, a_naziv, %1.t_art")
+                          .arg(art));
     r.kolone = {broj(QStringLiteral("t_art")),    tekst(QStringLiteral("ŠIFRA")),    tekst(QStringLiteral("NAZIV")),
                 tekst(QStringLiteral("VRSTA")),   broj(QStringLiteral("ULAZ")),      broj(QStringLiteral("ULAZ_NV")),
                 broj(QStringLiteral("ULAZ_PV")),  broj(QStringLiteral("IZLAZ")),     broj(QStringLiteral("IZLAZ_NV")),
@@ -291,20 +302,25 @@ Rezultat narudzbineRezervacije(const Okvir::Vrste& vrste, const QDate& danas) {
     const QString zalihe = m.zbir.isEmpty() ? QStringLiteral("0") : m.zbir;
     const DeoUpita uslov = vrste.sa(QStringLiteral(" WHERE "));
     // The open lines of orders and reservations (registers that neither move stock nor
-    // post to cards, documents not realised), summed per article whatever their warehouse.
+    // post to cards, documents not realised), summed per article whatever their warehouse,
+    // once into the stock table, which the viewer then reads, counts and sums.
+    const QString snd = tabelaStanja();
+    Sql::izvrsi(QStringLiteral("DELETE FROM ") + snd);
     const QString otvoreni = QStringLiteral(" FROM dokumenti JOIN registratori ON dokumenti.d_reg = registratori.r_id CROSS JOIN "
                                             "%1 ON %1.%2 = dokumenti.d_id WHERE r_kol = 0 AND r_kart = 0 AND d_real = 0");
+    Sql::izvrsi(QStringLiteral("INSERT INTO %1 (t_art, t_ulaz, t_izlaz) SELECT art, total(ul), total(iz) FROM "
+                               "(SELECT u_art AS art, u_kol AS ul, 0 AS iz")
+                        .arg(snd) +
+                    otvoreni.arg(QStringLiteral("ulaz"), QStringLiteral("u_dok")) + QStringLiteral(" UNION ALL SELECT i_art, 0, i_kol") +
+                    otvoreni.arg(QStringLiteral("izlaz"), QStringLiteral("i_dok")) + QStringLiteral(") GROUP BY art"));
     Rezultat r;
     r.upit = DeoUpita(QStringLiteral("SELECT a_id, a_sif AS ŠIFRA, a_naziv AS NAZIV, v_txt AS VRSTA, ") + m.stanja +
-                      QStringLiteral("t.ul AS NARUČENO, t.iz AS REZERVISANO, (") + zalihe +
-                      QStringLiteral(") + t.ul - t.iz AS SLOBODNO FROM (SELECT art, total(ul) AS ul, total(iz) AS iz FROM "
-                                     "(SELECT u_art AS art, u_kol AS ul, 0 AS iz") +
-                      otvoreni.arg(QStringLiteral("ulaz"), QStringLiteral("u_dok")) +
-                      QStringLiteral(" UNION ALL SELECT i_art, 0, i_kol") + otvoreni.arg(QStringLiteral("izlaz"), QStringLiteral("i_dok")) +
-                      QStringLiteral(") GROUP BY art) t JOIN artikli ON artikli.a_id = t.art "
-                                     "LEFT JOIN vrste ON artikli.a_vrs = vrste.v_id LEFT JOIN zalihe ON zalihe.z_art = artikli.a_id") +
-                      uslov.sql + QStringLiteral(" ORDER BY a_sif, a_naziv, v_txt, a_id"),
-                  uslov.vrednosti);
+                          QStringLiteral("t.t_ulaz AS NARUČENO, t.t_izlaz AS REZERVISANO, (") + zalihe +
+                          QStringLiteral(") + t.t_ulaz - t.t_izlaz AS SLOBODNO FROM %1 t JOIN artikli ON artikli.a_id = t.t_art "
+                                         "LEFT JOIN vrste ON artikli.a_vrs = vrste.v_id LEFT JOIN zalihe ON zalihe.z_art = artikli.a_id")
+                              .arg(snd) +
+                          uslov.sql + QStringLiteral(" ORDER BY a_sif, a_naziv, v_txt, a_id"),
+                      uslov.vrednosti);
     r.kolone = kolone;
     r.naslov = naslovVrsta(QStringLiteral("Pregled narudžbina/rezervacija\r\nNa dan : ") + Okvir::datum(danas), vrste);
     return r;

@@ -53,7 +53,7 @@ Rezultat uporedniPregled(const Okvir::Vrste& vrste, const QDate& danas);
 
 // The articles on open orders (goods in) and reservations (goods out) of registers that
 // neither move stock nor post to cards: their stock per warehouse, NARUČENO, REZERVISANO and
-// SLOBODNO (stock + ordered − reserved).
+// SLOBODNO (stock + ordered − reserved). The open lines' sums fill the stock table (a write).
 Rezultat narudzbineRezervacije(const Okvir::Vrste& vrste, const QDate& danas);
 
 }  // namespace IzvestajiZaliha
