@@ -1,5 +1,6 @@
 #include "books/KnjigePdv.h"
 
+#include "common/Funkcije.h"
 #include "data/Baza.h"
 #include "data/JetCompat.h"
 
@@ -433,6 +434,16 @@ int bezTipaPdv(const QList<Knjiga>& knjige, const QDate& od, const QDate& doDatu
         n += Sql::vrednost(u.sql, u.vrednosti).toInt();
     }
     return n;
+}
+
+void obrisiKnjigu(bool kifkuf, qint64 id, const QString& naziv) {
+    const int obrisano =
+        kifkuf ? Sql::promeni(QStringLiteral("DELETE FROM listkifkuf WHERE l_id = ? AND l_naziv = ?"), {id, naziv})
+               : Sql::promeni(QStringLiteral("DELETE FROM listkepu WHERE k_id = ? AND k_naziv = ?"), {id, naziv});
+    // The log tells only of a book that went.
+    if (obrisano > 0)
+        Funkcije::UpisiLog((kifkuf ? QStringLiteral("Brisanje KIF/KUF knjige:") : QStringLiteral("Brisanje KEPU knjige:")) +
+                           naziv + QStringLiteral("(id:") + QString::number(id) + QStringLiteral(")"));
 }
 
 }  // namespace KnjigePdv

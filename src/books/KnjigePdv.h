@@ -100,4 +100,8 @@ TekstoviFirme tekstoviFirme(qint64 firmaId);
 // VAT type (point-of-sale receipts are saved so): they are not in the return.
 int bezTipaPdv(const QList<Knjiga>& knjige, const QDate& od, const QDate& doDatuma);
 
+// Deletes a KIF/KUF book (kifkuf) or a KEPU book by its id and name, with the change-log line
+// written only when a book went; a write (run it inside one).
+void obrisiKnjigu(bool kifkuf, qint64 id, const QString& naziv);
+
 }  // namespace KnjigePdv

@@ -219,15 +219,7 @@ void frmKnjige::cmdBrisi_Click() {
                                     : QStringLiteral("Da li ste sigurni da brišete KEPU knjigu '") + naziv +
                                           QStringLiteral("'?");
     if (Dijalozi::tekuci().poruka(pitanje, Dijalozi::Dugmad::DaNe) == Dijalozi::Odgovor::Da) {
-        p.upis([&] {
-            const int obrisano =
-                kifkuf_ ? Sql::promeni(QStringLiteral("DELETE FROM listkifkuf WHERE l_id = ? AND l_naziv = ?"), {id, naziv})
-                        : Sql::promeni(QStringLiteral("DELETE FROM listkepu WHERE k_id = ? AND k_naziv = ?"), {id, naziv});
-            // The log tells only of a book that went.
-            if (obrisano > 0)
-                Funkcije::UpisiLog((kifkuf_ ? QStringLiteral("Brisanje KIF/KUF knjige:") : QStringLiteral("Brisanje KEPU knjige:")) +
-                                   naziv + QStringLiteral("(id:") + QString::number(id) + QStringLiteral(")"));
-        });
+        p.upis([&] { KnjigePdv::obrisiKnjigu(kifkuf_, id, naziv); });
     }
     otvoriPonovo();
 }
