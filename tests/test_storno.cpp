@@ -72,12 +72,48 @@ TEST_F(StornoTest, IssueNumberTwelveAndItsCopy) {
     EXPECT_DOUBLE_EQ(zaliha(a, 1).toDouble(), 10);
     EXPECT_DOUBLE_EQ(cenaIzlaza(s, a), 60);
 
-    // The copy cancelled in turn: 12ss with the first quantities again.
-    const qint64 ss = Funkcije::StornirajDokument(s);
-    EXPECT_EQ(polje("SELECT d_broj FROM dokumenti WHERE d_id = ?", ss).toString(), QStringLiteral("12ss"));
-    EXPECT_DOUBLE_EQ(polje("SELECT i_kol FROM izlaz WHERE i_dok = ?", ss).toDouble(), 5);
-    EXPECT_DOUBLE_EQ(polje("SELECT k_duguje FROM kartice WHERE k_dok = ?", ss).toDouble(), 500);
-    EXPECT_DOUBLE_EQ(zaliha(a, 1).toDouble(), 5);
+    // Neither the document again nor its copy: each refused with its message, nothing written.
+    const qint64 dokumenata = broj(QStringLiteral("SELECT count(*) FROM dokumenti"));
+    EXPECT_EQ(Funkcije::StornirajDokument(d), 0);
+    EXPECT_EQ(Funkcije::StornirajDokument(s), 0);
+    EXPECT_EQ(dijalozi.tekstovi(),
+              QStringList({QStringLiteral("Dokument je već storniran dokumentom IZ12s. Storno nije zapisan."),
+                           QStringLiteral("Dokument je storno dokumenta IZ12 i ne može se stornirati. Storno nije zapisan.")}));
+    EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM dokumenti")), dokumenata);
+    EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM kartice")), 2);
+    EXPECT_DOUBLE_EQ(zaliha(a, 1).toDouble(), 10);
+}
+
+TEST_F(StornoTest, ACopyIsKnownByItsNumberInItsOwnRegister) {
+    struct Slucaj {
+        const char* opis;
+        const char* broj;           // the document cancelled
+        QList<QPair<qint64, const char*>> ostali;  // other documents: register, number
+        const char* odbijanje;      // null: cancelled
+    };
+    const Slucaj slucajevi[] = {
+        {"a number ending in s without its original", "7s", {}, nullptr},
+        {"a copy of a document without a number", "s", {{0, ""}}, "Dokument je storno dokumenta IZ i ne može se stornirati. Storno nije zapisan."},
+        {"the same numbers in another register", "8", {{1, "8s"}}, nullptr},
+        {"the copy in capitals", "9", {{0, "9S"}}, "Dokument je već storniran dokumentom IZ9S. Storno nije zapisan."},
+        {"a number that only begins alike", "10", {{0, "10ss"}, {0, "100s"}}, nullptr},
+    };
+    for (const Slucaj& c : slucajevi) {
+        SCOPED_TRACE(c.opis);
+        Sql::izvrsi(QStringLiteral("DELETE FROM dokumenti"));
+        for (const auto& o : c.ostali)
+            dokument(o.first ? rUsluge : rIzlaz, QString::fromUtf8(o.second));
+        const qint64 d = dokument(rIzlaz, QString::fromUtf8(c.broj));
+        dijalozi.prikazano.clear();
+        const qint64 s = Funkcije::StornirajDokument(d);
+        if (c.odbijanje) {
+            EXPECT_EQ(s, 0);
+            EXPECT_EQ(dijalozi.tekstovi(), QStringList{QString::fromUtf8(c.odbijanje)});
+        } else {
+            EXPECT_GT(s, d);
+            EXPECT_TRUE(dijalozi.prikazano.isEmpty()) << dijalozi.tekstovi().join(QLatin1Char('|')).toStdString();
+        }
+    }
 }
 
 TEST_F(StornoTest, KindsOfDocuments) {
@@ -97,10 +133,12 @@ TEST_F(StornoTest, KindsOfDocuments) {
         {"prenos", rPrenos, false, "prenos", 0, 0, false},
         {"usluge", rUsluge, true, "usluge", -300, 0, true},
     };
+    int sledeci = 5;
     for (const Slucaj& c : slucajevi) {
         SCOPED_TRACE(c.naziv);
         const qint64 a = artikal();
-        const qint64 d = dokument(c.reg, QStringLiteral("5"), QStringLiteral("2024-01-05"), 1, 2);
+        // Each document its own number: a register never holds two of one number.
+        const qint64 d = dokument(c.reg, QString::number(sledeci++), QStringLiteral("2024-01-05"), 1, 2);
         const QString linije = QString::fromLatin1(c.linije);
         if (linije == QLatin1String("ulaz")) {
             ulaz(d, a, 1, 6.0, 50, 10, 2.5);
@@ -183,10 +221,37 @@ TEST_F(StornoTest, ReceiptWithTwoCostDocuments) {
                                                           "Program je automatski stornirao i vezane dokumente."));
     EXPECT_EQ(dijalozi.prikazano[0].dugmad, Dijalozi::Dugmad::OK);
 
-    // A later storno of the receipt finds both cost documents and their copies.
+    // A later storno of the receipt is refused and writes nothing.
     dijalozi.prikazano.clear();
-    Funkcije::StornirajDokument(p);
-    EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM dokumenti WHERE d_reg = ?"), {rTroskovi}), 8);
+    EXPECT_EQ(Funkcije::StornirajDokument(p), 0);
+    EXPECT_EQ(dijalozi.tekstovi(), QStringList{QStringLiteral("Dokument je već storniran dokumentom UL7s. Storno nije zapisan.")});
+    EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM dokumenti WHERE d_reg = ?"), {rTroskovi}), 4);
+    EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM dokumenti WHERE d_reg = ?"), {rUlaz}), 2);
+}
+
+TEST_F(StornoTest, ALinkedDocumentCancelledBeforeIsNotCancelledAgain) {
+    const qint64 a = artikal();
+    const qint64 p = dokument(rUlaz, QStringLiteral("7"), QStringLiteral("2024-01-05"));
+    ulaz(p, a, 1, 10.0, 30);
+    const qint64 t1 = dokument(rTroskovi, QStringLiteral("3"), QStringLiteral("2024-01-06"), 1, 0, QStringLiteral("11:00:00"), p);
+    usluga(t1, 1, 50);
+    const qint64 t2 = dokument(rTroskovi, QStringLiteral("4"), QStringLiteral("2024-01-06"), 1, 0, QStringLiteral("11:00:00"), p);
+    usluga(t2, 3, 10);
+    // The first cost document cancelled alone: its copy stays linked to the receipt.
+    ASSERT_GT(Funkcije::StornirajDokument(t1), 0);
+    EXPECT_TRUE(dijalozi.prikazano.isEmpty());
+    ASSERT_GT(Funkcije::StornirajDokument(p), 0);
+    // Only the second cost document is cancelled with the receipt, and only it is named.
+    EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM dokumenti WHERE d_reg = ? AND d_broj = '3s'"), {rTroskovi}), 1);
+    EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM dokumenti WHERE d_reg = ? AND d_broj = '4s'"), {rTroskovi}), 1);
+    EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM dokumenti WHERE d_reg = ?"), {rTroskovi}), 4);
+    EXPECT_DOUBLE_EQ(Sql::vrednost(QStringLiteral("SELECT total(u_kol * u_cena) FROM usluge JOIN dokumenti ON d_id = u_dok "
+                                                  "WHERE d_nad = ?"),
+                                   {p})
+                         .toDouble(),
+                     0);
+    EXPECT_EQ(dijalozi.tekstovi(), QStringList{QStringLiteral("Za ovaj dokument vezani su :\r\nTR4\r\n"
+                                                              "Program je automatski stornirao i vezane dokumente.")});
 }
 
 TEST_F(StornoTest, LinksInACircleAndMissingDocuments) {

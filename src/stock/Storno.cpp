@@ -27,9 +27,34 @@ struct Stanje {
     QDate danas = QDate::currentDate();
 };
 
-void kopiraj(qint64 id, Stanje& s, StornoRezultat& rez, bool glavni) {
-    if (s.poseceni.contains(id)) return;
+// A storno copy is known by its number: the cancelled document's number followed by "s", in
+// the cancelled document's register (the copy keeps no other link to it). The document's
+// copy, as its register prefix and number, when it has one.
+QString kopijaDokumenta(qint64 id) {
+    return Sql::vrednost(QStringLiteral("SELECT ifnull(r_pref, '') || k.d_broj FROM dokumenti d JOIN dokumenti k "
+                                        "ON k.d_reg = d.d_reg AND k.d_broj = ifnull(d.d_broj, '') || 's' AND k.d_id <> d.d_id "
+                                        "LEFT JOIN registratori ON r_id = d.d_reg WHERE d.d_id = ? ORDER BY k.d_id LIMIT 1"),
+                         {id})
+        .toString();
+}
+
+// The document this one is the storno copy of, as its prefix and number; empty when it is none.
+QString originalKopije(qint64 id) {
+    return Sql::vrednost(QStringLiteral("SELECT ifnull(r_pref, '') || ifnull(o.d_broj, '') FROM dokumenti d JOIN dokumenti o "
+                                        "ON o.d_reg = d.d_reg AND o.d_id <> d.d_id AND lower(substr(d.d_broj, -1)) = 's' "
+                                        "AND ifnull(o.d_broj, '') = substr(d.d_broj, 1, length(d.d_broj) - 1) "
+                                        "LEFT JOIN registratori ON r_id = d.d_reg WHERE d.d_id = ? ORDER BY o.d_id LIMIT 1"),
+                         {id})
+        .toString();
+}
+
+// Whether the document is cancelled by this call (false: visited before, or left as it is).
+bool kopiraj(qint64 id, Stanje& s, StornoRezultat& rez, bool glavni) {
+    if (s.poseceni.contains(id)) return false;
     s.poseceni.insert(id);
+    // A linked document already cancelled, or itself a copy, stays as it is: cancelling it
+    // again would undo its cancellation.
+    if (!glavni && (!kopijaDokumenta(id).isEmpty() || !originalKopije(id).isEmpty())) return false;
 
     // The linked documents, all of them before any copy is written.
     QList<QPair<qint64, QString>> vezani;
@@ -40,15 +65,13 @@ void kopiraj(qint64 id, Stanje& s, StornoRezultat& rez, bool glavni) {
                                   {id, id});
         while (Sql::sledeci(q)) vezani << qMakePair(q.value(0).toLongLong(), q.value(1).toString());
     }
+    // The user is told of the linked documents this storno cancelled.
     QString poruka;
-    if (!vezani.isEmpty()) {
-        poruka = QStringLiteral("Za ovaj dokument vezani su :") + kNovRed;
-        for (const auto& v : vezani) {
-            poruka += v.second + kNovRed;
-            kopiraj(v.first, s, rez, false);
-        }
-        poruka += QStringLiteral("Program je automatski stornirao i vezane dokumente.");
-    }
+    for (const auto& v : vezani)
+        if (kopiraj(v.first, s, rez, false)) poruka += v.second + kNovRed;
+    if (!poruka.isEmpty())
+        poruka = QStringLiteral("Za ovaj dokument vezani su :") + kNovRed + poruka +
+                 QStringLiteral("Program je automatski stornirao i vezane dokumente.");
 
     const Dokumenti::Registar r = Dokumenti::registarDokumenta(id);
     if (r.postoji) {
@@ -105,11 +128,18 @@ void kopiraj(qint64 id, Stanje& s, StornoRezultat& rez, bool glavni) {
             }
         }
 
+        // The payments of a receipt, negated: a cancelled receipt's payments then net to
+        // nothing by payment kind.
+        Sql::izvrsi(QStringLiteral("INSERT INTO dokplac (d_iddok, d_idplac, d_vred, d_povracaj) SELECT ?, d_idplac, "
+                                   "-ifnull(d_vred, 0), -ifnull(d_povracaj, 0) FROM dokplac WHERE d_iddok = ? ORDER BY rowid"),
+                    {kopija, id});
+
         Dokumenti::dodajRobu(kopija, s.artikli, s.magacini);
         rez.kopije << kopija;
         if (glavni) rez.kopija = kopija;
     }
     if (!poruka.isEmpty()) rez.poruke << poruka;
+    return true;
 }
 
 }  // namespace
@@ -118,6 +148,16 @@ StornoRezultat storniraj(qint64 dokId) {
     StornoRezultat rez;
     Stanje s;
     Transakcija t;
+    // Checked inside the write, so two instances cannot both cancel one document.
+    if (const QString k = kopijaDokumenta(dokId); !k.isEmpty()) {
+        rez.odbijeno = QStringLiteral("Dokument je već storniran dokumentom ") + k + QStringLiteral(". Storno nije zapisan.");
+        return rez;
+    }
+    if (const QString o = originalKopije(dokId); !o.isEmpty()) {
+        rez.odbijeno = QStringLiteral("Dokument je storno dokumenta ") + o +
+                       QStringLiteral(" i ne može se stornirati. Storno nije zapisan.");
+        return rez;
+    }
     kopiraj(dokId, s, rez, true);
 
     // The follow-up every writer of goods lines does: stock of the touched warehouses for
@@ -147,6 +187,10 @@ qint64 StornirajDokument(qint64 dokId) {
     Zalihe::StornoRezultat rez;
     Procedura p(QStringLiteral("Funkcije"), QStringLiteral("StornirajDokument"), OblikGreske::Obavestenje);
     if (!p.upis([&] { rez = Zalihe::storniraj(dokId); })) return 0;
+    if (!rez.odbijeno.isEmpty()) {
+        Dijalozi::tekuci().poruka(rez.odbijeno);
+        return 0;
+    }
     for (const auto& b : rez.bezRavnoteze) Dijalozi::tekuci().poruka(Zalihe::porukaGranice(b.first, b.second));
     for (const QString& poruka : rez.poruke) Dijalozi::tekuci().poruka(poruka);
     return rez.kopija;

@@ -16,10 +16,14 @@ struct StornoRezultat {
     QList<qint64> kopije;          // every copy written, linked documents' first
     QStringList poruke;            // what the user is told of cancelled linked documents
     QList<QPair<qint64, int>> bezRavnoteze;  // articles whose average walk reached its restart bound, with the restarts
+    QString odbijeno;              // why nothing was written: the document is cancelled already or is a copy
 };
 
 // Cancels document dokId and, before it, every document linked to it (d_nad), each of
-// those with its own linked documents first. The linked documents are collected before any
+// those with its own linked documents first. A copy is known by its number (the document's
+// followed by "s" in the same register): a document that has its copy, or is one, is
+// refused (odbijeno, nothing written); a linked document that has its copy or is one is
+// left as it is. The copy carries the document's payments (dokplac) negated. The linked documents are collected before any
 // copy is written (a copy keeps d_nad); a document is cancelled once per call even when
 // links run in a circle. Receipt lines keep their dependent cost (u_tro), so a receipt and
 // its copy net to zero in value. A copy gets a card entry only when its register posts to
@@ -34,7 +38,7 @@ StornoRezultat storniraj(qint64 dokId);
 namespace Funkcije {
 
 // Storno as a procedure: a failure shows its number and description in an OK box and
-// leaves nothing written; after a storno that cancelled linked documents a box lists them.
+// leaves nothing written; a refusal is said; after a storno that cancelled linked documents a box lists them.
 // Returns the id of the copy, 0 when nothing was written.
 qint64 StornirajDokument(qint64 dokId);
 
