@@ -381,18 +381,18 @@ TEST_F(IzvestajiDokumenataTest, EachPaymentKindShowsWhatItReceivedAndTheLabelsAd
         std::function<void()> upisi;
         QStringList naslovi;
         QString red;           // Dokument | Plaćeno | Povraćaj | the kinds' columns
-        QStringList zbirovi;   // label 3, 4 and one under each kind's column
+        QStringList zbirovi;   // label 3, 4 and one under each kind's column: the sums of the columns
     } const slucajevi[] = {
         {"cash 1000 with 200 back", [&] { plati(dok(kasa, "1"), 1, 1000, 200); },
          {"d_id", "Dokument", "Datum", "Plaćeno", "Povraćaj", "Gotovina"}, "MP1|1000|200|800",
-         {"1.000,00", "200,00", "1.000,00"}},
+         {"1.000,00", "200,00", "800,00"}},
         {"card and cash on one bill", [&] {
              const qint64 d = dok(kasa, "2");
              plati(d, 2, 500, 40);
              plati(d, 1, 400, 60);
          },
          {"d_id", "Dokument", "Datum", "Plaćeno", "Povraćaj", "Gotovina", "Kartica"}, "MP2|900|100|340|460",
-         {"900,00", "100,00", "400,00", "500,00"}},
+         {"900,00", "100,00", "340,00", "460,00"}},
         {"two rows of a kind, a name that is SQL, a kind that is gone", [&] {
              const qint64 d = dok(kasa, "3");
              plati(d, 9, 100, 0);
@@ -402,7 +402,7 @@ TEST_F(IzvestajiDokumenataTest, EachPaymentKindShowsWhatItReceivedAndTheLabelsAd
              plati(dok(rUlaz, "5"), 1, 999, 0);                     // outside the register
          },
          {"d_id", "Dokument", "Datum", "Plaćeno", "Povraćaj", "<>", "x\"; drop table artikli; --"}, "MP3|180|0|30|150",
-         {"150,00", "0,00", "", "150,00"}},
+         {"180,00", "0,00", "30,00", "150,00"}},
     };
     registri(kasa);
     for (const Slucaj& s : slucajevi) {

@@ -347,11 +347,13 @@ Placanja saPlacanjima(const Okvir::SpisakRegistara& s, const QDate& od, const QD
                       {v.naziv});
         p.r.kolone << kolona(QStringLiteral("p_%1").arg(i), VrstaKolone::Broj,
                              v.naziv.isNull() ? kNemaVrste : v.naziv.toString());
-        if (v.naziv.isNull()) continue;  // a payment of no known kind counts under no label
+        // Every total is the sum of its column: a kind's cells hold what it paid less its
+        // change, and a payment of a kind since deleted counts as its row does.
         primljeno += v.vred;
         vraceno += v.povracaj;
-        if (k < frmKartica::kNatpisa) p.zbirovi.append({k, v.vred});
-        else ostali << v.naziv.toString() + QStringLiteral(" ") + Funkcije::FormatBroja(v.vred);
+        const double placeno = v.vred - v.povracaj;
+        if (k < frmKartica::kNatpisa) p.zbirovi.append({k, placeno});
+        else ostali << (v.naziv.isNull() ? kNemaVrste : v.naziv.toString()) + QStringLiteral(" ") + Funkcije::FormatBroja(placeno);
     }
     p.zbirovi.prepend({4, vraceno});
     p.zbirovi.prepend({3, primljeno});

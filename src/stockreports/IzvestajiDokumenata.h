@@ -58,9 +58,10 @@ Rezultat finansijskiPoRegistru(bool narudzbine, const Okvir::SpisakRegistara& r,
 
 // The documents of the registers with payment rows in the period: d_id, Dokument, Datum,
 // Plaćeno, Povraćaj and one column per payment kind (by name, a row without a kind under
-// "<>") holding what that kind paid less its change. zbirovi: label 3 what the named kinds
-// received, label 4 their change, and under each kind's column what it received; kinds
-// from column 20 on have no label and get their totals in the title's last line.
+// "<>") holding what that kind paid less its change. zbirovi, each the sum of its column:
+// label 3 what was received, label 4 the change, and under each kind's column what it paid
+// less its change; kinds from column 20 on have no label and get their totals in the
+// title's last line.
 struct Placanja {
     Rezultat r;
     QList<QPair<int, double>> zbirovi;
