@@ -9,9 +9,11 @@
 #include "books/ObracunPDV.h"
 #include "books/frmKnjige.h"
 #include "common/PredajaIzvestaja.h"
+#include "common/Procedura.h"
 #include "common/Promenljive.h"
 #include "common/frmInterval.h"
 #include "data/Baza.h"
+#include "pos/SnimanjeRacuna.h"
 #include "reports/Pregled.h"
 #include "reports/Strane.h"
 #include "reports/frmKartica.h"
@@ -546,6 +548,39 @@ TEST_F(KepuTest, ADayListsRetailRowsFirstThenDocumentsByTimeThenPayments) {
     QStringList dokumenti;
     for (const QVariantList& r : knjigaUPregledu()) dokumenti << r[1].toString();
     EXPECT_EQ(dokumenti, (QStringList{"UL1", "TR1", "NI1", "PR1", "PR2", "IZ1", "IZ2", "IZV5", "IZ3"}));
+}
+
+TEST_F(KepuTest, ADaysRetailRowsTakeTheChangeOutOfTheCash) {
+    // Two receipts saved as the point of sale saves them: 1.004,00 paid 700,00 in cash and
+    // 404,00 by card (100,00 back), and 220,00 in cash.
+    const qint64 a = artikalSifre(QStringLiteral("A1"));
+    auto racun = [&](double cena, QList<QPair<qint64, double>> uplate) {
+        Pos::Racun r;
+        r.registar = rIzlaz;
+        r.magacin = 1;
+        r.cenovnik = 1;
+        r.partner = kupac;
+        r.datum = QDate(2024, 3, 10);
+        r.vreme = QStringLiteral("12:00:00");
+        r.stavke = {Pos::Stavka{a, QStringLiteral("A1"), QStringLiteral("x"), 1, cena, 0}};
+        for (const auto& u : uplate)
+            r.placanja << Pos::Placanje{u.first, u.first == 1 ? QStringLiteral("Gotovina") : QStringLiteral("Kartica"), u.second,
+                                        u.first == 1 ? QStringLiteral("0") : QStringLiteral("1")};
+        Procedura p(QStringLiteral("test"), QStringLiteral("racun"));
+        ASSERT_TRUE(p.upis([&] { Pos::snimi(r); }));
+    };
+    racun(1004, {{1, 700}, {2, 404}});
+    racun(220, {{1, 220}});
+    stampa(knjiga(1, 0, sviRegistri(), QString::number(tip)));
+    ASSERT_NE(pregledac(), nullptr);
+    QList<QVariantList> maloprodaja;
+    for (const QVariantList& r : knjigaUPregledu())
+        if (r[1].toString() == QLatin1String("Maloprodaja")) maloprodaja << QVariantList{r[2], r[4]};
+    ASSERT_EQ(maloprodaja.size(), 2);
+    EXPECT_EQ(maloprodaja[0][0].toString(), QStringLiteral("Gotovina,,"));
+    EXPECT_NEAR(maloprodaja[0][1].toDouble(), 820, 1e-9);
+    EXPECT_EQ(maloprodaja[1][0].toString(), QStringLiteral("Kartica,,"));
+    EXPECT_NEAR(maloprodaja[1][1].toDouble(), 404, 1e-9);
 }
 
 TEST_F(KepuTest, ArticleCodesAndStoredListsActLiterally) {

@@ -2,6 +2,7 @@
 // keys, the receipt save through "&Snimi", opening from the registers window and closing.
 #include "ZaliheOkruzenje.h"
 
+#include "common/Formati.h"
 #include "common/Promenljive.h"
 #include "common/Prozor.h"
 #include "common/Stabla.h"
@@ -12,6 +13,9 @@
 #include "pos/Racun.h"
 #include "pos/SnimanjeRacuna.h"
 #include "pos/frmPos.h"
+#include "documents/ModelDokumenata.h"
+#include "reports/Okvir.h"
+#include "stockreports/IzvestajiDokumenata.h"
 #include "stock/Zalihe.h"
 
 #include <QApplication>
@@ -33,6 +37,8 @@
 namespace P = Promenljive;
 
 namespace {
+
+const QString kNulaKolicina = QStringLiteral("Količina mora biti broj različit od nule.");
 
 // ------------------------------------------------------------------ lines and payments
 
@@ -59,7 +65,9 @@ TEST(PosRacun, TheEntryRowReadsADecimalCommaOrPointAndRefusesOutOfRange) {
     const Slucaj slucajevi[] = {
         {"12,5", "10", "0", true, 12.5, 10, 0},   {"12.5", "1,25", "5,5", true, 12.5, 1.25, 5.5},
         {"1", "abc", "0", false},                   {"1", "10", "101", false},
-        {"1e13", "10", "0", false},                 {"", "10", "0", true, 0, 10, 0},
+        {"1e13", "10", "0", false},                 {"", "10", "0", false},
+        {"0", "10", "0", false},                    {"-0", "10", "0", false},
+        {"0,000", "10", "0", false},                {"-1", "10", "0", true, -1, 10, 0},
     };
     for (const Slucaj& s : slucajevi) {
         SCOPED_TRACE(std::string(s.kol) + "|" + s.cena + "|" + s.rabat);
@@ -543,7 +551,7 @@ TEST_F(PosProzor, SnimiWritesTheReceiptItsLinesStockPaymentsChangeAndCard) {
     unesi(f, sa, QStringLiteral("1"));                              // 150
     // Another instance stores number 42 meanwhile: the receipt takes 43.
     uDrugojInstanci(QStringLiteral("INSERT INTO dokumenti (d_reg, d_broj, d_dat) VALUES (?, '42', '2024-01-01')"), {rIzlaz});
-    // 470 to pay: 300 cash, 200 card, the rest 30 of change shared by the rows.
+    // 470 to pay: 300 cash, 200 card, the 30 of change out of the cash.
     uplati(f, 0, QStringLiteral("300"));
     uplati(f, 1, QStringLiteral("200"));
     const qint64 uiPre = broj(QStringLiteral("SELECT count(*) FROM tmpui%1").arg(P::ProcesID));
@@ -573,16 +581,16 @@ TEST_F(PosProzor, SnimiWritesTheReceiptItsLinesStockPaymentsChangeAndCard) {
                                    {a, 1.0, 90.0, 150.0, 0.0, 20.0, 1}}));
     EXPECT_EQ(zaliha(a, 1).toDouble(), 7.0);
     EXPECT_EQ(zaliha(b, 1).toDouble(), 96.0);
-    // Payments: 500 received for 470, each row's share of the 30 change.
+    // Payments: 500 received for 470, the 30 of change given from the cash.
     const QList<QVariantList> pl =
         redovi(QStringLiteral("SELECT d_idplac, d_vred, d_povracaj FROM dokplac WHERE d_iddok = %1 ORDER BY d_idplac").arg(id));
     ASSERT_EQ(pl.size(), 2);
     EXPECT_EQ(pl[0][0].toLongLong(), 1);
     EXPECT_DOUBLE_EQ(pl[0][1].toDouble(), 300);
-    EXPECT_DOUBLE_EQ(pl[0][2].toDouble(), 18);
+    EXPECT_DOUBLE_EQ(pl[0][2].toDouble(), 30);
     EXPECT_EQ(pl[1][0].toLongLong(), 2);
     EXPECT_DOUBLE_EQ(pl[1][1].toDouble(), 200);
-    EXPECT_DOUBLE_EQ(pl[1][2].toDouble(), 12);
+    EXPECT_DOUBLE_EQ(pl[1][2].toDouble(), 0);
     // The card debit: the wholesale warehouse's prices carry VAT on top.
     const double kartica = 270 * 1.2 + 50 * 1.1 + 150 * 1.2;
     EXPECT_NEAR(Sql::vrednost(QStringLiteral("SELECT k_duguje FROM kartice WHERE k_dok = ?"), {id}).toDouble(), kartica, 1e-9);
@@ -672,6 +680,198 @@ TEST_F(PosProzor, SnimiRefusesAReceiptWithoutSettingsOrLines) {
     EXPECT_EQ(frmPos::instanca(), f);
 }
 
+TEST_F(PosProzor, TheChangeComesOutOfTheCashAndANonCashPaymentBeyondTheTotalIsRefused) {
+    // 100 to pay (8 × 12,50); the rows: Gotovina (code 0), Kartica, Ček, Virman.
+    struct Slucaj {
+        const char* opis;
+        QList<double> iznosi;
+        const char* odbijanje;         // null: saved
+        QList<QVariantList> placanja;  // d_idplac, d_vred, d_povracaj
+    };
+    const QString preko = QStringLiteral("\" prelazi iznos za uplatu. Kusur se vraća samo iz gotovine. Dokument nije snimljen.");
+    const Slucaj slucajevi[] = {
+        {"cash alone, 50 back", {150, 0, 0, 0}, nullptr, {{1, 150.0, 50.0}}},
+        {"cash and card, the change from the cash", {70, 40, 0, 0}, nullptr, {{1, 70.0, 10.0}, {2, 40.0, 0.0}}},
+        {"card and cheque keep their amounts", {20, 60, 40, 0}, nullptr, {{1, 20.0, 20.0}, {2, 60.0, 0.0}, {3, 40.0, 0.0}}},
+        {"the card pays the whole total, the cash goes back", {50, 100, 0, 0}, nullptr, {{1, 50.0, 50.0}, {2, 100.0, 0.0}}},
+        {"exactly the total", {60, 40, 0, 0}, nullptr, {{1, 60.0, 0.0}, {2, 40.0, 0.0}}},
+        {"the card beyond the total", {0, 101, 0, 0}, "Kartica", {}},
+        {"card and cheque together beyond the total", {10, 60, 50, 0}, "Ček", {}},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.opis);
+        Sql::izvrsi(QStringLiteral("DELETE FROM dokplac"));
+        frmPos* f = otvori();
+        ASSERT_TRUE(f);
+        podesi(f);
+        unesi(f, f->Combo1->itemText(sifraPozicija(f, b)), QStringLiteral("8"));
+        ASSERT_DOUBLE_EQ(f->zaUplatu(), 100);
+        // Each amount as a typed cell hands it to its row.
+        for (int i = 0; i < s.iznosi.size(); ++i)
+            ASSERT_TRUE(f->modelPlacanja()->setData(f->modelPlacanja()->index(i, ModelPlacanja::kIznos),
+                                                    Funkcije::BrojZaUnos(s.iznosi[i])));
+        const qint64 pre = broj(QStringLiteral("SELECT count(*) FROM dokumenti"));
+        dijalozi.prikazano.clear();
+        f->cmdSnimi->click();
+        QApplication::processEvents();
+        if (s.odbijanje) {
+            EXPECT_EQ(dijalozi.tekstovi(), QStringList{QStringLiteral("Iznos plaćen načinom plaćanja \"") +
+                                                       QString::fromUtf8(s.odbijanje) + preko});
+            EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM dokumenti")), pre);
+            EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM dokplac")), 0);
+            EXPECT_EQ(frmPos::instanca(), f);
+            EXPECT_EQ(iznosi(f), s.iznosi);
+            EXPECT_EQ(f->stavke().size(), 1);
+            f->cmdOdustani_Click();
+            QApplication::processEvents();
+            continue;
+        }
+        EXPECT_TRUE(dijalozi.tekstovi().isEmpty()) << dijalozi.tekstovi().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM dokumenti")), pre + 1);
+        EXPECT_EQ(redovi(QStringLiteral("SELECT d_idplac, d_vred, d_povracaj FROM dokplac ORDER BY d_idplac")), s.placanja);
+    }
+}
+
+TEST_F(PosProzor, ALineOfNoQuantityOrABadNumberIsRefusedAndTheBoxesStayAsTyped) {
+    const QString dugacak(5 * 1024 * 1024, QLatin1Char('7'));
+    struct Slucaj {
+        const char* opis;
+        QString kol, cena, rabat;
+    };
+    const Slucaj slucajevi[] = {
+        {"quantity 0", QStringLiteral("0"), {}, {}},
+        {"quantity -0", QStringLiteral("-0"), {}, {}},
+        {"quantity empty", QString(), {}, {}},
+        {"quantity nan", QStringLiteral("nan"), {}, {}},
+        {"price inf", QStringLiteral("1"), QStringLiteral("inf"), {}},
+        {"price 1e400", QStringLiteral("1"), QStringLiteral("1e400"), {}},
+        {"quantity 0x10", QStringLiteral("0x10"), {}, {}},
+        {"quantity 5 MB of digits", dugacak, {}, {}},
+        {"price with quotes", QStringLiteral("1"), QStringLiteral("1'\""), {}},
+        {"discount SQL text", QStringLiteral("1"), {}, QStringLiteral("0; DROP TABLE izlaz; --")},
+        {"quantity Š/Đ/Ž", QStringLiteral("ŠĐŽ"), {}, {}},
+    };
+    frmPos* f = otvori();
+    ASSERT_TRUE(f);
+    f->show();
+    podesi(f);
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.opis);
+        dijalozi.prikazano.clear();
+        f->Combo1->setCurrentIndex(int(sifraPozicija(f, b)));
+        f->txtKol->setText(s.kol);
+        f->txtCen->setText(s.cena.isNull() ? QStringLiteral("12,5") : s.cena);
+        f->txtRab->setText(s.rabat.isNull() ? QStringLiteral("0") : s.rabat);
+        // The boxes as they hold the typed text (a line box keeps at most its own length).
+        const QString kol = f->txtKol->text(), cena = f->txtCen->text(), rabat = f->txtRab->text();
+        f->cmdUpis->click();
+        QApplication::processEvents();
+        EXPECT_EQ(dijalozi.prikazano.size(), 1);
+        EXPECT_FALSE(dijalozi.tekstovi().value(0).isEmpty());
+        EXPECT_EQ(f->List1->count(), 0);
+        EXPECT_TRUE(f->stavke().isEmpty());
+        EXPECT_EQ(f->txtKol->text(), kol);
+        EXPECT_EQ(f->txtCen->text(), cena);
+        EXPECT_EQ(f->txtRab->text(), rabat);
+        EXPECT_EQ(f->Combo1->currentIndex(), sifraPozicija(f, b));
+    }
+    // The payment cells refuse the same texts: the row keeps its amount, the refusal is said.
+    for (const QString& t : {QStringLiteral("nan"), QStringLiteral("inf"), QStringLiteral("1e400"), QStringLiteral("0x10"),
+                             dugacak, QStringLiteral("1'\""), QStringLiteral("0; DROP TABLE dokplac; --"),
+                             QStringLiteral("ŠĐŽ")}) {
+        SCOPED_TRACE(t.left(20).toStdString());
+        dijalozi.prikazano.clear();
+        f->modelPlacanja()->postaviIznos(1, 7);
+        EXPECT_FALSE(f->modelPlacanja()->setData(f->modelPlacanja()->index(1, ModelPlacanja::kIznos), t));
+        QApplication::processEvents();
+        EXPECT_EQ(f->modelPlacanja()->redovi().value(1).iznos, 7.0);
+        EXPECT_EQ(dijalozi.prikazano.size(), 1);
+    }
+    f->modelPlacanja()->postaviIznos(1, 0);
+    // A quantity 0 says so in those words; the receipt without lines is not saved.
+    dijalozi.prikazano.clear();
+    f->txtKol->setText(QStringLiteral("-0"));
+    f->txtCen->setText(QStringLiteral("12,5"));
+    f->txtRab->setText(QStringLiteral("0"));
+    f->cmdUpis->click();
+    f->modelPlacanja()->postaviIznos(0, 500);
+    f->cmdSnimi->click();
+    QApplication::processEvents();
+    EXPECT_EQ(dijalozi.tekstovi(), QStringList({kNulaKolicina, Pos::porukaBezStavki()}));
+    EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM dokumenti WHERE d_reg = %1").arg(rIzlaz)), 0);
+    EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM dokplac")), 0);
+    EXPECT_EQ(frmPos::instanca(), f);
+}
+
+TEST_F(PosProzor, AReceiptWithALineOfNoQuantityIsNeverSaved) {
+    // A line that reached the receipt some other way is still refused by the save.
+    Pos::Racun r;
+    r.registar = rIzlaz;
+    r.magacin = 1;
+    r.cenovnik = 1;
+    r.partner = partner;
+    r.datum = QDate::currentDate();
+    r.stavke = {Pos::Stavka{b, QStringLiteral("B"), QStringLiteral("Ekser"), 2, 12.5, 0},
+                Pos::Stavka{a, QStringLiteral("A"), QStringLiteral("Zavrtanj"), -0.0, 150, 0}};
+    r.placanja = {Pos::Placanje{1, QStringLiteral("Gotovina"), 25, QStringLiteral("0")}};
+    EXPECT_EQ(Pos::proveri(r), QStringLiteral("Stavka \"A\": ") + kNulaKolicina);
+    EXPECT_THROW(Pos::snimi(r), GreskaIzuzetak);
+    EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM dokumenti WHERE d_reg = %1").arg(rIzlaz)), 0);
+    EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM dokplac")), 0);
+}
+
+TEST_F(PosProzor, AReceiptIsCancelledOnceItsCopyNeverAndItsPaymentsLeaveThePaymentReport) {
+    frmPos* f = otvori();
+    ASSERT_TRUE(f);
+    podesi(f);
+    unesi(f, f->Combo1->itemText(sifraPozicija(f, b)), QStringLiteral("3"));  // 37,50
+    f->modelPlacanja()->postaviIznos(0, 20);
+    f->modelPlacanja()->postaviIznos(1, 20);
+    f->cmdSnimi->click();
+    QApplication::processEvents();
+    const qint64 racun = Sql::vrednost(QStringLiteral("SELECT d_id FROM dokumenti WHERE d_reg = ?"), {rIzlaz}).toLongLong();
+    ASSERT_GT(racun, 0);
+    ASSERT_EQ(zaliha(b, 1).toDouble(), 97.0);
+
+    frmRegistratori* r = registri(rIzlaz);
+    auto storniraj = [&](qint64 id) {
+        r->TreeView1_NodeClick(r->TreeView1->currentItem());
+        ModelDokumenata* m = r->modelDokumenata();
+        while (m->canFetchMore()) m->fetchMore();
+        for (int i = 0; i < m->rowCount(); ++i)
+            if (m->vrednost(i, 0).toLongLong() == id) r->DataGrid1->setCurrentIndex(m->index(i, 1));
+        dijalozi.prikazano.clear();
+        r->mnuStornoDok_Click();
+        QApplication::processEvents();
+    };
+    storniraj(racun);
+    EXPECT_TRUE(dijalozi.tekstovi().isEmpty()) << dijalozi.tekstovi().join(QLatin1Char('|')).toStdString();
+    const qint64 kopija =
+        Sql::vrednost(QStringLiteral("SELECT d_id FROM dokumenti WHERE d_reg = ? AND d_id <> ?"), {rIzlaz, racun}).toLongLong();
+    ASSERT_GT(kopija, racun);
+    EXPECT_EQ(zaliha(b, 1).toDouble(), 100.0);
+    // The copy carries the payments negated: every kind nets to nothing.
+    EXPECT_EQ(redovi(QStringLiteral("SELECT d_idplac, d_vred, d_povracaj FROM dokplac WHERE d_iddok = %1 ORDER BY rowid")
+                         .arg(kopija)),
+              QList<QVariantList>({{1, -20.0, -2.5}, {2, -20.0, 0.0}}));
+    const IzvestajiDokumenata::Placanja p = IzvestajiDokumenata::saPlacanjima(Okvir::spisakRegistara(rIzlaz, QStringLiteral("IZ")),
+                                                           QDate::currentDate(), QDate::currentDate());
+    for (const auto& z : p.zbirovi) EXPECT_DOUBLE_EQ(z.second, 0.0) << "label " << z.first;
+
+    // Again on the receipt, and on its copy: refused, nothing written, the stock as it was.
+    const qint64 dokumenata = broj(QStringLiteral("SELECT count(*) FROM dokumenti"));
+    const qint64 placanja = broj(QStringLiteral("SELECT count(*) FROM dokplac"));
+    storniraj(racun);
+    EXPECT_EQ(dijalozi.tekstovi(), QStringList{QStringLiteral("Dokument je već storniran dokumentom IZ1s. Storno nije zapisan.")});
+    storniraj(kopija);
+    EXPECT_EQ(dijalozi.tekstovi(),
+              QStringList{QStringLiteral("Dokument je storno dokumenta IZ1 i ne može se stornirati. Storno nije zapisan.")});
+    EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM dokumenti")), dokumenata);
+    EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM dokplac")), placanja);
+    EXPECT_EQ(zaliha(b, 1).toDouble(), 100.0);
+    EXPECT_EQ(Transakcija::dubina(), 0);
+}
+
 TEST_F(PosProzor, ClosingFromOutsideNeverRefusesAndGivesTheRegistersWindowBack) {
     frmPos* f = otvori();
     ASSERT_TRUE(f);
@@ -734,8 +934,9 @@ TEST_F(PosProzor, TheSettingsFileChoosesAtOpeningAndTakesTheChoicesAtClosing) {
         QByteArray posle;           // the file after closing at once
     };
     const Slucaj slucajevi[] = {
-        {"no file: nothing chosen, the file comes at closing", {}, "", "", false, "p_wingsfiskal", 0,
-         "magacin=\r\ncene=\r\npartner=\r\ngenfajl=0\r\nfajl=" + QDir(folder->path()).absolutePath().toUtf8() +
+        {"no file: the register's warehouse and its selling list, the file comes at closing", {}, "Glavni magacin",
+         "Osnovni cenovnik", false, "p_wingsfiskal", 0,
+         "magacin=1\r\ncene=1\r\npartner=\r\ngenfajl=0\r\nfajl=" + QDir(folder->path()).absolutePath().toUtf8() +
              "/#broj#\r\ndrajver=wingsfiskal\r\nPOSFiskOperater=\r\nPOSFiskLozinka=\r\n"},
         {"ids, a key in capitals, a later line wins", "MAGACIN=2\r\nmagacin=1\r\ncene=1\r\npartner=" + par.toUtf8() +
                                                           "\r\nfajl=/x/#broj#\r\nPOSFiskOperater=7\r\n",
@@ -746,7 +947,12 @@ TEST_F(PosProzor, TheSettingsFileChoosesAtOpeningAndTakesTheChoicesAtClosing) {
          "p_metadata", 0,
          "magacin=\r\ncene=\r\npartner=\r\ngenfajl=0\r\nfajl=" + QDir(folder->path()).absolutePath().toUtf8() +
              "/#broj#\r\ndrajver=metadata\r\nPOSFiskOperater=0002\r\nPOSFiskLozinka=5926\r\n"},
-        {"a driver without a code column: said, no payment rows", "drajver=p_id\r\n", "", "", false, "", 1, {}},
+        {"a driver without a code column: said, no payment rows", "drajver=p_id\r\n", "Glavni magacin", "Osnovni cenovnik",
+         false, "", 1, {}},
+        {"a warehouse without a list: that warehouse, no list", "magacin=2\r\n", "Magacin 2", "", false, "p_wingsfiskal", 0,
+         {}},
+        {"a list without a warehouse: the register's warehouse, that list", "cene=1\r\nmagacin=\r\n", "Glavni magacin",
+         "Osnovni cenovnik", false, "p_wingsfiskal", 0, {}},
     };
     for (const Slucaj& s : slucajevi) {
         SCOPED_TRACE(s.opis);
@@ -787,12 +993,10 @@ TEST_F(PosProzor, WithGenerationOnTheGreetingAndTheReceiptFileAppear) {
     EXPECT_EQ(citajFajl(QStringLiteral("0000.wng")), QByteArray("#CLEAR_DISPLAY\r\n#OPERATER\r\n0007\t11\tRAVO\r\n"));
     podesi(f);
     unesi(f, f->Combo1->itemText(sifraPozicija(f, a)), QStringLiteral("2"), {}, QStringLiteral("10"));  // 270, 20 %
-    unesi(f, f->Combo1->itemText(sifraPozicija(f, b)), QStringLiteral("0"));                            // no goods line, 10 %
     unesi(f, f->Combo1->itemText(sifraPozicija(f, b)), QStringLiteral("1,5"));                          // 18,75, 10 %
     unesi(f, f->Combo1->itemText(sifraPozicija(f, a)), QStringLiteral("1"));                            // 150, 20 %
     uplati(f, 0, QStringLiteral("200"));                                                                 // 238,75 by card
     const QList<Pos::StavkaRacuna> stavke = {{QStringLiteral("Zavrtanj"), 2, 150, 10, 20},
-                                             {QStringLiteral("Ekser"), 0, 12.5, 0, 10},
                                              {QStringLiteral("Ekser"), 1.5, 12.5, 0, 10},
                                              {QStringLiteral("Zavrtanj"), 1, 150, 0, 20}};
     const QList<Pos::Uplata> uplate = {{1, 200}, {2, 238.75}};
@@ -835,35 +1039,62 @@ TEST_F(PosProzor, AReceiptFileThatCannotBeWrittenIsSaidAndTheSaleStays) {
     }
 }
 
-// ------------------------------------------------------------------ the hidden file controls
+// ------------------------------------------------------------------ the file controls
 
-TEST_F(PosProzor, TheHiddenFileControlsSetGenerationDriverAndTarget) {
+TEST_F(PosProzor, TheFileControlsOfTheSettingsFrameSetGenerationDriverAndTarget) {
     frmPos* f = otvori();
     ASSERT_TRUE(f);
-    for (QWidget* w : std::initializer_list<QWidget*>{f->Check1, f->comDrajver, f->txtFajl, f->cmdBrowse})
-        EXPECT_TRUE(w->isHidden()) << w->objectName().toStdString();
-    f->Check1->setChecked(true);
-    f->Check1_Click();
+    f->show();
+    f->activateWindow();
+    QApplication::processEvents();
+    // Shown in the settings frame, the target box not typed into.
+    for (QWidget* w : std::initializer_list<QWidget*>{f->Check1, f->comDrajver, f->txtFajl, f->cmdBrowse}) {
+        EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
+        EXPECT_EQ(w->parentWidget(), f->Frame1) << w->objectName().toStdString();
+        EXPECT_TRUE(f->Frame1->rect().contains(w->geometry())) << w->objectName().toStdString();
+    }
+    EXPECT_TRUE(f->txtFajl->isReadOnly());
+    EXPECT_FALSE(f->Check1->isChecked());
+    EXPECT_FALSE(f->cmdBrowse->isEnabled());
+    f->Check1->click();
     EXPECT_TRUE(f->cmdBrowse->isEnabled());
-    f->Check1->setChecked(false);
-    f->Check1_Click();
+    EXPECT_TRUE(f->comDrajver->isEnabled());
+    f->Check1->click();
     EXPECT_FALSE(f->cmdBrowse->isEnabled());
     EXPECT_FALSE(f->comDrajver->isEnabled());
+    f->Check1->click();
     QDir(folder->path()).mkpath(QStringLiteral("fisk"));
     dijalozi.fajlovi = {putanja(QStringLiteral("fisk"))};
-    f->cmdBrowse_Click();
+    f->cmdBrowse->click();
     const QString fajl = QDir(putanja(QStringLiteral("fisk"))).absolutePath() + QStringLiteral("/#broj#");
     EXPECT_EQ(f->txtFajl->text(), fajl);
-    f->comDrajver->setCurrentIndex(f->comDrajver->findText(QStringLiteral("metadata")));
-    f->comDrajver_Click();
+    // The driver chosen as the user chooses it: the payment rows take its codes, amounts kept.
+    f->modelPlacanja()->postaviIznos(1, 25);
+    Sql::izvrsi(QStringLiteral("UPDATE placanje SET p_metadata = 'K' WHERE p_id = 2"));
+    const int m = f->comDrajver->findText(QStringLiteral("metadata"));
+    f->comDrajver->setCurrentIndex(m);
+    emit f->comDrajver->activated(m);
     EXPECT_EQ(Pos::ekstenzija(f->podesavanja().drajver), QStringLiteral(".mtd"));
-    f->Check1->setChecked(true);
-    f->Check1_Click();
-    f->cmdOdustani_Click();
+    EXPECT_EQ(f->modelPlacanja()->headerData(ModelPlacanja::kSifra, Qt::Horizontal).toString(), QStringLiteral("p_metadata"));
+    EXPECT_EQ(f->modelPlacanja()->redovi().value(1).sifra, QStringLiteral("K"));
+    EXPECT_EQ(iznosi(f), QList<double>({0, 25, 0, 0}));
+    // F2 from the new controls reaches the payment grid, as from the other settings.
+    f->comDrajver->setFocus();
+    taster(f->comDrajver, Qt::Key_F2);
+    EXPECT_EQ(QApplication::focusWidget(), f->DataGrid1);
+    EXPECT_TRUE(dijalozi.tekstovi().isEmpty()) << dijalozi.tekstovi().join(QLatin1Char('|')).toStdString();
+    f->cmdOdustani->click();
+    QApplication::processEvents();
     const Pos::PosPodesavanja z = Pos::citaj();
     EXPECT_EQ(z.fajl, fajl);
     EXPECT_EQ(z.drajver, QStringLiteral("metadata"));
     EXPECT_TRUE(z.genFajl);
+    // The next opening shows them as they were left.
+    f = otvori();
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(f->Check1->isChecked());
+    EXPECT_EQ(f->comDrajver->currentText(), QStringLiteral("metadata"));
+    EXPECT_EQ(f->txtFajl->text(), fajl);
 }
 
 // ------------------------------------------------------------------ layout

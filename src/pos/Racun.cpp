@@ -5,6 +5,7 @@
 #include "data/Baza.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace Pos {
 
@@ -50,6 +51,11 @@ std::optional<Stavka> procitajStavku(qint64 artikal, const QString& sifra, const
         if (!b) return std::nullopt;
         *p.cilj = *b;
     }
+    // A line of no quantity sells nothing ("-0" and an empty box read as 0).
+    if (s.kolicina == 0) {
+        if (poruka) *poruka = porukaNultaKolicina();
+        return std::nullopt;
+    }
     return s;
 }
 
@@ -57,6 +63,41 @@ double primljeno(const QList<Placanje>& placanja) {
     double s = 0;
     for (const Placanje& p : placanja) s += p.iznos;
     return s;
+}
+
+bool gotovina(const Placanje& p) { return p.sifra.trimmed() == QLatin1String("0"); }
+
+std::optional<QList<double>> povracaji(const QList<Placanje>& placanja, double zaUplatu, QString* poruka) {
+    // Amounts are compared to a millionth: sums of typed decimals are not exact.
+    constexpr double kTacnost = 1e-6;
+    QList<double> l(placanja.size(), 0.0);
+    const double ukupnoPrimljeno = primljeno(placanja);
+    if (ukupnoPrimljeno == 0) return l;
+    if (ukupnoPrimljeno < zaUplatu - kTacnost) {
+        for (qsizetype i = 0; i < placanja.size(); ++i)
+            l[i] = placanja[i].iznos * (ukupnoPrimljeno - zaUplatu) / ukupnoPrimljeno;
+        return l;
+    }
+    double bezgotovinski = 0;
+    for (const Placanje& p : placanja) {
+        if (gotovina(p)) continue;
+        bezgotovinski += p.iznos;
+        if (bezgotovinski > zaUplatu + kTacnost) {
+            if (poruka)
+                *poruka = QStringLiteral("Iznos plaćen načinom plaćanja \"") + p.naziv +
+                          QStringLiteral("\" prelazi iznos za uplatu. Kusur se vraća samo iz gotovine. "
+                                         "Dokument nije snimljen.");
+            return std::nullopt;
+        }
+    }
+    double kusur = ukupnoPrimljeno - zaUplatu;
+    if (kusur <= kTacnost) return l;
+    for (qsizetype i = 0; i < placanja.size() && kusur > 0; ++i) {
+        if (!gotovina(placanja[i]) || placanja[i].iznos <= 0) continue;
+        l[i] = std::min(placanja[i].iznos, kusur);
+        kusur -= l[i];
+    }
+    return l;
 }
 
 PosleEntera enter(QList<Placanje>& placanja, int red, double zaUplatu) {
@@ -144,5 +185,6 @@ int prvaPocinje(const QStringList& stavke, const QString& tekst) {
 QString porukaPodesavanja() { return QStringLiteral("Morate podesiti magacin, cene i partnera!"); }
 QString porukaBezArtikla() { return QStringLiteral("Morate odabrati artikal!"); }
 QString porukaBezStavki() { return QStringLiteral("Račun nema nijednu stavku. Dokument nije snimljen."); }
+QString porukaNultaKolicina() { return QStringLiteral("Količina mora biti broj različit od nule."); }
 
 }  // namespace Pos

@@ -47,6 +47,18 @@ struct Placanje {
 // The sum of the payment rows' amounts.
 double primljeno(const QList<Placanje>& placanja);
 
+// Cash: the kind whose code for the fiscal driver is "0". The device gives change from cash
+// only, so the books do too.
+bool gotovina(const Placanje& p);
+
+// Each payment row's share of the change, by position. When more is received than the total,
+// the change comes out of the cash rows (the first cash row first, then the next), every
+// other kind keeps its whole amount; the non-cash rows together may then not exceed the
+// total, else none, with the refusal naming the kind that passes it in *poruka. When less is
+// received, every row carries its part of the shortfall in proportion to its amount (a
+// negative share), so the rows still add up to the total; nothing received, no share.
+std::optional<QList<double>> povracaji(const QList<Placanje>& placanja, double zaUplatu, QString* poruka);
+
 // Enter on a payment row: every row is added up (the amount just typed included); on any row
 // but the last the next row becomes current and, when the sum is short of the total, the
 // missing rest is added to that row's amount, so that the rows add up to the received sum
@@ -89,5 +101,7 @@ QString porukaPodesavanja();
 // The message of "&Upiši" without an article and of "&Snimi" without lines.
 QString porukaBezArtikla();
 QString porukaBezStavki();
+// The refusal of a line whose quantity is 0.
+QString porukaNultaKolicina();
 
 }  // namespace Pos

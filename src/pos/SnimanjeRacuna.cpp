@@ -20,9 +20,12 @@ QString proveri(const Racun& r) {
         if (!UnosBroja::uOpsegu(s.kolicina, UnosBroja::Vrsta::Iznos) || !UnosBroja::uOpsegu(s.cena, UnosBroja::Vrsta::Iznos) ||
             !UnosBroja::uOpsegu(s.rabat, UnosBroja::Vrsta::Procenat) || !std::isfinite(s.vrednost()))
             return QStringLiteral("Stavka \"") + s.sifra + QStringLiteral("\" nema ispravnu količinu, cenu ili popust.");
+        else if (s.kolicina == 0)
+            return QStringLiteral("Stavka \"") + s.sifra + QStringLiteral("\": ") + porukaNultaKolicina();
     for (const Placanje& p : r.placanja)
         if (!UnosBroja::uOpsegu(p.iznos, UnosBroja::Vrsta::Iznos))
             return UnosBroja::porukaOpsega(p.naziv, UnosBroja::Vrsta::Iznos);
+    if (QString o; !povracaji(r.placanja, ukupno(r.stavke), &o)) return o;
     return {};
 }
 
@@ -86,12 +89,13 @@ RezultatRacuna snimi(const Racun& r) {
     rez.prefiks = reg.pref;
     rez.zaUplatu = ukupno(r.stavke);
     rez.primljeno = primljeno(r.placanja);
-    const bool kusur = rez.primljeno != rez.zaUplatu && rez.primljeno != 0;
-    for (const Placanje& p : r.placanja) {
+    // proveri() has taken the payments: the shares are there.
+    const QList<double> povracaj = povracaji(r.placanja, rez.zaUplatu, nullptr).value();
+    for (qsizetype i = 0; i < r.placanja.size(); ++i) {
+        const Placanje& p = r.placanja[i];
         if (p.iznos == 0) continue;
-        const double povracaj = kusur ? p.iznos * (rez.primljeno - rez.zaUplatu) / rez.primljeno : 0.0;
         Sql::izvrsi(QStringLiteral("INSERT INTO dokplac (d_iddok, d_idplac, d_vred, d_povracaj) VALUES (?, ?, ?, ?)"),
-                    {rez.id, p.id, p.iznos, povracaj});
+                    {rez.id, p.id, p.iznos, povracaj[i]});
     }
     t.potvrdi();
     return rez;

@@ -11,10 +11,9 @@
 // next number as it stands inside the write, the given date, no due days, rate 1, the
 // register's VAT type and note), its lines at the warehouse's purchase price (c_<m_nab>)
 // and the article's VAT rate, the card debit when the register posts to cards, the stock
-// recount, the realisation mark; then one dokplac row per payment with an amount, and each
-// row's share of the change when the received sum differs from the total:
-// d_povracaj = d_vred · (received − total) / received. All of it is one write: a failure
-// anywhere keeps nothing.
+// recount, the realisation mark; then one dokplac row per payment with an amount, with its
+// share of the change in d_povracaj as povracaji() gives it (the change out of cash only).
+// All of it is one write: a failure anywhere keeps nothing.
 namespace Pos {
 
 struct Racun {
@@ -28,7 +27,9 @@ struct Racun {
     QString vreme;        // HH:mm:ss
 };
 
-// What keeps the receipt from being saved: the message, or empty.
+// What keeps the receipt from being saved: the message, or empty. Refused: no warehouse,
+// price list or partner; no lines; a line of quantity 0 or out of range; a payment out of
+// range; non-cash payments beyond the total (the change comes out of cash only).
 QString proveri(const Racun& r);
 
 struct RezultatRacuna {

@@ -13,6 +13,7 @@
 #include "documents/frmRegistratori.h"
 #include "pos/FiskalniFajl.h"
 #include "pos/SnimanjeRacuna.h"
+#include "stock/Dokumenti.h"
 #include "stock/Zalihe.h"
 
 #include <QApplication>
@@ -241,15 +242,27 @@ frmPos::frmPos(QWidget* roditelj) : Prozor(kIme, roditelj) {
     comDrajver->addItems({Pos::kWingsFiskal, Pos::kMetadata});
     txtFajl = new QLineEdit(Frame1);
     txtFajl->setObjectName(QStringLiteral("txtFajl"));
+    // The target folder is chosen with "...": a typed path could name no folder at all.
+    txtFajl->setReadOnly(true);
     cmdBrowse = dugme("cmdBrowse", QStringLiteral("..."), Frame1);
     auto* z1 = new QGridLayout(Frame1);
     z1->addWidget(labela(QStringLiteral("Magacin : "), Frame1), 0, 0);
-    z1->addWidget(comMag, 0, 1);
+    z1->addWidget(comMag, 0, 1, 1, 2);
     z1->addWidget(labela(QStringLiteral("Cene : "), Frame1), 1, 0);
-    z1->addWidget(comCen, 1, 1);
+    z1->addWidget(comCen, 1, 1, 1, 2);
     z1->addWidget(labela(QStringLiteral("Partner : "), Frame1), 2, 0);
-    z1->addWidget(comPar, 2, 1);
-    for (QWidget* w : std::initializer_list<QWidget*>{Check1, comDrajver, txtFajl, cmdBrowse}) w->hide();
+    z1->addWidget(comPar, 2, 1, 1, 2);
+    // The fiscal files: whether they are written, for which driver and into which folder.
+    z1->addWidget(Check1, 3, 0, 1, 3);
+    z1->addWidget(labela(QStringLiteral("Drajver : "), Frame1), 4, 0);
+    z1->addWidget(comDrajver, 4, 1, 1, 2);
+    z1->addWidget(labela(QStringLiteral("Fajl : "), Frame1), 5, 0);
+    z1->addWidget(txtFajl, 5, 1);
+    z1->addWidget(cmdBrowse, 5, 2);
+    z1->setColumnStretch(1, 1);
+    Check1->installEventFilter(this);
+    cmdBrowse->installEventFilter(this);
+    cmdBrowse->setMaximumWidth(cmdBrowse->fontMetrics().horizontalAdvance(QStringLiteral("....")) * 3);
 
     cmdSnimi = dugme("cmdSnimi", QStringLiteral("&Snimi"), this);
     cmdOdustani = dugme("cmdOdustani", QStringLiteral("&Izlaz"), this);
@@ -277,6 +290,11 @@ frmPos::frmPos(QWidget* roditelj) : Prozor(kIme, roditelj) {
     setTabOrder(cmdUpis, List1);
     setTabOrder(List1, DataGrid1);
     setTabOrder(DataGrid1, cmdSnimi);
+    setTabOrder(comMag, comCen);
+    setTabOrder(comCen, comPar);
+    setTabOrder(comPar, Check1);
+    setTabOrder(Check1, comDrajver);
+    setTabOrder(comDrajver, cmdBrowse);
 
     connect(Combo1, &QComboBox::currentIndexChanged, this, &frmPos::Combo1_Click);
     connect(Combo2, &QComboBox::currentIndexChanged, this, &frmPos::Combo2_Click);
@@ -348,8 +366,16 @@ void frmPos::Form_Load() {
     QStringList imena;
     for (const Pos::Unos& u : par_) imena << u.naziv;
     comPar->addItems(imena);
-    comMag->setCurrentIndex(Pos::pozicija(mag_, pod_.magacin.value_or(0)));
-    comCen->setCurrentIndex(Pos::pozicija(cen_, pod_.cene.value_or(0)));
+    // Settings that name no warehouse take the register's own, and settings that name no
+    // price list that warehouse's selling list (an id that names a row since deleted still
+    // leaves the combo empty).
+    qint64 magacin = pod_.magacin.value_or(0);
+    if (!pod_.magacin) p.korak([&] { magacin = Dokumenti::registar(registar_).mag; });
+    comMag->setCurrentIndex(Pos::pozicija(mag_, magacin));
+    qint64 cene = pod_.cene.value_or(0);
+    if (!pod_.cene)
+        if (const int m = Pos::pozicija(mag_, magacin); m >= 0) cene = mag_[m].prodajni;
+    comCen->setCurrentIndex(Pos::pozicija(cen_, cene));
     comPar->setCurrentIndex(Pos::pozicija(par_, pod_.partner.value_or(0)));
 
     // The article combos hold every article, one article at one position of both.
@@ -360,16 +386,7 @@ void frmPos::Form_Load() {
     Combo2->setCurrentIndex(-1);
 
     // The payment kinds with the driver's code, every amount 0.
-    p.korak([&] {
-        QList<Pos::Placanje> l;
-        QString odbijeno;
-        const QString kolona = Pos::kolonaDrajvera(QStringLiteral("placanje"), pod_.drajver, &odbijeno);
-        if (kolona.isEmpty()) throw GreskaIzuzetak(BrojGreske::NevazeciArgument, odbijeno);
-        QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT p_id, ifnull(p_naziv, ''), ifnull(") + kolona +
-                                  QStringLiteral(", '') FROM placanje ORDER BY p_id"));
-        while (Sql::sledeci(q)) l << Pos::Placanje{q.value(0).toLongLong(), q.value(1).toString(), 0.0, q.value(2).toString()};
-        placanja_->postavi(l, QStringLiteral("p_") + pod_.drajver);
-    });
+    p.korak([&] { ucitajPlacanja(); });
     for (int k : {int(ModelPlacanja::kId), int(ModelPlacanja::kSifra)}) DataGrid1->setColumnHidden(k, true);
     DataGrid1->horizontalHeader()->setStretchLastSection(false);
     DataGrid1->horizontalHeader()->setSectionResizeMode(ModelPlacanja::kNaziv, QHeaderView::Stretch);
@@ -589,7 +606,11 @@ void frmPos::cmdSnimi_Click() {
     r.vreme = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
     if (const QString o = Pos::proveri(r); !o.isEmpty()) {
         poruka(o);
-        (o == Pos::porukaPodesavanja() ? static_cast<QWidget*>(comMag) : static_cast<QWidget*>(Combo1))->setFocus();
+        // The focus goes where the refused value is typed.
+        QWidget* polje = Combo1;
+        if (o == Pos::porukaPodesavanja()) polje = comMag;
+        else if (QString x; !Pos::povracaji(r.placanja, Pos::ukupno(r.stavke), &x)) polje = DataGrid1;
+        polje->setFocus();
         return;
     }
     QString odbijeno;
@@ -607,7 +628,7 @@ void frmPos::cmdSnimi_Click() {
 void frmPos::cmdOdustani_Click() { istovari(); }
 
 // ---------------------------------------------------------------------------------------
-// The file-generation controls (hidden)
+// The file-generation controls
 
 void frmPos::Check1_Click() {
     pod_.genFajl = Check1->isChecked();
@@ -618,6 +639,26 @@ void frmPos::comDrajver_Click() {
     if (comDrajver->currentIndex() < 0) return;
     // The extension follows the driver wherever a file is named.
     pod_.drajver = comDrajver->currentText();
+    // The payment kinds take the new driver's codes (cash is known by its code); the
+    // amounts typed stay.
+    Procedura p(kIme, QStringLiteral("comDrajver_Click"), OblikGreske::Opis);
+    p.korak([&] { ucitajPlacanja(); });
+}
+
+void frmPos::ucitajPlacanja() {
+    QString odbijeno;
+    const QString kolona = Pos::kolonaDrajvera(QStringLiteral("placanje"), pod_.drajver, &odbijeno);
+    if (kolona.isEmpty()) throw GreskaIzuzetak(BrojGreske::NevazeciArgument, odbijeno);
+    QList<Pos::Placanje> l;
+    QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT p_id, ifnull(p_naziv, ''), ifnull(") + kolona +
+                              QStringLiteral(", '') FROM placanje ORDER BY p_id"));
+    while (Sql::sledeci(q)) l << Pos::Placanje{q.value(0).toLongLong(), q.value(1).toString(), 0.0, q.value(2).toString()};
+    for (Pos::Placanje& n : l)
+        for (const Pos::Placanje& s : placanja_->redovi())
+            if (s.id == n.id) n.iznos = s.iznos;
+    const QModelIndex tekuci = DataGrid1->currentIndex();
+    placanja_->postavi(l, QStringLiteral("p_") + pod_.drajver);
+    if (tekuci.isValid() && tekuci.row() < placanja_->rowCount()) DataGrid1->setCurrentIndex(placanja_->index(tekuci.row(), tekuci.column()));
 }
 
 void frmPos::cmdBrowse_Click() {
@@ -646,7 +687,8 @@ bool frmPos::eventFilter(QObject* o, QEvent* e) {
     if (o == Combo2->lineEdit()) izvor = Combo2;
     // F2, F3 and F5 move between the frames from every control with a key handler.
     const bool saKljucem = izvor == Combo1 || izvor == Combo2 || izvor == txtKol || izvor == txtCen || izvor == txtRab ||
-                           izvor == List1 || izvor == DataGrid1 || izvor == comMag || izvor == comCen;
+                           izvor == List1 || izvor == DataGrid1 || izvor == comMag || izvor == comCen || izvor == Check1 ||
+                           izvor == comDrajver || izvor == cmdBrowse;
     if (saKljucem) {
         QWidget* cilj = k->key() == Qt::Key_F2   ? static_cast<QWidget*>(DataGrid1)
                         : k->key() == Qt::Key_F3 ? static_cast<QWidget*>(Combo1)

@@ -82,7 +82,8 @@ public:
     QPushButton *cmdBrisiStavku, *Command1;
     QComboBox *comMag, *comCen, *comPar;
     QPushButton *cmdSnimi, *cmdOdustani;
-    // The file-generation controls: never shown.
+    // The file-generation controls of the settings frame: whether fiscal files are written,
+    // the driver and the target folder (chosen with "...", the box is not typed into).
     QCheckBox* Check1;
     QComboBox* comDrajver;
     QLineEdit* txtFajl;
@@ -138,6 +139,9 @@ private:
     void otkucano(QComboBox* c);
     bool enterUKombu(QComboBox* c);
     qint64 id(const QList<Pos::Unos>& l, const QComboBox* c) const;
+    // The payment grid's kinds with the current driver's codes, the amounts of the rows
+    // already there kept. Throws when placanje has no code column for the driver.
+    void ucitajPlacanja();
     void citajPodesavanja();
     void pisiPodesavanja();
     void pisiPozdrav();
