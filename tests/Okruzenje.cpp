@@ -23,7 +23,9 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <csignal>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 void RavoTest::SetUp() {
@@ -227,4 +229,21 @@ void uDrugojInstanci(const QString& sql, const QVariantList& vrednosti) {
         drugi.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("drugi"));
+}
+
+PunDisk::PunDisk(long long bajtova) {
+    signal_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit r = {};
+    ::getrlimit(RLIMIT_FSIZE, &r);
+    pre_ = r.rlim_cur;
+    r.rlim_cur = static_cast<rlim_t>(bajtova);
+    ::setrlimit(RLIMIT_FSIZE, &r);
+}
+
+PunDisk::~PunDisk() {
+    rlimit r = {};
+    ::getrlimit(RLIMIT_FSIZE, &r);
+    r.rlim_cur = static_cast<rlim_t>(pre_);
+    ::setrlimit(RLIMIT_FSIZE, &r);
+    std::signal(SIGXFSZ, signal_);
 }

@@ -100,3 +100,17 @@ void zatvoriMdi(std::unique_ptr<QMdiArea>& mdi);
 // Runs a statement with bound values on a connection of its own to the program's database,
 // as another running instance of the program would; fails the test when it is refused.
 void uDrugojInstanci(const QString& sql, const QVariantList& vrednosti = {});
+
+// A full disk, as far as this process sees it: while an instance lives, a write that would
+// make a file longer than bajtova fails (the file-size limit; its signal is ignored).
+class PunDisk {
+public:
+    explicit PunDisk(long long bajtova);
+    ~PunDisk();
+    PunDisk(const PunDisk&) = delete;
+    PunDisk& operator=(const PunDisk&) = delete;
+
+private:
+    unsigned long long pre_ = 0;
+    void (*signal_)(int) = nullptr;
+};

@@ -17,6 +17,7 @@
 #include <QApplication>
 
 #include <cmath>
+#include <optional>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -694,6 +695,72 @@ TEST_F(CeneTest, WorkbookOfTheRowsAsShown) {
         EXPECT_EQ(QFileInfo::exists(sacuvan + QStringLiteral(".xlsx")), o == Dijalozi::Odgovor::Da);
     }
     EXPECT_EQ(citajXlsx(sacuvan + QStringLiteral(".xlsx")).vrednosti.value("B1"), QStringLiteral("ŠIFRA"));
+}
+
+// "Sačuvaj" of a workbook over an earlier one: the earlier file goes only when the new one is
+// whole on the disk; when it cannot be (a full disk, a file marked read-only, a folder of
+// that name) a message names the file and the earlier one stays as it was.
+TEST_F(CeneTest, SavingAWorkbookThatCannotBeWrittenWholeKeepsTheEarlierFile) {
+    if (!imaUnzip()) GTEST_SKIP() << "unzip is needed to read the workbook";
+    struct Slucaj {
+        const char* opis;
+        long long mesta;   // the disk's room for one file, 0: enough
+        bool samoCitanje;  // the earlier file is marked read-only
+        bool folder;       // a folder stands under the name
+        bool sacuvan;
+    };
+    const Slucaj slucajevi[] = {
+        {"an earlier file is replaced", 0, false, false, true},
+        {"a full disk", 1024, false, false, false},
+        {"a file marked read-only", 0, true, false, false},
+        {"a folder of that name", 0, false, true, false},
+    };
+    const QByteArray stari = "radna sveska od prosle nedelje";
+    frmCene* f = otvori();
+    dijalozi.otvaranjeUspeva = false;
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.opis);
+        const QString folder = putanja(QString::fromLatin1(s.opis).replace(QLatin1Char(' '), QLatin1Char('_')));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString cilj = folder + QStringLiteral("/Cene.xlsx");
+        if (s.folder) {
+            ASSERT_TRUE(QDir().mkpath(cilj));
+        } else {
+            QFile st(cilj);
+            ASSERT_TRUE(st.open(QIODevice::WriteOnly));
+            st.write(stari);
+        }
+        if (s.samoCitanje) QFile::setPermissions(cilj, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        dijalozi.prikazano.clear();
+        dijalozi.odgovori = {Dijalozi::Odgovor::Da};
+        dijalozi.fajlovi = {cilj};
+        // The disk fills once the workbook is in its temporary folder, while the box asks.
+        std::optional<PunDisk> pun;
+        dijalozi.priPrikazu = [&](const SkriptovaniDijalozi::Prikaz&) {
+            if (s.mesta && !pun) pun.emplace(s.mesta);
+        };
+        f->cmdExportExcel_Click();
+        pun.reset();
+        dijalozi.priPrikazu = nullptr;
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("Cene.xlsx")});
+        if (s.sacuvan) {
+            EXPECT_EQ(dijalozi.prikazano.size(), 1);  // the question only
+            EXPECT_EQ(citajXlsx(cilj).vrednosti.value("B1"), QStringLiteral("ŠIFRA"));
+            EXPECT_EQ(citajXlsx(cilj).vrednosti.value("C2"), naziv(f, 0));
+            continue;
+        }
+        EXPECT_EQ(dijalozi.prikazano.size(), 2);
+        EXPECT_TRUE(dijalozi.prikazano.value(1).tekst.startsWith(QStringLiteral("Fajl nije sačuvan: ") + cilj))
+            << dijalozi.prikazano.value(1).tekst.toStdString();
+        if (s.folder) {
+            EXPECT_TRUE(QFileInfo(cilj).isDir());
+        } else {
+            QFile st(cilj);
+            EXPECT_TRUE(st.open(QIODevice::ReadOnly));
+            EXPECT_EQ(st.readAll(), stari);
+        }
+    }
 }
 
 TEST_F(CeneTest, ClosingTheRegisterEnablesTheGridEvenAfterAFailedStep) {

@@ -53,10 +53,12 @@ public:
         t_.start(5);
     }
     QList<QByteArray> primljeno;  // the command files' contents, as taken
+    QStringList ostavlja;         // command files it never takes (as a driver stuck on them)
 
 private:
     void korak() {
         for (const QString& ime : QDir(folder_).entryList({QStringLiteral("cmd*.wng")}, QDir::Files)) {
+            if (ostavlja.contains(ime)) continue;
             const QString put = QDir(folder_).filePath(ime);
             const QString odg = QDir(folder_).filePath(QStringLiteral("res/") + ime);
             if (!vidjeno_.contains(ime)) vidjeno_[ime] = sat_.elapsed();
@@ -219,6 +221,40 @@ TEST_F(FiskalnaKonzolaTest, CommandsAreNumberedAndTheMenuSendsTheDriversCommands
     EXPECT_TRUE(QFile::exists(putanja(QStringLiteral("res/cmd1.wng"))));
     EXPECT_EQ(f->BrojKomande(), 2);
     EXPECT_TRUE(dijalozi.tekstovi().isEmpty());
+}
+
+// Command files the driver never took (left from before a restart) stay where they are, their
+// answers too: the send takes the next free number and a notice names the files left.
+TEST_F(FiskalnaKonzolaTest, ASendPassesOverCommandFilesTheDriverNeverTookAndNamesThem) {
+    podesavanja();
+    QDir(folder->path()).mkpath(QStringLiteral("res"));
+    pisiFajl(QStringLiteral("cmd0.wng"), "#Z_REPORT\r\n");
+    pisiFajl(QStringLiteral("cmd1.wng"), "#X_REPORT\r\n");
+    pisiFajl(QStringLiteral("res/cmd1.wng"), "0\r\nSTARO\r\n");
+    frmFiskCom* f = otvori();
+    ASSERT_TRUE(f);
+    LazniDrajver d(folder->path(), LazniDrajver::Ponasanje::Odgovara, "0\r\n");
+    d.ostavlja = {QStringLiteral("cmd0.wng"), QStringLiteral("cmd1.wng")};
+    posalji(f, QStringLiteral("#DIAGNOSE_PRINT"));
+    EXPECT_EQ(dijalozi.tekstovi(),
+              QStringList{Konzola::porukaPreskocenih({putanja(QStringLiteral("cmd0.wng")), putanja(QStringLiteral("cmd1.wng"))},
+                                                     QStringLiteral("cmd2"))});
+    EXPECT_TRUE(dijalozi.tekstovi().value(0).contains(putanja(QStringLiteral("cmd1.wng"))));
+    EXPECT_EQ(d.primljeno, QList<QByteArray>{"#DIAGNOSE_PRINT\r\n"});
+    EXPECT_EQ(f->txtRezultat->toPlainText(), QStringLiteral("0\nKomanda uspešno izvršena\n"));
+    EXPECT_TRUE(f->Caption().endsWith(QStringLiteral(" - komanda: cmd2")));
+    EXPECT_EQ(f->BrojKomande(), 3);
+    // The files left are untouched, the answer of one of them too.
+    EXPECT_EQ(citajFajl(QStringLiteral("cmd0.wng")), "#Z_REPORT\r\n");
+    EXPECT_EQ(citajFajl(QStringLiteral("cmd1.wng")), "#X_REPORT\r\n");
+    EXPECT_EQ(citajFajl(QStringLiteral("res/cmd1.wng")), "0\r\nSTARO\r\n");
+    // The next send goes on from there without a notice.
+    dijalozi.prikazano.clear();
+    posalji(f, QStringLiteral("#X_REPORT"));
+    EXPECT_TRUE(dijalozi.tekstovi().isEmpty()) << dijalozi.tekstovi().join(" / ").toStdString();
+    EXPECT_EQ(d.primljeno, (QList<QByteArray>{"#DIAGNOSE_PRINT\r\n", "#X_REPORT\r\n"}));
+    EXPECT_EQ(f->BrojKomande(), 4);
+    EXPECT_EQ(poslednjiLog(), QStringLiteral("Slanje komandi fiskalnom uređaju. Komanda: #X_REPORT"));
 }
 
 TEST_F(FiskalnaKonzolaTest, NoSecondSendWhileOneWaitsAndClosingEndsTheWaitTouchingNothing) {

@@ -8,11 +8,16 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QImage>
 #include <QPrintPreviewWidget>
+#include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
+
+#include <optional>
 
 using namespace Izvestaji;
 
@@ -417,6 +422,76 @@ TEST_F(Motor, ThePreviewWritesAPdfWhereTheUserSays) {
     p->pdf();
     ASSERT_EQ(dijalozi.prikazano.size(), 1);
     EXPECT_TRUE(dijalozi.prikazano[0].tekst.contains(QStringLiteral("nema/x.pdf")));
+    delete p;
+}
+
+// "PDF" over an earlier file: the new file takes its place only when every byte is on the
+// disk; when it cannot (a full disk, a file marked read-only, a folder of that name) a
+// message names the file and the earlier one stays exactly as it was, with no work file
+// left beside it.
+TEST_F(Motor, APdfThatCannotBeWrittenWholeLeavesTheEarlierFileAndSaysSo) {
+    pripremi(false);
+    struct Slucaj {
+        const char* opis;
+        long long mesta;       // the disk's room for one file, 0: enough
+        bool samoCitanje;      // the earlier file is marked read-only
+        bool folder;           // a folder stands under the name
+        bool upisan;
+    };
+    const Slucaj slucajevi[] = {
+        {"an earlier file is replaced", 0, false, false, true},
+        {"a full disk", 4096, false, false, false},
+        {"a file marked read-only", 0, true, false, false},
+        {"a folder of that name", 0, false, true, false},
+    };
+    const QByteArray stari = "%PDF-1.4 prosli mesec";
+    Pregled* p = Pregled::prikazi(probni(60));
+    auto* dugme = p->findChild<QPushButton*>(QStringLiteral("cmdPdf"));
+    ASSERT_TRUE(dugme);
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.opis);
+        const QString folder = putanja(QString::fromLatin1(s.opis).replace(QLatin1Char(' '), QLatin1Char('_')));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString put = folder + QStringLiteral("/kartica.pdf");
+        if (s.folder) {
+            ASSERT_TRUE(QDir().mkpath(put));
+        } else {
+            QFile f(put);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(stari);
+        }
+        if (s.samoCitanje) QFile::setPermissions(put, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        dijalozi.prikazano.clear();
+        dijalozi.fajlovi = {put};
+        {
+            std::optional<PunDisk> pun;
+            if (s.mesta) pun.emplace(s.mesta);
+            dugme->click();
+        }
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("kartica.pdf")});
+        if (s.upisan) {
+            EXPECT_TRUE(dijalozi.prikazano.isEmpty()) << dijalozi.tekstovi().join(" / ").toStdString();
+            QProcess t;
+            t.start(QStringLiteral("pdftotext"), {put, QStringLiteral("-")});
+            ASSERT_TRUE(t.waitForFinished(30000));
+            const QString tekst = QString::fromUtf8(t.readAllStandardOutput());
+            EXPECT_TRUE(tekst.contains(QStringLiteral("Čačak Đurđevdan Šž"))) << tekst.toStdString();
+            EXPECT_TRUE(tekst.contains(QStringLiteral("Red 60"))) << tekst.toStdString();
+            continue;
+        }
+        EXPECT_EQ(dijalozi.prikazano.size(), 1);
+        EXPECT_TRUE(dijalozi.prikazano.value(0).tekst.startsWith(QStringLiteral("Fajl %1 nije zapisan: ").arg(put)))
+            << dijalozi.prikazano.value(0).tekst.toStdString();
+        if (s.folder) {
+            EXPECT_TRUE(QFileInfo(put).isDir());
+            EXPECT_TRUE(QDir(put).isEmpty());
+        } else {
+            QFile f(put);
+            EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), stari);
+        }
+    }
     delete p;
 }
 

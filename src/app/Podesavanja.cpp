@@ -2,6 +2,7 @@
 
 #include "common/Procedura.h"
 #include "common/Promenljive.h"
+#include "common/UpisFajla.h"
 #include "data/JetCompat.h"
 
 #include <QDir>
@@ -9,7 +10,6 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <cmath>
 #include <limits>
@@ -195,14 +195,11 @@ QStringList linije() {
 }
 
 void pisi(const QString& putanja) {
-    // Written beside the old file and renamed over it, so a failed write never leaves half a file.
-    QSaveFile f(putanja);
-    if (!f.open(QIODevice::WriteOnly))
-        throw GreskaIzuzetak(75, QStringLiteral("Fajl ne može da se upiše: ") + putanja);
+    // Written beside the old file and put over it, so a failed write never leaves half a file.
     QByteArray sadrzaj;
     for (const QString& l : linije()) sadrzaj += l.toUtf8() + "\r\n";
-    f.write(sadrzaj);
-    if (!f.commit()) throw GreskaIzuzetak(75, QStringLiteral("Fajl ne može da se upiše: ") + putanja);
+    if (!UpisFajla::zameni(putanja, sadrzaj).ok())
+        throw GreskaIzuzetak(75, QStringLiteral("Fajl ne može da se upiše: ") + putanja);
     g_osnova = sveLinije();
 }
 
@@ -244,9 +241,7 @@ void pisiPromene(const QString& putanja) {
         izmenjen = true;
     }
     if (izmenjen) {
-        QSaveFile novi(putanja);
-        const QByteArray sadrzaj = redovi.join(QStringLiteral("\r\n")).toUtf8();
-        if (!novi.open(QIODevice::WriteOnly) || novi.write(sadrzaj) != sadrzaj.size() || !novi.commit())
+        if (!UpisFajla::zameni(putanja, redovi.join(QStringLiteral("\r\n")).toUtf8()).ok())
             throw GreskaIzuzetak(75, QStringLiteral("Fajl ne može da se upiše: ") + putanja);
     }
     g_osnova = sada;

@@ -2,6 +2,7 @@
 
 #include "common/Dijalozi.h"
 #include "common/Twips.h"
+#include "common/UpisFajla.h"
 #include "data/Baza.h"
 
 #include <QDate>
@@ -265,9 +266,22 @@ void otvori(const QString& putanja) {
     if (!cilj.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)) cilj += QStringLiteral(".xlsx");
     // The file dialog has asked whether an existing file may be replaced.
     if (QFileInfo(cilj).absoluteFilePath() == QFileInfo(putanja).absoluteFilePath()) return;
-    if (QFile::exists(cilj)) QFile::remove(cilj);
-    if (!QFile::copy(putanja, cilj))
-        d.poruka(QStringLiteral("Fajl nije sačuvan: ") + QDir::toNativeSeparators(cilj), Dijalozi::Dugmad::OK);
+    // The copy replaces a workbook of that name only once it is whole on the disk: a copy
+    // that fails leaves the user's earlier file as it was.
+    QFile izvor(putanja);
+    const UpisFajla::Rezultat u = UpisFajla::zameni(cilj, [&](QIODevice& uredjaj) {
+        if (!izvor.open(QIODevice::ReadOnly)) return false;
+        char blok[65536];
+        for (qint64 n; (n = izvor.read(blok, sizeof blok)) > 0;)
+            if (uredjaj.write(blok, n) != n) return false;
+        return izvor.error() == QFileDevice::NoError;
+    });
+    if (!u.ok()) {
+        const QString razlog = izvor.error() != QFileDevice::NoError ? izvor.errorString() : u.razlog;
+        d.poruka(QStringLiteral("Fajl nije sačuvan: ") + QDir::toNativeSeparators(cilj) + QStringLiteral(" (") + razlog +
+                     QLatin1Char(')'),
+                 Dijalozi::Dugmad::OK);
+    }
 }
 
 void ukloniPrivremene() {

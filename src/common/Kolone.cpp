@@ -5,13 +5,13 @@
 #include "common/Promenljive.h"
 #include "common/Prozor.h"
 #include "common/Twips.h"
+#include "common/UpisFajla.h"
 #include "data/JetCompat.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
-#include <QSaveFile>
 #include <QMdiSubWindow>
 #include <QTableView>
 #include <QTextStream>
@@ -98,8 +98,9 @@ void SnimiKolone(Prozor* frm, QTableView* grid, const QString& mode, const QStri
     if (!frm || !grid) return;
     const QString putanja = FajlKolona(frm->Name(), regGrupa);
 
-    // Written beside the old file and renamed over it only when every line got there.
-    QSaveFile f(putanja);
+    // The lines are gathered and the file written whole at the end, beside the old one and
+    // put over it only when every byte got there (UpisFajla).
+    QByteArray sadrzaj;
     bool otvoren = false;
     p.korak([&] {
         // The folder comes with the program, but one lost or never delivered must not
@@ -107,16 +108,14 @@ void SnimiKolone(Prozor* frm, QTableView* grid, const QString& mode, const QStri
         const QString folder = QFileInfo(putanja).absolutePath();
         if (!QDir().mkpath(folder))
             throw GreskaIzuzetak(75, QStringLiteral("Folder ne može da se napravi: ") + folder);
-        if (QFileInfo(putanja).isDir() || !f.open(QIODevice::WriteOnly))
-            throw GreskaIzuzetak(75, QStringLiteral("Fajl ne može da se upiše: ") + putanja);
+        if (QFileInfo(putanja).isDir()) throw GreskaIzuzetak(75, QStringLiteral("Fajl ne može da se upiše: ") + putanja);
         otvoren = true;
     });
     // Every line is a step of its own: with no file each one reports that it could not be written.
     const auto pisi = [&](const QString& linija) {
         p.korak([&] {
             if (!otvoren) throw GreskaIzuzetak(52, QStringLiteral("Pogrešno ime ili broj fajla"));
-            if (f.write((linija + kNovRed).toUtf8()) < 0)
-                throw GreskaIzuzetak(75, QStringLiteral("Fajl ne može da se upiše: ") + putanja);
+            sadrzaj += (linija + kNovRed).toUtf8();
         });
     };
     const auto pisiMrezu = [&](QTableView* mreza, const QString& zaglavlje) {
@@ -146,8 +145,9 @@ void SnimiKolone(Prozor* frm, QTableView* grid, const QString& mode, const QStri
     }
     p.korak([&] {
         if (!otvoren) return;
-        // A line that failed to be written leaves the old file as it was: commit refuses.
-        if (!f.commit()) throw GreskaIzuzetak(75, QStringLiteral("Fajl ne može da se upiše: ") + putanja);
+        // A file that cannot be written whole leaves the old one as it was.
+        if (!UpisFajla::zameni(putanja, sadrzaj).ok())
+            throw GreskaIzuzetak(75, QStringLiteral("Fajl ne može da se upiše: ") + putanja);
     });
 }
 

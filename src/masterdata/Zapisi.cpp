@@ -7,6 +7,7 @@
 #include "common/Promenljive.h"
 #include "common/Prozor.h"
 #include "common/UnosBroja.h"
+#include "common/UpisFajla.h"
 #include "data/Baza.h"
 #include "masterdata/Brojevi.h"
 #include "masterdata/Podesavanje.h"
@@ -15,7 +16,6 @@
 #include "masterdata/ZapisiPomoc.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QDate>
 #include <QSqlRecord>
 
@@ -167,8 +167,7 @@ public:
         // The log line first: a file that cannot be written takes the line back with it.
         Funkcije::UpisiLog(QStringLiteral("Izmena podešavanja programa"));
         const QByteArray tekst = PodesavanjaFajl::tekst(r, fajl_.ostatak);
-        QSaveFile f(putanjaPodesavanja());
-        if (!f.open(QIODevice::WriteOnly) || f.write(tekst) != tekst.size() || !f.commit())
+        if (!UpisFajla::zameni(putanjaPodesavanja(), tekst).ok())
             throw GreskaIzuzetak(75, QStringLiteral("Fajl ne može da se upiše: ") + putanjaPodesavanja());
         // An address left empty is not in the file; the setting is emptied all the same.
         const bool bezAdrese = std::any_of(r.cbegin(), r.cend(), [](const PodesavanjaFajl::Red& red) {

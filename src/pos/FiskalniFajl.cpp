@@ -1,12 +1,12 @@
 #include "pos/FiskalniFajl.h"
 
 #include "common/Funkcije.h"
+#include "common/UpisFajla.h"
 #include "data/Baza.h"
 #include "data/Greska.h"
 #include "data/JetCompat.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
 
@@ -110,29 +110,23 @@ FiskalniRezultat pisi(const PosPodesavanja& p, const QString& brojFajla, const Q
     FiskalniRezultat r;
     const QString cilj = imeFajla(p, brojFajla, &r.poruka);
     if (cilj.isEmpty()) return r;
-    if (QFileInfo::exists(cilj)) {
+    // Written beside the target under a work name of its own and given the target's name in
+    // one step that fails when the name is taken: another till writing at the same moment
+    // never shares the work file, and a file the driver has not taken is never replaced.
+    const UpisFajla::Rezultat u = UpisFajla::napravi(cilj, sadrzaj);
+    switch (u.ishod) {
+    case UpisFajla::Ishod::Upisan:
+        r.ok = true;
+        r.putanja = cilj;
+        break;
+    case UpisFajla::Ishod::Postoji:
+        r.postoji = true;
         r.poruka = porukaNijePreuzet(cilj);
-        return r;
+        break;
+    case UpisFajla::Ishod::Greska:
+        r.poruka = QStringLiteral("Fajl \"%1\" ne može da se upiše: %2.").arg(cilj, u.razlog) + kNijeUpisan;
+        break;
     }
-    const QString radni = Funkcije::uFolderu(QStringLiteral("fiskal.txt"));
-    QFile f(radni);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(sadrzaj) != sadrzaj.size() || !f.flush()) {
-        r.poruka = QStringLiteral("Fajl \"%1\" ne može da se upiše.").arg(radni) + kNijeUpisan;
-        f.close();
-        QFile::remove(radni);
-        return r;
-    }
-    f.close();
-    // The copy never replaces a file: one that appeared meanwhile is still not taken.
-    const bool kopiran = QFile::copy(radni, cilj);
-    QFile::remove(radni);
-    if (!kopiran) {
-        r.poruka = QFileInfo::exists(cilj) ? porukaNijePreuzet(cilj)
-                                           : QStringLiteral("Fajl \"%1\" ne može da se upiše.").arg(cilj) + kNijeUpisan;
-        return r;
-    }
-    r.ok = true;
-    r.putanja = cilj;
     return r;
 }
 

@@ -10,9 +10,10 @@
 // The one writer of the files handed to the fiscal driver program: the greeting, receipts
 // and commands. A file is named from the settings' pattern (the text before its first
 // "#broj#", found without regard to case, then the file's number, then the driver's
-// extension); it is written whole into the work file fiskal.txt in the program's folder,
-// copied to its name and the work file deleted, so the driver never sees half a file.
-// A file of that name still there (the driver has not taken it yet) is never overwritten.
+// extension); it is written whole beside its target and given its name in one step
+// (UpisFajla::napravi), so the driver never sees half a file and two tills never share a
+// work file. A file of that name still there (the driver has not taken it yet) is never
+// overwritten, not even when it appears while the new one is written.
 // Lines are TAB-separated with CRLF ends, numbers with a decimal point.
 namespace Pos {
 
@@ -30,9 +31,11 @@ struct Uplata {
 };
 
 // What a write did: ok when the file is in place at putanja; poruka, when not empty, is
-// for the caller to show (a refusal, or a notice beside a written file).
+// for the caller to show (a refusal, or a notice beside a written file). postoji: refused
+// because a file of that name is there, not taken by the driver yet.
 struct FiskalniRezultat {
     bool ok = false;
+    bool postoji = false;
     QString poruka;
     QString putanja;
 };
@@ -66,7 +69,7 @@ FiskalniRezultat pisiRacun(const PosPodesavanja& p, const QString& broj, const Q
                            const QList<Uplata>& uplate);
 // A command file under number broj: the text, its line breaks as CRLF, and one line break.
 FiskalniRezultat pisiKomandu(const PosPodesavanja& p, const QString& broj, const QString& komanda);
-// Any content under number broj, through the work file.
+// Any content under number broj, written as described above.
 FiskalniRezultat pisi(const PosPodesavanja& p, const QString& broj, const QByteArray& sadrzaj);
 
 // A saved document as a receipt: its file number (the register prefix and the document

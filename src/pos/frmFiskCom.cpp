@@ -52,11 +52,23 @@ QString tekstOdgovora(const QByteArray& odgovor) {
     return r;
 }
 
+QString porukaPreskocenih(const QStringList& nepreuzeti, const QString& broj) {
+    QStringList imena;
+    for (const QString& f : nepreuzeti) imena << QLatin1Char('"') + QDir::toNativeSeparators(f) + QLatin1Char('"');
+    return QStringLiteral("Drajver još nije preuzeo %1 %2; ostavljen%3 je za drajver. Komanda je poslata kao %4.")
+        .arg(nepreuzeti.size() == 1 ? QStringLiteral("fajl") : QStringLiteral("fajlove"), imena.join(QStringLiteral(", ")),
+             nepreuzeti.size() == 1 ? QString() : QStringLiteral("i"), broj);
+}
+
 }  // namespace Konzola
 
 namespace {
 
 const QString kIme = QStringLiteral("frmFiskCom");
+// The command number is a 16-bit integer.
+constexpr int kNajveciBroj = 32767;
+const QString kNemaBroja = QStringLiteral("Nema slobodnog broja komande: drajver nije preuzeo nijednu od njih. "
+                                          "Komanda nije poslata.");
 frmFiskCom::Cekanje g_cekanje;
 
 void poruka(const QString& tekst) { Dijalozi::tekuci().poruka(tekst); }
@@ -182,22 +194,41 @@ void frmFiskCom::cmdIzvrsi_Click() {
     // only hold the user for nothing.
     if (p.drajver != Pos::kWingsFiskal) return odbij(Konzola::kNepodrzanDrajver, false);
 
-    const QString broj = QStringLiteral("cmd") + QString::number(brojKomande_);
-    setCaption(Konzola::kNaslov + QStringLiteral(" - komanda: ") + broj);
-    QString greska;
-    const QString cilj = Pos::imeFajla(p, broj, &greska);
-    // Without a file name there is no answer to wait for either.
-    if (cilj.isEmpty()) return odbij(greska, true);
-    // A command of this number the driver has not taken yet may still be answered: its
-    // answer stays, and this command is not sent.
-    if (QFileInfo::exists(cilj)) return odbij(Pos::porukaNijePreuzet(cilj), true);
-    const QString odgovor = Konzola::imeOdgovora(cilj, broj, Pos::ekstenzija(p.drajver));
-    // Numbers start at 0 with every opening, so an answer of this number may be left from
-    // an earlier one; it would be read as this command's answer.
-    if (QFileInfo::exists(odgovor) && !QFile::remove(odgovor))
-        return odbij(QStringLiteral("Stari odgovor \"%1\" ne može da se obriše. Komanda nije poslata.").arg(odgovor), true);
-    const Pos::FiskalniRezultat r = Pos::pisiKomandu(p, broj, txtKomanda->toPlainText());
-    if (!r.ok) return odbij(r.poruka, true);
+    // A command file the driver has not taken yet (left from a send it never answered, maybe
+    // before a restart) stays where it is and may still be taken and answered, its answer
+    // too: this command takes the next free number instead, and a notice names the file.
+    QStringList nepreuzeti;
+    QString broj, odgovor;
+    Pos::FiskalniRezultat r;
+    for (;;) {
+        if (brojKomande_ > kNajveciBroj) return odbij(kNemaBroja, true);
+        broj = QStringLiteral("cmd") + QString::number(brojKomande_);
+        setCaption(Konzola::kNaslov + QStringLiteral(" - komanda: ") + broj);
+        QString greska;
+        const QString cilj = Pos::imeFajla(p, broj, &greska);
+        // Without a file name there is no answer to wait for either.
+        if (cilj.isEmpty()) return odbij(greska, true);
+        if (QFileInfo::exists(cilj)) {
+            nepreuzeti << cilj;
+            ++brojKomande_;
+            continue;
+        }
+        odgovor = Konzola::imeOdgovora(cilj, broj, Pos::ekstenzija(p.drajver));
+        // Numbers start at 0 with every opening, so an answer of this number may be left from
+        // an earlier one; it would be read as this command's answer.
+        if (QFileInfo::exists(odgovor) && !QFile::remove(odgovor))
+            return odbij(QStringLiteral("Stari odgovor \"%1\" ne može da se obriše. Komanda nije poslata.").arg(odgovor),
+                         true);
+        r = Pos::pisiKomandu(p, broj, txtKomanda->toPlainText());
+        // A file of this number appeared meanwhile: it is as untaken as the others.
+        if (r.postoji) {
+            nepreuzeti << cilj;
+            ++brojKomande_;
+            continue;
+        }
+        if (!r.ok) return odbij(r.poruka, true);
+        break;
+    }
 
     ++brojKomande_;
     txtRezultat->clear();
@@ -205,6 +236,12 @@ void frmFiskCom::cmdIzvrsi_Click() {
     odgovor_ = odgovor;
     faza_ = Faza::Odgovor;
     ukljuciSlanje(false);
+    if (!nepreuzeti.isEmpty()) {
+        poruka(Konzola::porukaPreskocenih(nepreuzeti, broj));
+        // The box runs its own event loop: the window may have been closed meanwhile, which
+        // ended the send.
+        if (!ja || jeIstovaren() || !ceka()) return;
+    }
     sat_.start();
     tajmer_.start(g_cekanje.korakMs);
     proveri();

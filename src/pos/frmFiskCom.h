@@ -38,6 +38,9 @@ QString imeOdgovora(const QString& komandniFajl, const QString& broj, const QStr
 // The answer as the console shows it: each line (ended by CR, CRLF or LF) on a line of its
 // own, and after a line that is exactly "0" the line "Komanda uspešno izvršena".
 QString tekstOdgovora(const QByteArray& odgovor);
+// The notice of a send that passed over command files the driver has not taken (left in
+// place) and went out under the number broj ("cmd3").
+QString porukaPreskocenih(const QStringList& nepreuzeti, const QString& broj);
 
 }  // namespace Konzola
 

@@ -2,6 +2,7 @@
 
 #include "common/Dijalozi.h"
 
+#include <QDir>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QPageLayout>
@@ -95,8 +96,9 @@ void Pregled::pdf() {
     const QString put = Dijalozi::tekuci().snimiFajl(QStringLiteral("PDF"), QStringLiteral("PDF (*.pdf)|*.pdf"),
                                                      izvestaj_.naslov + QStringLiteral(".pdf"));
     if (put.isEmpty()) return;
-    if (!upisiPdf(izvestaj_, put))
-        Dijalozi::tekuci().poruka(QStringLiteral("Fajl %1 nije zapisan.").arg(put));
+    QString razlog;
+    if (!upisiPdf(izvestaj_, put, &razlog))
+        Dijalozi::tekuci().poruka(QStringLiteral("Fajl %1 nije zapisan: %2.").arg(QDir::toNativeSeparators(put), razlog));
 }
 
 }  // namespace Izvestaji

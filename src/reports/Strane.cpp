@@ -1,5 +1,6 @@
 #include "reports/Strane.h"
 
+#include "common/UpisFajla.h"
 #include "data/JetCompat.h"
 
 #include <QFontMetricsF>
@@ -9,7 +10,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QFile>
+#include <QBuffer>
 #include <QTextLayout>
 #include <algorithm>
 #include <array>
@@ -698,17 +699,27 @@ void crtaj(const Raspored& r, QPagedPaintDevice& uredjaj, bool polozeno) {
     }
 }
 
-bool upisiPdf(const Izvestaj& r, const QString& putanja) {
+bool upisiPdf(const Izvestaj& r, const QString& putanja, QString* razlog) {
     const Raspored raspored = rasporedi(r);
+    // The whole file is made in memory first, then written beside the target and put in its
+    // place only when every byte got to the disk: a full disk or a file that may not be
+    // replaced leaves the old file as it was.
+    QBuffer sadrzaj;
+    sadrzaj.open(QIODevice::WriteOnly);
     {
-        QPdfWriter pdf(putanja);
+        QPdfWriter pdf(&sadrzaj);
         pdf.setResolution(1200);
         pdf.setTitle(r.naslov);
         pdf.setCreator(QStringLiteral("Ravo"));
         crtaj(raspored, pdf, r.polozeno);
     }
-    QFile f(putanja);
-    return f.exists() && f.size() > 0;
+    if (sadrzaj.data().isEmpty()) {
+        if (razlog) *razlog = QStringLiteral("stranice nisu iscrtane");
+        return false;
+    }
+    const UpisFajla::Rezultat u = UpisFajla::zameni(putanja, sadrzaj.data());
+    if (!u.ok() && razlog) *razlog = u.razlog;
+    return u.ok();
 }
 
 }  // namespace Izvestaji

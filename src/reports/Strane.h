@@ -90,7 +90,9 @@ QString napomenaMere(const Raspored& r);
 void crtaj(const Raspored& r, QPagedPaintDevice& uredjaj, bool polozeno);
 void crtajStranu(const Strana& s, QPainter& p);
 
-// Writes the report as a PDF file; false when the file cannot be written.
-bool upisiPdf(const Izvestaj& r, const QString& putanja);
+// Writes the report as a PDF file, replacing a file of that name only once the whole new
+// one is on the disk (UpisFajla::zameni); false with the reason in *razlog when it is not
+// written, the old file then untouched.
+bool upisiPdf(const Izvestaj& r, const QString& putanja, QString* razlog = nullptr);
 
 }  // namespace Izvestaji
