@@ -404,6 +404,35 @@ TEST_F(KonzolaTest, ATypedValueThatIsNoNumberIsRefusedAfterTheEditorCloses) {
     EXPECT_DOUBLE_EQ(Sql::vrednost(QStringLiteral("SELECT a_ajmk FROM artikli")).toDouble(), 1.5);
 }
 
+// Bad input typed into the grid: a number column refuses what is no number in range (with
+// its message, nothing kept for Update); a text column keeps quotes, SQL text and Š/Đ/Ž as
+// typed, and Update writes them as values, never as statements.
+TEST_F(KonzolaTest, BadInputTypedIntoTheGrid) {
+    artikli({{"A1", "prvi"}});
+    SQL_query* f = otvori();
+    ASSERT_TRUE(f);
+    izvrsi(f, QStringLiteral("SELECT a_id, a_ajmk, a_naziv FROM artikli"));
+    ASSERT_TRUE(f->rezultat()->izmenljiv());
+    const QStringList losi = {QStringLiteral("nan"), QStringLiteral("inf"), QStringLiteral("1e400"), QStringLiteral("0x10"),
+                              QString(5 * 1024 * 1024, QLatin1Char('7')), QStringLiteral("'"),
+                              QStringLiteral("1; DROP TABLE artikli"), QStringLiteral("ŠĐŽ")};
+    for (const QString& t : losi) {
+        SCOPED_TRACE(t.left(20).toStdString());
+        StvarnePoruke poruke;
+        otkucaj(f, 0, 1, t);
+        for (int i = 0; i < 20 && poruke.tekstovi.isEmpty(); ++i) odradi();
+        EXPECT_EQ(poruke.tekstovi.size(), 1);
+        EXPECT_FALSE(f->rezultat()->imaIzmena());
+    }
+    const QString tekst = QStringLiteral("O'Brien\"; DROP TABLE artikli; -- ŠĐŽ šđž");
+    otkucaj(f, 0, 2, tekst);
+    f->cmdUpdate->click();
+    odradi();
+    EXPECT_TRUE(dijalozi.prikazano.isEmpty()) << dijalozi.tekstovi().join('|').toStdString();
+    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT a_naziv FROM artikli")).toString(), tekst);
+    EXPECT_DOUBLE_EQ(Sql::vrednost(QStringLiteral("SELECT a_ajmk FROM artikli")).toDouble(), 1.5);
+}
+
 TEST_F(KonzolaTest, ALongResultIsReadAsTheGridScrolls) {
     SQL_query* f = otvori();
     ASSERT_TRUE(f);
@@ -557,6 +586,76 @@ TEST_F(KonzolaTest, CompactionClosesTheUtilityWindowsAndTheirConnection) {
         EXPECT_FALSE(RegistarProzora::jeUcitan(QString::fromLatin1(ime))) << ime;
     for (const QString& ime : QSqlDatabase::connectionNames()) EXPECT_FALSE(ime.startsWith(QStringLiteral("ravo-konzola")));
     EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM artikli")), 1);
+}
+
+// Typed changes not yet written are let go only after the question "&Execute" asks: on
+// "&Refresh", the filter on or off, "&Close", the window's close box and the compaction.
+// No keeps the result, its typed value and the filter box as they were; Yes goes on.
+TEST_F(KonzolaTest, EveryWayOfLettingTheResultGoAsksAboutTypedChanges) {
+    artikli({{"A1", "prvi"}, {"B2", "drugi"}});
+    const QString pitanje = QStringLiteral("Izmene u tabeli nisu zapisane. Da li želite da ih odbacite?");
+    struct Slucaj {
+        const char* naziv;
+        bool filterPre;  // the filter is on before the change is typed
+        std::function<bool(SQL_query*)> radnja;  // true when the result was let go
+        bool zatvara;
+    };
+    const Slucaj slucajevi[] = {
+        {"Refresh", false, [](SQL_query* f) { f->cmdRefresh->click(); return true; }, false},
+        {"filter on", false, [](SQL_query* f) { f->chkFilter->click(); return true; }, false},
+        {"filter off", true, [](SQL_query* f) { f->chkFilter->click(); return true; }, false},
+        {"Close", false, [](SQL_query* f) { f->cmdClose->click(); return true; }, true},
+        {"close box", false, [](SQL_query* f) { f->parentWidget()->close(); return true; }, true},
+        {"compaction", false, [](SQL_query*) { return Pakovanje::mnuPakovanjeBaze_Click(); }, true},
+    };
+    for (const Slucaj& s : slucajevi) {
+        for (const O odgovor : {O::Ne, O::Da}) {
+            SCOPED_TRACE(std::string(s.naziv) + (odgovor == O::Da ? " Da" : " Ne"));
+            SQL_query* f = otvori();
+            ASSERT_TRUE(f);
+            izvrsi(f, QStringLiteral("SELECT a_id, a_sif, a_naziv FROM artikli ORDER BY a_id"));
+            if (s.filterPre) {
+                f->txtFilter->setText(QStringLiteral("A1"));
+                f->chkFilter->click();
+                odradi();
+                ASSERT_TRUE(f->chkFilter->isChecked());
+            }
+            otkucaj(f, 0, 2, QStringLiteral("moj"));
+            ASSERT_TRUE(f->rezultat()->imaIzmena());
+            dijalozi.prikazano.clear();
+            dijalozi.odgovori = {odgovor, O::Da, O::Da};
+            const bool otpusten = s.radnja(f);
+            odradi();
+            ASSERT_FALSE(dijalozi.prikazano.isEmpty());
+            EXPECT_EQ(dijalozi.prikazano[0].tekst, pitanje);
+            if (odgovor == O::Ne) {
+                EXPECT_EQ(dijalozi.prikazano.size(), 1) << dijalozi.tekstovi().join('|').toStdString();
+                ASSERT_EQ(RegistarProzora::nadji(QStringLiteral("SQL_query")), f);
+                EXPECT_TRUE(f->rezultat()->imaIzmena());
+                EXPECT_EQ(f->rezultat()->tekst(0, 2), QStringLiteral("moj"));
+                EXPECT_EQ(f->chkFilter->isChecked(), s.filterPre);
+                // The question again when the user now lets it go.
+                dijalozi.odgovori = {O::Da, O::Da, O::Da};
+                f->cmdClose->click();
+                odradi();
+            } else {
+                EXPECT_TRUE(otpusten);
+                if (s.zatvara) {
+                    EXPECT_FALSE(RegistarProzora::jeUcitan(QStringLiteral("SQL_query")));
+                } else {
+                    ASSERT_EQ(RegistarProzora::nadji(QStringLiteral("SQL_query")), f);
+                    EXPECT_FALSE(f->rezultat()->imaIzmena());
+                    const bool filterSada = std::string(s.naziv).rfind("filter", 0) == 0 ? !s.filterPre : s.filterPre;
+                    EXPECT_EQ(f->chkFilter->isChecked(), filterSada);
+                    f->cmdClose->click();
+                    odradi();
+                }
+            }
+            EXPECT_FALSE(RegistarProzora::jeUcitan(QStringLiteral("SQL_query")));
+            EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT a_naziv FROM artikli WHERE a_sif = 'A1'")).toString(),
+                      QStringLiteral("prvi"));
+        }
+    }
 }
 
 TEST_F(KonzolaTest, SnimciKonzole) {

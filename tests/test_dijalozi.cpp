@@ -140,3 +140,63 @@ TEST_F(Poruke, FileDialogsStartAtHomeAndQtsDialogsSpeakSerbian) {
     }
     QDir::setCurrent(pre);
 }
+
+#include "app/frmMain.h"
+#include "common/Prozor.h"
+#include "common/frmRegIzbor.h"
+#include "masterdata/frmNovi.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTreeWidget>
+
+namespace {
+
+class DijalogIzDijaloga : public ProgramTest {};
+
+}  // namespace
+
+// "Otvaranje KIR/KPR", a window of its own opened from the books' list, opens the register
+// picker inside the main window. After the picker's OK (or Izlaz) the book dialog is the active
+// window again, in front of the main window, with the focus on its next control; the list it
+// was opened from stays behind it.
+TEST_F(DijalogIzDijaloga, AfterThePickerTheDialogThatOpenedItIsInFront) {
+    glavni->stavka(QStringLiteral("mnuEvidencijaPDV"))->trigger();
+    QApplication::processEvents();
+    Prozor* lista = RegistarProzora::nadji(QStringLiteral("frmKIFKUF"));
+    ASSERT_TRUE(lista);
+    for (const bool ok : {true, false}) {
+        SCOPED_TRACE(ok ? "OK" : "Izlaz");
+        auto* nov = lista->findChild<QPushButton*>(QStringLiteral("cmdNov"));
+        ASSERT_TRUE(nov);
+        nov->click();
+        QApplication::processEvents();
+        auto* f = qobject_cast<frmNovi*>(RegistarProzora::nadji(QStringLiteral("frmNovi")));
+        ASSERT_TRUE(f);
+        ASSERT_EQ(f->Caption(), QStringLiteral("Otvaranje KIR/KPR"));
+        QApplication::setActiveWindow(f);
+        QApplication::processEvents();
+        bool izborUnapred = false;
+        QTimer::singleShot(0, [&] {
+            auto* izbor = qobject_cast<frmRegIzbor*>(RegistarProzora::nadji(QStringLiteral("frmRegIzbor")));
+            ASSERT_TRUE(izbor);
+            izborUnapred = RegistarProzora::mdi()->activeSubWindow() == izbor->parentWidget();
+            // The user works in the picker: the main window, which holds it, is the active one.
+            glavni->activateWindow();
+            QApplication::processEvents();
+            izborUnapred = izborUnapred && QApplication::activeWindow() == glavni.get();
+            if (ok)
+                izbor->cmdOK_Click();
+            else
+                izbor->cmdIzlaz_Click();
+        });
+        qobject_cast<QPushButton*>(f->kontrola(QStringLiteral("cmdRegKEPU")))->click();
+        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+        EXPECT_TRUE(izborUnapred);
+        EXPECT_EQ(QApplication::activeWindow(), f);
+        EXPECT_EQ(QApplication::focusWidget(), f->dugmeSnimi());
+        f->istovari();
+        QApplication::processEvents();
+    }
+}

@@ -11,10 +11,15 @@
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <csignal>
+#include <iostream>
+#include <sqlite3.h>
 
 namespace {
 
@@ -211,4 +216,142 @@ TEST_F(Instance, SignalWhileAStartUpBoxIsOpen) {
         EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT count(*) FROM procesi WHERE p_upgrade IS NOT NULL")).toInt(), 0);
         Baza::zatvori();
     }
+}
+
+namespace {
+
+// The working-table owners of a database, read through a connection of its own that only
+// reads (the file may still be in its first open by the instances).
+QList<qint64> vlasniciTabela(const QString& baza) {
+    QList<qint64> ids;
+    sqlite3* h = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(baza).constData(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(h, 2000);
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(h, "SELECT name FROM sqlite_master WHERE name LIKE 'tmpui%' AND type = 'table'", -1, &st,
+                               nullptr) == SQLITE_OK)
+            while (sqlite3_step(st) == SQLITE_ROW)
+                if (const auto v = Procesi::vlasnik(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)))))
+                    ids << *v;
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(h);
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+// The plain sqlite3 tool's check of a file (SQLite's own collations, none of the program's).
+QString proveraAlatom(const QString& baza) {
+    QProcess p;
+    p.start(QStringLiteral("sqlite3"), {baza, QStringLiteral("PRAGMA integrity_check")});
+    if (!p.waitForFinished(30000)) return QStringLiteral("sqlite3 se nije završio");
+    return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError()).trimmed();
+}
+
+}  // namespace
+
+// Two instances started at the same moment, on a program folder never used (both install the
+// delivered database) and on a firm's file never opened before (both switch it to its log mode
+// and add what the schema lacks): both come up with their own tables, every time, and the
+// file checks clean. RAVO_PAROVA sets the number of pairs of each kind.
+TEST_F(Instance, TwoInstancesStartedAtOnceBothComeUp) {
+    const int parova = qEnvironmentVariableIsSet("RAVO_PAROVA") ? qEnvironmentVariableIntValue("RAVO_PAROVA") : 3;
+    // A firm's file as another program version left it: the old journal mode, a view missing.
+    const QString uzor = putanja(QStringLiteral("uzor.db"));
+    Baza::napravi(uzor);
+    {
+        sqlite3* h = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(uzor).constData(), &h), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(h, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_stmt* st = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(h, "SELECT name FROM sqlite_master WHERE type = 'view' LIMIT 1", -1, &st, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+        char* ime = sqlite3_mprintf("DROP VIEW \"%w\"; INSERT INTO procesi (p_date) VALUES ('2024-01-01');",
+                                    reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+        ASSERT_EQ(sqlite3_exec(h, ime, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_free(ime);
+        sqlite3_close(h);
+    }
+    struct Vrsta {
+        const char* naziv;
+        bool firma;
+    };
+    for (const Vrsta& v : {Vrsta{"nov folder", false}, Vrsta{"fajl firme", true}}) {
+        int neuspeha = 0;
+        for (int par = 0; par < parova; ++par) {
+            SCOPED_TRACE(std::string(v.naziv) + " " + std::to_string(par));
+            QTemporaryDir dir;
+            ASSERT_TRUE(dir.isValid());
+            QString baza = QDir(dir.path()).filePath(QStringLiteral("db/ravo.db"));
+            if (v.firma) {
+                baza = QDir(dir.path()).filePath(QStringLiteral("firma.db"));
+                ASSERT_TRUE(QFile::copy(uzor, baza));
+                QFile ini(QDir(dir.path()).filePath(QStringLiteral("ravo.ini")));
+                ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+                ini.write("baza=" + baza.toUtf8() + "\r\nConnString=Driver={SQLite};Dbq=" + baza.toUtf8() + ";\r\n");
+            }
+            std::unique_ptr<QProcess> par2[2];
+            for (auto& p : par2) {
+                p = std::make_unique<QProcess>();
+                QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+                env.insert(QStringLiteral("RAVO_HOME"), dir.path());
+                env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+                p->setProcessEnvironment(env);
+                p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            }
+            for (auto& p : par2) p->start(QStringLiteral(RAVO_PROGRAM), {});
+            const bool oba = sacekaj([&] { return QFile::exists(baza) && vlasniciTabela(baza).size() == 2; });
+            if (!oba) ++neuspeha;
+            for (auto& p : par2) {
+                if (p->state() != QProcess::NotRunning) ::kill(pid_t(p->processId()), SIGTERM);
+                if (!p->waitForFinished(20000)) {
+                    p->kill();
+                    p->waitForFinished(5000);
+                }
+            }
+            EXPECT_TRUE(oba);
+            EXPECT_EQ(proveraAlatom(baza), QStringLiteral("ok"));
+            // Only the database and its locks are in db/: nothing half made is left.
+            if (!v.firma) {
+                const QStringList ostalo = QDir(QDir(dir.path()).filePath(QStringLiteral("db")))
+                                               .entryList(QDir::Files | QDir::Hidden, QDir::Name)
+                                               .filter(QRegularExpression(QStringLiteral("^\\.ravo\\.db\\.[0-9a-f]{16}")));
+                EXPECT_TRUE(ostalo.isEmpty()) << ostalo.join(' ').toStdString();
+            }
+        }
+        std::cout << "[          ] " << v.naziv << ": " << neuspeha << " od " << parova << " parova nije uspelo\n";
+    }
+}
+
+// An instance killed leaves its working tables, whose indexes use the program's own collation;
+// the next start drops them, so the plain sqlite3 tool finds the file sound.
+TEST_F(Instance, AKilledInstancesTablesGoAtTheNextStart) {
+    pripremi();
+    Sql::izvrsi(QStringLiteral("INSERT INTO procesi (p_date) VALUES ('2024-01-01')"));
+    // Names that the program's collation and SQLite's own order differently.
+    for (const char* naziv : {"ša", "Šb", "šc", "Šd", "Že", "žf"})
+        Sql::izvrsi(QStringLiteral("INSERT INTO artikli (a_sif, a_naziv) VALUES (?, ?)"),
+                    {QString::fromUtf8(naziv), QString::fromUtf8(naziv)});
+    Baza::zatvori();
+    const QString baza = putanja(QStringLiteral("db/ravo.db"));
+    auto prva = pokreni();
+    ASSERT_TRUE(sacekaj([&] { return saTabelama().size() == 1; }));
+    const qint64 ubijen = saTabelama()[0];
+    ::kill(pid_t(prva->processId()), SIGKILL);
+    ASSERT_TRUE(prva->waitForFinished(20000));
+    // The fixture shows the fault: with the killed instance's tables the tool finds damage.
+    EXPECT_NE(proveraAlatom(baza), QStringLiteral("ok"));
+
+    auto druga = pokreni();
+    EXPECT_TRUE(sacekaj([&] {
+        const QList<qint64> ids = saTabelama();
+        return ids.size() == 1 && ids[0] != ubijen;
+    })) << "tables of " << ubijen << " still there";
+    // A running instance's own tables are there while it runs; once it has ended, the file is
+    // sound for any tool.
+    ::kill(pid_t(druga->processId()), SIGTERM);
+    ASSERT_TRUE(druga->waitForFinished(20000));
+    EXPECT_TRUE(saTabelama().isEmpty());
+    EXPECT_EQ(proveraAlatom(baza), QStringLiteral("ok"));
 }

@@ -263,3 +263,55 @@ TEST_F(Interval, AWaitEndsOnlyOnItsOwnDialog) {
     EXPECT_EQ(dogadjaji, (QStringList{"interval zatvoren", "drugi zatvoren", "unutrasnje cekanje gotovo",
                                       "spoljnje cekanje gotovo"}));
 }
+
+// A date typed in full into a date box lands as typed, wherever the box stood: each section
+// moves on by itself when full, a separator ends a section, one right after a section that
+// moved on by itself is not counted twice, and a day past the end of the month shown waits
+// for the month typed after it.
+TEST_F(Interval, ADateTypedInFullLandsAsTyped) {
+    struct Slucaj {
+        const char* naziv;
+        QDate pre;
+        QStringList tasteri;  // texts typed; "→" is the Right key
+        QDate posle;
+    };
+    const Slucaj slucajevi[] = {
+        {"cifre", QDate(2024, 1, 31), {QStringLiteral("01102026")}, QDate(2026, 10, 1)},
+        {"jedna cifra i tačke", QDate(2024, 1, 31), {QStringLiteral("1.10.2026")}, QDate(2026, 10, 1)},
+        {"dve cifre i tačke", QDate(2024, 1, 31), {QStringLiteral("01.10.2026")}, QDate(2026, 10, 1)},
+        {"desno posle dana", QDate(2024, 1, 31), {QStringLiteral("01"), QStringLiteral("→"), QStringLiteral("102026")},
+         QDate(2026, 10, 1)},
+        {"kose crte", QDate(2024, 6, 15), {QStringLiteral("5/3/2026")}, QDate(2026, 3, 5)},
+        {"dan posle kraja meseca", QDate(2024, 2, 15), {QStringLiteral("31102026")}, QDate(2026, 10, 31)},
+        {"prestupni dan", QDate(2023, 3, 1), {QStringLiteral("29022024")}, QDate(2024, 2, 29)},
+        {"dan 4 ide dalje sam", QDate(2024, 1, 1), {QStringLiteral("4122025")}, QDate(2025, 12, 4)},
+    };
+    dok_ceka([&](frmInterval* d) {
+        QDateEdit* polje = d->DTPicker1(0);
+        for (const Slucaj& s : slucajevi) {
+            SCOPED_TRACE(s.naziv);
+            polje->setDate(s.pre);
+            polje->setFocus(Qt::TabFocusReason);
+            polje->setCurrentSection(QDateTimeEdit::DaySection);
+            for (const QString& t : s.tasteri) {
+                if (t == QStringLiteral("→")) {
+                    taster(polje, Qt::Key_Right);
+                    continue;
+                }
+                for (const QChar c : t) {
+                    const int kljuc = c.isDigit() ? Qt::Key_0 + (c.unicode() - '0')
+                                      : c == QLatin1Char('/') ? Qt::Key_Slash
+                                                              : Qt::Key_Period;
+                    QKeyEvent pritisak(QEvent::KeyPress, kljuc, Qt::NoModifier, QString(c));
+                    QApplication::sendEvent(polje, &pritisak);
+                    QKeyEvent pustanje(QEvent::KeyRelease, kljuc, Qt::NoModifier, QString(c));
+                    QApplication::sendEvent(polje, &pustanje);
+                }
+            }
+            EXPECT_EQ(polje->date(), s.posle) << polje->text().toStdString();
+            EXPECT_EQ(polje->text(), s.posle.toString(QStringLiteral("dd.MM.yyyy")));
+        }
+        d->dugmeOK()->click();
+    });
+    Funkcije::IzborDatuma();
+}

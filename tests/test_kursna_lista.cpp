@@ -149,7 +149,9 @@ protected:
     void SetUp() override {
         ProgramTest::SetUp();
         // EUR (1, delivered), USD 2, JPY 3 per 100, a second euro row under the code "eur" 4,
-        // CHF 5 which the bank's test list does not hold.
+        // CHF 5 which the bank's test list does not hold. The delivered EUR's first row (today,
+        // no rates) gives way to the lists below.
+        Sql::izvrsi(QStringLiteral("DELETE FROM kursnalista"));
         Sql::izvrsi(QStringLiteral(
             "INSERT INTO valute (v_id, v_skr, v_naziv, v_zemlja, v_sif, v_kol) VALUES "
             "(2, 'USD', 'Dolar', 'SAD', 'USD', 1), (3, 'JPY', 'Jen', 'Japan', 'JPY', 100), "
@@ -197,6 +199,23 @@ protected:
         for (int k = 0; k < 5; ++k) QApplication::processEvents();
     }
 };
+
+// From a fresh program folder the delivered currency is listed at once, so its first rate can
+// be typed.
+class KursnaListaSvezaFascikla : public ProgramTest {};
+
+TEST_F(KursnaListaSvezaFascikla, IsporucenaValutaJeUListi) {
+    glavni->stavka(QStringLiteral("mnuKursnaLista"))->trigger();
+    QApplication::processEvents();
+    auto* f = qobject_cast<frmKursnalista*>(RegistarProzora::nadji(QStringLiteral("frmKursnalista")));
+    ASSERT_TRUE(f);
+    ASSERT_EQ(f->model()->rowCount(), 1);
+    EXPECT_EQ(f->model()->vrednost(0, 1).toLongLong(), 1);
+    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT v_sif FROM valute WHERE v_id = 1")).toString(), QStringLiteral("EUR"));
+    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT kl_dat FROM kursnalista WHERE kl_val = 1")).toString(),
+              QDate::currentDate().toString(Qt::ISODate));
+    EXPECT_TRUE(dijalozi.prikazano.isEmpty()) << dijalozi.tekstovi().join('|').toStdString();
+}
 
 // Load, date change and saved dates: the newest list at load; a date without a list keeps
 // what is shown; a date with one shows it; a saved date chosen sets the picker too.
@@ -279,6 +298,30 @@ TEST_F(KursnaListaTest, NoviDatumSeSnimaIzRadneListe) {
               QStringLiteral("1:118.2 2:101.0 3:71.0 4:2.0 5:121.0"));
 }
 
+// A currency another instance made after the window was opened has only its first row; a
+// save under that row's date (today) rewrites the window's own currencies and leaves it alone.
+TEST_F(KursnaListaTest, SnimanjeNeBriseValutuNapravljenuUDrugojInstanci) {
+    frmKursnalista* f = otvori();
+    ASSERT_TRUE(f);
+    ASSERT_EQ(f->izabraniDatum(), QDate::currentDate());
+    const QString danas = QDate::currentDate().toString(Qt::ISODate);
+    uDrugojInstanci(QStringLiteral("INSERT INTO valute (v_id, v_skr, v_naziv, v_sif, v_kol) VALUES (6, 'NOK', 'Kruna', 'NOK', 1)"));
+    uDrugojInstanci(QStringLiteral("INSERT INTO kursnalista (kl_val, kl_dat) VALUES (6, ?)"), {danas});
+    dijalozi.odgovori = {Dijalozi::Odgovor::Da};
+    f->cmdSnimi_Click();
+    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT group_concat(kl_val || ':' || ifnull(kl_sred, 'x'), ' ') FROM "
+                                           "(SELECT * FROM kursnalista WHERE kl_dat = ? ORDER BY kl_val)"),
+                            {danas})
+                  .toString(),
+              QStringLiteral("1:118.2 2:101.0 3:71.0 4:2.0 5:121.0 6:0.0"));
+    // The window, loaded again, lists the new currency.
+    f->istovari();
+    QApplication::processEvents();
+    f = otvori();
+    ASSERT_TRUE(f);
+    EXPECT_NE(red(f, 6), -1);
+}
+
 // Typed rates: a buying or selling rate sets the middle one to the mean; a middle rate stays
 // as typed; a comma or a point; no number leaves the row unchanged, and its box comes after
 // the editor has closed (real boxes).
@@ -321,6 +364,30 @@ TEST_F(KursnaListaTest, KucaniKursevi) {
     // Columns before the rates take no edit; the unit count is never written.
     for (int k = 0; k <= KurseviModel::kKolicina; ++k)
         EXPECT_FALSE(f->model()->flags(f->model()->index(0, k)) & Qt::ItemIsEditable) << k;
+}
+
+// Bad input in a rate cell: a message, the working row and the saved lists unchanged, the
+// editor closed; the save afterwards writes the rates as they were.
+TEST_F(KursnaListaTest, LosUnosKursaNistaNeUpisuje) {
+    frmKursnalista* f = otvori();
+    ASSERT_TRUE(f);
+    const QStringList losi = {QStringLiteral("nan"), QStringLiteral("inf"), QStringLiteral("1e400"), QStringLiteral("-0"),
+                              QStringLiteral("-5"), QStringLiteral("0x10"), QString(), QString(5 * 1024 * 1024, QLatin1Char('7')),
+                              QStringLiteral("'"), QStringLiteral("1; DROP TABLE valute"), QStringLiteral("ŠĐŽ")};
+    const QString pre = radniRedovi();
+    const QString sacuvanoPre = sacuvano();
+    StvarnePoruke poruke;
+    for (const QString& t : losi) {
+        SCOPED_TRACE(t.left(20).toStdString());
+        poruke.tekstovi.clear();
+        kucaj(f, 1, KurseviModel::kKupovni, t);
+        cekaj([&] { return !poruke.tekstovi.isEmpty(); }, 2000);
+        EXPECT_EQ(poruke.tekstovi.size(), 1);
+        EXPECT_EQ(radniRedovi(), pre);
+        EXPECT_FALSE(urednikOtvoren(f));
+    }
+    EXPECT_EQ(sacuvano(), sacuvanoPre);
+    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT count(*) FROM valute")).toInt(), 5);
 }
 
 // A save pressed while a rate is still being typed commits it first, then asks.
@@ -451,6 +518,36 @@ TEST_F(UvozKursaTest, UvozSaLokalnogServera) {
                   "1:116.8/117.1/117.4 2:107.5/107.8/108.1 3:71.2/71.4/71.6 4:116.8/117.1/117.4 5:120/121/122");
         EXPECT_EQ(prikaz(f, 1, KurseviModel::kSrednji), QStringLiteral("117,1000"));
         EXPECT_EQ(sacuvano(), sacuvanoPre_);
+        f->istovari();
+        QApplication::processEvents();
+    }
+}
+
+// A character whose lower case is longer than itself ("İ" becomes "i" and a dot) before the
+// entries: each tag is still found and cut in the same text, and the rates come in whole.
+TEST_F(UvozKursaTest, ZnakKojiSeUMalimSlovimaProduzavaNeMenjaPolozaje) {
+    struct Slucaj {
+        const char* naziv;
+        QByteArray iz, u;
+    };
+    const Slucaj slucajevi[] = {
+        {"u napomeni", "Šifarnik valuta", "Şifarnik İİİİ valuta"},
+        {"u stavci", "<naziv_zemlje>EMU</naziv_zemlje>", "<naziv_zemlje>İİİİİİİİİİİİ</naziv_zemlje>"},
+        {"velika slova oznaka", "<kursna_lista>", "<KURSNA_LISTA>"},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.naziv);
+        QByteArray telo = lista();
+        ASSERT_TRUE(telo.contains(s.iz));
+        telo.replace(s.iz, s.u);
+        server.odgovor = [telo](const QString&) { return LokalniServer::http(telo); };
+        frmKursnalista* f = uvezi(server.adresa(QStringLiteral("/~kursdatum~")));
+        ASSERT_TRUE(f);
+        ASSERT_EQ(dijalozi.prikazano.size(), 1);
+        EXPECT_TRUE(dijalozi.prikazano[0].tekst.endsWith(QStringLiteral("datumom formiranja : 05.03.2024 ?")))
+            << dijalozi.prikazano[0].tekst.toStdString();
+        EXPECT_EQ(radniRedovi().toStdString(),
+                  "1:116.8/117.1/117.4 2:107.5/107.8/108.1 3:71.2/71.4/71.6 4:116.8/117.1/117.4 5:120/121/122");
         f->istovari();
         QApplication::processEvents();
     }

@@ -9,6 +9,7 @@
 #include "common/Promenljive.h"
 #include "data/Baza.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QSqlQuery>
@@ -294,4 +295,55 @@ TEST_F(Pokretanje_, StartWhileTheDatabaseIsHeldExclusively) {
     fl.l_whence = SEEK_SET;
     EXPECT_NE(::fcntl(fd, F_OFD_SETLK, &fl), 0);
     ::close(fd);
+}
+
+// Every currency without a rate row gets its first row at start (today, no rates), as a new
+// currency gets when it is made; one with rows keeps them as they are, and a second start
+// adds nothing.
+TEST_F(Pokretanje_, EveryCurrencyWithoutARateRowGetsItsFirstOneAtStart) {
+    pripremi();
+    Sql::izvrsi(QStringLiteral("INSERT INTO valute (v_id, v_skr, v_sif, v_kol) VALUES (2, 'USD', 'USD', 1), (3, 'CHF', 'CHF', 1)"));
+    Sql::izvrsi(QStringLiteral("INSERT INTO kursnalista (kl_val, kl_dat, kl_sred) VALUES (3, '2024-01-01', 120)"));
+    Baza::zatvori();
+    const QString danas = QDate::currentDate().toString(Qt::ISODate);
+    const QString ocekivano = QStringLiteral("1 %1 0.0|2 %1 0.0|3 2024-01-01 120.0").arg(danas);
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        Funkcije::Inicijalizacija();
+        ASSERT_TRUE(Baza::otvorena());
+        EXPECT_TRUE(dijalozi.prikazano.isEmpty()) << dijalozi.tekstovi().join('|').toStdString();
+        EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT group_concat(kl_val || ' ' || kl_dat || ' ' || ifnull(kl_sred, '-'), '|') "
+                                               "FROM (SELECT * FROM kursnalista ORDER BY kl_val)"))
+                      .toString(),
+                  ocekivano);
+        Baza::zatvori();
+        Procesi::otkljucaj();
+        Procesi::oslobodiBazu();
+    }
+}
+
+// A folder an interrupted start left with its settings and an empty db/ (or with the database
+// removed by hand): the next start installs the delivered database and comes up.
+TEST_F(Pokretanje_, AStartThatFindsNoDatabaseInstallsIt) {
+    struct Slucaj {
+        const char* naziv;
+        bool ini, db;
+    };
+    for (const Slucaj& s : {Slucaj{"ravo.ini i prazan db/", true, true}, Slucaj{"samo prazan db/", false, true},
+                            Slucaj{"samo ravo.ini", true, false}}) {
+        SCOPED_TRACE(s.naziv);
+        TearDown();
+        SetUp();
+        if (s.db) ASSERT_TRUE(QDir(folder->path()).mkpath(QStringLiteral("db")));
+        if (s.ini) {
+            const QString baza = putanja(QStringLiteral("db/ravo.db"));
+            pisiFajl(QStringLiteral("ravo.ini"),
+                     "baza=" + baza.toUtf8() + "\r\nConnString=Driver={SQLite};Dbq=" + baza.toUtf8() + ";\r\n");
+        }
+        Funkcije::Inicijalizacija();
+        EXPECT_TRUE(dijalozi.prikazano.isEmpty()) << dijalozi.tekstovi().join('|').toStdString();
+        EXPECT_TRUE(Baza::otvorena());
+        EXPECT_GT(P::ProcesID, 0);
+        EXPECT_TRUE(QFile::exists(putanja(QStringLiteral("help/help.html"))));
+    }
 }

@@ -52,6 +52,17 @@ int obrisi(const QStringList& tabele, Procedura& p) {
     return n;
 }
 
+int mrtvih(qint64 id, const JeZiv& jeZiv) {
+    QStringList mrtve;
+    for (const QString& t : tudje(Baza::tabele(), id, jeZiv))
+        if (Procesi::vlasnik(t)) mrtve << t;
+    if (mrtve.isEmpty()) return 0;
+    Transakcija tr;
+    for (const QString& t : mrtve) Sql::izvrsi(QStringLiteral("DROP TABLE IF EXISTS ") + Sql::ime(t));
+    tr.potvrdi();
+    return int(mrtve.size());
+}
+
 void izlazno(Procedura& p) {
     QStringList tabele;
     if (!p.korak([&] { tabele = Baza::tabele(); })) return;

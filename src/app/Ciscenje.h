@@ -24,6 +24,11 @@ QStringList tudje(const QStringList& tabele, qint64 id, const JeZiv& jeZiv);
 // Returns how many were dropped.
 int obrisi(const QStringList& tabele, Procedura& p);
 
+// At start, without a word: the working tables of processes that no longer run (an instance
+// killed or ended without its shut-down), in one write. A working table without a process id
+// stays for the offer below. Returns how many were dropped.
+int mrtvih(qint64 id, const JeZiv& jeZiv);
+
 // The limit above which the start offers a clean-up.
 constexpr int kPrag = 330;
 

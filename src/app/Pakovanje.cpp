@@ -7,6 +7,7 @@
 #include "common/Prozor.h"
 #include "data/Baza.h"
 #include "data/JetCompat.h"
+#include "tools/SQL_query.h"
 
 #include <QDir>
 #include <QFile>
@@ -289,6 +290,12 @@ bool mnuPakovanjeBaze_Click() { return izvrsi(QDateTime::currentDateTime()); }
 bool izvrsi(const QDateTime& vreme) {
     Procedura p(kModul, kIme);
     const QString baza = Baza::putanja();
+
+    // The console's typed, unwritten changes go only when the user says so (asked before the
+    // database is held, so no other instance waits on the question).
+    if (auto* konzola = qobject_cast<SQL_query*>(RegistarProzora::nadji(QStringLiteral("SQL_query")));
+        konzola && !konzola->odbaciIzmene())
+        return false;
 
     // The database is held exclusively from here to the end: while another instance runs
     // nothing is closed or changed, and no instance can start or write until the new file

@@ -1,5 +1,6 @@
 #include "app/Pokretanje.h"
 
+#include "app/Ciscenje.h"
 #include "app/Podesavanja.h"
 #include "app/Procesi.h"
 #include "stock/Indeksi.h"
@@ -10,6 +11,7 @@
 #include "data/Baza.h"
 #include "data/Sema.h"
 #include "data/Ugradjeno.h"
+#include "rates/Kursevi.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,11 +34,18 @@ QString programFolder() {
 
 void instaliraj(const QString& folder) {
     const QDir dir(folder);
-    if (QFileInfo::exists(dir.filePath(QStringLiteral("ravo.ini"))) || QFileInfo::exists(dir.filePath(QStringLiteral("db"))))
-        return;
     if (!dir.mkpath(QStringLiteral("db")))
         throw GreskaIzuzetak(75, QStringLiteral("Folder ne može da se napravi: ") + dir.filePath(QStringLiteral("db")));
-    Baza::napravi(dir.filePath(QStringLiteral("db/ravo.db")));
+    const QString baza = dir.filePath(QStringLiteral("db/ravo.db"));
+    // Made whole under a name of its own and then put in place: another instance starting at
+    // the same moment either finds the finished file or has just made it, which is as good.
+    if (!QFileInfo::exists(baza)) {
+        try {
+            Baza::napravi(baza);
+        } catch (const GreskaIzuzetak&) {
+            if (!QFileInfo::exists(baza)) throw;
+        }
+    }
     const QString pomoc = dir.filePath(QStringLiteral("help/help.html"));
     if (!QFileInfo::exists(pomoc)) {
         dir.mkpath(QStringLiteral("help"));
@@ -88,6 +97,8 @@ void Inicijalizacija() {
     // indexes in place of the ones they replace.
     if (Baza::otvorena()) p.korak([&] { Sema::dopuni(); });
     if (Baza::otvorena()) p.korak([&] { Zalihe::napraviIndekse(); });
+    // Every currency has a rate row, so that the rate window lists it.
+    if (Baza::otvorena()) p.korak([&] { Kursevi::dajPrveRedove(); });
 
     // The start that finds exactly one process row is the first run; a count that
     // cannot be read counts as a first run too.
@@ -108,7 +119,14 @@ void Inicijalizacija() {
                                      QStringLiteral("Brava procesa ne može da se postavi: ") +
                                          Procesi::putanjaBrave(Baza::putanja(), P::ProcesID));
         });
-        if (zakljucan) p.korak([&] { Procesi::napraviTabele(P::ProcesID); });
+        if (zakljucan) {
+            p.korak([&] { Procesi::napraviTabele(P::ProcesID); });
+            // Tables of an instance that was killed stay otherwise, and the program's own
+            // collation in their indexes makes the file look damaged to other tools.
+            p.korak([&] {
+                Ciscenje::mrtvih(P::ProcesID, [](qint64 id) { return Procesi::jeZiv(Baza::putanja(), id); });
+            });
+        }
     }
 
     UcitajAliase();

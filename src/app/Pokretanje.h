@@ -9,8 +9,9 @@ namespace Pokretanje {
 // RAVO_HOME, or ~/.local/share/ravo; created when missing.
 QString programFolder();
 
-// On a start in a folder without ravo.ini and without db/, puts the delivered database
-// and the help page in place. Never overwrites a file. Throws on failure.
+// Puts the delivered database (db/ravo.db) in place when it is missing, whatever else the
+// folder holds, and the help page when it is missing. Never overwrites or removes a file it
+// did not make; two starts at once install it once. Throws on failure.
 void instaliraj(const QString& folder);
 
 }  // namespace Pokretanje

@@ -26,7 +26,9 @@ QString BrojZaUnos(double vrednost);
 // A stored ISO date ("2024-01-31") as dd.MM.yyyy; other text comes back as it is.
 QString FormatDatuma(const QVariant& vrednost);
 
-// A date box named ime that shows dates as dd.MM.yyyy and opens a calendar.
+// A date box named ime that shows dates as dd.MM.yyyy and opens a calendar. A date typed
+// in full ("01102026", "1.10.2026", "01.10.2026") lands as typed: each section moves on by
+// itself when full, and a separator ends the section being typed.
 QDateEdit* PoljeDatuma(QWidget* roditelj, const QString& ime);
 
 // A stored yes/no value as "Da" or "Ne"; null as "".

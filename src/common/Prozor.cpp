@@ -169,11 +169,16 @@ Prozor* RegistarProzora::ucitaj(const QString& ime) {
         sub->setProperty(kNormalna, sub->size());
         sub->installEventFilter(new PamtiNormalnu(sub));
     }
-    // The window it is opened from: the active child window, else the active window.
-    if (QMdiSubWindow* aktivan = g_mdi ? g_mdi->activeSubWindow() : nullptr; aktivan && aktivan->widget())
+    // The window it is opened from: an active window of its own (a dialog opening another
+    // one, which may be a child window of the main window), else the active child window,
+    // else the active window.
+    QWidget* aktivanProzor = QApplication::activeWindow();
+    if (aktivanProzor && aktivanProzor != p && g_glavni && aktivanProzor != g_glavni)
+        p->odakle_ = aktivanProzor;
+    else if (QMdiSubWindow* aktivan = g_mdi ? g_mdi->activeSubWindow() : nullptr; aktivan && aktivan->widget())
         p->odakle_ = aktivan->widget();
-    else if (QWidget* w = QApplication::activeWindow(); w && w != p)
-        p->odakle_ = w;
+    else if (aktivanProzor && aktivanProzor != p)
+        p->odakle_ = aktivanProzor;
     ucitaniProzori().append(p);
     p->ucitaj();
     if (p->jeIstovaren()) return nullptr;  // the window unloaded itself while loading

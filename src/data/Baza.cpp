@@ -3,21 +3,32 @@
 #include "data/JetCompat.h"
 #include "data/Ugradjeno.h"
 
+#include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QDate>
+#include <QDeadlineTimer>
+#include <QThread>
 #include <QTime>
 #include <QUrl>
 #include <functional>
 #include <memory>
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 const char* const kImeVeze = "ravo";
 QString g_putanja;
+// How long a statement waits for another instance's write.
+constexpr int kCekanjeMs = 10000;
 int g_dubina = 0;
 // The open write's transaction was ended by SQLite itself (a full disk, an I/O error): it
 // rolled everything back, and only the outermost Transakcija's end clears this.
@@ -45,7 +56,7 @@ void Baza::otvori(const QString& putanja) {
         // mode=rw: an existing file only; a missing one is an error, never a new empty database.
         db.setDatabaseName(QUrl::fromLocalFile(fi.absoluteFilePath()).toString(QUrl::FullyEncoded) +
                            QStringLiteral("?mode=rw"));
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=10000"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(kCekanjeMs));
         QString razlog;
         if (!db.open()) {
             razlog = db.lastError().text();
@@ -54,17 +65,30 @@ void Baza::otvori(const QString& putanja) {
         } else {
             QSqlQuery q(db);
             // The first read also proves the file is a database.
-            if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) ||
-                !q.exec(QStringLiteral("PRAGMA synchronous=NORMAL")) ||
-                !q.exec(QStringLiteral("PRAGMA foreign_keys=OFF")) ||
-                // Chosen by measurement on a large firm. Reads of scattered pages (an article's
-                // lines and their documents) go through memory, not a system call per page:
-                // the recount of a document's articles takes two thirds of the time. The page
-                // cache stays at SQLite's default: a cache of 64 MB made the stock recount's
-                // aggregate 1.5-2 times slower than on a connection with the defaults.
-                !q.exec(QStringLiteral("PRAGMA mmap_size=1073741824")) ||
-                !q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
-                razlog = q.lastError().text();
+            const auto postavi = [&] {
+                return q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) &&
+                       q.exec(QStringLiteral("PRAGMA synchronous=NORMAL")) &&
+                       q.exec(QStringLiteral("PRAGMA foreign_keys=OFF")) &&
+                       // Chosen by measurement on a large firm. Reads of scattered pages (an
+                       // article's lines and their documents) go through memory, not a system call
+                       // per page: the recount of a document's articles takes two thirds of the
+                       // time. The page cache stays at SQLite's default: a cache of 64 MB made the
+                       // stock recount's aggregate 1.5-2 times slower than on a connection with
+                       // the defaults.
+                       q.exec(QStringLiteral("PRAGMA mmap_size=1073741824")) &&
+                       q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+            };
+            // A file opened for the first time is switched to its log mode, which needs the file
+            // to itself: while another instance opens or writes it, this waits as a write does.
+            QDeadlineTimer rok(kCekanjeMs);
+            bool uspeh = postavi();
+            while (!uspeh && !rok.hasExpired()) {
+                const int kod = q.lastError().nativeErrorCode().toInt() & 0xff;
+                if (kod != SQLITE_BUSY && kod != SQLITE_LOCKED) break;
+                QThread::msleep(20);
+                uspeh = postavi();
+            }
+            if (!uspeh) razlog = q.lastError().text();
         }
         if (razlog.isEmpty()) return;
         db.close();
@@ -115,36 +139,72 @@ sqlite3* Baza::rucka() { return otvorena() ? rucka(veza()) : nullptr; }
 QSqlDatabase Baza::veza() { return QSqlDatabase::database(kImeVeze, false); }
 
 void Baza::napravi(const QString& putanja) {
-    if (QFileInfo::exists(putanja))
+    const QFileInfo cilj(putanja);
+    if (cilj.exists())
         throw GreskaIzuzetak(BrojGreske::Neodredjena, QStringLiteral("Fajl već postoji: %1").arg(putanja));
+    auto greska = [&](const QString& razlog) {
+        return GreskaIzuzetak(BrojGreske::Neodredjena,
+                              QStringLiteral("Baza podataka %1 ne može da se napravi: %2").arg(putanja, razlog));
+    };
+    // Built whole under a name of its own beside the target, then linked to the target's name
+    // in one step that fails when that name exists: another instance making the same file at
+    // the same moment either finds it complete or makes its own, and neither removes a file
+    // the other made.
+    QString privremena;
+    for (int pokusaj = 0; privremena.isEmpty(); ++pokusaj) {
+        const QString ime = cilj.absoluteDir().filePath(
+            QStringLiteral(".%1.%2").arg(cilj.fileName()).arg(QRandomGenerator::global()->generate64(), 16, 16,
+                                                              QLatin1Char('0')));
+        // The permissions a file made by SQLite itself gets (the user's umask applies).
+        const int fd = ::open(QFile::encodeName(ime).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            ::close(fd);
+            privremena = ime;
+        } else if (errno != EEXIST || pokusaj >= 20) {
+            throw greska(QString::fromLocal8Bit(std::strerror(errno)));
+        }
+    }
+    auto ukloniPrivremenu = [&] {
+        QFile::remove(privremena);
+        QFile::remove(privremena + QStringLiteral("-wal"));
+        QFile::remove(privremena + QStringLiteral("-shm"));
+        QFile::remove(privremena + QStringLiteral("-journal"));
+    };
     sqlite3* h = nullptr;
-    const QByteArray p = QFileInfo(putanja).absoluteFilePath().toUtf8();
-    if (sqlite3_open_v2(p.constData(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-        const QString razlog = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QString();
-        sqlite3_close(h);
-        throw GreskaIzuzetak(BrojGreske::Neodredjena,
-                             QStringLiteral("Baza podataka %1 ne može da se napravi: %2").arg(putanja, razlog));
-    }
-    char* poruka = nullptr;
-    const int rc = sqlite3_exec(h, "PRAGMA journal_mode=WAL; BEGIN;", nullptr, nullptr, &poruka) == SQLITE_OK
-                       ? sqlite3_exec(h, Ugradjeno::semaBaze(), nullptr, nullptr, &poruka)
-                       : SQLITE_ERROR;
+    const QByteArray p = QFile::encodeName(privremena);
     QString razlog;
-    if (rc != SQLITE_OK) {
-        razlog = QString::fromUtf8(poruka ? poruka : "");
-        sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
-    } else if (sqlite3_exec(h, "COMMIT", nullptr, nullptr, &poruka) != SQLITE_OK) {
-        razlog = QString::fromUtf8(poruka ? poruka : "");
+    if (sqlite3_open_v2(p.constData(), &h, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        razlog = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QStringLiteral("nema memorije");
+    } else {
+        char* poruka = nullptr;
+        const int rc = sqlite3_exec(h, "PRAGMA journal_mode=WAL; BEGIN;", nullptr, nullptr, &poruka) == SQLITE_OK
+                           ? sqlite3_exec(h, Ugradjeno::semaBaze(), nullptr, nullptr, &poruka)
+                           : SQLITE_ERROR;
+        if (rc != SQLITE_OK) {
+            razlog = QString::fromUtf8(poruka ? poruka : "");
+            sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+        } else if (sqlite3_exec(h, "COMMIT", nullptr, nullptr, &poruka) != SQLITE_OK) {
+            razlog = QString::fromUtf8(poruka ? poruka : "");
+        }
+        sqlite3_free(poruka);
     }
-    sqlite3_free(poruka);
-    sqlite3_close(h);
+    // The last connection's close writes the log into the file and removes it.
+    if (sqlite3_close(h) != SQLITE_OK && razlog.isEmpty()) razlog = QStringLiteral("fajl ne može da se zatvori");
+    if (razlog.isEmpty() && (QFileInfo::exists(privremena + QStringLiteral("-wal"))))
+        razlog = QStringLiteral("dnevnik izmena nije upisan u fajl");
     if (!razlog.isEmpty()) {
-        QFile::remove(putanja);
-        QFile::remove(putanja + QStringLiteral("-wal"));
-        QFile::remove(putanja + QStringLiteral("-shm"));
-        throw GreskaIzuzetak(BrojGreske::Neodredjena,
-                             QStringLiteral("Baza podataka %1 ne može da se napravi: %2").arg(putanja, razlog));
+        ukloniPrivremenu();
+        throw greska(razlog);
     }
+    const QByteArray c = QFile::encodeName(cilj.absoluteFilePath());
+    if (::link(p.constData(), c.constData()) != 0) {
+        const int e = errno;
+        ukloniPrivremenu();
+        if (e == EEXIST)
+            throw GreskaIzuzetak(BrojGreske::Neodredjena, QStringLiteral("Fajl već postoji: %1").arg(putanja));
+        throw greska(QString::fromLocal8Bit(std::strerror(e)));
+    }
+    ukloniPrivremenu();
 }
 
 QString Baza::putanjaIzVeze(const QString& connString) {

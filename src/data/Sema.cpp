@@ -128,9 +128,12 @@ Plan plan() {
 Dopuna nedostaje() { return plan().dopuna; }
 
 Dopuna dopuni() {
+    if (const Plan pre = plan(); pre.dopuna.kolone.isEmpty() && pre.dopuna.objekti.isEmpty()) return pre.dopuna;
+    // Planned again inside the write: another instance starting at the same moment may have
+    // added the same things while this one waited for the write.
+    Transakcija t;
     const Plan p = plan();
     if (p.dopuna.kolone.isEmpty() && p.dopuna.objekti.isEmpty()) return p.dopuna;
-    Transakcija t;
     // The indexes last: the rows written by the fills do not maintain them one by one.
     for (const QStringList* deo : {&p.tabele, &p.kolone, &p.pogledi, &p.okidaci, &p.popune, &p.indeksi})
         for (const QString& s : *deo) Sql::izvrsi(s);

@@ -39,7 +39,11 @@ void preuzmiDatum(const QDate& datum) {
 }
 
 void snimiListu(const QDate& datum, const QString& sifraZaLog) {
-    Sql::izvrsi(QStringLiteral("DELETE FROM kursnalista WHERE kl_dat = ?"), {iso(datum)});
+    // Only the currencies of the working list: a currency another instance made since the list
+    // was filled keeps its rows (its first row may well be under this date).
+    Sql::izvrsi(QStringLiteral("DELETE FROM kursnalista WHERE kl_dat = ? AND kl_val IN (SELECT k_val FROM ") +
+                    radnaTabela() + QLatin1Char(')'),
+                {iso(datum)});
     // A currency another instance deleted meanwhile gets no rows under the date.
     Sql::izvrsi(QStringLiteral("INSERT INTO kursnalista (kl_dat, kl_val, kl_kup, kl_prod, kl_sred) "
                                "SELECT ?, k_val, k_kup, k_prod, k_sred FROM ") +
@@ -47,6 +51,16 @@ void snimiListu(const QDate& datum, const QString& sifraZaLog) {
                 {iso(datum)});
     Funkcije::UpisiLog(QStringLiteral("Upis kursne liste za dan: ") + datum.toString(QStringLiteral("dd.MM.yyyy")) +
                        QStringLiteral(" za valutu: ") + sifraZaLog);
+}
+
+int dajPrveRedove() {
+    static const QString bez = QStringLiteral(
+        "FROM valute WHERE NOT EXISTS (SELECT 1 FROM kursnalista WHERE kl_val = v_id)");
+    if (Sql::vrednost(QStringLiteral("SELECT count(*) ") + bez).toLongLong() == 0) return 0;
+    // Checked again by the insert itself, so two instances starting at once write one row each.
+    return Sql::promeni(QStringLiteral("INSERT INTO kursnalista (kl_val, kl_dat) SELECT v_id, ? ") + bez +
+                            QStringLiteral(" ORDER BY v_id"),
+                        {iso(QDate::currentDate())});
 }
 
 QList<QDate> sacuvaniDatumi() {

@@ -22,9 +22,16 @@ void napuniRadnuListu();
 // other working row keeps the rates it had.
 void preuzmiDatum(const QDate& datum);
 
-// Replaces the date's list with the working list (rows of currencies that still exist) and
+// Replaces the date's rows of the working list's currencies with the working list (rows of
+// currencies that still exist; other currencies' rows stay) and
 // writes the log line naming the date and the given currency code.
 void snimiListu(const QDate& datum, const QString& sifraZaLog);
+
+// Gives every currency without any rate row its first row, under today's date with no rates,
+// as a new currency gets when it is made (the rate window shows only currencies with a row).
+// Reads first and writes only when such a currency exists; the write is one statement.
+// Returns how many rows were written.
+int dajPrveRedove();
 
 // The dates that have a list, newest first.
 QList<QDate> sacuvaniDatumi();

@@ -12,17 +12,17 @@ QString porukaKljuca(const QString& razlog) {
     return QStringLiteral("Adresa kursne liste (ključ ") + kKljuc + QStringLiteral(" u ravo.ini) ") + razlog;
 }
 
-// The content of the first <ime> element of tekst from od on, searched in its lower-cased
-// copy mali (tags match only as written: no attributes, no blanks inside the brackets).
-std::optional<QString> sadrzaj(const QString& tekst, const QString& mali, const QString& ime, qsizetype od = 0,
-                               qsizetype do_ = -1) {
+// The content of the first <ime> element of tekst from od on, its tags found regardless of
+// case (no attributes, no blanks inside the brackets). The search and the cut run on the same
+// text: a lower-cased copy may be longer than the original ("İ" becomes two characters).
+std::optional<QString> sadrzaj(const QString& tekst, const QString& ime, qsizetype od = 0, qsizetype do_ = -1) {
     const QString otvara = QLatin1Char('<') + ime + QLatin1Char('>');
     const QString zatvara = QStringLiteral("</") + ime + QLatin1Char('>');
-    const qsizetype granica = do_ < 0 ? mali.size() : do_;
-    const qsizetype i = mali.indexOf(otvara, od);
+    const qsizetype granica = do_ < 0 ? tekst.size() : do_;
+    const qsizetype i = tekst.indexOf(otvara, od, Qt::CaseInsensitive);
     if (i < 0 || i >= granica) return std::nullopt;
     const qsizetype pocetak = i + otvara.size();
-    const qsizetype kraj = mali.indexOf(zatvara, pocetak);
+    const qsizetype kraj = tekst.indexOf(zatvara, pocetak, Qt::CaseInsensitive);
     if (kraj < 0 || kraj + zatvara.size() > granica) return std::nullopt;
     return tekst.mid(pocetak, kraj - pocetak);
 }
@@ -73,21 +73,19 @@ std::optional<QString> dekodiraj(const QByteArray& bajtovi, QString* greska) {
 }
 
 std::optional<Lista> raseci(const QString& tekst, QString* greska) {
-    const QString mali = tekst.toLower();
-    const auto telo = sadrzaj(tekst, mali, QStringLiteral("kursna_lista"));
+    const auto telo = sadrzaj(tekst, QStringLiteral("kursna_lista"));
     if (!telo) {
         *greska = QStringLiteral("odgovor ne sadrži kursnu listu (<kursna_lista>)");
         return std::nullopt;
     }
-    const QString maloTelo = telo->toLower();
     Lista l;
     l.telo = *telo;
-    const auto napomena = sadrzaj(*telo, maloTelo, QStringLiteral("copyright"));
+    const auto napomena = sadrzaj(*telo, QStringLiteral("copyright"));
     if (!napomena) {
         *greska = QStringLiteral("kursna lista ne sadrži element <copyright>");
         return std::nullopt;
     }
-    const auto datum = sadrzaj(*telo, maloTelo, QStringLiteral("datum_formiranja"));
+    const auto datum = sadrzaj(*telo, QStringLiteral("datum_formiranja"));
     if (!datum) {
         *greska = QStringLiteral("kursna lista ne sadrži element <datum_formiranja>");
         return std::nullopt;
@@ -115,17 +113,16 @@ std::optional<double> kurs(const QString& tekst) {
 
 std::optional<QHash<QString, Kursevi::Stopa>> kursevi(const QString& telo, const QStringList& sifre,
                                                       QString* greska) {
-    const QString mali = telo.toLower();
     const QString oznaka = QStringLiteral("<sifra_alfa3>");
     QHash<QString, Kursevi::Stopa> rezultat;
     for (const QString& sifra : sifre) {
-        const QString kod = QStringLiteral("<sifra_alfa3>") + sifra.trimmed().toLower() + QStringLiteral("</sifra_alfa3>");
-        const qsizetype i = mali.indexOf(kod);
+        const QString kod = QStringLiteral("<sifra_alfa3>") + sifra.trimmed() + QStringLiteral("</sifra_alfa3>");
+        const qsizetype i = telo.indexOf(kod, 0, Qt::CaseInsensitive);
         if (sifra.trimmed().isEmpty() || i < 0) continue;  // not in the list: the currency keeps its rates
         const qsizetype od = i + kod.size();
-        const qsizetype sledeca = mali.indexOf(oznaka, od);
-        const auto kupovni = sadrzaj(telo, mali, QStringLiteral("kupovni"), od, sledeca);
-        const auto prodajni = sadrzaj(telo, mali, QStringLiteral("prodajni"), od, sledeca);
+        const qsizetype sledeca = telo.indexOf(oznaka, od, Qt::CaseInsensitive);
+        const auto kupovni = sadrzaj(telo, QStringLiteral("kupovni"), od, sledeca);
+        const auto prodajni = sadrzaj(telo, QStringLiteral("prodajni"), od, sledeca);
         const QString ime = sifra.trimmed().toUpper();
         if (!kupovni || !prodajni) {
             *greska = QStringLiteral("za valutu ") + ime + QStringLiteral(" lista ne daje kupovni i prodajni kurs");

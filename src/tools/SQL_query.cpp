@@ -9,6 +9,7 @@
 #include "common/Twips.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -157,11 +158,7 @@ void SQL_query::zatvoriUredjivac() { DelegatCelije::predajOdmah(grdDataGrid); }
 
 void SQL_query::Command1_Click() {
     Procedura p(kIme, QStringLiteral("Command1_Click"), OblikGreske::Kratki);
-    zatvoriUredjivac();
-    if (model_->imaIzmena() &&
-        Dijalozi::tekuci().poruka(QStringLiteral("Izmene u tabeli nisu zapisane. Da li želite da ih odbacite?"),
-                                  Dijalozi::Dugmad::DaNe) != Dijalozi::Odgovor::Da)
-        return;
+    if (!odbaciIzmene()) return;
     const QString tekst = Text1->toPlainText();
     const bool dalje = pokreni(p, DeoUpita(tekst));
     Text1->setFocus();
@@ -173,6 +170,12 @@ void SQL_query::Command1_Click() {
 void SQL_query::chkFilter_Click() {
     Procedura p(kIme, QStringLiteral("chkFilter_Click"));
     zatvoriUredjivac();
+    // Either way the result is read again: the box goes back when the user keeps the changes.
+    if ((chkFilter->isChecked() || filterUkljucen_) && !odbaciIzmene()) {
+        QSignalBlocker b(chkFilter);
+        chkFilter->setChecked(!chkFilter->isChecked());
+        return;
+    }
     if (chkFilter->isChecked()) {
         if (!model_->otvoren()) {
             p.greska(Greska{BrojGreske::Neodredjena, QStringLiteral("Nema rezultata koji bi se filtrirao.")});
@@ -255,10 +258,29 @@ void SQL_query::cmdRefresh_Click() {
         obavesti(kSamoCitanje);
         return;
     }
+    if (!odbaciIzmene()) return;
     pokreni(p, izvor_);
 }
 
-void SQL_query::cmdClose_Click() { istovari(); }
+void SQL_query::cmdClose_Click() {
+    if (odbaciIzmene()) istovari();
+}
+
+bool SQL_query::odbaciIzmene() {
+    zatvoriUredjivac();
+    return !model_->imaIzmena() ||
+           Dijalozi::tekuci().poruka(QStringLiteral("Izmene u tabeli nisu zapisane. Da li želite da ih odbacite?"),
+                                     Dijalozi::Dugmad::DaNe) == Dijalozi::Odgovor::Da;
+}
+
+void SQL_query::closeEvent(QCloseEvent* e) {
+    // The window's close box: the same question as "&Close".
+    if (!jeIstovaren() && !odbaciIzmene()) {
+        e->ignore();
+        return;
+    }
+    ProzorListe::closeEvent(e);
+}
 
 void SQL_query::grdDataGrid_DblClick() {
     Procedura p(kIme, QStringLiteral("grdDataGrid_DblClick"));

@@ -41,6 +41,11 @@ public:
     // The refusal of the editing buttons for a result that is not one table's rows.
     static QString porukaNijeIzmenljiv();
 
+    // Before the result is let go (a new statement, a refresh, the filter on or off, the
+    // window's close, the database's compaction): with typed changes not yet written, asks
+    // whether to drop them. True when the result may go.
+    bool odbaciIzmene();
+
 public slots:
     void Command1_Click();
     void chkFilter_Click();
@@ -57,6 +62,7 @@ protected:
     QTableView* mrezaRasporeda() const override { return nullptr; }
     bool eventFilter(QObject* o, QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     // Runs the grid's statement; false when the user chose to stop at the error box.
