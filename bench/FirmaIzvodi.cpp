@@ -2,6 +2,7 @@
 
 #include "data/Baza.h"
 #include "finance/Izvodi.h"
+#include "stock/Dokumenti.h"
 
 #include <QDate>
 #include <QList>
@@ -52,7 +53,7 @@ PodaciIzvoda napraviIzvode(quint32 seme, int izvoda, int karticaPartnera) {
                                "i_potrazuje = (SELECT total(k_potrazuje) FROM kartice WHERE k_izvod = i_id) WHERE i_reg = ?"),
                 {f.registar});
     Sql::izvrsi(QStringLiteral("UPDATE izvodi SET i_pre = 100000 WHERE i_reg = ? AND i_broj = 1"), {f.registar});
-    Izvodi::ulancaj(f.registar, 100000);
+    Dokumenti::ulancajIzvode(f.registar, 100000);
     t.potvrdi();
     f.izvoda = izvoda;
     f.stavki = stavke.size();

@@ -17,6 +17,7 @@
 #include "finance/Izvodi.h"
 #include "finance/frmIzvodDok.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -568,6 +569,12 @@ TEST_F(IzvodiTest, StatementNumbersAreWholeNumbers) {
         {"changed 12,5", false, "12,5", "Broj izvoda mora biti ceo broj. Izvod nije snimljen.", 0},
         {"changed 12a", false, "12a", "Broj izvoda mora biti ceo broj. Izvod nije snimljen.", 0},
         {"changed 0012", false, "0012", "", 12},
+        {"new 1e400", true, "1e400", "Broj izvoda mora biti ceo broj. Izvod nije snimljen.", 0},
+        {"new inf", true, "inf", "Broj izvoda mora biti ceo broj. Izvod nije snimljen.", 0},
+        {"new nan", true, "nan", "Broj izvoda mora biti ceo broj. Izvod nije snimljen.", 0},
+        {"new 1e12", true, "1e12", "Broj izvoda mora biti ceo broj. Izvod nije snimljen.", 0},
+        {"changed empty", false, "", "Broj izvoda mora biti ceo broj. Izvod nije snimljen.", 0},
+        {"changed inf", false, "inf", "Broj izvoda mora biti ceo broj. Izvod nije snimljen.", 0},
     };
     for (const Slucaj& s : slucajevi) {
         SCOPED_TRACE(s.opis);
@@ -738,6 +745,72 @@ TEST_F(IzvodiTest, AStatementChangedOrDeletedElsewhereIsNotWritten) {
     EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM izvodi")), 0);
 }
 
+// A statement naming a partner deleted before it was opened stays savable: the opening
+// says so once, the grid names the partner as missing, and the save keeps the item as
+// stored. Only a partner deleted after the opening refuses the save.
+TEST_F(IzvodiTest, APartnerAlreadyMissingAtTheOpeningKeepsItsItemAndTheSaveGoesOn) {
+    struct Slucaj {
+        const char* opis;
+        bool posleOtvaranja;  // deleted after the editor opened
+    };
+    for (const Slucaj& s : {Slucaj{"before", false}, Slucaj{"after", true}}) {
+        SCOPED_TRACE(s.opis);
+        RegistarProzora::istovariSve();
+        isprazni();
+        Sql::izvrsi(QStringLiteral("INSERT OR IGNORE INTO partneri (p_id, p_naziv) VALUES (?, 'Beta')"), {kBeta2});
+        const qint64 i = izvod(4);
+        stavka(i, kBeta2, QStringLiteral("uplata"), 0, 50);
+        stavka(i, kAlfa, QStringLiteral("isplata"), 20, 0);
+        if (!s.posleOtvaranja) uDrugojInstanci(QStringLiteral("DELETE FROM partneri WHERE p_id = ?"), {kBeta2});
+        dijalozi.prikazano.clear();
+        frmIzvodDok* f = izmena(0);
+        ASSERT_TRUE(f);
+        if (s.posleOtvaranja) {
+            EXPECT_TRUE(dijalozi.tekstovi().isEmpty());
+            uDrugojInstanci(QStringLiteral("DELETE FROM partneri WHERE p_id = ?"), {kBeta2});
+        } else {
+            EXPECT_EQ(dijalozi.tekstovi(), QStringList{porukaNedostajuPartneri()});
+            EXPECT_EQ(f->modelStavki()->vrednost(0, kPartner).toString(), QStringLiteral("(obrisan)"));
+            EXPECT_EQ(f->modelStavki()->vrednost(1, kPartner).toString(), QStringLiteral("Alfa"));
+        }
+        f->DTPicker1->setDate(QDate(2024, 3, 9));
+        dijalozi.prikazano.clear();
+        f->cmdSnimi->click();
+        QApplication::processEvents();
+        if (s.posleOtvaranja) {
+            EXPECT_EQ(dijalozi.tekstovi(),
+                      QStringList{QStringLiteral("Partner stavke je u međuvremenu obrisan. Izvod nije snimljen.")});
+            EXPECT_EQ(v(QStringLiteral("SELECT i_dat FROM izvodi WHERE i_id = ?"), {i}).toString(), QStringLiteral("2024-03-01"));
+        } else {
+            EXPECT_TRUE(dijalozi.tekstovi().isEmpty());
+            EXPECT_FALSE(frmIzvodDok::instanca());
+            EXPECT_EQ(v(QStringLiteral("SELECT i_dat || '|' || i_duguje || '|' || i_potrazuje FROM izvodi WHERE i_id = ?"), {i})
+                          .toString(),
+                      QStringLiteral("2024-03-09|20.0|50.0"));
+            EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM kartice WHERE k_izvod = ? AND k_par = ?"), {i, kBeta2}), 1);
+        }
+    }
+}
+
+// A statement deleted by another instance after the list was read does not open as an
+// empty statement: the opening says so and the registers window is usable again.
+TEST_F(IzvodiTest, AStatementDeletedBeforeItsOpeningDoesNotOpen) {
+    const qint64 i = izvod(4);
+    stavka(i, kAlfa, QStringLiteral("x"), 3, 0);
+    frmRegistratori* r = registri();
+    ASSERT_TRUE(r);
+    uDrugojInstanci(QStringLiteral("DELETE FROM kartice WHERE k_izvod = ?"), {i});
+    uDrugojInstanci(QStringLiteral("DELETE FROM izvodi WHERE i_id = ?"), {i});
+    r->DataGrid1->setCurrentIndex(r->modelDokumenata()->index(0, 1));
+    r->cmdIzmeniDok->click();
+    for (int k = 0; k < 5; ++k) QApplication::processEvents();
+    EXPECT_EQ(dijalozi.tekstovi(), QStringList{QStringLiteral("Izvod je u međuvremenu obrisan. Ne može biti otvoren.")});
+    EXPECT_FALSE(frmIzvodDok::instanca());
+    EXPECT_TRUE(r->isEnabled());
+    EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM izvodi")), 0);
+    EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM log")), 0);
+}
+
 // ---------------------------------------------------------------------------------------
 // Keys, boxes, layout, the way in
 
@@ -813,6 +886,75 @@ TEST_F(IzvodiTest, EnterMovesAlongTheEntryOrder) {
         taster(f->DataGrid1, Qt::Key_Return);
         EXPECT_EQ(f->DataGrid1->currentIndex().row(), red);
     }
+    EXPECT_TRUE(dijalozi.tekstovi().isEmpty());
+}
+
+// The description list opens once as the box is entered and again only on F4 or Alt+Down:
+// closing it (a pick, Esc) gives the focus back to the box without opening it again, so the
+// user goes on to "Duguje" and the rest of the program stays within reach.
+TEST_F(IzvodiTest, TheDescriptionListOpensOnceAsTheBoxIsEntered) {
+    stavka(0, kAlfa, QStringLiteral("F-1"), 100, 0);
+    stavka(0, kAlfa, QStringLiteral("F-2"), 0, 40);
+    frmIzvodDok* f = nov();
+    ASSERT_TRUE(f);
+    glavni->activateWindow();
+    QApplication::setActiveWindow(glavni.get());
+    partner(f, kAlfa);
+    ASSERT_EQ(f->Combo2->count(), 2);
+    QAbstractItemView* lista = f->Combo2->view();
+    auto otvorena = [&] { return lista->isVisible(); };
+    // The events run; a window that lost its activation to the closed list gets it back,
+    // as the window system gives it, and with it the focus to the box it was in.
+    auto smiri = [&] {
+        for (int i = 0; i < 10; ++i) {
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+            if (!QApplication::activePopupWidget() && !QApplication::focusWidget()) {
+                QApplication::setActiveWindow(nullptr);
+                QApplication::setActiveWindow(glavni.get());
+            }
+        }
+    };
+    // Entering the box by Tab opens the list.
+    f->Check1->setFocus();
+    smiri();
+    ASSERT_TRUE(f->Check1->hasFocus());
+    taster(f->Check1, Qt::Key_Tab);
+    cekaj(otvorena);
+    ASSERT_TRUE(otvorena());
+    // A pick closes it for good and mirrors the entry.
+    taster(lista, Qt::Key_Down);
+    taster(lista, Qt::Key_Return);
+    smiri();
+    EXPECT_FALSE(otvorena());
+    EXPECT_EQ(f->Text3[0]->text(), QStringLiteral("40"));
+    EXPECT_EQ(f->Text3[1]->text(), QStringLiteral("0"));
+    // The keys open it again; Esc closes it, the editor stays.
+    struct Kljuc {
+        int taster;
+        Qt::KeyboardModifiers m;
+    };
+    QWidget* kutija = f->Combo2;
+    auto uKutiji = [&] {
+        QWidget* w = QApplication::focusWidget();
+        return w && (w == f->Combo2 || w == f->Combo2->lineEdit());
+    };
+    for (const Kljuc& k : {Kljuc{Qt::Key_F4, Qt::NoModifier}, Kljuc{Qt::Key_Down, Qt::AltModifier}}) {
+        SCOPED_TRACE(k.taster);
+        EXPECT_TRUE(uKutiji());
+        taster(kutija, k.taster, k.m);
+        cekaj(otvorena);
+        ASSERT_TRUE(otvorena());
+        taster(lista, Qt::Key_Escape);
+        smiri();
+        EXPECT_FALSE(otvorena());
+        ASSERT_TRUE(frmIzvodDok::instanca());
+    }
+    // Tab goes on to the debit box.
+    EXPECT_TRUE(uKutiji());
+    taster(kutija, Qt::Key_Tab);
+    smiri();
+    EXPECT_FALSE(otvorena());
+    EXPECT_TRUE(f->Text3[0]->hasFocus());
     EXPECT_TRUE(dijalozi.tekstovi().isEmpty());
 }
 

@@ -131,7 +131,8 @@ TEST(BrojNalogaTest, ANumberIsReadAsAWholeNumberOrRefused) {
         std::optional<qint64> broj;
     } slucajevi[] = {{"12", 12},      {"0012", 12},         {"12a", 12},         {"", 0},
                      {" 7 ", 7},      {"-3", -3},           {"12,5", std::nullopt}, {"12.5", std::nullopt},
-                     {"1e20", std::nullopt}, {"12,0", 12}};
+                     {"1e20", std::nullopt}, {"12,0", 12},  {"1e400", std::nullopt}, {"inf", std::nullopt},
+                     {"nan", std::nullopt}, {"-1e400", std::nullopt}};
     for (const auto& s : slucajevi) EXPECT_EQ(BrojNaloga::procitaj(QString::fromUtf8(s.tekst)), s.broj) << s.tekst;
 }
 
@@ -364,6 +365,38 @@ TEST_F(Nalozi, TheForeignBoxesTakeTheAmountAtTheRateWhenEntered) {
     }
 }
 
+// Entering either foreign box computes both: a credit line entered through "Dev.duguje"
+// alone still carries its foreign credit into the line and the totals.
+TEST_F(Nalozi, EnteringEitherForeignBoxFillsBoth) {
+    frmNalogDok* f = otvori();
+    ASSERT_TRUE(f);
+    mdi->show();
+    QApplication::setActiveWindow(mdi.get());
+    for (int ulaz : {2, 3}) {
+        SCOPED_TRACE(ulaz);
+        f->txtKurs->setText(QStringLiteral("100"));
+        f->Text3[0]->setText(QStringLiteral("250"));
+        f->Text3[1]->setText(QStringLiteral("500"));
+        f->Text3[2]->setText(QStringLiteral("0"));
+        f->Text3[3]->setText(QStringLiteral("0"));
+        f->Text3[0]->setFocus();
+        f->Text3[ulaz]->setFocus();
+        EXPECT_EQ(f->Text3[2]->text(), QStringLiteral("2,5"));
+        EXPECT_EQ(f->Text3[3]->text(), QStringLiteral("5"));
+    }
+    // The line as added through the key path: Dev.duguje entered, then on to the note.
+    f->cbKonto->setCurrentIndex(0);
+    f->Combo1->setCurrentIndex(1);
+    f->Text3[0]->setText(QStringLiteral("0"));
+    f->Text3[1]->setText(QStringLiteral("1000"));
+    f->Text3[3]->setText(QStringLiteral("0"));
+    f->Text3[2]->setFocus();
+    f->txtNapomena->setFocus();
+    f->cmdSnimiStavku->click();
+    EXPECT_EQ(tekst(QStringLiteral("SELECT t_devduguje || '|' || t_devpotrazuje FROM ") + tabela()), QStringLiteral("0.0|10.0"));
+    EXPECT_EQ(ukupno(f), (QStringList{QStringLiteral("0"), QStringLiteral("1000"), QStringLiteral("0"), QStringLiteral("10")}));
+}
+
 TEST_F(Nalozi, AGridRowIsCopiedIntoTheEntryLineAndOnlyTheLinesOwnCellsTakeTyping) {
     const qint64 n = nalog(QStringLiteral("1"));
     linija(n, k2, 100, 0, QString(300, QLatin1Char('t')));  // stored longer than a new line may be
@@ -544,20 +577,24 @@ TEST_F(Nalozi, AChangedOrderKeepsItsTypedNumberAndFirstDatesAndReplacesItsLines)
     EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM dokumenti WHERE d_id = ?"), {n}), 1);
 }
 
-TEST_F(Nalozi, ANumberWithAFractionIsRefusedAndNothingIsWritten) {
+// A changed number is a whole number as typed; a new one's leading number must be one
+// within range (a text beginning with no number gives none).
+TEST_F(Nalozi, ANumberThatIsNoWholeNumberInRangeIsRefusedAndNothingIsWritten) {
     const qint64 n = nalog(QStringLiteral("3"));
     const struct {
         int red;  // -1: a new order
         const char* broj;
-    } slucajevi[] = {{-1, "12,5"}, {-1, "7.25"}, {0, "12,5"}};
+    } slucajevi[] = {{-1, "12,5"}, {-1, "7.25"}, {0, "12,5"}, {0, "12a"},  {0, ""},    {0, "inf"}, {0, "1e400"},
+                     {-1, "1e400"}, {-1, "inf"},  {-1, "nan"},  {-1, "1e12"}, {0, "0x10"}, {0, "'; DROP TABLE dokumenti; --"}};
     for (const auto& s : slucajevi) {
         dijalozi.prikazano.clear();
         frmNalogDok* f = otvori(s.red);
         ASSERT_TRUE(f);
         f->Text1[0]->setText(QString::fromUtf8(s.broj));
         f->cmdSnimi->click();
-        EXPECT_EQ(dijalozi.tekstovi(), QStringList{BrojNaloga::porukaNijeCeo()});
+        EXPECT_EQ(dijalozi.tekstovi(), QStringList{BrojNaloga::porukaNijeCeo()}) << s.broj;
         EXPECT_TRUE(frmNalogDok::instanca());
+        EXPECT_EQ(f->Text1[0]->text(), QString::fromUtf8(s.broj));
         EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM dokumenti")), 1);
         EXPECT_EQ(tekst(QStringLiteral("SELECT d_broj FROM dokumenti WHERE d_id = ?"), {n}), QStringLiteral("3"));
         f->cmdOdustani->click();
@@ -614,6 +651,61 @@ TEST_F(Nalozi, ASaveNamingALineWhosePartnerWasDeletedIsNotWritten) {
     EXPECT_EQ(dijalozi.tekstovi(),
               QStringList{QStringLiteral("Partner jedne od stavki je u međuvremenu obrisan. Nalog nije snimljen.")});
     EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM dokumenti")), 0);
+}
+
+// An order whose lines name a partner or currency deleted before it was opened stays
+// savable: the opening says so once, the grid names them as missing, the save keeps the
+// lines as stored. Deleted after the opening, the save is refused.
+TEST_F(Nalozi, WhatALineNamedMissingAtTheOpeningIsKeptAndTheSaveGoesOn) {
+    struct Slucaj {
+        const char* opis;
+        const char* drugi;  // the other instance's delete
+        bool posleOtvaranja;
+        const char* odbijeno;
+    };
+    const Slucaj slucajevi[] = {
+        {"partner before", "DELETE FROM partneri WHERE p_id = ?", false, ""},
+        {"currency before", "DELETE FROM valute WHERE v_id = ?", false, ""},
+        {"partner after", "DELETE FROM partneri WHERE p_id = ?", true,
+         "Partner jedne od stavki je u međuvremenu obrisan. Nalog nije snimljen."},
+        {"currency after", "DELETE FROM valute WHERE v_id = ?", true,
+         "Valuta jedne od stavki je u međuvremenu obrisana. Nalog nije snimljen."},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.opis);
+        RegistarProzora::istovari(QStringLiteral("frmNalogDok"));
+        Sql::izvrsi(QStringLiteral("DELETE FROM dokumenti"));
+        Sql::izvrsi(QStringLiteral("DELETE FROM stavkenaloga"));
+        Sql::izvrsi(QStringLiteral("INSERT OR IGNORE INTO partneri (p_id, p_naziv) VALUES (?, 'Beta')"), {p1});
+        Sql::izvrsi(QStringLiteral("INSERT OR IGNORE INTO valute (v_id, v_sif, v_naziv) VALUES (?, 'USD', 'Dolar')"), {usd});
+        const qint64 n = nalog(QStringLiteral("5"));
+        Sql::izvrsi(QStringLiteral("INSERT INTO stavkenaloga (s_nalog, s_konto, s_partner, s_txt, s_duguje, s_potrazuje, "
+                                   "s_valuta, s_kurs, s_devduguje, s_devpotrazuje) VALUES (?, ?, ?, 'x', 100, 0, ?, 108, 1, 0)"),
+                    {n, k1, p1, usd});
+        const bool valuta = QByteArray(s.drugi).contains("valute");
+        const qint64 koji = valuta ? usd : p1;
+        if (!s.posleOtvaranja) uDrugojInstanci(QString::fromLatin1(s.drugi), {koji});
+        dijalozi.prikazano.clear();
+        frmNalogDok* f = otvori(0);
+        ASSERT_TRUE(f);
+        if (s.posleOtvaranja) {
+            EXPECT_TRUE(dijalozi.tekstovi().isEmpty());
+            uDrugojInstanci(QString::fromLatin1(s.drugi), {koji});
+        } else {
+            EXPECT_EQ(dijalozi.tekstovi(), QStringList{porukaNedostaju()});
+            const QModelIndex i = f->DataGrid1->model()->index(0, valuta ? kValutaSif : kPartnerNaziv);
+            EXPECT_EQ(i.data().toString(), valuta ? QStringLiteral("(obrisana)") : QStringLiteral("(obrisan)"));
+        }
+        f->DTPicker1->setDate(QDate(2024, 3, 9));
+        dijalozi.prikazano.clear();
+        f->cmdSnimi->click();
+        const QString odbijeno = QString::fromUtf8(s.odbijeno);
+        EXPECT_EQ(dijalozi.tekstovi(), odbijeno.isEmpty() ? QStringList() : QStringList{odbijeno});
+        EXPECT_EQ(tekst(QStringLiteral("SELECT d_dat FROM dokumenti WHERE d_id = ?"), {n}),
+                  odbijeno.isEmpty() ? QStringLiteral("2024-03-09") : QStringLiteral("2024-03-05"));
+        EXPECT_EQ(tekst(QStringLiteral("SELECT s_partner || '|' || s_valuta FROM stavkenaloga WHERE s_nalog = ?"), {n}),
+                  QStringLiteral("%1|%2").arg(p1).arg(usd));
+    }
 }
 
 TEST_F(Nalozi, EnterWalksTheHeaderAndTheEntryLineAndAComboWithoutAnEntryChoosesOne) {

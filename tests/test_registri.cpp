@@ -30,6 +30,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -573,6 +574,107 @@ TEST_F(RegistriProzor, DeleteFromTheListStandsOnTheRowAbove) {
     }
 }
 
+// A delete takes the document the list showed, or nothing: one another instance changed
+// (a transfer's change stores it anew under a new id), or deleted, since the list was read
+// is refused with a message, nothing removed and nothing logged; one still as shown goes
+// with one log line.
+TEST_F(RegistriProzor, ADeleteTakesOnlyTheVersionTheListShowed) {
+    struct Slucaj {
+        const char* opis;
+        const char* grupa;
+        int porodica;      // the family selector's entry, -1 none
+        qint64 reg;
+        const char* drugi;  // what the other instance does to document ?1 ("" nothing)
+        bool obrisan;
+    };
+    const Slucaj slucajevi[] = {
+        {"transfer saved anew", "rob", 0, rPrenos,
+         "UPDATE dokumenti SET d_id = d_id + 1000 WHERE d_id = ?1", false},
+        {"transfer deleted", "rob", 0, rPrenos, "DELETE FROM dokumenti WHERE d_id = ?1", false},
+        {"transfer as shown", "rob", 0, rPrenos, "", true},
+        {"order changed", "gk", -1, rGk, "UPDATE dokumenti SET d_nap = 'druga' WHERE d_id = ?1", false},
+        {"order deleted", "gk", -1, rGk, "DELETE FROM dokumenti WHERE d_id = ?1", false},
+        {"order as shown", "gk", -1, rGk, "", true},
+        {"statement date changed", "fin", 2, rBanka, "UPDATE izvodi SET i_dat = '2024-05-05' WHERE i_id = ?1", false},
+        {"statement entries replaced", "fin", 2, rBanka, "UPDATE kartice SET k_id = k_id + 1000 WHERE k_izvod = ?1", false},
+        {"statement deleted", "fin", 2, rBanka, "DELETE FROM izvodi WHERE i_id = ?1", false},
+        {"statement as shown", "fin", 2, rBanka, "", true},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.opis);
+        Sql::izvrsi(QStringLiteral("DELETE FROM dokumenti"));
+        Sql::izvrsi(QStringLiteral("DELETE FROM izvodi"));
+        Sql::izvrsi(QStringLiteral("DELETE FROM kartice"));
+        Sql::izvrsi(QStringLiteral("DELETE FROM log"));
+        const bool izvod = QLatin1String(s.grupa) == QLatin1String("fin");
+        const qint64 id =
+            izvod ? Sql::ubaci(QStringLiteral("INSERT INTO izvodi (i_reg, i_broj, i_dat) VALUES (?, 5, '2024-03-01')"), {s.reg})
+                  : dok(s.reg, QStringLiteral("5"));
+        if (izvod) Sql::izvrsi(QStringLiteral("INSERT INTO kartice (k_izvod, k_par, k_duguje) VALUES (?, 1, 10)"), {id});
+        frmRegistratori* f = otvori(s.grupa, s.porodica);
+        cvor(f, r(s.reg));
+        ASSERT_EQ(f->modelDokumenata()->rowCount(), 1);
+        f->DataGrid1->setCurrentIndex(f->modelDokumenata()->index(0, 1));
+        const QString drugi = QString::fromLatin1(s.drugi);
+        if (!drugi.isEmpty()) uDrugojInstanci(QString(drugi).replace(QStringLiteral("?1"), QStringLiteral("?")), {id});
+        const QString tabela = izvod ? QStringLiteral("izvodi") : QStringLiteral("dokumenti");
+        const qint64 pre = Sql::vrednost(QStringLiteral("SELECT count(*) FROM ") + tabela).toLongLong();
+        dijalozi.prikazano.clear();
+        dijalozi.odgovori = {Dijalozi::Odgovor::Da, Dijalozi::Odgovor::Ne};
+        f->cmdBrisiDok_Click();
+        const qint64 log = Sql::vrednost(QStringLiteral("SELECT count(*) FROM log")).toLongLong();
+        const qint64 posle = Sql::vrednost(QStringLiteral("SELECT count(*) FROM ") + tabela).toLongLong();
+        if (s.obrisan) {
+            EXPECT_EQ(posle, pre - 1);
+            EXPECT_EQ(log, 1);
+        } else {
+            EXPECT_EQ(posle, pre);
+            EXPECT_EQ(log, 0);
+            ASSERT_FALSE(dijalozi.prikazano.isEmpty());
+            EXPECT_EQ(dijalozi.prikazano.last().tekst, QStringLiteral("Dokument je u međuvremenu izmenjen ili obrisan."));
+            if (izvod) EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT count(*) FROM kartice")).toLongLong(), 1);
+        }
+        RegistarProzora::istovari(QStringLiteral("frmRegistratori"));
+    }
+}
+
+// Deleting a bank statement chains the register's running balance again in the same write:
+// the later statements open with the balance of the one now before them, and a first one
+// removed hands the register's opening balance on.
+TEST_F(RegistriProzor, DeletingAStatementChainsTheLaterOnes) {
+    struct Slucaj {
+        int red;             // the row deleted, in number order
+        const char* lanac;   // number:previous:new of each statement left
+    };
+    const Slucaj slucajevi[] = {
+        {0, "2:100:70 3:70:75"},
+        {1, "1:100:110 3:110:115"},
+        {2, "1:100:110 2:110:80"},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.red);
+        Sql::izvrsi(QStringLiteral("DELETE FROM izvodi"));
+        // Opening balance 100; credits raise the balance, debits lower it.
+        Sql::izvrsi(QStringLiteral("INSERT INTO izvodi (i_reg, i_broj, i_dat, i_pre, i_duguje, i_potrazuje, i_nov) VALUES "
+                                   "(?, 1, '2024-03-01', 100, 0, 10, 110), (?, 2, '2024-03-02', 110, 30, 0, 80), "
+                                   "(?, 3, '2024-03-03', 80, 0, 5, 85)"),
+                    {rBanka, rBanka, rBanka});
+        frmRegistratori* f = otvori("fin", 2);
+        cvor(f, r(rBanka));
+        ASSERT_EQ(f->modelDokumenata()->rowCount(), 3);
+        f->DataGrid1->setCurrentIndex(f->modelDokumenata()->index(s.red, 1));
+        dijalozi.odgovori = {Dijalozi::Odgovor::Da};
+        f->cmdBrisiDok_Click();
+        QStringList lanac;
+        QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT i_broj, i_pre, i_nov FROM izvodi ORDER BY i_broj"));
+        while (Sql::sledeci(q))
+            lanac << QStringLiteral("%1:%2:%3").arg(q.value(0).toString(), QString::number(q.value(1).toDouble()),
+                                                    QString::number(q.value(2).toDouble()));
+        EXPECT_EQ(lanac.join(QLatin1Char(' ')), QString::fromLatin1(s.lanac));
+        RegistarProzora::istovari(QStringLiteral("frmRegistratori"));
+    }
+}
+
 TEST_F(RegistriProzor, LinkPickAndTheRegisterAfterIt) {
     const qint64 trosak = dok(rUlaz, QStringLiteral("7"));
     dok(rIzlaz, QStringLiteral("1"));
@@ -780,12 +882,12 @@ TEST_F(RegistriProzor, RemovedMeanwhileAndARememberedNodeOfAnotherTree) {
     frmRegistratori* f = otvori("rob", 0);
     cvor(f, r(rUlaz));
     f->DataGrid1->setCurrentIndex(f->modelDokumenata()->index(0, 1));
-    // Another instance removes the document first: the delete logs counts of 0.
+    // Another instance removes the document first: the delete says so and logs nothing.
     Sql::izvrsi(QStringLiteral("DELETE FROM dokumenti WHERE d_id=?"), {d});
     dijalozi.odgovori << Dijalozi::Odgovor::Da << Dijalozi::Odgovor::Ne;
     f->cmdBrisiDok_Click();
-    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT l_txt FROM log ORDER BY l_id DESC LIMIT 1")).toString(),
-              QStringLiteral("Brisanje dokumenta(), id=%1 ,(Ulaz:0,Izlaz:0,Usluge:0,Nivelacije:0,Kartice:0,DokPlac:0,Dokumenti:0)").arg(d));
+    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT count(*) FROM log")).toInt(), 0);
+    EXPECT_EQ(dijalozi.tekstovi().last(), QStringLiteral("Dokument je u međuvremenu izmenjen ili obrisan."));
     EXPECT_TRUE(kolona(f, 1).isEmpty());
     // The remembered register is a key: after a family switch it is not in the tree, and a
     // pick ends on the family's root.

@@ -2,12 +2,52 @@
 
 #include "common/Formati.h"
 #include "data/Baza.h"
+#include "stock/Dokumenti.h"
 
 #include <QSqlQuery>
 
 ModelDokumenata::ModelDokumenata(QObject* roditelj) : ListaModel(roditelj) {
     // A requery reads the values afresh.
-    connect(this, &QAbstractItemModel::modelAboutToBeReset, this, [this] { vrednosti_.clear(); });
+    connect(this, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        vrednosti_.clear();
+        verzije_.clear();
+    });
+    connect(this, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex&, int od, int doReda) { procitajVerzije(od, doReda); });
+}
+
+void ModelDokumenata::procitajVerzije(int od, int doReda) {
+    if (polja().isEmpty()) return;
+    const QString kljuc = polja().at(0);
+    QString upit;
+    if (kljuc.compare(QLatin1String("i_id"), Qt::CaseInsensitive) == 0)
+        upit = QStringLiteral("SELECT i_id, ") + Dokumenti::verzijaIzvoda() + QStringLiteral(" FROM izvodi WHERE i_id IN (");
+    else if (kljuc.compare(QLatin1String("d_id"), Qt::CaseInsensitive) == 0)
+        upit = QStringLiteral("SELECT d_id, d_verzija FROM dokumenti WHERE d_id IN (");
+    else
+        return;
+    constexpr int kNajvise = 500;
+    for (int r = od; r <= doReda; r += kNajvise) {
+        QVariantList ids;
+        QStringList mesta;
+        for (int i = r; i <= doReda && i < r + kNajvise; ++i) {
+            ids << vrednost(i, 0).toLongLong();
+            mesta << QStringLiteral("?");
+        }
+        try {
+            QSqlQuery q = Sql::izvrsi(upit + mesta.join(QLatin1Char(',')) + QLatin1Char(')'), ids);
+            while (Sql::sledeci(q)) verzije_.insert(q.value(0).toLongLong(), q.value(1).toString());
+        } catch (const std::exception&) {
+            // A locked read: those rows carry no version, and their delete reads it then.
+        }
+    }
+}
+
+std::optional<QString> ModelDokumenata::verzija(int red) const {
+    if (red < 0 || red >= ucitanoRedova()) return std::nullopt;
+    const auto it = verzije_.constFind(vrednost(red, 0).toLongLong());
+    if (it == verzije_.constEnd()) return std::nullopt;
+    return *it;
 }
 
 int ModelDokumenata::kolonaVrednosti(int kolona) const {

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <array>
+#include <optional>
 
 // The document list's model. The list query carries the columns NV, PV and PDV empty; the
 // values of a document come from the saved values (dokumentvrednost) when its row is shown,
@@ -17,10 +18,18 @@ public:
     QVariant data(const QModelIndex& i, int uloga = Qt::DisplayRole) const override;
     // The value as the list shows it in the column (with the document values filled in).
     QVariant vrednostKolone(int red, int kolona) const;
+    // The version of the row's document as it stood when the list read the row (a
+    // document's d_verzija, a statement's own comparison), so that a delete from the list
+    // takes only what the list showed; none when it could not be read.
+    std::optional<QString> verzija(int red) const;
 
 private:
+    // The versions of the rows just read, in one query per few hundred rows.
+    void procitajVerzije(int od, int doReda);
+
     int kolonaVrednosti(int kolona) const;  // 0 nv, 1 pv, 2 pdv, -1 another column
     void ucitajVrednosti(int red) const;
 
     mutable QHash<qint64, std::array<double, 3>> vrednosti_;
+    QHash<qint64, QString> verzije_;
 };

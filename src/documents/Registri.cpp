@@ -3,6 +3,7 @@
 #include "common/Funkcije.h"
 #include "data/Baza.h"
 #include "data/JetCompat.h"
+#include "documents/Snimanje.h"
 #include "stock/Dokumenti.h"
 #include "stock/Zalihe.h"
 
@@ -465,9 +466,24 @@ void unesiIzbrisano(BrisanjeDokumenta& b, const Dokumenti::Obrisano& o) {
 
 }  // namespace
 
-BrisanjeDokumenta obrisiDokument(const QString& grupa, qint64 id) {
+std::optional<QString> verzijaDokumenta(const QString& grupa, qint64 id) {
+    const QVariant v =
+        grupa == QLatin1String("fin")
+            ? Sql::vrednost(QStringLiteral("SELECT ") + Dokumenti::verzijaIzvoda() + QStringLiteral(" FROM izvodi WHERE i_id=?"),
+                            {id})
+            : Sql::vrednost(QStringLiteral("SELECT d_verzija FROM dokumenti WHERE d_id=?"), {id});
+    if (v.isNull()) return std::nullopt;
+    return v.toString();
+}
+
+QString porukaBrisanjaIzmenjen() { return QStringLiteral("Dokument je u međuvremenu izmenjen ili obrisan."); }
+
+BrisanjeDokumenta obrisiDokument(const QString& grupa, qint64 id, const std::optional<QString>& verzija) {
     BrisanjeDokumenta b;
     const QString sid = QString::number(id);
+    // The document as the list showed it, or nothing: another instance's change (which may
+    // have stored it under a new id) is not deleted in its place.
+    if (verzija && verzijaDokumenta(grupa, id) != verzija) throw Snimanje::Odbijeno(porukaBrisanjaIzmenjen());
     if (grupa == QLatin1String("fin")) {
         // A register without a prefix still gives the statement's number.
         const QString nb = Sql::vrednost(QStringLiteral("SELECT ifnull(r_pref,'') || ifnull(i_broj,'') FROM izvodi I "

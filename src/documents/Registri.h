@@ -145,7 +145,14 @@ struct BrisanjeDokumenta {
     QList<qint64> artikli;   // the articles of the removed goods lines
     QList<qint64> magacini;  // the warehouses recounted
 };
-BrisanjeDokumenta obrisiDokument(const QString& grupa, qint64 id);
+// With a version (ModelDokumenata::verzija of the list row the user picked), the first
+// step, inside the write, compares it with the stored one: a document changed or deleted
+// since the list read it is refused (a Snimanje::Odbijeno with porukaBrisanjaIzmenjen),
+// nothing removed and nothing logged.
+BrisanjeDokumenta obrisiDokument(const QString& grupa, qint64 id, const std::optional<QString>& verzija = std::nullopt);
+// The stored version of a document of the family as the list reads it; none when it is gone.
+std::optional<QString> verzijaDokumenta(const QString& grupa, qint64 id);
+QString porukaBrisanjaIzmenjen();
 
 // Recounts the stock of the given articles in each warehouse that has a stock column (0 and
 // removed warehouses are skipped); the warehouses recounted, in order.

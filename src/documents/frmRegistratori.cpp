@@ -11,6 +11,7 @@
 #include "documents/ModelDokumenata.h"
 #include "documents/PrijemIzbora.h"
 #include "documents/Realizacija.h"
+#include "documents/Snimanje.h"
 #include "documents/Stampa.h"
 #include "masterdata/frmNovi.h"
 #include "stock/Dokumenti.h"
@@ -470,14 +471,27 @@ void frmRegistratori::cmdBrisiDok_Click() {
     zapamceni_ = kljuc;
     const qint64 id = model_->vrednost(red, 0).toLongLong();
     const QString broj = model_->vrednost(red, 1).toString();
-    if (Dijalozi::tekuci().poruka(QStringLiteral("Da li ste sigurni da brišete dokument '") + c->text(0) +
-                                      QStringLiteral(" - ") + broj + QStringLiteral("' ?"),
-                                  Dijalozi::Dugmad::DaNeOtkazi) != Dijalozi::Odgovor::Da)
-        return;
     const QString grupa = regGrupa();
+    // The version the list showed; a row read without one takes the stored one now.
+    std::optional<QString> verzija = model_->verzija(red);
+    if (!verzija && !p.korak([&] { verzija = Registri::verzijaDokumenta(grupa, id); })) return;
+    bool obrisan = false;
+    QString odbijeno;
     Registri::BrisanjeDokumenta b;
-    if (!p.upis([&] { b = Registri::obrisiDokument(grupa, id); })) return;
-    if (grupa == QLatin1String("rob") &&
+    if (!verzija) {
+        odbijeno = Registri::porukaBrisanjaIzmenjen();
+    } else {
+        if (Dijalozi::tekuci().poruka(QStringLiteral("Da li ste sigurni da brišete dokument '") + c->text(0) +
+                                          QStringLiteral(" - ") + broj + QStringLiteral("' ?"),
+                                      Dijalozi::Dugmad::DaNeOtkazi) != Dijalozi::Odgovor::Da)
+            return;
+        obrisan = Snimanje::upisiIzUrednika(p, [&] { b = Registri::obrisiDokument(grupa, id, verzija); }, odbijeno);
+        if (!obrisan && odbijeno.isEmpty()) return;
+    }
+    // Changed or deleted by another instance since the list was read: said, and the list
+    // shows what is stored now.
+    if (!obrisan) Dijalozi::tekuci().poruka(odbijeno);
+    if (obrisan && grupa == QLatin1String("rob") &&
         Dijalozi::tekuci().poruka(
             QStringLiteral("Da li želite da uradite preračun nabavnih cena za artikle sa obrisanog dokumenta?"),
             Dijalozi::Dugmad::DaNeOtkazi) == Dijalozi::Odgovor::Da) {
@@ -488,7 +502,7 @@ void frmRegistratori::cmdBrisiDok_Click() {
     zapamceni_ = kljuc;
     QTreeWidgetItem* cvor = Stablo::nadji(TreeView1, zapamceniCvor());
     if (cvor) TreeView1_NodeClick(cvor);
-    if (model_->rowCount() > 0) idiNaRed(P::PozicijaReda > 0 ? int(P::PozicijaReda) - 1 : 0);
+    if (model_->rowCount() > 0) idiNaRed(!obrisan ? red : P::PozicijaReda > 0 ? int(P::PozicijaReda) - 1 : 0);
     P::PozicijaReda = 0;
 }
 

@@ -8,12 +8,12 @@
 #include "data/JetCompat.h"
 #include "documents/Registri.h"
 #include "documents/Snimanje.h"
-#include "masterdata/Brojevi.h"
+#include "finance/BrojNaloga.h"
+#include "finance/Reference.h"
+#include "stock/Dokumenti.h"
 
 #include <QSqlQuery>
 #include <algorithm>
-#include <array>
-#include <cmath>
 
 namespace P = Promenljive;
 
@@ -33,6 +33,12 @@ QString poljeKolone(int kolona) {
     }
 }
 
+}  // namespace
+
+namespace {
+// An item's partner as the grid shows it: a partner deleted since is named as missing.
+const QString kPartnerKolona =
+    QStringLiteral("CASE WHEN partneri.p_id IS NULL AND ifnull(t_par, 0) <> 0 THEN '(obrisan)' ELSE p_naziv END");
 }  // namespace
 
 QString tmpkar() { return Sql::ime(QStringLiteral("tmpkar") + QString::number(P::ProcesID)); }
@@ -55,19 +61,16 @@ int pozicija(const QList<Partner>& l, qint64 id) {
 
 Stari citaj(qint64 izvod) {
     Stari s;
-    QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT i_broj, i_dat, i_reg, "
-                                             "(SELECT count(*) || ',' || ifnull(min(k_id), '') || ',' || ifnull(max(k_id), '') "
-                                             "FROM kartice WHERE k_izvod = i_id) FROM izvodi WHERE i_id = ?"),
+    QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT i_broj, i_dat, i_reg, ") + Dokumenti::verzijaIzvoda() +
+                                  QStringLiteral(" FROM izvodi WHERE i_id = ?"),
                               {izvod});
     if (!Sql::sledeci(q)) return s;
     s.postoji = true;
     s.broj = q.value(0).toString();
     s.datum = QDate::fromString(q.value(1).toString(), Qt::ISODate);
     s.registar = q.value(2).toLongLong();
-    // What a save elsewhere rewrites: the number, the date, and the card entries (a save
-    // replaces them all with new ids).
-    s.verzija = s.broj + QLatin1Char('|') + q.value(1).toString() + QLatin1Char('|') + q.value(2).toString() +
-                QLatin1Char('|') + q.value(3).toString();
+    // What a save elsewhere rewrites, as the registers list also reads it.
+    s.verzija = q.value(3).toString();
     return s;
 }
 
@@ -84,6 +87,14 @@ void ucitajStavke(qint64 izvod) {
 
 double kurs() { return Funkcije::KursValute(P::InoValuta); }
 
+QSet<qint64> nedostajuciPartneri() {
+    return Reference::nedostaju(tmpkar(), QStringLiteral("t_par"), QStringLiteral("partneri"), QStringLiteral("p_id"));
+}
+
+QString porukaNedostajuPartneri() {
+    return QStringLiteral("Partner neke od stavki je obrisan. Te stavke ostaju upisane kako jesu, bez partnera u spisku.");
+}
+
 // ---------------------------------------------------------------------------------------
 // The item grid
 
@@ -96,7 +107,7 @@ QList<KolonaListe> kolone() {
         {QStringLiteral("DUGUJE"), VrstaKolone::Broj, QStringLiteral("t_duguje"), {}},
         {QStringLiteral("POTRAŽUJE"), VrstaKolone::Broj, QStringLiteral("t_potrazuje"), {}},
         {QStringLiteral("KURS"), VrstaKolone::Broj, QStringLiteral("t_kurs"), {}},
-        {QStringLiteral("PARTNER"), VrstaKolone::Tekst, QStringLiteral("p_naziv"), {}},
+        {QStringLiteral("PARTNER"), VrstaKolone::Tekst, kPartnerKolona, {}},
         {QStringLiteral("t_par"), VrstaKolone::Broj, QStringLiteral("t_par"), {}},
         {QStringLiteral("NAPOMENA"), VrstaKolone::Memo, QStringLiteral("t_nap"), {}},
     };
@@ -106,7 +117,8 @@ UpitListe upit() {
     const QString t = tmpkar();
     UpitListe u;
     u.select = DeoUpita(QStringLiteral("SELECT t_id, t_dat AS DATUM, t_val AS VALUTA, t_opis AS OPIS, t_duguje AS DUGUJE, "
-                                       "t_potrazuje AS \"POTRAŽUJE\", t_kurs AS KURS, p_naziv AS PARTNER, t_par, "
+                                       "t_potrazuje AS \"POTRAŽUJE\", t_kurs AS KURS, ") + kPartnerKolona +
+                        QStringLiteral(" AS PARTNER, t_par, "
                                        "t_nap AS NAPOMENA FROM ") +
                         t + QStringLiteral(" LEFT JOIN partneri ON ") + t + QStringLiteral(".t_par = partneri.p_id"));
     u.order = DeoUpita(QStringLiteral(" ORDER BY t_id"));
@@ -194,37 +206,9 @@ qint64 dodaj(const Unos& u) {
 // ---------------------------------------------------------------------------------------
 // Saving
 
-std::optional<qint64> broj(const QString& tekst, bool nov) {
-    const std::optional<double> v = nov ? std::optional<double>(Brojevi::vodeci(tekst)) : Brojevi::ceo(tekst);
-    // Whole and within what a typed amount may be (|x| < 10^12), so it fits the column.
-    if (!v || !std::isfinite(*v) || std::floor(*v) != *v || !(std::fabs(*v) < UnosBroja::kGranica)) return std::nullopt;
-    return qint64(*v);
-}
+std::optional<qint64> broj(const QString& tekst, bool nov) { return BrojNaloga::procitaj(tekst, nov); }
 
 QString porukaBroja() { return QStringLiteral("Broj izvoda mora biti ceo broj. Izvod nije snimljen."); }
-
-double pocetnoStanje(qint64 registar) {
-    return Sql::vrednost(QStringLiteral("SELECT ifnull(i_pre, 0) FROM izvodi WHERE i_reg = ? ORDER BY i_broj, i_id LIMIT 1"),
-                         {registar})
-        .toDouble();
-}
-
-void ulancaj(qint64 registar, double pocetno) {
-    QList<std::array<double, 3>> redovi;  // id, debit, credit
-    {
-        QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT i_id, ifnull(i_duguje, 0), ifnull(i_potrazuje, 0) FROM izvodi "
-                                                 "WHERE i_reg = ? ORDER BY i_broj, i_id"),
-                                  {registar});
-        while (Sql::sledeci(q)) redovi.append({q.value(0).toDouble(), q.value(1).toDouble(), q.value(2).toDouble()});
-    }
-    Sql::Pripremljen upis(QStringLiteral("UPDATE izvodi SET i_pre = ?, i_nov = ? WHERE i_id = ?"));
-    double stanje = pocetno;
-    for (const auto& r : redovi) {
-        const double nov = stanje - r[1] + r[2];
-        upis.promeni({stanje, nov, qint64(r[0])});
-        stanje = nov;
-    }
-}
 
 Rezultat snimi(const Snimak& s) {
     const QString nijeSnimljen = QStringLiteral(" Izvod nije snimljen.");
@@ -239,9 +223,8 @@ Rezultat snimi(const Snimak& s) {
         throw Snimanje::Odbijeno(QStringLiteral("Registrator je u međuvremenu obrisan.") + nijeSnimljen);
     }
     const QString t = tmpkar();
-    const QVariant bezPartnera = Sql::vrednost(QStringLiteral("SELECT group_concat(DISTINCT t_par) FROM ") + t +
-                                               QStringLiteral(" WHERE t_par IS NOT NULL AND t_par NOT IN (SELECT p_id FROM partneri)"));
-    if (!bezPartnera.isNull())
+    // Only a partner deleted since the editor opened: one already missing then stays named.
+    if (Reference::nestaloPosleOtvaranja(nedostajuciPartneri(), s.bezPartneraPriOtvaranju))
         throw Snimanje::Odbijeno(QStringLiteral("Partner stavke je u međuvremenu obrisan.") + nijeSnimljen);
 
     // A number left as proposed is the register's next one as it stands now.
@@ -255,7 +238,7 @@ Rezultat snimi(const Snimak& s) {
     }
     // The opening balance as stored before anything changes: whichever statement is first
     // after the save carries it on.
-    const double pocetno = pocetnoStanje(registar);
+    const double pocetno = Dokumenti::pocetnoStanjeIzvoda(registar);
     const QString naziv = QStringLiteral("SELECT ifnull(r_pref, '') || ifnull(i_broj, '') FROM izvodi "
                                          "LEFT JOIN registratori ON izvodi.i_reg = registratori.r_id WHERE i_id = ?");
     if (s.nov) {
@@ -283,7 +266,7 @@ Rezultat snimi(const Snimak& s) {
                                 "i_potrazuje = (SELECT ifnull(sum(k_potrazuje), 0) FROM kartice WHERE k_izvod = ?) "
                                 "WHERE i_id = ?"),
                  {r.id, r.id, r.id});
-    ulancaj(registar, pocetno);
+    Dokumenti::ulancajIzvode(registar, pocetno);
     return r;
 }
 

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <QSet>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -52,6 +53,11 @@ void ucitajStavke(qint64 izvod);
 
 // The statement's rate: the currency's newest middle rate above 0, else 1.
 double kurs();
+
+// The partners the working items name that no longer exist; the editor reads them as it
+// opens, says so once, and its save keeps those items as stored.
+QSet<qint64> nedostajuciPartneri();
+QString porukaNedostajuPartneri();
 
 // ---------------------------------------------------------------------------------------
 // The item grid
@@ -104,9 +110,8 @@ qint64 dodaj(const Unos& u);
 // ---------------------------------------------------------------------------------------
 // Saving
 
-// A statement number: a whole number. A new statement reads the typed text's leading
-// number ("12a" is 12, "" is 0), a changed one takes only a whole number as typed; none
-// when the text gives no whole number.
+// A statement number, read as BrojNaloga reads a posting order's: a new statement's
+// leading number ("12a" is 12, "" is 0, "inf" and "1e400" none), a changed one's whole text.
 std::optional<qint64> broj(const QString& tekst, bool nov);
 QString porukaBroja();
 
@@ -121,6 +126,8 @@ struct Snimak {
     std::optional<QString> predlozeniBroj;
     QDate datum;
     QString vreme;              // HH:mm:ss, the card entries' time
+    // The partners the items named that were already missing when the editor opened.
+    QSet<qint64> bezPartneraPriOtvaranju;
 };
 struct Rezultat {
     qint64 id = 0;
@@ -129,14 +136,9 @@ struct Rezultat {
 // The whole save inside the caller's write: header, the old entries out, the working items
 // in as card entries, the totals, the register's running balance and the log line. A
 // change of a statement that another instance changed or deleted meanwhile, or items of a
-// partner deleted meanwhile, are refused (Snimanje::Odbijeno) with nothing written.
+// partner deleted since the editor opened, are refused (Snimanje::Odbijeno) with nothing
+// written.
 Rezultat snimi(const Snimak& s);
-
-// Chains the register's statements in number order (equal numbers by id): the first takes
-// the opening balance given, each next one the previous one's new balance. Inside a write.
-void ulancaj(qint64 registar, double pocetno);
-// The register's opening balance as stored: the first statement's previous balance (0).
-double pocetnoStanje(qint64 registar);
 
 // ---------------------------------------------------------------------------------------
 // Layout

@@ -10,6 +10,7 @@
 #include "documents/Snimanje.h"
 #include "documents/StavkeDokumenta.h"
 #include "finance/BrojNaloga.h"
+#include "finance/Reference.h"
 
 #include <QSqlQuery>
 
@@ -20,6 +21,14 @@ namespace NaloziGK {
 namespace {
 
 const QString kNijeSnimljen = QStringLiteral(" Nalog nije snimljen.");
+
+// What a line names as the grid shows it: a row deleted since is named as missing.
+const char* const kIzrazKonta =
+    "CASE WHEN kontniplan.k_id IS NULL AND ifnull(tmp.t_konto, 0) <> 0 THEN '(obrisan)' ELSE kontniplan.k_konto END";
+const char* const kIzrazPartnera =
+    "CASE WHEN partneri.p_id IS NULL AND ifnull(tmp.t_partner, 0) <> 0 THEN '(obrisan)' ELSE partneri.p_naziv END";
+const char* const kIzrazValute =
+    "CASE WHEN valute.v_id IS NULL AND ifnull(tmp.t_valuta, 0) <> 0 THEN '(obrisana)' ELSE valute.v_sif END";
 
 QList<Stavka> stavke(const QString& sql) {
     QList<Stavka> l;
@@ -40,15 +49,6 @@ QString poljeKolone(int kolona) {
     case kNapomena: return QStringLiteral("t_nap");
     default: return {};
     }
-}
-
-// How many lines name a row that is not in the table (0 ids are "none" where nula allows).
-qint64 bezReda(const QString& kolona, const QString& tabelaReda, const QString& kljuc, bool nula) {
-    return Sql::vrednost(QStringLiteral("SELECT count(*) FROM ") + tabela() + QStringLiteral(" WHERE ") +
-                         (nula ? kolona + QStringLiteral(" <> 0 AND ") : QString()) + kolona +
-                         QStringLiteral(" NOT IN (SELECT ") + kljuc + QStringLiteral(" FROM ") + tabelaReda +
-                         QLatin1Char(')'))
-        .toLongLong();
 }
 
 }  // namespace
@@ -89,6 +89,18 @@ Zaglavlje citaj(qint64 nalog) {
     z.pocetno = q.value(3).toLongLong() != 0;
     z.verzija = q.value(4).toLongLong();
     return z;
+}
+
+Nedostajuci nedostajuci() {
+    Nedostajuci n;
+    n.konta = Reference::nedostaju(tabela(), QStringLiteral("t_konto"), QStringLiteral("kontniplan"), QStringLiteral("k_id"));
+    n.partneri = Reference::nedostaju(tabela(), QStringLiteral("t_partner"), QStringLiteral("partneri"), QStringLiteral("p_id"));
+    n.valute = Reference::nedostaju(tabela(), QStringLiteral("t_valuta"), QStringLiteral("valute"), QStringLiteral("v_id"));
+    return n;
+}
+
+QString porukaNedostaju() {
+    return QStringLiteral("Konto, partner ili valuta neke od stavki je obrisan. Te stavke ostaju upisane kako jesu.");
 }
 
 std::optional<double> kurs(qint64 valuta, const QDate& datum) { return Urednik::kursNaDanAkoIma(valuta, datum); }
@@ -177,12 +189,12 @@ QList<KolonaListe> kolone() {
              {"t_konto", V::Tekst, "tmp.t_konto"},
              {"t_partner", V::Tekst, "tmp.t_partner"},
              {"t_valuta", V::Tekst, "tmp.t_valuta"},
-             {"KONTO", V::Tekst, "kontniplan.k_konto"},
-             {"PARTNER", V::Tekst, "partneri.p_naziv"},
+             {"KONTO", V::Tekst, kIzrazKonta},
+             {"PARTNER", V::Tekst, kIzrazPartnera},
              {"OPIS", V::Tekst, "tmp.t_opis"},
              {"DUGUJE", V::Broj, "tmp.t_duguje"},
              {"POTRAZUJE", V::Broj, "tmp.t_potrazuje"},
-             {"VALUTA", V::Tekst, "valute.v_sif"},
+             {"VALUTA", V::Tekst, kIzrazValute},
              {"KURS", V::Broj, "tmp.t_kurs"},
              {"DEV_DUGUJE", V::Broj, "tmp.t_devduguje"},
              {"DEV_POTRAZUJE", V::Broj, "tmp.t_devpotrazuje"},
@@ -196,8 +208,11 @@ UpitListe upit() {
     UpitListe u;
     u.select = DeoUpita(
         QStringLiteral("SELECT tmp.t_id AS t_id, tmp.t_konto AS t_konto, tmp.t_partner AS t_partner, tmp.t_valuta AS "
-                       "t_valuta, kontniplan.k_konto AS KONTO, partneri.p_naziv AS PARTNER, tmp.t_opis AS OPIS, "
-                       "tmp.t_duguje AS DUGUJE, tmp.t_potrazuje AS POTRAZUJE, valute.v_sif AS VALUTA, tmp.t_kurs AS KURS, "
+                       "t_valuta, ") +
+        QLatin1String(kIzrazKonta) + QStringLiteral(" AS KONTO, ") + QLatin1String(kIzrazPartnera) +
+        QStringLiteral(" AS PARTNER, tmp.t_opis AS OPIS, tmp.t_duguje AS DUGUJE, tmp.t_potrazuje AS POTRAZUJE, ") +
+        QLatin1String(kIzrazValute) +
+        QStringLiteral(" AS VALUTA, tmp.t_kurs AS KURS, "
                        "tmp.t_devduguje AS DEV_DUGUJE, tmp.t_devpotrazuje AS DEV_POTRAZUJE, tmp.t_nap AS NAPOMENA FROM ") +
         tabela() +
         QStringLiteral(" tmp LEFT JOIN partneri ON tmp.t_partner = partneri.p_id LEFT JOIN valute ON tmp.t_valuta = "
@@ -217,8 +232,9 @@ void upisiCeliju(qint64 red, int kolona, const QVariant& vrednost) {
 }
 
 QString proveri(const Nalog& n) {
-    if (n.mod == QLatin1String("new") && n.predlozeniBroj && n.broj == *n.predlozeniBroj) return {};
-    return BrojNaloga::procitaj(n.broj) ? QString() : BrojNaloga::porukaNijeCeo();
+    const bool nov = n.mod == QLatin1String("new");
+    if (nov && n.predlozeniBroj && n.broj == *n.predlozeniBroj) return {};
+    return BrojNaloga::procitaj(n.broj, nov) ? QString() : BrojNaloga::porukaNijeCeo();
 }
 
 Rezultat snimi(const Nalog& n) {
@@ -229,11 +245,14 @@ Rezultat snimi(const Nalog& n) {
     if (!nov) Snimanje::proveriVerziju(n.id, n.verzija);
     else if (Sql::vrednost(QStringLiteral("SELECT 1 FROM registratori WHERE r_id = ?"), {n.registar}).isNull())
         throw Snimanje::Odbijeno(QStringLiteral("Registrator je u međuvremenu obrisan.") + kNijeSnimljen);
-    if (bezReda(QStringLiteral("t_konto"), QStringLiteral("kontniplan"), QStringLiteral("k_id"), false) > 0)
+    // Only what was deleted since the editor opened: a line that already named a missing
+    // row then is kept as stored.
+    const Nedostajuci sada = nedostajuci();
+    if (Reference::nestaloPosleOtvaranja(sada.konta, n.priOtvaranju.konta))
         throw Snimanje::Odbijeno(QStringLiteral("Konto jedne od stavki je u međuvremenu obrisan.") + kNijeSnimljen);
-    if (bezReda(QStringLiteral("t_partner"), QStringLiteral("partneri"), QStringLiteral("p_id"), true) > 0)
+    if (Reference::nestaloPosleOtvaranja(sada.partneri, n.priOtvaranju.partneri))
         throw Snimanje::Odbijeno(QStringLiteral("Partner jedne od stavki je u međuvremenu obrisan.") + kNijeSnimljen);
-    if (bezReda(QStringLiteral("t_valuta"), QStringLiteral("valute"), QStringLiteral("v_id"), true) > 0)
+    if (Reference::nestaloPosleOtvaranja(sada.valute, n.priOtvaranju.valute))
         throw Snimanje::Odbijeno(QStringLiteral("Valuta jedne od stavki je u međuvremenu obrisana.") + kNijeSnimljen);
 
     Rezultat r;
@@ -244,7 +263,7 @@ Rezultat snimi(const Nalog& n) {
         // is stored as its whole value ("0012" is 12).
         r.broj = n.predlozeniBroj && n.broj == *n.predlozeniBroj
                      ? Registri::sledeciBrojUUpisu(QStringLiteral("gk"), n.registar)
-                     : QString::number(*BrojNaloga::procitaj(n.broj));
+                     : QString::number(*BrojNaloga::procitaj(n.broj, true));
         r.id = Sql::ubaci(QStringLiteral("INSERT INTO dokumenti (d_broj, d_dat, d_reg, d_nalgkps, d_nap, d_proc, d_broj2, "
                                          "d_dat2, d_mag2, d_datpdv) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, ?)"),
                           {r.broj, datum, n.registar, pocetno, n.napomena, P::ProcesID, r.broj, datum, datum});

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 #include <optional>
@@ -47,6 +48,15 @@ struct Zaglavlje {
     qint64 verzija = 0;
 };
 Zaglavlje citaj(qint64 nalog);
+
+// The accounts, partners and currencies the working lines name that no longer exist. The
+// editor reads them as it opens and says so once; its save keeps those lines as stored.
+struct Nedostajuci {
+    QSet<qint64> konta, partneri, valute;
+    bool prazno() const { return konta.isEmpty() && partneri.isEmpty() && valute.isEmpty(); }
+};
+Nedostajuci nedostajuci();
+QString porukaNedostaju();
 
 // The currency's newest middle rate dated on or before the date; none without one.
 std::optional<double> kurs(qint64 valuta, const QDate& datum);
@@ -116,6 +126,7 @@ struct Nalog {
     QDate datum;
     bool pocetno = false;
     QString napomena;
+    Nedostajuci priOtvaranju;  // what the lines named that was already missing at the opening
 };
 // What keeps the save from starting (a number that is not a whole number), or empty.
 QString proveri(const Nalog& n);
@@ -126,7 +137,7 @@ struct Rezultat {
 // Saves the order in one write: a new header (number as its whole value) or the changed
 // one (number as typed) and its old lines out, the working table's lines in, one log line.
 // A change of an order changed or deleted meanwhile, a register or what the lines name gone
-// meanwhile: a Snimanje::Odbijeno with nothing written. Any failure throws, nothing written.
+// since the editor opened: a Snimanje::Odbijeno with nothing written. Any failure throws, nothing written.
 Rezultat snimi(const Nalog& n);
 
 }  // namespace NaloziGK

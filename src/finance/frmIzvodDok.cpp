@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QAbstractItemView>
 #include <QDateEdit>
 #include <QKeyEvent>
 #include <QLabel>
@@ -215,16 +216,24 @@ bool frmIzvodDok::Ucitavanje(Procedura& p) {
             izvod_ = r->modelDokumenata()->vrednost(int(P::PozicijaReda), 0).toLongLong();
         Stari s;
         if (!p.korak([&] { s = citaj(izvod_); })) return false;
+        if (!s.postoji) {
+            // Deleted by another instance since the list was read: the editor does not open
+            // (it goes once the load has ended), so no empty statement is offered for a save.
+            poruka(QStringLiteral("Izvod je u međuvremenu obrisan. Ne može biti otvoren."));
+            QTimer::singleShot(0, this, [this] { istovari(); });
+            return false;
+        }
         Text1[0]->setText(s.broj);
         DTPicker1->setDate(s.datum.isValid() ? s.datum : QDate::currentDate());
         verzija_ = s.verzija;
-        if (s.postoji) registar_ = s.registar;
+        registar_ = s.registar;
     } else {
         DTPicker1->setDate(QDate::currentDate());
         predlozeniBroj_ = Registri::brojPosle(P::SledeciBroj);
         Text1[0]->setText(predlozeniBroj_.value_or(QString()));
     }
     if (!p.upis([&] { ucitajStavke(izmena ? izvod_ : 0); })) return false;
+    if (!p.korak([&] { bezPartnera_ = nedostajuciPartneri(); })) return false;
     if (!p.korak([&] { partneri_ = Izvodi::partneri(); })) return false;
     {
         const QSignalBlocker b(Combo1);
@@ -241,6 +250,7 @@ bool frmIzvodDok::Ucitavanje(Procedura& p) {
     Combo2->setEditText(QStringLiteral("dokument"));
     lista_->postavi(kolone(), upit());
     osveziStavke();
+    if (!bezPartnera_.isEmpty()) poruka(porukaNedostajuPartneri());
     QString cvor;
     if (frmRegistratori* r = frmRegistratori::instanca())
         if (QTreeWidgetItem* c = r->TreeView1->currentItem()) cvor = c->text(0);
@@ -376,6 +386,7 @@ void frmIzvodDok::cmdSnimi_Click() {
     if (s.nov) s.predlozeniBroj = predlozeniBroj_;
     s.datum = DTPicker1->date();
     s.vreme = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+    s.bezPartneraPriOtvaranju = bezPartnera_;
     const bool predlozen = s.nov && s.predlozeniBroj && s.broj.trimmed() == *s.predlozeniBroj;
     if (!predlozen && !broj(s.broj, s.nov)) {
         poruka(porukaBroja());
@@ -399,11 +410,19 @@ bool frmIzvodDok::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::FocusIn) {
         if (auto* t = qobject_cast<QLineEdit*>(o); t && (t == Text1[0] || t == Text1[2] || t == Text3[0] || t == Text3[1]))
             QTimer::singleShot(0, t, &QLineEdit::selectAll);
-        // The description list opens as the box is entered.
-        if (o == Combo2 && Combo2->count() > 0)
+        // The description list opens as the user enters the box, never when the focus comes
+        // back from the list itself (or from another window): closing the list would open it
+        // again and hold the pointer and the keys for good. F4 and Alt+Down open it too.
+        const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
+        const bool vracen = r == Qt::PopupFocusReason || r == Qt::ActiveWindowFocusReason;
+        if ((o == Combo2 || o == Combo2->lineEdit()) && !vracen && Combo2->count() > 0 && !listaOtvara_) {
+            listaOtvara_ = true;
             QTimer::singleShot(0, Combo2, [this] {
-                if (Combo2->hasFocus() || Combo2->lineEdit()->hasFocus()) Combo2->showPopup();
+                listaOtvara_ = false;
+                if ((Combo2->hasFocus() || Combo2->lineEdit()->hasFocus()) && !Combo2->view()->isVisible())
+                    Combo2->showPopup();
             });
+        }
     }
     if (e->type() != QEvent::KeyPress) return ProzorListe::eventFilter(o, e);
     const auto* k = static_cast<QKeyEvent*>(e);

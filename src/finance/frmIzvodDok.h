@@ -86,9 +86,11 @@ private:
     QList<Izvodi::Dokument> dokumenti_;
     int izabranDokument_ = -1;  // the line of the description list picked, -1 when typed
     bool osvezavanje_ = false;
+    bool listaOtvara_ = false;  // the description list is to open once the focus has settled
     QString mod_;
     qint64 registar_ = 0;
     qint64 izvod_ = 0;
     QString verzija_;
+    QSet<qint64> bezPartnera_;  // the partners the items named that were missing at the opening
     std::optional<QString> predlozeniBroj_;
 };

@@ -304,6 +304,8 @@ bool frmNalogDok::Ucitavanje(Procedura& p) {
         }
         if (!p.upis([&] { prepisiStavke(nalog_); })) return false;
     }
+    nedostajuci_ = {};
+    if (!p.korak([&] { nedostajuci_ = nedostajuci(); })) return false;
     // The default currency, and its rate on the order's date.
     {
         const QSignalBlocker b(cbValuta);
@@ -313,6 +315,7 @@ bool frmNalogDok::Ucitavanje(Procedura& p) {
     osveziMrezu();
     ukupno();
     upisUToku_ = false;
+    if (!nedostajuci_.prazno()) poruka(porukaNedostaju());
     return true;
 }
 
@@ -353,9 +356,12 @@ void frmNalogDok::cbValuta_Click() {
     txtKurs->setText(k ? Funkcije::BrojZaUnos(*k) : QString());
 }
 
-void frmNalogDok::izracunajDevizni(int polje) {
-    if (const std::optional<QString> v = devizni(Text3[polje - 2]->text(), txtKurs->text(), P::Decimale))
-        Text3[polje]->setText(*v);
+void frmNalogDok::izracunajDevizne() {
+    // Both foreign boxes at once, whichever of them is entered: a credit entered through
+    // the foreign debit box still gets its foreign credit.
+    for (int polje : {2, 3})
+        if (const std::optional<QString> v = devizni(Text3[polje - 2]->text(), txtKurs->text(), P::Decimale))
+            Text3[polje]->setText(*v);
 }
 
 void frmNalogDok::DataGrid1_AfterUpdate() { ukupno(); }
@@ -455,6 +461,7 @@ void frmNalogDok::cmdSnimi_Click() {
     n.datum = DTPicker1->date();
     n.pocetno = chkPS->isChecked();
     n.napomena = Text1[1]->text();
+    n.priOtvaranju = nedostajuci_;
     if (const QString pr = proveri(n); !pr.isEmpty()) {
         poruka(pr);
         Text1[0]->setFocus();
@@ -516,8 +523,7 @@ bool frmNalogDok::eventFilter(QObject* o, QEvent* e) {
         if (auto* t = qobject_cast<QLineEdit*>(o)) {
             // Entering a box selects its whole text; the foreign boxes first take the amount
             // at the rate.
-            if (t == Text3[2]) izracunajDevizni(2);
-            if (t == Text3[3]) izracunajDevizni(3);
+            if (t == Text3[2] || t == Text3[3]) izracunajDevizne();
             QTimer::singleShot(0, t, [t] { t->selectAll(); });
         }
     }

@@ -88,7 +88,7 @@ private:
     static int izabrano(const QComboBox* c);
     // Enter moved on from a field: the next field, or the combo chooses an entry.
     bool enter(QObject* o);
-    void izracunajDevizni(int polje);
+    void izracunajDevizne();
     void poruka(const QString& tekst);
 
     ModelNaloga* model_ = nullptr;
@@ -99,6 +99,7 @@ private:
     QString mod_;
     qint64 registar_ = 0;
     qint64 nalog_ = 0;
+    NaloziGK::Nedostajuci nedostajuci_;  // what the lines named that was missing at the opening
     qint64 verzija_ = 0;
     std::optional<QString> predlozeniBroj_;
 };

@@ -146,10 +146,48 @@ int obrisiIzvod(qint64 izvodId) {
     // k_izvod 0 marks every document entry: it names no statement.
     if (izvodId == 0) return 0;
     Transakcija t;
+    const QVariant registar = Sql::vrednost(QStringLiteral("SELECT i_reg FROM izvodi WHERE i_id = ?"), {izvodId});
+    if (registar.isNull()) return 0;
+    // The opening balance as stored before the delete: a first statement removed hands it on.
+    const double pocetno = pocetnoStanjeIzvoda(registar.toLongLong());
     Sql::izvrsi(QStringLiteral("DELETE FROM kartice WHERE k_izvod = ?"), {izvodId});
     const int n = Sql::promeni(QStringLiteral("DELETE FROM izvodi WHERE i_id = ?"), {izvodId});
+    ulancajIzvode(registar.toLongLong(), pocetno);
     t.potvrdi();
     return n;
+}
+
+double pocetnoStanjeIzvoda(qint64 registar) {
+    return Sql::vrednost(QStringLiteral("SELECT ifnull(i_pre, 0) FROM izvodi WHERE i_reg = ? ORDER BY i_broj, i_id LIMIT 1"),
+                         {registar})
+        .toDouble();
+}
+
+void ulancajIzvode(qint64 registar, double pocetno) {
+    struct Red {
+        qint64 id;
+        double duguje, potrazuje;
+    };
+    QList<Red> redovi;
+    {
+        QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT i_id, ifnull(i_duguje, 0), ifnull(i_potrazuje, 0) FROM izvodi "
+                                                 "WHERE i_reg = ? ORDER BY i_broj, i_id"),
+                                  {registar});
+        while (Sql::sledeci(q)) redovi.append({q.value(0).toLongLong(), q.value(1).toDouble(), q.value(2).toDouble()});
+    }
+    Sql::Pripremljen upis(QStringLiteral("UPDATE izvodi SET i_pre = ?, i_nov = ? WHERE i_id = ?"));
+    double stanje = pocetno;
+    for (const Red& r : redovi) {
+        const double nov = stanje - r.duguje + r.potrazuje;
+        upis.promeni({stanje, nov, r.id});
+        stanje = nov;
+    }
+}
+
+QString verzijaIzvoda() {
+    return QStringLiteral("ifnull(i_broj, '') || '|' || ifnull(i_dat, '') || '|' || ifnull(i_reg, '') || '|' || "
+                          "(SELECT count(*) || ',' || ifnull(min(k_id), '') || ',' || ifnull(max(k_id), '') "
+                          "FROM kartice WHERE k_izvod = izvodi.i_id)");
 }
 
 }  // namespace Dokumenti

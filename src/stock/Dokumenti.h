@@ -59,8 +59,22 @@ void dodajRobu(qint64 dokId, QSet<qint64>& artikli, QSet<qint64>& magacini);
 // exist removes nothing. Throws the program's error on failure, with nothing removed.
 Obrisano obrisi(qint64 dokId);
 
-// Removes a bank statement's items (card entries by k_izvod) and its header.
+// Removes a bank statement's items (card entries by k_izvod) and its header, and chains
+// the register's running balance again over the statements left (the opening balance
+// carried on by whichever is first now), in one transaction. 0 when it did not exist.
 int obrisiIzvod(qint64 izvodId);
+
+// The register's running balance: its statements in number order (equal numbers by id),
+// the first with the opening balance given, each next one the previous one's new balance.
+// Inside a write.
+void ulancajIzvode(qint64 registar, double pocetno);
+// The register's opening balance as stored: its first statement's previous balance (0).
+double pocetnoStanjeIzvoda(qint64 registar);
+
+// What tells whether a statement was changed since it was read, as an SQL expression over
+// a row of izvodi: the number, the date, the register and its card entries (a save writes
+// them all anew, with new ids).
+QString verzijaIzvoda();
 
 // The register of a document: its family, prefix and flags; nullopt-like (valid false)
 // when the document or its register does not exist.
