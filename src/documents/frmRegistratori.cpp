@@ -567,7 +567,8 @@ void frmRegistratori::DataGrid1_DblClick() {
     } else if (P::IzborMod == QLatin1String("ucitavanje")) {
         const QString imeUrednika = izborUrednik_.isEmpty() ? P::AktivnaForma : izborUrednik_;
         Prozor* editor = RegistarProzora::nadji(imeUrednika);
-        // The cost lines take the date of the document being edited.
+        // The cost lines take the date of the document being edited; the lines come by the
+        // kind of the picked document's own register, also when the list is the family's root.
         auto* prijem = dynamic_cast<PrijemIzbora*>(editor);
         const QDate datum = prijem ? prijem->datumDokumenta() : QDate::currentDate();
         auto ishod = Izbor::Ucitavanje::Ucitano;
@@ -575,7 +576,7 @@ void frmRegistratori::DataGrid1_DblClick() {
         // A bank statement is no document: it has no lines to add.
         if (regGrupa() == QLatin1String("fin"))
             ishod = Izbor::Ucitavanje::BezTabele;
-        else if (!p.upis([&] { ishod = Izbor::ucitaj(registar, dokId, datum, zaPrenos); }))
+        else if (!p.upis([&] { ishod = Izbor::ucitaj(dokId, datum, zaPrenos, prijem ? prijem->vrstaCene() : QString()); }))
             return;
         if (const QString poruka = Izbor::poruka(ishod); !poruka.isEmpty()) Dijalozi::tekuci().poruka(poruka);
         zavrsiIzbor();
