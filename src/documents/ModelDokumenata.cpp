@@ -2,6 +2,7 @@
 
 #include "common/Formati.h"
 #include "data/Baza.h"
+#include "documents/Registri.h"
 
 #include <QSqlQuery>
 
@@ -59,4 +60,10 @@ QVariant ModelDokumenata::data(const QModelIndex& i, int uloga) const {
         return Funkcije::FormatBroja(v.toDouble());
     }
     return ListaModel::data(i, uloga);
+}
+
+DeoUpita ModelDokumenata::upitZaIzvoz() const {
+    DeoUpita u = ListaModel::upitZaIzvoz();
+    u.sql = Registri::saVrednostima(u.sql);
+    return u;
 }

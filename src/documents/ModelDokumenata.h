@@ -17,6 +17,8 @@ public:
     QVariant data(const QModelIndex& i, int uloga = Qt::DisplayRole) const override;
     // The value as the list shows it in the column (with the document values filled in).
     QVariant vrednostKolone(int red, int kolona) const;
+    // The list's statement with the document values computed in it.
+    DeoUpita upitZaIzvoz() const override;
 
 private:
     int kolonaVrednosti(int kolona) const;  // 0 nv, 1 pv, 2 pdv, -1 another column
