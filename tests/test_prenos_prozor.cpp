@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -327,6 +328,72 @@ TEST_F(PrenosMreza, AWarehouseWhoseSellingListIsReadOnlyLeavesTheSideWithoutALis
     EXPECT_EQ(f->cbCen2->currentIndex(), -1);
     EXPECT_EQ(dijalozi.tekstovi(), QStringList{Prenos::porukaBezCenovnika()});
     EXPECT_EQ(celija(f, a, kPc2), QString());
+}
+
+// Enter in the header's numbers and dates moves on (the pickers still get the key); F3 in
+// the grid reaches the filter box, where Enter turns the filter on and off; a character
+// typed in a price or VAT column searches nothing and leaves the row where it is.
+TEST_F(PrenosMreza, KeysOfTheHeaderFieldsTheFilterBoxAndTheNumberColumns) {
+    mdi->show();
+    QApplication::setActiveWindow(mdi.get());
+    QApplication::processEvents();
+    auto taster = [](QWidget* w, int kljuc, const QString& tekst = {}) {
+        QKeyEvent e(QEvent::KeyPress, kljuc, Qt::NoModifier, tekst);
+        QApplication::sendEvent(w, &e);
+    };
+    const QList<QWidget*> redom = {static_cast<QWidget*>(f->Text1[0]), f->DTPicker1, f->Text1[1], f->DTPicker2, f->cbPar};
+    redom.first()->setFocus();
+    for (int i = 0; i + 1 < redom.size(); ++i) {
+        taster(redom[i], Qt::Key_Return, QStringLiteral("\r"));
+        EXPECT_TRUE(redom[i + 1]->hasFocus()) << i;
+    }
+    f->DataGrid1->setFocus();
+    taster(f->DataGrid1, Qt::Key_F3);
+    EXPECT_TRUE(f->txtFilter->hasFocus());
+    f->txtFilter->setText(QStringLiteral("A9"));
+    taster(f->txtFilter, Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_TRUE(f->chkFilter->isChecked());
+    EXPECT_EQ(artikli(), QList<qint64>{b});
+    taster(f->txtFilter, Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_FALSE(f->chkFilter->isChecked());
+    EXPECT_EQ(artikli(), (QList<qint64>{b, a}));
+    for (const int kolona : {int(kPc1), int(kPc2), int(kNabavna), int(kPorez)}) {
+        SCOPED_TRACE(kolona);
+        f->DataGrid1->setCurrentIndex(f->modelStavki()->index(1, kolona));
+        taster(f->DataGrid1, 0, QStringLiteral("9"));
+        EXPECT_EQ(f->DataGrid1->currentIndex().row(), 1);
+        EXPECT_EQ(f->DataGrid1->currentIndex().column(), kolona);
+    }
+    EXPECT_EQ(dijalozi.tekstovi(), QStringList());
+}
+
+// An article without a stock row shows a blank and its unit as its stock, not a stock of
+// 0; without a price row it shows no selling and no purchase price.
+TEST_F(PrenosMreza, AnArticleWithoutStockOrPriceRowsShowsBlanks) {
+    const qint64 c = artikal();
+    Sql::izvrsi(QStringLiteral("UPDATE artikli SET a_sif = 'C1', a_ajmk = 4, a_jm = 'kom', a_ajm = 'pak' WHERE a_id = ?"), {c});
+    Sql::izvrsi(QStringLiteral("DELETE FROM zalihe WHERE z_art = ?"), {c});
+    Sql::izvrsi(QStringLiteral("DELETE FROM cene WHERE c_art = ?"), {c});
+    f->cmdOdustani->click();
+    QApplication::processEvents();
+    frmRegistratori::instanca()->cmdNoviDok->click();
+    QApplication::processEvents();
+    f = frmDokumentPrenos::instanca();
+    ASSERT_TRUE(f);
+    ASSERT_GE(red(f, c), 0);
+    struct Slucaj {
+        int kolona;
+        qint64 art;
+        const char* tekst;
+    } const slucajevi[] = {
+        {kMag1, c, " kom"}, {kAltMag1, c, " pak"}, {kMag2, c, " kom"}, {kPc1, c, ""}, {kNabavna, c, ""},
+        // With its rows, an article shows its numbers.
+        {kMag1, a, "10,00 kom"}, {kAltMag1, a, "2,50 pak"}, {kPc1, a, "150,00"},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.kolona);
+        EXPECT_EQ(celija(f, s.art, s.kolona), QString::fromUtf8(s.tekst));
+    }
 }
 
 TEST_F(PrenosMreza, EnterInTheHeaderListsChoosesThenMovesOn) {
