@@ -5,6 +5,7 @@
 #include "common/Promenljive.h"
 #include "common/Stabla.h"
 #include "common/TabStrip.h"
+#include "common/VisinaReda.h"
 #include "data/Baza.h"
 #include "documents/Generator.h"
 #include "documents/Izbor.h"
@@ -81,6 +82,7 @@ frmRegistratori::frmRegistratori(QWidget* roditelj) : ProzorListe(kIme, roditelj
     DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
     model_ = new ModelDokumenata(DataGrid1);
     new ListaMreza(DataGrid1, this, model_);
+    pratiVisinuReda(DataGrid1);
     cmdNoviDok = dugme(QStringLiteral("cmdNoviDok"), QStringLiteral("&Nov"));
     cmdBrisiDok = dugme(QStringLiteral("cmdBrisiDok"), QStringLiteral("&Briši"));
     cmdIzmeniDok = dugme(QStringLiteral("cmdIzmeniDok"), QStringLiteral("Iz&mena"));
