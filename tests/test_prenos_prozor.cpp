@@ -188,6 +188,59 @@ TEST_F(PrenosProzor, ANewTransferFromTheRegistersWindowIsSavedAndChangedThroughI
     EXPECT_DOUBLE_EQ(zaliha(a, 2).toDouble(), 1);
 }
 
+// Closing the editor, by "&Izlaz" or after "&Snimi", leaves the registers window maximised
+// when it was; after a save it lists the register saved into, on the saved document, also
+// when it listed another register.
+TEST_F(PrenosProzor, TheRegistersWindowComesBackMaximisedOnTheRegisterSavedInto) {
+    mdi->show();
+    QApplication::setActiveWindow(mdi.get());
+    frmRegistratori* r = registri();
+    auto* okvir = qobject_cast<QMdiSubWindow*>(r->parentWidget());
+    ASSERT_TRUE(okvir);
+    okvir->showMaximized();
+    QApplication::processEvents();
+    struct Slucaj {
+        const char* naziv;
+        bool snimi;
+        bool drugiRegistar;  // the list shows the receipts when the transfer editor opens
+    };
+    for (const Slucaj& s : {Slucaj{"leaving", false, false}, Slucaj{"saving", true, false},
+                            Slucaj{"saving while another register is listed", true, true}}) {
+        SCOPED_TRACE(s.naziv);
+        if (s.drugiRegistar) {
+            QTreeWidgetItem* c = Stablo::nadji(r->TreeView1, QStringLiteral("r%1").arg(rUlaz));
+            ASSERT_TRUE(c);
+            r->TreeView1->setCurrentItem(c);
+            r->TreeView1_NodeClick(c);
+            P::RegID = QString::number(rPrenos);
+            P::Mod = QStringLiteral("new");
+            P::SledeciBroj = 7;
+            RegistarProzora::prikazi(QStringLiteral("frmDokumentPrenos"));
+        } else {
+            r->cmdNoviDok->click();
+        }
+        QApplication::processEvents();
+        frmDokumentPrenos* f = frmDokumentPrenos::instanca();
+        ASSERT_TRUE(f);
+        if (s.snimi) {
+            f->cbPar->setCurrentIndex(0);
+            ASSERT_TRUE(kucaj(f, a, kPrenos, QStringLiteral("1")));
+            f->cmdSnimi->click();
+        } else {
+            f->cmdOdustani->click();
+        }
+        QApplication::processEvents();
+        EXPECT_FALSE(frmDokumentPrenos::instanca());
+        EXPECT_TRUE(okvir->isMaximized());
+        if (s.snimi) {
+            const qint64 d = broj(QStringLiteral("SELECT max(d_id) FROM dokumenti WHERE d_reg = %1").arg(rPrenos));
+            ASSERT_TRUE(r->TreeView1->currentItem());
+            EXPECT_EQ(Stablo::kljuc(r->TreeView1->currentItem()), QStringLiteral("r%1").arg(rPrenos));
+            EXPECT_EQ(r->modelDokumenata()->vrednost(r->DataGrid1->currentIndex().row(), 0).toLongLong(), d);
+        }
+    }
+}
+
 TEST_F(PrenosProzor, AStoredTransfersDeletedWarehouseOrPartnerLeavesItsListEmpty) {
     Sql::izvrsi(QStringLiteral("INSERT INTO magacin (m_id, m_sif, m_naziv, m_nab) VALUES (7, 'M7', 'Stari', 2)"));
     const qint64 d = dokument(rPrenos, QStringLiteral("3"), QStringLiteral("2024-03-05"), 7, 2);

@@ -104,7 +104,12 @@ void Prozor::istovari() {
         deleteLater();
     }
     // Else the focus goes on to whichever window holds the next widget in the focus chain.
-    if (aktivan && nazad && nazad != this && nazad->isVisible()) RegistarProzora::aktiviraj(nazad);
+    if (aktivan && nazad && nazad != this && nazad->isVisible()) {
+        if (auto* okvir = qobject_cast<QMdiSubWindow*>(nazad->parentWidget());
+            okvir && odakleMaksimizovan_ && !okvir->isMaximized())
+            okvir->showMaximized();
+        RegistarProzora::aktiviraj(nazad);
+    }
 }
 
 void Prozor::closeEvent(QCloseEvent* e) {
@@ -170,9 +175,10 @@ Prozor* RegistarProzora::ucitaj(const QString& ime) {
         sub->installEventFilter(new PamtiNormalnu(sub));
     }
     // The window it is opened from: the active child window, else the active window.
-    if (QMdiSubWindow* aktivan = g_mdi ? g_mdi->activeSubWindow() : nullptr; aktivan && aktivan->widget())
+    if (QMdiSubWindow* aktivan = g_mdi ? g_mdi->activeSubWindow() : nullptr; aktivan && aktivan->widget()) {
         p->odakle_ = aktivan->widget();
-    else if (QWidget* w = QApplication::activeWindow(); w && w != p)
+        p->odakleMaksimizovan_ = aktivan->isMaximized();
+    } else if (QWidget* w = QApplication::activeWindow(); w && w != p)
         p->odakle_ = w;
     ucitaniProzori().append(p);
     p->ucitaj();

@@ -12,6 +12,7 @@
 #include "documents/ModelDokumenata.h"
 #include "documents/PrijemIzbora.h"
 #include "documents/Realizacija.h"
+#include "documents/SnimljenDokument.h"
 #include "documents/Stampa.h"
 #include "masterdata/frmNovi.h"
 #include "stock/Dokumenti.h"
@@ -83,6 +84,7 @@ frmRegistratori::frmRegistratori(QWidget* roditelj) : ProzorListe(kIme, roditelj
     model_ = new ModelDokumenata(DataGrid1);
     new ListaMreza(DataGrid1, this, model_);
     pratiVisinuReda(DataGrid1);
+    connect(&SnimljenDokument::instanca(), &SnimljenDokument::snimljen, this, &frmRegistratori::naSnimljen);
     cmdNoviDok = dugme(QStringLiteral("cmdNoviDok"), QStringLiteral("&Nov"));
     cmdBrisiDok = dugme(QStringLiteral("cmdBrisiDok"), QStringLiteral("&Briši"));
     cmdIzmeniDok = dugme(QStringLiteral("cmdIzmeniDok"), QStringLiteral("Iz&mena"));
@@ -376,6 +378,17 @@ void frmRegistratori::prikaziSnimljen(bool nov) {
             model_->index(std::clamp(cilj, 0, model_->rowCount() - 1), std::max(0, DataGrid1->currentIndex().column())));
     P::PozicijaReda = 0;
     DataGrid1->setFocus();
+}
+
+void frmRegistratori::naSnimljen(qint64 registar, bool nov) {
+    // A pick under way keeps its own node and state.
+    if (!P::IzborAktivan && registar > 0 && izabraniCvor().toLongLong() != registar) {
+        if (QTreeWidgetItem* c = Stablo::nadji(TreeView1, QStringLiteral("r%1").arg(registar))) {
+            TreeView1->setCurrentItem(c);
+            TreeView1_NodeClick(c);
+        }
+    }
+    prikaziSnimljen(nov);
 }
 
 void frmRegistratori::cmdNoviDok_Click() {

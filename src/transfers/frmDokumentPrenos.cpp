@@ -10,6 +10,7 @@
 #include "documents/ModelDokumenata.h"
 #include "documents/Registri.h"
 #include "documents/Snimanje.h"
+#include "documents/SnimljenDokument.h"
 #include "documents/UrednikDokumenta.h"
 #include "documents/frmRegistratori.h"
 #include "stock/Dokumenti.h"
@@ -487,6 +488,7 @@ void frmDokumentPrenos::cmdSnimi_Click() {
     }
     if (const QString b = Snimanje::porukaDrugiBroj(z.broj, r.broj); !b.isEmpty()) poruka(b);
     const bool nov = mod_ != QLatin1String("chg");
+    const qint64 registar = registar_;
     istovari();
-    if (frmRegistratori* reg = frmRegistratori::instanca()) reg->prikaziSnimljen(nov);
+    SnimljenDokument::objavi(registar, nov);
 }
