@@ -1596,3 +1596,63 @@ TEST_F(DokumentProzor, APickAddsAnotherDocumentsLinesToTheEditor) {
     EXPECT_TRUE(f->Check1->isChecked());
     EXPECT_EQ(kolona(f->modelStavki(), 1), (QStringList{QStringLiteral("AB1"), QStringLiteral("AC1")}));
 }
+
+// The lines a pick adds carry their net value at once (quantity × price less the discount),
+// and the pick takes the kind of the picked document's own register, also when the list
+// stands on the family's root, where it opens; a document gone meanwhile adds nothing and
+// says so.
+TEST_F(DokumentProzor, APickedDocumentsLinesHaveTheirNetValueFromAnyNode) {
+    frmRegistratori::registruj();
+    struct Slucaj {
+        const char* naziv;
+        bool naRegistru;  // the list stands on the document's register, else on the root
+        bool obrisan;     // another instance deleted the document after it was listed
+        double kolicina, neto;
+        QStringList poruke;
+    };
+    const QString obrisan = QStringLiteral("Odabrani dokument je u međuvremenu obrisan. Stavke nisu dodate.");
+    // The editor's pending AC1: 3 × 150; the receipt adds 10 at 150 less 5 %.
+    for (const Slucaj& s : {Slucaj{"on its register", true, false, 13, 13 * 150 * 0.95, {}},
+                            Slucaj{"on the root", false, false, 13, 13 * 150 * 0.95, {}},
+                            Slucaj{"deleted meanwhile", false, true, 3, 450, {obrisan}}}) {
+        SCOPED_TRACE(s.naziv);
+        const qint64 d = ulazSaStavkama();  // AC1: 10
+        P::RegGrupa = QStringLiteral("rob");
+        auto* r = static_cast<frmRegistratori*>(RegistarProzora::prikazi(QStringLiteral("frmRegistratori")));
+        ASSERT_TRUE(r);
+        r->izaberiGrupu(0);
+        frmDokument* f = otvori(rIzlaz, "new");
+        ASSERT_TRUE(f);
+        ModelStavki* m = f->modelStavki();
+        const int red = int(kolona(m, 1).indexOf(QStringLiteral("AC1")));
+        ASSERT_GE(red, 0);
+        ASSERT_TRUE(m->setData(m->index(red, 5), QStringLiteral("3")));
+        P::AktivnaForma = QStringLiteral("frmDokument");
+        r->zapocniUcitavanje();
+        if (s.naRegistru) {
+            QTreeWidgetItem* c = Stablo::nadji(r->TreeView1, QStringLiteral("r%1").arg(rUlaz));
+            ASSERT_TRUE(c);
+            r->TreeView1->setCurrentItem(c);
+            r->TreeView1_NodeClick(c);
+        }
+        const int dokRed = int(kolona(r->modelDokumenata(), 0).indexOf(QString::number(d)));
+        ASSERT_GE(dokRed, 0);
+        if (s.obrisan) Sql::izvrsi(QStringLiteral("DELETE FROM dokumenti WHERE d_id = ?"), {d});
+        dijalozi.prikazano.clear();
+        r->DataGrid1->setCurrentIndex(r->modelDokumenata()->index(dokRed, 1));
+        r->DataGrid1_DblClick();
+        EXPECT_FALSE(P::IzborAktivan);
+        EXPECT_EQ(dijalozi.tekstovi(), s.poruke);
+        EXPECT_EQ(t(art[1], "t_kol"), s.kolicina);
+        EXPECT_DOUBLE_EQ(t(art[1], "t_netovrednost"), s.neto);
+        // The grid shows it as well.
+        ModelStavki* posle = f->modelStavki();
+        const int prikazan = int(kolona(posle, 1).indexOf(QStringLiteral("AC1")));
+        ASSERT_GE(prikazan, 0);
+        EXPECT_DOUBLE_EQ(posle->vrednost(prikazan, 12).toDouble(), s.neto);
+        RegistarProzora::istovariSve();
+        QApplication::processEvents();
+        Sql::izvrsi(QStringLiteral("DELETE FROM ulaz"));
+        Sql::izvrsi(QStringLiteral("DELETE FROM dokumenti"));
+    }
+}

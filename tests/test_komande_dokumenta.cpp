@@ -257,6 +257,31 @@ TEST_F(DokumentKomande, UnlinkIsOneWriteOfTheDocumentAsAsked) {
     }
 }
 
+// "Razveži dokument" on a document nothing is linked to asks nothing and writes nothing:
+// a short message says why (its own link to another document is no link to undo).
+TEST_F(DokumentKomande, UnlinkWithNothingLinkedSaysSoAndAsksNothing) {
+    const qint64 gore = dok(rUlaz, "9");
+    const qint64 prijem = dok(rUlaz, "1", gore);
+    Sql::izvrsi(QStringLiteral("INSERT INTO ulaz (u_dok, u_art, u_mag, u_dat, u_kol, u_ncena, u_tro) "
+                               "VALUES (?, ?, 1, '2024-03-01', 10, 100, 5)"),
+                {prijem, artikal()});
+    frmRegistratori* f = otvori();
+    ASSERT_TRUE(f);
+    izaberi(f, r(rUlaz), 0);
+    int red = 0;
+    while (red < f->modelDokumenata()->rowCount() && f->modelDokumenata()->vrednost(red, 0).toLongLong() != prijem) ++red;
+    ASSERT_LT(red, f->modelDokumenata()->rowCount());
+    f->DataGrid1->setCurrentIndex(f->modelDokumenata()->index(red, 1));
+    const qint64 verzija = polje("d_verzija", prijem).toLongLong();
+    dijalozi.prikazano.clear();
+    dijalozi.odgovori = {Dijalozi::Odgovor::Da};
+    klikni(f, "mnuRazvezDok");
+    EXPECT_EQ(dijalozi.tekstovi(), QStringList{QStringLiteral("Dokument nema povezanih dokumenata.")});
+    EXPECT_EQ(polje("d_nad", prijem).toLongLong(), gore);
+    EXPECT_EQ(polje("d_verzija", prijem).toLongLong(), verzija);
+    EXPECT_DOUBLE_EQ(Sql::vrednost(QStringLiteral("SELECT u_tro FROM ulaz")).toDouble(), 5);
+}
+
 // ------------------------------------------------------------------ VAT date
 
 namespace {
@@ -349,8 +374,8 @@ TEST_F(DokumentKomande, LinkedDocumentsOverview) {
          [this] { return dok(rUlaz, "1", dok(rIzlaz, "5")); },
          QStringLiteral("Ovaj dokument je vezan za : \nIZ5")},
         {"linked to a document deleted since",
-         [this] { return dok(rUlaz, "1", 999999); }, QString()},
-        {"neither", [this] { return dok(rUlaz, "1"); }, QString()},
+         [this] { return dok(rUlaz, "1", 999999); }, QStringLiteral("Dokument nema povezanih dokumenata.")},
+        {"neither", [this] { return dok(rUlaz, "1"); }, QStringLiteral("Dokument nema povezanih dokumenata.")},
     };
     for (const Slucaj& s : slucajevi) {
         SCOPED_TRACE(s.naziv);

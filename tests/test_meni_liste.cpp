@@ -421,17 +421,18 @@ TEST_F(MeniListe, ExcelCellsAreTheRowsAndWideColumnsTheGridShows) {
             if (g->isColumnHidden(k) || Twips::uTwips(g->columnWidth(k), g) <= 20) continue;
             const QString slovo(QChar(QLatin1Char(char('A' + izvezeno++))));
             SCOPED_TRACE(m->polja().at(k).toStdString());
-            const QString naslov = m->vrsta(k) == VrstaKolone::Memo ? m->polja().at(k).left(3) : m->polja().at(k);
-            EXPECT_EQ(x.vrednosti.value(slovo + QStringLiteral("1")), naslov);
+            EXPECT_EQ(x.vrednosti.value(slovo + QStringLiteral("1")), m->headerData(k, Qt::Horizontal).toString());
             for (int r = 0; r < m->rowCount(); ++r) {
                 const QString celija = slovo + QString::number(r + 2);
-                const QVariant v = m->vrednost(r, k);
+                // The value the grid shows (also one the document list fills itself).
+                auto* dokumenti = qobject_cast<ModelDokumenata*>(m);
+                const QVariant v = dokumenti ? dokumenti->vrednostKolone(r, k) : m->vrednost(r, k);
                 if (v.isNull())
                     EXPECT_FALSE(x.vrednosti.contains(celija)) << celija.toStdString();
                 else if (x.brojevi.value(celija) && m->vrsta(k) != VrstaKolone::Datum)
                     EXPECT_DOUBLE_EQ(x.vrednosti.value(celija).toDouble(), v.toDouble()) << celija.toStdString();
                 else if (m->vrsta(k) != VrstaKolone::Datum)
-                    EXPECT_EQ(x.vrednosti.value(celija), v.toString()) << celija.toStdString();
+                    EXPECT_EQ(x.vrednosti.value(celija), m->data(m->index(r, k)).toString()) << celija.toStdString();
             }
             EXPECT_FALSE(x.vrednosti.contains(slovo + QString::number(m->rowCount() + 2)));
         }
@@ -448,6 +449,54 @@ TEST_F(MeniListe, ExcelCellsAreTheRowsAndWideColumnsTheGridShows) {
     glavni->klikni(QStringLiteral("mnuDokStavIzvozExcel"));
     EXPECT_TRUE(dijalozi.otvoreno.isEmpty());
     EXPECT_EQ(dijalozi.tekstovi(), QStringList{QStringLiteral("Nema vidljivih kolona za izvoz u Excel.")});
+}
+
+// The document list's export: the document values the list fills for its rows are number
+// cells, yes/no is as the grid shows it, and every column stands under the grid's heading.
+TEST_F(MeniListe, DocumentListExportHasTheValuesAndHeadingsTheGridShows) {
+    if (!imaUnzip()) GTEST_SKIP() << "unzip is not installed";
+    const qint64 d = dokument(rUlaz, QStringLiteral("7"));
+    Sql::izvrsi(QStringLiteral("UPDATE dokumenti SET d_real = 1, d_nap = 'Rok ''x''' WHERE d_id = ?"), {d});
+    Sql::izvrsi(QStringLiteral("INSERT INTO ulaz (u_dok,u_art,u_mag,u_kol,u_ncena,u_pcena,u_rab,u_por) "
+                               "VALUES (?,?,1,10,100,150,5,20)"),
+                {d, a});
+    frmRegistratori* r = registri(rUlaz);
+    ASSERT_TRUE(r);
+    auto* m = r->modelDokumenata();
+    const int broj = int(m->polja().indexOf(QStringLiteral("BROJ")));
+    int red = -1;
+    for (int i = 0; i < m->rowCount(); ++i)
+        if (m->vrednost(i, broj).toString() == QStringLiteral("7")) red = i;
+    ASSERT_GE(red, 0);
+    desniKlik(r->DataGrid1);
+    dijalozi.otvoreno.clear();
+    glavni->klikni(QStringLiteral("mnuDokumentRepIzvozExcel"));
+    ASSERT_EQ(dijalozi.otvoreno.size(), 1);
+    const CelijeXlsx x = citajXlsx(dijalozi.otvoreno[0]);
+    // The column of each heading in row 1.
+    QHash<QString, QString> slova;
+    for (char c = 'A'; c <= 'Z'; ++c) {
+        const QString slovo = QString(QLatin1Char(c));
+        if (x.vrednosti.contains(slovo + QStringLiteral("1"))) slova.insert(x.vrednosti.value(slovo + QStringLiteral("1")), slovo);
+    }
+    EXPECT_FALSE(slova.contains(QStringLiteral("NAP")));
+    struct Slucaj {
+        const char* naslov;
+        bool broj;
+        QString vrednost;  // the number or the text
+    };
+    for (const Slucaj& s : {Slucaj{"NV", true, QStringLiteral("950")}, Slucaj{"PV", true, QStringLiteral("1500")},
+                            Slucaj{"PDV", true, QStringLiteral("190")}, Slucaj{"REALIZOVAN", false, QStringLiteral("Da")},
+                            Slucaj{"NAPOMENA", false, QStringLiteral("Rok 'x'")}}) {
+        SCOPED_TRACE(s.naslov);
+        ASSERT_TRUE(slova.contains(QString::fromLatin1(s.naslov)));
+        const QString celija = slova.value(QString::fromLatin1(s.naslov)) + QString::number(red + 2);
+        EXPECT_EQ(x.brojevi.value(celija), s.broj);
+        if (s.broj)
+            EXPECT_DOUBLE_EQ(x.vrednosti.value(celija).toDouble(), s.vrednost.toDouble());
+        else
+            EXPECT_EQ(x.vrednosti.value(celija), s.vrednost);
+    }
 }
 
 TEST_F(MeniListe, FittingWidensTheGridOfTheWindowThatOpenedTheMenu) {

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -187,6 +188,59 @@ TEST_F(PrenosProzor, ANewTransferFromTheRegistersWindowIsSavedAndChangedThroughI
     EXPECT_DOUBLE_EQ(zaliha(a, 2).toDouble(), 1);
 }
 
+// Closing the editor, by "&Izlaz" or after "&Snimi", leaves the registers window maximised
+// when it was; after a save it lists the register saved into, on the saved document, also
+// when it listed another register.
+TEST_F(PrenosProzor, TheRegistersWindowComesBackMaximisedOnTheRegisterSavedInto) {
+    mdi->show();
+    QApplication::setActiveWindow(mdi.get());
+    frmRegistratori* r = registri();
+    auto* okvir = qobject_cast<QMdiSubWindow*>(r->parentWidget());
+    ASSERT_TRUE(okvir);
+    okvir->showMaximized();
+    QApplication::processEvents();
+    struct Slucaj {
+        const char* naziv;
+        bool snimi;
+        bool drugiRegistar;  // the list shows the receipts when the transfer editor opens
+    };
+    for (const Slucaj& s : {Slucaj{"leaving", false, false}, Slucaj{"saving", true, false},
+                            Slucaj{"saving while another register is listed", true, true}}) {
+        SCOPED_TRACE(s.naziv);
+        if (s.drugiRegistar) {
+            QTreeWidgetItem* c = Stablo::nadji(r->TreeView1, QStringLiteral("r%1").arg(rUlaz));
+            ASSERT_TRUE(c);
+            r->TreeView1->setCurrentItem(c);
+            r->TreeView1_NodeClick(c);
+            P::RegID = QString::number(rPrenos);
+            P::Mod = QStringLiteral("new");
+            P::SledeciBroj = 7;
+            RegistarProzora::prikazi(QStringLiteral("frmDokumentPrenos"));
+        } else {
+            r->cmdNoviDok->click();
+        }
+        QApplication::processEvents();
+        frmDokumentPrenos* f = frmDokumentPrenos::instanca();
+        ASSERT_TRUE(f);
+        if (s.snimi) {
+            f->cbPar->setCurrentIndex(0);
+            ASSERT_TRUE(kucaj(f, a, kPrenos, QStringLiteral("1")));
+            f->cmdSnimi->click();
+        } else {
+            f->cmdOdustani->click();
+        }
+        QApplication::processEvents();
+        EXPECT_FALSE(frmDokumentPrenos::instanca());
+        EXPECT_TRUE(okvir->isMaximized());
+        if (s.snimi) {
+            const qint64 d = broj(QStringLiteral("SELECT max(d_id) FROM dokumenti WHERE d_reg = %1").arg(rPrenos));
+            ASSERT_TRUE(r->TreeView1->currentItem());
+            EXPECT_EQ(Stablo::kljuc(r->TreeView1->currentItem()), QStringLiteral("r%1").arg(rPrenos));
+            EXPECT_EQ(r->modelDokumenata()->vrednost(r->DataGrid1->currentIndex().row(), 0).toLongLong(), d);
+        }
+    }
+}
+
 TEST_F(PrenosProzor, AStoredTransfersDeletedWarehouseOrPartnerLeavesItsListEmpty) {
     Sql::izvrsi(QStringLiteral("INSERT INTO magacin (m_id, m_sif, m_naziv, m_nab) VALUES (7, 'M7', 'Stari', 2)"));
     const qint64 d = dokument(rPrenos, QStringLiteral("3"), QStringLiteral("2024-03-05"), 7, 2);
@@ -327,6 +381,72 @@ TEST_F(PrenosMreza, AWarehouseWhoseSellingListIsReadOnlyLeavesTheSideWithoutALis
     EXPECT_EQ(f->cbCen2->currentIndex(), -1);
     EXPECT_EQ(dijalozi.tekstovi(), QStringList{Prenos::porukaBezCenovnika()});
     EXPECT_EQ(celija(f, a, kPc2), QString());
+}
+
+// Enter in the header's numbers and dates moves on (the pickers still get the key); F3 in
+// the grid reaches the filter box, where Enter turns the filter on and off; a character
+// typed in a price or VAT column searches nothing and leaves the row where it is.
+TEST_F(PrenosMreza, KeysOfTheHeaderFieldsTheFilterBoxAndTheNumberColumns) {
+    mdi->show();
+    QApplication::setActiveWindow(mdi.get());
+    QApplication::processEvents();
+    auto taster = [](QWidget* w, int kljuc, const QString& tekst = {}) {
+        QKeyEvent e(QEvent::KeyPress, kljuc, Qt::NoModifier, tekst);
+        QApplication::sendEvent(w, &e);
+    };
+    const QList<QWidget*> redom = {static_cast<QWidget*>(f->Text1[0]), f->DTPicker1, f->Text1[1], f->DTPicker2, f->cbPar};
+    redom.first()->setFocus();
+    for (int i = 0; i + 1 < redom.size(); ++i) {
+        taster(redom[i], Qt::Key_Return, QStringLiteral("\r"));
+        EXPECT_TRUE(redom[i + 1]->hasFocus()) << i;
+    }
+    f->DataGrid1->setFocus();
+    taster(f->DataGrid1, Qt::Key_F3);
+    EXPECT_TRUE(f->txtFilter->hasFocus());
+    f->txtFilter->setText(QStringLiteral("A9"));
+    taster(f->txtFilter, Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_TRUE(f->chkFilter->isChecked());
+    EXPECT_EQ(artikli(), QList<qint64>{b});
+    taster(f->txtFilter, Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_FALSE(f->chkFilter->isChecked());
+    EXPECT_EQ(artikli(), (QList<qint64>{b, a}));
+    for (const int kolona : {int(kPc1), int(kPc2), int(kNabavna), int(kPorez)}) {
+        SCOPED_TRACE(kolona);
+        f->DataGrid1->setCurrentIndex(f->modelStavki()->index(1, kolona));
+        taster(f->DataGrid1, 0, QStringLiteral("9"));
+        EXPECT_EQ(f->DataGrid1->currentIndex().row(), 1);
+        EXPECT_EQ(f->DataGrid1->currentIndex().column(), kolona);
+    }
+    EXPECT_EQ(dijalozi.tekstovi(), QStringList());
+}
+
+// An article without a stock row shows a blank and its unit as its stock, not a stock of
+// 0; without a price row it shows no selling and no purchase price.
+TEST_F(PrenosMreza, AnArticleWithoutStockOrPriceRowsShowsBlanks) {
+    const qint64 c = artikal();
+    Sql::izvrsi(QStringLiteral("UPDATE artikli SET a_sif = 'C1', a_ajmk = 4, a_jm = 'kom', a_ajm = 'pak' WHERE a_id = ?"), {c});
+    Sql::izvrsi(QStringLiteral("DELETE FROM zalihe WHERE z_art = ?"), {c});
+    Sql::izvrsi(QStringLiteral("DELETE FROM cene WHERE c_art = ?"), {c});
+    f->cmdOdustani->click();
+    QApplication::processEvents();
+    frmRegistratori::instanca()->cmdNoviDok->click();
+    QApplication::processEvents();
+    f = frmDokumentPrenos::instanca();
+    ASSERT_TRUE(f);
+    ASSERT_GE(red(f, c), 0);
+    struct Slucaj {
+        int kolona;
+        qint64 art;
+        const char* tekst;
+    } const slucajevi[] = {
+        {kMag1, c, " kom"}, {kAltMag1, c, " pak"}, {kMag2, c, " kom"}, {kPc1, c, ""}, {kNabavna, c, ""},
+        // With its rows, an article shows its numbers.
+        {kMag1, a, "10,00 kom"}, {kAltMag1, a, "2,50 pak"}, {kPc1, a, "150,00"},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.kolona);
+        EXPECT_EQ(celija(f, s.art, s.kolona), QString::fromUtf8(s.tekst));
+    }
 }
 
 TEST_F(PrenosMreza, EnterInTheHeaderListsChoosesThenMovesOn) {

@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
@@ -193,6 +194,25 @@ TEST_F(RegistriProzor, PostingOrdersShowNothingAndNoTabUntilANodeIsChosen) {
     EXPECT_EQ(kolona(f, 1), QStringList{QStringLiteral("1")});
     f->lista()->sortiraj(4);  // POC_STANJE sorts by its own column
     EXPECT_EQ(P::DokOrder.sql, QStringLiteral(" order by d_nalgkps"));
+}
+
+// The list's rows are as high as the grid's font needs (its line and a few pixels, or a
+// cell editor in that font), whatever font it is given, as in the other lists.
+TEST_F(RegistriProzor, ListRowsAreAsHighAsTheirFontNeeds) {
+    dok(rUlaz, QStringLiteral("1"));
+    frmRegistratori* f = otvori("rob", 0);
+    cvor(f, r(rUlaz));
+    ASSERT_GT(f->modelDokumenata()->rowCount(), 0);
+    for (const double tacaka : {8.25, 14.0, 24.0}) {
+        SCOPED_TRACE(tacaka);
+        QFont font = f->DataGrid1->font();
+        font.setPointSizeF(tacaka);
+        f->DataGrid1->setFont(font);
+        QLineEdit urednik;
+        urednik.setFont(font);
+        const int potrebno = std::max(QFontMetrics(font).height() + 6, urednik.sizeHint().height());
+        EXPECT_EQ(f->DataGrid1->rowHeight(0), potrebno);
+    }
 }
 
 TEST_F(RegistriProzor, ValuesDecimalsAndYesNo) {

@@ -141,7 +141,7 @@ TEST_F(BrisanjeDokumenta, LoadingAPickedDocumentsLines) {
     izlaz(d, a, 1, 1.0, 7, 9);
     izlaz(d, a, 1, 2.0, 8, 11);  // the article's last line gives the prices
     izlaz(d, b, 1, 4.0, 3, 4);
-    EXPECT_EQ(Izbor::ucitaj(rIzlaz, d, QDate(2024, 5, 6), false), Izbor::Ucitavanje::Ucitano);
+    EXPECT_EQ(Izbor::ucitaj(d, QDate(2024, 5, 6), false, {}), Izbor::Ucitavanje::Ucitano);
     QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT t_kol, t_altkol, t_nc, t_pc, t_por FROM %1 ORDER BY t_art").arg(ui()));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(QStringLiteral("%1 %2 %3 %4 %5").arg(q.value(0).toDouble()).arg(q.value(1).toDouble()).arg(q.value(2).toDouble())
@@ -155,7 +155,7 @@ TEST_F(BrisanjeDokumenta, LoadingAPickedDocumentsLines) {
     Sql::izvrsi(QStringLiteral("INSERT INTO usluge (u_dok, u_opis, u_kol, u_cena, u_por, u_porizn, u_osnpdv, u_tippdv, u_par) "
                                "VALUES (?, 'Prevoz', 2, 50, 20, 20, 100, 3, 1)"),
                 {s});
-    for (int i = 0; i < 2; ++i) EXPECT_EQ(Izbor::ucitaj(rUsluge, s, QDate(2024, 5, 6), false), Izbor::Ucitavanje::Ucitano);
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(Izbor::ucitaj(s, QDate(2024, 5, 6), false, {}), Izbor::Ucitavanje::Ucitano);
     EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM %1 WHERE d_dat='2024-05-06' AND d_vred=120 AND d_osnpdv=100 AND d_tippdv=3").arg(dod())), 2);
 
     struct Slucaj {
@@ -164,11 +164,13 @@ TEST_F(BrisanjeDokumenta, LoadingAPickedDocumentsLines) {
         Izbor::Ucitavanje ishod;
     };
     const qint64 rChudan = registar("X", "XX", true, true, true);
+    // The kind comes from the picked document's own register.
     for (const Slucaj& c : {Slucaj{0, false, Izbor::Ucitavanje::BezRegistra}, Slucaj{rChudan, false, Izbor::Ucitavanje::BezTabele},
-                            Slucaj{rUsluge, true, Izbor::Ucitavanje::UslugeZaPrenos}}) {
+                            Slucaj{rUsluge, true, Izbor::Ucitavanje::UslugeZaPrenos}, Slucaj{-1, false, Izbor::Ucitavanje::Obrisan}}) {
         SCOPED_TRACE(c.reg);
-        EXPECT_EQ(Izbor::ucitaj(c.reg, s, QDate(2024, 5, 6), c.zaPrenos), c.ishod);
-        EXPECT_EQ(!Izbor::poruka(c.ishod).isEmpty(), c.ishod != Izbor::Ucitavanje::BezRegistra);
+        const qint64 izabran = c.reg == rUsluge ? s : c.reg < 0 ? 999999 : dokument(c.reg, QStringLiteral("9"));
+        EXPECT_EQ(Izbor::ucitaj(izabran, QDate(2024, 5, 6), c.zaPrenos, {}), c.ishod);
+        EXPECT_FALSE(Izbor::poruka(c.ishod).isEmpty());
     }
     EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM %1").arg(dod())), 2);
 }

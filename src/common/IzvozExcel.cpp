@@ -209,7 +209,12 @@ QString izUpitaKolone(const DeoUpita& upit, const QString& ime, const QStringLis
         [&](QVector<QVariant>& red) {
             if (!Sql::sledeci(q)) return false;
             red.resize(izbor.size());
-            for (int j = 0; j < izbor.size(); ++j) red[j] = q.value(izbor[j]);
+            for (int j = 0; j < izbor.size(); ++j) {
+                red[j] = q.value(izbor[j]);
+                // Yes/no as the lists show it.
+                if (vrstePolja.at(j) == VrstaKolone::DaNe && !red[j].isNull())
+                    red[j] = Lista::tekstVrednosti(red[j], VrstaKolone::DaNe);
+            }
             return true;
         },
         vrstePolja);
@@ -238,11 +243,10 @@ std::optional<QString> izMreze(const QTableView* grid, const ListaModel* model, 
         vrste << model->vrsta(i);
         if (grid->isColumnHidden(i) || Twips::uTwips(grid->columnWidth(i), grid) <= 20) continue;
         kolone << i;
-        const QString polje = model->kolona(i).naslov.isEmpty() ? model->polja().value(i) : model->kolona(i).naslov;
-        naslovi << (model->vrsta(i) == VrstaKolone::Memo ? polje.left(3) : polje);
+        naslovi << model->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
     }
     if (kolone.isEmpty()) return std::nullopt;
-    return izUpitaKolone(model->upitKojiRadi().naredba(), ime, naslovi, kolone, vrste);
+    return izUpitaKolone(model->upitZaIzvoz(), ime, naslovi, kolone, vrste);
 }
 
 QString izveziIOtvori(const DeoUpita& upit, const QString& ime, const QStringList& naslovi,

@@ -49,8 +49,9 @@ QString izUpita(const DeoUpita& upit, const QString& ime, const QStringList& nas
 
 // What a list grid shows, as the list windows' pop-up exports it: the rows of the list's
 // query as it runs (its filter and order included), in the columns the grid shows wider
-// than 20 twips, in grid order, under the list's field names (a memo column under the
-// first three characters of its name), with the columns' kinds. None, and no workbook,
+// than 20 twips, in grid order, under the grid's headings, with the columns' kinds (yes/no
+// as the grid shows it, "Da"/"Ne"); a model that fills columns itself fills them in the
+// statement it hands (ListaModel::upitZaIzvoz). None, and no workbook,
 // when no column is that wide.
 std::optional<QString> izMreze(const QTableView* grid, const ListaModel* model, const QString& ime);
 

@@ -116,6 +116,9 @@ public:
     // The query as the window composed it (without the filter) and as it runs.
     const UpitListe& upit() const { return upit_; }
     UpitListe upitKojiRadi() const;
+    // The statement an export writes the list's rows from: the one that runs, with every
+    // column filled that the model itself fills for the grid.
+    virtual DeoUpita upitZaIzvoz() const { return upitKojiRadi().naredba(); }
 
     // Runs the query again (the filter and the sort applied) and reads the first block.
     // Throws GreskaIzuzetak when the database refuses it; the list is then empty.

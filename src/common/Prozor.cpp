@@ -104,7 +104,12 @@ void Prozor::istovari() {
         deleteLater();
     }
     // Else the focus goes on to whichever window holds the next widget in the focus chain.
-    if (aktivan && nazad && nazad != this && nazad->isVisible()) RegistarProzora::aktiviraj(nazad);
+    if (aktivan && nazad && nazad != this && nazad->isVisible()) {
+        if (auto* okvir = qobject_cast<QMdiSubWindow*>(nazad->parentWidget());
+            okvir && odakleMaksimizovan_ && !okvir->isMaximized())
+            okvir->showMaximized();
+        RegistarProzora::aktiviraj(nazad);
+    }
 }
 
 void Prozor::closeEvent(QCloseEvent* e) {
@@ -170,15 +175,17 @@ Prozor* RegistarProzora::ucitaj(const QString& ime) {
         sub->installEventFilter(new PamtiNormalnu(sub));
     }
     // The window it is opened from: an active window of its own (a dialog opening another
-    // one, which may be a child window of the main window), else the active child window,
-    // else the active window.
+    // one, which may be a child window of the main window), else the active child window
+    // (whose maximised state is given back when this one closes), else the active window.
     QWidget* aktivanProzor = QApplication::activeWindow();
-    if (aktivanProzor && aktivanProzor != p && g_glavni && aktivanProzor != g_glavni)
+    if (aktivanProzor && aktivanProzor != p && g_glavni && aktivanProzor != g_glavni) {
         p->odakle_ = aktivanProzor;
-    else if (QMdiSubWindow* aktivan = g_mdi ? g_mdi->activeSubWindow() : nullptr; aktivan && aktivan->widget())
+    } else if (QMdiSubWindow* aktivan = g_mdi ? g_mdi->activeSubWindow() : nullptr; aktivan && aktivan->widget()) {
         p->odakle_ = aktivan->widget();
-    else if (aktivanProzor && aktivanProzor != p)
+        p->odakleMaksimizovan_ = aktivan->isMaximized();
+    } else if (aktivanProzor && aktivanProzor != p) {
         p->odakle_ = aktivanProzor;
+    }
     ucitaniProzori().append(p);
     p->ucitaj();
     if (p->jeIstovaren()) return nullptr;  // the window unloaded itself while loading

@@ -58,6 +58,9 @@ private:
     // The window that was active when this one was loaded: it comes forward again when
     // this one closes while active.
     QPointer<QWidget> odakle_;
+    // That window was a maximised child window: it comes back maximised (the MDI area
+    // restores a maximised child when another one is activated over it).
+    bool odakleMaksimizovan_ = false;
 };
 
 // Knows every window of the program by name: which are loaded (in the order they were

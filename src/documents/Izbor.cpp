@@ -55,8 +55,10 @@ QString zapocniVezivanje(const QString& mod) {
     return {};
 }
 
-Ucitavanje ucitaj(qint64 registar, qint64 dokument, const QDate& datum, bool zaPrenos) {
-    const Dokumenti::Registar r = Dokumenti::registar(registar);
+Ucitavanje ucitaj(qint64 dokument, const QDate& datum, bool zaPrenos, const QString& vrstaCene) {
+    const QVariant registar = Sql::vrednost(QStringLiteral("SELECT d_reg FROM dokumenti WHERE d_id = ?"), {dokument});
+    if (!registar.isValid()) return Ucitavanje::Obrisan;
+    const Dokumenti::Registar r = Dokumenti::registar(registar.toLongLong());
     if (!r.postoji) return Ucitavanje::BezRegistra;
     const QString tip = r.tip.trimmed().toUpper();
     if (r.rob) {
@@ -68,15 +70,21 @@ Ucitavanje ucitaj(qint64 registar, qint64 dokument, const QDate& datum, bool zaP
         else
             return Ucitavanje::BezTabele;
         const QString ui = radnaTabela("tmpui");
+        // The net value as the editor's rows compute it: quantity × (price − discount %).
+        QString neto;
+        if (vrstaCene == QLatin1String("nc") || vrstaCene == QLatin1String("pc"))
+            neto = QStringLiteral(", t_netovrednost = (ifnull(t_kol,0) + s.kol) * (ifnull(s.%1,0) - ifnull(s.%1,0) * "
+                                  "ifnull(s.rab,0) / 100.0)")
+                       .arg(vrstaCene);
         // One row per article: the quantities summed, the prices of the article's last line
         // (SQLite takes the bare columns from the row of max()).
         Sql::promeni(QStringLiteral("UPDATE %1 SET t_kol = ifnull(t_kol,0) + s.kol, "
                                     "t_altkol = CASE WHEN ifnull(t_ajmkol,0) = 0 THEN 0 ELSE (ifnull(t_kol,0) + s.kol) / t_ajmkol END, "
-                                    "t_nc = s.nc, t_pc = s.pc, t_rab = s.rab "
+                                    "t_nc = s.nc, t_pc = s.pc, t_rab = s.rab%4 "
                                     "FROM (SELECT %3_art AS art, total(%3_kol) AS kol, max(rowid), %3_ncena AS nc, "
                                     "%3_pcena AS pc, %3_rab AS rab FROM %2 WHERE %3_dok=? GROUP BY %3_art) s "
                                     "WHERE s.art = %1.t_art")
-                         .arg(ui, tabela, x),
+                         .arg(ui, tabela, x, neto),
                      {dokument});
         return Ucitavanje::Ucitano;
     }
@@ -95,8 +103,9 @@ QString poruka(Ucitavanje u) {
     case Ucitavanje::BezTabele: return QStringLiteral("Iz odabranog registratora ne mogu se dodati stavke robe.");
     case Ucitavanje::UslugeZaPrenos:
         return QStringLiteral("Na dokument prenosa ne mogu se dodati stavke usluga i troškova.");
-    case Ucitavanje::Ucitano:
-    case Ucitavanje::BezRegistra: break;
+    case Ucitavanje::Obrisan: return QStringLiteral("Odabrani dokument je u međuvremenu obrisan. Stavke nisu dodate.");
+    case Ucitavanje::BezRegistra: return QStringLiteral("Registrator odabranog dokumenta ne postoji. Stavke nisu dodate.");
+    case Ucitavanje::Ucitano: break;
     }
     return {};
 }

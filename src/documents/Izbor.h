@@ -29,16 +29,19 @@ QString zapocniVezivanje(const QString& mod);
 
 enum class Ucitavanje {
     Ucitano,
-    BezRegistra,      // the listed register does not exist (the family's root): nothing loaded
+    Obrisan,          // the picked document is gone (another instance deleted it): nothing loaded
+    BezRegistra,      // the document's register is gone: nothing loaded
     BezTabele,        // a goods register of a type without a line table: nothing loaded
     UslugeZaPrenos,   // services for the transfer editor, which keeps no cost lines
 };
-// Adds the lines of the document, listed in the register, to the editor's work tables:
-// goods lines summed per article onto the articles' rows (quantity added, the alternative
-// quantity recomputed, 0 where the article has no alternative unit, prices and discount of
-// the article's last line); service lines as new cost lines dated datum, with their VAT
-// base and type. One write; throws the program's error with nothing written.
-Ucitavanje ucitaj(qint64 registar, qint64 dokument, const QDate& datum, bool zaPrenos);
+// Adds the lines of the document to the editor's work tables, by the kind of the document's
+// own register (whatever node the list stands on): goods lines summed per article onto the
+// articles' rows (quantity added, the alternative quantity recomputed, 0 where the article
+// has no alternative unit, prices and discount of the article's last line, and the net value
+// of each changed row at once by the editor's valued price vrstaCene, "nc" or "pc"; empty
+// for an editor without net values); service lines as new cost lines dated datum, with their
+// VAT base and type. One write; throws the program's error with nothing written.
+Ucitavanje ucitaj(qint64 dokument, const QDate& datum, bool zaPrenos, const QString& vrstaCene);
 
 // The message that ends a pick which could load nothing; empty when there is none.
 QString poruka(Ucitavanje u);

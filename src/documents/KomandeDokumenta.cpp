@@ -64,6 +64,12 @@ void promeniDatumPdv(qint64 id, qint64 verzija, const QDate& stari, const QDate&
                        kratakDatum(stari) + QStringLiteral(" -> ") + kratakDatum(novi));
 }
 
+bool imaPovezane(qint64 id) {
+    return !Sql::vrednost(QStringLiteral("SELECT 1 FROM dokumenti WHERE d_nad = ? AND d_id <> ? LIMIT 1"), {id, id}).isNull();
+}
+
+QString porukaBezVeza() { return QStringLiteral("Dokument nema povezanih dokumenata."); }
+
 QString povezaniDokumenti(qint64 id) {
     // One row per linked document (prefix and number) that has service lines: the value of
     // those lines without VAT.
@@ -89,8 +95,9 @@ QString povezaniDokumenti(qint64 id) {
                        "JOIN dokumenti n ON n.d_id = d.d_nad LEFT JOIN registratori ON n.d_reg = r_id "
                        "WHERE d.d_id = ? AND ifnull(d.d_nad, 0) <> 0"),
         {id});
-    if (oznaka.isNull()) return {};
-    return QStringLiteral("Ovaj dokument je vezan za : \n") + oznaka.toString();
+    if (!oznaka.isNull()) return QStringLiteral("Ovaj dokument je vezan za : \n") + oznaka.toString();
+    // Linked documents without service lines have no value to show.
+    return imaPovezane(id) ? QString() : porukaBezVeza();
 }
 
 QString folderZaFajlove(const QString& prefiks) {

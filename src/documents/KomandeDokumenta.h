@@ -30,6 +30,10 @@ Dokument citaj(qint64 id);
 QList<QPair<qint64, int>> razvezi(qint64 id, qint64 verzija);
 // The message after an unlink.
 QString porukaRazvezan();
+// Whether any other document is linked to this one.
+bool imaPovezane(qint64 id);
+// The message of the link commands on a document that has no links.
+QString porukaBezVeza();
 
 // The VAT date a user may store: 1.1.1900 to 31.12.9999.
 bool datumPdvVazi(const QDate& d);
@@ -38,7 +42,8 @@ QString porukaDatumPdv();
 void promeniDatumPdv(qint64 id, qint64 verzija, const QDate& stari, const QDate& novi);
 
 // The overview of the documents linked to this one (their service lines' values and the
-// sum), or, without such, the document this one is linked to. Empty when there is neither.
+// sum), or, without such, the document this one is linked to; porukaBezVeza() when no
+// document is linked either way, empty when the linked ones have no service lines.
 QString povezaniDokumenti(qint64 id);
 
 // The folder that linking a file makes for a register's prefix: doc itself for none, doc/<prefix>

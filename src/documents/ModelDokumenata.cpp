@@ -3,6 +3,7 @@
 #include "common/Formati.h"
 #include "data/Baza.h"
 #include "stock/Dokumenti.h"
+#include "documents/Registri.h"
 
 #include <QSqlQuery>
 
@@ -99,4 +100,10 @@ QVariant ModelDokumenata::data(const QModelIndex& i, int uloga) const {
         return Funkcije::FormatBroja(v.toDouble());
     }
     return ListaModel::data(i, uloga);
+}
+
+DeoUpita ModelDokumenata::upitZaIzvoz() const {
+    DeoUpita u = ListaModel::upitZaIzvoz();
+    u.sql = Registri::saVrednostima(u.sql);
+    return u;
 }

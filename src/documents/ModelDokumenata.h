@@ -22,6 +22,8 @@ public:
     // document's d_verzija, a statement's own comparison), so that a delete from the list
     // takes only what the list showed; none when it could not be read.
     std::optional<QString> verzija(int red) const;
+    // The list's statement with the document values computed in it.
+    DeoUpita upitZaIzvoz() const override;
 
 private:
     // The versions of the rows just read, in one query per few hundred rows.

@@ -13,6 +13,9 @@ public:
     virtual bool sacuvajTekuciRed() = 0;
     // The date of the document being edited: the cost lines a pick adds take it.
     virtual QDate datumDokumenta() const = 0;
+    // The price the editor's net values are computed from ("nc" or "pc"); empty when its
+    // rows have no net value.
+    virtual QString vrstaCene() const = 0;
     // After a pick added lines: the articles with a quantity listed, both grids read afresh.
     virtual void prikaziUcitano() = 0;
 };

@@ -157,6 +157,13 @@ void postaviListu(Stanje& s, Vrsta v, const QString& where, const QString& order
 
 }  // namespace
 
+QString saVrednostima(const QString& naredba) {
+    QString s = naredba;
+    return s.replace(kVrednosti, QLatin1Char(',') + uUpitu(QStringLiteral("nv")) + QStringLiteral(" AS NV,") +
+                                     uUpitu(QStringLiteral("pv")) + QStringLiteral(" AS PV,") + uUpitu(QStringLiteral("pdv")) +
+                                     QStringLiteral(" AS PDV"));
+}
+
 QString idCvora(const QString& kljuc) { return kljuc.mid(1); }
 
 QList<KolonaListe> kolone(const Stanje& s) {

@@ -71,6 +71,9 @@ struct Dugmad {
 // family grupa (empty: by the selector's entry). Writes DokSelect, DokWhere, DokOrder and
 // the copies; reads the register and its parent for the buttons.
 Dugmad izaberiCvor(Stanje& s, const QString& grupa, int izbor, const QString& kljuc);
+// A list statement whose document values (NV, PV, PDV) the list leaves empty for its model
+// to fill, with those columns computed by the statement itself (for an export of every row).
+QString saVrednostima(const QString& naredba);
 // "dokumenti" or "izvodi" for the family.
 QString tabela(const QString& grupa, int izbor);
 

@@ -302,6 +302,8 @@ void frmDokument::OsveziArtikliGrid() {
 
 QDate frmDokument::datumDokumenta() const { return DTPicker1->date(); }
 
+QString frmDokument::vrstaCene() const { return stanje_.profil.vrstaCene(); }
+
 void frmDokument::prikaziUcitano() {
     Check1->setChecked(true);
     P::StavWhere = DeoUpita(QStringLiteral(" where t_kol<>0"));

@@ -71,6 +71,7 @@ public:
 
     // PrijemIzbora
     QDate datumDokumenta() const override;
+    QString vrstaCene() const override;
     void prikaziUcitano() override;
 
     // Controls by their names.

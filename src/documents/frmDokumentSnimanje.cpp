@@ -7,6 +7,7 @@
 #include "documents/Izbor.h"
 #include "documents/ModelDokumenata.h"
 #include "documents/Snimanje.h"
+#include "documents/SnimljenDokument.h"
 #include "documents/frmRegistratori.h"
 
 #include <QApplication>
@@ -22,16 +23,6 @@
 #include <QTime>
 
 namespace P = Promenljive;
-
-namespace {
-
-// The closing steps once the editor has gone: the registers window lists the document,
-// on the last row after a new one, on the remembered row after a change.
-void posleSnimanja(bool nov) {
-    if (frmRegistratori* r = frmRegistratori::instanca()) r->prikaziSnimljen(nov);
-}
-
-}  // namespace
 
 void frmDokument::cmdSnimi_Click() {
     Procedura p(QStringLiteral("frmDokument"), QStringLiteral("cmdSnimi_Click"));
@@ -121,7 +112,7 @@ void frmDokument::cmdSnimi_Click() {
     if (!rezultat.obavestenje.isEmpty()) poruka(rezultat.obavestenje);
     const bool nov = s->novi();
     istovari();
-    posleSnimanja(nov);
+    SnimljenDokument::objavi(s->profil.registratorId, nov);
 }
 
 void frmDokument::cmdPovezaniDok_Click() {

@@ -5,6 +5,7 @@
 #include "common/Promenljive.h"
 #include "common/Stabla.h"
 #include "common/TabStrip.h"
+#include "common/VisinaReda.h"
 #include "data/Baza.h"
 #include "documents/Generator.h"
 #include "documents/Izbor.h"
@@ -12,6 +13,7 @@
 #include "documents/PrijemIzbora.h"
 #include "documents/Realizacija.h"
 #include "documents/Snimanje.h"
+#include "documents/SnimljenDokument.h"
 #include "documents/Stampa.h"
 #include "masterdata/frmNovi.h"
 #include "stock/Dokumenti.h"
@@ -82,6 +84,8 @@ frmRegistratori::frmRegistratori(QWidget* roditelj) : ProzorListe(kIme, roditelj
     DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
     model_ = new ModelDokumenata(DataGrid1);
     new ListaMreza(DataGrid1, this, model_);
+    pratiVisinuReda(DataGrid1);
+    connect(&SnimljenDokument::instanca(), &SnimljenDokument::snimljen, this, &frmRegistratori::naSnimljen);
     cmdNoviDok = dugme(QStringLiteral("cmdNoviDok"), QStringLiteral("&Nov"));
     cmdBrisiDok = dugme(QStringLiteral("cmdBrisiDok"), QStringLiteral("&Briši"));
     cmdIzmeniDok = dugme(QStringLiteral("cmdIzmeniDok"), QStringLiteral("Iz&mena"));
@@ -377,6 +381,17 @@ void frmRegistratori::prikaziSnimljen(bool nov) {
     DataGrid1->setFocus();
 }
 
+void frmRegistratori::naSnimljen(qint64 registar, bool nov) {
+    // A pick under way keeps its own node and state.
+    if (!P::IzborAktivan && registar > 0 && izabraniCvor().toLongLong() != registar) {
+        if (QTreeWidgetItem* c = Stablo::nadji(TreeView1, QStringLiteral("r%1").arg(registar))) {
+            TreeView1->setCurrentItem(c);
+            TreeView1_NodeClick(c);
+        }
+    }
+    prikaziSnimljen(nov);
+}
+
 void frmRegistratori::cmdNoviDok_Click() {
     // While a pick serves an editor no other editor opens.
     if (P::IzborAktivan || !izgradjeno(Registri::Komanda::NoviDok)) return;
@@ -581,7 +596,8 @@ void frmRegistratori::DataGrid1_DblClick() {
     } else if (P::IzborMod == QLatin1String("ucitavanje")) {
         const QString imeUrednika = izborUrednik_.isEmpty() ? P::AktivnaForma : izborUrednik_;
         Prozor* editor = RegistarProzora::nadji(imeUrednika);
-        // The cost lines take the date of the document being edited.
+        // The cost lines take the date of the document being edited; the lines come by the
+        // kind of the picked document's own register, also when the list is the family's root.
         auto* prijem = dynamic_cast<PrijemIzbora*>(editor);
         const QDate datum = prijem ? prijem->datumDokumenta() : QDate::currentDate();
         auto ishod = Izbor::Ucitavanje::Ucitano;
@@ -589,7 +605,7 @@ void frmRegistratori::DataGrid1_DblClick() {
         // A bank statement is no document: it has no lines to add.
         if (regGrupa() == QLatin1String("fin"))
             ishod = Izbor::Ucitavanje::BezTabele;
-        else if (!p.upis([&] { ishod = Izbor::ucitaj(registar, dokId, datum, zaPrenos); }))
+        else if (!p.upis([&] { ishod = Izbor::ucitaj(dokId, datum, zaPrenos, prijem ? prijem->vrstaCene() : QString()); }))
             return;
         if (const QString poruka = Izbor::poruka(ishod); !poruka.isEmpty()) Dijalozi::tekuci().poruka(poruka);
         zavrsiIzbor();

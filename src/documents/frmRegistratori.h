@@ -44,6 +44,10 @@ public:
     // document (the last row after a new one, the remembered row PozicijaReda after a
     // change), PozicijaReda back at 0, the focus in the list.
     void prikaziSnimljen(bool nov);
+    // The notice of a saved document (SnimljenDokument): the window comes back on the
+    // register saved into (its node chosen when the list showed another), then as
+    // prikaziSnimljen.
+    void naSnimljen(qint64 registar, bool nov);
     // The key of the node the window keeps for its reloads ("n0" when it is no longer in the tree).
     QString zapamceniCvor() const;
 

@@ -88,7 +88,17 @@ void frmRegistratori::mnuRazvezDok_Click() {
     const qint64 id = model_->vrednost(red, 0).toLongLong();
     // The version the question is about: the write refuses a document changed since.
     K::Dokument d;
-    if (!p.korak([&] { d = K::citaj(id); })) return;
+    bool ima = false;
+    if (!p.korak([&] {
+            d = K::citaj(id);
+            ima = K::imaPovezane(id);
+        }))
+        return;
+    // Nothing to unlink: no question, nothing written.
+    if (!ima) {
+        Dijalozi::tekuci().poruka(K::porukaBezVeza());
+        return;
+    }
     const QString cvor = TreeView1->currentItem() ? TreeView1->currentItem()->text(0) : QString();
     if (Dijalozi::tekuci().poruka(QStringLiteral("Da li ste sigurni da želite da razvežete dokument : ") + cvor +
                                       QLatin1Char(' ') + model_->vrednost(red, 1).toString() + QStringLiteral(" ?"),

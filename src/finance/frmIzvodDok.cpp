@@ -9,6 +9,7 @@
 #include "documents/ModelDokumenata.h"
 #include "documents/Registri.h"
 #include "documents/Snimanje.h"
+#include "documents/SnimljenDokument.h"
 #include "documents/frmRegistratori.h"
 
 #include <QCheckBox>
@@ -402,7 +403,7 @@ void frmIzvodDok::cmdSnimi_Click() {
     if (predlozen)
         if (const QString b = Snimanje::porukaDrugiBroj(s.broj.trimmed(), r.broj); !b.isEmpty()) poruka(b);
     istovari();
-    if (frmRegistratori* reg = frmRegistratori::instanca()) reg->prikaziSnimljen(s.nov);
+    SnimljenDokument::objavi(s.registar, s.nov);
 }
 
 bool frmIzvodDok::eventFilter(QObject* o, QEvent* e) {

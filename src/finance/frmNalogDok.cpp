@@ -9,6 +9,7 @@
 #include "documents/ModelDokumenata.h"
 #include "documents/Registri.h"
 #include "documents/Snimanje.h"
+#include "documents/SnimljenDokument.h"
 #include "documents/frmRegistratori.h"
 
 #include <QCheckBox>
@@ -477,7 +478,7 @@ void frmNalogDok::cmdSnimi_Click() {
     if (nov && n.predlozeniBroj && n.broj == *n.predlozeniBroj)
         if (const QString b = Snimanje::porukaDrugiBroj(n.broj, r.broj); !b.isEmpty()) poruka(b);
     istovari();
-    if (frmRegistratori* reg = frmRegistratori::instanca()) reg->prikaziSnimljen(nov);
+    SnimljenDokument::objavi(n.registar, nov);
 }
 
 void frmNalogDok::cmdOdustani_Click() {

@@ -10,6 +10,7 @@
 #include "common/UnosBroja.h"
 #include "data/Baza.h"
 #include "documents/Snimanje.h"
+#include "documents/SnimljenDokument.h"
 #include "documents/frmRegistratori.h"
 #include "pos/FiskalniFajl.h"
 #include "pos/SnimanjeRacuna.h"
@@ -622,7 +623,7 @@ void frmPos::cmdSnimi_Click() {
     if (pod_.genFajl) pisiRacun(rez, r.placanja);
     snimljen_ = true;
     istovari();
-    if (frmRegistratori* reg = frmRegistratori::instanca()) reg->prikaziSnimljen(true);
+    SnimljenDokument::objavi(r.registar, true);
 }
 
 void frmPos::cmdOdustani_Click() { istovari(); }

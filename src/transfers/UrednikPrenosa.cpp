@@ -23,16 +23,18 @@ QList<Stavka> citaj(const QString& sql) {
 }
 
 // A warehouse's stock as the grid shows it: with the unit, and in the alternative unit.
+// An article without a stock row shows no number: a blank and the unit.
 QString zaliha(qint64 mag, int decimale) {
     if (mag <= 0) return QStringLiteral("NULL");
-    return QStringLiteral("replace(printf('%.%1f', ifnull(z.%2, 0)), '.', ',') || ' ' || ifnull(t.t_jm, '')")
+    return QStringLiteral("CASE WHEN z.%2 IS NULL THEN '' ELSE replace(printf('%.%1f', z.%2), '.', ',') END "
+                          "|| ' ' || ifnull(t.t_jm, '')")
         .arg(decimale)
         .arg(Sql::kolonaZaliha(mag));
 }
 QString altZaliha(qint64 mag) {
     if (mag <= 0) return QStringLiteral("NULL");
-    return QStringLiteral("CASE WHEN ifnull(t.t_ajmkol, 0) = 0 THEN NULL ELSE replace(printf('%.2f', ifnull(z.%1, 0) / "
-                          "t.t_ajmkol), '.', ',') || ' ' || ifnull(t.t_ajm, '') END")
+    return QStringLiteral("CASE WHEN ifnull(t.t_ajmkol, 0) = 0 THEN NULL ELSE CASE WHEN z.%1 IS NULL THEN '' ELSE "
+                          "replace(printf('%.2f', z.%1 / t.t_ajmkol), '.', ',') END || ' ' || ifnull(t.t_ajm, '') END")
         .arg(Sql::kolonaZaliha(mag));
 }
 QString cena(qint64 cen) { return cen > 0 ? QStringLiteral("c.") + Sql::kolonaCena(cen) : QStringLiteral("NULL"); }
@@ -77,7 +79,9 @@ Mreza mreza(qint64 mag1, qint64 cen1, qint64 mag2, qint64 cen2, bool samoUpotreb
                 {QStringLiteral("MAG2"), V::Tekst, zaliha(mag2, d), {}},
                 {QStringLiteral("ALT_MAG2"), V::Tekst, altZaliha(mag2), {}},
                 {QStringLiteral("PC_MAG2"), V::Broj, cena(cen2), {}},
-                {QStringLiteral("NABAVNA"), V::Broj, QStringLiteral("t.t_nc"), {}},
+                // An article without a price row has no purchase price to show (the save
+                // still takes the 0 the work table holds).
+                {QStringLiteral("NABAVNA"), V::Broj, QStringLiteral("CASE WHEN c.c_art IS NULL THEN NULL ELSE t.t_nc END"), {}},
                 {QStringLiteral("POREZ"), V::Broj, QStringLiteral("t.t_por"), {}},
                 {QStringLiteral("t_ajmkol"), V::Broj, QStringLiteral("t.t_ajmkol"), {}}};
     QStringList polja;

@@ -40,7 +40,8 @@ enum Kolona {
 
 // The grid's columns and query: per article its code and name, each warehouse's stock with
 // the unit and in the alternative unit (empty without units per alternative unit), each
-// side's selling price, the quantities to move, the purchase price and the VAT rate. A
+// side's selling price, the quantities to move, the purchase price and the VAT rate (an
+// article without a stock row shows a blank and the unit, without a price row no prices). A
 // warehouse or list of 0 shows empty cells; one whose column is gone throws the program's
 // error. With samoUpotrebljeni only the rows with a quantity.
 struct Mreza {

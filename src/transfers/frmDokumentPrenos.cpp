@@ -10,6 +10,7 @@
 #include "documents/ModelDokumenata.h"
 #include "documents/Registri.h"
 #include "documents/Snimanje.h"
+#include "documents/SnimljenDokument.h"
 #include "documents/UrednikDokumenta.h"
 #include "documents/frmRegistratori.h"
 #include "stock/Dokumenti.h"
@@ -110,6 +111,10 @@ frmDokumentPrenos::frmDokumentPrenos(QWidget* roditelj) : ProzorListe(kIme, rodi
     }
     DTPicker1 = Funkcije::PoljeDatuma(Frame1, QStringLiteral("DTPicker1"));
     DTPicker2 = Funkcije::PoljeDatuma(Frame1, QStringLiteral("DTPicker2"));
+    // Enter in the numbers and the dates moves on (eventFilter).
+    for (QWidget* w : {static_cast<QWidget*>(Text1[0]), static_cast<QWidget*>(Text1[1]), static_cast<QWidget*>(DTPicker1),
+                       static_cast<QWidget*>(DTPicker2)})
+        w->installEventFilter(this);
     cbPar = kombo("cbPar", Frame1);
     cbMag1 = kombo("cbMag1", Frame1);
     cbCen1 = kombo("cbCen1", Frame1);
@@ -139,6 +144,7 @@ frmDokumentPrenos::frmDokumentPrenos(QWidget* roditelj) : ProzorListe(kIme, rodi
     txtFilter = new QLineEdit(Frame3);
     txtFilter->setObjectName(QStringLiteral("txtFilter"));
     txtFilter->setPlaceholderText(QStringLiteral("filter..."));
+    txtFilter->installEventFilter(this);
     chkFilter = new QCheckBox(QStringLiteral("Filter"), Frame3);
     chkFilter->setObjectName(QStringLiteral("chkFilter"));
     DataGrid1 = new QTableView(Frame3);
@@ -369,15 +375,45 @@ void frmDokumentPrenos::kartica() {
 }
 
 bool frmDokumentPrenos::eventFilter(QObject* o, QEvent* e) {
+    // The filter box: Enter turns the filter on or off, F3 goes back to the grid.
+    if (kutijaFiltera(o, e, txtFilter, DataGrid1, [this] {
+            chkFilter->setChecked(!chkFilter->isChecked());
+            chkFilter_Click();
+        }))
+        return true;
     // Any mouse button on the grid makes this the window the item commands act on.
     if (e->type() == QEvent::MouseButtonPress && o == DataGrid1->viewport()) P::AktivnaForma = Name();
-    if (o == DataGrid1 && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F5) {
-        QTimer::singleShot(0, this, &frmDokumentPrenos::kartica);
-        return true;
+    if (o == DataGrid1 && e->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_F5) {
+            QTimer::singleShot(0, this, &frmDokumentPrenos::kartica);
+            return true;
+        }
+        if (k->key() == Qt::Key_F3) {
+            txtFilter->setFocus();
+            return true;
+        }
+        // A character typed in a number column that takes no typing (prices, VAT) searches
+        // nothing and leaves the row where it is.
+        const QModelIndex i = DataGrid1->currentIndex();
+        const bool znak = !k->text().isEmpty() && k->text().at(0).isPrint() &&
+                          !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        if (znak && i.isValid() && model_->vrsta(i.column()) == VrstaKolone::Broj && !(model_->flags(i) & Qt::ItemIsEditable))
+            return true;
     }
-    // Enter in a header list moves on when an entry is chosen; with none it chooses one.
     if (e->type() == QEvent::KeyPress) {
         const auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            // The number and date fields: the numbers take the key, the pickers still get it.
+            const QList<QPair<QWidget*, QWidget*>> zaglavlje = {
+                {Text1[0], DTPicker1}, {DTPicker1, Text1[1]}, {Text1[1], DTPicker2}, {DTPicker2, cbPar}};
+            for (const auto& [polje, sledeci] : zaglavlje) {
+                if (o != polje) continue;
+                sledeci->setFocus();
+                return qobject_cast<QLineEdit*>(o) != nullptr;
+            }
+        }
+        // Enter in a header list moves on when an entry is chosen; with none it chooses one.
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
             const QList<QPair<QComboBox*, QWidget*>> red = {
                 {cbPar, cbMag1}, {cbMag1, cbCen1}, {cbCen1, cbMag2}, {cbMag2, cbCen2}, {cbCen2, DataGrid1}};
@@ -452,6 +488,7 @@ void frmDokumentPrenos::cmdSnimi_Click() {
     }
     if (const QString b = Snimanje::porukaDrugiBroj(z.broj, r.broj); !b.isEmpty()) poruka(b);
     const bool nov = mod_ != QLatin1String("chg");
+    const qint64 registar = registar_;
     istovari();
-    if (frmRegistratori* reg = frmRegistratori::instanca()) reg->prikaziSnimljen(nov);
+    SnimljenDokument::objavi(registar, nov);
 }

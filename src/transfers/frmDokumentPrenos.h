@@ -51,6 +51,7 @@ public:
     // after a pick the used articles are listed.
     bool sacuvajTekuciRed() override;
     QDate datumDokumenta() const override;
+    QString vrstaCene() const override { return {}; }
     void prikaziUcitano() override;
     const Prenos::Liste& liste() const { return liste_; }
 
