@@ -261,6 +261,8 @@ frmPos::frmPos(QWidget* roditelj) : Prozor(kIme, roditelj) {
     z1->addWidget(txtFajl, 5, 1);
     z1->addWidget(cmdBrowse, 5, 2);
     z1->setColumnStretch(1, 1);
+    // Six rows in the frame: close together, so the payment grid above keeps its rows.
+    z1->setVerticalSpacing(1);
     Check1->installEventFilter(this);
     cmdBrowse->installEventFilter(this);
     cmdBrowse->setMaximumWidth(cmdBrowse->fontMetrics().horizontalAdvance(QStringLiteral("....")) * 3);
