@@ -28,6 +28,9 @@
 #include <QWheelEvent>
 
 #include <cmath>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <functional>
 
 namespace P = Promenljive;
@@ -480,10 +483,16 @@ TEST_F(Glavni, ShutDownLeavesOtherInstancesTables) {
     pripremi();
     const qint64 drugi = Procesi::registruj();
     Procesi::napraviTabele(drugi);
+    // The other instance runs: it holds its process lock (a start drops a dead one's tables).
+    const int brava = ::open(QFile::encodeName(Procesi::putanjaBrave(Baza::putanja(), drugi)).constData(),
+                             O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(brava, 0);
+    ASSERT_EQ(::flock(brava, LOCK_EX | LOCK_NB), 0);
     Baza::zatvori();
     Funkcije::Inicijalizacija();
     glavni->MDIForm_Load();
     glavni->close();
+    ::close(brava);
     Baza::otvori(putanja(QStringLiteral("db/ravo.db")));
     int njegove = 0;
     for (const QString& t : Baza::tabele())
