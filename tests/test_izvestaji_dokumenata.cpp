@@ -1,6 +1,7 @@
 // The document reports on one small firm: monthly ins and outs and the documents of a
 // warehouse from the stock window, goods and service documents by register and the
 // documents with their payment kinds from the registers window.
+#include "UpisDrugeInstance.h"
 #include "ZaliheOkruzenje.h"
 
 #include "app/Prozori.h"
@@ -31,6 +32,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <functional>
+#include <optional>
 
 namespace P = Promenljive;
 using namespace IzvestajiDokumenata;
@@ -487,6 +489,45 @@ TEST_F(IzvestajiDokumenataTest, MonthlyInsAndOutsCountReceiptsAndIssuesWithoutTr
     EXPECT_TRUE(natpisiStampe.contains(QStringLiteral("2024-03"))) << natpisiStampe.join(QLatin1Char(',')).toStdString();
     EXPECT_FALSE(natpisiStampe.contains(QStringLiteral("m_1")));
     EXPECT_TRUE(dijalozi.tekstovi().isEmpty());
+}
+
+// Another instance in the middle of a write: a report that only reads the database, or
+// fills only its connection's own tables, runs at once beside it (the program's wait for a
+// write is cut short here, so one that asked for the write lock would fail); one that writes
+// the process's tables in the file waits for the other's short write and then runs.
+TEST_F(IzvestajiDokumenataTest, ReportsRunBesideAnotherInstancesWriteOrWaitOnlyForItsEnd) {
+    ulazS(dok(rUlaz, "1", 1, 0, "2024-03-05"), a, 1, 10, 100, 0, 0, 150, 20, "2024-03-05");
+    const qint64 gotovina = Sql::ubaci(QStringLiteral("INSERT INTO placanje (p_naziv) VALUES ('Gotovina')"));
+    const qint64 racun = dok(rIzlaz, "2", 1, 0, "2024-03-06");
+    izlazS(racun, a, 1, 1, 100, 150, 0, 20, "2024-03-06");
+    Sql::izvrsi(QStringLiteral("INSERT INTO dokplac (d_iddok, d_idplac, d_vred, d_povracaj) VALUES (?, ?, 150, 0)"),
+                {racun, gotovina});
+    struct Slucaj {
+        const char* stavka;
+        bool samoCita;  // reads the database, or writes only its connection's own tables
+    } const slucajevi[] = {
+        {"mnuIzlazMesec", true},
+        {"mnuUlazMesec", true},
+        {"mnuPregDokPlac", true},
+        {"mnuPregledDokMag", false},
+        {"mnuPregDokRob", false},
+    };
+    zalihe(0);
+    registri(0);
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.stavka);
+        dijalozi.prikazano.clear();
+        {
+            UpisDrugeInstance drugi(Baza::putanja(), s.samoCita ? -1 : 300);
+            ASSERT_TRUE(drugi.drzi());
+            std::optional<KratkoCekanje> kratko;
+            if (s.samoCita) kratko.emplace(100);
+            izaberi(s.stavka);
+        }
+        EXPECT_TRUE(dijalozi.tekstovi().isEmpty()) << dijalozi.tekstovi().join('|').toStdString();
+        ASSERT_TRUE(pregledac());
+        EXPECT_GT(pregledac()->model()->rowCount(), 0);
+    }
 }
 
 TEST_F(IzvestajiDokumenataTest, WithoutAWarehouseTheStockReportsSaySoAndShowNothing) {

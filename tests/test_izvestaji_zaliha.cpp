@@ -1,6 +1,7 @@
 // The stock window's reports on one small firm: stock on a date, stock age, ins and outs
 // by article, stock across warehouses, orders and reservations; their rows, titles,
 // captions and totals in the result viewer, and what they do with bad input.
+#include "UpisDrugeInstance.h"
 #include "ZaliheOkruzenje.h"
 
 #include "common/Lista.h"
@@ -21,6 +22,8 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <algorithm>
+#include <functional>
+#include <optional>
 
 // Texts as text in the failures.
 static void PrintTo(const QString& s, std::ostream* o) { *o << '"' << s.toStdString() << '"'; }
@@ -194,6 +197,80 @@ TEST_F(IzvestajiZalihaTest, RetailStockShowsTheVatItsPricesContainInCellsTotalsA
     }
 }
 
+// Receipts of 0,1 and 0,2 and an issue of 0,3 leave a stock that differs from 0 only by the
+// rounding of the sums: it is 0, and so is its price. A stock smaller than half of the last
+// decimal shown is 0 too; one that shows is kept with its price.
+TEST_F(IzvestajiZalihaTest, StockOnADateWithinHalfOfTheLastShownDecimalOfZeroIsZeroWithoutAPrice) {
+    struct Slucaj {
+        const char* sta;
+        int decimale;
+        QList<double> ulazi, izlazi;  // at the purchase price 128
+        QStringList red;              // STANJE, NAB_CENA, NAB_VRED as shown
+        bool nula;                    // the stock stored is 0
+    } const slucajevi[] = {
+        {"0,1 + 0,2 - 0,3", 2, {0.1, 0.2}, {0.3}, {"0,00", "0,00", "0,00"}, true},
+        {"0,004 left, two decimals", 2, {1.004}, {1}, {"0,00", "0,00", "0,00"}, true},
+        {"0,006 left, two decimals", 2, {1.006}, {1}, {"0,01", "128,00", "0,77"}, false},
+        {"0,004 left, three decimals", 3, {1.004}, {1}, {"0,004", "128,000", "0,512"}, false},
+    };
+    int n = 0;
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.sta);
+        P::Decimale = qint16(s.decimale);
+        const qint64 a = art(QByteArray("S").append(QByteArray::number(++n)).constData());
+        for (double k : s.ulazi) ul(doc(rUlaz, "2024-03-01"), a, k, "2024-03-01", 1, 128);
+        for (double k : s.izlazi) iz(doc(rIzlaz, "2024-03-02"), a, k, "2024-03-02", 1, 128);
+        prikaziZaliheNaDan(izbor());
+        ASSERT_TRUE(pregledac());
+        const Redovi r = redovi({1, 6, 7, 9});
+        ASSERT_EQ(r.size(), n);
+        EXPECT_EQ(r.last().mid(1), s.red);
+        EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT t_stanje = 0 FROM ") + tabelaStanja() + QStringLiteral(" WHERE t_art = ?"),
+                                {a})
+                      .toBool(),
+                  s.nula);
+    }
+    EXPECT_TRUE(dijalozi.prikazano.isEmpty()) << dijalozi.tekstovi().join('|').toStdString();
+}
+
+// Another instance in the middle of a write: a report that only reads the database runs at
+// once beside it (the program's wait for a write is cut short here, so one that asked for
+// the write lock would fail); one that writes the process's tables in the file waits for the
+// other's short write and then runs.
+TEST_F(IzvestajiZalihaTest, ReportsRunBesideAnotherInstancesWriteOrWaitOnlyForItsEnd) {
+    const qint64 a = art("A");
+    ul(doc(rUlaz, "2024-03-01"), a, 10, "2024-03-01");
+    iz(doc(rIzlaz, "2024-03-02"), a, 4, "2024-03-02");
+    iz(doc(rNarudzbina, "2024-03-02"), a, 1, "2024-03-02");
+    Sql::izvrsi(QStringLiteral("UPDATE zalihe SET z_1 = 6 WHERE z_art = ?"), {a});
+    struct Slucaj {
+        const char* sta;
+        std::function<void()> izvestaj;
+        bool samoCita;
+    } const slucajevi[] = {
+        {"stock across warehouses", [] { UporedniPregledZaliha(); }, true},
+        {"stock on a date", [this] { prikaziZaliheNaDan(izbor()); }, false},
+        {"stock age", [this] { prikaziStarostZaliha(izbor()); }, false},
+        {"ins and outs by article", [this] { prikaziUlazIzlazPoArtiklima(izbor()); }, false},
+        {"orders and reservations", [] { NarudzbineRezervacije(); }, false},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.sta);
+        RegistarProzora::istovari(QStringLiteral("frmKartica"));
+        dijalozi.prikazano.clear();
+        {
+            UpisDrugeInstance drugi(Baza::putanja(), s.samoCita ? -1 : 300);
+            ASSERT_TRUE(drugi.drzi());
+            std::optional<KratkoCekanje> kratko;
+            if (s.samoCita) kratko.emplace(100);
+            s.izvestaj();
+        }
+        EXPECT_TRUE(dijalozi.tekstovi().isEmpty()) << dijalozi.tekstovi().join('|').toStdString();
+        ASSERT_TRUE(pregledac());
+        EXPECT_GT(pregledac()->model()->rowCount(), 0);
+    }
+}
+
 TEST_F(IzvestajiZalihaTest, StockAgeMatchesThePeriodsOutputsAgainstItsOldestInputs) {
     const qint64 a = art("A"), b = art("B"), c = art("C"), d = art("D"), e = art("E"), g = art("G");
     // A, the worked example: 10, 5 and 8 in, 12 out; input 5 is dated before input 10 of the
@@ -272,6 +349,15 @@ TEST_F(IzvestajiZalihaTest, InsAndOutsByArticleFollowTheDocumentsWarehousesAndDa
                       {"C", "0,00", "0,00", "0,00", "3,00", "30,00", "60,00", "-3,00", "-30,00", "-60,00"}}));
     EXPECT_EQ(natpisi({4, 5, 6, 7, 8, 9}), (QStringList{"24,00", "2.280,00", "3.600,00", "15,00", "1.000,00", "1.780,00"}));
     EXPECT_EQ(pregledac()->sirina(13), 14);
+    // The period's balances have their totals too, on screen and on the printout.
+    EXPECT_EQ(natpisi({10, 11, 12}), (QStringList{"9,00", "1.280,00", "1.820,00"}));
+    pregledac()->cmdStampa_Click();
+    Izvestaji::Pregled* pr = Izvestaji::Pregled::otvoren(QStringLiteral("DRIzvestaj"));
+    ASSERT_TRUE(pr);
+    const QStringList t = pr->raspored().strane.at(0).tekstovi();
+    for (const char* zbir : {"9,00", "1.280,00", "1.820,00"})
+        EXPECT_TRUE(t.contains(QString::fromLatin1(zbir))) << zbir << " in " << t.join('|').toStdString();
+    delete pr;
 }
 
 TEST_F(IzvestajiZalihaTest, StockAcrossWarehousesHeadsEachWarehouseByItsOwnCode) {

@@ -1,5 +1,6 @@
 // The tax book windows: the KIF and KUF books, the VAT return and the KEPU book as the
 // window's buttons compute them, and the delete of a book definition.
+#include "UpisDrugeInstance.h"
 #include "ZaliheOkruzenje.h"
 
 #include "app/frmMain.h"
@@ -20,6 +21,7 @@
 #include "stock/Storno.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -32,7 +34,9 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace P = Promenljive;
 
@@ -658,12 +662,18 @@ TEST_F(KnjigeTest, DeletingABookBindsItsIdAndNameAndLogsOnlyABookThatWent) {
         Dijalozi::Odgovor odgovor;
         const char* drugaInstancaNaziv;  // the name another instance gave it meanwhile
         const char* log;                 // empty: no line
+        bool obrisanaUDrugoj;            // another instance deleted it meanwhile
+        const char* poruka;              // what the user is told after the question
     };
     const Slucaj slucajevi[] = {
-        {true, "x' or '1'='1", Dijalozi::Odgovor::Da, nullptr, "Brisanje KIF/KUF knjige:x' or '1'='1(id:"},
-        {false, "x' or '1'='1", Dijalozi::Odgovor::Da, nullptr, "Brisanje KEPU knjige:x' or '1'='1(id:"},
-        {true, "Knjiga", Dijalozi::Odgovor::Ne, nullptr, ""},
-        {true, "Knjiga", Dijalozi::Odgovor::Da, "Preimenovana", ""},
+        {true, "x' or '1'='1", Dijalozi::Odgovor::Da, nullptr, "Brisanje KIF/KUF knjige:x' or '1'='1(id:", false, ""},
+        {false, "x' or '1'='1", Dijalozi::Odgovor::Da, nullptr, "Brisanje KEPU knjige:x' or '1'='1(id:", false, ""},
+        {true, "Knjiga", Dijalozi::Odgovor::Ne, nullptr, "", false, ""},
+        {true, "Knjiga", Dijalozi::Odgovor::Da, "Preimenovana", "", false,
+         "Knjigu 'Knjiga' je u međuvremenu izmenio drugi korisnik. Knjiga nije obrisana."},
+        {false, "Knjiga", Dijalozi::Odgovor::Da, "Preimenovana", "", false,
+         "Knjigu 'Knjiga' je u međuvremenu izmenio drugi korisnik. Knjiga nije obrisana."},
+        {true, "Knjiga", Dijalozi::Odgovor::Da, nullptr, "", true, "Knjiga 'Knjiga' je u međuvremenu obrisana."},
     };
     for (const Slucaj& s : slucajevi) {
         Sql::izvrsi(QStringLiteral("DELETE FROM listkifkuf"));
@@ -678,19 +688,25 @@ TEST_F(KnjigeTest, DeletingABookBindsItsIdAndNameAndLogsOnlyABookThatWent) {
         nova(QStringLiteral("Druga"));
         frmKnjige* w = prozor(s.kifkuf, id);
         if (s.drugaInstancaNaziv)
-            uDrugojInstanci(QStringLiteral("UPDATE listkifkuf SET l_naziv = ? WHERE l_id = ?"),
+            uDrugojInstanci(s.kifkuf ? QStringLiteral("UPDATE listkifkuf SET l_naziv = ? WHERE l_id = ?")
+                                     : QStringLiteral("UPDATE listkepu SET k_naziv = ? WHERE k_id = ?"),
                             {QString::fromUtf8(s.drugaInstancaNaziv), id});
+        if (s.obrisanaUDrugoj)
+            uDrugojInstanci(s.kifkuf ? QStringLiteral("DELETE FROM listkifkuf WHERE l_id = ?")
+                                     : QStringLiteral("DELETE FROM listkepu WHERE k_id = ?"),
+                            {id});
         dijalozi.prikazano.clear();
         dijalozi.odgovori = {s.odgovor};
         w->cmdBrisi->click();
-        ASSERT_EQ(dijalozi.prikazano.size(), 1);
+        ASSERT_EQ(dijalozi.prikazano.size(), *s.poruka ? 2 : 1);
+        if (*s.poruka) EXPECT_EQ(dijalozi.prikazano[1].tekst, QString::fromUtf8(s.poruka));
         EXPECT_EQ(dijalozi.prikazano[0].tekst, (s.kifkuf ? QStringLiteral("Da li ste sigurni da brišete knjigu '")
                                                          : QStringLiteral("Da li ste sigurni da brišete KEPU knjigu '")) +
                                                    naziv + QStringLiteral("'?"));
         const QString tabela = s.kifkuf ? QStringLiteral("listkifkuf") : QStringLiteral("listkepu");
         const int ostalo = Sql::vrednost(QStringLiteral("SELECT count(*) FROM ") + tabela).toInt();
         const bool obrisana = *s.log != 0;
-        EXPECT_EQ(ostalo, obrisana ? 1 : 2) << s.naziv;
+        EXPECT_EQ(ostalo, obrisana || s.obrisanaUDrugoj ? 1 : 2) << s.naziv;
         EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT count(*) FROM log")).toInt(), obrisana ? 1 : 0) << s.naziv;
         if (obrisana)
             EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT l_txt FROM log")).toString().replace(QStringLiteral("~~"), QStringLiteral("'")),
@@ -700,7 +716,7 @@ TEST_F(KnjigeTest, DeletingABookBindsItsIdAndNameAndLogsOnlyABookThatWent) {
         QCoreApplication::processEvents();
         auto* nov = qobject_cast<frmKnjige*>(RegistarProzora::nadji(s.kifkuf ? QStringLiteral("frmKIFKUF") : QStringLiteral("frmKEPU")));
         ASSERT_NE(nov, nullptr);
-        EXPECT_EQ(nov->List1->count(), obrisana ? 1 : 2);
+        EXPECT_EQ(nov->List1->count(), obrisana || s.obrisanaUDrugoj ? 1 : 2);
     }
 }
 
@@ -740,7 +756,6 @@ TEST_F(KnjigeTest, TheReturnsLinesFollowTheTickedBooksAndItsColumnsLineUpOnThePa
         const char* red10;
     };
     const Slucaj slucajevi[] = {
-        {"no book", {}, "         0\t         0", "         0\t         0", "         0\t         0"},
         {"a book of neither kind", {ostala}, "         0\t         0", "         0\t         0", "         0\t         0"},
         {"KIF only, an 11-digit amount", {kif}, "100000000000\t20000000000", "         0\t         0",
          "100000000000\t20000000000"},
@@ -793,12 +808,13 @@ TEST_F(KnjigeTest, TheFirmsColumnsSplitBetweenTheTwoHeaderLabelsByTheirOrder) {
         {"twelve columns", 12, "\r\nF d.o.o.\r\nAdresa\r\n011", "\r\nR\r\nD\r\nP\r\nM\r\nW"},
         {"four columns", 4, "", "\r\nF d.o.o.\r\nAdresa"},
     };
+    const qint64 kif = knjigaPdv(QStringLiteral("KIF"), "kir", spisak({rIzlaz}));
     for (const Slucaj& s : slucajevi) {
         if (s.kolona == 4)
             for (const char* k : {"f_web", "f_mail", "f_pib", "f_del", "f_mb", "f_racun", "f_telefon", "f_grad"})
                 Sql::izvrsi(QStringLiteral("ALTER TABLE firma DROP COLUMN ") + QString::fromLatin1(k));
         potvrdiPeriod();
-        prozor(true, 0)->cmdObracun->click();
+        prozor(true, 0, {kif})->cmdObracun->click();
         Izvestaji::Pregled* p = Izvestaji::Pregled::otvoren(QStringLiteral("DRObracunPDV"));
         ASSERT_NE(p, nullptr);
         const Izvestaji::Sekcija* z = p->izvestaj().sekcija(QStringLiteral("Section4"));
@@ -846,21 +862,91 @@ TEST_F(KepuTest, Snimci) {
 
 namespace {
 
-TEST_F(KnjigeTest, TheReturnSaysHowManyIssuedDocumentsWithoutAVatTypeItLeftOut) {
-    const qint64 pos = registar("I", "MP", true, true, true);
-    izl(dok(pos, "1", "2024-03-10", 0, mMp), 1, 120, 0, 20, 6);
-    izl(dok(pos, "2", "2024-03-11", 0, mMp), 1, 240, 0, 20, 6);
-    izl(dok(pos, "3", "2024-04-01", 0, mMp), 1, 240, 0, 20, 6);
+}  // namespace
+
+namespace {
+
+// The text of the open return's preview; empty when none is open.
+QString tekstObracuna() {
+    Izvestaji::Pregled* p = Izvestaji::Pregled::otvoren(QStringLiteral("DRObracunPDV"));
+    if (!p) return {};
+    return p->izvestaj().sekcija(QStringLiteral("Section1"))->kontrola(QStringLiteral("Label1"))->natpis;
+}
+
+TEST_F(KnjigeTest, TheReturnWithNoBookTickedSaysWhatToTickAndShowsNoPreview) {
     izl(dok(rIzlaz, "1", "2024-03-10", 1, mMp), 1, 120, 0, 20, 6);
+    const qint64 kif = knjigaPdv(QStringLiteral("KIF"), "kir", spisak({rIzlaz}));
+    struct Slucaj {
+        const char* sta;
+        qint64 oznacena;  // the highlighted row (0: none)
+    };
+    const Slucaj slucajevi[] = {{"nothing highlighted", 0}, {"a book highlighted, none ticked", kif}};
+    for (const Slucaj& s : slucajevi) {
+        dijalozi.prikazano.clear();
+        frmKnjige* w = prozor(true, s.oznacena);
+        w->cmdObracun->click();
+        EXPECT_EQ(dijalozi.tekstovi(), QStringList{QStringLiteral("Nije označena nijedna knjiga. Označite kvačicom knjige "
+                                                                  "izdatih i primljenih računa koje ulaze u obračun PDV.")})
+            << s.sta;
+        EXPECT_EQ(RegistarProzora::nadji(QStringLiteral("frmInterval")), nullptr) << s.sta << ": no period is asked";
+        EXPECT_EQ(Izvestaji::Pregled::otvoren(QStringLiteral("DRObracunPDV")), nullptr) << s.sta;
+        EXPECT_FALSE(w->ObracunUToku) << s.sta;
+    }
+}
+
+TEST_F(KnjigeTest, ASecondReturnWhileTheFirstPreviewIsOpenShowsTheNewReturn) {
+    izl(dok(rIzlaz, "1", "2024-03-10", 1, mMp), 1, 120, 0, 20, 6);
+    const qint64 kif = knjigaPdv(QStringLiteral("KIF"), "kir", spisak({rIzlaz}));
+    // Each run adds a document, so each return's line 3 differs from the one before.
+    const char* const osnovice[] = {"\t       100\t        20", "\t       200\t        40", "\t       300\t        60"};
+    for (int i = 0; i < 3; ++i) {
+        if (i > 0) izl(dok(rIzlaz, QByteArray::number(i + 1).constData(), "2024-03-11", 1, mMp), 1, 120, 0, 20, 6);
+        potvrdiPeriod();
+        prozor(true, 0, {kif})->cmdObracun->click();
+        // The closed preview goes when the event loop deletes it; the new one stays.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        Izvestaji::Pregled* p = Izvestaji::Pregled::otvoren(QStringLiteral("DRObracunPDV"));
+        ASSERT_NE(p, nullptr) << "run " << i + 1;
+        EXPECT_TRUE(p->isVisible()) << "run " << i + 1;
+        EXPECT_TRUE(tekstObracuna().contains(QString::fromLatin1(osnovice[i]))) << "run " << i + 1;
+        const QWidgetList okviri = QApplication::topLevelWidgets();
+        EXPECT_EQ(std::count_if(okviri.begin(), okviri.end(),
+                                [](QWidget* w) {
+                                    return w->objectName() == QStringLiteral("PregledDRObracunPDV") && w->isVisible();
+                                }),
+                  1)
+            << "run " << i + 1;
+    }
+}
+
+TEST_F(KnjigeTest, TheReturnNamesTheIssuedDocumentsWithoutAVatTypeByWhatTheyAre) {
+    const qint64 pos = registar("I", "MP", true, true, true);
+    const qint64 gotovina = Sql::ubaci(QStringLiteral("INSERT INTO placanje (p_naziv) VALUES ('Gotovina')"));
+    auto racun = [&](const char* broj, const char* datum) {
+        const qint64 d = dok(pos, broj, datum, 0, mMp);
+        izl(d, 1, 120, 0, 20, 6);
+        Sql::izvrsi(QStringLiteral("INSERT INTO dokplac (d_iddok, d_idplac, d_vred, d_povracaj) VALUES (?, ?, 120, 0)"),
+                    {d, gotovina});
+    };
+    racun("1", "2024-03-10");
+    racun("2", "2024-03-11");
+    racun("3", "2024-04-01");  // after the period
+    const qint64 bezTipa = registar("I", "BT", true, true, true);
+    izl(dok(bezTipa, "1", "2024-03-12", 0, mMp), 1, 120, 0, 20, 6);
+    izl(dok(rIzlaz, "1", "2024-03-10", 1, mMp), 1, 120, 0, 20, 6);
+    const QString uvod = QStringLiteral("Dokumenti izdatih računa bez tipa PDV nisu u obračunu PDV:");
+    const QString kasa = QStringLiteral("\n- maloprodajni računi kase: 2 (promet kase vidi se u KEPU knjizi)");
+    const QString ostali = QStringLiteral("\n- ostali dokumenti: 1 (odredite im tip PDV da bi ušli u obračun)");
     struct Slucaj {
         const char* sta;
         QList<qint64> registri;
         QStringList poruke;
     };
     const Slucaj slucajevi[] = {
-        {"POS receipts in the book's registers", {pos, rIzlaz},
-         {QStringLiteral("Dokumenti izdatih računa bez tipa PDV (maloprodajni računi kase) nisu u obračunu PDV: 2. "
-                         "Promet kase vidi se u KEPU knjizi.")}},
+        {"POS receipts only", {pos, rIzlaz}, {uvod + kasa}},
+        {"an ordinary document of VAT type 0 only", {bezTipa, rIzlaz}, {uvod + ostali}},
+        {"both", {pos, bezTipa, rIzlaz}, {uvod + kasa + ostali}},
         {"none in its registers", {rIzlaz}, {}},
     };
     for (const Slucaj& s : slucajevi) {
@@ -872,12 +958,167 @@ TEST_F(KnjigeTest, TheReturnSaysHowManyIssuedDocumentsWithoutAVatTypeItLeftOut) 
         potvrdiPeriod();
         prozor(true, 0, {kif})->cmdObracun->click();
         EXPECT_EQ(dijalozi.tekstovi(), s.poruke) << s.sta;
-        Izvestaji::Pregled* p = Izvestaji::Pregled::otvoren(QStringLiteral("DRObracunPDV"));
-        ASSERT_NE(p, nullptr);
-        EXPECT_TRUE(p->izvestaj().sekcija(QStringLiteral("Section1"))->kontrola(QStringLiteral("Label1"))->natpis.contains(
-            QStringLiteral("\t       100\t        20")))
-            << s.sta << ": only the document with a VAT type is in line 3";
-        delete p;
+        EXPECT_TRUE(tekstObracuna().contains(QStringLiteral("\t       100\t        20"))) << s.sta;
+    }
+}
+
+TEST_F(KnjigeTest, TheReturnPrintsAmountsPastTheIntegerRangeWholeAndRefusesOnesThatAreNoNumber) {
+    const qint64 d = dok(rIzlaz, "1", "2024-03-10", 1, mVp);
+    izl(d, 1, 1e22, 0, 20, 6);
+    const qint64 kif = knjigaPdv(QStringLiteral("KIF"), "kir", spisak({rIzlaz}));
+    potvrdiPeriod();
+    prozor(true, 0, {kif})->cmdObracun->click();
+    const QStringList redovi = tekstObracuna().split(QStringLiteral("\r\n"));
+    ASSERT_EQ(redovi.size(), 26);
+    // Line 3, line 5 and line 10: the base whole, the VAT a whole number of 22 digits.
+    for (int i : {9, 13, 25}) {
+        const QStringList d = redovi[i].split(QLatin1Char('\t'));
+        ASSERT_EQ(d.size(), 3) << redovi[i].toStdString();
+        EXPECT_EQ(d[1], QStringLiteral("10000000000000000000000")) << i;
+        bool broj = false;
+        const double pdv = d[2].toDouble(&broj);
+        EXPECT_TRUE(broj && d[2].size() == 22 && std::fabs(pdv - 2e21) < 1e7) << d[2].toStdString();
+    }
+    // An amount no number holds (a stored price of 1e308 times 10) is not printed.
+    delete Izvestaji::Pregled::otvoren(QStringLiteral("DRObracunPDV"));
+    Sql::izvrsi(QStringLiteral("UPDATE izlaz SET i_kol = 10, i_pcena = 1e308 WHERE i_dok = ?"), {d});
+    dijalozi.prikazano.clear();
+    potvrdiPeriod();
+    prozor(true, 0, {kif})->cmdObracun->click();
+    EXPECT_EQ(dijalozi.tekstovi(), QStringList{QStringLiteral("Iznosi u knjigama su izvan opsega brojeva. Proverite stavke "
+                                                              "dokumenata perioda. Obračun PDV nije prikazan.")});
+    EXPECT_EQ(Izvestaji::Pregled::otvoren(QStringLiteral("DRObracunPDV")), nullptr);
+}
+
+// Each book computed twice over the same documents: once with the line numbers 0, once with
+// them empty (as the SQL console or imported data leave them). The rows must be equal.
+TEST_F(KepuTest, EmptyLineNumbersCountAsZeroInEveryBookAndTheReturn) {
+    const qint64 a = artikalSifre(QStringLiteral("A1"));
+    const qint64 izlaz = dok(rIzlaz, "1", "2024-03-10", 1, mVp, kupac);
+    izl(izlaz, 2, 120, 0, 20, 6, a);
+    izl(izlaz, 1, 50, 0, 10, 6, a);
+    const qint64 ulaz = dok(rUlaz, "1", "2024-03-11", 1, mVp, kupac);
+    ul(ulaz, 3, 100, 20, 1, 150, a);
+    const qint64 usluga = dok(rUsluge, "1", "2024-03-12", 1, mVp, kupac);
+    usl(usluga, 100, 20, 20, 6, 1, 100);
+    const qint64 kif = knjigaPdv(QStringLiteral("KIF"), "kir", spisak({rIzlaz, rUsluge}));
+    const qint64 kuf = knjigaPdv(QStringLiteral("KUF"), "kpr", spisak({rUlaz}));
+    const qint64 kepu = knjiga(mVp, 0, sviRegistri(), QString::number(tip));
+    struct Rezultat {
+        QList<QVariantList> kifRedovi, kufRedovi, kepuRedovi;
+        QString obracun;
+    };
+    auto izracunaj = [&] {
+        Rezultat r;
+        potvrdiPeriod();
+        prozor(true, 0, {kif, kuf})->cmdObracun->click();
+        r.obracun = tekstObracuna();
+        delete Izvestaji::Pregled::otvoren(QStringLiteral("DRObracunPDV"));
+        auto redovi = [](const QString& t, const QString& kolone) {
+            QList<QVariantList> l;
+            QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT ") + kolone + QStringLiteral(" FROM ") + t +
+                                      QStringLiteral(" ORDER BY t_dok"));
+            while (q.next()) {
+                QVariantList red;
+                for (int i = 0; i < q.record().count(); ++i) red << q.value(i);
+                l << red;
+            }
+            return l;
+        };
+        potvrdiPeriod();
+        prozor(true, kif)->cmdStampa->click();
+        r.kifRedovi = redovi(KnjigePdv::tabelaKif(), QStringLiteral("t_7, t_8, t_9, t_10, t_11, t_12, t_13, t_14, t_15"));
+        potvrdiPeriod();
+        prozor(true, kuf)->cmdStampa->click();
+        r.kufRedovi = redovi(KnjigePdv::tabelaKuf(), QStringLiteral("t_7, t_8, t_9, t_10, t_11, t_11b, t_12, t_13, t_14, t_15"));
+        stampa(kepu);
+        r.kepuRedovi = knjigaUPregledu();
+        return r;
+    };
+    const Rezultat nule = izracunaj();
+    ASSERT_EQ(nule.kifRedovi.size(), 2);
+    ASSERT_EQ(nule.kufRedovi.size(), 1);
+    ASSERT_EQ(nule.kepuRedovi.size(), 3);
+    ASSERT_EQ(nule.kepuRedovi[2][1].toString(), QStringLiteral("US1"));
+    for (const auto& redovi : {nule.kifRedovi, nule.kufRedovi})
+        for (const QVariantList& r : redovi) EXPECT_FALSE(r[0].isNull()) << "every document has its value with tax";
+    struct Slucaj {
+        const char* sta;
+        const char* naredba;
+    };
+    const Slucaj slucajevi[] = {
+        {"issue discounts", "UPDATE izlaz SET i_rab = NULL"},
+        {"receipt discounts and costs", "UPDATE ulaz SET u_rab = NULL, u_tro = NULL"},
+        {"service cost price", "UPDATE usluge SET u_cena = NULL WHERE u_osnpdv = 100"},
+    };
+    for (const Slucaj& s : slucajevi) {
+        Sql::izvrsi(QStringLiteral("UPDATE izlaz SET i_rab = 0"));
+        Sql::izvrsi(QStringLiteral("UPDATE ulaz SET u_rab = 0, u_tro = 0"));
+        Sql::izvrsi(QStringLiteral("UPDATE usluge SET u_cena = 0 WHERE u_osnpdv = 100"));
+        const Rezultat sa0 = izracunaj();
+        Sql::izvrsi(QString::fromLatin1(s.naredba));
+        const Rezultat prazni = izracunaj();
+        EXPECT_EQ(prazni.kifRedovi, sa0.kifRedovi) << s.sta;
+        EXPECT_EQ(prazni.kufRedovi, sa0.kufRedovi) << s.sta;
+        EXPECT_EQ(prazni.kepuRedovi, sa0.kepuRedovi) << s.sta;
+        EXPECT_EQ(prazni.obracun, sa0.obracun) << s.sta;
+    }
+}
+
+// The books fill the process's tables in the file, which takes the database's write lock:
+// behind another instance's short write each waits for its end and then runs.
+TEST_F(KepuTest, TheBooksWaitForAnotherInstancesShortWriteAndThenRun) {
+    const qint64 a = artikalSifre(QStringLiteral("A1"));
+    izl(dok(rIzlaz, "1", "2024-03-10", 1, mMp, kupac), 2, 120, 0, 20, 6, a);
+    ul(dok(rUlaz, "1", "2024-03-11", 1, mMp, kupac), 3, 100, 20, 1, 150, a);
+    const qint64 kif = knjigaPdv(QStringLiteral("KIF"), "kir", spisak({rIzlaz}));
+    const qint64 kuf = knjigaPdv(QStringLiteral("KUF"), "kpr", spisak({rUlaz}));
+    const qint64 kepu = knjiga(mMp, 0, sviRegistri(), QString::number(tip));
+    struct Slucaj {
+        const char* sta;
+        std::function<void()> pokreni;
+        std::function<bool()> prikazano;
+    } const slucajevi[] = {
+        {"KIF", [&] { potvrdiPeriod(); prozor(true, kif)->cmdStampa->click(); },
+         [] { return pregledac() && pregledac()->model()->rowCount() == 1; }},
+        {"KEPU", [&] { stampa(kepu); }, [] { return pregledac() && pregledac()->model()->rowCount() == 2; }},
+        {"the return", [&] { potvrdiPeriod(); prozor(true, 0, {kif, kuf})->cmdObracun->click(); },
+         [] { return tekstObracuna().contains(QStringLiteral("\t       200\t        40")); }},
+    };
+    for (const Slucaj& s : slucajevi) {
+        RegistarProzora::istovari(QStringLiteral("frmKartica"));
+        dijalozi.prikazano.clear();
+        {
+            UpisDrugeInstance drugi(Baza::putanja(), 300);
+            ASSERT_TRUE(drugi.drzi()) << s.sta;
+            s.pokreni();
+        }
+        EXPECT_TRUE(dijalozi.tekstovi().isEmpty()) << s.sta << ": " << dijalozi.tekstovi().join('|').toStdString();
+        EXPECT_TRUE(s.prikazano()) << s.sta;
+    }
+}
+
+TEST_F(KepuTest, AnArticleCodeLongerThanACodeIsRefusedWithAMessageAndNoBook) {
+    const qint64 id = knjiga(mMp, 0, sviRegistri(), QString::number(tip));
+    struct Slucaj {
+        const char* sta;
+        int duzina;
+        bool odbijen;
+    } const slucajevi[] = {{"50 characters", 50, false}, {"51 characters", 51, true}, {"5 MB", 5 * 1024 * 1024, true}};
+    for (const Slucaj& s : slucajevi) {
+        RegistarProzora::istovari(QStringLiteral("frmKartica"));
+        dijalozi.prikazano.clear();
+        poArtiklu(id, QString(s.duzina, QChar(0x160)));
+        // The input box's prompt, then the message.
+        if (s.odbijen) {
+            EXPECT_EQ(dijalozi.tekstovi(), (QStringList{QStringLiteral("Šifra artikla:"),
+                                                        QStringLiteral("Šifra artikla može imati najviše 50 znakova.")}))
+                << s.sta;
+            EXPECT_EQ(pregledac(), nullptr) << s.sta;
+        } else {
+            EXPECT_EQ(dijalozi.tekstovi(), QStringList{QStringLiteral("Šifra artikla:")}) << s.sta;
+            EXPECT_NE(pregledac(), nullptr) << s.sta;
+        }
     }
 }
 

@@ -36,7 +36,7 @@ struct Porodica {
 // book counts selling prices as stored.
 QString faktor(const Knjiga& k, const QString& stopa) {
     if (k.vrstaMagacina != 1 || k.cene == 1) return QStringLiteral("1");
-    return QStringLiteral("(1+") + stopa + QStringLiteral("/100.0)");
+    return QStringLiteral("(1+") + KnjigePdv::nula(stopa) + QStringLiteral("/100.0)");
 }
 
 const QString kKolone = QStringLiteral(" (t_datum, t_vreme, t_brojdok, t_parnaziv, t_paradresa, t_pargrad, t_parpib, "
@@ -89,19 +89,33 @@ QList<DeoUpita> upiti(const Knjiga& k, const QDate& od, const QDate& doDatuma, c
     const QString ulaz = QStringLiteral("ulaz u ON u.u_dok = d.d_id"), izlaz = QStringLiteral("izlaz i ON i.i_dok = d.d_id"),
                   usluge = QStringLiteral("usluge u ON u.u_dok = d.d_id");
     const QString mag = QStringLiteral("d.d_mag");
-    const QString usluga = QStringLiteral("sum(u.u_kol*u.u_cena+u.u_porizn)");
+    // A line's numbers left empty count 0; a document without lines keeps its empty sums.
+    using KnjigePdv::nula;
+    auto zbir = [](const char* linija, const QString& izraz) {
+        return QStringLiteral("sum(CASE WHEN %1 IS NOT NULL THEN %2 END)").arg(QLatin1String(linija), izraz);
+    };
+    const QString ukol = nula(QStringLiteral("u.u_kol")), upcena = nula(QStringLiteral("u.u_pcena"));
+    const QString ikol = nula(QStringLiteral("i.i_kol")), ipcena = nula(QStringLiteral("i.i_pcena")),
+                  irab = nula(QStringLiteral("i.i_rab"));
+    const QString ulazPro = zbir("u.u_dok", ukol + QLatin1Char('*') + upcena + QLatin1Char('*') + fu);
+    const QString izlazPro = zbir("i.i_dok", ikol + QLatin1Char('*') + ipcena + QLatin1Char('*') + fi + QStringLiteral("*-1"));
+    const QString usluga = zbir("u.u_dok", ukol + QLatin1Char('*') + nula(QStringLiteral("u.u_cena")) + QLatin1Char('+') +
+                                               nula(QStringLiteral("u.u_porizn")));
     const Porodica porodice[] = {
-        {ulaz, mag, QStringLiteral("r.r_tip = 'U' AND r.r_rob = 1 AND r.r_kol = 1"),
-         QStringLiteral("sum(u.u_kol*u.u_pcena*") + fu + QStringLiteral(")"), QStringLiteral("0"), QStringLiteral("u.u_art")},
+        {ulaz, mag, QStringLiteral("r.r_tip = 'U' AND r.r_rob = 1 AND r.r_kol = 1"), ulazPro, QStringLiteral("0"),
+         QStringLiteral("u.u_art")},
         {usluge, mag, QStringLiteral("r.r_tip = 'U' AND r.r_rob = 0 AND r.r_kol = 1"), usluga, QStringLiteral("0"), {}},
         {izlaz, mag, QStringLiteral("r.r_tip = 'I' AND r.r_rob = 1 AND r.r_kol = 1"),
-         QStringLiteral("sum(i.i_kol*i.i_pcena*i.i_rab/100.0*") + fi + QStringLiteral("*-1)"),
-         QStringLiteral("sum(i.i_kol*(i.i_pcena-i.i_pcena*i.i_rab/100.0)*") + fi + QStringLiteral(")"),
+         zbir("i.i_dok", ikol + QLatin1Char('*') + ipcena + QLatin1Char('*') + irab + QStringLiteral("/100.0*") + fi +
+                             QStringLiteral("*-1")),
+         zbir("i.i_dok", ikol + QStringLiteral("*(") + ipcena + QLatin1Char('-') + ipcena + QLatin1Char('*') + irab +
+                             QStringLiteral("/100.0)*") + fi),
          QStringLiteral("i.i_art")},
         {usluge, mag, QStringLiteral("r.r_tip = 'I' AND r.r_kol = 1 AND r.r_rob = 0"), QStringLiteral("0"), usluga, {}},
         {QStringLiteral("nivelacije n ON n.n_dok = d.d_id"), mag, QStringLiteral("r.r_tip = 'N'"),
-         QStringLiteral("sum(n.n_kol*(n.n_ncena-n.n_scena)*") + fn + QStringLiteral(")"), QStringLiteral("0"),
-         QStringLiteral("n.n_art")},
+         zbir("n.n_dok", nula(QStringLiteral("n.n_kol")) + QStringLiteral("*(") + nula(QStringLiteral("n.n_ncena")) +
+                             QLatin1Char('-') + nula(QStringLiteral("n.n_scena")) + QStringLiteral(")*") + fn),
+         QStringLiteral("0"), QStringLiteral("n.n_art")},
     };
     QList<DeoUpita> r;
     for (const Porodica& f : porodice) r << porodica(k, f, od, doDatuma, obrazac);
@@ -119,10 +133,10 @@ QList<DeoUpita> upiti(const Knjiga& k, const QDate& od, const QDate& doDatuma, c
 
     // Transfers come after the payments, as the book has always listed them.
     const Porodica prenosi[] = {
-        {izlaz, mag, QStringLiteral("r.r_tip = 'P' AND r.r_rob = 1 AND r.r_kol = 1"),
-         QStringLiteral("sum(i.i_kol*i.i_pcena*") + fi + QStringLiteral("*-1)"), QStringLiteral("0"), QStringLiteral("i.i_art")},
-        {ulaz, QStringLiteral("d.d_mag2"), QStringLiteral("r.r_tip = 'P' AND r.r_rob = 1 AND r.r_kol = 1"),
-         QStringLiteral("sum(u.u_kol*u.u_pcena*") + fu + QStringLiteral(")"), QStringLiteral("0"), QStringLiteral("u.u_art")},
+        {izlaz, mag, QStringLiteral("r.r_tip = 'P' AND r.r_rob = 1 AND r.r_kol = 1"), izlazPro, QStringLiteral("0"),
+         QStringLiteral("i.i_art")},
+        {ulaz, QStringLiteral("d.d_mag2"), QStringLiteral("r.r_tip = 'P' AND r.r_rob = 1 AND r.r_kol = 1"), ulazPro,
+         QStringLiteral("0"), QStringLiteral("u.u_art")},
     };
     r << u;
     for (const Porodica& f : prenosi) r << porodica(k, f, od, doDatuma, obrazac);

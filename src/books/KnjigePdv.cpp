@@ -8,6 +8,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
+#include <cmath>
 
 namespace P = Promenljive;
 
@@ -64,6 +65,11 @@ DeoUpita upit(const Naredba& n, const Knjiga& k, const QDate& od, const QDate& d
     return u;
 }
 
+// A line's numbers read as 0 when empty would give a document without lines an amount of 0:
+// its sums keep to the lines there are (none: Null, as a column no line fills).
+const QString kStavkaI = QStringLiteral("i.i_dok IS NOT NULL");
+const QString kStavkaU = QStringLiteral("u.u_dok IS NOT NULL");
+
 DeoUpita zbir(const QString& izraz, const QString& uslov = {}) {
     if (uslov.isEmpty()) return DeoUpita(QStringLiteral("sum(") + izraz + QStringLiteral(")"));
     return DeoUpita(QStringLiteral("sum(CASE WHEN ") + uslov + QStringLiteral(" THEN ") + izraz + QStringLiteral(" END)"));
@@ -84,23 +90,25 @@ const QStringList kKoloneKuf = {QStringLiteral("t_7"),  QStringLiteral("t_8"),  
 // Goods issued from warehouses of kind 1 (prices without VAT) and 2 (prices with VAT), in
 // one pass over the documents.
 DeoUpita kifRoba(const Knjiga& k, const Stope& s, const QDate& od, const QDate& doDatuma) {
-    const QString a = QStringLiteral("i.i_kol*(i.i_pcena-i.i_pcena*i.i_rab/100.0)");
+    const QString kol = nula(QStringLiteral("i.i_kol")), cena = nula(QStringLiteral("i.i_pcena")),
+                  rab = nula(QStringLiteral("i.i_rab")), por = nula(QStringLiteral("i.i_por"));
+    const QString a = kol + QStringLiteral("*(") + cena + QLatin1Char('-') + cena + QLatin1Char('*') + rab + QStringLiteral("/100.0)");
     // The line's amount without VAT, and with it.
-    const QString osn = QStringLiteral("(CASE WHEN m.m_tip = 2 THEN ") + a + QStringLiteral("/(1+i.i_por/100.0) ELSE ") + a +
-                        QStringLiteral(" END)");
-    const QString sa = QStringLiteral("(CASE WHEN m.m_tip = 2 THEN ") + a + QStringLiteral(" ELSE ") + a +
-                       QStringLiteral("*(1+i.i_por/100.0) END)");
-    const QString pdv = osn + QStringLiteral("*i.i_por/100.0");
+    const QString osn = QStringLiteral("(CASE WHEN m.m_tip = 2 THEN ") + a + QStringLiteral("/(1+") + por +
+                        QStringLiteral("/100.0) ELSE ") + a + QStringLiteral(" END)");
+    const QString sa = QStringLiteral("(CASE WHEN m.m_tip = 2 THEN ") + a + QStringLiteral(" ELSE ") + a + QStringLiteral("*(1+") +
+                       por + QStringLiteral("/100.0) END)");
+    const QString pdv = osn + QLatin1Char('*') + por + QStringLiteral("/100.0");
     Naredba n;
-    n.iznosi = {zbir(sa),
+    n.iznosi = {zbir(sa, kStavkaI),
                 zbir(osn, QStringLiteral("i.i_tippdv = 9")),
                 zbir(osn, QStringLiteral("i.i_tippdv = 8")),
-                zbirPoStopi(osn, QStringLiteral("i.i_por"), s.opste, QStringLiteral("i.i_tippdv")),
-                zbirPoStopi(pdv, QStringLiteral("i.i_por"), s.opste, QStringLiteral("i.i_tippdv")),
-                zbirPoStopi(osn, QStringLiteral("i.i_por"), s.posebne, QStringLiteral("i.i_tippdv")),
-                zbirPoStopi(pdv, QStringLiteral("i.i_por"), s.posebne, QStringLiteral("i.i_tippdv")),
-                zbir(osn),
-                zbir(pdv)};
+                zbirPoStopi(osn, por, s.opste, QStringLiteral("i.i_tippdv")),
+                zbirPoStopi(pdv, por, s.opste, QStringLiteral("i.i_tippdv")),
+                zbirPoStopi(osn, por, s.posebne, QStringLiteral("i.i_tippdv")),
+                zbirPoStopi(pdv, por, s.posebne, QStringLiteral("i.i_tippdv")),
+                zbir(osn, kStavkaI),
+                zbir(pdv, kStavkaI)};
     n.izvor = QStringLiteral("dokumenti d JOIN registratori r ON d.d_reg = r.r_id JOIN magacin m ON d.d_mag = m.m_id "
                              "LEFT JOIN izlaz i ON i.i_dok = d.d_id");
     n.uslov = QStringLiteral("r.r_tip = 'i' AND d.d_tippdv <> 0 AND m.m_tip IN (1, 2) AND r.r_rob = 1");
@@ -108,17 +116,18 @@ DeoUpita kifRoba(const Knjiga& k, const Stope& s, const QDate& od, const QDate& 
 }
 
 DeoUpita kifUsluge(const Knjiga& k, const Stope& s, const QDate& od, const QDate& doDatuma) {
-    const QString osn = QStringLiteral("u.u_osnpdv"), pdv = QStringLiteral("u.u_porizn");
+    const QString osn = nula(QStringLiteral("u.u_osnpdv")), pdv = nula(QStringLiteral("u.u_porizn")),
+                  por = nula(QStringLiteral("u.u_por"));
     Naredba n;
-    n.iznosi = {zbir(QStringLiteral("u.u_osnpdv+u.u_porizn")),
+    n.iznosi = {zbir(osn + QLatin1Char('+') + pdv, kStavkaU),
                 zbir(osn, QStringLiteral("u.u_tippdv = 9")),
                 zbir(osn, QStringLiteral("u.u_tippdv = 8")),
-                zbirPoStopi(osn, QStringLiteral("u.u_por"), s.opste, QStringLiteral("u.u_tippdv")),
-                zbirPoStopi(pdv, QStringLiteral("u.u_por"), s.opste, QStringLiteral("u.u_tippdv")),
-                zbirPoStopi(osn, QStringLiteral("u.u_por"), s.posebne, QStringLiteral("u.u_tippdv")),
-                zbirPoStopi(pdv, QStringLiteral("u.u_por"), s.posebne, QStringLiteral("u.u_tippdv")),
-                zbir(osn),
-                zbir(pdv)};
+                zbirPoStopi(osn, por, s.opste, QStringLiteral("u.u_tippdv")),
+                zbirPoStopi(pdv, por, s.opste, QStringLiteral("u.u_tippdv")),
+                zbirPoStopi(osn, por, s.posebne, QStringLiteral("u.u_tippdv")),
+                zbirPoStopi(pdv, por, s.posebne, QStringLiteral("u.u_tippdv")),
+                zbir(osn, kStavkaU),
+                zbir(pdv, kStavkaU)};
     n.izvor = QStringLiteral("dokumenti d JOIN registratori r ON d.d_reg = r.r_id LEFT JOIN usluge u ON u.u_dok = d.d_id");
     n.uslov = QStringLiteral("r.r_tip = 'i' AND d.d_tippdv <> 0 AND r.r_rob = 0");
     return upit(n, k, od, doDatuma);
@@ -127,23 +136,26 @@ DeoUpita kifUsluge(const Knjiga& k, const Stope& s, const QDate& od, const QDate
 // Goods receipts. An import (document VAT type 4) takes its base and VAT from its header,
 // whatever its lines hold; only this statement's own rows get them.
 DeoUpita kufRoba(const Knjiga& k, const QDate& od, const QDate& doDatuma) {
-    const QString a = QStringLiteral("u.u_kol*(u.u_ncena-u.u_ncena*u.u_rab/100.0)");
-    const QString pdv = a + QStringLiteral("*(u.u_por/100.0)");
+    const QString cena = nula(QStringLiteral("u.u_ncena")), por = nula(QStringLiteral("u.u_por"));
+    const QString a = nula(QStringLiteral("u.u_kol")) + QStringLiteral("*(") + cena + QLatin1Char('-') + cena + QLatin1Char('*') +
+                      nula(QStringLiteral("u.u_rab")) + QStringLiteral("/100.0)");
+    const QString pdv = a + QStringLiteral("*(") + por + QStringLiteral("/100.0)");
     auto uvoz = [](const QString& zaglavlje, const DeoUpita& inace) {
         return DeoUpita(QStringLiteral("CASE WHEN d.d_tippdv = 4 THEN ") + zaglavlje + QStringLiteral(" ELSE ")) + inace +
                DeoUpita(QStringLiteral(" END"));
     };
     Naredba n;
-    n.iznosi = {uvoz(QStringLiteral("d.d_uvozosn+d.d_uvozpdv"),
+    const QString uvozOsn = nula(QStringLiteral("d.d_uvozosn")), uvozPdv = nula(QStringLiteral("d.d_uvozpdv"));
+    n.iznosi = {uvoz(uvozOsn + QLatin1Char('+') + uvozPdv,
                      DeoUpita(QStringLiteral("CASE WHEN d.d_tippdv IN (1, 2, 3, 5) THEN ")) +
-                         zbir(a + QStringLiteral("*(1+u.u_por/100.0)")) + DeoUpita(QStringLiteral(" END"))),
+                         zbir(a + QStringLiteral("*(1+") + por + QStringLiteral("/100.0)"), kStavkaU) + DeoUpita(QStringLiteral(" END"))),
                 zbir(a, QStringLiteral("u.u_tippdv IN (0, 3)")),
-                uvoz(QStringLiteral("d.d_uvozosn"), zbir(a, QStringLiteral("u.u_tippdv IN (1, 4, 5)"))),
-                uvoz(QStringLiteral("d.d_uvozpdv"), zbir(pdv, QStringLiteral("u.u_tippdv IN (1, 4, 5)"))),
+                uvoz(uvozOsn, zbir(a, QStringLiteral("u.u_tippdv IN (1, 4, 5)"))),
+                uvoz(uvozPdv, zbir(pdv, QStringLiteral("u.u_tippdv IN (1, 4, 5)"))),
                 zbir(pdv, QStringLiteral("u.u_tippdv = 2")),
                 zbir(a, QStringLiteral("u.u_tippdv IN (0, 2, 3)")),
-                DeoUpita(QStringLiteral("CASE WHEN d.d_tippdv = 4 THEN d.d_uvozosn END")),
-                DeoUpita(QStringLiteral("CASE WHEN d.d_tippdv = 4 THEN d.d_uvozpdv END")),
+                DeoUpita(QStringLiteral("CASE WHEN d.d_tippdv = 4 THEN ") + uvozOsn + QStringLiteral(" END")),
+                DeoUpita(QStringLiteral("CASE WHEN d.d_tippdv = 4 THEN ") + uvozPdv + QStringLiteral(" END")),
                 zbir(a, QStringLiteral("u.u_tippdv = 5")),
                 zbir(pdv, QStringLiteral("u.u_tippdv = 5"))};
     n.izvor = QStringLiteral("dokumenti d JOIN registratori r ON d.d_reg = r.r_id LEFT JOIN ulaz u ON u.u_dok = d.d_id");
@@ -152,9 +164,9 @@ DeoUpita kufRoba(const Knjiga& k, const QDate& od, const QDate& doDatuma) {
 }
 
 DeoUpita kufUsluge(const Knjiga& k, const QDate& od, const QDate& doDatuma) {
-    const QString osn = QStringLiteral("u.u_osnpdv"), pdv = QStringLiteral("u.u_porizn");
+    const QString osn = nula(QStringLiteral("u.u_osnpdv")), pdv = nula(QStringLiteral("u.u_porizn"));
     Naredba n;
-    n.iznosi = {zbir(QStringLiteral("u.u_osnpdv+u.u_porizn"), QStringLiteral("u.u_tippdv <> 0")),
+    n.iznosi = {zbir(osn + QLatin1Char('+') + pdv, QStringLiteral("u.u_tippdv <> 0")),
                 zbir(osn, QStringLiteral("u.u_tippdv IN (0, 3)")),
                 zbir(osn, QStringLiteral("u.u_tippdv IN (1, 4, 5, 11)")),
                 zbir(pdv, QStringLiteral("u.u_tippdv IN (1, 4, 5, 11)")),
@@ -183,6 +195,8 @@ QList<double> sume(const QString& sql) {
 }
 
 }  // namespace
+
+QString nula(const QString& kolona) { return QStringLiteral("ifnull(") + kolona + QStringLiteral(", 0)"); }
 
 KolonaListe kolona(const QString& polje, VrstaKolone vrsta, const QString& izraz) {
     KolonaListe k;
@@ -367,7 +381,9 @@ Obracun saberi() {
 }
 
 QString iznos(double v) {
-    const QString t = QString::number(qint64(v));
+    // Written from the rounded value itself: the books reach amounts no integer type holds.
+    const double ceo = zaokruzi(v);
+    const QString t = QString::number(ceo == 0 ? 0.0 : ceo, 'f', 0);
     return t.size() >= 10 ? t : QString(10 - t.size(), QLatin1Char(' ')) + t;
 }
 
@@ -422,21 +438,41 @@ TekstoviFirme tekstoviFirme(qint64 firmaId) {
     return f;
 }
 
-int bezTipaPdv(const QList<Knjiga>& knjige, const QDate& od, const QDate& doDatuma) {
-    int n = 0;
+BezTipa bezTipaPdv(const QList<Knjiga>& knjige, const QDate& od, const QDate& doDatuma) {
+    BezTipa n;
     for (const Knjiga& k : knjige) {
         if (k.vrsta != Vrsta::Kif) continue;
-        DeoUpita u(QStringLiteral("SELECT count(*) FROM dokumenti d JOIN registratori r ON d.d_reg = r.r_id WHERE r.r_tip = 'i' "
+        DeoUpita u(QStringLiteral("SELECT total(d.d_id IN (SELECT d_iddok FROM dokplac)), total(d.d_id NOT IN (SELECT d_iddok "
+                                  "FROM dokplac)) FROM dokumenti d JOIN registratori r ON d.d_reg = r.r_id WHERE r.r_tip = 'i' "
                                   "AND ifnull(d.d_tippdv, 0) = 0 AND d.") +
                        k.kolonaPdv + QStringLiteral(" >= ? AND d.") + k.kolonaPdv + QStringLiteral(" <= ? AND "),
                    {iso(od), iso(doDatuma)});
         u += Lista::uSpisku(QStringLiteral("d.d_reg"), k.registri);
-        n += Sql::vrednost(u.sql, u.vrednosti).toInt();
+        QSqlQuery q = Sql::izvrsi(u.sql, u.vrednosti);
+        if (!Sql::sledeci(q)) continue;
+        n.racuniKase += q.value(0).toLongLong();
+        n.ostali += q.value(1).toLongLong();
     }
     return n;
 }
 
-void obrisiKnjigu(bool kifkuf, qint64 id, const QString& naziv) {
+QString porukaBezTipa(const BezTipa& b) {
+    if (b.racuniKase == 0 && b.ostali == 0) return {};
+    QString t = QStringLiteral("Dokumenti izdatih računa bez tipa PDV nisu u obračunu PDV:");
+    if (b.racuniKase > 0)
+        t += QStringLiteral("\n- maloprodajni računi kase: %1 (promet kase vidi se u KEPU knjizi)").arg(b.racuniKase);
+    if (b.ostali > 0)
+        t += QStringLiteral("\n- ostali dokumenti: %1 (odredite im tip PDV da bi ušli u obračun)").arg(b.ostali);
+    return t;
+}
+
+bool konacan(const Obracun& o) {
+    for (int i = 1; i <= 10; ++i)
+        if (!std::isfinite(o.osnovica[i]) || !std::isfinite(o.pdv[i])) return false;
+    return true;
+}
+
+int obrisiKnjigu(bool kifkuf, qint64 id, const QString& naziv) {
     const int obrisano =
         kifkuf ? Sql::promeni(QStringLiteral("DELETE FROM listkifkuf WHERE l_id = ? AND l_naziv = ?"), {id, naziv})
                : Sql::promeni(QStringLiteral("DELETE FROM listkepu WHERE k_id = ? AND k_naziv = ?"), {id, naziv});
@@ -444,6 +480,7 @@ void obrisiKnjigu(bool kifkuf, qint64 id, const QString& naziv) {
     if (obrisano > 0)
         Funkcije::UpisiLog((kifkuf ? QStringLiteral("Brisanje KIF/KUF knjige:") : QStringLiteral("Brisanje KEPU knjige:")) +
                            naziv + QStringLiteral("(id:") + QString::number(id) + QStringLiteral(")"));
+    return obrisano;
 }
 
 }  // namespace KnjigePdv

@@ -37,6 +37,10 @@ std::optional<Knjiga> ucitaj(qint64 id);
 // expression the filter and the sort use.
 KolonaListe kolona(const QString& polje, VrstaKolone vrsta, const QString& izraz = {});
 
+// A number of a document line (or header) as the books sum it, in SQL: an empty one (the SQL
+// console and imported data can leave one) counts 0, so it never drops its line's amount.
+QString nula(const QString& kolona);
+
 // A comma list of ids as the books store them: "" is "0"; none when a part is no whole number.
 std::optional<QList<qint64>> spisakIdova(const QString& tekst);
 
@@ -96,12 +100,23 @@ struct TekstoviFirme {
 };
 TekstoviFirme tekstoviFirme(qint64 firmaId);
 
+// True when every amount of the return is a number (a sum over stored values that are not
+// can come out infinite or not a number; such a return is not printed).
+bool konacan(const Obracun& o);
+
 // Documents of issued-invoice registers of the ticked books, in the period, that carry no
-// VAT type (point-of-sale receipts are saved so): they are not in the return.
-int bezTipaPdv(const QList<Knjiga>& knjige, const QDate& od, const QDate& doDatuma);
+// VAT type: they are not in the return. Point-of-sale receipts (documents with payment
+// rows) are saved so; any other is a document whose VAT type was left unset.
+struct BezTipa {
+    qint64 racuniKase = 0, ostali = 0;
+};
+BezTipa bezTipaPdv(const QList<Knjiga>& knjige, const QDate& od, const QDate& doDatuma);
+// The notice that names them by what they are; empty when there are none.
+QString porukaBezTipa(const BezTipa& b);
 
 // Deletes a KIF/KUF book (kifkuf) or a KEPU book by its id and name, with the change-log line
-// written only when a book went; a write (run it inside one).
-void obrisiKnjigu(bool kifkuf, qint64 id, const QString& naziv);
+// written only when a book went; a write (run it inside one). Returns the books deleted: 0
+// when another instance renamed or deleted it meanwhile.
+int obrisiKnjigu(bool kifkuf, qint64 id, const QString& naziv);
 
 }  // namespace KnjigePdv

@@ -32,6 +32,8 @@ namespace P = Promenljive;
 namespace {
 
 const QString kKepu = QStringLiteral("frmKEPU");
+// The longest article code the article editor takes.
+constexpr int kNajduzaSifra = 50;
 const QString kKifKuf = QStringLiteral("frmKIFKUF");
 
 // The hourglass while a book is computed, back however the command ends.
@@ -219,7 +221,23 @@ void frmKnjige::cmdBrisi_Click() {
                                     : QStringLiteral("Da li ste sigurni da brišete KEPU knjigu '") + naziv +
                                           QStringLiteral("'?");
     if (Dijalozi::tekuci().poruka(pitanje, Dijalozi::Dugmad::DaNe) == Dijalozi::Odgovor::Da) {
-        p.upis([&] { KnjigePdv::obrisiKnjigu(kifkuf_, id, naziv); });
+        int obrisano = 0;
+        bool postoji = false;
+        if (p.upis([&] {
+                obrisano = KnjigePdv::obrisiKnjigu(kifkuf_, id, naziv);
+                postoji = obrisano == 0 &&
+                          Sql::vrednost(kifkuf_ ? QStringLiteral("SELECT 1 FROM listkifkuf WHERE l_id = ?")
+                                                : QStringLiteral("SELECT 1 FROM listkepu WHERE k_id = ?"),
+                                        {id})
+                              .isValid();
+            }) &&
+            obrisano == 0)
+            // Another instance changed the list since it was read: a book renamed meanwhile
+            // stays, and the user learns why; the list is read again below.
+            Dijalozi::tekuci().poruka(postoji ? QStringLiteral("Knjigu '%1' je u međuvremenu izmenio drugi korisnik. Knjiga nije "
+                                                               "obrisana.")
+                                                    .arg(naziv)
+                                              : QStringLiteral("Knjiga '%1' je u međuvremenu obrisana.").arg(naziv));
     }
     otvoriPonovo();
 }
@@ -279,6 +297,12 @@ void frmKnjige::stampaKepu(bool poArtiklu) {
         artikal = Dijalozi::tekuci()
                       .unos(QStringLiteral("Šifra artikla:"), QStringLiteral("Prikaz KEPU samo za pojedini artikal"), QString())
                       .value_or(QString());
+    // No code is longer than a code may be: a longer text finds nothing, and one of
+    // megabytes would only fail in the search itself.
+    if (artikal.size() > kNajduzaSifra) {
+        Dijalozi::tekuci().poruka(QStringLiteral("Šifra artikla može imati najviše %1 znakova.").arg(kNajduzaSifra));
+        return;
+    }
     Pescani c;
     if (!p.upis([&] { Kepu::izracunaj(*k, od, doDatuma, poArtiklu, artikal); })) return;
     const Kepu::Pregled pr = Kepu::pregled();
@@ -308,6 +332,13 @@ void frmKnjige::cmdObracun_Click() {
     QList<qint64> izabrane;
     for (int i = 0; i < List1->count() && i < KnjigaID.size(); ++i)
         if (List1->item(i)->checkState() == Qt::Checked) izabrane << KnjigaID.at(i);
+    // Only a ticked book counts (a highlighted one does not): without one the return would be
+    // all zeros, which no one should hand in.
+    if (izabrane.isEmpty()) {
+        Dijalozi::tekuci().poruka(QStringLiteral("Nije označena nijedna knjiga. Označite kvačicom knjige izdatih i "
+                                                 "primljenih računa koje ulaze u obračun PDV."));
+        return;
+    }
     KnjigePdv::TekstoviFirme firma;
     if (!p.korak([&] { firma = KnjigePdv::tekstoviFirme(P::FirmaID); })) return;
     const auto [od, doDatuma] = period();
@@ -337,7 +368,12 @@ void frmKnjige::cmdObracun_Click() {
             o = KnjigePdv::saberi();
         }))
         return;
-    int bezTipa = 0;
+    if (!KnjigePdv::konacan(o)) {
+        Dijalozi::tekuci().poruka(QStringLiteral("Iznosi u knjigama su izvan opsega brojeva. Proverite stavke dokumenata "
+                                                 "perioda. Obračun PDV nije prikazan."));
+        return;
+    }
+    KnjigePdv::BezTipa bezTipa;
     p.korak([&] { bezTipa = KnjigePdv::bezTipaPdv(knjige, od, doDatuma); });
     {
         QFile f(Funkcije::uFolderu(QStringLiteral("obracun.txt")));
@@ -353,8 +389,6 @@ void frmKnjige::cmdObracun_Click() {
         pregled->raise();
         pregled->activateWindow();
     }
-    if (bezTipa > 0)
-        Dijalozi::tekuci().poruka(QStringLiteral("Dokumenti izdatih računa bez tipa PDV (maloprodajni računi kase) nisu "
-                                                 "u obračunu PDV: %1. Promet kase vidi se u KEPU knjizi.")
-                                      .arg(bezTipa));
+    const QString poruka = KnjigePdv::porukaBezTipa(bezTipa);
+    if (!poruka.isEmpty()) Dijalozi::tekuci().poruka(poruka);
 }

@@ -2,6 +2,7 @@
 
 #include "common/Dijalozi.h"
 
+#include <QCloseEvent>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QHash>
@@ -71,6 +72,18 @@ Pregled* Pregled::prikazi(const Izvestaj& r) {
     p->raise();
     p->activateWindow();
     return p;
+}
+
+void Pregled::closeEvent(QCloseEvent* e) {
+    QWidget::closeEvent(e);
+    if (!e->isAccepted()) return;
+    // A closed preview is deleted later by the event loop: from now on it is no designer's
+    // open preview, so the next print makes a new one instead of filling this one.
+    QHash<QString, QPointer<Pregled>>& h = otvoreni();
+    for (auto it = h.begin(); it != h.end();) {
+        if (it.value() == this) it = h.erase(it);
+        else ++it;
+    }
 }
 
 void Pregled::postavi(const Izvestaj& r) {

@@ -30,6 +30,9 @@ public slots:
     void stampaj();
     void pdf();
 
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
 private:
     explicit Pregled(const QString& dizajner);
     void postavi(const Izvestaj& r);

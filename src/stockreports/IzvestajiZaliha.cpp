@@ -95,7 +95,8 @@ void prikaziUlazIzlazPoArtiklima(const Izbor& izbor) {
     Okvir::Pescani c;
     Rezultat r;
     if (!p.upis([&] { r = ulazIzlazPoArtiklima(izbor); })) return;
-    if (frmKartica* f = Okvir::predaj(p, QStringLiteral("uiart"), r, zaglavlje(izbor), {4, 5, 6, 7, 8, 9}, {}))
+    // The inputs, the outputs and the period's balances each have their total.
+    if (frmKartica* f = Okvir::predaj(p, QStringLiteral("uiart"), r, zaglavlje(izbor), {4, 5, 6, 7, 8, 9, 10, 11, 12}, {}))
         f->setCaption(QStringLiteral("Ulaz/Izlaz po artiklima"));
 }
 

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QSqlQuery>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 
 namespace P = Promenljive;
@@ -21,6 +22,11 @@ KolonaListe tekst(const QString& polje, const QString& naslov = {}) { return {po
 KolonaListe datum(const QString& polje) { return {polje, VrstaKolone::Datum, {}, {}}; }
 
 QString naslovVrsta(const QString& prvi, const Okvir::Vrste& v) { return prvi + QStringLiteral("\r\n") + v.red(); }
+
+// A stock nearer to 0 than half of the last decimal shown is shown as 0 and is 0: the sums
+// of its quantities differ from 0 only by the rounding of their additions, and dividing by
+// it would give a price for stock there is not.
+double nulaStanja() { return 0.5 * std::pow(10.0, -std::clamp(int(P::Decimale), 0, 15)); }
 
 // Two sums of quantities that differ only by the rounding of their additions are equal.
 bool jednako(double a, double b) { return std::fabs(a - b) <= 1e-9 * std::max({1.0, std::fabs(a), std::fabs(b)}); }
@@ -102,12 +108,14 @@ Rezultat zaliheNaDan(const Izbor& izbor) {
     const QVariantList vrednosti = QVariantList{izbor.magacin.id, iso(izbor.doDatuma)} + vrste.vrednosti;
     Sql::izvrsi(
         QStringLiteral("INSERT INTO %1 (t_art, t_ulaz, t_izlaz, t_stanje, t_nc, t_pc) "
-                       "SELECT art, ul, iz, ul - iz, CASE WHEN ul - iz = 0 THEN 0 ELSE nv/(ul - iz) END, pc FROM "
+                       "SELECT art, ul, iz, CASE WHEN abs(ul - iz) < ? THEN 0.0 ELSE ul - iz END, "
+                       "CASE WHEN abs(ul - iz) < ? THEN 0.0 ELSE nv/(ul - iz) END, pc FROM "
                        "(SELECT art, total(ul) AS ul, total(iz) AS iz, total(nv) AS nv, total(robnih) AS robnih, pc, "
                        "max(kljuc) AS kljuc FROM (")
                 .arg(snd) +
             QStringLiteral("SELECT u_art AS art, total(CASE WHEN %1 THEN u_kol END) AS ul, 0 AS iz, "
-                           "total(CASE WHEN %1 THEN ifnull(u_kol*(u_ncena - u_ncena*u_rab/100.0 + u_tro), 0) END) AS nv, "
+                           "total(CASE WHEN %1 THEN ifnull(u_kol*(ifnull(u_ncena, 0) - ifnull(u_ncena, 0)*ifnull(u_rab, 0)/100.0 + "
+                           "ifnull(u_tro, 0)), 0) END) AS nv, "
                            "total(r_tip IN ('U', 'I', 'P')) AS robnih, u_pcena AS pc, %2 AS kljuc FROM ulaz")
                 .arg(robna, kljuc("u_dat", '0', "ulaz")) +
             dokument.arg(QStringLiteral("ulaz.u_dok")) + artikli("ulaz.u_art") +
@@ -124,7 +132,7 @@ Rezultat zaliheNaDan(const Izbor& izbor) {
             dokument.arg(QStringLiteral("nivelacije.n_dok")) + artikli("nivelacije.n_art") +
             QStringLiteral(" WHERE n_mag = ? AND d_dat <= ? AND r_kol <> 0") + vrste.sql + QStringLiteral(" GROUP BY +n_art") +
             QStringLiteral(") GROUP BY art) WHERE robnih > 0 ORDER BY art"),
-        vrednosti + vrednosti + vrednosti);
+        QVariantList{nulaStanja(), nulaStanja()} + vrednosti + vrednosti + vrednosti);
     const QString pdv = pdvVrednosti(QStringLiteral("t_stanje*t_pc"), izbor.magacin.tip == 2);
     Rezultat r;
     r.upit = DeoUpita(QStringLiteral("SELECT t_art, a_sif AS ŠIFRA, a_naziv AS NAZIV, v_txt AS VRSTA, t_ulaz AS ULAZ, "
@@ -220,10 +228,11 @@ Rezultat ulazIzlazPoArtiklima(const Izbor& izbor) {
     const QString art = tabelaRadna();
     Sql::izvrsi(QStringLiteral("DELETE FROM ") + art);
     const DeoUpita vrste = izbor.vrste.sa(QStringLiteral(" AND "));
-    const QString ulaz = QStringLiteral("SELECT u_kol AS ul, 0 AS iz, u_kol*(u_ncena - u_ncena*u_rab/100.0 + u_tro) AS nv, "
-                                        "u_kol*u_pcena AS pv, a_id AS art") +
+    // A number a line leaves empty counts 0 (a discount or cost never drops its line's value).
+    const QString ulaz = QStringLiteral("SELECT u_kol AS ul, 0 AS iz, u_kol*(ifnull(u_ncena, 0) - ifnull(u_ncena, 0)*ifnull(u_rab, 0)/100.0 "
+                                        "+ ifnull(u_tro, 0)) AS nv, u_kol*u_pcena AS pv, a_id AS art") +
                          linijePerioda("ulaz", "u_dok");
-    const QString izlaz = QStringLiteral("SELECT 0, i_kol, i_kol*i_ncena, i_kol*(i_pcena - i_pcena*i_rab/100.0), a_id") +
+    const QString izlaz = QStringLiteral("SELECT 0, i_kol, i_kol*i_ncena, i_kol*(ifnull(i_pcena, 0) - ifnull(i_pcena, 0)*ifnull(i_rab, 0)/100.0), a_id") +
                           linijePerioda("izlaz", "i_dok");
     // Which lines count: the document's register family and warehouses decide (a transfer
     // counts into its target and out of its source), never the line's own.

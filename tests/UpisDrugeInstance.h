@@ -1,0 +1,71 @@
+#pragma once
+
+#include "data/Baza.h"
+
+#include <QFile>
+#include <QString>
+#include <chrono>
+#include <condition_variable>
+#include <future>
+#include <mutex>
+#include <sqlite3.h>
+#include <thread>
+
+// Another running instance in the middle of a write: a connection of its own to the program's
+// database, on a thread of its own, that holds the database's write lock from its start until
+// pusti() (or the destructor), or for the given milliseconds only when drziMs is not negative.
+class UpisDrugeInstance {
+public:
+    explicit UpisDrugeInstance(const QString& baza, int drziMs = -1) {
+        std::promise<bool> spreman;
+        std::future<bool> f = spreman.get_future();
+        nit_ = std::thread([this, put = QFile::encodeName(baza), drziMs, p = std::move(spreman)]() mutable {
+            sqlite3* h = nullptr;
+            const bool otvorena = sqlite3_open_v2(put.constData(), &h, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
+            const bool drzi = otvorena && sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+            p.set_value(drzi);
+            {
+                std::unique_lock<std::mutex> l(m_);
+                if (drziMs < 0) cv_.wait(l, [this] { return pusti_; });
+                else cv_.wait_for(l, std::chrono::milliseconds(drziMs), [this] { return pusti_; });
+            }
+            if (drzi) sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+            sqlite3_close(h);
+        });
+        drzi_ = f.get();
+    }
+    ~UpisDrugeInstance() {
+        pusti();
+        nit_.join();
+    }
+    UpisDrugeInstance(const UpisDrugeInstance&) = delete;
+    UpisDrugeInstance& operator=(const UpisDrugeInstance&) = delete;
+
+    // True once the other connection holds the write lock.
+    bool drzi() const { return drzi_; }
+    void pusti() {
+        {
+            std::lock_guard<std::mutex> l(m_);
+            pusti_ = true;
+        }
+        cv_.notify_all();
+    }
+
+private:
+    std::thread nit_;
+    std::mutex m_;
+    std::condition_variable cv_;
+    bool pusti_ = false;
+    bool drzi_ = false;
+};
+
+// The program's connection waits at most this long for another connection's write while the
+// object lives (the program's own wait comes back after), so a report that wrongly asks for
+// the write lock fails at once instead of after the program's long wait.
+class KratkoCekanje {
+public:
+    explicit KratkoCekanje(int ms) { sqlite3_busy_timeout(Baza::rucka(), ms); }
+    ~KratkoCekanje() { sqlite3_busy_timeout(Baza::rucka(), 10000); }
+    KratkoCekanje(const KratkoCekanje&) = delete;
+    KratkoCekanje& operator=(const KratkoCekanje&) = delete;
+};
