@@ -252,12 +252,14 @@ TEST_F(Dizajneri, BookRulesFollowTheirColumns) {
         std::vector<std::pair<const char*, double>> leve;
         double sirina;
     } slucajevi[] = {
+        // Each separator in the middle of the 40 twips between its column and the one before.
         {"kif", &DRKIR, 17,
-         {{"Line5", slot(4) - 60}, {"Line6", slot(8) - 60}, {"Line7", slot(9)}, {"Line8", slot(11)}, {"Line9", slot(15)}},
+         {{"Line5", slot(4) - 20}, {"Line6", slot(8) - 20}, {"Line7", slot(9) - 20}, {"Line8", slot(11) - 20},
+          {"Line9", slot(15) - 20}},
          15537},
         {"kuf", &DRKPR, 19,
-         {{"Line5", slot(4) - 60}, {"Line6", slot(9) - 60}, {"Line7", slot(11)}, {"Line8", slot(11)},
-          {"Line9", slot(15)}, {"Line11", slot(17)}},
+         {{"Line5", slot(4) - 20}, {"Line6", slot(9) - 20}, {"Line7", slot(11) - 20}, {"Line8", slot(11) - 20},
+          {"Line9", slot(15) - 20}, {"Line11", slot(17) - 20}},
          14460},
     };
     for (const Slucaj& c : slucajevi) {
@@ -273,8 +275,11 @@ TEST_F(Dizajneri, BookRulesFollowTheirColumns) {
             EXPECT_DOUBLE_EQ(l.visina, 1680 - 675 + 30);
         }
         EXPECT_DOUBLE_EQ(k(r, "Section2", QStringLiteral("Line10")).vrh, 675);
-        EXPECT_EQ(k(r, "Section2", QStringLiteral("Label014")).natpis, QStringLiteral("F3"));
-        EXPECT_TRUE(k(r, "Section2", QStringLiteral("Label014")).vidljiv);
+        // The column's name heads it once, in the lower row; the upper row holds only what a
+        // layout file gives it.
+        EXPECT_EQ(k(r, "Section2", QStringLiteral("Label14")).natpis, QStringLiteral("F3"));
+        EXPECT_TRUE(k(r, "Section2", QStringLiteral("Label14")).vidljiv);
+        EXPECT_FALSE(k(r, "Section2", QStringLiteral("Label014")).vidljiv);
         EXPECT_FALSE(k(r, "Section2", QStringLiteral("Label011")).vidljiv);
         EXPECT_FALSE(k(r, "Section2", QStringLiteral("Label%1").arg(c.polja + 10)).vidljiv);
         EXPECT_EQ(k(r, "Section1", QStringLiteral("Text21")).polje, QStringLiteral("F0"));

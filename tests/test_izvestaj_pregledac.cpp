@@ -4,6 +4,7 @@
 
 #include "common/Promenljive.h"
 #include "common/Prozor.h"
+#include "common/Twips.h"
 #include "data/Baza.h"
 #include "reports/Pregled.h"
 #include "reports/Strane.h"
@@ -13,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -48,6 +50,12 @@ QString siroka(int n) {
     QStringList k;
     for (int i = 0; i < n; ++i) k << QStringLiteral("c%1 %2").arg(i).arg(i == 0 ? "INTEGER" : i % 2 ? "TEXT" : "REAL");
     return QStringLiteral("CREATE TABLE sir%1 (").arg(n) + k.join(QLatin1Char(',')) + QLatin1Char(')');
+}
+
+// Where a column's heading starts in the viewer, in twips.
+double levoKolone(frmKartica* f, int k) {
+    const QHeaderView* h = f->DataGrid1->horizontalHeader();
+    return Twips::uTwips(h->mapTo(f, QPoint(h->sectionViewportPosition(k), 0)).x(), f);
 }
 
 void taster(QWidget* w, int key) {
@@ -150,10 +158,9 @@ TEST_F(Pregledac, LoadHidesTheIdColumnsOfItsKindAndListsTheOthersForGrouping) {
         }
         EXPECT_EQ(grupe(f), ocekivane);
         for (int k = n; k < frmKartica::kNatpisa; ++k) EXPECT_FALSE(f->Label1[k]->isVisibleTo(f));
-        // Labels follow each other from 300 twips right of the grid's edge.
+        // Each label starts where its column's heading does.
         const bool dp = QString::fromLatin1(c.vrsta) == "dp";
-        EXPECT_DOUBLE_EQ(f->natpisLevo(dp ? 1 : 0), 420);
-        EXPECT_DOUBLE_EQ(f->natpisLevo(2), f->natpisLevo(1) + f->natpisSirina(1));
+        for (int k : {dp ? 1 : 0, 2}) EXPECT_DOUBLE_EQ(f->natpisLevo(k), levoKolone(f, k)) << k;
         EXPECT_EQ(f->cbGroup->currentIndex(), -1);
         EXPECT_TRUE(f->cmdFont->text().startsWith(QStringLiteral("Font: ")));
     }
@@ -177,10 +184,10 @@ TEST_F(Pregledac, AKindsFixedWidthGivesWayToAWiderNumberOrTotal) {
     EXPECT_LE(QFontMetricsF(g->font()).horizontalAdvance(f->model()->tekst(0, 2)) + margina, g->columnWidth(2));
     EXPECT_LE(QFontMetricsF(f->Label1[3]->font()).horizontalAdvance(f->Label1[3]->text()), f->Label1[3]->width());
     EXPECT_GT(f->sirina(3), 1200);
-    // The labels still start where the hidden one does, each under its column.
-    EXPECT_DOUBLE_EQ(f->natpisLevo(1), 420);
+    // Each label under its column.
+    EXPECT_DOUBLE_EQ(f->natpisLevo(1), levoKolone(f, 1));
     EXPECT_DOUBLE_EQ(f->natpisSirina(2), f->sirina(2));
-    EXPECT_DOUBLE_EQ(f->natpisLevo(3), f->natpisLevo(2) + f->natpisSirina(2));
+    EXPECT_DOUBLE_EQ(f->natpisLevo(3), levoKolone(f, 3));
     EXPECT_TRUE(dijalozi.prikazano.isEmpty());
 }
 
@@ -435,7 +442,7 @@ TEST_F(Pregledac, EachPrintStartsFromTheDesignerSoOrientationFollowsTheWidth) {
         f->cmdStampa_Click();
         const Izvestaj& r = Pregled::otvoren(QStringLiteral("DRIzvestaj"))->izvestaj();
         EXPECT_EQ(r.polozeno, c.polozeno);
-        EXPECT_EQ(r.sirina, c.sirinaIzvestaja);
+        EXPECT_GE(r.sirina, c.sirinaIzvestaja);  // wider where its columns reach further
         EXPECT_EQ(rasporedi(r).sirinaPapira, c.polozeno ? kA4Visina : kA4Sirina);
     }
 }
@@ -473,10 +480,11 @@ TEST_F(Pregledac, BooksPrintThroughTheirOwnDesigners) {
     ASSERT_TRUE(p);
     Izvestaj r = p->izvestaj();
     EXPECT_TRUE(r.polozeno);
-    EXPECT_EQ(r.sirina, 15537);
+    EXPECT_GE(r.sirina, 15537);  // as wide as its columns, at least the designer's width
     EXPECT_EQ(r.podaci.redovi.size(), 3);  // every row
     EXPECT_FALSE(r.kontrola("Section1", "Text17")->vidljiv);
-    EXPECT_EQ(r.kontrola("Section2", "Label012")->natpis, QStringLiteral("c1"));
+    EXPECT_EQ(r.kontrola("Section2", "Label12")->natpis, QStringLiteral("c1"));
+    EXPECT_FALSE(r.kontrola("Section2", "Label012")->vidljiv);  // each heading once
     EXPECT_EQ(r.kontrola("Section4", "Label0")->natpis, QStringLiteral("Knjiga izdatih računa\r\n"));
 }
 

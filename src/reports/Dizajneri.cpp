@@ -24,6 +24,7 @@ void zaglavljeIzvestaja(Izvestaj& r) {
     s.dodaj(slika(QStringLiteral("Image2"), 6375, 735, 570, 570));
     Kontrola naslov = natpis(QStringLiteral("Label0"), 195, 60, 8925, 1200, QStringLiteral("0"), false);
     naslov.font.setBold(true);
+    naslov.mozeRasti = true;  // a long title block pushes the rest down instead of being cut
     s.dodaj(naslov);
 }
 
@@ -144,15 +145,115 @@ double sirinaKolone(const Mreza& m, int c, const Kontrola& tekst, const Kontrola
     return w;
 }
 
+// A text column narrowed to fit the paper keeps at least this width (or its heading's).
+constexpr double kNajuzaTekstKolona = 1200;
+// The gap between two printed columns.
+constexpr double kRazmakKolona = 40;
+
+// The width a landscape page prints: the widest a report gets before it is scaled.
+double polozenaSirina(const Izvestaj& r) { return kA4Visina - r.levaMargina - r.desnaMargina; }
+
+// Text columns too wide for the paper are narrowed (the widest first, each to no less than
+// its heading or kNajuzaTekstKolona) and their cells wrap, so the row grows instead of the
+// whole report being scaled down to an unreadable size. sirine: the printed width of each
+// slot's column (0: none); prethodne: what each takes of the row before the next one.
+void suziTekstove(const Izvestaj& r, const std::vector<Slot>& slotovi, std::vector<double>& sirine,
+                  std::vector<double>& prethodne, double desno) {
+    const double cilj = polozenaSirina(r) - 30;  // the rules start 30 in
+    if (desno <= cilj) return;
+    std::vector<std::size_t> tekstovi;
+    std::vector<double> najmanje(slotovi.size(), 0);
+    for (std::size_t i = 0; i < slotovi.size(); ++i) {
+        const Slot& s = slotovi[i];
+        if (!s.tekst || !s.tekst->vidljiv || s.tekst->poravnanje == Desno) continue;
+        najmanje[i] = std::max(kNajuzaTekstKolona, std::ceil(sirinaJednogReda(s.naslov->natpis, s.naslov->font)) + 60);
+        if (sirine[i] > najmanje[i]) tekstovi.push_back(i);
+    }
+    if (tekstovi.empty()) return;
+    const double visak = desno - cilj;
+    // The cap on the widths of the text columns that takes off what is too much (or all it can).
+    auto oduzeto = [&](double granica) {
+        double d = 0;
+        for (std::size_t i : tekstovi) d += std::max(0.0, sirine[i] - std::max(granica, najmanje[i]));
+        return d;
+    };
+    double dole = 0, gore = 0;
+    for (std::size_t i : tekstovi) gore = std::max(gore, sirine[i]);
+    for (int k = 0; k < 60 && gore - dole > 1; ++k) {
+        const double sredina = (dole + gore) / 2;
+        (oduzeto(sredina) >= visak ? dole : gore) = sredina;
+    }
+    for (std::size_t i : tekstovi) {
+        const double w = std::floor(std::min(sirine[i], std::max(dole, najmanje[i])));
+        if (w >= sirine[i]) continue;
+        prethodne[i] -= sirine[i] - w;
+        sirine[i] = w;
+        slotovi[i].tekst->mozeRasti = true;
+    }
+}
+
+// The width the widest value of a text column needs on one line in the font it prints in;
+// only the longest texts are measured.
+double sirinaTeksta(const Mreza& m, int c, const Kontrola& tekst) {
+    if (c >= m.polja.size()) return 0;
+    const KolonaMreze& k = m.kolone[c];
+    qsizetype najduzi = 0;
+    for (const QVector<QVariant>& red : m.redovi) {
+        const QVariant& v = red.value(c);
+        if (!v.isNull()) najduzi = std::max(najduzi, (k.format ? k.format(v) : v.toString()).size());
+    }
+    double w = 0;
+    for (const QVector<QVariant>& red : m.redovi) {
+        const QVariant& v = red.value(c);
+        if (v.isNull()) continue;
+        const QString t = k.format ? k.format(v) : v.toString();
+        if (t.size() * 5 >= najduzi * 4) w = std::max(w, std::ceil(sirinaJednogReda(t, tekst.font)));
+    }
+    return w;
+}
+
+// Text columns whose values are wider than the column take the room left on the paper (each
+// at most what its widest value needs, shared in proportion to that) and wrap what is still
+// wider, so no text is cut while a page stands half empty.
+void prosiriTekstove(const Izvestaj& r, const Mreza& m, const std::vector<Slot>& slotovi, std::vector<double>& sirine,
+                     std::vector<double>& prethodne, double desno) {
+    const double papir = (desno <= kUskaGranica ? kUskaSirina : polozenaSirina(r) - 30);
+    std::vector<std::pair<std::size_t, double>> uzi;
+    double potrebno = 0;
+    for (std::size_t i = 0; i < slotovi.size(); ++i) {
+        const Slot& s = slotovi[i];
+        if (!s.tekst || !s.tekst->vidljiv || s.tekst->poravnanje == Desno || s.tekst->mozeRasti) continue;
+        const double t = sirinaTeksta(m, int(i), *s.tekst);
+        if (t <= sirine[i]) continue;
+        const double w = t + 60;
+        uzi.emplace_back(i, w - sirine[i]);
+        potrebno += w - sirine[i];
+    }
+    if (uzi.empty()) return;
+    const double slobodno = std::max(0.0, papir - desno);
+    const double deo = potrebno > 0 ? std::min(1.0, slobodno / potrebno) : 0;
+    for (const auto& [i, vise] : uzi) {
+        const double dodatak = std::floor(vise * deo);
+        sirine[i] += dodatak;
+        prethodne[i] += dodatak;
+        slotovi[i].tekst->mozeRasti = true;
+    }
+}
+
 // The column slots, laid out as the grid's columns; returns the right edge of the last
 // printed one.
 double rasporediKolone(Izvestaj& r, const Mreza& m, const QString& sekcijaNaslova, bool knjiga) {
-    double desno = 0, prethodna = 0;
     const int slotova = std::max(kKolonaStampe, int(m.kolone.size()));
     dodajSlotove(r, slotova, sekcijaNaslova, knjiga);
+    std::vector<Slot> slotovi;
+    std::vector<double> sirine(slotova, 0), prethodne(slotova, 0);
     for (int i = 1; i <= slotova; ++i) {
         Slot s = slot(r, i, sekcijaNaslova, knjiga);
-        if (!s.tekst || !s.naslov) continue;
+        slotovi.push_back(s);
+        if (!s.tekst || !s.naslov) {
+            slotovi.back() = Slot{};
+            continue;
+        }
         const int c = i - 1;
         if (c < m.kolone.size()) {
             const KolonaMreze& k = m.kolone[c];
@@ -164,9 +265,10 @@ double rasporediKolone(Izvestaj& r, const Mreza& m, const QString& sekcijaNaslov
             s.naslov->natpis = naslovKolone(m, c);
             s.naslov->vidljiv = true;
             if (s.gornji) {
+                // The upper heading row of the books holds only what a layout file gives it:
+                // the column's name is printed once, in the lower row.
                 s.gornji->poravnanje = k.poravnanje;
-                s.gornji->natpis = naslovKolone(m, c);
-                s.gornji->vidljiv = true;
+                s.gornji->vidljiv = !s.gornji->natpis.isEmpty();
             }
             if (k.sirina < 20) {
                 for (Kontrola* x : {s.tekst, s.naslov, s.podnozje, s.gornji})
@@ -174,15 +276,10 @@ double rasporediKolone(Izvestaj& r, const Mreza& m, const QString& sekcijaNaslov
                         x->vidljiv = false;
                         x->sirina = 150;
                     }
+                prethodne[c] = k.sirina;
             } else {
-                const double w = sirinaKolone(m, c, *s.tekst, s.podnozje);
-                for (Kontrola* x : {s.tekst, s.naslov, s.podnozje, s.gornji})
-                    if (x) x->sirina = w;
+                sirine[c] = prethodne[c] = sirinaKolone(m, c, *s.tekst, s.podnozje);
             }
-            s.tekst->levo = i == 1 ? 0 : r.kontrola(QStringLiteral("section1"), br("text", i - 1))->levo + prethodna + 40;
-            for (Kontrola* x : {s.naslov, s.podnozje, s.gornji})
-                if (x) x->levo = s.tekst->levo;
-            prethodna = k.sirina < 20 ? k.sirina : s.tekst->sirina;
         } else {
             s.tekst->polje = knjiga ? imePolja(m, 0) : QString();
             for (Kontrola* x : {s.tekst, s.naslov, s.podnozje, s.gornji})
@@ -190,10 +287,37 @@ double rasporediKolone(Izvestaj& r, const Mreza& m, const QString& sekcijaNaslov
                     x->vidljiv = false;
                     x->levo = 0;
                 }
+            slotovi.back() = Slot{};
         }
-        if (s.tekst->vidljiv) desno = s.tekst->levo + s.tekst->sirina;
     }
+    // The right edge of the last printed column as the widths stand.
+    auto kraj = [&] {
+        double d = 0, l = 0;
+        for (int c = 0; c < slotova; ++c) {
+            if (!slotovi[c].tekst) continue;
+            if (slotovi[c].tekst->vidljiv) d = l + sirine[c];
+            l += prethodne[c] + kRazmakKolona;
+        }
+        return d;
+    };
+    suziTekstove(r, slotovi, sirine, prethodne, kraj());
+    prosiriTekstove(r, m, slotovi, sirine, prethodne, kraj());
+    double desno = 0, levo = 0;
+    for (int c = 0; c < slotova; ++c) {
+        const Slot& s = slotovi[c];
+        if (!s.tekst) continue;
+        s.tekst->levo = levo;
+        if (sirine[c] > 0)
+            for (Kontrola* x : {s.tekst, s.naslov, s.podnozje, s.gornji})
+                if (x) x->sirina = sirine[c];
+        for (Kontrola* x : {s.naslov, s.podnozje, s.gornji})
+            if (x) x->levo = levo;
+        if (s.tekst->vidljiv) desno = levo + s.tekst->sirina;
+        levo += prethodne[c] + kRazmakKolona;
+    }
+    // The report is as wide as its columns, so its rules reach the last one.
     if (desno <= kUskaGranica) r.sirina = kUskaSirina;
+    else r.sirina = std::max(r.sirina, std::ceil(desno));
     return desno;
 }
 
@@ -204,6 +328,7 @@ Izvestaj DRIzvestaj() {
     zaglavljeIzvestaja(r);
     r.dodaj(QStringLiteral("Section2"), 195);
     Sekcija& gh = r.dodaj(QStringLiteral("Section6"), 675);
+    gh.ponavljaSe = true;  // the column headings head every page
     gh.dodaj(polje(QStringLiteral("txtGroup"), 855, 45, 7680, 270));
     Kontrola lab = natpis(QStringLiteral("labGroup"), 60, 45, 795, 270, QStringLiteral("Label11"), false);
     lab.font.setBold(true);
@@ -263,15 +388,15 @@ void StampajGridOLD(Izvestaj& r, const Mreza& m, const QString& vrsta) {
         const char* linija;
         const char* natpisKif;
         const char* natpisKuf;
-        double pomak;
     } const pravila[] = {
-        {"Line5", "Label014", "Label014", -60}, {"Line6", "Label018", "Label019", -60},
-        {"Line7", "Label019", "Label021", 0},   {"Line8", "Label021", "Label021", 0},
-        {"Line9", "Label025", "Label025", 0},
+        {"Line5", "Label014", "Label014"}, {"Line6", "Label018", "Label019"}, {"Line7", "Label019", "Label021"},
+        {"Line8", "Label021", "Label021"}, {"Line9", "Label025", "Label025"},
     };
+    // A separator stands in the middle of the gap before its column, clear of both columns.
+    const double pomak = -kRazmakKolona / 2;
     for (const Pravilo& p : pravila)
-        k(QString::fromLatin1(p.linija)).levo = k(QString::fromLatin1(kif ? p.natpisKif : p.natpisKuf)).levo + p.pomak;
-    if (kuf) k(QStringLiteral("Line11")).levo = k(QStringLiteral("Label027")).levo;
+        k(QString::fromLatin1(p.linija)).levo = k(QString::fromLatin1(kif ? p.natpisKif : p.natpisKuf)).levo + pomak;
+    if (kuf) k(QStringLiteral("Line11")).levo = k(QStringLiteral("Label027")).levo + pomak;
     const double vrh = k(QStringLiteral("Label014")).vrh;
     for (int i = 5; i <= 9; ++i) {
         Kontrola& l = k(br("line", i));

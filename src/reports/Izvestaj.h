@@ -62,6 +62,9 @@ struct Sekcija {
     double visina = 0;
     bool vidljiva = true;
     int prelom = BezPreloma;
+    // A group header that prints again at the top of each further page its group goes on to
+    // (the column headings of a grid report).
+    bool ponavljaSe = false;
     std::deque<Kontrola> kontrole;  // a deque: a control or section added keeps the others in place
 
     // The control of that name, ignoring case; null when the section has none.

@@ -215,6 +215,17 @@ Izvestaj pripremiStampu(const StampaPregleda& s, const QString& firma) {
     const bool kif = s.vrsta == QLatin1String("kif"), kuf = s.vrsta == QLatin1String("kuf");
     Izvestaj r = kif ? DRKIR() : kuf ? DRKPR() : DRIzvestaj();
     const QString raspored = kif ? QStringLiteral("kif") : kuf ? QStringLiteral("kuf") : QStringLiteral("izvestaj");
+    // The headings print in the grid's font, and the columns are made as wide as they need.
+    if (Sekcija* naslovi = r.sekcija(kif || kuf ? QStringLiteral("Section2") : QStringLiteral("Section6")))
+        for (Kontrola& k : naslovi->kontrole) {
+            if (!k.imaFont()) continue;
+            k.font.setFamily(s.font.family());
+            k.font.setPointSizeF(s.font.pointSizeF());
+            k.font.setBold(s.font.bold());
+            k.font.setItalic(s.font.italic());
+            k.font.setUnderline(s.font.underline());
+            k.font.setStrikeOut(s.font.strikeOut());
+        }
     if (kif || kuf) StampajGridOLD(r, s.mreza, s.vrsta);
     else {
         Mreza m = s.mreza;  // shares the rows
@@ -244,6 +255,8 @@ Izvestaj pripremiStampu(const StampaPregleda& s, const QString& firma) {
         if (Kontrola* k = r.kontrola(QStringLiteral("Section5"), QStringLiteral("Label%1").arg(32 + i))) {
             k->natpis = s.zbirovi[i];
             k->vidljiv = true;
+            // An amount stands at its column's right edge, clear of the total before it.
+            if (jeBroj(k->natpis)) k->poravnanje = Desno;
         }
     }
 
@@ -259,17 +272,6 @@ Izvestaj pripremiStampu(const StampaPregleda& s, const QString& firma) {
     if (!s.naslov.isEmpty())
         natpis(r, "Label0", s.naslov + QStringLiteral("\r\n") +
                                 (s.filter ? QStringLiteral("Filter : ") + s.tekstFiltera : QString()));
-
-    if (Sekcija* naslovi = r.sekcija(kif || kuf ? QStringLiteral("Section2") : QStringLiteral("Section6")))
-        for (Kontrola& k : naslovi->kontrole) {
-            if (!k.imaFont()) continue;
-            k.font.setFamily(s.font.family());
-            k.font.setPointSizeF(s.font.pointSizeF());
-            k.font.setBold(s.font.bold());
-            k.font.setItalic(s.font.italic());
-            k.font.setUnderline(s.font.underline());
-            k.font.setStrikeOut(s.font.strikeOut());
-        }
 
     PrimeniPrintIni(raspored, r);
     return r;

@@ -288,8 +288,10 @@ public:
         for (const Grupa& g : grupe) {
             const int red = g.redovi.isEmpty() ? -1 : g.redovi.first();
             if (gh) smesti(*gh, red);
+            if (gh && gh->ponavljaSe) ponovi_ = {gh, red};
             if (det)
                 for (int i : g.redovi) smesti(*det, i);
+            ponovi_ = {};
             if (gf) smesti(*gf, red);
         }
         if (rf) smesti(*rf, prvi);
@@ -310,6 +312,12 @@ private:
         nova_ = false;
         if (saZaglavljem)
             if (const Sekcija* ph = vidljiva(QStringLiteral("Section2"))) smesti(*ph, tekuciRed_, true);
+        // The group going on from the page before heads this one again.
+        if (saZaglavljem && ponovi_.first) {
+            const double h = visina(*ponovi_.first, ponovi_.second);
+            crtajSekciju(out_.strane.size() - 1, *ponovi_.first, ponovi_.second, y_, h);
+            y_ += h;
+        }
     }
 
     QString tekst(const Kontrola& k, int red) const {
@@ -554,6 +562,7 @@ private:
     double y_ = 0, dno_ = 0;
     bool naPocetku_ = true, nova_ = false;
     int tekuciRed_ = -1;
+    std::pair<const Sekcija*, int> ponovi_{nullptr, -1};  // the group header to repeat, and its row
     QHash<QString, const std::function<QString(const QVariant&)>*> formati_;
     std::vector<BrojStrane> saBrojemStrane_;
     mutable std::unordered_map<const Kontrola*, std::unique_ptr<Metrika>> metrike_;

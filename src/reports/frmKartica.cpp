@@ -20,6 +20,8 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyleOptionHeader>
 #include <QStyle>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -119,6 +121,9 @@ frmKartica::frmKartica(QWidget* roditelj) : ProzorListe(kIme, roditelj) {
     connect(cmdIzlaz, &QPushButton::clicked, this, &frmKartica::cmdIzlaz_Click);
     connect(DataGrid1, &QTableView::doubleClicked, this, &frmKartica::DataGrid1_DblClick);
     connect(DataGrid1->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { DataGrid1_ColResize(); });
+    // The totals follow the columns as the grid scrolls sideways or its heading moves.
+    connect(DataGrid1->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { rasporediNatpise(true); });
+    DataGrid1->horizontalHeader()->installEventFilter(this);
     for (QWidget* w : std::initializer_list<QWidget*>{txtFilter, DataGrid1, cmdStampa, cmdExportExcel, cmdIzlaz, this})
         w->installEventFilter(this);
 }
@@ -269,6 +274,16 @@ void frmKartica::prosiriBrojeve() {
         double px = 0;
         for (int j : {2 * i, 2 * i + 1})
             px = std::max(px, celija.horizontalAdvance(Lista::tekstVrednosti(q.value(j), VrstaKolone::Broj)) + okoCelije);
+        // The heading whole: a right-aligned caption a pixel too wide loses its first letter.
+        QStyleOptionHeader naslov;
+        naslov.initFrom(DataGrid1->horizontalHeader());
+        naslov.section = k;
+        naslov.text = m->headerData(k, Qt::Horizontal).toString();
+        naslov.fontMetrics = DataGrid1->horizontalHeader()->fontMetrics();
+        px = std::max<double>(px, DataGrid1->horizontalHeader()
+                                      ->style()
+                                      ->sizeFromContents(QStyle::CT_HeaderSection, &naslov, QSize(), DataGrid1->horizontalHeader())
+                                      .width());
         if (k < kNatpisa && !Label1[k]->text().isEmpty()) {
             const QLabel* l = Label1[k];
             px = std::max(px, QFontMetricsF(l->font()).horizontalAdvance(l->text()) + 2 * l->frameWidth() + 2);
@@ -289,21 +304,11 @@ void frmKartica::prosiriBrojeve() {
 }
 
 void frmKartica::postaviNatpise() {
-    if (vrsta_.toUpper() != QLatin1String("DP")) {
-        rasporediNatpise(true);
-        return;
-    }
-    // Documents by payment kind: label 0 hidden and of no width, label 1 where it starts.
-    const int n = model()->columnCount();
+    rasporediNatpise(true);
+    if (vrsta_.toUpper() != QLatin1String("DP")) return;
+    // Documents by payment kind: label 0 hidden and of no width.
     natpisSirina_[0] = 0;
     Label1[0]->hide();
-    for (int i = 1; i < n && i < kNatpisa; ++i) {
-        natpisSirina_[i] = sirina(i);
-        natpisLevo_[i] = natpisLevo_[i - 1] + natpisSirina_[i - 1];
-    }
-    for (int i = 0; i < kNatpisa; ++i)
-        Label1[i]->setGeometry(Twips::uPiksele(natpisLevo_[i], this), Label1[i]->y(), Twips::uPiksele(natpisSirina_[i], this),
-                               Label1[i]->height());
 }
 
 void frmKartica::postaviZbirove(const QList<QPair<int, double>>& zbirovi, const QList<int>& podebljani) {
@@ -317,19 +322,28 @@ void frmKartica::postaviZbirove(const QList<QPair<int, double>>& zbirovi, const 
 void frmKartica::napisFonta() {
     const QFont f = DataGrid1->font();
     cmdFont->setText(QStringLiteral("Font: ") + f.family() + QLatin1Char(' ') + brojBezNula(f.pointSizeF()));
+    rasporediVrh();
 }
 
 void frmKartica::rasporediNatpise(bool zadnji) {
+    if (!mreza_ || !model()) return;
     const int n = std::min(model()->columnCount(), kNatpisa);
+    // Each total stands exactly under its column's heading as the grid now shows it
+    // (scrolled, resized).
+    const QHeaderView* h = DataGrid1->horizontalHeader();
+    const int x0 = DataGrid1->x() + h->x();
+    auto smesti = [&](int i, int x, int w) {
+        natpisLevo_[i] = Twips::uTwips(x, this);
+        Label1[i]->setGeometry(x, Label1[i]->y(), w, Label1[i]->height());
+    };
     for (int i = 0; i < n; ++i) {
         natpisSirina_[i] = sirina(i);
-        natpisLevo_[i] = i == 0 ? kMrezaLevo + 300 : natpisLevo_[i - 1] + natpisSirina_[i - 1];
+        smesti(i, x0 + h->sectionViewportPosition(i), h->isSectionHidden(i) ? 0 : h->sectionSize(i));
     }
-    if (zadnji && n < kNatpisa && n > 0) natpisLevo_[n] = natpisLevo_[n - 1] + natpisSirina_[n - 1];
+    if (zadnji && n < kNatpisa && n > 0)
+        smesti(n, x0 + h->sectionViewportPosition(n - 1) + h->sectionSize(n - 1), Twips::uPiksele(natpisSirina_[n], this));
     const int vrh = DataGrid1->geometry().bottom() + 1;
-    for (int i = 0; i < kNatpisa; ++i)
-        Label1[i]->setGeometry(Twips::uPiksele(natpisLevo_[i], this), vrh, Twips::uPiksele(natpisSirina_[i], this),
-                               Twips::uPiksele(kNatpisVisina, this));
+    for (QLabel* l : Label1) l->setGeometry(l->x(), vrh, l->width(), Twips::uPiksele(kNatpisVisina, this));
 }
 
 void frmKartica::Form_DblClick() {
@@ -504,7 +518,19 @@ void frmKartica::resizeEvent(QResizeEvent* e) {
     for (QLabel* l : Label1) l->move(l->x(), vrh + visina);
     const int dugmad = vrh + visina + natpis + Twips::uPiksele(80, this);
     for (QPushButton* b : {cmdStampa, cmdExportExcel, cmdIzlaz}) b->move(b->x(), dugmad);
-    cmdFont->move(levo + sirina - cmdFont->width(), cmdFont->y());
+    rasporediVrh();
+    rasporediNatpise(true);
+}
+
+void frmKartica::rasporediVrh() {
+    // The font button as wide as its caption at the grid's right edge, never over the grouping
+    // box: the box gives way where the window is narrow.
+    const int levo = Twips::uPiksele(kMrezaLevo, this), razmak = Twips::uPiksele(60, this);
+    const int dugme = std::max(Twips::uPiksele(1815, this), cmdFont->sizeHint().width());
+    const int desno = std::max(levo + DataGrid1->width(), cbGroup->x() + Twips::uPiksele(900, this) + razmak + dugme);
+    cbGroup->resize(std::clamp(desno - dugme - razmak - cbGroup->x(), 0, Twips::uPiksele(2895, this)), cbGroup->height());
+    cmdFont->setGeometry(std::max(desno - dugme, cbGroup->geometry().right() + 1 + razmak), cmdFont->y(), dugme,
+                         cmdFont->height());
 }
 
 bool frmKartica::eventFilter(QObject* o, QEvent* e) {
@@ -524,6 +550,8 @@ bool frmKartica::eventFilter(QObject* o, QEvent* e) {
             return true;
         }
     }
+    if (o == DataGrid1->horizontalHeader() && (e->type() == QEvent::Move || e->type() == QEvent::Resize))
+        rasporediNatpise(true);
     if (e->type() == QEvent::FocusIn && o == txtFilter) QMetaObject::invokeMethod(txtFilter, &QLineEdit::selectAll, Qt::QueuedConnection);
     return ProzorListe::eventFilter(o, e);
 }

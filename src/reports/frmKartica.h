@@ -85,6 +85,8 @@ private:
     // The totals labels under the columns as the kind places them.
     void postaviNatpise();
     void rasporediNatpise(bool zadnji);
+    // The filter, grouping and font controls along the top, none over another.
+    void rasporediVrh();
     void sinhronizujSirine();
     void sakrijKolone();
     UpitListe kakoJeDat() const;
