@@ -357,6 +357,38 @@ TEST_F(IzvestajiPartneraTest, PurchasesAndSalesValuesByPartnerAndByType) {
     }
 }
 
+TEST_F(IzvestajiPartneraTest, TransfersBetweenOwnWarehousesAreNeitherPurchasesNorSales) {
+    const qint64 art = artikal();
+    // A purchase of 2 and a sale of 1 by partner 1; then a transfer of 50 to the second
+    // warehouse, whose register also names partner 1 (the partner is compulsory there).
+    ulaz(dokument(rUlaz, "1", "2024-03-01"), art, 1, 2.0, 100);
+    izlaz(dokument(rIzlaz, "2", "2024-03-02"), art, 1, 1.0, 100, 150);
+    const qint64 prenos = dokument(rPrenos, "3", "2024-03-03", 1, 2);
+    izlaz(prenos, art, 1, 50.0, 100, 150, QStringLiteral("2024-03-03"));
+    ulaz(prenos, art, 2, 50.0, 100, 0, 0, QStringLiteral("2024-03-03"));
+    struct Slucaj {
+        const char* ime;
+        bool nabavka;
+        qint64 partner;
+        IzborTipa izbor;
+        double kolicina;
+    } const slucajevi[] = {
+        {"purchases by partner", true, 1, {}, 2.0},
+        {"sales by partner", false, 1, {}, 1.0},
+        {"purchases by type", true, 0, {kupci, true}, 2.0},
+        {"sales by type", false, 0, {kupci, true}, 1.0},
+    };
+    for (const Slucaj& c : slucajevi) {
+        SCOPED_TRACE(c.ime);
+        potvrdiPeriod();
+        if (c.partner) (c.nabavka ? NabavkaPoPartneru : ProdajaPoPartneru)(c.partner);
+        else (c.nabavka ? NabavkaPoTipu : ProdajaPoTipu)(c.izbor);
+        ASSERT_TRUE(pregledac());
+        EXPECT_EQ(redoviPregleda(0, 4), (QList<QVariantList>{{art, c.kolicina}}));
+    }
+    EXPECT_TRUE(dijalozi.prikazano.isEmpty());
+}
+
 TEST_F(IzvestajiPartneraTest, ASecondReportWhileOneWaitsForItsPeriodBringsTheDialogForward) {
     stavka(1, "2024-03-05", "10:00:00", 100, 0);
     P::IntervalOd = od;

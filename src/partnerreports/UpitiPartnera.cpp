@@ -145,7 +145,10 @@ Rezultat promet(bool nabavka, qint64 partner, const IzborTipa& izbor, const QDat
         u += DeoUpita(QStringLiteral(" JOIN partneri ON dokumenti.d_par = partneri.p_id") + linije + QStringLiteral(" WHERE ")) +
              uslovTipova(t.idovi);
     }
-    u += DeoUpita(QStringLiteral(" AND r_kol <> 0 AND d_dat >= ? AND d_dat <= ? GROUP BY art) s "
+    // A transfer between the firm's own warehouses names a partner too, yet moves goods
+    // inside the firm: it is neither a purchase nor a sale.
+    u += DeoUpita(QStringLiteral(" AND r_kol <> 0 AND upper(trim(ifnull(r_tip, ''))) <> 'P' AND d_dat >= ? AND d_dat <= ? "
+                                 "GROUP BY art) s "
                                  "JOIN artikli ON artikli.a_id = s.art LEFT JOIN vrste ON artikli.a_vrs = vrste.v_id "
                                  "ORDER BY a_sif, a_id"),
                   {iso(od), iso(doDatuma)});
