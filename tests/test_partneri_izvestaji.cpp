@@ -19,6 +19,10 @@
 #include <QCoreApplication>
 #include <QPushButton>
 #include <QTimer>
+#include <QElapsedTimer>
+#include <QFile>
+#include <functional>
+#include <sqlite3.h>
 
 namespace P = Promenljive;
 using namespace IzvestajiPartnera;
@@ -387,6 +391,49 @@ TEST_F(IzvestajiPartneraTest, TransfersBetweenOwnWarehousesAreNeitherPurchasesNo
         EXPECT_EQ(redoviPregleda(0, 4), (QList<QVariantList>{{art, c.kolicina}}));
     }
     EXPECT_TRUE(dijalozi.prikazano.isEmpty());
+}
+
+// Another instance in the middle of a save (its write begun, not yet committed) while the
+// reports run: each report builds its rows and shows them at once, never waiting for that
+// write or failing behind it.
+TEST_F(IzvestajiPartneraTest, ReportsRunWhileAnotherInstanceHoldsAWrite) {
+    const qint64 art = artikal();
+    ulaz(dokument(rUlaz, "1", "2024-03-01"), art, 1, 2.0, 100);
+    izlaz(dokument(rIzlaz, "2", "2024-03-02"), art, 1, 1.0, 100, 150);
+    stavka(1, "2024-03-05", "10:00:00", 100, 40);
+    struct Slucaj {
+        const char* ime;
+        std::function<void()> izvestaj;
+        QList<QVariantList> redovi;  // columns 1 and 4
+    } const slucajevi[] = {
+        {"Saldo kartica", [&] { SaldoKartica({kupci, true}); }, {{"Kupac Šabac", 60.0}}},
+        {"Dospela potraživanja", [&] { DospelaPotrazivanja({kupci, true}); }, {{"Kupac Šabac", 60.0}}},
+        {"Nabavka po partneru", [] { NabavkaPoPartneru(1); }, {{"001", 2.0}}},
+        {"Prodaja po partneru", [] { ProdajaPoPartneru(1); }, {{"001", 1.0}}},
+        {"Nabavka po tipu", [&] { NabavkaPoTipu({kupci, true}); }, {{"001", 2.0}}},
+        {"Prodaja po tipu", [&] { ProdajaPoTipu({kupci, true}); }, {{"001", 1.0}}},
+    };
+    Sql::izvrsi(QStringLiteral("UPDATE artikli SET a_sif = '001' WHERE a_id = ?"), {art});
+    sqlite3* druga = nullptr;
+    const QByteArray put = QFile::encodeName(Baza::putanja());
+    ASSERT_EQ(sqlite3_open_v2(put.constData(), &druga, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(druga, "BEGIN IMMEDIATE; INSERT INTO partneri (p_naziv) VALUES ('tuđi');", nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK);
+    for (const Slucaj& c : slucajevi) {
+        SCOPED_TRACE(c.ime);
+        RegistarProzora::istovari(QStringLiteral("frmKartica"));
+        QElapsedTimer sat;
+        sat.start();
+        potvrdiPeriod();
+        c.izvestaj();
+        EXPECT_LT(sat.elapsed(), 3000);
+        ASSERT_TRUE(pregledac());
+        EXPECT_EQ(redoviPregleda(1, 4), c.redovi);
+    }
+    EXPECT_TRUE(dijalozi.prikazano.isEmpty());
+    sqlite3_exec(druga, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(druga);
 }
 
 TEST_F(IzvestajiPartneraTest, ASecondReportWhileOneWaitsForItsPeriodBringsTheDialogForward) {
