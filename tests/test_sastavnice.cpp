@@ -369,6 +369,34 @@ TEST_F(SastavniceProzor, SavesOfTheSameWindowFollowOneAnother) {
     EXPECT_TRUE(dijalozi.prikazano.isEmpty());
 }
 
+TEST_F(SastavniceProzor, BackspaceEndsTheMaterialSearchAndTheBillListIgnoresIt) {
+    frmSastavnice* f = otvori();
+    mdi->show();
+    QApplication::setActiveWindow(mdi.get());
+    // The bill list: the search text, its label and the row stay.
+    f->DataGrid1->setFocus();
+    f->DataGrid1->setCurrentIndex(f->DataGrid1->model()->index(0, S::kOpis));
+    P::TekstPretrage.clear();
+    for (const QChar c : QStringLiteral("stol")) kucajZnak(f->DataGrid1, QString(c));
+    const int red = f->DataGrid1->currentIndex().row();
+    kuca(f->DataGrid1, Qt::Key_Backspace, QStringLiteral("\b"));
+    EXPECT_EQ(P::TekstPretrage, QStringLiteral("stol"));
+    EXPECT_EQ(f->Label1->text(), QStringLiteral("stol"));
+    EXPECT_EQ(f->DataGrid1->currentIndex().row(), red);
+    // The material grid: the search text and its label are emptied, the row stays.
+    f->cmdUredi->click();
+    f->DataGrid2->setFocus();
+    f->DataGrid2->setCurrentIndex(f->DataGrid2->model()->index(0, S::rNaziv));
+    for (const QChar c : QStringLiteral("šr")) kucajZnak(f->DataGrid2, QString(c));
+    ASSERT_EQ(f->labSearchArtTro->text(), QStringLiteral("NAZIV : šr"));
+    const int redMat = f->DataGrid2->currentIndex().row();
+    kuca(f->DataGrid2, Qt::Key_Backspace, QStringLiteral("\b"));
+    EXPECT_TRUE(P::TekstPretrage.isEmpty());
+    EXPECT_TRUE(f->labSearchArtTro->text().isEmpty());
+    EXPECT_EQ(f->DataGrid2->currentIndex().row(), redMat);
+    EXPECT_TRUE(dijalozi.prikazano.isEmpty());
+}
+
 TEST_F(SastavniceProzor, UrediAddsTheArticlesCreatedSinceTheWindowOpened) {
     frmSastavnice* f = otvori();
     const qint64 nov = Sql::ubaci(QStringLiteral("INSERT INTO artikli (a_sif, a_naziv) VALUES ('N1', 'Novi')"));

@@ -519,6 +519,15 @@ bool frmSastavnice::eventFilter(QObject* o, QEvent* e) {
                 return true;
             }
             const int kolona = g->currentIndex().column();
+            // Backspace never shortens the search: the bill list ignores it, and in a
+            // searched column of the material grid it ends the search (text and label).
+            if (k->key() == Qt::Key_Backspace && !(g->model()->flags(g->currentIndex()) & Qt::ItemIsEditable)) {
+                if (o == DataGrid2 && kolona >= 0 && pretraziva(g, kolona, false)) {
+                    P::TekstPretrage.clear();
+                    labSearchArtTro->clear();
+                }
+                return true;
+            }
             // Only the text columns are searched; a character elsewhere does nothing, but
             // in the quantity column of the material grid it starts the cell editor.
             const QString t = k->text();
