@@ -18,6 +18,7 @@
 #include <QMdiSubWindow>
 #include <QCoreApplication>
 #include <QPushButton>
+#include <QTableView>
 #include <QTimer>
 #include <QElapsedTimer>
 #include <QFile>
@@ -146,6 +147,33 @@ TEST_F(IzvestajiPartneraTest, LedgerCardTakesThePeriodsEndsInTimeOrderWithStatem
     EXPECT_TRUE(f->Label1[10]->isVisible() || !f->isVisible());
     EXPECT_EQ(f->sirina(0), 14);
     EXPECT_EQ(f->sirina(11), 14);
+}
+
+// The card's statement number and rate stand right-aligned beside the amounts, and the
+// rate is shown with its own digits, not rounded to the amounts' decimals.
+TEST_F(IzvestajiPartneraTest, LedgerCardShowsStatementAndRateRightAlignedTheRateWithItsOwnDigits) {
+    const qint64 reg = registar("Z", "IZV", false, false, false);
+    const qint64 izvod = Sql::ubaci(QStringLiteral("INSERT INTO izvodi (i_reg, i_broj) VALUES (?, 7)"), {reg});
+    stavka(1, "2024-03-01", "09:00:00", 200, 0, 117.2532, nullptr, 0, "racun u evrima");
+    stavka(1, "2024-03-02", "09:00:00", 0, 500, 1.0, nullptr, izvod, "uplata");
+    stavka(1, "2024-03-03", "09:00:00", 50, 0, 1234.5, nullptr, 0, "veliki kurs");
+    prikaziKarticu(1, od, doDatuma);
+    frmKartica* f = pregledac();
+    ASSERT_TRUE(f);
+    QAbstractItemModel* m = f->DataGrid1->model();
+    const QStringList kursevi = {"117,2532", "1", "1234,5"};
+    for (int r = 0; r < 3; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(m->index(r, 7).data().toString(), kursevi[r]);
+        for (int k : {6, 7})
+            EXPECT_EQ(m->index(r, k).data(Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask, int(Qt::AlignRight)) << k;
+    }
+    EXPECT_EQ(m->index(1, 6).data().toString(), QStringLiteral("IZV7"));
+    // The amounts keep their pattern.
+    EXPECT_EQ(m->index(0, 4).data().toString(), QStringLiteral("200,00"));
+    for (int k : {6, 7})
+        EXPECT_EQ(m->headerData(k, Qt::Horizontal, Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask,
+                  int(Qt::AlignRight)) << k;
 }
 
 TEST_F(IzvestajiPartneraTest, RateOfZeroOrNoneGivesNoForeignAmountAndNoFailure) {

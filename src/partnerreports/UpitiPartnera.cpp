@@ -66,8 +66,12 @@ Rezultat kartica(qint64 partner, const QDate& od, const QDate& doDatuma) {
                            "LEFT JOIN registratori ON izvodi.i_reg = registratori.r_id "
                            "WHERE k_par = ? AND k_dat >= ? AND k_dat <= ? ORDER BY k_dat, k_vre, k_id"),
         {partner, iso(od), iso(doDatuma)});
+    // The statement number and the rate stand right-aligned beside the amounts; the rate
+    // keeps its own digits.
+    KolonaListe izvod = tekst("IZVOD"), kurs = broj("KURS");
+    izvod.desno = kurs.desno = true;
     r.kolone = {broj("k_id"),          datum("DATUM"), datum("VALUTA"),      tekst("DOKUMENT"),
-                broj("DUGUJE"),        broj("POTRAŽUJE"), tekst("IZVOD"),    broj("KURS"),
+                broj("DUGUJE"),        broj("POTRAŽUJE"), izvod,             kurs,
                 broj("DEV_DUGUJE"),    broj("DEV_POTRAŽUJE"), tekst("NAPOMENA"), broj("k_dok")};
     return r;
 }
