@@ -230,6 +230,47 @@ TEST_F(DnevnikTest, FilterSearchesTheNoteOnlyWithTheTextBound) {
     EXPECT_TRUE(dijalozi.prikazano.isEmpty());
 }
 
+// The filter text typed while the filter is on filters at once; typed while it is off it
+// waits for the filter to be switched on.
+TEST_F(DnevnikTest, FilterTextTypedWhileTheFilterIsOnTakesEffectAtOnce) {
+    beleska(1, "2024-03-01", "10:00:00", "isporuka robe");
+    beleska(1, "2024-03-02", "11:00:00", "isplata");
+    beleska(1, "2024-03-03", "12:00:00", "reklamacija");
+    auto* f = qobject_cast<frmLogPartneri*>(IzvestajiPartnera::DnevnikPartnera(1));
+    ASSERT_TRUE(f);
+    f->txtFilter->setText(QStringLiteral("is"));
+    taster(f->txtFilter, Qt::Key_Return);  // on
+    ASSERT_TRUE(f->filterAktivan());
+    ASSERT_EQ(f->model()->rowCount() - 1, 2);
+    struct Slucaj {
+        int taster;
+        const char* znak;
+        int redova;  // notes shown after the key
+    } const slucajevi[] = {
+        {Qt::Key_P, "p", 2},              // "isp"
+        {Qt::Key_O, "o", 1},              // "ispo"
+        {Qt::Key_Backspace, "", 2},       // "isp"
+        {Qt::Key_X, "x", 0},              // "ispx"
+    };
+    for (const Slucaj& c : slucajevi) {
+        SCOPED_TRACE(c.znak);
+        f->txtFilter->setFocus();
+        f->txtFilter->end(false);
+        QKeyEvent e(QEvent::KeyPress, c.taster, Qt::NoModifier, QString::fromLatin1(c.znak));
+        QApplication::sendEvent(f->txtFilter, &e);
+        EXPECT_EQ(f->model()->rowCount() - 1, c.redova);
+    }
+    // Off: typing changes nothing until the filter is on again.
+    taster(f->txtFilter, Qt::Key_Return);
+    ASSERT_FALSE(f->filterAktivan());
+    f->txtFilter->end(false);
+    taster(f->txtFilter, Qt::Key_Backspace);  // "isp"
+    EXPECT_EQ(f->model()->rowCount() - 1, 3);
+    taster(f->txtFilter, Qt::Key_Return);
+    EXPECT_EQ(f->model()->rowCount() - 1, 2);
+    EXPECT_TRUE(dijalozi.prikazano.isEmpty());
+}
+
 TEST_F(DnevnikTest, PrintoutTitleAndLandscapeAbove11000Twips) {
     beleska(1, "2024-03-01", "10:00:00", "beleška");
     auto* f = qobject_cast<frmLogPartneri*>(IzvestajiPartnera::DnevnikPartnera(1));

@@ -464,6 +464,43 @@ TEST_F(KursnaListaTest, NovaIBrisanjeValute) {
     EXPECT_EQ(novi->Text1(3)->text(), QStringLiteral("USD"));
 }
 
+// A currency that a document or a posting line names stays: the delete says what names
+// it, checked inside the write (the row comes from another instance while the question is
+// open), and neither the currency nor its rates go.
+TEST_F(KursnaListaTest, ACurrencyNamedByStoredRowsIsNotDeleted) {
+    struct Slucaj {
+        const char* sta;
+        const char* red;
+        const char* poruka;
+    } const slucajevi[] = {
+        {"a document", "INSERT INTO dokumenti (d_reg, d_inoval) VALUES (1, 1)",
+         "Nije moguće brisanje valute. Postoje dokumenta."},
+        {"a posting line", "INSERT INTO stavkenaloga (s_nalog, s_konto, s_valuta, s_devduguje) VALUES (1, 1, 1, 10)",
+         "Nije moguće brisanje valute. Postoje stavke naloga za knjiženje."},
+    };
+    const int kurseva = Sql::vrednost(QStringLiteral("SELECT count(*) FROM kursnalista WHERE kl_val = 1")).toInt();
+    for (const Slucaj& c : slucajevi) {
+        SCOPED_TRACE(c.sta);
+        Sql::izvrsi(QStringLiteral("DELETE FROM dokumenti"));
+        Sql::izvrsi(QStringLiteral("DELETE FROM stavkenaloga"));
+        frmKursnalista* f = otvori();
+        ASSERT_TRUE(f);
+        f->DataGrid1->setCurrentIndex(f->model()->index(red(f, 1), 3));
+        dijalozi = SkriptovaniDijalozi();
+        dijalozi.odgovori = {Dijalozi::Odgovor::Da};
+        dijalozi.priPrikazu = [&](const SkriptovaniDijalozi::Prikaz& p) {
+            if (p.tekst.startsWith(QStringLiteral("Da li ste sigurni"))) uDrugojInstanci(QString::fromUtf8(c.red));
+        };
+        f->cmdBrisi_Click();
+        QApplication::processEvents();
+        EXPECT_EQ(dijalozi.tekstovi(),
+                  (QStringList{"Da li ste sigurni da brišete valutu:EUR Evro ?", QString::fromUtf8(c.poruka)}));
+        EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT count(*) FROM valute WHERE v_id = 1")).toInt(), 1);
+        EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT count(*) FROM kursnalista WHERE kl_val = 1")).toInt(), kurseva);
+        dijalozi.priPrikazu = {};
+    }
+}
+
 // ------------------------------------------------------------------ import
 
 class UvozKursaTest : public KursnaListaTest {

@@ -557,6 +557,68 @@ TEST_F(PartneriTest, DeletesRefuseWhatAnotherInstanceSavedWhileTheQuestionWasOpe
     dijalozi.priPrikazu = {};
 }
 
+// A partner whom any stored row names stays, whatever names him: his payments and
+// entries never drop out of the balances. The row is added by another instance while the
+// question is open, so the refusal comes from the check inside the delete's write.
+TEST_F(PartneriTest, APartnerNamedByAnyStoredRowIsNotDeletedAndTheRefusalSaysWhatNamesHim) {
+    frmPartneri* f = otvori();
+    ASSERT_TRUE(f);
+    const qint64 nulti = broj(QStringLiteral("SELECT p_id FROM partneri WHERE p_naziv = 'Nulti'"));
+    struct Slucaj {
+        const char* sta;
+        const char* red;  // the row another instance stores, naming partner ?
+        const char* poruka;
+    } const slucajevi[] = {
+        {"a document", "INSERT INTO dokumenti (d_reg, d_par) VALUES (1, ?)",
+         "Nije moguće brisanje partnera. Postoje dokumenta."},
+        {"a card entry", "INSERT INTO kartice (k_par, k_dat, k_kurs, k_potrazuje) VALUES (?, '2024-03-01', 1, 1000)",
+         "Nije moguće brisanje partnera. Postoje stavke kartice."},
+        {"a statement item",
+         "INSERT INTO kartice (k_par, k_izvod, k_dat, k_kurs, k_potrazuje) VALUES (?, 7, '2024-03-01', 1, 1000)",
+         "Nije moguće brisanje partnera. Postoje stavke izvoda."},
+        {"a posting line", "INSERT INTO stavkenaloga (s_nalog, s_konto, s_partner, s_duguje) VALUES (1, 1, ?, 1000)",
+         "Nije moguće brisanje partnera. Postoje stavke naloga za knjiženje."},
+        {"a service line", "INSERT INTO usluge (u_dok, u_par, u_kol, u_cena) VALUES (1, ?, 1, 1000)",
+         "Nije moguće brisanje partnera. Postoje stavke usluga."},
+    };
+    for (const Slucaj& c : slucajevi) {
+        SCOPED_TRACE(c.sta);
+        for (const char* t : {"dokumenti", "kartice", "stavkenaloga", "usluge"})
+            Sql::izvrsi(QStringLiteral("DELETE FROM ") + QString::fromLatin1(t));
+        dijalozi = SkriptovaniDijalozi();
+        dijalozi.odgovori = {Dijalozi::Odgovor::Da};
+        dijalozi.priPrikazu = [&](const SkriptovaniDijalozi::Prikaz& p) {
+            if (p.tekst.startsWith(QStringLiteral("Da li ste sigurni"))) uDrugojInstanci(QString::fromUtf8(c.red), {nulti});
+        };
+        f->DataGrid1->setCurrentIndex(f->lista()->model()->index(red(f, QStringLiteral("Nulti")), 1));
+        f->cmdBrisiPar->click();
+        EXPECT_EQ(dijalozi.tekstovi(),
+                  (QStringList{"Da li ste sigurni da brisete partnera : Nulti", QString::fromUtf8(c.poruka)}));
+        EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM partneri WHERE p_id = ?"), {nulti}), 1);
+        EXPECT_GE(red(f, QStringLiteral("Nulti")), 0);
+    }
+    EXPECT_TRUE(logovi().isEmpty());
+    dijalozi.priPrikazu = {};
+}
+
+// Another instance deleted the partner while the question was open: nothing is left to
+// delete, so nothing is logged and no refusal is shown; the list no longer shows him.
+TEST_F(PartneriTest, APartnerDeletedMeanwhileByAnotherInstanceIsNotLoggedAgain) {
+    frmPartneri* f = otvori();
+    ASSERT_TRUE(f);
+    const qint64 nulti = broj(QStringLiteral("SELECT p_id FROM partneri WHERE p_naziv = 'Nulti'"));
+    dijalozi.odgovori = {Dijalozi::Odgovor::Da};
+    dijalozi.priPrikazu = [&](const SkriptovaniDijalozi::Prikaz&) {
+        uDrugojInstanci(QStringLiteral("DELETE FROM partneri WHERE p_id = ?"), {nulti});
+    };
+    f->DataGrid1->setCurrentIndex(f->lista()->model()->index(red(f, QStringLiteral("Nulti")), 1));
+    f->cmdBrisiPar->click();
+    EXPECT_EQ(dijalozi.tekstovi(), QStringList{"Da li ste sigurni da brisete partnera : Nulti"});
+    EXPECT_TRUE(logovi().isEmpty());
+    EXPECT_LT(red(f, QStringLiteral("Nulti")), 0);
+    dijalozi.priPrikazu = {};
+}
+
 TEST_F(PartneriTest, LayoutRulesAndAnySize) {
     struct Slucaj {
         double w, h;

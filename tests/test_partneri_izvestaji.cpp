@@ -18,7 +18,12 @@
 #include <QMdiSubWindow>
 #include <QCoreApplication>
 #include <QPushButton>
+#include <QTableView>
 #include <QTimer>
+#include <QElapsedTimer>
+#include <QFile>
+#include <functional>
+#include <sqlite3.h>
 
 namespace P = Promenljive;
 using namespace IzvestajiPartnera;
@@ -142,6 +147,33 @@ TEST_F(IzvestajiPartneraTest, LedgerCardTakesThePeriodsEndsInTimeOrderWithStatem
     EXPECT_TRUE(f->Label1[10]->isVisible() || !f->isVisible());
     EXPECT_EQ(f->sirina(0), 14);
     EXPECT_EQ(f->sirina(11), 14);
+}
+
+// The card's statement number and rate stand right-aligned beside the amounts, and the
+// rate is shown with its own digits, not rounded to the amounts' decimals.
+TEST_F(IzvestajiPartneraTest, LedgerCardShowsStatementAndRateRightAlignedTheRateWithItsOwnDigits) {
+    const qint64 reg = registar("Z", "IZV", false, false, false);
+    const qint64 izvod = Sql::ubaci(QStringLiteral("INSERT INTO izvodi (i_reg, i_broj) VALUES (?, 7)"), {reg});
+    stavka(1, "2024-03-01", "09:00:00", 200, 0, 117.2532, nullptr, 0, "racun u evrima");
+    stavka(1, "2024-03-02", "09:00:00", 0, 500, 1.0, nullptr, izvod, "uplata");
+    stavka(1, "2024-03-03", "09:00:00", 50, 0, 1234.5, nullptr, 0, "veliki kurs");
+    prikaziKarticu(1, od, doDatuma);
+    frmKartica* f = pregledac();
+    ASSERT_TRUE(f);
+    QAbstractItemModel* m = f->DataGrid1->model();
+    const QStringList kursevi = {"117,2532", "1", "1234,5"};
+    for (int r = 0; r < 3; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(m->index(r, 7).data().toString(), kursevi[r]);
+        for (int k : {6, 7})
+            EXPECT_EQ(m->index(r, k).data(Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask, int(Qt::AlignRight)) << k;
+    }
+    EXPECT_EQ(m->index(1, 6).data().toString(), QStringLiteral("IZV7"));
+    // The amounts keep their pattern.
+    EXPECT_EQ(m->index(0, 4).data().toString(), QStringLiteral("200,00"));
+    for (int k : {6, 7})
+        EXPECT_EQ(m->headerData(k, Qt::Horizontal, Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask,
+                  int(Qt::AlignRight)) << k;
 }
 
 TEST_F(IzvestajiPartneraTest, RateOfZeroOrNoneGivesNoForeignAmountAndNoFailure) {
@@ -355,6 +387,81 @@ TEST_F(IzvestajiPartneraTest, PurchasesAndSalesValuesByPartnerAndByType) {
         EXPECT_TRUE(f->Label1[5]->font().bold());
         EXPECT_EQ(f->stampa().naslov, QString::fromUtf8(c.naslov));
     }
+}
+
+TEST_F(IzvestajiPartneraTest, TransfersBetweenOwnWarehousesAreNeitherPurchasesNorSales) {
+    const qint64 art = artikal();
+    // A purchase of 2 and a sale of 1 by partner 1; then a transfer of 50 to the second
+    // warehouse, whose register also names partner 1 (the partner is compulsory there).
+    ulaz(dokument(rUlaz, "1", "2024-03-01"), art, 1, 2.0, 100);
+    izlaz(dokument(rIzlaz, "2", "2024-03-02"), art, 1, 1.0, 100, 150);
+    const qint64 prenos = dokument(rPrenos, "3", "2024-03-03", 1, 2);
+    izlaz(prenos, art, 1, 50.0, 100, 150, QStringLiteral("2024-03-03"));
+    ulaz(prenos, art, 2, 50.0, 100, 0, 0, QStringLiteral("2024-03-03"));
+    struct Slucaj {
+        const char* ime;
+        bool nabavka;
+        qint64 partner;
+        IzborTipa izbor;
+        double kolicina;
+    } const slucajevi[] = {
+        {"purchases by partner", true, 1, {}, 2.0},
+        {"sales by partner", false, 1, {}, 1.0},
+        {"purchases by type", true, 0, {kupci, true}, 2.0},
+        {"sales by type", false, 0, {kupci, true}, 1.0},
+    };
+    for (const Slucaj& c : slucajevi) {
+        SCOPED_TRACE(c.ime);
+        potvrdiPeriod();
+        if (c.partner) (c.nabavka ? NabavkaPoPartneru : ProdajaPoPartneru)(c.partner);
+        else (c.nabavka ? NabavkaPoTipu : ProdajaPoTipu)(c.izbor);
+        ASSERT_TRUE(pregledac());
+        EXPECT_EQ(redoviPregleda(0, 4), (QList<QVariantList>{{art, c.kolicina}}));
+    }
+    EXPECT_TRUE(dijalozi.prikazano.isEmpty());
+}
+
+// Another instance in the middle of a save (its write begun, not yet committed) while the
+// reports run: each report builds its rows and shows them at once, never waiting for that
+// write or failing behind it.
+TEST_F(IzvestajiPartneraTest, ReportsRunWhileAnotherInstanceHoldsAWrite) {
+    const qint64 art = artikal();
+    ulaz(dokument(rUlaz, "1", "2024-03-01"), art, 1, 2.0, 100);
+    izlaz(dokument(rIzlaz, "2", "2024-03-02"), art, 1, 1.0, 100, 150);
+    stavka(1, "2024-03-05", "10:00:00", 100, 40);
+    struct Slucaj {
+        const char* ime;
+        std::function<void()> izvestaj;
+        QList<QVariantList> redovi;  // columns 1 and 4
+    } const slucajevi[] = {
+        {"Saldo kartica", [&] { SaldoKartica({kupci, true}); }, {{"Kupac Šabac", 60.0}}},
+        {"Dospela potraživanja", [&] { DospelaPotrazivanja({kupci, true}); }, {{"Kupac Šabac", 60.0}}},
+        {"Nabavka po partneru", [] { NabavkaPoPartneru(1); }, {{"001", 2.0}}},
+        {"Prodaja po partneru", [] { ProdajaPoPartneru(1); }, {{"001", 1.0}}},
+        {"Nabavka po tipu", [&] { NabavkaPoTipu({kupci, true}); }, {{"001", 2.0}}},
+        {"Prodaja po tipu", [&] { ProdajaPoTipu({kupci, true}); }, {{"001", 1.0}}},
+    };
+    Sql::izvrsi(QStringLiteral("UPDATE artikli SET a_sif = '001' WHERE a_id = ?"), {art});
+    sqlite3* druga = nullptr;
+    const QByteArray put = QFile::encodeName(Baza::putanja());
+    ASSERT_EQ(sqlite3_open_v2(put.constData(), &druga, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(druga, "BEGIN IMMEDIATE; INSERT INTO partneri (p_naziv) VALUES ('tuđi');", nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK);
+    for (const Slucaj& c : slucajevi) {
+        SCOPED_TRACE(c.ime);
+        RegistarProzora::istovari(QStringLiteral("frmKartica"));
+        QElapsedTimer sat;
+        sat.start();
+        potvrdiPeriod();
+        c.izvestaj();
+        EXPECT_LT(sat.elapsed(), 3000);
+        ASSERT_TRUE(pregledac());
+        EXPECT_EQ(redoviPregleda(1, 4), c.redovi);
+    }
+    EXPECT_TRUE(dijalozi.prikazano.isEmpty());
+    sqlite3_exec(druga, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(druga);
 }
 
 TEST_F(IzvestajiPartneraTest, ASecondReportWhileOneWaitsForItsPeriodBringsTheDialogForward) {

@@ -1139,15 +1139,51 @@ TEST_F(ZaliheIzPrograma, NewArticleRequeriesAfterTheEditorClosesEvenWithoutASave
               QStringLiteral("Drugi"));
 }
 
+// The article filter's box proposes the text of the filter applied now (its own last one,
+// or the window's text filter); Cancel filters by the empty text instead of keeping the old one.
+TEST_F(ZaliheIzPrograma, ArticleFilterProposesTheAppliedTextAndCancelTakesTheEmptyText) {
+    frmZalihe* f = otvori();
+    ASSERT_TRUE(f);
+    const int svi = f->lista()->model()->rowCount();
+    struct Korak {
+        const char* opis;
+        std::optional<QString> unos;  // nullopt: Cancel
+        const char* predlog;
+        int redova;  // -1: every row
+    } const koraci[] = {
+        {"first", QStringLiteral("bOJA"), "", 1},
+        {"again: the text applied", QStringLiteral("boja"), "bOJA", 1},
+        {"cancelled", std::nullopt, "boja", -1},
+        {"after the cancel", QStringLiteral("bOJA"), "", 1},
+    };
+    for (const Korak& k : koraci) {
+        SCOPED_TRACE(k.opis);
+        dijalozi.unosi = {k.unos};
+        dijalozi.predlozi.clear();
+        glavni->klikni(QStringLiteral("mnuFilterArtikala"));
+        EXPECT_EQ(dijalozi.predlozi, QStringList{QString::fromUtf8(k.predlog)});
+        EXPECT_EQ(f->lista()->model()->rowCount(), k.redova < 0 ? svi : k.redova);
+    }
+    // The window's own text filter now applies: its text is proposed.
+    f->txtFilter->setText(QStringLiteral("boja"));
+    f->chkFilter_Click();
+    dijalozi.unosi = {std::nullopt};
+    dijalozi.predlozi.clear();
+    glavni->klikni(QStringLiteral("mnuFilterArtikala"));
+    EXPECT_EQ(dijalozi.predlozi, QStringList{QStringLiteral("boja")});
+}
+
 TEST_F(ZaliheIzPrograma, HiddenFilterItemAndColumnFitting) {
     frmZalihe* f = otvori();
     ASSERT_TRUE(f);
-    // "Filter" asks for a text and narrows the grid by it, bound; Cancel changes nothing.
+    // "Filter" asks for a text and narrows the grid by it, bound; Cancel filters by the
+    // empty text, which every article with a code passes.
+    const int svi = f->lista()->model()->rowCount();
     dijalozi.unosi = {QStringLiteral("bOJA"), std::nullopt};
     glavni->klikni(QStringLiteral("mnuFilterArtikala"));
     EXPECT_EQ(f->lista()->model()->rowCount(), 1);
     glavni->klikni(QStringLiteral("mnuFilterArtikala"));
-    EXPECT_EQ(f->lista()->model()->rowCount(), 1);
+    EXPECT_EQ(f->lista()->model()->rowCount(), svi);
     // Fitting acts on the grid of the window that opened the pop-up.
     f->DataGrid1->setColumnWidth(2, 5);
     f->otvoriMeni(f->DataGrid1->viewport()->mapToGlobal(QPoint(5, 5)));

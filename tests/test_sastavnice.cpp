@@ -320,6 +320,83 @@ TEST_F(SastavniceProzor, ABillDeletedInAnotherInstanceIsNotGivenLinesBySnimi) {
     EXPECT_FALSE(f->uredjivanje());
 }
 
+// Another instance saves the same bill's lines between this window's "&Uredi" and
+// "&Snimi": the later save is refused and writes nothing, and what was typed stays.
+TEST_F(SastavniceProzor, ASaveOverLinesSavedByAnotherInstanceSinceUrediIsRefused) {
+    frmSastavnice* f = otvori();
+    izaberi(f, sto);
+    f->cmdUredi->click();
+    ASSERT_TRUE(f->uredjivanje());
+    ASSERT_TRUE(kucajKolicinu(f, art[2], QStringLiteral("5")));
+    // The other instance's save of the same bill, as its window writes it.
+    uDrugojInstanci(QStringLiteral("UPDATE sastavnice SET s_verzija = s_verzija + 1 WHERE s_id = ?"), {sto});
+    uDrugojInstanci(QStringLiteral("DELETE FROM sastavniceart WHERE s_sas = ?"), {sto});
+    uDrugojInstanci(QStringLiteral("DELETE FROM sastavnicetro WHERE s_sas = ?"), {sto});
+    uDrugojInstanci(QStringLiteral("INSERT INTO sastavniceart (s_sas, s_art, s_kol) VALUES (?, ?, 3), (?, ?, 1)"),
+                    {sto, art[0], sto, art[1]});
+    uDrugojInstanci(QStringLiteral("INSERT INTO sastavnicetro (s_sas, s_tro, s_kol, s_cen) VALUES (?, 'Lak', 1, 90)"), {sto});
+    const QStringList njegove = linije(sto);
+    f->cmdSnimi->click();
+    EXPECT_EQ(dijalozi.tekstovi(), QStringList{QStringLiteral("Sastavnica je u međuvremenu izmenjena. Izmene nisu snimljene.")});
+    EXPECT_EQ(linije(sto), njegove);
+    EXPECT_TRUE(f->uredjivanje());
+    EXPECT_EQ(f->DataGrid2->model()->index(redArtikla(f, art[2]), S::rKol).data(Qt::EditRole).toDouble(), 5.0);
+    // Edited again from what is stored now, the bill saves.
+    f->cmdOdustani->click();
+    dijalozi = SkriptovaniDijalozi();
+    izaberi(f, sto);
+    f->cmdUredi->click();
+    ASSERT_TRUE(kucajKolicinu(f, art[2], QStringLiteral("5")));
+    f->cmdSnimi->click();
+    EXPECT_FALSE(f->uredjivanje());
+    EXPECT_TRUE(dijalozi.prikazano.isEmpty());
+    EXPECT_TRUE(linije(sto).contains(QString::number(art[2]) + ":5"));
+    EXPECT_TRUE(linije(sto).contains(QString::number(art[0]) + ":3"));
+}
+
+// A window's own saves follow one another, each over the version the one before left.
+TEST_F(SastavniceProzor, SavesOfTheSameWindowFollowOneAnother) {
+    frmSastavnice* f = otvori();
+    for (const char* kol : {"1", "2", "3"}) {
+        SCOPED_TRACE(kol);
+        izaberi(f, sto);
+        f->cmdUredi->click();
+        ASSERT_TRUE(kucajKolicinu(f, art[2], QString::fromLatin1(kol)));
+        f->cmdSnimi->click();
+        EXPECT_FALSE(f->uredjivanje());
+        EXPECT_TRUE(linije(sto).contains(QString::number(art[2]) + ':' + QString::fromLatin1(kol)));
+    }
+    EXPECT_TRUE(dijalozi.prikazano.isEmpty());
+}
+
+TEST_F(SastavniceProzor, BackspaceEndsTheMaterialSearchAndTheBillListIgnoresIt) {
+    frmSastavnice* f = otvori();
+    mdi->show();
+    QApplication::setActiveWindow(mdi.get());
+    // The bill list: the search text, its label and the row stay.
+    f->DataGrid1->setFocus();
+    f->DataGrid1->setCurrentIndex(f->DataGrid1->model()->index(0, S::kOpis));
+    P::TekstPretrage.clear();
+    for (const QChar c : QStringLiteral("stol")) kucajZnak(f->DataGrid1, QString(c));
+    const int red = f->DataGrid1->currentIndex().row();
+    kuca(f->DataGrid1, Qt::Key_Backspace, QStringLiteral("\b"));
+    EXPECT_EQ(P::TekstPretrage, QStringLiteral("stol"));
+    EXPECT_EQ(f->Label1->text(), QStringLiteral("stol"));
+    EXPECT_EQ(f->DataGrid1->currentIndex().row(), red);
+    // The material grid: the search text and its label are emptied, the row stays.
+    f->cmdUredi->click();
+    f->DataGrid2->setFocus();
+    f->DataGrid2->setCurrentIndex(f->DataGrid2->model()->index(0, S::rNaziv));
+    for (const QChar c : QStringLiteral("šr")) kucajZnak(f->DataGrid2, QString(c));
+    ASSERT_EQ(f->labSearchArtTro->text(), QStringLiteral("NAZIV : šr"));
+    const int redMat = f->DataGrid2->currentIndex().row();
+    kuca(f->DataGrid2, Qt::Key_Backspace, QStringLiteral("\b"));
+    EXPECT_TRUE(P::TekstPretrage.isEmpty());
+    EXPECT_TRUE(f->labSearchArtTro->text().isEmpty());
+    EXPECT_EQ(f->DataGrid2->currentIndex().row(), redMat);
+    EXPECT_TRUE(dijalozi.prikazano.isEmpty());
+}
+
 TEST_F(SastavniceProzor, UrediAddsTheArticlesCreatedSinceTheWindowOpened) {
     frmSastavnice* f = otvori();
     const qint64 nov = Sql::ubaci(QStringLiteral("INSERT INTO artikli (a_sif, a_naziv) VALUES ('N1', 'Novi')"));

@@ -571,3 +571,63 @@ TEST_F(SnimiIzUrednika, AnUnchangedResaveKeepsValueAndAnEmptySecondDate) {
     EXPECT_TRUE(Sql::vrednost(QStringLiteral("SELECT d_dat2 FROM dokumenti WHERE d_reg = ? ORDER BY d_id DESC LIMIT 1"), {rIzlaz})
                     .isNull());
 }
+
+// A work order whose bill was deleted long before it is opened for a change keeps that bill
+// as stored: the editor says so once when it opens and the change saves. A bill that was
+// there when the editor opened and is gone at the save is refused, nothing written.
+TEST_F(SnimiIzUrednika, AWorkOrderKeepsABillDeletedBeforeItOpenedAndRefusesOneDeletedSince) {
+    const QString obrisana =
+        QStringLiteral("Sastavnica ovog radnog naloga je obrisana. Nalog se snima sa sastavnicom kakva je zapisana.");
+    struct Slucaj {
+        const char* opis;
+        bool preOtvaranja;  // deleted before the editor opened the order, else while it was open
+        QStringList poruke;  // shown from the opening to the save
+        bool snimljen;
+    } const slucajevi[] = {
+        {"deleted long ago", true, {obrisana}, true},
+        {"deleted while the editor was open", false,
+         {QStringLiteral("Izabrana sastavnica je u međuvremenu obrisana. Dokument nije snimljen.")}, false},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.opis);
+        Sql::izvrsi(QStringLiteral("DELETE FROM dokumenti"));
+        if (Sql::vrednost(QStringLiteral("SELECT 1 FROM sastavnice WHERE s_id = ?"), {sastavnica}).isNull())
+            sastavnica = Sql::ubaci(QStringLiteral("INSERT INTO sastavnice (s_sif, s_opis, s_kol, s_proiz) VALUES ('S1', 'Sto', 1, ?)"),
+                                    {art[2]});
+        frmDokument* f = otvori("pro", 3, rPro, true);
+        ASSERT_TRUE(f);
+        partner(f, 1);
+        popuni(f, rPro);
+        f->cmdSnimi->click();
+        QApplication::processEvents();
+        ASSERT_EQ(frmDokument::instanca(), nullptr);
+        const qint64 nalog = broj(QStringLiteral("SELECT d_id FROM dokumenti WHERE d_reg = ?"), {rPro});
+        const qint64 bill = sastavnica;
+        auto obrisi = [&] {
+            DrugaInstanca druga;
+            druga.izvrsi(QStringLiteral("DELETE FROM sastavniceart WHERE s_sas = ?"), {bill});
+            druga.izvrsi(QStringLiteral("DELETE FROM sastavnice WHERE s_id = ?"), {bill});
+        };
+        if (s.preOtvaranja) obrisi();
+        dijalozi.prikazano.clear();
+        f = otvori("pro", 3, rPro, false);
+        ASSERT_TRUE(f);
+        if (s.preOtvaranja) EXPECT_EQ(f->ComboMag->currentText(), QStringLiteral("(obrisana sastavnica)"));
+        else obrisi();
+        f->DTPicker1->setDate(QDate(2024, 3, 4));
+        const QList<QVariantList> pre = redovi(QStringLiteral("SELECT d_id, d_dat, d_sastavnica FROM dokumenti ORDER BY d_id"));
+        f->cmdSnimi->click();
+        QApplication::processEvents();
+        EXPECT_EQ(dijalozi.tekstovi(), s.poruke);
+        EXPECT_EQ(frmDokument::instanca() == nullptr, s.snimljen);
+        if (s.snimljen) {
+            EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT d_dat FROM dokumenti WHERE d_id = ?"), {nalog}).toString(),
+                      QStringLiteral("2024-03-04"));
+            EXPECT_EQ(broj(QStringLiteral("SELECT d_sastavnica FROM dokumenti WHERE d_id = ?"), {nalog}), bill);
+        } else {
+            EXPECT_EQ(redovi(QStringLiteral("SELECT d_id, d_dat, d_sastavnica FROM dokumenti ORDER BY d_id")), pre);
+            f->cmdOdustani->click();
+            QApplication::processEvents();
+        }
+    }
+}

@@ -229,8 +229,9 @@ Dijalozi::Odgovor SkriptovaniDijalozi::poruka(const QString& tekst, Dugmad dugma
     return o;
 }
 
-std::optional<QString> SkriptovaniDijalozi::unos(const QString& tekst, const QString& naslov, const QString&) {
+std::optional<QString> SkriptovaniDijalozi::unos(const QString& tekst, const QString& naslov, const QString& pocetno) {
     prikazano.append({naslov.isEmpty() ? naslovPrograma() : naslov, tekst, Dugmad::OKOtkazi});
+    predlozi << pocetno;
     return unosi.isEmpty() ? std::nullopt : unosi.takeFirst();
 }
 

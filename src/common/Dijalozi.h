@@ -75,6 +75,7 @@ public:
 
     QList<Odgovor> odgovori;                  // for message boxes
     QList<std::optional<QString>> unosi;      // for input boxes
+    QStringList predlozi;                     // the text each input box proposed
     QStringList fajlovi;                   // for file dialogs
     QList<std::optional<QFont>> fontovi;      // for the font dialog
     bool otvaranjeUspeva = true;               // what otvoriPridruzenim reports

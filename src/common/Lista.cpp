@@ -427,7 +427,16 @@ void ListaModel::postaviVrednost(int red, int k, const QVariant& v) {
     emit dataChanged(index(red, k), index(red, k));
 }
 
-QString ListaModel::tekst(int red, int k) const { return Lista::tekstVrednosti(vrednost(red, k), vrsta(k)); }
+QString ListaModel::tekst(int red, int k) const {
+    const KolonaListe kol = kolona(k);
+    if (kol.desno && kol.vrsta == VrstaKolone::Broj) {
+        const QVariant v = vrednost(red, k);
+        bool ok = false;
+        const double d = v.toDouble(&ok);
+        if (!v.isNull() && ok) return Funkcije::BrojZaUnos(d);
+    }
+    return Lista::tekstVrednosti(vrednost(red, k), kol.vrsta);
+}
 
 QString Lista::tekstVrednosti(const QVariant& v, VrstaKolone vrsta) {
     if (v.isNull()) return {};
@@ -516,9 +525,11 @@ QVariant ListaModel::data(const QModelIndex& i, int uloga) const {
     switch (uloga) {
     case Qt::DisplayRole: return tekst(i.row(), i.column());
     case Qt::EditRole: return vrednost(i.row(), i.column());
-    case Qt::TextAlignmentRole:
-        if (vrsta(i.column()) == VrstaKolone::Broj) return int(Qt::AlignRight | Qt::AlignVCenter);
+    case Qt::TextAlignmentRole: {
+        const KolonaListe k = kolona(i.column());
+        if (k.vrsta == VrstaKolone::Broj || k.desno) return int(Qt::AlignRight | Qt::AlignVCenter);
         return {};
+    }
     default: return {};
     }
 }
@@ -529,7 +540,7 @@ QVariant ListaModel::headerData(int sekcija, Qt::Orientation o, int uloga) const
         const KolonaListe k = kolona(sekcija);
         return k.naslov.isEmpty() ? k.polje : k.naslov;
     }
-    if (uloga == Qt::TextAlignmentRole && vrsta(sekcija) == VrstaKolone::Broj)
+    if (uloga == Qt::TextAlignmentRole && (vrsta(sekcija) == VrstaKolone::Broj || kolona(sekcija).desno))
         return int(Qt::AlignRight | Qt::AlignVCenter);
     return {};
 }

@@ -31,6 +31,10 @@ struct KolonaListe {
     // Empty: the field itself, by its quoted name.
     QString izraz;
     QString naslov;  // the heading; empty: the field's name
+    // Shown right-aligned whatever its kind (a document number among amounts); a number
+    // column so marked shows each value with its own digits (a rate: 117,2532), not in
+    // the amount pattern.
+    bool desno = false;
 };
 
 // A list's query in the parts the windows hand each other: select and from, where (or

@@ -67,9 +67,30 @@ public:
     // ends (further steps do not run) whatever the answer. True when the write committed.
     template <class F>
     bool upis(F&& f) {
+        return upisi(Transakcija::Pocetak::Upis, std::forward<F>(f));
+    }
+
+    // A report's rows written into the connection's own temporary tables: as upis, but the
+    // transaction takes no write lock on the database, so the report neither waits for
+    // another instance's save nor fails behind it. f writes nothing but temporary tables.
+    template <class F>
+    bool radneTabele(F&& f) {
+        return upisi(Transakcija::Pocetak::RadneTabele, std::forward<F>(f));
+    }
+
+    // Reports a failure found without an exception (the same box, the same outcome).
+    bool greska(const Greska& g) { return kraj_ ? false : obradi(g); }
+
+    bool zavrsena() const { return kraj_; }
+    // True once any step of this procedure has failed.
+    bool imaGresaka() const { return brojGresaka_ > 0; }
+
+private:
+    template <class F>
+    bool upisi(Transakcija::Pocetak pocetak, F&& f) {
         if (kraj_) return false;
         try {
-            Transakcija t;
+            Transakcija t(pocetak);
             std::forward<F>(f)();
             t.potvrdi();
             return true;
@@ -82,14 +103,6 @@ public:
         return false;
     }
 
-    // Reports a failure found without an exception (the same box, the same outcome).
-    bool greska(const Greska& g) { return kraj_ ? false : obradi(g); }
-
-    bool zavrsena() const { return kraj_; }
-    // True once any step of this procedure has failed.
-    bool imaGresaka() const { return brojGresaka_ > 0; }
-
-private:
     bool obradi(const Greska& g);
 
     QString modul_;

@@ -654,9 +654,10 @@ QString ime(const QString& identifikator) {
 
 }  // namespace Sql
 
-Transakcija::Transakcija() {
+Transakcija::Transakcija(Pocetak pocetak) {
     nivo_ = g_dubina + 1;
-    Sql::izvrsi(nivo_ == 1 ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT t%1").arg(nivo_));
+    const QString pocni = pocetak == Pocetak::Upis ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN DEFERRED");
+    Sql::izvrsi(nivo_ == 1 ? pocni : QStringLiteral("SAVEPOINT t%1").arg(nivo_));
     g_dubina = nivo_;
 }
 

@@ -169,7 +169,13 @@ private:
 // Nested transactions become savepoints of the outer one.
 class Transakcija {
 public:
-    Transakcija();
+    // How the outermost transaction begins: a write takes the database's write lock at once
+    // (waiting for another instance's write); a transaction over the connection's own
+    // temporary tables takes none, so it neither waits for nor holds up another instance.
+    // Only temporary tables may be written in the latter: a write to the file inside it
+    // could not wait for another instance's lock.
+    enum class Pocetak { Upis, RadneTabele };
+    explicit Transakcija(Pocetak pocetak = Pocetak::Upis);
     ~Transakcija();
     Transakcija(const Transakcija&) = delete;
     Transakcija& operator=(const Transakcija&) = delete;

@@ -310,12 +310,15 @@ CREATE TABLE dokplac (
 
 -- Bills of materials
 
+-- s_verzija: every save of a bill's lines counts one up, so a bill window that copied the
+-- lines writes them back only while the bill is the version it copied.
 CREATE TABLE sastavnice (
   s_id    INTEGER PRIMARY KEY AUTOINCREMENT,
   s_sif   TEXT COLLATE NOCASE,
   s_opis  TEXT COLLATE NOCASE,
   s_kol   REAL,
-  s_proiz INTEGER DEFAULT 0
+  s_proiz INTEGER DEFAULT 0,
+  s_verzija INTEGER NOT NULL DEFAULT 0
 );
 
 CREATE TABLE sastavniceart (

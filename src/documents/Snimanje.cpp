@@ -434,7 +434,9 @@ RezultatNaloga snimiNalog(const RadniNalog& n) {
     proveriImenovane(n.partner, 0);
     if (Sql::vrednost(QStringLiteral("SELECT 1 FROM artikli WHERE a_id = ?"), {n.proizvod}).isNull())
         throw Odbijeno(QStringLiteral("Izabrani proizvod je u međuvremenu obrisan. Dokument nije snimljen."));
-    if (Sql::vrednost(QStringLiteral("SELECT 1 FROM sastavnice WHERE s_id = ?"), {n.sastavnica}).isNull())
+    // Refused only when the bill was there when the editor opened the order.
+    if (!(izmena && n.sastavnicaNedostajala) &&
+        Sql::vrednost(QStringLiteral("SELECT 1 FROM sastavnice WHERE s_id = ?"), {n.sastavnica}).isNull())
         throw Odbijeno(QStringLiteral("Izabrana sastavnica je u međuvremenu obrisana. Dokument nije snimljen."));
     const Podregistri p = podregistri(n.registar);
     RezultatNaloga r;

@@ -139,6 +139,9 @@ struct RadniNalog {
     QDate zatvoren;           // no date: stored as none
     qint64 proizvod = 0;      // 0: none chosen
     qint64 sastavnica = 0;    // 0: none chosen
+    // The stored bill was already gone when the editor opened the order: the change keeps
+    // it as stored instead of refusing it as deleted meanwhile.
+    bool sastavnicaNedostajala = false;
     double kolicina = 0;      // the planned quantity
     QString napomena;
     QString vreme;            // HH:mm:ss

@@ -88,6 +88,7 @@ struct StanjeDokumenta {
     // Work order.
     qint64 proizvodId = 0;
     qint64 sastavnicaId = 0;
+    bool sastavnicaNedostaje = false;  // a stored order's bill already gone when it opened
     double planKolicina = 0;
     qint64 magacinMaterijala = 0;
 

@@ -553,17 +553,22 @@ bool frmDokument::postaviProizvodISastavnicu(Procedura& p) {
         return true;
     }
     TrajnoStanje::tekuce().nalogProizvod = stanje_.proizvodId;
-    QString ime;
-    p.korak([&] {
+    QVariant ime;
+    const bool procitano = p.korak([&] {
         ime = Sql::vrednost(QStringLiteral("SELECT ifnull(s_sif,'') || ' - ' || ifnull(s_opis,'') FROM sastavnice WHERE s_id = ?"),
-                            {stanje_.sastavnicaId})
-                  .toString();
+                            {stanje_.sastavnicaId});
     });
-    sastavnice->addItem(ime, QVariant::fromValue(stanje_.sastavnicaId));
+    // A bill deleted since the order was written stays the order's bill: shown as missing,
+    // said once here, and kept as stored by the save.
+    stanje_.sastavnicaNedostaje = procitano && stanje_.sastavnicaId != 0 && ime.isNull();
+    sastavnice->addItem(stanje_.sastavnicaNedostaje ? QStringLiteral("(obrisana sastavnica)") : ime.toString(),
+                        QVariant::fromValue(stanje_.sastavnicaId));
     sastavnice->setCurrentIndex(0);
     proizvodi->setEnabled(false);
     sastavnice->setEnabled(false);
     chkZatvoren->setChecked(stanje_.zatvoren);
+    if (stanje_.sastavnicaNedostaje)
+        poruka(QStringLiteral("Sastavnica ovog radnog naloga je obrisana. Nalog se snima sa sastavnicom kakva je zapisana."));
     return true;
 }
 

@@ -49,6 +49,7 @@ void frmDokument::cmdSnimi_Click() {
         n.zatvoren = s->rokDatum;
         n.proizvod = s->proizvodId;
         n.sastavnica = s->sastavnicaId;
+        n.sastavnicaNedostajala = s->sastavnicaNedostaje;
         n.kolicina = s->planKolicina;
         n.napomena = s->napomena;
         n.vreme = vreme;

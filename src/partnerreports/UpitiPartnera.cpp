@@ -66,8 +66,12 @@ Rezultat kartica(qint64 partner, const QDate& od, const QDate& doDatuma) {
                            "LEFT JOIN registratori ON izvodi.i_reg = registratori.r_id "
                            "WHERE k_par = ? AND k_dat >= ? AND k_dat <= ? ORDER BY k_dat, k_vre, k_id"),
         {partner, iso(od), iso(doDatuma)});
+    // The statement number and the rate stand right-aligned beside the amounts; the rate
+    // keeps its own digits.
+    KolonaListe izvod = tekst("IZVOD"), kurs = broj("KURS");
+    izvod.desno = kurs.desno = true;
     r.kolone = {broj("k_id"),          datum("DATUM"), datum("VALUTA"),      tekst("DOKUMENT"),
-                broj("DUGUJE"),        broj("POTRAŽUJE"), tekst("IZVOD"),    broj("KURS"),
+                broj("DUGUJE"),        broj("POTRAŽUJE"), izvod,             kurs,
                 broj("DEV_DUGUJE"),    broj("DEV_POTRAŽUJE"), tekst("NAPOMENA"), broj("k_dok")};
     return r;
 }
@@ -145,7 +149,10 @@ Rezultat promet(bool nabavka, qint64 partner, const IzborTipa& izbor, const QDat
         u += DeoUpita(QStringLiteral(" JOIN partneri ON dokumenti.d_par = partneri.p_id") + linije + QStringLiteral(" WHERE ")) +
              uslovTipova(t.idovi);
     }
-    u += DeoUpita(QStringLiteral(" AND r_kol <> 0 AND d_dat >= ? AND d_dat <= ? GROUP BY art) s "
+    // A transfer between the firm's own warehouses names a partner too, yet moves goods
+    // inside the firm: it is neither a purchase nor a sale.
+    u += DeoUpita(QStringLiteral(" AND r_kol <> 0 AND upper(trim(ifnull(r_tip, ''))) <> 'P' AND d_dat >= ? AND d_dat <= ? "
+                                 "GROUP BY art) s "
                                  "JOIN artikli ON artikli.a_id = s.art LEFT JOIN vrste ON artikli.a_vrs = vrste.v_id "
                                  "ORDER BY a_sif, a_id"),
                   {iso(od), iso(doDatuma)});

@@ -158,6 +158,7 @@ frmLogPartneri::frmLogPartneri(QWidget* roditelj) : ProzorListe(kIme, roditelj) 
     connect(cmdIzlaz, &QPushButton::clicked, this, &frmLogPartneri::cmdIzlaz_Click);
     connect(cmdStampa, &QPushButton::clicked, this, &frmLogPartneri::cmdStampa_Click);
     connect(chkFilter, &QCheckBox::clicked, this, &frmLogPartneri::chkFilter_Click);
+    connect(txtFilter, &QLineEdit::textEdited, this, &frmLogPartneri::txtFilter_Change);
     // Leaving a row writes what was typed into it.
     connect(DataGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& sada) {
@@ -289,6 +290,15 @@ void frmLogPartneri::chkFilter_Click() {
     FilterAktivan = !FilterAktivan;
     txtFilter->setFocus();
     txtFilter->selectAll();
+    osvezi();
+}
+
+void frmLogPartneri::txtFilter_Change() {
+    // While the filter is on, the list follows the text as it is typed (a note being
+    // written first, as a switch of the filter writes it).
+    if (!FilterAktivan) return;
+    zatvoriUredjivac();
+    zapisi();
     osvezi();
 }
 

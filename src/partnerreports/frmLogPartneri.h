@@ -79,6 +79,7 @@ public slots:
     void cmdIzlaz_Click();
     void cmdStampa_Click();
     void chkFilter_Click();
+    void txtFilter_Change();
 
 protected:
     bool Ucitavanje(Procedura& p) override;

@@ -2,6 +2,7 @@
 
 #include "common/Funkcije.h"
 #include "data/Baza.h"
+#include "masterdata/Upotreba.h"
 
 #include <algorithm>
 
@@ -105,13 +106,14 @@ BrisanjeTipa obrisiTip(qint64 tip) {
     return b;
 }
 
-bool obrisiPartnera(qint64 partner) {
+QString obrisiPartnera(qint64 partner) {
     Transakcija t;
-    if (postoji(QStringLiteral("SELECT 1 FROM dokumenti WHERE d_par = ? LIMIT 1"), partner)) return false;
-    Sql::promeni(QStringLiteral("DELETE FROM partneri WHERE p_id = ?"), {partner});
-    Funkcije::UpisiLog(QStringLiteral("Brisanje partnera, id=") + QString::number(partner));
+    const QString sta = Upotreba::koristi(Upotreba::Zapis::Partner, partner);
+    if (!sta.isEmpty()) return Upotreba::poruka(Upotreba::Zapis::Partner, sta);
+    if (Sql::promeni(QStringLiteral("DELETE FROM partneri WHERE p_id = ?"), {partner}) > 0)
+        Funkcije::UpisiLog(QStringLiteral("Brisanje partnera, id=") + QString::number(partner));
     t.potvrdi();
-    return true;
+    return {};
 }
 
 bool prikazuje(const UpitListe& u, qint64 partner) {

@@ -44,10 +44,12 @@ QString poruka(BrisanjeTipa b);
 // refusal (nothing written), Moze when the type went.
 BrisanjeTipa obrisiTip(qint64 tip);
 
-// The partner delete: refused while a document names the partner. The check runs inside
-// the write; true when the partner went (logged), false when it was refused.
-inline const QString kImaDokumenata = QStringLiteral("Nije moguće brisanje partnera. Postoje dokumenta.");
-bool obrisiPartnera(qint64 partner);
+// The partner delete: refused while any stored row names the partner (a document, a card
+// entry, a statement item, a posting line...: the list of Upotreba). The check runs inside
+// the write. Returns the refusal that names what uses the partner (nothing written), or
+// empty: the partner went and the delete is logged, or another instance had already
+// deleted him and nothing is logged.
+QString obrisiPartnera(qint64 partner);
 
 // Whether the query (as the grid runs it, with its filter) lists this partner.
 bool prikazuje(const UpitListe& u, qint64 partner);

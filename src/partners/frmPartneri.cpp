@@ -284,10 +284,10 @@ void frmPartneri::cmdBrisiPar_Click() {
     if (Dijalozi::tekuci().poruka(QStringLiteral("Da li ste sigurni da brisete partnera : ") + naziv,
                                   Dijalozi::Dugmad::DaNe) != Dijalozi::Odgovor::Da)
         return;
-    bool obrisan = false;
-    if (!p.upis([&] { obrisan = Partneri::obrisiPartnera(id); })) return;
-    if (!obrisan) {
-        Dijalozi::tekuci().poruka(Partneri::kImaDokumenata);
+    QString odbijeno;
+    if (!p.upis([&] { odbijeno = Partneri::obrisiPartnera(id); })) return;
+    if (!odbijeno.isEmpty()) {
+        Dijalozi::tekuci().poruka(odbijeno);
         return;
     }
     RePopPar();

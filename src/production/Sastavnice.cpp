@@ -44,7 +44,7 @@ void obrisiRadneTabele() {
     Sql::izvrsi(QStringLiteral("DROP TABLE IF EXISTS %1").arg(tmpSasTro()));
 }
 
-void ucitajURadne(qint64 sastavnica) {
+qint64 ucitajURadne(qint64 sastavnica) {
     const QString art = tmpSasArt(), tro = tmpSasTro();
     Sql::promeni(QStringLiteral("UPDATE %1 SET s_kol = 0 WHERE s_kol <> 0").arg(art));
     Sql::promeni(QStringLiteral("DELETE FROM %1").arg(tro));
@@ -59,10 +59,17 @@ void ucitajURadne(qint64 sastavnica) {
                                 "FROM sastavnicetro WHERE s_sas = ? ORDER BY rowid")
                      .arg(tro),
                  {sastavnica});
+    return Sql::vrednost(QStringLiteral("SELECT s_verzija FROM sastavnice WHERE s_id = ?"), {sastavnica}).toLongLong();
 }
 
-bool snimi(qint64 sastavnica) {
-    if (Sql::vrednost(QStringLiteral("SELECT 1 FROM sastavnice WHERE s_id = ?"), {sastavnica}).isNull()) return false;
+Snimanje snimi(qint64 sastavnica, qint64 verzija) {
+    // The version moves first: a bill gone or saved by another instance since the copy
+    // stops the save before anything is written.
+    if (Sql::promeni(QStringLiteral("UPDATE sastavnice SET s_verzija = s_verzija + 1 WHERE s_id = ? AND s_verzija = ?"),
+                     {sastavnica, verzija}) == 0)
+        return Sql::vrednost(QStringLiteral("SELECT 1 FROM sastavnice WHERE s_id = ?"), {sastavnica}).isNull()
+            ? Snimanje::Obrisana
+            : Snimanje::Izmenjena;
     const QString art = tmpSasArt(), tro = tmpSasTro();
     Sql::promeni(QStringLiteral("DELETE FROM sastavniceart WHERE s_sas = ? AND s_art IN (SELECT s_art FROM %1)").arg(art),
                  {sastavnica});
@@ -75,7 +82,7 @@ bool snimi(qint64 sastavnica) {
                                 "FROM %1 WHERE s_kol <> 0 ORDER BY s_id")
                      .arg(tro),
                  {sastavnica});
-    return true;
+    return Snimanje::Snimljena;
 }
 
 void obrisi(qint64 sastavnica) {

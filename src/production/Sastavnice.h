@@ -27,14 +27,19 @@ void obrisiRadneTabele();
 
 // A bill's lines into the working tables: every article's quantity back to 0, the
 // articles created since the tables were made added, the bill's material quantities on
-// their articles' rows, and a copy of its cost lines.
-void ucitajURadne(qint64 sastavnica);
+// their articles' rows, and a copy of its cost lines. Returns the version of the bill's
+// lines copied (0 when the bill is gone).
+qint64 ucitajURadne(qint64 sastavnica);
 
 // The working tables written back as the bill's lines: the materials and costs whose
-// quantity is not 0 replace the stored ones. A stored material line whose article has
-// no working row (an article deleted since) stays. False, with nothing written, when the
-// bill no longer exists.
-bool snimi(qint64 sastavnica);
+// quantity is not 0 replace the stored ones, and the bill's version counts one up. A
+// stored material line whose article has no working row (an article deleted since) stays.
+// Nothing is written when the bill no longer exists, or when its lines were saved by
+// someone else since the copy of version verzija.
+enum class Snimanje { Snimljena, Obrisana, Izmenjena };
+Snimanje snimi(qint64 sastavnica, qint64 verzija);
+inline const QString kObrisana = QStringLiteral("Sastavnica je u međuvremenu obrisana. Izmene nisu snimljene.");
+inline const QString kIzmenjena = QStringLiteral("Sastavnica je u međuvremenu izmenjena. Izmene nisu snimljene.");
 
 // A bill deleted with its cost and material lines.
 void obrisi(qint64 sastavnica);

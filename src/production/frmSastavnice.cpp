@@ -360,8 +360,10 @@ void frmSastavnice::cmdUredi_Click() {
     if (id == 0 || uredjivanje_) return;
     Procedura p(kIme, QStringLiteral("cmdUredi_Click"));
     // The copy is one write: when it fails, nothing of it stays and the window stays in view.
-    if (!p.upis([&] { S::ucitajURadne(id); })) return;
+    qint64 verzija = 0;
+    if (!p.upis([&] { verzija = S::ucitajURadne(id); })) return;
     urediId_ = id;
+    urediVerzija_ = verzija;
     uredjivanje_ = true;
     P::TekstPretrage.clear();
     labSearchArtTro->clear();
@@ -379,12 +381,12 @@ void frmSastavnice::cmdSnimi_Click() {
     // The quantity being typed is part of the bill.
     if (!DelegatCelije::predajOdmah(DataGrid2)) return;
     Procedura p(kIme, QStringLiteral("cmdSnimi_Click"));
-    bool postoji = true;
-    // A failed write leaves the stored lines and the working tables as they were, and the
-    // window in edit mode.
-    if (!p.upis([&] { postoji = S::snimi(urediId_); })) return;
-    if (!postoji) {
-        poruka(QStringLiteral("Sastavnica je u međuvremenu obrisana. Izmene nisu snimljene."));
+    S::Snimanje ishod = S::Snimanje::Snimljena;
+    // A failed or refused write leaves the stored lines and the working tables as they
+    // were, and the window in edit mode with what was typed.
+    if (!p.upis([&] { ishod = S::snimi(urediId_, urediVerzija_); })) return;
+    if (ishod != S::Snimanje::Snimljena) {
+        poruka(ishod == S::Snimanje::Obrisana ? S::kObrisana : S::kIzmenjena);
         return;
     }
     zavrsiUredjivanje();
@@ -516,10 +518,19 @@ bool frmSastavnice::eventFilter(QObject* o, QEvent* e) {
                 (o == DataGrid1 ? txtFilter : txtArtFilter)->setFocus();
                 return true;
             }
+            const int kolona = g->currentIndex().column();
+            // Backspace never shortens the search: the bill list ignores it, and in a
+            // searched column of the material grid it ends the search (text and label).
+            if (k->key() == Qt::Key_Backspace && !(g->model()->flags(g->currentIndex()) & Qt::ItemIsEditable)) {
+                if (o == DataGrid2 && kolona >= 0 && pretraziva(g, kolona, false)) {
+                    P::TekstPretrage.clear();
+                    labSearchArtTro->clear();
+                }
+                return true;
+            }
             // Only the text columns are searched; a character elsewhere does nothing, but
             // in the quantity column of the material grid it starts the cell editor.
             const QString t = k->text();
-            const int kolona = g->currentIndex().column();
             const bool znak = !t.isEmpty() && t.at(0).unicode() >= 32 && t.at(0) != QChar(0x7f) &&
                               !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
             if (znak && kolona >= 0 && !pretraziva(g, kolona, o == DataGrid1) &&

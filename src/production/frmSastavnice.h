@@ -115,4 +115,5 @@ private:
     QList<qint64> magacini_;
     bool uredjivanje_ = false;
     qint64 urediId_ = 0;
+    qint64 urediVerzija_ = 0;  // the version of the bill's lines "&Uredi" copied
 };

@@ -3,6 +3,7 @@
 #include "common/Funkcije.h"
 #include "common/Promenljive.h"
 #include "data/Baza.h"
+#include "masterdata/Upotreba.h"
 
 #include <QSqlQuery>
 
@@ -73,9 +74,12 @@ QList<QDate> sacuvaniDatumi() {
     return l;
 }
 
-void brisiValutu(qint64 valuta) {
+QString brisiValutu(qint64 valuta) {
+    const QString sta = Upotreba::koristi(Upotreba::Zapis::Valuta, valuta);
+    if (!sta.isEmpty()) return Upotreba::poruka(Upotreba::Zapis::Valuta, sta);
     Sql::izvrsi(QStringLiteral("DELETE FROM kursnalista WHERE kl_val = ?"), {valuta});
     Sql::izvrsi(QStringLiteral("DELETE FROM valute WHERE v_id = ?"), {valuta});
+    return {};
 }
 
 std::optional<Stopa> upisiKurs(qint64 red, Kolona kolona, double vrednost) {

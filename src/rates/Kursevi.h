@@ -36,8 +36,10 @@ int dajPrveRedove();
 // The dates that have a list, newest first.
 QList<QDate> sacuvaniDatumi();
 
-// Deletes the currency and every rate row of it.
-void brisiValutu(qint64 valuta);
+// Deletes the currency and every rate row of it; refused while any stored row names the
+// currency (a document, a posting line: the list of Upotreba). Returns the refusal that
+// names what uses it (nothing written), empty when the currency went.
+QString brisiValutu(qint64 valuta);
 
 // The rate columns of a working row.
 enum class Kolona { Kupovni, Srednji, Prodajni };

@@ -289,7 +289,13 @@ void frmKursnalista::cmdBrisi_Click() {
         Dijalozi::Dugmad::DaNeOtkazi);
     if (!ja || jeIstovaren() || odgovor != Dijalozi::Odgovor::Da) return;
     Procedura p(kIme, QStringLiteral("cmdBrisi_Click"));
-    if (p.upis([&] { Kursevi::brisiValutu(id); })) otvoriPonovo();
+    QString odbijeno;
+    if (!p.upis([&] { odbijeno = Kursevi::brisiValutu(id); })) return;
+    if (!odbijeno.isEmpty()) {
+        Dijalozi::tekuci().poruka(odbijeno);
+        return;
+    }
+    otvoriPonovo();
 }
 
 void frmKursnalista::cmdNBS_Click() {

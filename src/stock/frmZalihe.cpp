@@ -315,12 +315,14 @@ void frmZalihe::Check1_Click() {
 void frmZalihe::chkFilter_Click() {
     if (filterUkljucen_) {
         P::FilterTekst = DeoUpita(QStringLiteral(" "));
+        tekstFiltera_.clear();
         RePop();
         filterUkljucen_ = false;
     } else {
         const DeoUpita f = Z::filterTeksta(zalPolja_, txtFilter->text());
         if (!f.isEmpty()) {
             P::FilterTekst = f;
+            tekstFiltera_ = txtFilter->text();
             RePop();
         }
         filterUkljucen_ = true;
@@ -331,10 +333,11 @@ void frmZalihe::chkFilter_Click() {
 }
 
 void frmZalihe::mnuFilterArtikala_Click() {
-    const std::optional<QString> t =
-        Dijalozi::tekuci().unos(QStringLiteral("Unesite podatak za filter:"), QStringLiteral("Filter artikala"));
-    if (!t) return;
-    P::FilterTekst = Z::filterTeksta(zalPolja_, *t);
+    // The box proposes the text of the filter now applied; Cancel filters by the empty text.
+    const std::optional<QString> t = Dijalozi::tekuci().unos(QStringLiteral("Unesite podatak za filter:"),
+                                                             QStringLiteral("Filter artikala"), tekstFiltera_);
+    tekstFiltera_ = t.value_or(QString());
+    P::FilterTekst = Z::filterTeksta(zalPolja_, tekstFiltera_);
     RePop();
 }
 

@@ -128,6 +128,7 @@ private:
     QStringList zalPolja_;
     bool ukljuciPodvrste_ = false;
     bool filterUkljucen_ = false;
+    QString tekstFiltera_;  // the text of the text filter now applied (FilterTekst)
     QString izabranaVrstaNaziv_;
     PregledZaliha::Spisak spisak_;
 };
