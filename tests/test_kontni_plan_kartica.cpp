@@ -4,6 +4,7 @@
 // negative balance in bold, the amount format by Decimale, the title and the printout's
 // heading, a period with no line, and the viewer's filter over the same aliases.
 #include "Okruzenje.h"
+#include "UpisDrugeInstance.h"
 
 #include "app/frmMain.h"
 #include "common/Promenljive.h"
@@ -29,6 +30,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
+#include <QElapsedTimer>
 
 namespace P = Promenljive;
 
@@ -203,6 +205,26 @@ TEST_F(KarticaKontaTest, CardAndOverviewShowThePeriodsLinesInOrderWithTheirTotal
         EXPECT_EQ(P::IntervalOd, s.ok ? QDate(2024, 3, 1) : QDate(2024, 2, 1));
     }
     EXPECT_EQ(kolona(2), (QStringList{"10", "2020", "2020", "2", "2020"}));
+    EXPECT_TRUE(dijalozi.prikazano.isEmpty());
+}
+
+// The card and the overview write only tables of their own connection: another instance in
+// the middle of a write neither holds them up nor makes them fail.
+TEST_F(KarticaKontaTest, CardAndOverviewRunWhileAnotherInstanceHoldsAWrite) {
+    UpisDrugeInstance druga(Baza::putanja());
+    ASSERT_TRUE(druga.drzi());
+    for (const bool pregled : {false, true}) {
+        SCOPED_TRACE(pregled ? "overview" : "card");
+        RegistarProzora::istovari(QStringLiteral("frmKartica"));
+        frmKontniPlan* f = naKontu("2020");
+        ASSERT_TRUE(f);
+        QElapsedTimer sat;
+        sat.start();
+        pritisni(pregled ? f->cmdStampa : f->cmdKartica, true);
+        EXPECT_LT(sat.elapsed(), 3000);
+        ASSERT_TRUE(pregledac());
+        EXPECT_EQ(kolona(pregled ? 5 : 4).size(), pregled ? 5 : 3);
+    }
     EXPECT_TRUE(dijalozi.prikazano.isEmpty());
 }
 

@@ -71,7 +71,8 @@ void prikazi(const QString& procedura, const Izvestaj& izvestaj, const QDate& od
     // The viewer before lets its rows go first: they may be those of the table written now.
     if (!p.korak([] { RegistarProzora::istovari(QStringLiteral("frmKartica")); })) return;
     Izvestaj r;
-    if (!p.upis([&] { r = uTabelu(izvestaj); })) return;
+    // Only a table of this connection is written: the database itself is only read.
+    if (!p.radneTabele([&] { r = uTabelu(izvestaj); })) return;
     Zbirovi z;
     if (!p.korak([&] { z = zbirovi(r.upit); })) return;
     Izvestaji::ZaglavljeStampe zaglavlje;

@@ -3,7 +3,6 @@
 #include "common/Formati.h"
 #include "common/PredajaIzvestaja.h"
 #include "common/Procedura.h"
-#include "common/UpisPrivremenih.h"
 #include "common/Promenljive.h"
 #include "data/Baza.h"
 #include "reports/frmKartica.h"
@@ -149,7 +148,7 @@ frmKartica* mesecniPrikaz(bool izlaz) {
     if (!p.korak([&] { m = Okvir::trazeniMagacin(); }) || !m) return nullptr;
     Rezultat r;
     // Its sums go to a table of this connection only: the database itself is only read.
-    if (!upisPrivremenih(p, [&] { r = mesecni(izlaz, *m, v, QDate::currentDate()); })) return nullptr;
+    if (!p.radneTabele([&] { r = mesecni(izlaz, *m, v, QDate::currentDate()); })) return nullptr;
     Izvestaji::ZaglavljeStampe z;
     z.period = false;
     return pokazi(Okvir::predaj(p, QStringLiteral("UI"), r, z, {}, {}), QStringLiteral("Ulaz/Izlaz"));
