@@ -301,18 +301,21 @@ TEST_F(IzvestajiZalihaTest, StockAgeMatchesThePeriodsOutputsAgainstItsOldestInpu
     EXPECT_EQ(pregledac()->Caption(), QStringLiteral("Starost zaliha"));
     EXPECT_EQ(P::Naslov, QStringLiteral("Pregled starosti zaliha\r\nMagacin : Glavni magacin\r\n"
                                         "U intervalu: 01.03.2024 do 31.03.2024\r\nVrste artikala : Sve vrste"));
-    EXPECT_EQ(redovi({1, 4, 6, 7, 8}), (Redovi{{"A", "10.03.2024", "5,00", "3,00", "21,00"},
-                                              {"A", "20.03.2024", "8,00", "8,00", "11,00"},
-                                              {"D", "11.03.2024", "7,00", "7,00", "20,00"},
-                                              {"E", "21.03.2024", "3,00", "1,00", "10,00"},
-                                              {"G", "06.03.2024", "2,00", "2,00", "25,00"}}));
+    // The age in whole days, right-aligned as the amounts.
+    EXPECT_EQ(redovi({1, 4, 6, 7, 8}), (Redovi{{"A", "10.03.2024", "5,00", "3,00", "21"},
+                                              {"A", "20.03.2024", "8,00", "8,00", "11"},
+                                              {"D", "11.03.2024", "7,00", "7,00", "20"},
+                                              {"E", "21.03.2024", "3,00", "1,00", "10"},
+                                              {"G", "06.03.2024", "2,00", "2,00", "25"}}));
+    EXPECT_EQ(pregledac()->model()->data(pregledac()->model()->index(0, 8), Qt::TextAlignmentRole).toInt() & Qt::AlignRight,
+              int(Qt::AlignRight));
     EXPECT_EQ(redovi({5}).value(0),
               QStringList{QStringLiteral("UL") +
                           Sql::vrednost(QStringLiteral("SELECT d_broj FROM dokumenti WHERE d_id = ?"), {peti}).toString()});
     // Ages count to the end date: a later end makes them older.
     doDatuma = QDate(2024, 4, 30);
     prikaziStarostZaliha(izbor());
-    EXPECT_EQ(redovi({8}).value(0), QStringList{"51,00"});
+    EXPECT_EQ(redovi({8}).value(0), QStringList{"51"});
     EXPECT_TRUE(dijalozi.prikazano.isEmpty()) << dijalozi.tekstovi().join('|').toStdString();
 }
 

@@ -215,9 +215,12 @@ Rezultat starostZaliha(const Izbor& izbor) {
                                      "LEFT JOIN artikli ON %1.t_art = artikli.a_id LEFT JOIN vrste ON artikli.a_vrs = vrste.v_id "
                                      "WHERE t_izlaz <> 0 ORDER BY a_sif, a_naziv, t_datum, t_id")
                           .arg(art));
+    // The age is a whole number of days: right-aligned, with no decimals of the amount pattern.
+    KolonaListe starost = broj(QStringLiteral("Starost"));
+    starost.desno = true;
     r.kolone = {broj(QStringLiteral("t_id")),     tekst(QStringLiteral("Šifra")),   tekst(QStringLiteral("Naziv")),
                 tekst(QStringLiteral("Vrsta")),   datum(QStringLiteral("Datum")),   tekst(QStringLiteral("Dokument")),
-                broj(QStringLiteral("Ulaz")),     broj(QStringLiteral("Preostalo")), broj(QStringLiteral("Starost"))};
+                broj(QStringLiteral("Ulaz")),     broj(QStringLiteral("Preostalo")), starost};
     r.naslov = QStringLiteral("Pregled starosti zaliha\r\nMagacin : ") + izbor.magacin.naziv + QStringLiteral("\r\nU intervalu: ") +
                Okvir::datum(izbor.od) + QStringLiteral(" do ") + Okvir::datum(izbor.doDatuma) + QStringLiteral("\r\n") +
                izbor.vrste.red();
