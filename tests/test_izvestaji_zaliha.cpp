@@ -309,6 +309,17 @@ TEST_F(IzvestajiZalihaTest, StockAgeMatchesThePeriodsOutputsAgainstItsOldestInpu
                                               {"G", "06.03.2024", "2,00", "2,00", "25"}}));
     EXPECT_EQ(pregledac()->model()->data(pregledac()->model()->index(0, 8), Qt::TextAlignmentRole).toInt() & Qt::AlignRight,
               int(Qt::AlignRight));
+    // The printout likewise: whole days, right-aligned.
+    pregledac()->cmdStampa_Click();
+    Izvestaji::Pregled* pr = Izvestaji::Pregled::otvoren(QStringLiteral("DRIzvestaj"));
+    ASSERT_TRUE(pr);
+    const Izvestaji::Strana& strana = pr->raspored().strane.at(0);
+    EXPECT_FALSE(strana.tekstovi().contains(QStringLiteral("21,00")));
+    const auto dani = std::find_if(strana.stavke.begin(), strana.stavke.end(),
+                                   [](const Izvestaji::Stavka& st) { return st.tekst == QLatin1String("21"); });
+    ASSERT_NE(dani, strana.stavke.end()) << strana.tekstovi().join('|').toStdString();
+    EXPECT_EQ(dani->poravnanje, int(Izvestaji::Desno));
+    delete pr;
     EXPECT_EQ(redovi({5}).value(0),
               QStringList{QStringLiteral("UL") +
                           Sql::vrednost(QStringLiteral("SELECT d_broj FROM dokumenti WHERE d_id = ?"), {peti}).toString()});

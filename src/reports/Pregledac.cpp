@@ -1,5 +1,7 @@
 #include "reports/Pregledac.h"
 
+#include "common/Funkcije.h"
+
 #include "common/Formati.h"
 #include "common/Twips.h"
 #include "data/Baza.h"
@@ -174,11 +176,19 @@ Mreza mrezaListe(ListaModel* m, const std::function<double(int)>& sirinaTwips) {
     for (int k = 0; k < m->columnCount(); ++k) {
         KolonaMreze c;
         const VrstaKolone v = m->kolona(k).vrsta;
+        const bool desno = m->kolona(k).desno;
         c.polje = m->polja().at(k);
         c.naslov = m->kolona(k).naslov;
         c.sirina = sirinaTwips(k);
-        c.poravnanje = v == VrstaKolone::Broj ? Desno : Levo;
-        c.format = [v](const QVariant& x) { return Lista::tekstVrednosti(x, v); };
+        // Printed as the grid shows it: a column marked right-aligned stands right, and a
+        // number column so marked keeps each value's own digits (a rate, an age in days).
+        c.poravnanje = v == VrstaKolone::Broj || desno ? Desno : Levo;
+        c.format = [v, desno](const QVariant& x) {
+            bool broj = false;
+            const double d = x.toDouble(&broj);
+            if (desno && v == VrstaKolone::Broj && !x.isNull() && broj) return Funkcije::BrojZaUnos(d);
+            return Lista::tekstVrednosti(x, v);
+        };
         mr.kolone << c;
     }
     const DeoUpita upit = m->upitKojiRadi().naredba();
