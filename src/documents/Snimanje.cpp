@@ -61,8 +61,8 @@ StariDokument citajStari(qint64 id) {
 
 namespace {
 
-// The card amount of the lines as the editor holds them.
-double iznos(const Dokumenti::Registar& r, const Zaglavlje& z, qint64 tipPdv, double faktor) {
+// The card amount of the lines (the rows of ui) and the editor's service lines.
+double iznos(const Dokumenti::Registar& r, const Zaglavlje& z, qint64 tipPdv, double faktor, const QString& ui) {
     double suma = 0;
     if (!z.rob) {
         QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT d_kol, d_cen, d_porizn FROM ") + tabela("tmpdod") +
@@ -77,8 +77,8 @@ double iznos(const Dokumenti::Registar& r, const Zaglavlje& z, qint64 tipPdv, do
     const bool ulazSaPdv = tip == QLatin1String("U") && (tipPdv == 1 || tipPdv == 2);
     const double pdvFaktor =
         Sql::vrednost(QStringLiteral("SELECT m_tip FROM magacin WHERE m_id = ?"), {z.magacin}).toInt() == 1 ? 1.0 : 0.0;
-    QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT t_kol, t_nc, t_pc, ifnull(t_rab, 0), ifnull(t_por, 0) FROM ") +
-                              tabela("tmpui") + QStringLiteral(" WHERE t_kol <> 0 ORDER BY t_id"));
+    QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT t_kol, t_nc, t_pc, ifnull(t_rab, 0), ifnull(t_por, 0) FROM ") + ui +
+                              QStringLiteral(" WHERE t_kol <> 0 ORDER BY t_id"));
     while (Sql::sledeci(q)) {
         const double kol = q.value(0).toDouble(), rab = q.value(3).toDouble(), por = q.value(4).toDouble();
         if (tip == QLatin1String("U")) {
@@ -103,7 +103,7 @@ void proveriVerziju(qint64 id, qint64 verzija) {
 
 // What the save names, read inside the write: the partner, the warehouse (0: none) and
 // the articles of the lines still exist.
-void proveriImenovane(qint64 partner, qint64 magacin) {
+void proveriImenovane(qint64 partner, qint64 magacin, const QString& stavke) {
     const QString nijeSnimljen = QStringLiteral(" Dokument nije snimljen.");
     if (Sql::vrednost(QStringLiteral("SELECT 1 FROM partneri WHERE p_id = ?"), {partner}).isNull())
         throw Odbijeno(QStringLiteral("Izabrani partner je u međuvremenu obrisan.") + nijeSnimljen);
@@ -112,7 +112,7 @@ void proveriImenovane(qint64 partner, qint64 magacin) {
     // One row whatever the table holds: how many and their codes and names.
     QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT count(*), group_concat('\"' || trim(ifnull(t_sif, '') || ' ' || "
                                              "ifnull(t_naz, '')) || '\"', ', ') FROM (SELECT t_sif, t_naz FROM ") +
-                              tabela("tmpui") +
+                              (stavke.isEmpty() ? tabela("tmpui") : stavke) +
                               QStringLiteral(" WHERE t_kol <> 0 AND t_art NOT IN (SELECT a_id FROM artikli) ORDER BY t_sif)"));
     const qint64 nema = q.next() ? q.value(0).toLongLong() : 0;
     if (nema == 1)
@@ -132,10 +132,9 @@ QString brojZaUpis(bool nov, const QString& broj, const std::optional<QString>& 
     return broj;
 }
 
-QSet<qint64> artikliTabele() {
+QSet<qint64> artikliTabele(const QString& ui) {
     QSet<qint64> r;
-    QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT DISTINCT t_art FROM ") + tabela("tmpui") +
-                              QStringLiteral(" WHERE t_kol <> 0"));
+    QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT DISTINCT t_art FROM ") + ui + QStringLiteral(" WHERE t_kol <> 0"));
     while (Sql::sledeci(q)) r.insert(q.value(0).toLongLong());
     return r;
 }
@@ -187,10 +186,10 @@ QString proveri(const Zaglavlje& z) {
     return {};
 }
 
-Rezultat snimi(const Zaglavlje& z) {
+Rezultat snimi(const Zaglavlje& z, const std::optional<QList<Linija>>& linije) {
     Transakcija t;
     QList<qint64> zaProsek;
-    const Rezultat r = upisiBezProseka(z, zaProsek);
+    const Rezultat r = upisiBezProseka(z, zaProsek, linije);
     prosekPrijema(zaProsek);
     t.potvrdi();
     return r;
@@ -200,7 +199,65 @@ void prosekPrijema(const QList<qint64>& artikli) {
     Zalihe::prosecneCeneSkupa(artikli);
 }
 
-Rezultat upisiBezProseka(const Zaglavlje& z, QList<qint64>& zaProsek) {
+void ukloniStari(qint64 id, VrstaIzmene v) {
+    const QString staraOznaka = oznaka(id);
+    if (v == VrstaIzmene::Prenos) {
+        const int ulaza = Sql::promeni(QStringLiteral("DELETE FROM ulaz WHERE u_dok = ?"), {id});
+        const int izlaza = Sql::promeni(QStringLiteral("DELETE FROM izlaz WHERE i_dok = ?"), {id});
+        const int dokumenata = Sql::promeni(QStringLiteral("DELETE FROM dokumenti WHERE d_id = ?"), {id});
+        Funkcije::UpisiLog(QStringLiteral("Izmena dokumenta(") + staraOznaka + QStringLiteral(")  id=") +
+                           QString::number(id) + QStringLiteral(", obrisan stari dokument, (Ulaz:") +
+                           QString::number(ulaza) + QStringLiteral(",Izlaz:") + QString::number(izlaza) +
+                           QStringLiteral(",Dokumenti:") + QString::number(dokumenata) + QLatin1Char(')'));
+        return;
+    }
+    for (const char* s : {"DELETE FROM kartice WHERE k_dok = ?", "DELETE FROM ulaz WHERE u_dok = ?",
+                          "DELETE FROM izlaz WHERE i_dok = ?", "DELETE FROM usluge WHERE u_dok = ?",
+                          "DELETE FROM nivelacije WHERE n_dok = ?", "DELETE FROM dokumenti WHERE d_id = ?"})
+        Sql::izvrsi(QString::fromLatin1(s), {id});
+    Funkcije::UpisiLog(QStringLiteral("Izmena dokumenta (") + staraOznaka + QStringLiteral(") id=") + QString::number(id) +
+                       QStringLiteral(", obrisan stari dokument"));
+}
+
+void upisiLogNovog(VrstaIzmene v, qint64 id, const QString& oznaka, qint64 stariId, const QString& tip,
+                   const QString& mod) {
+    const bool prenos = v == VrstaIzmene::Prenos;
+    QString stari;
+    if (stariId != 0)
+        stari = prenos ? QStringLiteral(" (obrisan ") + QString::number(stariId) + QLatin1Char(')')
+                       : QStringLiteral("(stari ID: ") + QString::number(stariId) + QLatin1Char(')');
+    Funkcije::UpisiLog(QStringLiteral("Otvoren novi dokument(") + oznaka +
+                       (prenos ? QStringLiteral(")  id=") : QStringLiteral(") id=")) + QString::number(id) + stari +
+                       QStringLiteral(", tip=") + tip + QStringLiteral(", mod=") + mod);
+}
+
+void preuzmiVeze(qint64 stariId, qint64 noviId) {
+    Sql::izvrsi(QStringLiteral("UPDATE dokumenti SET d_nad = ? WHERE d_nad = ?"), {noviId, stariId});
+    Sql::izvrsi(QStringLiteral("UPDATE dokplac SET d_iddok = ? WHERE d_iddok = ?"), {noviId, stariId});
+}
+
+namespace {
+
+// The lines handed to the save, as rows of the connection's own table with the columns of
+// the editor's item table the save reads; its quoted name.
+QString predateStavke(const QList<Linija>& linije) {
+    Sql::izvrsi(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS snimanje_stavke (t_id INTEGER PRIMARY KEY, t_art INTEGER, "
+                               "t_sif TEXT COLLATE NOCASE, t_naz TEXT COLLATE NOCASE, t_kol REAL, t_nc REAL, t_pc REAL, "
+                               "t_rab REAL, t_por REAL)"));
+    Sql::izvrsi(QStringLiteral("DELETE FROM temp.snimanje_stavke"));
+    QList<QVariantList> redovi;
+    redovi.reserve(linije.size());
+    for (const Linija& l : linije)
+        redovi.append({l.artikal, l.sifra, l.naziv, l.kolicina, l.nabavna, l.prodajna, l.rabat, l.porez});
+    Sql::uSerijama(QStringLiteral("INSERT INTO temp.snimanje_stavke (t_art, t_sif, t_naz, t_kol, t_nc, t_pc, t_rab, t_por) "
+                                  "VALUES %1"),
+                   8, redovi);
+    return QStringLiteral("temp.snimanje_stavke");
+}
+
+}  // namespace
+
+Rezultat upisiBezProseka(const Zaglavlje& z, QList<qint64>& zaProsek, const std::optional<QList<Linija>>& linije) {
     if (const QString p = proveri(z); !p.isEmpty()) throw GreskaIzuzetak(BrojGreske::NevazeciArgument, p);
     const double kursBroj = *kurs(z.kurs);
     const double faktor = z.devizneCene ? kursBroj : 1.0;
@@ -218,22 +275,15 @@ Rezultat upisiBezProseka(const Zaglavlje& z, QList<qint64>& zaProsek) {
         stari = citajStari(z.stariId);
         if (!stari.postoji || stari.verzija != z.verzija) throw Odbijeno(porukaIzmenjenMeduvremenu());
     }
-    proveriImenovane(z.partner, z.magacin);
+    // The lines handed over, else the editor's item table.
+    const QString ui = linije ? predateStavke(*linije) : tabela("tmpui");
+    proveriImenovane(z.partner, z.magacin, ui);
 
     // No VAT type chosen: the first one, which carries no VAT on the lines.
     const qint64 tipPdv = z.tipPdv.value_or(0);
-    if (!z.tipPdv)
-        Sql::izvrsi(QStringLiteral("UPDATE ") + tabela("tmpui") + QStringLiteral(" SET t_por = 0 WHERE t_kol <> 0"));
+    if (!z.tipPdv) Sql::izvrsi(QStringLiteral("UPDATE ") + ui + QStringLiteral(" SET t_por = 0 WHERE t_kol <> 0"));
 
-    if (izmena) {
-        const QString staraOznaka = oznaka(z.stariId);
-        for (const char* s : {"DELETE FROM kartice WHERE k_dok = ?", "DELETE FROM ulaz WHERE u_dok = ?",
-                              "DELETE FROM izlaz WHERE i_dok = ?", "DELETE FROM usluge WHERE u_dok = ?",
-                              "DELETE FROM nivelacije WHERE n_dok = ?", "DELETE FROM dokumenti WHERE d_id = ?"})
-            Sql::izvrsi(QString::fromLatin1(s), {z.stariId});
-        Funkcije::UpisiLog(QStringLiteral("Izmena dokumenta (") + staraOznaka + QStringLiteral(") id=") +
-                           QString::number(z.stariId) + QStringLiteral(", obrisan stari dokument"));
-    }
+    if (izmena) ukloniStari(z.stariId, VrstaIzmene::Dokument);
 
     // The number proposed to a new document is taken again now, inside the write.
     const QString broj = brojZaUpis(!izmena, z.broj, z.predlozeniBroj, z.registar);
@@ -257,13 +307,8 @@ Rezultat upisiBezProseka(const Zaglavlje& z, QList<qint64>& zaProsek) {
         {datum(z.datum), datum(z.datum2), datum(rok), z.magacin, kursBroj, z.valuta, broj, z.broj2, tipPdv, z.uvozOsn,
          z.uvozPdv, z.registar, napomena, z.partner, vre, stari.nad, P::ProcesID, datpdv, real ? 1 : 0,
          stari.file});
-    const QString novaOznaka = oznaka(rez.id);
-    Funkcije::UpisiLog(QStringLiteral("Otvoren novi dokument(") + novaOznaka + QStringLiteral(") id=") +
-                       QString::number(rez.id) +
-                       (izmena ? QStringLiteral("(stari ID: ") + QString::number(z.stariId) + QLatin1Char(')') : QString()) +
-                       QStringLiteral(", tip=") + r.tip + QStringLiteral(", mod=") + z.mod);
+    upisiLogNovog(VrstaIzmene::Dokument, rez.id, oznaka(rez.id), izmena ? z.stariId : 0, r.tip, z.mod);
 
-    const QString ui = tabela("tmpui");
     const QVariantList v = {z.datum.toString(Qt::ISODate), faktor, faktor, rez.id, z.magacin, tipPdv};
     if (z.rob && tip == QLatin1String("I"))
         Sql::izvrsi(QStringLiteral("INSERT INTO izlaz (i_art, i_dat, i_kol, i_ncena, i_pcena, i_rab, i_dok, i_mag, i_por, "
@@ -281,7 +326,7 @@ Rezultat upisiBezProseka(const Zaglavlje& z, QList<qint64>& zaProsek) {
                         ui + QStringLiteral(" WHERE t_kol <> 0 ORDER BY t_id"),
                     {faktor, faktor, rez.id, z.magacin});
 
-    rez.iznosKartice = iznos(r, z, tipPdv, faktor);
+    rez.iznosKartice = iznos(r, z, tipPdv, faktor, ui);
     if ((tip == QLatin1String("I") || tip == QLatin1String("U")) && r.kart) Dokumenti::upisiKarticu(rez.id, rez.iznosKartice);
 
     if (r.kol && z.upisCena) {
@@ -300,14 +345,11 @@ Rezultat upisiBezProseka(const Zaglavlje& z, QList<qint64>& zaProsek) {
                     {z.partner, rez.id});
 
     // What belonged to the old document belongs to the new one, whatever its kind.
-    if (izmena) {
-        Sql::izvrsi(QStringLiteral("UPDATE dokumenti SET d_nad = ? WHERE d_nad = ?"), {rez.id, z.stariId});
-        Sql::izvrsi(QStringLiteral("UPDATE dokplac SET d_iddok = ? WHERE d_iddok = ?"), {rez.id, z.stariId});
-    }
+    if (izmena) preuzmiVeze(z.stariId, rez.id);
 
     if (tip != QLatin1String("N") && r.kol && z.rob) {
         // The stock of the old and the new articles in the old and the new warehouses.
-        QSet<qint64> artikli = artikliTabele() + stari.artikli;
+        QSet<qint64> artikli = artikliTabele(ui) + stari.artikli;
         QSet<qint64> magacini = stari.magacini;
         if (z.magacin > 0) magacini.insert(z.magacin);
         QList<qint64> a(artikli.cbegin(), artikli.cend());

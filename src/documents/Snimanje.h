@@ -12,9 +12,9 @@
 
 class Procedura;
 
-// Saving a goods, service or levelling document from the editor's header values and the
-// process's work tables: tmpui<ProcesID> (the lines are its rows with t_kol <> 0: t_art,
-// t_kol, t_nc, t_pc, t_rab, t_por) and tmpdod<ProcesID> (cost and service lines).
+// Saving a goods, service or levelling document from the editor's header values, its goods
+// lines (handed over, or the editor's item table tmpui<ProcesID>: its rows with t_kol <> 0,
+// t_art, t_kol, t_nc, t_pc, t_rab, t_por) and tmpdod<ProcesID> (cost and service lines).
 //
 // The whole save is one write: on a change the old document goes (its lines, card entry
 // and header; its POS payments and the documents linked to it are kept and re-pointed to
@@ -59,12 +59,24 @@ struct StariDokument {
 };
 StariDokument citajStari(qint64 id);
 
+// A save that changes a stored document replaces it inside its write: ukloniStari() removes
+// the stored one (what its kind holds of it, then its header) and logs it, upisiLogNovog()
+// logs the new header, preuzmiVeze() re-points to the new id what named the old one (the
+// documents linked to it and its POS payments). A document of the editor holds a card entry
+// and lines of every kind; a transfer holds goods lines only, and its log counts them.
+enum class VrstaIzmene { Dokument, Prenos };
+void ukloniStari(qint64 id, VrstaIzmene v);
+void upisiLogNovog(VrstaIzmene v, qint64 id, const QString& oznaka, qint64 stariId, const QString& tip,
+                   const QString& mod);
+void preuzmiVeze(qint64 stariId, qint64 noviId);
+
 // Inside a write, before anything is written: a change's stored header is still the
 // version its editor opened (else an Odbijeno), and the partner, the warehouse (0: none)
-// and the articles of the tmpui rows with a quantity still exist (else an Odbijeno naming
-// what is gone). Every document save runs both.
+// and the articles of the lines with a quantity (the rows of stavke, by default the
+// editor's tmpui) still exist (else an Odbijeno naming what is gone). Every document save
+// runs both.
 void proveriVerziju(qint64 id, qint64 verzija);
-void proveriImenovane(qint64 partner, qint64 magacin);
+void proveriImenovane(qint64 partner, qint64 magacin, const QString& stavke = {});
 
 // Runs an editor's save as the procedure's write, under the wait cursor. A refusal found
 // inside the write (an Odbijeno) rolls it back without the error box and leaves its message
@@ -99,6 +111,14 @@ struct Zaglavlje {
     QString vreme;                // the time of the save, HH:mm:ss
 };
 
+// A goods line handed to the save: the article (its code and name name it in a refusal),
+// the quantity, the purchase and selling prices, the discount and the VAT rate.
+struct Linija {
+    qint64 artikal = 0;
+    QString sifra, naziv;
+    double kolicina = 0, nabavna = 0, prodajna = 0, rabat = 0, porez = 0;
+};
+
 // What keeps the save from starting: the message naming the field, or empty.
 QString proveri(const Zaglavlje& z);
 
@@ -113,12 +133,14 @@ struct Rezultat {
 // The rate of the document (1 for home-currency prices when the text is empty).
 std::optional<double> kurs(const QString& tekst);
 
-// Saves the document. Throws the program's error, with nothing written, on any failure
-// (also when proveri() refuses it).
-Rezultat snimi(const Zaglavlje& z);
+// Saves the document with the given goods lines (in their order; none given: the editor's
+// item table). Throws the program's error, with nothing written, on any failure (also when
+// proveri() refuses it).
+Rezultat snimi(const Zaglavlje& z, const std::optional<QList<Linija>>& linije = std::nullopt);
 // The save's two parts, each inside the caller's write: everything but the moving-average
 // walks of a receipt's articles (those it hands back), and the walks.
-Rezultat upisiBezProseka(const Zaglavlje& z, QList<qint64>& zaProsek);
+Rezultat upisiBezProseka(const Zaglavlje& z, QList<qint64>& zaProsek,
+                         const std::optional<QList<Linija>>& linije = std::nullopt);
 void prosekPrijema(const QList<qint64>& artikli);
 
 // A work order: the order itself (no lines) and its three children in the child registers

@@ -1,6 +1,5 @@
 #include "pos/SnimanjeRacuna.h"
 
-#include "common/Promenljive.h"
 #include "common/UnosBroja.h"
 #include "data/Baza.h"
 #include "documents/Snimanje.h"
@@ -8,8 +7,6 @@
 
 #include <QSqlQuery>
 #include <cmath>
-
-namespace P = Promenljive;
 
 namespace Pos {
 
@@ -43,23 +40,20 @@ RezultatRacuna snimi(const Racun& r) {
             throw Snimanje::Odbijeno(QStringLiteral("Način plaćanja \"") + p.naziv +
                                      QStringLiteral("\" je u međuvremenu obrisan. Dokument nije snimljen."));
 
-    // The lines go to the document save through the process's item table: its rows are set
-    // to no quantity, the receipt's lines added as rows of their own (an article may stand on
-    // several lines), and those rows removed again once the document is written.
-    const QString ui = Sql::ime(QStringLiteral("tmpui%1").arg(P::ProcesID));
-    Sql::izvrsi(QStringLiteral("UPDATE ") + ui + QStringLiteral(" SET t_kol = 0 WHERE t_kol <> 0"));
-    const qint64 posle = Sql::vrednost(QStringLiteral("SELECT ifnull(max(t_id), 0) FROM ") + ui).toLongLong();
-    for (const Stavka& s : r.stavke)
-        Sql::izvrsi(QStringLiteral("INSERT INTO ") + ui +
-                        QStringLiteral(" (t_art, t_sif, t_naz, t_kol, t_pc, t_rab) VALUES (?, ?, ?, ?, ?, ?)"),
-                    {s.artikal, s.sifra, s.naziv, s.kolicina, s.cena, s.rabat});
-    // Purchase price from the warehouse's purchase list, VAT rate from the article.
+    // The receipt's lines, in its order (an article may stand on several lines): purchase
+    // price from the warehouse's purchase list, VAT rate from the article.
     const qint64 nabavni =
         Sql::vrednost(QStringLiteral("SELECT m_nab FROM magacin WHERE m_id = ?"), {r.magacin}).toLongLong();
-    Sql::izvrsi(QStringLiteral("UPDATE ") + ui + QStringLiteral(" SET t_nc = ifnull((SELECT ") + Sql::kolonaCena(nabavni) +
-                    QStringLiteral(" FROM cene WHERE c_art = t_art), 0), t_por = ifnull((SELECT a_por FROM artikli "
-                                   "WHERE a_id = t_art), 0) WHERE t_id > ?"),
-                {posle});
+    const QString cenaIPorez = QStringLiteral("SELECT ifnull((SELECT ") + Sql::kolonaCena(nabavni) +
+                               QStringLiteral(" FROM cene WHERE c_art = ?), 0), ifnull((SELECT a_por FROM artikli "
+                                              "WHERE a_id = ?), 0)");
+    QList<Snimanje::Linija> linije;
+    for (const Stavka& s : r.stavke) {
+        QSqlQuery q = Sql::izvrsi(cenaIPorez, {s.artikal, s.artikal});
+        const bool ima = Sql::sledeci(q);
+        linije.append({s.artikal, s.sifra, s.naziv, s.kolicina, ima ? q.value(0).toDouble() : 0.0, s.cena, s.rabat,
+                       ima ? q.value(1).toDouble() : 0.0});
+    }
 
     Snimanje::Zaglavlje z;
     z.mod = QStringLiteral("new");
@@ -76,13 +70,10 @@ RezultatRacuna snimi(const Racun& r) {
     z.napomena = Sql::vrednost(QStringLiteral("SELECT ifnull(r_nap, '') FROM registratori WHERE r_id = ?"), {r.registar})
                      .toString();
     z.vreme = r.vreme;
-    const Snimanje::Rezultat s = Snimanje::snimi(z);
+    const Snimanje::Rezultat s = Snimanje::snimi(z, linije);
 
     RezultatRacuna rez;
-    QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT t_por FROM ") + ui + QStringLiteral(" WHERE t_id > ? ORDER BY t_id"),
-                              {posle});
-    while (Sql::sledeci(q)) rez.porezi << q.value(0).toDouble();
-    Sql::izvrsi(QStringLiteral("DELETE FROM ") + ui + QStringLiteral(" WHERE t_id > ?"), {posle});
+    for (const Snimanje::Linija& l : linije) rez.porezi << l.porez;
 
     rez.id = s.id;
     rez.broj = s.broj;

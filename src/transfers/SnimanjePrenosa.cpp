@@ -1,6 +1,5 @@
 #include "transfers/SnimanjePrenosa.h"
 
-#include "common/Funkcije.h"
 #include "common/Promenljive.h"
 #include "common/UnosBroja.h"
 #include "data/Baza.h"
@@ -78,14 +77,7 @@ Rezultat snimi(const Zaglavlje& z) {
     Snimanje::StariDokument stari;
     if (izmena) {
         stari = Snimanje::citajStari(z.stariId);
-        const QString staraOznaka = Snimanje::oznaka(z.stariId);
-        const int ulaza = Sql::promeni(QStringLiteral("DELETE FROM ulaz WHERE u_dok = ?"), {z.stariId});
-        const int izlaza = Sql::promeni(QStringLiteral("DELETE FROM izlaz WHERE i_dok = ?"), {z.stariId});
-        const int dokumenata = Sql::promeni(QStringLiteral("DELETE FROM dokumenti WHERE d_id = ?"), {z.stariId});
-        Funkcije::UpisiLog(QStringLiteral("Izmena dokumenta(") + staraOznaka + QStringLiteral(")  id=") +
-                           QString::number(z.stariId) + QStringLiteral(", obrisan stari dokument, (Ulaz:") +
-                           QString::number(ulaza) + QStringLiteral(",Izlaz:") + QString::number(izlaza) +
-                           QStringLiteral(",Dokumenti:") + QString::number(dokumenata) + QLatin1Char(')'));
+        Snimanje::ukloniStari(z.stariId, Snimanje::VrstaIzmene::Prenos);
     }
 
     Rezultat rez;
@@ -107,11 +99,8 @@ Rezultat snimi(const Zaglavlje& z) {
         {datum(z.datum), datum(z.datum2), datum(z.datum), z.magacin1, z.magacin2, rez.broj, z.broj2, z.registar,
          napomena, z.partner, vre, izmena ? stari.nad : 0, P::ProcesID, datpdv, real ? 1 : 0,
          izmena ? stari.file : QVariant()});
-    const QString oznaka = r.pref + rez.broj;
-    Funkcije::UpisiLog(QStringLiteral("Otvoren novi dokument(") + oznaka + QStringLiteral(")  id=") +
-                       QString::number(rez.id) +
-                       (izmena ? QStringLiteral(" (obrisan ") + QString::number(z.stariId) + QLatin1Char(')') : QString()) +
-                       QStringLiteral(", tip=") + r.tip + QStringLiteral(", mod=") + z.mod);
+    Snimanje::upisiLogNovog(Snimanje::VrstaIzmene::Prenos, rez.id, r.pref + rez.broj, izmena ? z.stariId : 0, r.tip,
+                            z.mod);
 
     const QString iz = QStringLiteral(" FROM ") + tmpui() +
                        QStringLiteral(" t LEFT JOIN cene c ON c.c_art = t.t_art WHERE t.t_kol <> 0 ORDER BY t.t_id");
@@ -126,10 +115,7 @@ Rezultat snimi(const Zaglavlje& z) {
                  QVariantList(v) << z.magacin2);
 
     // What belonged to the old transfer belongs to the new one.
-    if (izmena) {
-        Sql::izvrsi(QStringLiteral("UPDATE dokumenti SET d_nad = ? WHERE d_nad = ?"), {rez.id, z.stariId});
-        Sql::izvrsi(QStringLiteral("UPDATE dokplac SET d_iddok = ? WHERE d_iddok = ?"), {rez.id, z.stariId});
-    }
+    if (izmena) Snimanje::preuzmiVeze(z.stariId, rez.id);
 
     if (r.kol && r.rob) {
         // The stock of the old and the new articles in the old and the new warehouses, then
