@@ -241,25 +241,76 @@ TEST_F(PrenosProzor, TheRegistersWindowComesBackMaximisedOnTheRegisterSavedInto)
     }
 }
 
-TEST_F(PrenosProzor, AStoredTransfersDeletedWarehouseOrPartnerLeavesItsListEmpty) {
-    Sql::izvrsi(QStringLiteral("INSERT INTO magacin (m_id, m_sif, m_naziv, m_nab) VALUES (7, 'M7', 'Stari', 2)"));
-    const qint64 d = dokument(rPrenos, QStringLiteral("3"), QStringLiteral("2024-03-05"), 7, 2);
-    Sql::izvrsi(QStringLiteral("UPDATE dokumenti SET d_par = 999 WHERE d_id = ?"), {d});
-    izlaz(d, a, 7, 2, 100, 150);
-    Sql::izvrsi(QStringLiteral("DELETE FROM magacin WHERE m_id = 7"));
-    frmRegistratori* r = registri();
-    r->DataGrid1->setCurrentIndex(r->modelDokumenata()->index(0, 1));
-    r->cmdIzmeniDok->click();
-    QApplication::processEvents();
-    frmDokumentPrenos* f = frmDokumentPrenos::instanca();
-    ASSERT_TRUE(f);
-    EXPECT_EQ(f->cbMag1->currentIndex(), -1);
-    EXPECT_EQ(f->cbPar->currentIndex(), -1);
-    EXPECT_EQ(f->cbMag2->currentText(), QStringLiteral("Magacin 2"));
-    // The save says which is missing and writes nothing.
-    f->cmdSnimi->click();
-    EXPECT_EQ(dijalozi.tekstovi(), QStringList{QStringLiteral("Morate odabrati partnera!")});
-    EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM dokumenti WHERE d_id = %1").arg(d)), 1);
+// A stored transfer whose partner and source warehouse were deleted before it is opened
+// keeps them: the editor says so once, shows them as missing and saves them as stored. A
+// partner that was there when the editor opened and is gone at the save is refused.
+TEST_F(PrenosProzor, AStoredTransferKeepsWhatWasDeletedBeforeItOpenedAndRefusesWhatWentSince) {
+    const QString obrisani =
+        QStringLiteral("Partner i magacin ovog dokumenta su obrisani. Dokument se snima sa njima kakvi su zapisani.");
+    struct Slucaj {
+        const char* opis;
+        bool preOtvaranja;  // deleted before the editor opened the transfer, else while it was open
+        QStringList poruke;  // from the opening to the save
+        bool snimljen;
+    } const slucajevi[] = {
+        {"deleted long ago", true, {obrisani}, true},
+        {"the partner deleted while the editor was open", false,
+         {QStringLiteral("Izabrani partner je u međuvremenu obrisan. Dokument nije snimljen.")}, false},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.opis);
+        Sql::izvrsi(QStringLiteral("DELETE FROM izlaz WHERE i_dok IN (SELECT d_id FROM dokumenti WHERE d_reg = ?)"), {rPrenos});
+        Sql::izvrsi(QStringLiteral("DELETE FROM ulaz WHERE u_dok IN (SELECT d_id FROM dokumenti WHERE d_reg = ?)"), {rPrenos});
+        Sql::izvrsi(QStringLiteral("DELETE FROM dokumenti WHERE d_reg = ?"), {rPrenos});
+        const qint64 partner = Sql::ubaci(QStringLiteral("INSERT INTO partneri (p_naziv) VALUES ('Gama')"));
+        Sql::izvrsi(QStringLiteral("INSERT OR REPLACE INTO magacin (m_id, m_sif, m_naziv, m_nab) VALUES (7, 'M7', 'Stari', 2)"));
+        const qint64 d = dokument(rPrenos, QStringLiteral("3"), QStringLiteral("2024-03-05"), s.preOtvaranja ? 7 : 1, 2);
+        Sql::izvrsi(QStringLiteral("UPDATE dokumenti SET d_par = ? WHERE d_id = ?"), {partner, d});
+        izlaz(d, a, s.preOtvaranja ? 7 : 1, 2, 100, 150);
+        auto obrisi = [&] {
+            Sql::izvrsi(QStringLiteral("DELETE FROM partneri WHERE p_id = ?"), {partner});
+            if (s.preOtvaranja) Sql::izvrsi(QStringLiteral("DELETE FROM magacin WHERE m_id = 7"));
+        };
+        if (s.preOtvaranja) obrisi();
+        dijalozi.prikazano.clear();
+        frmRegistratori* r = registri();
+        r->DataGrid1->setCurrentIndex(r->modelDokumenata()->index(0, 1));
+        r->cmdIzmeniDok->click();
+        QApplication::processEvents();
+        frmDokumentPrenos* f = frmDokumentPrenos::instanca();
+        ASSERT_TRUE(f);
+        if (s.preOtvaranja) {
+            EXPECT_EQ(f->cbMag1->currentText(), QStringLiteral("(obrisan)"));
+            EXPECT_EQ(f->cbPar->currentText(), QStringLiteral("(obrisan)"));
+        } else {
+            EXPECT_EQ(f->cbPar->currentText(), QStringLiteral("Gama"));
+            obrisi();
+        }
+        EXPECT_EQ(f->cbMag2->currentText(), QStringLiteral("Magacin 2"));
+        f->DTPicker1->setDate(QDate(2024, 3, 6));
+        const QList<QVariantList> pre = redovi(QStringLiteral("SELECT d_id, d_dat, d_par, d_mag FROM dokumenti ORDER BY d_id"));
+        f->cmdSnimi->click();
+        QApplication::processEvents();
+        EXPECT_EQ(dijalozi.tekstovi(), s.poruke);
+        EXPECT_EQ(frmDokumentPrenos::instanca() == nullptr, s.snimljen);
+        if (s.snimljen) {
+            // Stored again as it was, under its new date: partner, warehouses and the line.
+            EXPECT_EQ(redovi(QStringLiteral("SELECT d_dat, d_par, d_mag, d_mag2 FROM dokumenti WHERE d_reg = %1").arg(rPrenos)),
+                      (QList<QVariantList>{{QStringLiteral("2024-03-06"), partner, 7, 2}}));
+            EXPECT_EQ(redovi(QStringLiteral("SELECT i_art, i_mag, i_kol FROM izlaz WHERE i_dok IN "
+                                            "(SELECT d_id FROM dokumenti WHERE d_reg = %1)")
+                                 .arg(rPrenos)),
+                      (QList<QVariantList>{{a, 7, 2.0}}));
+            EXPECT_EQ(redovi(QStringLiteral("SELECT u_art, u_mag, u_kol FROM ulaz WHERE u_dok IN "
+                                            "(SELECT d_id FROM dokumenti WHERE d_reg = %1)")
+                                 .arg(rPrenos)),
+                      (QList<QVariantList>{{a, 2, 2.0}}));
+        } else {
+            EXPECT_EQ(redovi(QStringLiteral("SELECT d_id, d_dat, d_par, d_mag FROM dokumenti ORDER BY d_id")), pre);
+            f->cmdOdustani->click();
+            QApplication::processEvents();
+        }
+    }
 }
 
 TEST_F(PrenosProzor, OpeningTakesInArticlesCreatedSinceTheWorkTableWasFilled) {

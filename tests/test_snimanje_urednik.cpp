@@ -454,12 +454,9 @@ TEST_F(SnimiIzUrednika, TheProposedNumberIsTheStoredNumber) {
 }
 
 // "&Snimi" saves what the editor hands over, with its checks: a partner's name typed over
-// the chosen one, a stored document whose partner is gone, a payment term that is no
-// whole number of days in range: refused, nothing written.
+// the chosen one, a payment term that is no whole number of days in range: refused,
+// nothing written.
 TEST_F(SnimiIzUrednika, TheSaveRefusesWhatTheHandOverRefuses) {
-    const qint64 bezPartnera = dokument(rIzlaz, QStringLiteral("5"));
-    Sql::izvrsi(QStringLiteral("UPDATE dokumenti SET d_par = 999 WHERE d_id = ?"), {bezPartnera});
-    izlaz(bezPartnera, art[0], 1, 2.0, 10, 20);
     struct Slucaj {
         const char* opis;
         bool nov;
@@ -469,7 +466,6 @@ TEST_F(SnimiIzUrednika, TheSaveRefusesWhatTheHandOverRefuses) {
     const Slucaj slucajevi[] = {
         {"a name typed over the chosen partner", true,
          [](frmDokument* f) { f->ComboPar->setEditText(QStringLiteral("Gama")); }, "Morate izabrati partnera!"},
-        {"a stored document whose partner is gone", false, [](frmDokument*) {}, "Morate izabrati partnera!"},
         {"a payment term in words", true, [](frmDokument* f) { f->Text1[1]->setText(QStringLiteral("trideset")); },
          "Polje \"Rok plaćanja\" mora biti broj."},
         {"a payment term past the range", true, [](frmDokument* f) { f->Text1[1]->setText(QStringLiteral("40000")); },
@@ -626,6 +622,76 @@ TEST_F(SnimiIzUrednika, AWorkOrderKeepsABillDeletedBeforeItOpenedAndRefusesOneDe
             EXPECT_EQ(broj(QStringLiteral("SELECT d_sastavnica FROM dokumenti WHERE d_id = ?"), {nalog}), bill);
         } else {
             EXPECT_EQ(redovi(QStringLiteral("SELECT d_id, d_dat, d_sastavnica FROM dokumenti ORDER BY d_id")), pre);
+            f->cmdOdustani->click();
+            QApplication::processEvents();
+        }
+    }
+}
+
+// A stored document whose partner or warehouse was deleted before it is opened keeps it:
+// the editor says so once when it opens, shows it as missing and saves it as stored. One
+// that was there when the editor opened and is gone at the save is refused, nothing written.
+TEST_F(SnimiIzUrednika, ADocumentKeepsAPartnerOrWarehouseDeletedBeforeItOpenedAndRefusesOneDeletedSince) {
+    struct Slucaj {
+        const char* opis;
+        bool partner;       // the partner is deleted, else the warehouse
+        bool preOtvaranja;  // before the editor opened the document, else while it was open
+        QString poruka;     // shown from the opening to the save
+        bool snimljen;
+    } const slucajevi[] = {
+        {"partner deleted long ago", true, true,
+         QStringLiteral("Partner ovog dokumenta je obrisan. Dokument se snima sa partnerom kakav je zapisan."), true},
+        {"warehouse deleted long ago", false, true,
+         QStringLiteral("Magacin ovog dokumenta je obrisan. Dokument se snima sa magacinom kakav je zapisan."), true},
+        {"partner deleted while the editor was open", true, false,
+         QStringLiteral("Izabrani partner je u međuvremenu obrisan. Dokument nije snimljen."), false},
+        {"warehouse deleted while the editor was open", false, false,
+         QStringLiteral("Izabrani magacin je u međuvremenu obrisan. Dokument nije snimljen."), false},
+    };
+    // A warehouse of its own, with its stock column.
+    const qint64 mag = 9;
+    Sql::izvrsi(QStringLiteral("ALTER TABLE zalihe ADD z_9 REAL NOT NULL DEFAULT 0"));
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.opis);
+        for (const char* t : {"DELETE FROM izlaz", "DELETE FROM kartice", "DELETE FROM dokumenti"})
+            Sql::izvrsi(QString::fromLatin1(t));
+        const qint64 par = Sql::ubaci(QStringLiteral("INSERT INTO partneri (p_naziv) VALUES ('Gama')"));
+        Sql::izvrsi(QStringLiteral("INSERT OR REPLACE INTO magacin (m_id, m_sif, m_naziv, m_nab, m_pro) "
+                                   "SELECT ?, 'M9', 'Stari', m_nab, m_pro FROM magacin WHERE m_id = 1"),
+                    {mag});
+        const qint64 d = dokument(rIzlaz, QStringLiteral("5"), QStringLiteral("2024-03-01"), mag);
+        Sql::izvrsi(QStringLiteral("UPDATE dokumenti SET d_par = ? WHERE d_id = ?"), {par, d});
+        izlaz(d, art[0], mag, 2.0, 10, 20);
+        auto obrisi = [&] {
+            DrugaInstanca druga;
+            if (s.partner)
+                druga.izvrsi(QStringLiteral("DELETE FROM partneri WHERE p_id = ?"), {par});
+            else
+                druga.izvrsi(QStringLiteral("DELETE FROM magacin WHERE m_id = ?"), {mag});
+        };
+        if (s.preOtvaranja) obrisi();
+        dijalozi.prikazano.clear();
+        frmDokument* f = otvori("rob", 0, rIzlaz, false);
+        ASSERT_TRUE(f);
+        if (s.preOtvaranja) {
+            EXPECT_EQ((s.partner ? f->ComboPar : f->ComboMag)->currentText(), QStringLiteral("(obrisan)"));
+        } else {
+            EXPECT_EQ(f->ComboPar->currentText(), QStringLiteral("Gama"));
+            EXPECT_EQ(f->ComboMag->currentText(), QStringLiteral("Stari"));
+            obrisi();
+        }
+        f->DTPicker1->setDate(QDate(2024, 3, 4));
+        const QList<QVariantList> pre = redovi(QStringLiteral("SELECT d_id, d_dat, d_par, d_mag FROM dokumenti ORDER BY d_id"));
+        f->cmdSnimi->click();
+        QApplication::processEvents();
+        EXPECT_EQ(dijalozi.tekstovi(), QStringList{s.poruka});
+        EXPECT_EQ(frmDokument::instanca() == nullptr, s.snimljen);
+        if (s.snimljen) {
+            EXPECT_EQ(redovi(QStringLiteral("SELECT d_dat, d_par, d_mag FROM dokumenti")),
+                      (QList<QVariantList>{{QStringLiteral("2024-03-04"), par, mag}}));
+            EXPECT_EQ(redovi(QStringLiteral("SELECT i_art, i_mag, i_kol FROM izlaz")), (QList<QVariantList>{{art[0], mag, 2.0}}));
+        } else {
+            EXPECT_EQ(redovi(QStringLiteral("SELECT d_id, d_dat, d_par, d_mag FROM dokumenti ORDER BY d_id")), pre);
             f->cmdOdustani->click();
             QApplication::processEvents();
         }

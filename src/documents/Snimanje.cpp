@@ -102,12 +102,14 @@ void proveriVerziju(qint64 id, qint64 verzija) {
 }
 
 // What the save names, read inside the write: the partner, the warehouse (0: none) and
-// the articles of the lines still exist.
-void proveriImenovane(qint64 partner, qint64 magacin, const QString& stavke) {
+// the articles of the lines still exist, or were already missing when the editor opened.
+void proveriImenovane(qint64 partner, qint64 magacin, const Nedostajalo& nedostajalo, const QString& stavke) {
     const QString nijeSnimljen = QStringLiteral(" Dokument nije snimljen.");
-    if (Sql::vrednost(QStringLiteral("SELECT 1 FROM partneri WHERE p_id = ?"), {partner}).isNull())
+    if (!(partner != 0 && partner == nedostajalo.partner) &&
+        Sql::vrednost(QStringLiteral("SELECT 1 FROM partneri WHERE p_id = ?"), {partner}).isNull())
         throw Odbijeno(QStringLiteral("Izabrani partner je u međuvremenu obrisan.") + nijeSnimljen);
-    if (magacin > 0 && Sql::vrednost(QStringLiteral("SELECT 1 FROM magacin WHERE m_id = ?"), {magacin}).isNull())
+    if (magacin > 0 && !nedostajalo.magacini.contains(magacin) &&
+        Sql::vrednost(QStringLiteral("SELECT 1 FROM magacin WHERE m_id = ?"), {magacin}).isNull())
         throw Odbijeno(QStringLiteral("Izabrani magacin je u međuvremenu obrisan.") + nijeSnimljen);
     // One row whatever the table holds: how many and their codes and names.
     QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT count(*), group_concat('\"' || trim(ifnull(t_sif, '') || ' ' || "
@@ -155,6 +157,17 @@ bool upisiIzUrednika(Procedura& p, const std::function<void()>& upis, QString& o
     QApplication::restoreOverrideCursor();
     return snimljeno;
 }
+
+QString porukaNedostajalo(const Nedostajalo& n) {
+    const bool partner = n.partner != 0, magacin = !n.magacini.isEmpty();
+    if (partner && magacin)
+        return QStringLiteral("Partner i magacin ovog dokumenta su obrisani. Dokument se snima sa njima kakvi su zapisani.");
+    if (partner) return QStringLiteral("Partner ovog dokumenta je obrisan. Dokument se snima sa partnerom kakav je zapisan.");
+    if (magacin) return QStringLiteral("Magacin ovog dokumenta je obrisan. Dokument se snima sa magacinom kakav je zapisan.");
+    return {};
+}
+
+QString nazivObrisanog() { return QStringLiteral("(obrisan)"); }
 
 QString porukaIzmenjenMeduvremenu() {
     return QStringLiteral("Dokument je u međuvremenu izmenjen ili obrisan. Izmene nisu snimljene.");
@@ -277,7 +290,7 @@ Rezultat upisiBezProseka(const Zaglavlje& z, QList<qint64>& zaProsek, const std:
     }
     // The lines handed over, else the editor's item table.
     const QString ui = linije ? predateStavke(*linije) : tabela("tmpui");
-    proveriImenovane(z.partner, z.magacin, ui);
+    proveriImenovane(z.partner, z.magacin, izmena ? z.nedostajalo : Nedostajalo(), ui);
 
     // No VAT type chosen: the first one, which carries no VAT on the lines.
     const qint64 tipPdv = z.tipPdv.value_or(0);
@@ -473,7 +486,7 @@ RezultatNaloga snimiNalog(const RadniNalog& n) {
     Transakcija t;
     const bool izmena = n.mod == QLatin1String("chg");
     if (izmena) proveriVerziju(n.nalogId, n.verzija);
-    proveriImenovane(n.partner, 0);
+    proveriImenovane(n.partner, 0, izmena ? n.nedostajalo : Nedostajalo());
     if (Sql::vrednost(QStringLiteral("SELECT 1 FROM artikli WHERE a_id = ?"), {n.proizvod}).isNull())
         throw Odbijeno(QStringLiteral("Izabrani proizvod je u međuvremenu obrisan. Dokument nije snimljen."));
     // Refused only when the bill was there when the editor opened the order.

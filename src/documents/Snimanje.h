@@ -28,7 +28,8 @@ class Procedura;
 // editor opened (another instance changed or deleted it meanwhile), and any save refuses
 // when its partner, warehouse, articles (or a work order's product and bill) have been
 // deleted meanwhile. Such a refusal is an Odbijeno: nothing is written and its message is
-// for the user.
+// for the user. What a stored document named that was already gone when its editor opened
+// is kept as stored, never refused as deleted meanwhile.
 namespace Snimanje {
 
 // A save refused inside its write; the message says why, in the user's words.
@@ -70,13 +71,25 @@ void upisiLogNovog(VrstaIzmene v, qint64 id, const QString& oznaka, qint64 stari
                    const QString& mod);
 void preuzmiVeze(qint64 stariId, qint64 noviId);
 
+// What a stored document named that was already gone when its editor opened (0, none:
+// nothing). The save keeps it as stored and refuses only what was there then.
+struct Nedostajalo {
+    qint64 partner = 0;
+    QSet<qint64> magacini;
+};
+// What an editor says once when it opens a document naming what is gone; empty: nothing.
+QString porukaNedostajalo(const Nedostajalo& n);
+// How an editor's list shows what the document names and is gone.
+QString nazivObrisanog();
+
 // Inside a write, before anything is written: a change's stored header is still the
 // version its editor opened (else an Odbijeno), and the partner, the warehouse (0: none)
 // and the articles of the lines with a quantity (the rows of stavke, by default the
-// editor's tmpui) still exist (else an Odbijeno naming what is gone). Every document save
-// runs both.
+// editor's tmpui) still exist, unless they were missing already when the editor opened
+// (else an Odbijeno naming what is gone). Every document save runs both.
 void proveriVerziju(qint64 id, qint64 verzija);
-void proveriImenovane(qint64 partner, qint64 magacin, const QString& stavke = {});
+void proveriImenovane(qint64 partner, qint64 magacin, const Nedostajalo& nedostajalo = {},
+                      const QString& stavke = {});
 
 // Runs an editor's save as the procedure's write, under the wait cursor. A refusal found
 // inside the write (an Odbijeno) rolls it back without the error box and leaves its message
@@ -109,6 +122,7 @@ struct Zaglavlje {
     qint64 cenovnik = 0;          // the price list of "Upis prodajnih cena"; 0: none chosen
     bool upisCena = false;
     QString vreme;                // the time of the save, HH:mm:ss
+    Nedostajalo nedostajalo;      // of a change: already gone when the editor opened
 };
 
 // A goods line handed to the save: the article (its code and name name it in a refusal),
@@ -164,6 +178,7 @@ struct RadniNalog {
     // The stored bill was already gone when the editor opened the order: the change keeps
     // it as stored instead of refusing it as deleted meanwhile.
     bool sastavnicaNedostajala = false;
+    Nedostajalo nedostajalo;  // the client already gone when the editor opened the order
     double kolicina = 0;      // the planned quantity
     QString napomena;
     QString vreme;            // HH:mm:ss

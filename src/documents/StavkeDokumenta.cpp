@@ -21,6 +21,8 @@ QString brojKaoTekst(const QString& izraz) {
 }
 
 QString stanjeIzraz(qint64 magacin) {
+    // No warehouse (one gone since the document was written): no stock to show.
+    if (magacin <= 0) return QStringLiteral("NULL");
     return brojKaoTekst(QStringLiteral("zalihe.") + Sql::kolonaZaliha(magacin)) + QStringLiteral(" || ' ' || ifnull(t_jm,'')");
 }
 QString altStanjeIzraz() { return brojKaoTekst(QStringLiteral("t_taltkol")) + QStringLiteral(" || ' ' || ifnull(t_ajm,'')"); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "documents/Snimanje.h"
+
 #include <QDate>
 #include <QString>
 #include <QVariant>
@@ -82,6 +84,9 @@ struct StanjeDokumenta {
     qint64 cenovnikId = 0;
     qint64 valutaId = 0;
     qint64 tipPdvId = 0;     // 0: "Nema obračuna PDV"
+    // A stored document's partner or warehouse already gone when it opened: shown as
+    // missing and kept as stored by the save.
+    Snimanje::Nedostajalo nedostajalo;
     bool tipPdvIzabran = false;  // a VAT type is chosen in the list (the save's hand-over)
     bool upisCena = false;   // "Upis prodajnih cena" ticked where it is shown (the hand-over)
 

@@ -348,7 +348,11 @@ bool frmDokument::otvori(Procedura& p) {
     stanje_.valutaId = nalog ? 0 : izabraniId(cbValuta);
     popuniPartnere(stanje_.novi() ? 0 : stanje_.partnerId);
 
-    if (nalog) return otvoriRadniNalog(p, najnoviji);
+    if (nalog) {
+        if (!otvoriRadniNalog(p, najnoviji)) return false;
+        reciNedostajalo();
+        return true;
+    }
     model1_->postaviVrstu(pr.vrsta, P::Decimale);
     model2_->postaviNalog(false);
     if (stanje_.novi()) {
@@ -361,7 +365,12 @@ bool frmDokument::otvori(Procedura& p) {
     if (!pr.roba) listajArtikleUsluga(p);
     osveziTroskove();
     izaberiMagacinBezIzbora(p);
+    reciNedostajalo();
     return true;
+}
+
+void frmDokument::reciNedostajalo() {
+    if (const QString n = Snimanje::porukaNedostajalo(stanje_.nedostajalo); !n.isEmpty()) poruka(n);
 }
 
 bool frmDokument::procitajDokument(Procedura& p) {
@@ -628,8 +637,15 @@ void frmDokument::predloziZaglavljeNovog(double najnoviji) {
 
 bool frmDokument::procitajZaglavljeSacuvanog(Procedura& p) {
     const Profil& pr = stanje_.profil;
-    // Warehouse (its price list and stock), then currency, VAT type and rate as stored.
+    // Warehouse (its price list and stock), then currency, VAT type and rate as stored. A
+    // warehouse deleted since the document was written stays its warehouse: at the end of
+    // the list as missing, without stock or prices to propose.
     izaberiId(ComboMag, stanje_.magacinId);
+    if (ComboMag->currentIndex() < 0 && stanje_.magacinId != 0) {
+        stanje_.nedostajalo.magacini.insert(stanje_.magacinId);
+        ComboMag->addItem(Snimanje::nazivObrisanog(), QVariant::fromValue(stanje_.magacinId));
+        ComboMag->setCurrentIndex(ComboMag->count() - 1);
+    }
     if (ComboMag->currentIndex() < 0 && ComboMag->count()) ComboMag->setCurrentIndex(0);
     if (pr.roba) ComboMag_Click();
     // A currency not in the list keeps the foreign currency's; a VAT type not among the
@@ -697,6 +713,16 @@ void frmDokument::popuniPartnere(qint64 izabrati) {
     QList<PartnerStavka> l;
     if (!p.korak([&] { l = partneri(); })) return;
     partneri_ = l;
+    // A stored document's partner deleted before it opened stays its partner: at the end
+    // of the list as missing.
+    if (ucitavanje_ && !stanje_.novi() && izabrati != 0 && pozicija(partneri_, izabrati) < 0)
+        stanje_.nedostajalo.partner = izabrati;
+    if (stanje_.nedostajalo.partner != 0) {
+        PartnerStavka s;
+        s.id = stanje_.nedostajalo.partner;
+        s.naziv = Snimanje::nazivObrisanog();
+        partneri_.append(s);
+    }
     ComboPar->clear();
     for (const PartnerStavka& s : partneri_) ComboPar->addItem(s.naziv, QVariant::fromValue(s.id));
     const int k = pozicija(partneri_, izabrati);
@@ -760,6 +786,14 @@ void frmDokument::ComboMag_Click() {
         return;
     }
     const int w = ComboMag->currentIndex();
+    if (w >= 0 && w == magacini_.size() && !stanje_.nedostajalo.magacini.isEmpty()) {
+        // The document's own warehouse, gone since: the lines without stock, no list proposed.
+        if (!sacuvajRed(p)) return;
+        stanje_.magacinId = izabraniId(ComboMag);
+        if (!p.korak([&] { postaviUpitStavki(0); })) return;
+        if (!ucitavanje_) osveziStavke();
+        return;
+    }
     if (w < 0 || w >= magacini_.size()) return;
     if (!sacuvajRed(p)) return;
     stanje_.magacinId = magacini_[w].id;

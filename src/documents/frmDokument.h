@@ -179,6 +179,8 @@ private:
     void listajArtikleUsluga(Procedura& p);
     // No warehouse chosen yet: the default one, else the first; the item grid follows it.
     void izaberiMagacinBezIzbora(Procedura& p);
+    // Says once what the stored document names and is gone since it was written.
+    void reciNedostajalo();
     void primeniRaspored();
     // Stores the row being edited before anything that reads or rewrites tmpui.
     bool sacuvajRed(Procedura& p);

@@ -50,6 +50,7 @@ void frmDokument::cmdSnimi_Click() {
         n.proizvod = s->proizvodId;
         n.sastavnica = s->sastavnicaId;
         n.sastavnicaNedostajala = s->sastavnicaNedostaje;
+        n.nedostajalo = s->nedostajalo;
         n.kolicina = s->planKolicina;
         n.napomena = s->napomena;
         n.vreme = vreme;
@@ -85,6 +86,7 @@ void frmDokument::cmdSnimi_Click() {
         z.cenovnik = s->cenovnikId;
         z.upisCena = s->upisCena;
         z.vreme = vreme;
+        z.nedostajalo = s->nedostajalo;
         if (!p.korak([&] { odbijeno = Snimanje::proveri(z); })) return;
         polje = z.partner <= 0 ? static_cast<QWidget*>(ComboPar)
                 : z.magacin <= 0 ? static_cast<QWidget*>(ComboMag)

@@ -65,13 +65,17 @@ Rezultat snimi(const Zaglavlje& z) {
     // What the editor read before is checked first: a changed transfer is still the version
     // it opened, and what the transfer names still exists.
     if (izmena) Snimanje::proveriVerziju(z.stariId, z.verzija);
-    Snimanje::proveriImenovane(z.partner, z.magacin1);
-    if (z.magacin2 != z.magacin1) Snimanje::proveriImenovane(z.partner, z.magacin2);
+    const Snimanje::Nedostajalo nedostajalo = izmena ? z.nedostajalo : Snimanje::Nedostajalo();
+    Snimanje::proveriImenovane(z.partner, z.magacin1, nedostajalo);
+    if (z.magacin2 != z.magacin1) Snimanje::proveriImenovane(z.partner, z.magacin2, nedostajalo);
 
-    // The prices of the lines: a list or a column that is gone fails the save.
+    // The prices of the lines: a list or a column that is gone fails the save. A source
+    // warehouse already gone when the editor opened has no purchase list: the lines have no
+    // purchase price until the walk of the averages gives them one.
+    const bool bezIzvora = nedostajalo.magacini.contains(z.magacin1);
     const qint64 nabavni =
         Sql::vrednost(QStringLiteral("SELECT m_nab FROM magacin WHERE m_id = ?"), {z.magacin1}).toLongLong();
-    const QString nabavna = QStringLiteral("c.") + Sql::kolonaCena(nabavni);
+    const QString nabavna = bezIzvora ? QStringLiteral("NULL") : QStringLiteral("c.") + Sql::kolonaCena(nabavni);
     const QString prodajna1 = cenaIz(z.cenovnik1), prodajna2 = cenaIz(z.cenovnik2);
 
     Snimanje::StariDokument stari;
@@ -133,7 +137,7 @@ Rezultat snimi(const Zaglavlje& z) {
         for (qint64 mag : m) {
             // A warehouse of the new lines must have its stock column; one of the old lines
             // that is gone since has nothing left to recount.
-            if (mag != z.magacin1 && mag != z.magacin2 &&
+            if ((nedostajalo.magacini.contains(mag) || (mag != z.magacin1 && mag != z.magacin2)) &&
                 !kolone.contains(QStringLiteral("z_%1").arg(mag), Qt::CaseInsensitive))
                 continue;
             Zalihe::prebrojArtikle(mag, a);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "documents/Snimanje.h"
+
 #include <QDate>
 #include <QString>
 #include <optional>
@@ -23,7 +25,8 @@
 // Inside the write, before anything is written, the save checks what the editor read
 // before: a change refuses (Snimanje::Odbijeno) when the stored header is gone or is no
 // longer the version the editor opened, and any save refuses when its partner, either
-// warehouse or an article of its lines has been deleted meanwhile.
+// warehouse or an article of its lines has been deleted meanwhile; a change keeps a partner
+// or warehouse that was already gone when its editor opened.
 namespace Prenos {
 
 struct Zaglavlje {
@@ -44,6 +47,7 @@ struct Zaglavlje {
     std::optional<QString> predlozeniBroj;
     QString napomena;
     QString vreme;                // the time of the save, HH:mm:ss
+    Snimanje::Nedostajalo nedostajalo;  // of a change: already gone when the editor opened
 };
 
 // What keeps the save from starting, with the control to focus: the message, or empty.

@@ -251,6 +251,20 @@ bool frmDokumentPrenos::Ucitavanje(Procedura& p) {
             return false;
     }
     if (!p.korak([&] { liste_ = Prenos::liste(); })) return false;
+    // A stored transfer's partner or warehouse deleted since stays its own: at the end of
+    // its list as missing, said once, and kept by the save as stored.
+    nedostajalo_ = {};
+    if (izmena) {
+        if (partner > 0 && Prenos::pozicija(liste_.partneri, partner) < 0) {
+            nedostajalo_.partner = partner;
+            liste_.partneri << Prenos::Stavka{partner, Snimanje::nazivObrisanog(), 0, 0, {}};
+        }
+        for (qint64 m : {mag1, mag2})
+            if (m > 0 && Prenos::pozicija(liste_.magacini, m) < 0) {
+                nedostajalo_.magacini.insert(m);
+                liste_.magacini << Prenos::Stavka{m, Snimanje::nazivObrisanog(), 0, 0, {}};
+            }
+    }
     for (const Prenos::Stavka& s : liste_.magacini) {
         cbMag1->addItem(s.naziv);
         cbMag2->addItem(s.naziv);
@@ -262,8 +276,8 @@ bool frmDokumentPrenos::Ucitavanje(Procedura& p) {
     for (const Prenos::Stavka& s : liste_.partneri) cbPar->addItem(s.naziv);
     // A list starts with no entry chosen; the choices below are the load's.
     for (QComboBox* c : {cbPar, cbMag1, cbCen1, cbMag2, cbCen2}) c->setCurrentIndex(-1);
-    // A stored transfer's warehouse or partner deleted since leaves its list empty; a new
-    // one's warehouse the register does not give is the default warehouse, else the first.
+    // A new transfer's warehouse the register does not give is the default warehouse, else
+    // the first.
     int podrazumevani = liste_.magacini.isEmpty() ? -1 : 0;
     for (int i = 0; i < liste_.magacini.size(); ++i)
         if (liste_.magacini[i].sifra == P::DefaultMagacin) podrazumevani = i;
@@ -281,7 +295,13 @@ bool frmDokumentPrenos::Ucitavanje(Procedura& p) {
     }
     ucitavanje_ = false;
     PromenjeniUslovi();
+    if (const QString n = Snimanje::porukaNedostajalo(nedostajalo_); !n.isEmpty()) poruka(n);
     return true;
+}
+
+qint64 frmDokumentPrenos::magacinMreze(const QComboBox* c) const {
+    const qint64 m = id(liste_.magacini, c);
+    return nedostajalo_.magacini.contains(m) ? 0 : m;
 }
 
 void frmDokumentPrenos::Istovarivanje(Procedura&) {
@@ -298,7 +318,7 @@ void frmDokumentPrenos::PromenjeniUslovi() {
     Prenos::Mreza m;
     if (!p.upis([&] { Prenos::postaviNabavne(nab); })) return;
     if (!p.korak([&] {
-            m = Prenos::mreza(id(liste_.magacini, cbMag1), id(liste_.cenovnici, cbCen1), id(liste_.magacini, cbMag2),
+            m = Prenos::mreza(magacinMreze(cbMag1), id(liste_.cenovnici, cbCen1), magacinMreze(cbMag2),
                               id(liste_.cenovnici, cbCen2), Check1->isChecked());
         }))
         return;
@@ -316,7 +336,7 @@ void frmDokumentPrenos::PromenjeniUslovi() {
 
 void frmDokumentPrenos::izaberiCenovnik(QComboBox* mag, QComboBox* cen) {
     const int i = mag->currentIndex();
-    if (i < 0 || i >= liste_.magacini.size()) return;
+    if (i < 0 || i >= liste_.magacini.size() || nedostajalo_.magacini.contains(liste_.magacini[i].id)) return;
     // A warehouse whose selling list is not offered (read-only) leaves the side without a
     // list, and says so: its prices would not be the warehouse's.
     const int c = Prenos::pozicija(liste_.cenovnici, liste_.magacini[i].prodajni);
@@ -468,6 +488,7 @@ void frmDokumentPrenos::cmdSnimi_Click() {
     if (mod_ != QLatin1String("chg")) z.predlozeniBroj = predlozeniBroj_;
     z.napomena = txtNap->text();
     z.vreme = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+    z.nedostajalo = nedostajalo_;
     Prenos::Provera pr;
     if (!p.korak([&] { pr = Prenos::proveri(z); })) return;
     if (!pr.poruka.isEmpty()) {

@@ -3,6 +3,7 @@
 #include "common/ProzorListe.h"
 #include "documents/PrijemIzbora.h"
 #include "documents/ModelStavki.h"
+#include "documents/Snimanje.h"
 #include "transfers/UrednikPrenosa.h"
 
 #include <QDate>
@@ -104,4 +105,8 @@ private:
     qint64 dokument_ = 0;
     qint64 verzija_ = 0;
     std::optional<QString> predlozeniBroj_;
+    // What the stored transfer names that was gone when it opened: in the lists as missing.
+    Snimanje::Nedostajalo nedostajalo_;
+    // A warehouse of a list for the grid: 0 for one that is gone (no stock to show).
+    qint64 magacinMreze(const QComboBox* c) const;
 };
