@@ -222,9 +222,11 @@ Rezultat poDokumentima(const Okvir::Magacin& m, const Okvir::Vrste& v, const QDa
     const DeoUpita vrste = v.sa(QStringLiteral(" AND "));
     const DeoUpita per = period(od, doDatuma);
     const QVariant maloprodaja = m.tip == 2;
+    // A number a line leaves empty counts 0: an empty price takes neither the other price of a
+    // difference nor the cost with it.
     auto ulazi = [&](const char* tip, const char* magacin) {
         return DeoUpita(QStringLiteral("SELECT u_dok, d_dat, ") + kOpis +
-                        QStringLiteral(", 1, 0, total(u_kol*(u_ncena - u_ncena*ifnull(u_rab,0)/100.0 + ifnull(u_tro,0))), "
+                        QStringLiteral(", 1, 0, total(u_kol*(ifnull(u_ncena,0) - ifnull(u_ncena,0)*ifnull(u_rab,0)/100.0 + ifnull(u_tro,0))), "
                                        "total(u_kol*u_pcena), total(u_kol*(u_ncena - u_ncena*ifnull(u_rab,0)/100.0)*ifnull(u_por,0)/100.0), "
                                        "0, d_par, ifnull(u_por,0) FROM ulaz JOIN dokumenti ON ulaz.u_dok = dokumenti.d_id "
                                        "JOIN registratori ON dokumenti.d_reg = registratori.r_id "
@@ -247,7 +249,7 @@ Rezultat poDokumentima(const Okvir::Magacin& m, const Okvir::Vrste& v, const QDa
     };
     const DeoUpita nivelacije(
         QStringLiteral("SELECT n_dok, d_dat, ") + kOpis +
-                    QStringLiteral(", 1, 0, 0, total(n_kol*(n_ncena - n_scena)), NULL, NULL, d_par, NULL FROM nivelacije "
+                    QStringLiteral(", 1, 0, 0, total(n_kol*(ifnull(n_ncena,0) - ifnull(n_scena,0))), NULL, NULL, d_par, NULL FROM nivelacije "
                                    "JOIN dokumenti ON nivelacije.n_dok = dokumenti.d_id "
                                    "JOIN registratori ON dokumenti.d_reg = registratori.r_id "
                                    "LEFT JOIN artikli ON nivelacije.n_art = artikli.a_id WHERE n_mag = ? AND r_kol = 1") +
@@ -343,8 +345,9 @@ Placanja saPlacanjima(const Okvir::SpisakRegistara& s, const QDate& od, const QD
     for (int i = 0; i < vrste.size(); ++i) {
         const Vrsta& v = vrste[i];
         const int k = 5 + i;
-        // No ELSE: a document without a payment of the kind leaves its cell empty.
-        u += DeoUpita(QStringLiteral(", sum(CASE WHEN p_naziv IS ? THEN dokplac.d_vred - dokplac.d_povracaj END) AS p_%1").arg(i),
+        // No ELSE: a document without a payment of the kind leaves its cell empty. An empty amount
+        // or change counts 0, as in the totals.
+        u += DeoUpita(QStringLiteral(", sum(CASE WHEN p_naziv IS ? THEN ifnull(dokplac.d_vred, 0) - ifnull(dokplac.d_povracaj, 0) END) AS p_%1").arg(i),
                       {v.naziv});
         p.r.kolone << kolona(QStringLiteral("p_%1").arg(i), VrstaKolone::Broj,
                              v.naziv.isNull() ? kNemaVrste : v.naziv.toString());
