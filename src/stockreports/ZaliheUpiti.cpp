@@ -32,11 +32,16 @@ double nulaStanja() { return 0.5 * std::pow(10.0, -std::clamp(int(P::Decimale), 
 bool jednako(double a, double b) { return std::fabs(a - b) <= 1e-9 * std::max({1.0, std::fabs(a), std::fabs(b)}); }
 
 // The goods lines of the documents of the period whose register moves stock, of the kinds,
-// from the documents (the period is the document's date).
-QString linijePerioda(const char* tabela, const char* dok) {
+// from the documents (the period is the document's date). Their articles are joined only when
+// asked for (a kind to test, the article's own id): a look-up per line costs a tenth of a
+// year's report.
+QString linijePerioda(const char* tabela, const char* dok, bool saArtiklima = true) {
     return QStringLiteral(" FROM dokumenti JOIN registratori ON dokumenti.d_reg = registratori.r_id CROSS JOIN %1 ON %1.%2 = "
-                          "dokumenti.d_id LEFT JOIN artikli ON artikli.a_id = %1.%3")
-        .arg(QLatin1String(tabela), QLatin1String(dok), QLatin1String(tabela[0] == 'u' ? "u_art" : "i_art"));
+                          "dokumenti.d_id")
+               .arg(QLatin1String(tabela), QLatin1String(dok)) +
+           (saArtiklima ? QStringLiteral(" LEFT JOIN artikli ON artikli.a_id = %1.%2")
+                              .arg(QLatin1String(tabela), QLatin1String(tabela[0] == 'u' ? "u_art" : "i_art"))
+                        : QString());
 }
 
 // Binds ids and texts (dates) in order.
@@ -157,8 +162,8 @@ Rezultat starostZaliha(const Izbor& izbor) {
     const DeoUpita vrste = izbor.vrste.sa(QStringLiteral(" AND "));
     const QString period = QStringLiteral(" AND r_kol <> 0 AND d_dat >= ? AND d_dat <= ?");
     const QVariantList vrednosti = QVariantList{izbor.magacin.id, iso(izbor.od), iso(izbor.doDatuma)} + vrste.vrednosti;
-    const QString ulazi = linijePerioda("ulaz", "u_dok") + QStringLiteral(" WHERE u_mag = ?") + period + vrste.sql;
-    const QString izlazi = linijePerioda("izlaz", "i_dok") + QStringLiteral(" WHERE i_mag = ?") + period + vrste.sql;
+    const QString ulazi = linijePerioda("ulaz", "u_dok", !vrste.isEmpty()) + QStringLiteral(" WHERE u_mag = ?") + period + vrste.sql;
+    const QString izlazi = linijePerioda("izlaz", "i_dok", !vrste.isEmpty()) + QStringLiteral(" WHERE i_mag = ?") + period + vrste.sql;
     // Each article's inputs and outputs of the period; those whose sums differ are matched.
     QHash<qint64, double> zaUparivanje;
     {
