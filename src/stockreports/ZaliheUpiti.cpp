@@ -164,56 +164,63 @@ Rezultat starostZaliha(const Izbor& izbor) {
     const QVariantList vrednosti = QVariantList{izbor.magacin.id, iso(izbor.od), iso(izbor.doDatuma)} + vrste.vrednosti;
     const QString ulazi = linijePerioda("ulaz", "u_dok", !vrste.isEmpty()) + QStringLiteral(" WHERE u_mag = ?") + period + vrste.sql;
     const QString izlazi = linijePerioda("izlaz", "i_dok", !vrste.isEmpty()) + QStringLiteral(" WHERE i_mag = ?") + period + vrste.sql;
-    // Each article's inputs and outputs of the period; those whose sums differ are matched.
-    QHash<qint64, double> zaUparivanje;
+    // Each article's outputs of the period.
+    QHash<qint64, double> izlazArtikla;
     {
-        Sql::Naredba q(QStringLiteral("SELECT art, total(ul), total(iz) FROM (SELECT u_art AS art, u_kol AS ul, 0 AS iz") +
-                       ulazi + QStringLiteral(" UNION ALL SELECT i_art, 0, i_kol") + izlazi +
-                       QStringLiteral(") WHERE art IS NOT NULL GROUP BY art"));
-        vezi(q, vrednosti + vrednosti);
-        while (q.red())
-            if (!jednako(q.realan(1), q.realan(2))) zaUparivanje.insert(q.broj(0), q.realan(2));
+        Sql::Naredba q(QStringLiteral("SELECT i_art, total(i_kol)") + izlazi + QStringLiteral(" AND i_art IS NOT NULL GROUP BY i_art"));
+        vezi(q, vrednosti);
+        while (q.red()) izlazArtikla.insert(q.broj(0), q.realan(1));
     }
     // The inputs oldest first (date, the document's time, the order written), each article's
-    // one after another: the output still to match uses them up, and what is left of the
-    // rest is written with its age on the end date.
+    // one after another, read once: their sum is known at the article's last input, and an
+    // article whose inputs and outputs differ has them matched then. The output still to
+    // match uses them up, and what is left of the rest is written with its age on the end date.
     Sql::Naredba q(QStringLiteral("SELECT u_art, u_dat, u_kol, ifnull(r_pref, '') || ifnull(d_broj, '')") + ulazi +
                    QStringLiteral(" AND u_art IS NOT NULL ORDER BY u_art, u_dat, d_vre, ulaz.rowid"));
     vezi(q, vrednosti);
     Sql::Naredba upis(QStringLiteral("INSERT INTO ") + art +
                       QStringLiteral(" (t_art, t_datum, t_opis, t_ulaz, t_izlaz, t_stanje) VALUES (?, ?, ?, ?, ?, ?)"));
+    struct Ulaz {
+        QByteArray datum, opis;
+        double kolicina;
+    };
+    QList<Ulaz> ulaziArtikla;
+    auto uparuj = [&](qint64 a) {
+        double ulaz = 0;
+        for (const Ulaz& u : ulaziArtikla) ulaz += u.kolicina;
+        double preostaje = izlazArtikla.value(a, 0.0);
+        if (jednako(ulaz, preostaje)) return;
+        for (const Ulaz& u : ulaziArtikla) {
+            const double ostatak = preostaje - u.kolicina;
+            if (ostatak > 0 && !jednako(preostaje, u.kolicina)) {
+                preostaje = ostatak;
+                continue;
+            }
+            preostaje = 0;
+            const double levo = jednako(ostatak, 0) ? 0.0 : std::fabs(ostatak);
+            if (levo == 0) continue;  // used up exactly: never shown
+            const QDate d = QDate::fromString(QString::fromUtf8(u.datum), Qt::ISODate);
+            upis.vezi(1, a);
+            upis.vezi(2, u.datum);
+            upis.vezi(3, u.opis);
+            upis.vezi(4, u.kolicina);
+            upis.vezi(5, levo);
+            if (d.isValid()) upis.vezi(6, double(d.daysTo(izbor.doDatuma)));
+            else upis.veziNull(6);
+            upis.izvrsi();
+        }
+    };
     qint64 tekuci = 0;
-    double preostaje = 0;
-    bool uparuje = false;
     while (q.red()) {
         const qint64 a = q.broj(0);
         if (a != tekuci) {
+            if (!ulaziArtikla.isEmpty()) uparuj(tekuci);
+            ulaziArtikla.clear();
             tekuci = a;
-            const auto it = zaUparivanje.constFind(a);
-            uparuje = it != zaUparivanje.constEnd();
-            preostaje = uparuje ? *it : 0;
         }
-        if (!uparuje) continue;
-        const double kolicina = q.realan(2);
-        const double ostatak = preostaje - kolicina;
-        if (ostatak > 0 && !jednako(preostaje, kolicina)) {
-            preostaje = ostatak;
-            continue;
-        }
-        preostaje = 0;
-        const double levo = jednako(ostatak, 0) ? 0.0 : std::fabs(ostatak);
-        if (levo == 0) continue;  // used up exactly: never shown
-        const QByteArray dat = q.tekst(1);
-        const QDate d = QDate::fromString(QString::fromUtf8(dat), Qt::ISODate);
-        upis.vezi(1, a);
-        upis.vezi(2, dat);
-        upis.vezi(3, q.tekst(3));
-        upis.vezi(4, kolicina);
-        upis.vezi(5, levo);
-        if (d.isValid()) upis.vezi(6, double(d.daysTo(izbor.doDatuma)));
-        else upis.veziNull(6);
-        upis.izvrsi();
+        ulaziArtikla.append({q.tekst(1), q.tekst(3), q.realan(2)});
     }
+    if (!ulaziArtikla.isEmpty()) uparuj(tekuci);
     Rezultat r;
     r.upit = DeoUpita(QStringLiteral("SELECT t_id, a_sif AS Šifra, a_naziv AS Naziv, v_txt AS Vrsta, t_datum AS Datum, "
                                      "t_opis AS Dokument, t_ulaz AS Ulaz, t_izlaz AS Preostalo, t_stanje AS Starost FROM %1 "
