@@ -374,6 +374,22 @@ TEST_F(IzvestajiZalihaTest, InsAndOutsByArticleFollowTheDocumentsWarehousesAndDa
     delete pr;
 }
 
+// The lines of articles no longer in the article table make one row of their own, with or
+// without a kind filter's look-up of the articles.
+TEST_F(IzvestajiZalihaTest, InsAndOutsOfArticlesNoLongerThereMakeOneRow) {
+    const qint64 a = art("A"), b = art("B"), c = art("C");
+    const qint64 u = doc(rUlaz, "2024-03-01");
+    ul(u, a, 10, "2024-03-01", 1, 100, 150);
+    ul(u, b, 4, "2024-03-01", 1, 100, 150);
+    ul(u, c, 5, "2024-03-01", 1, 100, 150);
+    iz(doc(rIzlaz, "2024-03-02"), c, 2, "2024-03-02", 1, 100, 200);
+    Sql::izvrsi(QStringLiteral("DELETE FROM artikli WHERE a_id IN (?, ?)"), {b, c});
+    prikaziUlazIzlazPoArtiklima(izbor());
+    ASSERT_TRUE(pregledac());
+    EXPECT_EQ(redovi({1, 4, 5, 7, 8, 10}), (Redovi{{"", "9,00", "900,00", "2,00", "200,00", "7,00"},
+                                                  {"A", "10,00", "1.000,00", "0,00", "0,00", "10,00"}}));
+}
+
 TEST_F(IzvestajiZalihaTest, StockAcrossWarehousesHeadsEachWarehouseByItsOwnCode) {
     // Codes that are no names in SQL, one twice, one equal to the sum's heading.
     const QStringList sifre = {QStringLiteral("M 2"), QStringLiteral("1A"), QStringLiteral("x\"; drop table artikli; --"),

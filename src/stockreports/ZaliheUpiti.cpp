@@ -33,9 +33,8 @@ bool jednako(double a, double b) { return std::fabs(a - b) <= 1e-9 * std::max({1
 
 // The goods lines of the documents of the period whose register moves stock, of the kinds,
 // from the documents (the period is the document's date). Their articles are joined only when
-// asked for (a kind to test, the article's own id): a look-up per line costs a tenth of a
-// year's report.
-QString linijePerioda(const char* tabela, const char* dok, bool saArtiklima = true) {
+// asked for (a kind to test): a look-up per line costs a fifth to a third of a year's report.
+QString linijePerioda(const char* tabela, const char* dok, bool saArtiklima) {
     return QStringLiteral(" FROM dokumenti JOIN registratori ON dokumenti.d_reg = registratori.r_id CROSS JOIN %1 ON %1.%2 = "
                           "dokumenti.d_id")
                .arg(QLatin1String(tabela), QLatin1String(dok)) +
@@ -245,10 +244,10 @@ Rezultat ulazIzlazPoArtiklima(const Izbor& izbor) {
     const DeoUpita vrste = izbor.vrste.sa(QStringLiteral(" AND "));
     // A number a line leaves empty counts 0 (a discount or cost never drops its line's value).
     const QString ulaz = QStringLiteral("SELECT u_kol AS ul, 0 AS iz, u_kol*(ifnull(u_ncena, 0) - ifnull(u_ncena, 0)*ifnull(u_rab, 0)/100.0 "
-                                        "+ ifnull(u_tro, 0)) AS nv, u_kol*u_pcena AS pv, a_id AS art") +
-                         linijePerioda("ulaz", "u_dok");
-    const QString izlaz = QStringLiteral("SELECT 0, i_kol, i_kol*i_ncena, i_kol*(ifnull(i_pcena, 0) - ifnull(i_pcena, 0)*ifnull(i_rab, 0)/100.0), a_id") +
-                          linijePerioda("izlaz", "i_dok");
+                                        "+ ifnull(u_tro, 0)) AS nv, u_kol*u_pcena AS pv, u_art AS art") +
+                         linijePerioda("ulaz", "u_dok", !vrste.isEmpty());
+    const QString izlaz = QStringLiteral("SELECT 0, i_kol, i_kol*i_ncena, i_kol*(ifnull(i_pcena, 0) - ifnull(i_pcena, 0)*ifnull(i_rab, 0)/100.0), i_art") +
+                          linijePerioda("izlaz", "i_dok", !vrste.isEmpty());
     // Which lines count: the document's register family and warehouses decide (a transfer
     // counts into its target and out of its source), never the line's own.
     const struct {
@@ -269,14 +268,16 @@ Rezultat ulazIzlazPoArtiklima(const Izbor& izbor) {
     }
     // One working row per article, summed in one pass: the lines with a quantity in give the
     // inputs' quantity and values, those with a quantity out the outputs' (t_nc and t_pc hold
-    // the outputs' purchase and selling values).
+    // the outputs' purchase and selling values). The lines are summed by their article's id and
+    // only the sums meet the articles: the lines of articles no longer there make one row.
     Sql::izvrsi(QStringLiteral("INSERT INTO %1 (t_art, t_ulaz, t_nv, t_pv, t_izlaz, t_nc, t_pc) "
-                               "SELECT art, total(CASE WHEN ul <> 0 THEN ul END), total(CASE WHEN ul <> 0 THEN nv END), "
-                               "total(CASE WHEN ul <> 0 THEN pv END), total(CASE WHEN iz <> 0 THEN iz END), "
-                               "total(CASE WHEN iz <> 0 THEN nv END), total(CASE WHEN iz <> 0 THEN pv END) FROM (")
+                               "SELECT a_id, total(ul), total(unv), total(upv), total(iz), total(inv), total(ipv) FROM ("
+                               "SELECT art, total(CASE WHEN ul <> 0 THEN ul END) AS ul, total(CASE WHEN ul <> 0 THEN nv END) AS unv, "
+                               "total(CASE WHEN ul <> 0 THEN pv END) AS upv, total(CASE WHEN iz <> 0 THEN iz END) AS iz, "
+                               "total(CASE WHEN iz <> 0 THEN nv END) AS inv, total(CASE WHEN iz <> 0 THEN pv END) AS ipv FROM (")
                         .arg(art) +
                     linije.join(QStringLiteral(" UNION ALL ")) +
-                    QStringLiteral(") WHERE ul <> 0 OR iz <> 0 GROUP BY art"),
+                    QStringLiteral(") WHERE ul <> 0 OR iz <> 0 GROUP BY art) LEFT JOIN artikli ON artikli.a_id = art GROUP BY a_id"),
                 vrednosti);
     Rezultat r;
     r.upit = DeoUpita(QStringLiteral("SELECT t_art, a_sif AS ŠIFRA, a_naziv AS NAZIV, v_txt AS VRSTA, t_ulaz AS ULAZ, t_nv AS ULAZ_NV, "
