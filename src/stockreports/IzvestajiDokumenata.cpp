@@ -2,6 +2,7 @@
 
 #include "common/Formati.h"
 #include "common/PredajaIzvestaja.h"
+#include "common/PrekidIzvestaja.h"
 #include "common/Procedura.h"
 #include "common/Promenljive.h"
 #include "data/Baza.h"
@@ -142,6 +143,7 @@ frmKartica* predajRedove(Procedura& p, const std::function<Rezultat()>& popuni, 
 frmKartica* mesecniPrikaz(bool izlaz) {
     Procedura p(kGlavni, izlaz ? QStringLiteral("mnuIzlazMesec_Click") : QStringLiteral("mnuUlazMesec_Click"));
     Okvir::Pescani c;
+    PrekidIzvestaja prekid;
     Okvir::Vrste v;
     std::optional<Okvir::Magacin> m;
     if (!p.korak([&] { v = Okvir::vrsteZaliha(); })) return nullptr;
@@ -389,6 +391,7 @@ frmKartica* PregledDokMag() {
 frmKartica* prikaziPoDokumentima(const QDate& od, const QDate& doDatuma) {
     Procedura p(kGlavni, QStringLiteral("mnuPregledDokMag_Click"));
     Okvir::Pescani c;
+    PrekidIzvestaja prekid;
     Okvir::Vrste v;
     std::optional<Okvir::Magacin> m;
     if (!p.korak([&] { v = Okvir::vrsteZaliha(); })) return nullptr;
@@ -413,6 +416,7 @@ using Graditelj = Rezultat (*)(bool, const Okvir::SpisakRegistara&, const QDate&
 frmKartica* poRegistru(const QString& procedura, Graditelj g, bool narudzbine, const QDate& od, const QDate& doDatuma) {
     Procedura p(kGlavni, procedura);
     Okvir::Pescani c;
+    PrekidIzvestaja prekid;
     Okvir::SpisakRegistara s;
     if (!p.korak([&] { s = Okvir::registriProzora(); })) return nullptr;
     return predajRedove(p, [&] { return g(narudzbine, s, od, doDatuma); }, od, doDatuma);
