@@ -240,6 +240,41 @@ TEST_F(IzvestajiDokumenataTest, DocumentsOfAWarehouseAreValuedByTheirLinesStored
     EXPECT_TRUE(dijalozi.tekstovi().isEmpty()) << dijalozi.tekstovi().join(QLatin1Char('\n')).toStdString();
 }
 
+// A number a line leaves empty (the SQL console, imported data) counts 0: a price left
+// empty never takes the other price of a difference, or the cost, with it.
+TEST_F(IzvestajiDokumenataTest, EmptyLineNumbersCountAsZeroInTheDocumentsOfAWarehouse) {
+    struct Slucaj {
+        const char* sta;
+        const char* naredba;
+        QString red;  // DOKUMENT | nab in, out, balance | in VAT | pro in, out, balance | out VAT | warehouse
+    } const slucajevi[] = {
+        {"levelling without its old price", "UPDATE nivelacije SET n_scena = NULL",
+         QStringLiteral("NI9|0|0|0|-|550|0|550|-|Glavni magacin")},
+        {"levelling without its new price", "UPDATE nivelacije SET n_ncena = NULL",
+         QStringLiteral("NI9|0|0|0|-|-500|0|-500|-|Glavni magacin")},
+        {"receipt without its purchase price", "UPDATE ulaz SET u_ncena = NULL",
+         QStringLiteral("UL1|30|0|30|0|1500|0|1500|0|Glavni magacin")},
+    };
+    zalihe(0);
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.sta);
+        Sql::izvrsi(QStringLiteral("DELETE FROM dokumenti"));
+        Sql::izvrsi(QStringLiteral("DELETE FROM ulaz"));
+        Sql::izvrsi(QStringLiteral("DELETE FROM nivelacije"));
+        // 10 at 100 less 5 % plus a cost of 3; a levelling of 5 from 100 to 110.
+        if (QByteArray(s.sta).startsWith("receipt")) ulazS(dok(rUlaz, "1", 1, 0, "2024-03-01"), a, 1, 10, 100, 5, 3, 150, 20);
+        else
+            Sql::izvrsi(QStringLiteral("INSERT INTO nivelacije (n_dok, n_art, n_mag, n_kol, n_scena, n_ncena) "
+                                       "VALUES (?, ?, 1, 5, 100, 110)"),
+                        {dok(rNivelacija, "9", 1, 0, "2024-03-31"), a});
+        Sql::izvrsi(QString::fromLatin1(s.naredba));
+        izaberi("mnuPregledDokMag");
+        ASSERT_TRUE(pregledac());
+        EXPECT_EQ(redovi(kVrednosti), QStringList{s.red});
+    }
+    EXPECT_TRUE(dijalozi.tekstovi().isEmpty()) << dijalozi.tekstovi().join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(IzvestajiDokumenataTest, OutOfARetailWarehouseTheVatIsWhatThePriceContains) {
     struct Slucaj {
         qint64 magacin;
@@ -422,6 +457,22 @@ TEST_F(IzvestajiDokumenataTest, EachPaymentKindShowsWhatItReceivedAndTheLabelsAd
     }
     EXPECT_EQ(pregledac()->Caption(), QStringLiteral("Ulaz/Izlaz po načinu plaćanja"));
     EXPECT_GT(broj(QStringLiteral("SELECT count(*) FROM artikli")), 0);
+}
+
+// A payment row whose change (or amount) is empty counts it 0: the kind's cell shows what the
+// totals count.
+TEST_F(IzvestajiDokumenataTest, AnEmptyAmountOrChangeOfAPaymentCountsZeroInItsKindsCell) {
+    const qint64 kasa = reg("I", "MP", true, true, true, 0);
+    const qint64 d = dok(kasa, "1");
+    Sql::izvrsi(QStringLiteral("INSERT INTO dokplac (d_iddok, d_idplac, d_vred, d_povracaj) VALUES (?, 1, 1000, NULL), "
+                               "(?, 2, NULL, 40)"),
+                {d, d});
+    registri(kasa);
+    prikaziPlacanja(od, doDatuma);
+    ASSERT_TRUE(pregledac());
+    EXPECT_EQ(naslovi(), (QStringList{"d_id", "Dokument", "Datum", "Plaćeno", "Povraćaj", "Gotovina", "Kartica"}));
+    EXPECT_EQ(redovi({1, 3, 4, 5, 6}), QStringList{QStringLiteral("MP1|1000|40|1000|-40")});
+    EXPECT_EQ(natpisi({3, 4, 5, 6}), (QStringList{"1.000,00", "40,00", "1.000,00", "-40,00"}));
 }
 
 TEST_F(IzvestajiDokumenataTest, KindsBeyondTheTotalsRowGetTheirTotalsInTheTitle) {

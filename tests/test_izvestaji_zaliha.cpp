@@ -5,6 +5,7 @@
 #include "ZaliheOkruzenje.h"
 
 #include "common/Lista.h"
+#include "common/PrekidIzvestaja.h"
 #include "common/PredajaIzvestaja.h"
 #include "common/Promenljive.h"
 #include "common/Prozor.h"
@@ -15,7 +16,11 @@
 #include "reports/frmKartica.h"
 #include "stockreports/IzvestajiZaliha.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
+#include <QProgressDialog>
+#include <QTimer>
 #include <QFontMetrics>
 #include <QTableView>
 #include <QLabel>
@@ -372,6 +377,64 @@ TEST_F(IzvestajiZalihaTest, InsAndOutsByArticleFollowTheDocumentsWarehousesAndDa
     for (const char* zbir : {"9,00", "1.280,00", "1.820,00"})
         EXPECT_TRUE(t.contains(QString::fromLatin1(zbir))) << zbir << " in " << t.join('|').toStdString();
     delete pr;
+}
+
+// The lines of articles no longer in the article table make one row of their own, with or
+// without a kind filter's look-up of the articles.
+TEST_F(IzvestajiZalihaTest, InsAndOutsOfArticlesNoLongerThereMakeOneRow) {
+    const qint64 a = art("A"), b = art("B"), c = art("C");
+    const qint64 u = doc(rUlaz, "2024-03-01");
+    ul(u, a, 10, "2024-03-01", 1, 100, 150);
+    ul(u, b, 4, "2024-03-01", 1, 100, 150);
+    ul(u, c, 5, "2024-03-01", 1, 100, 150);
+    iz(doc(rIzlaz, "2024-03-02"), c, 2, "2024-03-02", 1, 100, 200);
+    Sql::izvrsi(QStringLiteral("DELETE FROM artikli WHERE a_id IN (?, ?)"), {b, c});
+    prikaziUlazIzlazPoArtiklima(izbor());
+    ASSERT_TRUE(pregledac());
+    EXPECT_EQ(redovi({1, 4, 5, 7, 8, 10}), (Redovi{{"", "9,00", "900,00", "2,00", "200,00", "7,00"},
+                                                  {"A", "10,00", "1.000,00", "0,00", "0,00", "10,00"}}));
+}
+
+// A report whose rows take longer than a while says that it is being made, and Esc stops it:
+// its write rolls back, no box and no viewer show, the hourglass is gone; the next report runs
+// as usual and shows nothing of the kind.
+TEST_F(IzvestajiZalihaTest, AReportRunningLongShowsItIsWorkingAndEscStopsIt) {
+    const qint64 a = art("A");
+    const qint64 u = doc(rUlaz, "2024-03-01");
+    Sql::izvrsi(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50000) "
+                               "INSERT INTO ulaz (u_dok, u_art, u_mag, u_dat, u_kol, u_ncena, u_pcena) "
+                               "SELECT ?, ?, 1, '2024-03-01', 1, 100, 150 FROM n"),
+                {u, a});
+    const QString snd = IzvestajiZaliha::tabelaStanja();
+    Sql::izvrsi(QStringLiteral("INSERT INTO ") + snd + QStringLiteral(" (t_art) VALUES (-1)"));
+    struct Prag {
+        ~Prag() { PrekidIzvestaja::postaviPrag(1000); }
+    } vrati;
+    QStringList prozori;
+    QTimer esc;
+    QObject::connect(&esc, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+        if (!d || !d->isVisible()) return;
+        prozori << d->labelText();
+        QKeyEvent k(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(d, &k);
+    });
+    esc.start(1);
+    PrekidIzvestaja::postaviPrag(0);
+    prikaziZaliheNaDan(izbor());
+    EXPECT_EQ(prozori, QStringList{QStringLiteral("Izveštaj se priprema...\nEsc prekida izveštaj.")});
+    EXPECT_FALSE(pregledac());
+    EXPECT_TRUE(dijalozi.tekstovi().isEmpty()) << dijalozi.tekstovi().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT group_concat(t_art) FROM ") + snd).toString(), QStringLiteral("-1"));
+    for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(qobject_cast<QProgressDialog*>(w));
+
+    prozori.clear();
+    PrekidIzvestaja::postaviPrag(1000);
+    prikaziZaliheNaDan(izbor());
+    ASSERT_TRUE(pregledac());
+    EXPECT_TRUE(prozori.isEmpty());
+    EXPECT_EQ(redovi({1, 6}), (Redovi{{"A", "50.000,00"}}));
 }
 
 TEST_F(IzvestajiZalihaTest, StockAcrossWarehousesHeadsEachWarehouseByItsOwnCode) {

@@ -587,6 +587,39 @@ TEST_F(KepuTest, ADaysRetailRowsTakeTheChangeOutOfTheCash) {
     EXPECT_NEAR(maloprodaja[1][1].toDouble(), 404, 1e-9);
 }
 
+// A payment row whose change or amount is empty (the SQL console, imported data) counts it 0:
+// the day's retail row of its kind keeps what was paid.
+TEST_F(KepuTest, AnEmptyChangeOrAmountOfARetailPaymentCountsZero) {
+    const qint64 a = artikalSifre(QStringLiteral("A1"));
+    const qint64 racun = dok(rIzlaz, "1", "2024-03-10", 0, mMp, 0, 0, 0, "13:00:00");
+    izl(racun, 2, 50, 10, 20, 6, a);
+    Sql::izvrsi(QStringLiteral("INSERT INTO dokplac (d_iddok, d_idplac, d_vred, d_povracaj) VALUES (?, 1, 60, 0), (?, 2, 30, 0)"),
+                {racun, racun});
+    struct Slucaj {
+        const char* sta;
+        const char* naredba;
+    } const slucajevi[] = {
+        {"change", "UPDATE dokplac SET d_povracaj = NULL"},
+        {"amount of the card row", "UPDATE dokplac SET d_vred = NULL WHERE d_idplac = 2"},
+    };
+    const qint64 kepu = knjiga(mMp, 0, sviRegistri(), QString::number(tip));
+    auto maloprodaja = [&] {
+        stampa(kepu);
+        QList<QVariantList> r;
+        for (const QVariantList& red : knjigaUPregledu())
+            if (red[1].toString() == QLatin1String("Maloprodaja")) r << QVariantList{red[2], red[3], red[4]};
+        return r;
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.sta);
+        Sql::izvrsi(QStringLiteral("UPDATE dokplac SET d_vred = CASE d_idplac WHEN 1 THEN 60 ELSE 0 END, d_povracaj = 0"));
+        const QList<QVariantList> nule = maloprodaja();
+        ASSERT_EQ(nule.size(), 2);
+        Sql::izvrsi(QString::fromLatin1(s.naredba));
+        EXPECT_EQ(maloprodaja(), nule);
+    }
+}
+
 TEST_F(KepuTest, ArticleCodesAndStoredListsActLiterally) {
     struct Artikal {
         const char* sifra;

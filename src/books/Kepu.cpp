@@ -162,8 +162,8 @@ void izracunaj(const Knjiga& k, const QDate& od, const QDate& doDatuma, bool poA
                     QStringLiteral(" (t_datum, t_brojdok, t_parnaziv, t_paradresa, t_pargrad, t_parpib, t_duguje, t_potrazuje, "
                                    "t_uplata, t_dok) SELECT t.t_datum, 'Maloprodaja', pl.p_naziv, '', '', '', "
                                    "sum(CASE WHEN ifnull(t.t_potrazuje, 0) = 0 THEN 0 ELSE "
-                                   "(dp.d_vred-dp.d_povracaj)*t.t_duguje/t.t_potrazuje END), "
-                                   "sum(dp.d_vred-dp.d_povracaj), 0, 0 FROM ") +
+                                   "(ifnull(dp.d_vred, 0)-ifnull(dp.d_povracaj, 0))*t.t_duguje/t.t_potrazuje END), "
+                                   "sum(ifnull(dp.d_vred, 0)-ifnull(dp.d_povracaj, 0)), 0, 0 FROM ") +
                     tp +
                     QStringLiteral(" t LEFT JOIN dokplac dp ON t.t_dok = dp.d_iddok LEFT JOIN placanje pl ON dp.d_idplac = pl.p_id "
                                    "GROUP BY t.t_datum, pl.p_naziv ORDER BY t.t_datum, pl.p_naziv"));

@@ -6,6 +6,7 @@
 #include "common/Formati.h"
 #include "common/Funkcije.h"
 #include "common/PredajaIzvestaja.h"
+#include "common/PrekidIzvestaja.h"
 #include "common/Procedura.h"
 #include "common/Promenljive.h"
 #include "common/Twips.h"
@@ -266,6 +267,7 @@ void frmKnjige::stampaKifKuf() {
     const auto [od, doDatuma] = period();
     if (!ziv || k->vrsta == KnjigePdv::Vrsta::Nijedna) return;
     Pescani c;
+    PrekidIzvestaja prekid;
     KnjigePdv::Stope s;
     if (!p.korak([&] { s = KnjigePdv::stope(); })) return;
     if (!p.upis([&] {
@@ -304,6 +306,7 @@ void frmKnjige::stampaKepu(bool poArtiklu) {
         return;
     }
     Pescani c;
+    PrekidIzvestaja prekid;
     if (!p.upis([&] { Kepu::izracunaj(*k, od, doDatuma, poArtiklu, artikal); })) return;
     const Kepu::Pregled pr = Kepu::pregled();
     frmKartica* f = predaj(p, QStringLiteral("kepu"), pr.upit, pr.kolone, QStringLiteral("KEPU knjiga: ") + naziv,
@@ -357,6 +360,7 @@ void frmKnjige::cmdObracun_Click() {
         knjige << *k;
     }
     Pescani c;
+    PrekidIzvestaja prekid;
     // The earlier return's preview closes first: none is left showing another run.
     if (Izvestaji::Pregled* staro = Izvestaji::Pregled::otvoren(QStringLiteral("DRObracunPDV"))) staro->close();
     KnjigePdv::Obracun o;

@@ -49,6 +49,12 @@ bool prikaziGresku(const Greska& g, OblikGreske oblik, const QString& procedura,
 bool Procedura::obradi(const Greska& g) {
     ++brojGresaka_;
     if (tihi_.contains(g.broj)) return true;
+    // A statement the user stopped (Esc while a report was made) ends the procedure without a
+    // box, once its write has rolled back.
+    if (g.broj == BrojGreske::Prekid && Transakcija::dubina() == 0) {
+        kraj_ = true;
+        return false;
+    }
     // A step that fails while a write is open is one of that write's statements: the write
     // fails and rolls back, and its own box comes after the rollback. A box shown here would
     // wait under the write lock, and "Yes" would go on with half a write.

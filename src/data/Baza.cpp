@@ -39,6 +39,7 @@ qint32 brojIzSqlite(int kod) {
     case SQLITE_ERROR: return BrojGreske::GreskaUKomandi;
     case SQLITE_CONSTRAINT:
     case SQLITE_MISMATCH: return BrojGreske::Integritet;
+    case SQLITE_INTERRUPT: return BrojGreske::Prekid;
     default: return BrojGreske::Neodredjena;
     }
 }

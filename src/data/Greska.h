@@ -17,6 +17,7 @@ constexpr qint32 Neodredjena = -2147467259;     // the database failed otherwise
 constexpr qint32 Konverzija = 13;               // a text that is not a number or a date
 constexpr qint32 NemaFajla = 53;
 constexpr qint32 NevazeciArgument = 5;
+constexpr qint32 Prekid = 18;                   // the user stopped a running statement
 }  // namespace BrojGreske
 
 // Thrown by a failing step; a procedure catches it and shows its error box.

@@ -2,6 +2,7 @@
 
 #include "common/Formati.h"
 #include "common/PredajaIzvestaja.h"
+#include "common/PrekidIzvestaja.h"
 #include "common/Procedura.h"
 #include "common/Promenljive.h"
 #include "data/Baza.h"
@@ -142,6 +143,7 @@ frmKartica* predajRedove(Procedura& p, const std::function<Rezultat()>& popuni, 
 frmKartica* mesecniPrikaz(bool izlaz) {
     Procedura p(kGlavni, izlaz ? QStringLiteral("mnuIzlazMesec_Click") : QStringLiteral("mnuUlazMesec_Click"));
     Okvir::Pescani c;
+    PrekidIzvestaja prekid;
     Okvir::Vrste v;
     std::optional<Okvir::Magacin> m;
     if (!p.korak([&] { v = Okvir::vrsteZaliha(); })) return nullptr;
@@ -222,13 +224,19 @@ Rezultat poDokumentima(const Okvir::Magacin& m, const Okvir::Vrste& v, const QDa
     const DeoUpita vrste = v.sa(QStringLiteral(" AND "));
     const DeoUpita per = period(od, doDatuma);
     const QVariant maloprodaja = m.tip == 2;
+    // The article only tests its kind: without a kind to test its look-up per line is left out.
+    auto artikli = [&](const char* linija) {
+        return vrste.isEmpty() ? QString() : QStringLiteral(" LEFT JOIN artikli ON %1 = artikli.a_id").arg(QLatin1String(linija));
+    };
+    // A number a line leaves empty counts 0: an empty price takes neither the other price of a
+    // difference nor the cost with it.
     auto ulazi = [&](const char* tip, const char* magacin) {
         return DeoUpita(QStringLiteral("SELECT u_dok, d_dat, ") + kOpis +
-                        QStringLiteral(", 1, 0, total(u_kol*(u_ncena - u_ncena*ifnull(u_rab,0)/100.0 + ifnull(u_tro,0))), "
+                        QStringLiteral(", 1, 0, total(u_kol*(ifnull(u_ncena,0) - ifnull(u_ncena,0)*ifnull(u_rab,0)/100.0 + ifnull(u_tro,0))), "
                                        "total(u_kol*u_pcena), total(u_kol*(u_ncena - u_ncena*ifnull(u_rab,0)/100.0)*ifnull(u_por,0)/100.0), "
                                        "0, d_par, ifnull(u_por,0) FROM ulaz JOIN dokumenti ON ulaz.u_dok = dokumenti.d_id "
-                                       "JOIN registratori ON dokumenti.d_reg = registratori.r_id "
-                                       "LEFT JOIN artikli ON ulaz.u_art = artikli.a_id WHERE r_kol = 1 AND r_tip = '") +
+                                       "JOIN registratori ON dokumenti.d_reg = registratori.r_id") +
+                        artikli("ulaz.u_art") + QStringLiteral(" WHERE r_kol = 1 AND r_tip = '") +
                         QLatin1String(tip) + QStringLiteral("' AND ") + QLatin1String(magacin) + QStringLiteral(" = ?") +
                         vrste.sql + per.sql + QStringLiteral(" GROUP BY u_dok, ifnull(u_por,0)"),
                     QVariantList{m.id} + vrste.vrednosti + per.vrednosti);
@@ -239,18 +247,18 @@ Rezultat poDokumentima(const Okvir::Magacin& m, const Okvir::Vrste& v, const QDa
                         QStringLiteral(", 0, 1, total(i_kol*i_ncena), total(i_kol*i_pcena), 0, ") +
                         pdvIzlaza(QStringLiteral("i_kol*i_pcena"), QStringLiteral("ifnull(i_por,0)"), QStringLiteral("?")) +
                         QStringLiteral(", d_par, ifnull(i_por,0) FROM izlaz JOIN dokumenti ON izlaz.i_dok = dokumenti.d_id "
-                                       "JOIN registratori ON dokumenti.d_reg = registratori.r_id "
-                                       "LEFT JOIN artikli ON izlaz.i_art = artikli.a_id WHERE r_kol = 1 AND r_tip = '") +
+                                       "JOIN registratori ON dokumenti.d_reg = registratori.r_id") +
+                        artikli("izlaz.i_art") + QStringLiteral(" WHERE r_kol = 1 AND r_tip = '") +
                         QLatin1String(tip) + QStringLiteral("' AND d_mag = ?") + vrste.sql + per.sql +
                         QStringLiteral(" GROUP BY i_dok, ifnull(i_por,0)"),
                     QVariantList{maloprodaja, m.id} + vrste.vrednosti + per.vrednosti);
     };
     const DeoUpita nivelacije(
         QStringLiteral("SELECT n_dok, d_dat, ") + kOpis +
-                    QStringLiteral(", 1, 0, 0, total(n_kol*(n_ncena - n_scena)), NULL, NULL, d_par, NULL FROM nivelacije "
+                    QStringLiteral(", 1, 0, 0, total(n_kol*(ifnull(n_ncena,0) - ifnull(n_scena,0))), NULL, NULL, d_par, NULL FROM nivelacije "
                                    "JOIN dokumenti ON nivelacije.n_dok = dokumenti.d_id "
-                                   "JOIN registratori ON dokumenti.d_reg = registratori.r_id "
-                                   "LEFT JOIN artikli ON nivelacije.n_art = artikli.a_id WHERE n_mag = ? AND r_kol = 1") +
+                                   "JOIN registratori ON dokumenti.d_reg = registratori.r_id") +
+                    artikli("nivelacije.n_art") + QStringLiteral(" WHERE n_mag = ? AND r_kol = 1") +
                     per.sql + vrste.sql + QStringLiteral(" GROUP BY n_dok"),
                 QVariantList{m.id} + per.vrednosti + vrste.vrednosti);
     upisiPoRedu({ulazi("U", "d_mag"), izlazi("i"), ulazi("P", "d_mag2"), izlazi("P"), nivelacije}, QStringLiteral("t_datum, d_vre"));
@@ -343,8 +351,9 @@ Placanja saPlacanjima(const Okvir::SpisakRegistara& s, const QDate& od, const QD
     for (int i = 0; i < vrste.size(); ++i) {
         const Vrsta& v = vrste[i];
         const int k = 5 + i;
-        // No ELSE: a document without a payment of the kind leaves its cell empty.
-        u += DeoUpita(QStringLiteral(", sum(CASE WHEN p_naziv IS ? THEN dokplac.d_vred - dokplac.d_povracaj END) AS p_%1").arg(i),
+        // No ELSE: a document without a payment of the kind leaves its cell empty. An empty amount
+        // or change counts 0, as in the totals.
+        u += DeoUpita(QStringLiteral(", sum(CASE WHEN p_naziv IS ? THEN ifnull(dokplac.d_vred, 0) - ifnull(dokplac.d_povracaj, 0) END) AS p_%1").arg(i),
                       {v.naziv});
         p.r.kolone << kolona(QStringLiteral("p_%1").arg(i), VrstaKolone::Broj,
                              v.naziv.isNull() ? kNemaVrste : v.naziv.toString());
@@ -382,6 +391,7 @@ frmKartica* PregledDokMag() {
 frmKartica* prikaziPoDokumentima(const QDate& od, const QDate& doDatuma) {
     Procedura p(kGlavni, QStringLiteral("mnuPregledDokMag_Click"));
     Okvir::Pescani c;
+    PrekidIzvestaja prekid;
     Okvir::Vrste v;
     std::optional<Okvir::Magacin> m;
     if (!p.korak([&] { v = Okvir::vrsteZaliha(); })) return nullptr;
@@ -406,6 +416,7 @@ using Graditelj = Rezultat (*)(bool, const Okvir::SpisakRegistara&, const QDate&
 frmKartica* poRegistru(const QString& procedura, Graditelj g, bool narudzbine, const QDate& od, const QDate& doDatuma) {
     Procedura p(kGlavni, procedura);
     Okvir::Pescani c;
+    PrekidIzvestaja prekid;
     Okvir::SpisakRegistara s;
     if (!p.korak([&] { s = Okvir::registriProzora(); })) return nullptr;
     return predajRedove(p, [&] { return g(narudzbine, s, od, doDatuma); }, od, doDatuma);

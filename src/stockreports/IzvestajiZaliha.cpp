@@ -1,6 +1,7 @@
 #include "stockreports/IzvestajiZaliha.h"
 
 #include "common/PredajaIzvestaja.h"
+#include "common/PrekidIzvestaja.h"
 #include "common/Procedura.h"
 #include "common/Promenljive.h"
 #include "reports/frmKartica.h"
@@ -76,6 +77,7 @@ void UlazIzlazPoArtiklima() {
 void prikaziZaliheNaDan(const Izbor& izbor) {
     Procedura p(kGlavni, QStringLiteral("mnuSND_Click"));
     Okvir::Pescani c;
+    PrekidIzvestaja prekid;
     Rezultat r;
     if (!p.upis([&] { r = zaliheNaDan(izbor); })) return;
     Okvir::predaj(p, QStringLiteral("snd"), r, zaglavlje(izbor), {9, 10, 11}, {9, 10});
@@ -84,6 +86,7 @@ void prikaziZaliheNaDan(const Izbor& izbor) {
 void prikaziStarostZaliha(const Izbor& izbor) {
     Procedura p(kGlavni, QStringLiteral("mnuStarostZaliha_Click"), OblikGreske::Kratki);
     Okvir::Pescani c;
+    PrekidIzvestaja prekid;
     Rezultat r;
     if (!p.upis([&] { r = starostZaliha(izbor); })) return;
     if (frmKartica* f = Okvir::predaj(p, QStringLiteral("snd"), r, zaglavlje(izbor), {}, {}))
@@ -93,6 +96,7 @@ void prikaziStarostZaliha(const Izbor& izbor) {
 void prikaziUlazIzlazPoArtiklima(const Izbor& izbor) {
     Procedura p(kGlavni, QStringLiteral("mnuUIArt_Click"));
     Okvir::Pescani c;
+    PrekidIzvestaja prekid;
     Rezultat r;
     if (!p.upis([&] { r = ulazIzlazPoArtiklima(izbor); })) return;
     // The inputs, the outputs and the period's balances each have their total.

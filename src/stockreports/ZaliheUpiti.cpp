@@ -32,11 +32,15 @@ double nulaStanja() { return 0.5 * std::pow(10.0, -std::clamp(int(P::Decimale), 
 bool jednako(double a, double b) { return std::fabs(a - b) <= 1e-9 * std::max({1.0, std::fabs(a), std::fabs(b)}); }
 
 // The goods lines of the documents of the period whose register moves stock, of the kinds,
-// from the documents (the period is the document's date).
-QString linijePerioda(const char* tabela, const char* dok) {
+// from the documents (the period is the document's date). Their articles are joined only when
+// asked for (a kind to test): a look-up per line costs a fifth to a third of a year's report.
+QString linijePerioda(const char* tabela, const char* dok, bool saArtiklima) {
     return QStringLiteral(" FROM dokumenti JOIN registratori ON dokumenti.d_reg = registratori.r_id CROSS JOIN %1 ON %1.%2 = "
-                          "dokumenti.d_id LEFT JOIN artikli ON artikli.a_id = %1.%3")
-        .arg(QLatin1String(tabela), QLatin1String(dok), QLatin1String(tabela[0] == 'u' ? "u_art" : "i_art"));
+                          "dokumenti.d_id")
+               .arg(QLatin1String(tabela), QLatin1String(dok)) +
+           (saArtiklima ? QStringLiteral(" LEFT JOIN artikli ON artikli.a_id = %1.%2")
+                              .arg(QLatin1String(tabela), QLatin1String(tabela[0] == 'u' ? "u_art" : "i_art"))
+                        : QString());
 }
 
 // Binds ids and texts (dates) in order.
@@ -157,58 +161,65 @@ Rezultat starostZaliha(const Izbor& izbor) {
     const DeoUpita vrste = izbor.vrste.sa(QStringLiteral(" AND "));
     const QString period = QStringLiteral(" AND r_kol <> 0 AND d_dat >= ? AND d_dat <= ?");
     const QVariantList vrednosti = QVariantList{izbor.magacin.id, iso(izbor.od), iso(izbor.doDatuma)} + vrste.vrednosti;
-    const QString ulazi = linijePerioda("ulaz", "u_dok") + QStringLiteral(" WHERE u_mag = ?") + period + vrste.sql;
-    const QString izlazi = linijePerioda("izlaz", "i_dok") + QStringLiteral(" WHERE i_mag = ?") + period + vrste.sql;
-    // Each article's inputs and outputs of the period; those whose sums differ are matched.
-    QHash<qint64, double> zaUparivanje;
+    const QString ulazi = linijePerioda("ulaz", "u_dok", !vrste.isEmpty()) + QStringLiteral(" WHERE u_mag = ?") + period + vrste.sql;
+    const QString izlazi = linijePerioda("izlaz", "i_dok", !vrste.isEmpty()) + QStringLiteral(" WHERE i_mag = ?") + period + vrste.sql;
+    // Each article's outputs of the period.
+    QHash<qint64, double> izlazArtikla;
     {
-        Sql::Naredba q(QStringLiteral("SELECT art, total(ul), total(iz) FROM (SELECT u_art AS art, u_kol AS ul, 0 AS iz") +
-                       ulazi + QStringLiteral(" UNION ALL SELECT i_art, 0, i_kol") + izlazi +
-                       QStringLiteral(") WHERE art IS NOT NULL GROUP BY art"));
-        vezi(q, vrednosti + vrednosti);
-        while (q.red())
-            if (!jednako(q.realan(1), q.realan(2))) zaUparivanje.insert(q.broj(0), q.realan(2));
+        Sql::Naredba q(QStringLiteral("SELECT i_art, total(i_kol)") + izlazi + QStringLiteral(" AND i_art IS NOT NULL GROUP BY i_art"));
+        vezi(q, vrednosti);
+        while (q.red()) izlazArtikla.insert(q.broj(0), q.realan(1));
     }
     // The inputs oldest first (date, the document's time, the order written), each article's
-    // one after another: the output still to match uses them up, and what is left of the
-    // rest is written with its age on the end date.
+    // one after another, read once: their sum is known at the article's last input, and an
+    // article whose inputs and outputs differ has them matched then. The output still to
+    // match uses them up, and what is left of the rest is written with its age on the end date.
     Sql::Naredba q(QStringLiteral("SELECT u_art, u_dat, u_kol, ifnull(r_pref, '') || ifnull(d_broj, '')") + ulazi +
                    QStringLiteral(" AND u_art IS NOT NULL ORDER BY u_art, u_dat, d_vre, ulaz.rowid"));
     vezi(q, vrednosti);
     Sql::Naredba upis(QStringLiteral("INSERT INTO ") + art +
                       QStringLiteral(" (t_art, t_datum, t_opis, t_ulaz, t_izlaz, t_stanje) VALUES (?, ?, ?, ?, ?, ?)"));
+    struct Ulaz {
+        QByteArray datum, opis;
+        double kolicina;
+    };
+    QList<Ulaz> ulaziArtikla;
+    auto uparuj = [&](qint64 a) {
+        double ulaz = 0;
+        for (const Ulaz& u : ulaziArtikla) ulaz += u.kolicina;
+        double preostaje = izlazArtikla.value(a, 0.0);
+        if (jednako(ulaz, preostaje)) return;
+        for (const Ulaz& u : ulaziArtikla) {
+            const double ostatak = preostaje - u.kolicina;
+            if (ostatak > 0 && !jednako(preostaje, u.kolicina)) {
+                preostaje = ostatak;
+                continue;
+            }
+            preostaje = 0;
+            const double levo = jednako(ostatak, 0) ? 0.0 : std::fabs(ostatak);
+            if (levo == 0) continue;  // used up exactly: never shown
+            const QDate d = QDate::fromString(QString::fromUtf8(u.datum), Qt::ISODate);
+            upis.vezi(1, a);
+            upis.vezi(2, u.datum);
+            upis.vezi(3, u.opis);
+            upis.vezi(4, u.kolicina);
+            upis.vezi(5, levo);
+            if (d.isValid()) upis.vezi(6, double(d.daysTo(izbor.doDatuma)));
+            else upis.veziNull(6);
+            upis.izvrsi();
+        }
+    };
     qint64 tekuci = 0;
-    double preostaje = 0;
-    bool uparuje = false;
     while (q.red()) {
         const qint64 a = q.broj(0);
         if (a != tekuci) {
+            if (!ulaziArtikla.isEmpty()) uparuj(tekuci);
+            ulaziArtikla.clear();
             tekuci = a;
-            const auto it = zaUparivanje.constFind(a);
-            uparuje = it != zaUparivanje.constEnd();
-            preostaje = uparuje ? *it : 0;
         }
-        if (!uparuje) continue;
-        const double kolicina = q.realan(2);
-        const double ostatak = preostaje - kolicina;
-        if (ostatak > 0 && !jednako(preostaje, kolicina)) {
-            preostaje = ostatak;
-            continue;
-        }
-        preostaje = 0;
-        const double levo = jednako(ostatak, 0) ? 0.0 : std::fabs(ostatak);
-        if (levo == 0) continue;  // used up exactly: never shown
-        const QByteArray dat = q.tekst(1);
-        const QDate d = QDate::fromString(QString::fromUtf8(dat), Qt::ISODate);
-        upis.vezi(1, a);
-        upis.vezi(2, dat);
-        upis.vezi(3, q.tekst(3));
-        upis.vezi(4, kolicina);
-        upis.vezi(5, levo);
-        if (d.isValid()) upis.vezi(6, double(d.daysTo(izbor.doDatuma)));
-        else upis.veziNull(6);
-        upis.izvrsi();
+        ulaziArtikla.append({q.tekst(1), q.tekst(3), q.realan(2)});
     }
+    if (!ulaziArtikla.isEmpty()) uparuj(tekuci);
     Rezultat r;
     r.upit = DeoUpita(QStringLiteral("SELECT t_id, a_sif AS Šifra, a_naziv AS Naziv, v_txt AS Vrsta, t_datum AS Datum, "
                                      "t_opis AS Dokument, t_ulaz AS Ulaz, t_izlaz AS Preostalo, t_stanje AS Starost FROM %1 "
@@ -233,10 +244,10 @@ Rezultat ulazIzlazPoArtiklima(const Izbor& izbor) {
     const DeoUpita vrste = izbor.vrste.sa(QStringLiteral(" AND "));
     // A number a line leaves empty counts 0 (a discount or cost never drops its line's value).
     const QString ulaz = QStringLiteral("SELECT u_kol AS ul, 0 AS iz, u_kol*(ifnull(u_ncena, 0) - ifnull(u_ncena, 0)*ifnull(u_rab, 0)/100.0 "
-                                        "+ ifnull(u_tro, 0)) AS nv, u_kol*u_pcena AS pv, a_id AS art") +
-                         linijePerioda("ulaz", "u_dok");
-    const QString izlaz = QStringLiteral("SELECT 0, i_kol, i_kol*i_ncena, i_kol*(ifnull(i_pcena, 0) - ifnull(i_pcena, 0)*ifnull(i_rab, 0)/100.0), a_id") +
-                          linijePerioda("izlaz", "i_dok");
+                                        "+ ifnull(u_tro, 0)) AS nv, u_kol*u_pcena AS pv, u_art AS art") +
+                         linijePerioda("ulaz", "u_dok", !vrste.isEmpty());
+    const QString izlaz = QStringLiteral("SELECT 0, i_kol, i_kol*i_ncena, i_kol*(ifnull(i_pcena, 0) - ifnull(i_pcena, 0)*ifnull(i_rab, 0)/100.0), i_art") +
+                          linijePerioda("izlaz", "i_dok", !vrste.isEmpty());
     // Which lines count: the document's register family and warehouses decide (a transfer
     // counts into its target and out of its source), never the line's own.
     const struct {
@@ -257,14 +268,16 @@ Rezultat ulazIzlazPoArtiklima(const Izbor& izbor) {
     }
     // One working row per article, summed in one pass: the lines with a quantity in give the
     // inputs' quantity and values, those with a quantity out the outputs' (t_nc and t_pc hold
-    // the outputs' purchase and selling values).
+    // the outputs' purchase and selling values). The lines are summed by their article's id and
+    // only the sums meet the articles: the lines of articles no longer there make one row.
     Sql::izvrsi(QStringLiteral("INSERT INTO %1 (t_art, t_ulaz, t_nv, t_pv, t_izlaz, t_nc, t_pc) "
-                               "SELECT art, total(CASE WHEN ul <> 0 THEN ul END), total(CASE WHEN ul <> 0 THEN nv END), "
-                               "total(CASE WHEN ul <> 0 THEN pv END), total(CASE WHEN iz <> 0 THEN iz END), "
-                               "total(CASE WHEN iz <> 0 THEN nv END), total(CASE WHEN iz <> 0 THEN pv END) FROM (")
+                               "SELECT a_id, total(ul), total(unv), total(upv), total(iz), total(inv), total(ipv) FROM ("
+                               "SELECT art, total(CASE WHEN ul <> 0 THEN ul END) AS ul, total(CASE WHEN ul <> 0 THEN nv END) AS unv, "
+                               "total(CASE WHEN ul <> 0 THEN pv END) AS upv, total(CASE WHEN iz <> 0 THEN iz END) AS iz, "
+                               "total(CASE WHEN iz <> 0 THEN nv END) AS inv, total(CASE WHEN iz <> 0 THEN pv END) AS ipv FROM (")
                         .arg(art) +
                     linije.join(QStringLiteral(" UNION ALL ")) +
-                    QStringLiteral(") WHERE ul <> 0 OR iz <> 0 GROUP BY art"),
+                    QStringLiteral(") WHERE ul <> 0 OR iz <> 0 GROUP BY art) LEFT JOIN artikli ON artikli.a_id = art GROUP BY a_id"),
                 vrednosti);
     Rezultat r;
     r.upit = DeoUpita(QStringLiteral("SELECT t_art, a_sif AS ŠIFRA, a_naziv AS NAZIV, v_txt AS VRSTA, t_ulaz AS ULAZ, t_nv AS ULAZ_NV, "
