@@ -10,6 +10,9 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTimer>
+#include <sqlite3.h>
+
+#include <limits>
 
 namespace {
 bool jeTekst(VrstaKolone v) { return v == VrstaKolone::Tekst || v == VrstaKolone::Memo; }
@@ -310,7 +313,7 @@ void ListaModel::osvezi() {
     try {
         // The filter names the fields of the previous run; the new run names its own.
         pripremiNastavak();
-        otvoriKursor(kBlok);
+        otvoriKursor(celo_ > 0 ? std::numeric_limits<int>::max() : kBlok);
     } catch (...) {
         kursor_.reset();
         polja_.clear();
@@ -318,7 +321,8 @@ void ListaModel::osvezi() {
         throw;
     }
     endResetModel();
-    citaj(kBlok);
+    if (celo_ > 0) procitajCelo();
+    else citaj(kBlok);
 }
 
 void ListaModel::zatvori() {
@@ -352,6 +356,7 @@ int ListaModel::citaj(int n) {
         if (kursor_->next()) {
             QVector<QVariant> red(kolona);
             for (int i = 0; i < kolona; ++i) red[i] = kursor_->value(kljuceva + i);
+            if (meri_ && krajnosti_) krajnosti_->dodaj(red);
             redovi_.append(std::move(red));
             ++izKursora_;
             if (!nastavak_.izrazi.isEmpty()) {
@@ -452,6 +457,151 @@ QString Lista::tekstVrednosti(const QVariant& v, VrstaKolone vrsta) {
     case VrstaKolone::Memo: break;
     }
     return v.toString();
+}
+
+namespace Lista {
+
+namespace {
+// SQLite's classes of values in its order: numbers, then texts, then blobs.
+int razred(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::QString: return 2;
+    case QMetaType::QByteArray: return 3;
+    default: return 1;
+    }
+}
+bool ceo(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::Bool: return true;
+    default: return false;
+    }
+}
+}  // namespace
+
+int Krajnosti::uporedi(const QVariant& a, const QVariant& b) {
+    // The usual case first: two numbers of one kind, read in place.
+    const int ta = a.typeId(), tb = b.typeId();
+    if (ta == tb && ta == QMetaType::Double) {
+        const double x = *static_cast<const double*>(a.constData()), y = *static_cast<const double*>(b.constData());
+        return x < y ? -1 : x == y ? 0 : 1;
+    }
+    if (ta == tb && ta == QMetaType::LongLong) {
+        const qint64 x = *static_cast<const qint64*>(a.constData()), y = *static_cast<const qint64*>(b.constData());
+        return x < y ? -1 : x == y ? 0 : 1;
+    }
+    const int ra = razred(a), rb = razred(b);
+    if (ra != rb) return ra < rb ? -1 : 1;
+    if (ra == 2) {
+        const int c = a.toString().compare(b.toString());
+        return c < 0 ? -1 : c > 0 ? 1 : 0;
+    }
+    if (ra == 3) {
+        const QByteArray x = a.toByteArray(), y = b.toByteArray();
+        return x < y ? -1 : x == y ? 0 : 1;
+    }
+    if (ceo(a) && ceo(b)) {
+        const qint64 x = a.toLongLong(), y = b.toLongLong();
+        return x < y ? -1 : x == y ? 0 : 1;
+    }
+    // A whole number beside a real one compares exactly, as SQLite compares them.
+    const long double x = ceo(a) ? static_cast<long double>(a.toLongLong()) : a.toDouble();
+    const long double y = ceo(b) ? static_cast<long double>(b.toLongLong()) : b.toDouble();
+    return x < y ? -1 : x == y ? 0 : 1;
+}
+
+qint64 Krajnosti::duzina(const QVariant& v) {
+    if (v.isNull()) return -1;
+    switch (v.typeId()) {
+    case QMetaType::QString: {
+        // Characters, not UTF-16 units: a pair of surrogates is one.
+        const QString& t = *static_cast<const QString*>(v.constData());
+        qint64 n = t.size();
+        for (QChar c : t)
+            if (c.isLowSurrogate()) --n;
+        return n;
+    }
+    case QMetaType::QByteArray: return v.toByteArray().size();
+    case QMetaType::Double: {
+        // A real number as SQLite writes it for length().
+        char b[64];
+        sqlite3_snprintf(int(sizeof b), b, "%!.15g", v.toDouble());
+        return qint64(qstrlen(b));
+    }
+    default: return ceo(v) ? QString::number(v.toLongLong()).size() : v.toString().size();
+    }
+}
+
+void Krajnosti::pocni(int kolona, const QList<bool>& poDuzini) {
+    kolone_ = QVector<Kolona>(kolona);
+    for (int i = 0; i < kolona && i < poDuzini.size(); ++i) kolone_[i].poDuzini = poDuzini[i];
+    redova_ = 0;
+    cele_ = false;
+}
+
+void Krajnosti::dodaj(const QVector<QVariant>& red) {
+    ++redova_;
+    const int n = std::min(int(red.size()), int(kolone_.size()));
+    for (int i = 0; i < n; ++i) {
+        const QVariant& v = red[i];
+        if (v.isNull()) continue;
+        Kolona& k = kolone_[i];
+        if (!k.poDuzini) {
+            if (k.najmanja.isNull() || uporedi(v, k.najmanja) < 0) k.najmanja = v;
+            if (k.najveca.isNull() || uporedi(v, k.najveca) > 0) k.najveca = v;
+            continue;
+        }
+        const qint64 d = duzina(v);
+        if (d > k.duzina) {
+            k.duzina = d;
+            k.najduza = v;
+        }
+    }
+}
+
+}  // namespace Lista
+
+void ListaModel::citajCelo(int zadrzati, Lista::Krajnosti* krajnosti) {
+    celo_ = std::max(0, zadrzati);
+    krajnosti_ = krajnosti;
+}
+
+void ListaModel::procitajCelo() {
+    Lista::Krajnosti bez;
+    Lista::Krajnosti& k = krajnosti_ ? *krajnosti_ : bez;
+    // Numbers and yes/no are fitted by their largest value (and a number by its smallest
+    // too), every other column by its longest.
+    QList<bool> poDuzini;
+    for (int i = 0; i < polja_.size(); ++i) poDuzini << (vrsta(i) != VrstaKolone::Broj && vrsta(i) != VrstaKolone::DaNe);
+    k.pocni(int(polja_.size()), poDuzini);
+    meri_ = true;
+    citaj(celo_);
+    meri_ = false;
+    qint64 ukupno = redovi_.size();
+    if (!kraj_ && kursor_) {
+        // Past the rows kept: measured and counted only; the view reads them again.
+        const int kolona = int(polja_.size());
+        const int kljuceva = nastavak_.izrazi.isEmpty() ? 0 : nastavak_.kljuceva;
+        QVector<QVariant> red(kolona);
+        while (kursor_->next()) {
+            for (int i = 0; i < kolona; ++i) red[i] = kursor_->value(kljuceva + i);
+            k.dodaj(red);
+            ++ukupno;
+        }
+        const bool greska = kursor_->lastError().isValid();
+        const Greska g = greska ? Sql::greskaUpita(*kursor_) : Greska{};
+        kursor_.reset();
+        if (greska) {
+            Procedura(QStringLiteral("Funkcije"), QStringLiteral("fetchMore"), OblikGreske::Opis).greska(g);
+            return;
+        }
+        if (ukupno == qint64(redovi_.size())) kraj_ = true;  // the kept rows were all
+    } else if (!kraj_) {
+        return;  // the read stopped on an error (told): neither counted nor measured
+    }
+    ukupno_ = ukupno;
+    k.zavrsi();
 }
 
 void ListaModel::postaviFilter(const QString& tekst) {
