@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlResult>
 #include <QTimer>
 #include <sqlite3.h>
 
@@ -459,6 +460,22 @@ QString Lista::tekstVrednosti(const QVariant& v, VrstaKolone vrsta) {
     return v.toString();
 }
 
+namespace {
+// A column's value of the current row as the driver gives it.
+QVariant vrednostKolone(sqlite3_stmt* st, int c, int tip) {
+    switch (tip) {
+    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(st, c)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(st, c));
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
+                                          sqlite3_column_bytes(st, c)));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, c)), sqlite3_column_bytes(st, c)));
+    default: return {};
+    }
+}
+}  // namespace
+
 namespace Lista {
 
 namespace {
@@ -580,19 +597,54 @@ void ListaModel::procitajCelo() {
     meri_ = false;
     qint64 ukupno = redovi_.size();
     if (!kraj_ && kursor_) {
-        // Past the rows kept: measured and counted only; the view reads them again.
+        // Past the rows kept: measured and counted only; the view reads them again. SQLite
+        // steps the statement on from the last row the driver gave, and a value becomes one of
+        // the list's only where it may be a new extreme: a text no longer than the longest
+        // so far is measured where it lies.
+        const QVariant h = kursor_->result() ? kursor_->result()->handle() : QVariant();
+        sqlite3_stmt* st = h.isValid() && qstrcmp(h.typeName(), "sqlite3_stmt*") == 0
+                               ? *static_cast<sqlite3_stmt* const*>(h.constData())
+                               : nullptr;
+        if (!st) {
+            kursor_.reset();
+            return;  // no statement to go on with: neither counted nor measured
+        }
         const int kolona = int(polja_.size());
         const int kljuceva = nastavak_.izrazi.isEmpty() ? 0 : nastavak_.kljuceva;
+        QVector<qint64> duzine(kolona, -1);
+        for (int i = 0; i < kolona; ++i)
+            if (poDuzini[i]) duzine[i] = Lista::Krajnosti::duzina(k.najduza(i));
         QVector<QVariant> red(kolona);
-        while (kursor_->next()) {
-            for (int i = 0; i < kolona; ++i) red[i] = kursor_->value(kljuceva + i);
+        int rc = SQLITE_ROW;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            for (int i = 0; i < kolona; ++i) {
+                const int c = kljuceva + i;
+                const int tip = sqlite3_column_type(st, c);
+                red[i] = QVariant();
+                if (tip == SQLITE_NULL) continue;
+                if (poDuzini[i] && tip == SQLITE_TEXT) {
+                    // length(): the characters before the first NUL.
+                    const auto* p = sqlite3_column_text(st, c);
+                    const int n = sqlite3_column_bytes(st, c);
+                    qint64 d = 0;
+                    for (int j = 0; j < n && p[j]; ++j)
+                        if ((p[j] & 0xC0) != 0x80) ++d;
+                    if (d <= duzine[i]) continue;
+                    duzine[i] = d;
+                }
+                red[i] = vrednostKolone(st, c, tip);
+                if (poDuzini[i] && tip != SQLITE_TEXT) {
+                    const qint64 d = Lista::Krajnosti::duzina(red[i]);
+                    if (d <= duzine[i]) red[i] = QVariant();
+                    else duzine[i] = d;
+                }
+            }
             k.dodaj(red);
             ++ukupno;
         }
-        const bool greska = kursor_->lastError().isValid();
-        const Greska g = greska ? Sql::greskaUpita(*kursor_) : Greska{};
+        const Greska g = rc == SQLITE_DONE ? Greska{} : Sql::greskaVeze(Baza::rucka());
         kursor_.reset();
-        if (greska) {
+        if (rc != SQLITE_DONE) {
             Procedura(QStringLiteral("Funkcije"), QStringLiteral("fetchMore"), OblikGreske::Opis).greska(g);
             return;
         }

@@ -35,7 +35,7 @@ namespace {
 const QString kIme = QStringLiteral("frmKartica");
 constexpr double kSkriveno = 14, kNajuza = 15, kGrupisanje = 30, kStampa = 20;
 // The rows of a run the viewer keeps; those after them are read again as the grid reaches them.
-constexpr int kZadrzanih = 50000;
+constexpr int kZadrzanih = 4096;
 constexpr double kMrezaLevo = 120, kMrezaVrh = 360, kNatpisVisina = 255, kDugmeVisina = 320;
 const QString kUzorak = QStringLiteral("neki tekst za koji merimo sirinu");
 
