@@ -612,15 +612,19 @@ void ListaModel::procitajCelo() {
         const int kolona = int(polja_.size());
         const int kljuceva = nastavak_.izrazi.isEmpty() ? 0 : nastavak_.kljuceva;
         QVector<qint64> duzine(kolona, -1);
-        for (int i = 0; i < kolona; ++i)
+        QVector<QVariant> najmanje(kolona), najvece(kolona);
+        for (int i = 0; i < kolona; ++i) {
             if (poDuzini[i]) duzine[i] = Lista::Krajnosti::duzina(k.najduza(i));
+            najmanje[i] = k.najmanja(i);
+            najvece[i] = k.najveca(i);
+        }
         QVector<QVariant> red(kolona);
         int rc = SQLITE_ROW;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            bool novo = false;
             for (int i = 0; i < kolona; ++i) {
                 const int c = kljuceva + i;
                 const int tip = sqlite3_column_type(st, c);
-                red[i] = QVariant();
                 if (tip == SQLITE_NULL) continue;
                 if (poDuzini[i] && tip == SQLITE_TEXT) {
                     // length(): the characters before the first NUL.
@@ -631,15 +635,27 @@ void ListaModel::procitajCelo() {
                         if ((p[j] & 0xC0) != 0x80) ++d;
                     if (d <= duzine[i]) continue;
                     duzine[i] = d;
+                    red[i] = vrednostKolone(st, c, tip);
+                } else if (poDuzini[i]) {
+                    QVariant v = vrednostKolone(st, c, tip);
+                    const qint64 d = Lista::Krajnosti::duzina(v);
+                    if (d <= duzine[i]) continue;
+                    duzine[i] = d;
+                    red[i] = std::move(v);
+                } else {
+                    QVariant v = vrednostKolone(st, c, tip);
+                    const bool manja = najmanje[i].isNull() || Lista::Krajnosti::uporedi(v, najmanje[i]) < 0;
+                    const bool veca = najvece[i].isNull() || Lista::Krajnosti::uporedi(v, najvece[i]) > 0;
+                    if (!manja && !veca) continue;
+                    if (manja) najmanje[i] = v;
+                    if (veca) najvece[i] = v;
+                    red[i] = std::move(v);
                 }
-                red[i] = vrednostKolone(st, c, tip);
-                if (poDuzini[i] && tip != SQLITE_TEXT) {
-                    const qint64 d = Lista::Krajnosti::duzina(red[i]);
-                    if (d <= duzine[i]) red[i] = QVariant();
-                    else duzine[i] = d;
-                }
+                novo = true;
             }
+            // Every row counts; only its new extremes are given.
             k.dodaj(red);
+            if (novo) red.fill(QVariant());
             ++ukupno;
         }
         const Greska g = rc == SQLITE_DONE ? Greska{} : Sql::greskaVeze(Baza::rucka());
