@@ -96,7 +96,11 @@ int main(int argc, char** argv) {
 
     const double uporedni = doPrikaza(3, [] { UporedniPregledZaliha(); });
     std::printf("  uporedni pregled: %lld artikala\n", redova());
-    Firma::ispisi("Uporedni pregled zaliha", uporedni, golo(uporedniPregled({}, QDate::currentDate()).upit, {}), "odnos 1.5");
+    const double uporedniGolo = golo(uporedniPregled({}, QDate::currentDate()).upit, {});
+    Firma::ispisi("Uporedni pregled zaliha", uporedni, uporedniGolo, "odnos 1.5");
+    // What the viewer itself adds to the bare statement: the window, the one read of the rows
+    // into the grid, the fitting and the unload of the viewer before.
+    std::printf("  od toga pregledac sam: %.1f ms (cilj <= 15 ms)\n", uporedni - uporedniGolo);
 
     const double narrez = doPrikaza(3, [] { NarudzbineRezervacije(); });
     std::printf("  narudzbine/rezervacije: %lld artikala\n", redova());

@@ -127,6 +127,38 @@ double sirinaTeksta(const Prozor* frm, const QString& tekst) {
     return QFontMetricsF(frm->font()).horizontalAdvance(tekst) * Twips::poPikselu(frm);
 }
 
+// What a list's column is measured by: skipped (beyond the grid, hidden, long text), its
+// largest value (numbers, yes/no), or its longest text.
+enum class Mera { Nista, Najveca, Najduza };
+Mera meraListe(const QTableView* grid, int i, const QList<VrstaKolone>& vrste) {
+    if (i >= grid->horizontalHeader()->count()) return Mera::Nista;
+    if (Twips::uTwips(grid->columnWidth(i), grid) < kNajuza) return Mera::Nista;
+    const VrstaKolone* vrsta = i < vrste.size() ? &vrste.at(i) : nullptr;
+    if (!vrsta) return Mera::Najduza;
+    if (*vrsta == VrstaKolone::Memo) return Mera::Nista;
+    return *vrsta == VrstaKolone::Broj || *vrsta == VrstaKolone::DaNe ? Mera::Najveca : Mera::Najduza;
+}
+
+// Column i as wide as the wider of its heading and the value measured, times FontFaktor
+// and the margin. A list with its own column kinds heads a column as its model says (a
+// stored code may head it); other grids by the field's name.
+void postaviSirinu(const Prozor* frm, QTableView* grid, int i, const QVariant& vrednost, bool realno,
+                   const QList<VrstaKolone>* vrste, const QString& imePolja) {
+    const VrstaKolone* vrsta = vrste && i < vrste->size() ? &vrste->at(i) : nullptr;
+    const QVariant zaglavlje = vrste && grid->model() ? grid->model()->headerData(i, Qt::Horizontal) : QVariant();
+    const double naslov = sirinaTeksta(frm, zaglavlje.isValid() ? zaglavlje.toString() : imePolja);
+    QString tekst;
+    if (vrsta && *vrsta == VrstaKolone::DaNe)
+        tekst = FormatDaNe(vrednost);
+    else if (vrsta && *vrsta == VrstaKolone::Datum)
+        tekst = FormatDatuma(vrednost);
+    else
+        tekst = tekstVrednosti(vrednost, realno);
+    const double sirina = sirinaTeksta(frm, tekst);
+    const double twips = std::max(sirina, naslov) * Promenljive::FontFaktor * kMargina;
+    grid->setColumnWidth(i, std::max(0, Twips::uPiksele(twips, grid)));
+}
+
 }  // namespace
 
 namespace {
@@ -153,7 +185,6 @@ void fit(Prozor* frm, QTableView* grid, const QString& sql, const QVariantList& 
 
     // What each column is measured by: skipped (hidden, long text), its largest value, or
     // its longest text.
-    enum class Mera { Nista, Najveca, Najduza };
     QList<Mera> mere;
     for (int i = 0; i < u.polja.size(); ++i) {
         Mera m = Mera::Nista;
@@ -164,14 +195,14 @@ void fit(Prozor* frm, QTableView* grid, const QString& sql, const QVariantList& 
                 if (vrste) return;
                 throw GreskaIzuzetak(9, QStringLiteral("Indeks izvan opsega"));
             }
-            if (Twips::uTwips(grid->columnWidth(i), grid) < kNajuza) return;
             // A list's own kinds decide when it gives them: long text keeps its width.
-            const VrstaKolone* vrsta = vrste && i < vrste->size() ? &vrste->at(i) : nullptr;
-            if (vrsta && *vrsta == VrstaKolone::Memo) return;
+            if (vrste && i < vrste->size()) {
+                m = meraListe(grid, i, *vrste);
+                return;
+            }
+            if (Twips::uTwips(grid->columnWidth(i), grid) < kNajuza) return;
             bool realno = u.polja.at(i).realno;
-            if (vrsta)
-                realno = *vrsta == VrstaKolone::Broj || *vrsta == VrstaKolone::DaNe;
-            else if (u.polja.at(i).poVrednosti)
+            if (u.polja.at(i).poVrednosti)
                 realno = Sql::vrednost(sa + QStringLiteral("SELECT typeof(%1) FROM q WHERE %1 IS NOT NULL LIMIT 1").arg(imena.at(i)),
                                        vrednosti)
                              .toString() == QLatin1String("real");
@@ -201,7 +232,6 @@ void fit(Prozor* frm, QTableView* grid, const QString& sql, const QVariantList& 
         const Polje& polje = u.polja.at(i);
         const QString k = imena.at(i);
         p.korak([&] {
-            const VrstaKolone* vrsta = vrste && i < vrste->size() ? &vrste->at(i) : nullptr;
             const bool realno = mere[i] == Mera::Najveca;
             // A number by its largest value; any other column by a value of the longest text.
             QVariant vrednost = zbir;
@@ -211,20 +241,7 @@ void fit(Prozor* frm, QTableView* grid, const QString& sql, const QVariantList& 
                 if (!q.next()) return;
                 vrednost = q.value(0);
             }
-            // A list with its own column kinds heads a column as its model says (a stored code
-            // may head it); other grids by the field's name.
-            const QVariant zaglavlje = vrste && grid->model() ? grid->model()->headerData(i, Qt::Horizontal) : QVariant();
-            const double naslov = sirinaTeksta(frm, zaglavlje.isValid() ? zaglavlje.toString() : polje.ime);
-            QString tekst;
-            if (vrsta && *vrsta == VrstaKolone::DaNe)
-                tekst = FormatDaNe(vrednost);
-            else if (vrsta && *vrsta == VrstaKolone::Datum)
-                tekst = FormatDatuma(vrednost);
-            else
-                tekst = tekstVrednosti(vrednost, realno);
-            const double sirina = sirinaTeksta(frm, tekst);
-            const double twips = std::max(sirina, naslov) * Promenljive::FontFaktor * kMargina;
-            grid->setColumnWidth(i, std::max(0, Twips::uPiksele(twips, grid)));
+            postaviSirinu(frm, grid, i, vrednost, realno, vrste, polje.ime);
         });
         if (p.zavrsena()) return;
     }
@@ -233,6 +250,18 @@ void fit(Prozor* frm, QTableView* grid, const QString& sql, const QVariantList& 
 }  // namespace
 
 void FitColumns(Prozor* frm, QTableView* grid, const QString& sql) { fit(frm, grid, sql, {}, nullptr); }
+
+void FitColumns(Prozor* frm, QTableView* grid, const Lista::Krajnosti& krajnosti, const QList<VrstaKolone>& vrste) {
+    Procedura p(kModul, QStringLiteral("FitColumns"));
+    if (!frm || !grid || krajnosti.redova() == 0) return;
+    for (int i = 0; i < krajnosti.kolona(); ++i) {
+        const Mera m = meraListe(grid, i, vrste);
+        if (m == Mera::Nista) continue;
+        const bool realno = m == Mera::Najveca;
+        const QVariant vrednost = realno ? krajnosti.najveca(i) : krajnosti.najduza(i);
+        if (!p.korak([&] { postaviSirinu(frm, grid, i, vrednost, realno, &vrste, {}); })) return;
+    }
+}
 
 void FitColumns(Prozor* frm, QTableView* grid, const DeoUpita& upit, const QList<VrstaKolone>& vrste) {
     fit(frm, grid, upit.sql, upit.vrednosti, &vrste);

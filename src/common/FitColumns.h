@@ -27,5 +27,8 @@ void FitColumns(Prozor* frm, QTableView* grid, const QString& sql);
 // hidden field) are not fitted. Numbers (and yes/no) are measured by their largest value, dates
 // and text by their longest; memo columns keep their widths.
 void FitColumns(Prozor* frm, QTableView* grid, const DeoUpita& upit, const QList<VrstaKolone>& vrste);
+// The same fitting from the extremes already taken of every row of the list's query, with
+// no statement run.
+void FitColumns(Prozor* frm, QTableView* grid, const Lista::Krajnosti& krajnosti, const QList<VrstaKolone>& vrste);
 
 }  // namespace Funkcije

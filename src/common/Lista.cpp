@@ -9,7 +9,11 @@
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlResult>
 #include <QTimer>
+#include <sqlite3.h>
+
+#include <limits>
 
 namespace {
 bool jeTekst(VrstaKolone v) { return v == VrstaKolone::Tekst || v == VrstaKolone::Memo; }
@@ -310,7 +314,7 @@ void ListaModel::osvezi() {
     try {
         // The filter names the fields of the previous run; the new run names its own.
         pripremiNastavak();
-        otvoriKursor(kBlok);
+        otvoriKursor(celo_ > 0 ? std::numeric_limits<int>::max() : kBlok);
     } catch (...) {
         kursor_.reset();
         polja_.clear();
@@ -318,7 +322,8 @@ void ListaModel::osvezi() {
         throw;
     }
     endResetModel();
-    citaj(kBlok);
+    if (celo_ > 0) procitajCelo();
+    else citaj(kBlok);
 }
 
 void ListaModel::zatvori() {
@@ -352,6 +357,7 @@ int ListaModel::citaj(int n) {
         if (kursor_->next()) {
             QVector<QVariant> red(kolona);
             for (int i = 0; i < kolona; ++i) red[i] = kursor_->value(kljuceva + i);
+            if (meri_ && krajnosti_) krajnosti_->dodaj(red);
             redovi_.append(std::move(red));
             ++izKursora_;
             if (!nastavak_.izrazi.isEmpty()) {
@@ -452,6 +458,218 @@ QString Lista::tekstVrednosti(const QVariant& v, VrstaKolone vrsta) {
     case VrstaKolone::Memo: break;
     }
     return v.toString();
+}
+
+namespace {
+// A column's value of the current row as the driver gives it.
+QVariant vrednostKolone(sqlite3_stmt* st, int c, int tip) {
+    switch (tip) {
+    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(st, c)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(st, c));
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
+                                          sqlite3_column_bytes(st, c)));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, c)), sqlite3_column_bytes(st, c)));
+    default: return {};
+    }
+}
+}  // namespace
+
+namespace Lista {
+
+namespace {
+// SQLite's classes of values in its order: numbers, then texts, then blobs.
+int razred(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::QString: return 2;
+    case QMetaType::QByteArray: return 3;
+    default: return 1;
+    }
+}
+bool ceo(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::Bool: return true;
+    default: return false;
+    }
+}
+}  // namespace
+
+int Krajnosti::uporedi(const QVariant& a, const QVariant& b) {
+    // The usual case first: two numbers of one kind, read in place.
+    const int ta = a.typeId(), tb = b.typeId();
+    if (ta == tb && ta == QMetaType::Double) {
+        const double x = *static_cast<const double*>(a.constData()), y = *static_cast<const double*>(b.constData());
+        return x < y ? -1 : x == y ? 0 : 1;
+    }
+    if (ta == tb && ta == QMetaType::LongLong) {
+        const qint64 x = *static_cast<const qint64*>(a.constData()), y = *static_cast<const qint64*>(b.constData());
+        return x < y ? -1 : x == y ? 0 : 1;
+    }
+    const int ra = razred(a), rb = razred(b);
+    if (ra != rb) return ra < rb ? -1 : 1;
+    if (ra == 2) {
+        const int c = a.toString().compare(b.toString());
+        return c < 0 ? -1 : c > 0 ? 1 : 0;
+    }
+    if (ra == 3) {
+        const QByteArray x = a.toByteArray(), y = b.toByteArray();
+        return x < y ? -1 : x == y ? 0 : 1;
+    }
+    if (ceo(a) && ceo(b)) {
+        const qint64 x = a.toLongLong(), y = b.toLongLong();
+        return x < y ? -1 : x == y ? 0 : 1;
+    }
+    // A whole number beside a real one compares exactly, as SQLite compares them.
+    const long double x = ceo(a) ? static_cast<long double>(a.toLongLong()) : a.toDouble();
+    const long double y = ceo(b) ? static_cast<long double>(b.toLongLong()) : b.toDouble();
+    return x < y ? -1 : x == y ? 0 : 1;
+}
+
+qint64 Krajnosti::duzina(const QVariant& v) {
+    if (v.isNull()) return -1;
+    switch (v.typeId()) {
+    case QMetaType::QString: {
+        // Characters, not UTF-16 units: a pair of surrogates is one.
+        const QString& t = *static_cast<const QString*>(v.constData());
+        qint64 n = t.size();
+        for (QChar c : t)
+            if (c.isLowSurrogate()) --n;
+        return n;
+    }
+    case QMetaType::QByteArray: return v.toByteArray().size();
+    case QMetaType::Double: {
+        // A real number as SQLite writes it for length().
+        char b[64];
+        sqlite3_snprintf(int(sizeof b), b, "%!.15g", v.toDouble());
+        return qint64(qstrlen(b));
+    }
+    default: return ceo(v) ? QString::number(v.toLongLong()).size() : v.toString().size();
+    }
+}
+
+void Krajnosti::pocni(int kolona, const QList<bool>& poDuzini) {
+    kolone_ = QVector<Kolona>(kolona);
+    for (int i = 0; i < kolona && i < poDuzini.size(); ++i) kolone_[i].poDuzini = poDuzini[i];
+    redova_ = 0;
+    cele_ = false;
+}
+
+void Krajnosti::dodaj(const QVector<QVariant>& red) {
+    ++redova_;
+    const int n = std::min(int(red.size()), int(kolone_.size()));
+    for (int i = 0; i < n; ++i) {
+        const QVariant& v = red[i];
+        if (v.isNull()) continue;
+        Kolona& k = kolone_[i];
+        if (!k.poDuzini) {
+            if (k.najmanja.isNull() || uporedi(v, k.najmanja) < 0) k.najmanja = v;
+            if (k.najveca.isNull() || uporedi(v, k.najveca) > 0) k.najveca = v;
+            continue;
+        }
+        const qint64 d = duzina(v);
+        if (d > k.duzina) {
+            k.duzina = d;
+            k.najduza = v;
+        }
+    }
+}
+
+}  // namespace Lista
+
+void ListaModel::citajCelo(int zadrzati, Lista::Krajnosti* krajnosti) {
+    celo_ = std::max(0, zadrzati);
+    krajnosti_ = krajnosti;
+}
+
+void ListaModel::procitajCelo() {
+    Lista::Krajnosti bez;
+    Lista::Krajnosti& k = krajnosti_ ? *krajnosti_ : bez;
+    // Numbers and yes/no are fitted by their largest value (and a number by its smallest
+    // too), every other column by its longest.
+    QList<bool> poDuzini;
+    for (int i = 0; i < polja_.size(); ++i) poDuzini << (vrsta(i) != VrstaKolone::Broj && vrsta(i) != VrstaKolone::DaNe);
+    k.pocni(int(polja_.size()), poDuzini);
+    meri_ = true;
+    citaj(celo_);
+    meri_ = false;
+    qint64 ukupno = redovi_.size();
+    if (!kraj_ && kursor_) {
+        // Past the rows kept: measured and counted only; the view reads them again. SQLite
+        // steps the statement on from the last row the driver gave, and a value becomes one of
+        // the list's only where it may be a new extreme: a text no longer than the longest
+        // so far is measured where it lies.
+        const QVariant h = kursor_->result() ? kursor_->result()->handle() : QVariant();
+        sqlite3_stmt* st = h.isValid() && qstrcmp(h.typeName(), "sqlite3_stmt*") == 0
+                               ? *static_cast<sqlite3_stmt* const*>(h.constData())
+                               : nullptr;
+        if (!st) {
+            kursor_.reset();
+            return;  // no statement to go on with: neither counted nor measured
+        }
+        const int kolona = int(polja_.size());
+        const int kljuceva = nastavak_.izrazi.isEmpty() ? 0 : nastavak_.kljuceva;
+        QVector<qint64> duzine(kolona, -1);
+        QVector<QVariant> najmanje(kolona), najvece(kolona);
+        for (int i = 0; i < kolona; ++i) {
+            if (poDuzini[i]) duzine[i] = Lista::Krajnosti::duzina(k.najduza(i));
+            najmanje[i] = k.najmanja(i);
+            najvece[i] = k.najveca(i);
+        }
+        QVector<QVariant> red(kolona);
+        int rc = SQLITE_ROW;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            bool novo = false;
+            for (int i = 0; i < kolona; ++i) {
+                const int c = kljuceva + i;
+                const int tip = sqlite3_column_type(st, c);
+                if (tip == SQLITE_NULL) continue;
+                if (poDuzini[i] && tip == SQLITE_TEXT) {
+                    // length(): the characters before the first NUL.
+                    const auto* p = sqlite3_column_text(st, c);
+                    const int n = sqlite3_column_bytes(st, c);
+                    qint64 d = 0;
+                    for (int j = 0; j < n && p[j]; ++j)
+                        if ((p[j] & 0xC0) != 0x80) ++d;
+                    if (d <= duzine[i]) continue;
+                    duzine[i] = d;
+                    red[i] = vrednostKolone(st, c, tip);
+                } else if (poDuzini[i]) {
+                    QVariant v = vrednostKolone(st, c, tip);
+                    const qint64 d = Lista::Krajnosti::duzina(v);
+                    if (d <= duzine[i]) continue;
+                    duzine[i] = d;
+                    red[i] = std::move(v);
+                } else {
+                    QVariant v = vrednostKolone(st, c, tip);
+                    const bool manja = najmanje[i].isNull() || Lista::Krajnosti::uporedi(v, najmanje[i]) < 0;
+                    const bool veca = najvece[i].isNull() || Lista::Krajnosti::uporedi(v, najvece[i]) > 0;
+                    if (!manja && !veca) continue;
+                    if (manja) najmanje[i] = v;
+                    if (veca) najvece[i] = v;
+                    red[i] = std::move(v);
+                }
+                novo = true;
+            }
+            // Every row counts; only its new extremes are given.
+            k.dodaj(red);
+            if (novo) red.fill(QVariant());
+            ++ukupno;
+        }
+        const Greska g = rc == SQLITE_DONE ? Greska{} : Sql::greskaVeze(Baza::rucka());
+        kursor_.reset();
+        if (rc != SQLITE_DONE) {
+            Procedura(QStringLiteral("Funkcije"), QStringLiteral("fetchMore"), OblikGreske::Opis).greska(g);
+            return;
+        }
+        if (ukupno == qint64(redovi_.size())) kraj_ = true;  // the kept rows were all
+    } else if (!kraj_) {
+        return;  // the read stopped on an error (told): neither counted nor measured
+    }
+    ukupno_ = ukupno;
+    k.zavrsi();
 }
 
 void ListaModel::postaviFilter(const QString& tekst) {

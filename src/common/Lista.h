@@ -83,6 +83,41 @@ DeoUpita uSpisku(const QString& izraz, const QList<qint64>& idovi);
 // dd.MM.yyyy, yes/no as "Da"/"Ne"); null as "".
 QString tekstVrednosti(const QVariant& v, VrstaKolone vrsta);
 
+// What SQLite's min(), max() and max(length()) give over each column of a query, taken from
+// its rows as they are read, so that sizing a list's columns needs no statement of its own:
+// nulls count for none, numbers order by value below every text (texts by their code
+// points), a length is that of the value as SQLite writes it (a text's characters, a
+// number's digits), and of the values of the greatest length the first one read is kept.
+class Krajnosti {
+public:
+    // Begun again for rows of that many columns; not whole until zavrsi(). A column marked in
+    // poDuzini is measured by its longest value alone, any other by its smallest and largest.
+    void pocni(int kolona, const QList<bool>& poDuzini = {});
+    void dodaj(const QVector<QVariant>& red);
+    // Every row of the query was given.
+    void zavrsi() { cele_ = true; }
+    bool cele() const { return cele_; }
+    qint64 redova() const { return redova_; }
+    int kolona() const { return int(kolone_.size()); }
+    QVariant najmanja(int kolona) const { return kolona < kolone_.size() ? kolone_[kolona].najmanja : QVariant(); }
+    QVariant najveca(int kolona) const { return kolona < kolone_.size() ? kolone_[kolona].najveca : QVariant(); }
+    QVariant najduza(int kolona) const { return kolona < kolone_.size() ? kolone_[kolona].najduza : QVariant(); }
+
+    // SQLite's order of two values that are not null, and the length() of one.
+    static int uporedi(const QVariant& a, const QVariant& b);
+    static qint64 duzina(const QVariant& v);
+
+private:
+    struct Kolona {
+        QVariant najmanja, najveca, najduza;
+        qint64 duzina = -1;
+        bool poDuzini = false;
+    };
+    QVector<Kolona> kolone_;
+    qint64 redova_ = 0;
+    bool cele_ = false;
+};
+
 }  // namespace Lista
 
 // The rows of a list's query on the program's connection, fetched as the view shows them:
@@ -131,8 +166,18 @@ public:
     // the list reads cannot be dropped while it is open).
     void zatvori();
 
-    // Every row of the query, counted with a query of its own (once per requery).
+    // Every row of the query, counted with a query of its own (once per requery), or as the
+    // whole read below counted them.
     qint64 ukupnoRedova();
+
+    // From now on each run reads its whole query in one statement: its first zadrzati rows
+    // into the list (those after them are read again when the view reaches them) and every
+    // row into krajnosti (begun again at each run, whole once the run read to the end), so
+    // the rows are counted and the columns measured without another run of the query.
+    // zadrzati 0: each run reads its first block only (the default).
+    void citajCelo(int zadrzati, Lista::Krajnosti* krajnosti);
+    // The measure of the last run's rows; null when the model does not take one.
+    const Lista::Krajnosti* krajnosti() const { return celo_ > 0 ? krajnosti_ : nullptr; }
     int ucitanoRedova() const { return int(redovi_.size()); }
 
     const QStringList& polja() const { return polja_; }
@@ -187,6 +232,8 @@ private:
     void pustiKasnije();
     // Reads up to n rows into the list (announcing them to the views); false at the end.
     int citaj(int n);
+    // A run's whole read: the rows kept, the rest measured and counted.
+    void procitajCelo();
     bool poklapa(int red, int kolona, const QString& presavijeno) const;
 
     QList<KolonaListe> kolone_;
@@ -204,4 +251,7 @@ private:
     qint64 ukupno_ = -1;
     int blok_ = kBlok;
     bool pustanje_ = false;
+    int celo_ = 0;
+    Lista::Krajnosti* krajnosti_ = nullptr;
+    bool meri_ = false;  // the rows read now go into krajnosti_ too
 };

@@ -128,7 +128,10 @@ void ListaMreza::prilagodiKolone() {
     if (!prozor_) return;
     QList<VrstaKolone> vrste;
     for (int i = 0; i < model_->columnCount(); ++i) vrste << model_->vrsta(i);
-    Funkcije::FitColumns(prozor_, grid_, model_->upitKojiRadi().naredba(), vrste);
+    // A list that measured every row of its query as it read it needs no statement.
+    const Lista::Krajnosti* k = model_->krajnosti();
+    if (k && k->cele()) Funkcije::FitColumns(prozor_, grid_, *k, vrste);
+    else Funkcije::FitColumns(prozor_, grid_, model_->upitKojiRadi().naredba(), vrste);
 }
 
 void ListaMreza::pretraga(const QString& tekst) {

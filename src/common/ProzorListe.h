@@ -50,7 +50,8 @@ public:
     // The text filter on (over every text and memo column) or off.
     void filtriraj(const QString& tekst);
     void iskljuciFilter();
-    // Fits every column but the memo ones to the widest value of the whole query.
+    // Fits every column but the memo ones to the widest value of the whole query (by the
+    // model's measure of its rows when it read them all).
     void prilagodiKolone();
     // Empties the type-ahead text (a list that now shows other rows).
     void ponistiPretragu() { pretraga(QString()); }

@@ -34,6 +34,8 @@ using namespace Izvestaji;
 namespace {
 const QString kIme = QStringLiteral("frmKartica");
 constexpr double kSkriveno = 14, kNajuza = 15, kGrupisanje = 30, kStampa = 20;
+// The rows of a run the viewer keeps; those after them are read again as the grid reaches them.
+constexpr int kZadrzanih = 4096;
 constexpr double kMrezaLevo = 120, kMrezaVrh = 360, kNatpisVisina = 255, kDugmeVisina = 320;
 const QString kUzorak = QStringLiteral("neki tekst za koji merimo sirinu");
 
@@ -112,6 +114,9 @@ frmKartica::frmKartica(QWidget* roditelj) : ProzorListe(kIme, roditelj) {
     setTabOrder(cmdIzlaz, DataGrid1);
 
     mreza_ = new ListaMreza(DataGrid1, this);
+    // Each run reads the report's rows once: they are counted and the columns fitted from
+    // that read.
+    model()->citajCelo(kZadrzanih, &krajnosti_);
     // The viewer's order is the builder's: a heading click sorts nothing.
     DataGrid1->horizontalHeader()->setSectionsClickable(false);
     connect(chkFilter, &QCheckBox::toggled, this, &frmKartica::chkFilter_Click);
@@ -255,15 +260,22 @@ void frmKartica::prosiriBrojeve() {
         if (m->vrsta(k) == VrstaKolone::Broj && sirina(k) >= kNajuza) brojevi << k;
     if (brojevi.isEmpty()) return;
     // The smallest and the largest value of each over every row of the query now shown: the
-    // widest text is one of them (a minus sign and more digits).
-    QStringList imena, krajnosti;
-    for (int k = 0; k < n; ++k) imena << QStringLiteral("k%1").arg(k);
-    for (int k : brojevi) krajnosti << QStringLiteral("min(k%1), max(k%1)").arg(k);
-    const DeoUpita upit = m->upitKojiRadi().naredba();
-    QSqlQuery q = Sql::izvrsi(QStringLiteral("WITH q(") + imena.join(QLatin1Char(',')) + QStringLiteral(") AS (") + upit.sql +
-                                  QStringLiteral(") SELECT ") + krajnosti.join(QLatin1Char(',')) + QStringLiteral(" FROM q"),
-                              upit.vrednosti);
-    if (!q.next()) return;
+    // widest text is one of them (a minus sign and more digits). The rows were measured as
+    // they were read; a read cut short asks the database.
+    QVariantList vrednosti;
+    if (krajnosti_.cele()) {
+        for (int k : brojevi) vrednosti << krajnosti_.najmanja(k) << krajnosti_.najveca(k);
+    } else {
+        QStringList imena, krajnosti;
+        for (int k = 0; k < n; ++k) imena << QStringLiteral("k%1").arg(k);
+        for (int k : brojevi) krajnosti << QStringLiteral("min(k%1), max(k%1)").arg(k);
+        const DeoUpita upit = m->upitKojiRadi().naredba();
+        QSqlQuery q = Sql::izvrsi(QStringLiteral("WITH q(") + imena.join(QLatin1Char(',')) + QStringLiteral(") AS (") + upit.sql +
+                                      QStringLiteral(") SELECT ") + krajnosti.join(QLatin1Char(',')) + QStringLiteral(" FROM q"),
+                                  upit.vrednosti);
+        if (!q.next()) return;
+        for (int j = 0; j < 2 * brojevi.size(); ++j) vrednosti << q.value(j);
+    }
     // What a cell and a label take beside their text: the cell's text margins and grid line,
     // the label's frame.
     const int okoCelije = 2 * (DataGrid1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, DataGrid1) + 1) + 2;
@@ -273,7 +285,7 @@ void frmKartica::prosiriBrojeve() {
         const int k = brojevi[i];
         double px = 0;
         for (int j : {2 * i, 2 * i + 1})
-            px = std::max(px, celija.horizontalAdvance(Lista::tekstVrednosti(q.value(j), VrstaKolone::Broj)) + okoCelije);
+            px = std::max(px, celija.horizontalAdvance(Lista::tekstVrednosti(vrednosti.at(j), VrstaKolone::Broj)) + okoCelije);
         // The heading whole: a right-aligned caption a pixel too wide loses its first letter.
         QStyleOptionHeader naslov;
         naslov.initFrom(DataGrid1->horizontalHeader());

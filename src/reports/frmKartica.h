@@ -103,5 +103,7 @@ private:
     double natpisLevo_[kNatpisa] = {};
     double natpisSirina_[kNatpisa] = {};
     bool raspored_ = false;
+    // What the model's last run read of every row: the fitting and the number columns' width.
+    Lista::Krajnosti krajnosti_;
     ListaMreza* mreza_ = nullptr;
 };

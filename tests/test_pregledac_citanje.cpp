@@ -1,0 +1,155 @@
+// The result viewer reads a report's rows once: the rows counted and the columns fitted from
+// that read, with what SQLite's own min(), max() and length() give.
+#include "Okruzenje.h"
+
+#include "common/FitColumns.h"
+#include "common/Lista.h"
+#include "common/Promenljive.h"
+#include "common/Prozor.h"
+#include "data/Baza.h"
+#include "reports/frmKartica.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QSqlQuery>
+#include <QTableView>
+#include <sqlite3.h>
+
+namespace P = Promenljive;
+
+namespace {
+
+// The runs of statements that read a table, as the connection starts them.
+struct Citanja {
+    QString tabela;
+    int broj = 0;
+    static int zabelezi(unsigned, void* c, void*, void* x) {
+        auto* s = static_cast<Citanja*>(c);
+        const QString sql = QString::fromUtf8(static_cast<const char*>(x));
+        if (sql.contains(s->tabela) && !sql.contains(QLatin1String("LIMIT 0"))) ++s->broj;
+        return 0;
+    }
+};
+
+}  // namespace
+
+class PregledacCitanje : public RavoTest {
+protected:
+    void SetUp() override {
+        RavoTest::SetUp();
+        pripremi();
+        P::Decimale = 2;
+        mdi = napraviMdi();
+        frmKartica::registruj();
+    }
+    void TearDown() override {
+        sqlite3_trace_v2(Baza::rucka(), 0, nullptr, nullptr);
+        zatvoriMdi(mdi);
+        Izvestaji::Predaja::resetuj();
+        RavoTest::TearDown();
+    }
+    frmKartica* otvori(const QString& select, const QString& vrsta) {
+        P::KarSelect = select;
+        P::KarWhere.clear();
+        P::KarOrder.clear();
+        P::KarSmer.clear();
+        P::Vrsta = vrsta;
+        RegistarProzora::istovari(QStringLiteral("frmKartica"));
+        frmKartica* f = frmKartica::ucitaj();
+        f->show();
+        QApplication::processEvents();
+        return f;
+    }
+    std::unique_ptr<QMdiArea> mdi;
+};
+
+TEST_F(PregledacCitanje, TheLoadAndTheFilterEachRunTheReportsStatementOnce) {
+    Sql::izvrsi(QStringLiteral("CREATE TABLE izv (t_id INTEGER, DATUM TEXT, OPIS TEXT, IZNOS REAL, STANJE REAL)"));
+    Sql::izvrsi(QStringLiteral("INSERT INTO izv VALUES (1, '2024-01-01', 'Šabac', -12345.5, 1), (2, '2024-01-02', "
+                               "'dugačak opis', 3, NULL), (3, NULL, 'Niš', NULL, 2)"));
+    Citanja c{QStringLiteral("izv")};
+    sqlite3_trace_v2(Baza::rucka(), SQLITE_TRACE_STMT, &Citanja::zabelezi, &c);
+    frmKartica* f = otvori(QStringLiteral("SELECT * FROM izv ORDER BY t_id"), QStringLiteral("sal"));
+    EXPECT_EQ(c.broj, 1);
+    EXPECT_EQ(f->model()->rowCount(), 3);
+    EXPECT_EQ(f->model()->ukupnoRedova(), 3);
+    f->postaviZbirove({{3, -12342.5}}, {});
+    f->Form_DblClick();
+    EXPECT_EQ(c.broj, 1);
+    f->txtFilter->setText(QStringLiteral("š"));
+    f->chkFilter->setChecked(true);
+    EXPECT_EQ(f->model()->rowCount(), 2);
+    EXPECT_EQ(f->model()->ukupnoRedova(), 2);
+    EXPECT_EQ(c.broj, 2);
+    sqlite3_trace_v2(Baza::rucka(), 0, nullptr, nullptr);
+    // The text columns as wide as the database's own measure of the rows makes them.
+    const int datum = f->DataGrid1->columnWidth(1), opis = f->DataGrid1->columnWidth(2);
+    QList<VrstaKolone> vrste;
+    for (int k = 0; k < f->model()->columnCount(); ++k) vrste << f->model()->vrsta(k);
+    Funkcije::FitColumns(f, f->DataGrid1, f->model()->upitKojiRadi().naredba(), vrste);
+    EXPECT_EQ(f->DataGrid1->columnWidth(1), datum);
+    EXPECT_EQ(f->DataGrid1->columnWidth(2), opis);
+}
+
+TEST_F(PregledacCitanje, RowsPastTheKeptOnesAreCountedMeasuredAndReadAgainInOrder) {
+    Sql::izvrsi(QStringLiteral("CREATE TABLE dug (t_id INTEGER, OPIS TEXT, IZNOS REAL)"));
+    Sql::izvrsi(QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 50010) "
+                               "INSERT INTO dug SELECT x, 'r' || x, x FROM n"));
+    const QString upit = QStringLiteral("SELECT * FROM dug ORDER BY t_id DESC");
+    frmKartica* kratki = otvori(upit, QStringLiteral("sal"));
+    const double uzan = kratki->sirina(1), broj = kratki->sirina(2);
+    // The longest text and the largest amount lie among the last rows, past those kept.
+    Sql::izvrsi(QStringLiteral("UPDATE dug SET OPIS = 'najduži opis od svih u izveštaju', IZNOS = -123456789 WHERE t_id = 3"));
+    frmKartica* f = otvori(upit, QStringLiteral("sal"));
+    EXPECT_LT(f->model()->rowCount(), 50010);
+    EXPECT_EQ(f->model()->ukupnoRedova(), 50010);
+    EXPECT_GT(f->sirina(1), uzan + 500);
+    EXPECT_GT(f->sirina(2), broj);
+    while (f->model()->canFetchMore()) f->model()->fetchMore();
+    ASSERT_EQ(f->model()->rowCount(), 50010);
+    for (int r : {0, 49999, 50000, 50007, 50009})
+        EXPECT_EQ(f->model()->vrednost(r, 0).toLongLong(), 50010 - r) << r;
+}
+
+TEST_F(PregledacCitanje, TheMeasureOfTheRowsIsSQLitesMinMaxAndFirstLongest) {
+    struct Slucaj {
+        const char* naziv;
+        QVariantList vrednosti;
+    } slucajevi[] = {
+        {"brojevi", {3, -7.5, QVariant(), 12, 11.999}},
+        {"ceo i realan jednaki", {5, 5.0, 4.5, 5}},
+        {"tekst posle brojeva", {100, QStringLiteral("abc"), -3}},
+        {"tekstovi", {QStringLiteral("Šabac"), QStringLiteral("Zec"), QStringLiteral("abc")}},
+        {"prvi najduži", {QStringLiteral("ab"), QStringLiteral("Čačak"), QStringLiteral("Ćupri"), QStringLiteral("kraće")}},
+        {"realni kako ih baza piše", {1234.5, 1e20, 0.30000000000000004}},
+        {"cifre celog broja", {-12345, 1234.5, QStringLiteral("abcde")}},
+        {"samo null", {QVariant(), QVariant()}},
+    };
+    auto isto = [](const QVariant& a, const QVariant& b) {
+        return (a.isNull() && b.isNull()) || (!a.isNull() && !b.isNull() && a.typeId() == b.typeId() && a == b);
+    };
+    for (const Slucaj& c : slucajevi) {
+        SCOPED_TRACE(c.naziv);
+        Sql::izvrsi(QStringLiteral("DROP TABLE IF EXISTS temp.mera"));
+        Sql::izvrsi(QStringLiteral("CREATE TEMP TABLE mera (x)"));
+        for (const QVariant& v : c.vrednosti) Sql::izvrsi(QStringLiteral("INSERT INTO temp.mera VALUES (?)"), {v});
+        Lista::Krajnosti broj, tekst;
+        broj.pocni(1, {false});
+        tekst.pocni(1, {true});
+        // The values as the database gives them back.
+        QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT x FROM temp.mera ORDER BY rowid"));
+        while (q.next()) {
+            broj.dodaj({q.value(0)});
+            tekst.dodaj({q.value(0)});
+        }
+        QSqlQuery m = Sql::izvrsi(QStringLiteral("SELECT min(x), max(x), (SELECT x FROM temp.mera WHERE length(x) = "
+                                                 "(SELECT max(length(x)) FROM temp.mera) ORDER BY rowid LIMIT 1) FROM temp.mera"));
+        ASSERT_TRUE(m.next());
+        EXPECT_TRUE(isto(broj.najmanja(0), m.value(0))) << broj.najmanja(0).toString().toStdString();
+        EXPECT_TRUE(isto(broj.najveca(0), m.value(1))) << broj.najveca(0).toString().toStdString();
+        EXPECT_TRUE(isto(tekst.najduza(0), m.value(2))) << tekst.najduza(0).toString().toStdString();
+        EXPECT_EQ(broj.redova(), c.vrednosti.size());
+    }
+}
