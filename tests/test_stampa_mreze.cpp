@@ -26,7 +26,9 @@
 #include <QMdiArea>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
+#include <cmath>
 
 namespace P = Promenljive;
 using namespace Izvestaji;
@@ -43,6 +45,17 @@ QString tekstPdfa(const QString& pdf) {
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     if (!p.waitForFinished(30000) || p.exitCode() != 0) return {};
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The size of the PDF's first page in points as pdfinfo gives it ("842 x 595"); empty when the
+// tool is missing.
+QString velicinaStranePdfa(const QString& pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {pdf});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) return {};
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Page size:\\s+(\\d+) x (\\d+)"))
+                                          .match(QString::fromUtf8(p.readAllStandardOutput()));
+    return m.hasMatch() ? m.captured(1) + QStringLiteral(" x ") + m.captured(2) : QString();
 }
 
 // A line's printed width in twips, as narrowed.
@@ -363,4 +376,83 @@ TEST_F(StampaMreze, TheDiarysNoteTakesTheFreeWidthAndWraps) {
     EXPECT_GE(nadjena->mesto.right(), p->izvestaj().levaMargina + kUskaSirina - 100);
     EXPECT_GT(nadjena->redovi.size(), 1);
     proveriPdf(QStringLiteral("DRIzvestaj"), QStringLiteral("Dnevnik"), 1, beleska);
+}
+
+// A result of many amount columns: wider than a portrait page it prints landscape, and wider
+// than a landscape page at a readable size it goes on more pages across instead of being
+// scaled down further; the preview says which. Each page across holds its own columns with
+// their headings, rules and the rows of the same page of rows.
+TEST_F(StampaMreze, AGridTooWideToReadPrintsLandscapeThenOnMorePagesAcross) {
+    struct Slucaj {
+        int kolona;
+        const char* velicina;  // the PDF's page in points
+        int uSirinu;
+        const char* napomena;  // what the preview's title adds; %1: the scale in percent
+    } const slucajevi[] = {
+        {6, "595 x 842", 1, ""},
+        {8, "595 x 842", 1, ""},  // columns past the report's width of 10275: the rules reach them
+        {9, "842 x 595", 1, " (položeno da stane na papir)"},
+        {40, "842 x 595", 3, " (položeno, umanjeno na %1%, 3 strane u širinu da stane na papir)"},
+    };
+    for (const Slucaj& c : slucajevi) {
+        SCOPED_TRACE(c.kolona);
+        QStringList kolone{QStringLiteral("t_id INTEGER")}, vrednosti{QStringLiteral("n")}, naslovi;
+        for (int i = 1; i <= c.kolona; ++i) {
+            naslovi << QStringLiteral("IZNOS_%1").arg(i, 2, 10, QLatin1Char('0'));
+            kolone << naslovi.back() + QStringLiteral(" REAL");
+            // The row's number in every amount: each page across tells which rows it holds.
+            vrednosti << QStringLiteral("1000000 + n * 1000 + %1").arg(i);
+        }
+        const QString tabela = QStringLiteral("t%1").arg(c.kolona);
+        Sql::izvrsi(QStringLiteral("CREATE TABLE ") + tabela + QStringLiteral(" (") + kolone.join(QLatin1Char(',')) +
+                    QLatin1Char(')'));
+        for (int n = 1; n <= 60; ++n)
+            Sql::izvrsi(QStringLiteral("INSERT INTO ") + tabela + QStringLiteral(" SELECT ") + vrednosti.join(QLatin1Char(',')) +
+                            QStringLiteral(" FROM (SELECT ? AS n)"),
+                        {n});
+        frmKartica* f = otvori(QStringLiteral("SELECT * FROM ") + tabela, QStringLiteral("sal"), QStringLiteral("Iznosi"));
+        const Raspored& r = stampaj(f, QStringLiteral("DRIzvestaj"));
+        Pregled* p = Pregled::otvoren(QStringLiteral("DRIzvestaj"));
+        ASSERT_TRUE(p);
+        EXPECT_EQ(r.uSirinu, c.uSirinu);
+        QString napomena = QString::fromUtf8(c.napomena);
+        if (napomena.contains(QLatin1String("%1"))) napomena = napomena.arg(int(std::floor(r.mera * 100)));
+        EXPECT_EQ(p->windowTitle(), QStringLiteral("Izveštaj") + napomena);
+        // Each heading once on each page of rows, on the page across that holds its column.
+        proveriStrane(r, {});
+        proveriLinije(r);
+        ASSERT_EQ(r.strane.size() % std::size_t(r.uSirinu), 0u);
+        for (std::size_t prva = 0; prva < r.strane.size(); prva += std::size_t(r.uSirinu)) {
+            SCOPED_TRACE(prva);
+            QStringList naslovi1;
+            QList<QSet<int>> redovi;
+            for (int t = 0; t < r.uSirinu; ++t) {
+                QSet<int> u;
+                for (const Stavka& st : r.strane[prva + std::size_t(t)].stavke) {
+                    if (st.sekcija == QLatin1String("Section6") && naslovi.contains(st.tekst)) naslovi1 << st.tekst;
+                    if (st.sekcija == QLatin1String("Section1") && !st.tekst.isEmpty())
+                        u.insert(QString(st.tekst).remove(QLatin1Char('.')).section(QLatin1Char(','), 0, 0).toInt() / 1000 %
+                                 1000);
+                }
+                redovi << u;
+            }
+            naslovi1.sort();
+            EXPECT_EQ(naslovi1, naslovi);
+            for (int t = 1; t < r.uSirinu; ++t) EXPECT_EQ(redovi[t], redovi[0]) << t;
+        }
+        // The PDF: its pages' size, every heading whole and every amount of the last row.
+        const QString pdf = putanja(tabela + QStringLiteral(".pdf"));
+        ASSERT_TRUE(upisiPdf(p->izvestaj(), pdf));
+        EXPECT_EQ(velicinaStranePdfa(pdf), QString::fromLatin1(c.velicina));
+        const QString tekst = tekstPdfa(pdf);
+        ASSERT_FALSE(tekst.isEmpty()) << "pdftotext (poppler-utils) is missing";
+        EXPECT_EQ(tekst.split(QLatin1Char('\f'), Qt::SkipEmptyParts).size(), qsizetype(r.strane.size()));
+        for (int i = 1; i <= c.kolona; ++i) {
+            EXPECT_EQ(tekst.count(QRegularExpression(QStringLiteral("\\b") + naslovi[i - 1] + QStringLiteral("\\b"))),
+                      qsizetype(r.strane.size()) / r.uSirinu)
+                << i;
+            EXPECT_TRUE(tekst.contains(QStringLiteral("1.060.%1,00").arg(i, 3, 10, QLatin1Char('0')))) << i;
+        }
+        EXPECT_FALSE(tekst.contains(QChar(0x2026))) << "a text was cut";
+    }
 }

@@ -243,6 +243,8 @@ void prosiriTekstove(const Izvestaj& r, const Mreza& m, const std::vector<Slot>&
 // The column slots, laid out as the grid's columns; returns the right edge of the last
 // printed one.
 double rasporediKolone(Izvestaj& r, const Mreza& m, const QString& sekcijaNaslova, bool knjiga) {
+    // A grid of so many columns that it would print too small goes on more pages across.
+    r.poSirini = true;
     const int slotova = std::max(kKolonaStampe, int(m.kolone.size()));
     dodajSlotove(r, slotova, sekcijaNaslova, knjiga);
     std::vector<Slot> slotovi;

@@ -97,6 +97,10 @@ public:
     double sirina = 0;  // ReportWidth: the printable width
     double levaMargina = 1440, desnaMargina = 1440, gornjaMargina = 1440, donjaMargina = 1440;
     bool polozeno = false;  // landscape pages
+    // A report laid out to its columns' width (a grid printout): its landscape pages are
+    // for its width, which the preview says, and rather than being scaled below a readable
+    // size it prints at that size on more pages across.
+    bool poSirini = false;
     std::deque<Sekcija> sekcije;  // in print order
     Podaci podaci;
 
