@@ -456,3 +456,71 @@ TEST_F(StampaMreze, AGridTooWideToReadPrintsLandscapeThenOnMorePagesAcross) {
         EXPECT_FALSE(tekst.contains(QChar(0x2026))) << "a text was cut";
     }
 }
+
+// Headings never run together: each prints within its column, clear of its neighbours' by
+// more than the gap between columns, and the PDF's text shows them apart. The partner card
+// heads its foreign amounts in words, on screen as on paper.
+TEST_F(StampaMreze, HeadingsStandApartAndTheCardHeadsItsForeignAmountsInWords) {
+    Sql::izvrsi(QStringLiteral("INSERT INTO partneri (p_id, p_naziv, p_adresa, p_grad, p_pib) VALUES (1, 'Kupac', 'Glavna 1', 'Šabac', '101')"));
+    for (int i = 1; i <= 4; ++i)
+        Sql::izvrsi(QStringLiteral("INSERT INTO kartice (k_par, k_dat, k_val, k_vre, k_kurs, k_duguje, k_potrazuje, k_opis) "
+                                   "VALUES (1, '2026-03-0' || ?, '2026-03-10', '10:00:00', 117.5, ?, ?, ?)"),
+                    {i, i % 2 ? 2512.75 : 0.0, i % 2 ? 0.0 : 2512.75, QStringLiteral("Račun %1").arg(i)});
+    Sql::izvrsi(QStringLiteral("CREATE TABLE t_dok (t_id INTEGER, DOKUMENT TEXT, I_PDV REAL, PARTNER TEXT, MAGACIN1 TEXT, "
+                               "SALDO REAL, U_PDV REAL)"));
+    for (int i = 1; i <= 5; ++i)
+        Sql::izvrsi(QStringLiteral("INSERT INTO t_dok VALUES (?, 'Ulaz ' || ?, 2469135.25, 'Kupac ' || ? || ', Glavna 1', 'Veleprodaja', "
+                                   "1234567.5, 246913.5)"),
+                    {i, i, i});
+    struct Slucaj {
+        const char* opis;
+        QStringList naslovi;  // the headings in print order
+    } const slucajevi[] = {
+        {"kartica",
+         {"DATUM", "VALUTA", "DOKUMENT", "DUGUJE", "POTRAŽUJE", "IZVOD", "KURS", "DEV. DUGUJE", "DEV. POTRAŽUJE", "NAPOMENA"}},
+        {"dokmag", {"DOKUMENT", "I_PDV", "PARTNER", "MAGACIN1", "SALDO", "U_PDV"}},
+    };
+    for (const Slucaj& c : slucajevi) {
+        SCOPED_TRACE(c.opis);
+        frmKartica* f = nullptr;
+        if (QString::fromLatin1(c.opis) == QLatin1String("kartica")) {
+            IzvestajiPartnera::prikaziKarticu(1, QDate(2026, 3, 1), QDate(2026, 3, 31));
+            f = qobject_cast<frmKartica*>(RegistarProzora::nadji(QStringLiteral("frmKartica")));
+        } else {
+            f = otvori(QStringLiteral("SELECT * FROM t_dok"), QStringLiteral("dokmag"), QStringLiteral("Dokumenti"));
+        }
+        ASSERT_TRUE(f);
+        // The grid's headings as they print.
+        QStringList ekran;
+        for (int k = 0; k < f->model()->columnCount(); ++k)
+            if (!f->DataGrid1->isColumnHidden(k) && f->sirina(k) > 20)
+                ekran << f->model()->headerData(k, Qt::Horizontal).toString();
+        EXPECT_EQ(ekran, c.naslovi);
+        const Raspored& r = stampaj(f, QStringLiteral("DRIzvestaj"));
+        proveriStrane(r, c.naslovi);
+        // The printed headings left to right: each one's text clear of the next one's.
+        std::vector<std::pair<double, double>> mesta;
+        QStringList redom;
+        for (const Stavka& st : r.strane.front().stavke) {
+            if (st.sekcija != QLatin1String("Section6") || !c.naslovi.contains(st.tekst) || st.redovi.size() != 1) continue;
+            const double w = sirinaReda(st, st.redovi.first());
+            const double levo = st.poravnanje == Desno ? st.mesto.right() - w : st.mesto.left();
+            mesta.emplace_back(levo, levo + w);
+            redom << st.tekst;
+        }
+        EXPECT_EQ(redom, c.naslovi);
+        for (std::size_t i = 1; i < mesta.size(); ++i)
+            EXPECT_GE(mesta[i].first - mesta[i - 1].second, 179) << redom[int(i) - 1].toStdString() << " / " << redom[int(i)].toStdString();
+        // The PDF's heading line: the headings in order, two blanks or more between any two.
+        const QString pdf = putanja(QString::fromLatin1(c.opis) + QStringLiteral(".pdf"));
+        ASSERT_TRUE(upisiPdf(Pregled::otvoren(QStringLiteral("DRIzvestaj"))->izvestaj(), pdf));
+        const QString tekst = tekstPdfa(pdf);
+        ASSERT_FALSE(tekst.isEmpty()) << "pdftotext (poppler-utils) is missing";
+        QString red;
+        for (const QString& l : tekst.split(QLatin1Char('\n')))
+            if (l.contains(c.naslovi.first() + QLatin1Char(' ')) && l.contains(c.naslovi.last())) red = l;
+        EXPECT_EQ(red.trimmed().split(QRegularExpression(QStringLiteral("\\s{2,}"))), c.naslovi) << red.toStdString();
+        EXPECT_FALSE(tekst.contains(QLatin1String("DEV_")));
+        RegistarProzora::istovari(QStringLiteral("frmKartica"));
+    }
+}

@@ -447,7 +447,7 @@ private:
         return f;
     }
     double sirinaTeksta(const Kontrola& k) const {
-        return std::max(0.0, k.sirina * out_.mera - (k.okvir ? 2 * kOkvirX : 0));
+        return std::max(0.0, (k.sirina - k.odmakLevo - k.odmakDesno) * out_.mera - (k.okvir ? 2 * kOkvirX : 0));
     }
     double visinaTeksta(const Kontrola& k, double visina) const {
         return std::max(0.0, visina - (k.okvir ? kOkvirY : 0));
@@ -570,7 +570,8 @@ private:
                 const QString izvor = tekst(k, red);
                 double visina = k.visina;
                 if (k.mozeRasti) visina = std::max(visina, h - k.vrh);
-                st.mesto = QRectF(x0 + k.levo * m, y + k.vrh, k.sirina * m, visina);
+                st.mesto = QRectF(x0 + (k.levo + k.odmakLevo) * m, y + k.vrh,
+                                  std::max(0.0, k.sirina - k.odmakLevo - k.odmakDesno) * m, visina);
                 st.font = fontKontrole(k);
                 st.poravnanje = k.poravnanje;
                 st.okvir = k.okvir != 0;
