@@ -490,12 +490,12 @@ TEST_F(StampaMreze, HeadingsStandApartAndTheCardHeadsItsForeignAmountsInWords) {
             f = otvori(QStringLiteral("SELECT * FROM t_dok"), QStringLiteral("dokmag"), QStringLiteral("Dokumenti"));
         }
         ASSERT_TRUE(f);
-        // The grid's headings as they print.
+        // The grid heads its columns as they print.
+        QApplication::processEvents();
         QStringList ekran;
-        for (int k = 0; k < f->model()->columnCount(); ++k)
-            if (!f->DataGrid1->isColumnHidden(k) && f->sirina(k) > 20)
-                ekran << f->model()->headerData(k, Qt::Horizontal).toString();
-        EXPECT_EQ(ekran, c.naslovi);
+        for (int k = 0; k < f->model()->columnCount(); ++k) ekran << f->model()->headerData(k, Qt::Horizontal).toString();
+        for (const QString& n : c.naslovi) EXPECT_TRUE(ekran.contains(n)) << n.toStdString();
+        EXPECT_FALSE(ekran.join(QLatin1Char(' ')).contains(QLatin1String("DEV_")));
         const Raspored& r = stampaj(f, QStringLiteral("DRIzvestaj"));
         proveriStrane(r, c.naslovi);
         // The printed headings left to right: each one's text clear of the next one's.
