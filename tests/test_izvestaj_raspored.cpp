@@ -56,8 +56,8 @@ protected:
 };
 
 // A result of 25 columns, amounts among them wider than the grid shows them: every column
-// prints on the page within the paper, each amount whole, and the preview says the report
-// was scaled down.
+// prints within the paper, each amount whole, the report scaled down no further than a
+// readable size and on a second page across, and the preview says so.
 TEST_F(RasporedStampe, EveryColumnOfAWideResultLandsOnThePaperWithItsNumbersWhole) {
     QStringList kolone, vrednosti;
     for (int i = 0; i < 25; ++i) {
@@ -70,24 +70,28 @@ TEST_F(RasporedStampe, EveryColumnOfAWideResultLandsOnThePaperWithItsNumbersWhol
     const Pregled* p = stampaj(QStringLiteral("SELECT * FROM sir"), QStringLiteral("sal"));
     ASSERT_TRUE(p);
     const Raspored& r = p->raspored();
-    ASSERT_EQ(r.strane.size(), 1u);
+    ASSERT_EQ(r.uSirinu, 2);
+    ASSERT_EQ(r.strane.size(), 2u);
     EXPECT_LT(r.mera, 1);
-    EXPECT_TRUE(p->windowTitle().contains(QStringLiteral("umanjeno na")));
+    EXPECT_GE(r.mera * 8.25, kCitljivo - 1e-9);
+    EXPECT_TRUE(p->windowTitle().contains(QStringLiteral("umanjeno na"))) << p->windowTitle().toStdString();
+    EXPECT_TRUE(p->windowTitle().contains(QStringLiteral("2 strane u širinu"))) << p->windowTitle().toStdString();
     const double levo = p->izvestaj().levaMargina, desno = r.sirinaPapira - p->izvestaj().desnaMargina;
     QSet<QString> stampane;
-    for (const Stavka& s : r.strane[0].stavke) {
-        EXPECT_GE(s.mesto.left(), levo - 1) << s.kontrola.toStdString();
-        EXPECT_LE(s.mesto.right(), desno + 1) << s.kontrola.toStdString();
-        if (s.sekcija != QLatin1String("Section1")) continue;
-        stampane << s.kontrola;
-        for (const QString& red : s.redovi)
-            EXPECT_LE(sirinaJednogReda(red, s.font) * s.sabijanje, s.mesto.width() + 1) << red.toStdString();
-        if (s.tekst.startsWith(QLatin1Char('-'))) {
-            // The column was measured for the amount: it prints at full size.
-            EXPECT_EQ(s.redovi, QStringList{QStringLiteral("-7.403.000,50")});
-            EXPECT_DOUBLE_EQ(s.sabijanje, 1);
+    for (const Strana& strana : r.strane)
+        for (const Stavka& s : strana.stavke) {
+            EXPECT_GE(s.mesto.left(), levo - 1) << s.kontrola.toStdString();
+            EXPECT_LE(s.mesto.right(), desno + 1) << s.kontrola.toStdString();
+            if (s.sekcija != QLatin1String("Section1")) continue;
+            stampane << s.kontrola;
+            for (const QString& red : s.redovi)
+                EXPECT_LE(sirinaJednogReda(red, s.font) * s.sabijanje, s.mesto.width() + 1) << red.toStdString();
+            if (s.tekst.startsWith(QLatin1Char('-'))) {
+                // The column was measured for the amount: it prints at full size.
+                EXPECT_EQ(s.redovi, QStringList{QStringLiteral("-7.403.000,50")});
+                EXPECT_DOUBLE_EQ(s.sabijanje, 1);
+            }
         }
-    }
     // Every column but the hidden id.
     EXPECT_EQ(stampane.size(), 24);
     for (int i = 2; i <= 25; ++i) EXPECT_TRUE(stampane.contains(QStringLiteral("Text%1").arg(i))) << i;

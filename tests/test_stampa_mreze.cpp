@@ -26,7 +26,9 @@
 #include <QMdiArea>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
+#include <cmath>
 
 namespace P = Promenljive;
 using namespace Izvestaji;
@@ -43,6 +45,17 @@ QString tekstPdfa(const QString& pdf) {
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     if (!p.waitForFinished(30000) || p.exitCode() != 0) return {};
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The size of the PDF's first page in points as pdfinfo gives it ("842 x 595"); empty when the
+// tool is missing.
+QString velicinaStranePdfa(const QString& pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {pdf});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) return {};
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Page size:\\s+(\\d+) x (\\d+)"))
+                                          .match(QString::fromUtf8(p.readAllStandardOutput()));
+    return m.hasMatch() ? m.captured(1) + QStringLiteral(" x ") + m.captured(2) : QString();
 }
 
 // A line's printed width in twips, as narrowed.
@@ -363,4 +376,151 @@ TEST_F(StampaMreze, TheDiarysNoteTakesTheFreeWidthAndWraps) {
     EXPECT_GE(nadjena->mesto.right(), p->izvestaj().levaMargina + kUskaSirina - 100);
     EXPECT_GT(nadjena->redovi.size(), 1);
     proveriPdf(QStringLiteral("DRIzvestaj"), QStringLiteral("Dnevnik"), 1, beleska);
+}
+
+// A result of many amount columns: wider than a portrait page it prints landscape, and wider
+// than a landscape page at a readable size it goes on more pages across instead of being
+// scaled down further; the preview says which. Each page across holds its own columns with
+// their headings, rules and the rows of the same page of rows.
+TEST_F(StampaMreze, AGridTooWideToReadPrintsLandscapeThenOnMorePagesAcross) {
+    struct Slucaj {
+        int kolona;
+        const char* velicina;  // the PDF's page in points
+        int uSirinu;
+        const char* napomena;  // what the preview's title adds; %1: the scale in percent
+    } const slucajevi[] = {
+        {6, "595 x 842", 1, ""},
+        {8, "595 x 842", 1, ""},  // columns past the report's width of 10275: the rules reach them
+        {9, "842 x 595", 1, " (položeno da stane na papir)"},
+        {40, "842 x 595", 3, " (položeno, umanjeno na %1%, 3 strane u širinu da stane na papir)"},
+    };
+    for (const Slucaj& c : slucajevi) {
+        SCOPED_TRACE(c.kolona);
+        QStringList kolone{QStringLiteral("t_id INTEGER")}, vrednosti{QStringLiteral("n")}, naslovi;
+        for (int i = 1; i <= c.kolona; ++i) {
+            naslovi << QStringLiteral("IZNOS_%1").arg(i, 2, 10, QLatin1Char('0'));
+            kolone << naslovi.back() + QStringLiteral(" REAL");
+            // The row's number in every amount: each page across tells which rows it holds.
+            vrednosti << QStringLiteral("1000000 + n * 1000 + %1").arg(i);
+        }
+        const QString tabela = QStringLiteral("t%1").arg(c.kolona);
+        Sql::izvrsi(QStringLiteral("CREATE TABLE ") + tabela + QStringLiteral(" (") + kolone.join(QLatin1Char(',')) +
+                    QLatin1Char(')'));
+        for (int n = 1; n <= 60; ++n)
+            Sql::izvrsi(QStringLiteral("INSERT INTO ") + tabela + QStringLiteral(" SELECT ") + vrednosti.join(QLatin1Char(',')) +
+                            QStringLiteral(" FROM (SELECT ? AS n)"),
+                        {n});
+        frmKartica* f = otvori(QStringLiteral("SELECT * FROM ") + tabela, QStringLiteral("sal"), QStringLiteral("Iznosi"));
+        const Raspored& r = stampaj(f, QStringLiteral("DRIzvestaj"));
+        Pregled* p = Pregled::otvoren(QStringLiteral("DRIzvestaj"));
+        ASSERT_TRUE(p);
+        EXPECT_EQ(r.uSirinu, c.uSirinu);
+        QString napomena = QString::fromUtf8(c.napomena);
+        if (napomena.contains(QLatin1String("%1"))) napomena = napomena.arg(int(std::floor(r.mera * 100)));
+        EXPECT_EQ(p->windowTitle(), QStringLiteral("Izveštaj") + napomena);
+        // Each heading once on each page of rows, on the page across that holds its column.
+        proveriStrane(r, {});
+        proveriLinije(r);
+        ASSERT_EQ(r.strane.size() % std::size_t(r.uSirinu), 0u);
+        for (std::size_t prva = 0; prva < r.strane.size(); prva += std::size_t(r.uSirinu)) {
+            SCOPED_TRACE(prva);
+            QStringList naslovi1;
+            QList<QSet<int>> redovi;
+            for (int t = 0; t < r.uSirinu; ++t) {
+                QSet<int> u;
+                for (const Stavka& st : r.strane[prva + std::size_t(t)].stavke) {
+                    if (st.sekcija == QLatin1String("Section6") && naslovi.contains(st.tekst)) naslovi1 << st.tekst;
+                    if (st.sekcija == QLatin1String("Section1") && !st.tekst.isEmpty())
+                        u.insert(QString(st.tekst).remove(QLatin1Char('.')).section(QLatin1Char(','), 0, 0).toInt() / 1000 %
+                                 1000);
+                }
+                redovi << u;
+            }
+            naslovi1.sort();
+            EXPECT_EQ(naslovi1, naslovi);
+            for (int t = 1; t < r.uSirinu; ++t) EXPECT_EQ(redovi[t], redovi[0]) << t;
+        }
+        // The PDF: its pages' size, every heading whole and every amount of the last row.
+        const QString pdf = putanja(tabela + QStringLiteral(".pdf"));
+        ASSERT_TRUE(upisiPdf(p->izvestaj(), pdf));
+        EXPECT_EQ(velicinaStranePdfa(pdf), QString::fromLatin1(c.velicina));
+        const QString tekst = tekstPdfa(pdf);
+        ASSERT_FALSE(tekst.isEmpty()) << "pdftotext (poppler-utils) is missing";
+        EXPECT_EQ(tekst.split(QLatin1Char('\f'), Qt::SkipEmptyParts).size(), qsizetype(r.strane.size()));
+        for (int i = 1; i <= c.kolona; ++i) {
+            EXPECT_EQ(tekst.count(QRegularExpression(QStringLiteral("\\b") + naslovi[i - 1] + QStringLiteral("\\b"))),
+                      qsizetype(r.strane.size()) / r.uSirinu)
+                << i;
+            EXPECT_TRUE(tekst.contains(QStringLiteral("1.060.%1,00").arg(i, 3, 10, QLatin1Char('0')))) << i;
+        }
+        EXPECT_FALSE(tekst.contains(QChar(0x2026))) << "a text was cut";
+    }
+}
+
+// Headings never run together: each prints within its column, clear of its neighbours' by
+// more than the gap between columns, and the PDF's text shows them apart. The partner card
+// heads its foreign amounts in words, on screen as on paper.
+TEST_F(StampaMreze, HeadingsStandApartAndTheCardHeadsItsForeignAmountsInWords) {
+    Sql::izvrsi(QStringLiteral("INSERT INTO partneri (p_id, p_naziv, p_adresa, p_grad, p_pib) VALUES (1, 'Kupac', 'Glavna 1', 'Šabac', '101')"));
+    for (int i = 1; i <= 4; ++i)
+        Sql::izvrsi(QStringLiteral("INSERT INTO kartice (k_par, k_dat, k_val, k_vre, k_kurs, k_duguje, k_potrazuje, k_opis) "
+                                   "VALUES (1, '2026-03-0' || ?, '2026-03-10', '10:00:00', 117.5, ?, ?, ?)"),
+                    {i, i % 2 ? 2512.75 : 0.0, i % 2 ? 0.0 : 2512.75, QStringLiteral("Račun %1").arg(i)});
+    Sql::izvrsi(QStringLiteral("CREATE TABLE t_dok (t_id INTEGER, DOKUMENT TEXT, I_PDV REAL, PARTNER TEXT, MAGACIN1 TEXT, "
+                               "SALDO REAL, U_PDV REAL)"));
+    for (int i = 1; i <= 5; ++i)
+        Sql::izvrsi(QStringLiteral("INSERT INTO t_dok VALUES (?, 'Ulaz ' || ?, 2469135.25, 'Kupac ' || ? || ', Glavna 1', 'Veleprodaja', "
+                                   "1234567.5, 246913.5)"),
+                    {i, i, i});
+    struct Slucaj {
+        const char* opis;
+        QStringList naslovi;  // the headings in print order
+    } const slucajevi[] = {
+        {"kartica",
+         {"DATUM", "VALUTA", "DOKUMENT", "DUGUJE", "POTRAŽUJE", "IZVOD", "KURS", "DEV. DUGUJE", "DEV. POTRAŽUJE", "NAPOMENA"}},
+        {"dokmag", {"DOKUMENT", "I_PDV", "PARTNER", "MAGACIN1", "SALDO", "U_PDV"}},
+    };
+    for (const Slucaj& c : slucajevi) {
+        SCOPED_TRACE(c.opis);
+        frmKartica* f = nullptr;
+        if (QString::fromLatin1(c.opis) == QLatin1String("kartica")) {
+            IzvestajiPartnera::prikaziKarticu(1, QDate(2026, 3, 1), QDate(2026, 3, 31));
+            f = qobject_cast<frmKartica*>(RegistarProzora::nadji(QStringLiteral("frmKartica")));
+        } else {
+            f = otvori(QStringLiteral("SELECT * FROM t_dok"), QStringLiteral("dokmag"), QStringLiteral("Dokumenti"));
+        }
+        ASSERT_TRUE(f);
+        // The grid heads its columns as they print.
+        QApplication::processEvents();
+        QStringList ekran;
+        for (int k = 0; k < f->model()->columnCount(); ++k) ekran << f->model()->headerData(k, Qt::Horizontal).toString();
+        for (const QString& n : c.naslovi) EXPECT_TRUE(ekran.contains(n)) << n.toStdString();
+        EXPECT_FALSE(ekran.join(QLatin1Char(' ')).contains(QLatin1String("DEV_")));
+        const Raspored& r = stampaj(f, QStringLiteral("DRIzvestaj"));
+        proveriStrane(r, c.naslovi);
+        // The printed headings left to right: each one's text clear of the next one's.
+        std::vector<std::pair<double, double>> mesta;
+        QStringList redom;
+        for (const Stavka& st : r.strane.front().stavke) {
+            if (st.sekcija != QLatin1String("Section6") || !c.naslovi.contains(st.tekst) || st.redovi.size() != 1) continue;
+            const double w = sirinaReda(st, st.redovi.first());
+            const double levo = st.poravnanje == Desno ? st.mesto.right() - w : st.mesto.left();
+            mesta.emplace_back(levo, levo + w);
+            redom << st.tekst;
+        }
+        EXPECT_EQ(redom, c.naslovi);
+        for (std::size_t i = 1; i < mesta.size(); ++i)
+            EXPECT_GE(mesta[i].first - mesta[i - 1].second, 179) << redom[int(i) - 1].toStdString() << " / " << redom[int(i)].toStdString();
+        // The PDF's heading line: the headings in order, two blanks or more between any two.
+        const QString pdf = putanja(QString::fromLatin1(c.opis) + QStringLiteral(".pdf"));
+        ASSERT_TRUE(upisiPdf(Pregled::otvoren(QStringLiteral("DRIzvestaj"))->izvestaj(), pdf));
+        const QString tekst = tekstPdfa(pdf);
+        ASSERT_FALSE(tekst.isEmpty()) << "pdftotext (poppler-utils) is missing";
+        QString red;
+        for (const QString& l : tekst.split(QLatin1Char('\n')))
+            if (l.contains(c.naslovi.first() + QLatin1Char(' ')) && l.contains(c.naslovi.last())) red = l;
+        EXPECT_EQ(red.trimmed().split(QRegularExpression(QStringLiteral("\\s{2,}"))), c.naslovi) << red.toStdString();
+        EXPECT_FALSE(tekst.contains(QLatin1String("DEV_")));
+        RegistarProzora::istovari(QStringLiteral("frmKartica"));
+    }
 }

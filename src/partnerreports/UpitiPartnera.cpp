@@ -70,9 +70,12 @@ Rezultat kartica(qint64 partner, const QDate& od, const QDate& doDatuma) {
     // keeps its own digits.
     KolonaListe izvod = tekst("IZVOD"), kurs = broj("KURS");
     izvod.desno = kurs.desno = true;
-    r.kolone = {broj("k_id"),          datum("DATUM"), datum("VALUTA"),      tekst("DOKUMENT"),
-                broj("DUGUJE"),        broj("POTRAŽUJE"), izvod,             kurs,
-                broj("DEV_DUGUJE"),    broj("DEV_POTRAŽUJE"), tekst("NAPOMENA"), broj("k_dok")};
+    // The foreign amounts are headed in words, as the screen shows them and the card prints.
+    KolonaListe devDuguje = broj("DEV_DUGUJE"), devPotrazuje = broj("DEV_POTRAŽUJE");
+    devDuguje.naslov = QStringLiteral("DEV. DUGUJE");
+    devPotrazuje.naslov = QStringLiteral("DEV. POTRAŽUJE");
+    r.kolone = {broj("k_id"),   datum("DATUM"),     datum("VALUTA"), tekst("DOKUMENT"), broj("DUGUJE"),      broj("POTRAŽUJE"),
+                izvod,          kurs,               devDuguje,       devPotrazuje,      tekst("NAPOMENA"),   broj("k_dok")};
     return r;
 }
 

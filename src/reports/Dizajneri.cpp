@@ -149,6 +149,38 @@ double sirinaKolone(const Mreza& m, int c, const Kontrola& tekst, const Kontrola
 constexpr double kNajuzaTekstKolona = 1200;
 // The gap between two printed columns.
 constexpr double kRazmakKolona = 40;
+// The least room between the texts of two neighbouring columns where nothing else keeps them
+// apart: about three blanks of the print font, so that two headings, or a number and the text
+// after it, read as two (the gap between columns alone is less than one blank).
+constexpr double kRazmakTekstova = 180;
+// What a heading leaves free of its column on the side it is not aligned to.
+constexpr double kOdmakNaslova = kRazmakTekstova - kRazmakKolona;
+// How far in a column aligned left (or centred) after one aligned right keeps its heading and
+// its values: the texts of the two would meet edge to edge otherwise.
+constexpr double kUvlakaPosleDesne = kRazmakTekstova - kRazmakKolona;
+
+// A heading prints in its column less kOdmakNaslova on the side away from its alignment (half
+// of it on both sides when centred), and less the column's own indent on its left; in a column
+// too narrow for that beside its heading, only what the column leaves, so that no heading is
+// cut for the room.
+void odmakniNaslov(Kontrola& n, double uvlaka) {
+    const double slobodno = std::max(0.0, n.sirina - std::ceil(sirinaJednogReda(n.natpis, n.font)));
+    const double odmak = std::min(kOdmakNaslova, slobodno);
+    uvlaka = std::min(uvlaka, slobodno - odmak);
+    switch (n.poravnanje) {
+    case Desno:
+        n.odmakLevo = odmak;
+        n.odmakDesno = 0;
+        break;
+    case Centar:
+        n.odmakLevo = odmak / 2 + uvlaka;
+        n.odmakDesno = odmak / 2;
+        break;
+    default:
+        n.odmakLevo = uvlaka;
+        n.odmakDesno = odmak;
+    }
+}
 
 // The width a landscape page prints: the widest a report gets before it is scaled.
 double polozenaSirina(const Izvestaj& r) { return kA4Visina - r.levaMargina - r.desnaMargina; }
@@ -166,7 +198,8 @@ void suziTekstove(const Izvestaj& r, const std::vector<Slot>& slotovi, std::vect
     for (std::size_t i = 0; i < slotovi.size(); ++i) {
         const Slot& s = slotovi[i];
         if (!s.tekst || !s.tekst->vidljiv || s.tekst->poravnanje == Desno) continue;
-        najmanje[i] = std::max(kNajuzaTekstKolona, std::ceil(sirinaJednogReda(s.naslov->natpis, s.naslov->font)) + 60);
+        najmanje[i] = std::max(kNajuzaTekstKolona, std::ceil(sirinaJednogReda(s.naslov->natpis, s.naslov->font)) +
+                                                       kOdmakNaslova + s.tekst->odmakLevo);
         if (sirine[i] > najmanje[i]) tekstovi.push_back(i);
     }
     if (tekstovi.empty()) return;
@@ -223,7 +256,7 @@ void prosiriTekstove(const Izvestaj& r, const Mreza& m, const std::vector<Slot>&
     for (std::size_t i = 0; i < slotovi.size(); ++i) {
         const Slot& s = slotovi[i];
         if (!s.tekst || !s.tekst->vidljiv || s.tekst->poravnanje == Desno || s.tekst->mozeRasti) continue;
-        const double t = sirinaTeksta(m, int(i), *s.tekst);
+        const double t = sirinaTeksta(m, int(i), *s.tekst) + s.tekst->odmakLevo;
         if (t <= sirine[i]) continue;
         const double w = t + 60;
         uzi.emplace_back(i, w - sirine[i]);
@@ -243,6 +276,8 @@ void prosiriTekstove(const Izvestaj& r, const Mreza& m, const std::vector<Slot>&
 // The column slots, laid out as the grid's columns; returns the right edge of the last
 // printed one.
 double rasporediKolone(Izvestaj& r, const Mreza& m, const QString& sekcijaNaslova, bool knjiga) {
+    // A grid of so many columns that it would print too small goes on more pages across.
+    r.poSirini = true;
     const int slotova = std::max(kKolonaStampe, int(m.kolone.size()));
     dodajSlotove(r, slotova, sekcijaNaslova, knjiga);
     std::vector<Slot> slotovi;
@@ -290,6 +325,13 @@ double rasporediKolone(Izvestaj& r, const Mreza& m, const QString& sekcijaNaslov
             slotovi.back() = Slot{};
         }
     }
+    // A column aligned left or centred after a printed one aligned right keeps its texts in.
+    int prethodno = Levo;
+    for (const Slot& s : slotovi) {
+        if (!s.tekst || !s.tekst->vidljiv) continue;
+        s.tekst->odmakLevo = prethodno == Desno && s.tekst->poravnanje != Desno ? kUvlakaPosleDesne : 0;
+        prethodno = s.tekst->poravnanje;
+    }
     // The right edge of the last printed column as the widths stand.
     auto kraj = [&] {
         double d = 0, l = 0;
@@ -312,7 +354,11 @@ double rasporediKolone(Izvestaj& r, const Mreza& m, const QString& sekcijaNaslov
                 if (x) x->sirina = sirine[c];
         for (Kontrola* x : {s.naslov, s.podnozje, s.gornji})
             if (x) x->levo = levo;
-        if (s.tekst->vidljiv) desno = levo + s.tekst->sirina;
+        if (s.tekst->vidljiv) {
+            desno = levo + s.tekst->sirina;
+            for (Kontrola* x : {s.naslov, s.gornji})
+                if (x) odmakniNaslov(*x, s.tekst->odmakLevo);
+        }
         levo += prethodne[c] + kRazmakKolona;
     }
     // The report is as wide as its columns, so its rules reach the last one.

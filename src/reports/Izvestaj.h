@@ -47,6 +47,9 @@ struct Kontrola {
     // last stop, one blank on), so columns of a fixed-pitch text line up.
     QList<double> tabulatori;
     int poravnanje = Levo;
+    // The room a text leaves free inside its box on the left and on the right: it prints in
+    // what is between, clear of what stands beside the box (a grid's heading beside the next).
+    double odmakLevo = 0, odmakDesno = 0;
     int okvir = 0;      // BorderStyle: 0 none, any other value a thin frame
     QImage slika;
     int poravnanjeSlike = 0;  // 0 top left, 1 top right, 2 centre, 3 stretched
@@ -97,6 +100,10 @@ public:
     double sirina = 0;  // ReportWidth: the printable width
     double levaMargina = 1440, desnaMargina = 1440, gornjaMargina = 1440, donjaMargina = 1440;
     bool polozeno = false;  // landscape pages
+    // A report laid out to its columns' width (a grid printout): its landscape pages are
+    // for its width, which the preview says, and rather than being scaled below a readable
+    // size it prints at that size on more pages across.
+    bool poSirini = false;
     std::deque<Sekcija> sekcije;  // in print order
     Podaci podaci;
 

@@ -149,10 +149,16 @@ void natpis(Izvestaj& r, const char* ime, const QString& tekst) {
     }
 }
 
+// A rule as wide as the report, and as the printed columns where they reach further (columns
+// ending within 11000 twips leave the report 10275 wide).
 void sirinaLinije(Izvestaj& r, const char* sekcija, const char* ime, bool levo) {
     if (Kontrola* k = r.kontrola(QString::fromLatin1(sekcija), QString::fromLatin1(ime))) {
-        k->sirina = r.sirina;
         if (levo) k->levo = 30;
+        double kolone = 0;
+        if (const Sekcija* d = r.sekcija(QStringLiteral("Section1")))
+            for (const Kontrola& t : d->kontrole)
+                if (t.vidljiv) kolone = std::max(kolone, t.desno());
+        k->sirina = std::max(r.sirina, kolone - k->levo);
     }
 }
 

@@ -266,6 +266,8 @@ public:
         }
         const double stampa = out_.sirinaPapira - r.levaMargina - r.desnaMargina;
         if (stampa > 0 && desno > stampa) out_.mera = stampa / desno;
+        out_.polozeno = r.poSirini && r.polozeno;
+        if (r.poSirini && out_.mera < 1) odrediTrake(stampa, desno);
         // A bound control without its own format shows its field as the detail does.
         if (const Sekcija* det = r.sekcija(QStringLiteral("Section1")))
             for (const Kontrola& k : det->kontrole)
@@ -295,11 +297,110 @@ public:
             if (gf) smesti(*gf, red);
         }
         if (rf) smesti(*rf, prvi);
+        if (trake_.size() > 1) raseci();
         podnozja();
         return std::move(out_);
     }
 
 private:
+    // A report scaled below a readable size keeps that size and is cut into strips across,
+    // each as wide as the paper prints: a strip ends before a column of the rows (the left
+    // edges of the detail's controls) that would reach past it, or at the paper's edge where
+    // a single column is wider than the paper.
+    void odrediTrake(double stampa, double desno) {
+        double najmanji = std::numeric_limits<double>::infinity();
+        std::vector<double> kolone;
+        for (const Sekcija& s : r_.sekcije) {
+            if (!s.vidljiva) continue;
+            const bool detalj = s.ime.compare(QLatin1String("Section1"), Qt::CaseInsensitive) == 0;
+            for (const Kontrola& k : s.kontrole) {
+                if (!k.vidljiv) continue;
+                if (jeTekst(k) && k.font.pointSizeF() > 0) najmanji = std::min(najmanji, k.font.pointSizeF());
+                if (detalj) kolone.push_back(k.levo);
+            }
+        }
+        if (!std::isfinite(najmanji)) return;
+        const double citljivo = std::min(1.0, kCitljivo / najmanji);
+        if (out_.mera >= citljivo) return;
+        out_.mera = citljivo;
+        const double traka = stampa / citljivo;  // what a page across holds, unscaled
+        std::sort(kolone.begin(), kolone.end());
+        trake_ = {0};
+        while (desno - trake_.back() > traka + 0.5) {
+            const double pocetak = trake_.back();
+            double rez = pocetak + traka;
+            auto it = std::upper_bound(kolone.begin(), kolone.end(), rez);
+            if (it != kolone.begin() && *(it - 1) > pocetak + 0.5) rez = *(it - 1);
+            trake_.push_back(rez);
+        }
+        out_.uSirinu = int(trake_.size());
+    }
+
+    // Each laid-out page becomes as many pages as there are strips, one after the other: an
+    // item goes to the strip its aligned edge stands in, a rule across is cut at the strips'
+    // edges, and every strip is moved to the left margin.
+    void raseci() {
+        const double x0 = r_.levaMargina, m = out_.mera;
+        auto traka = [&](double x) {
+            const double logicki = (x - x0) / m;
+            const auto it = std::upper_bound(trake_.begin() + 1, trake_.end(), logicki);
+            return std::size_t(it - trake_.begin() - 1);
+        };
+        std::vector<Strana> nove;
+        // Where each item went, for the page numbers filled in last.
+        std::vector<std::vector<std::pair<std::size_t, std::size_t>>> gde(out_.strane.size());
+        for (std::size_t p = 0; p < out_.strane.size(); ++p) {
+            const std::size_t prva = nove.size();
+            nove.resize(prva + trake_.size());
+            gde[p].assign(out_.strane[p].stavke.size(), {0, 0});
+            for (std::size_t i = 0; i < out_.strane[p].stavke.size(); ++i) {
+                const Stavka& st = out_.strane[p].stavke[i];
+                if (st.vrsta == Stavka::Vrsta::Linija && st.mesto.height() == 0 && st.mesto.width() > 0) {
+                    for (std::size_t t = 0; t < trake_.size(); ++t) {
+                        const double od = x0 + trake_[t] * m;
+                        const double doX = t + 1 < trake_.size() ? x0 + trake_[t + 1] * m : st.mesto.right();
+                        const double l = std::max(st.mesto.left(), od), d = std::min(st.mesto.right(), doX);
+                        if (d - l < 1) continue;
+                        Stavka deo = st;
+                        deo.mesto.setLeft(l);
+                        deo.mesto.setRight(d);
+                        deo.mesto.translate(-trake_[t] * m, 0);
+                        nove[prva + t].stavke.push_back(std::move(deo));
+                    }
+                    continue;
+                }
+                const bool desno = st.vrsta == Stavka::Vrsta::Tekst && st.poravnanje == Desno;
+                const std::size_t t = traka(desno ? st.mesto.right() - 1 : st.mesto.left() + 1);
+                Stavka deo = st;
+                deo.mesto.translate(-trake_[t] * m, 0);
+                gde[p][i] = {prva + t, nove[prva + t].stavke.size()};
+                nove[prva + t].stavke.push_back(std::move(deo));
+            }
+        }
+        for (BrojStrane& b : saBrojemStrane_) {
+            const auto [strana, stavka] = gde[b.strana][b.stavka];
+            b.strana = strana;
+            b.stavka = stavka;
+        }
+        out_.strane = std::move(nove);
+    }
+
+    // A page footer on a page across lands on the paper: what reaches past its right edge
+    // moves in, and its rules end at the edge.
+    void naPapir(Strana& str, std::size_t prva) const {
+        const double levo = r_.levaMargina, desno = out_.sirinaPapira - r_.desnaMargina;
+        for (std::size_t i = prva; i < str.stavke.size(); ++i) {
+            QRectF& m = str.stavke[i].mesto;
+            if (str.stavke[i].vrsta == Stavka::Vrsta::Linija && m.height() == 0) {
+                m.setLeft(std::max(m.left(), levo));
+                m.setRight(std::min(m.right(), desno));
+                continue;
+            }
+            if (m.right() > desno) m.translate(desno - m.right(), 0);
+            if (m.left() < levo) m.translate(levo - m.left(), 0);
+        }
+    }
+
     const Sekcija* vidljiva(const QString& ime) const {
         const Sekcija* s = r_.sekcija(ime);
         return s && s->vidljiva ? s : nullptr;
@@ -346,7 +447,7 @@ private:
         return f;
     }
     double sirinaTeksta(const Kontrola& k) const {
-        return std::max(0.0, k.sirina * out_.mera - (k.okvir ? 2 * kOkvirX : 0));
+        return std::max(0.0, (k.sirina - k.odmakLevo - k.odmakDesno) * out_.mera - (k.okvir ? 2 * kOkvirX : 0));
     }
     double visinaTeksta(const Kontrola& k, double visina) const {
         return std::max(0.0, visina - (k.okvir ? kOkvirY : 0));
@@ -469,7 +570,8 @@ private:
                 const QString izvor = tekst(k, red);
                 double visina = k.visina;
                 if (k.mozeRasti) visina = std::max(visina, h - k.vrh);
-                st.mesto = QRectF(x0 + k.levo * m, y + k.vrh, k.sirina * m, visina);
+                st.mesto = QRectF(x0 + (k.levo + k.odmakLevo) * m, y + k.vrh,
+                                  std::max(0.0, k.sirina - k.odmakLevo - k.odmakDesno) * m, visina);
                 st.font = fontKontrole(k);
                 st.poravnanje = k.poravnanje;
                 st.okvir = k.okvir != 0;
@@ -538,7 +640,11 @@ private:
         const Sekcija* pf = vidljiva(QStringLiteral("Section3"));
         const int ukupno = int(out_.strane.size());
         for (int i = 0; i < ukupno; ++i)
-            if (pf) crtajSekciju(std::size_t(i), *pf, -1, dno_, pf->visina);
+            if (pf) {
+                const std::size_t prva = out_.strane[std::size_t(i)].stavke.size();
+                crtajSekciju(std::size_t(i), *pf, -1, dno_, pf->visina);
+                if (trake_.size() > 1) naPapir(out_.strane[std::size_t(i)], prva);
+            }
         // Page numbers go into captions only; data prints "%p" as it is.
         for (const BrojStrane& b : saBrojemStrane_) {
             Stavka& st = out_.strane[b.strana].stavke[b.stavka];
@@ -565,6 +671,7 @@ private:
     std::pair<const Sekcija*, int> ponovi_{nullptr, -1};  // the group header to repeat, and its row
     QHash<QString, const std::function<QString(const QVariant&)>*> formati_;
     std::vector<BrojStrane> saBrojemStrane_;
+    std::vector<double> trake_;  // where each strip across starts, unscaled; empty: one page wide
     mutable std::unordered_map<const Kontrola*, std::unique_ptr<Metrika>> metrike_;
     mutable std::unordered_map<const Kontrola*, const std::function<QString(const QVariant&)>*> formatZa_;
 };
@@ -631,8 +738,17 @@ bool jeBroj(const QString& tekst) {
 }
 
 QString napomenaMere(const Raspored& r) {
-    if (r.mera >= 1) return {};
-    return QStringLiteral(" (umanjeno na %1% da stane na papir)").arg(int(std::floor(r.mera * 100)));
+    QStringList n;
+    if (r.polozeno) n << QStringLiteral("položeno");
+    if (r.mera < 1) n << QStringLiteral("umanjeno na %1%").arg(int(std::floor(r.mera * 100)));
+    if (r.uSirinu > 1) {
+        // 2, 3 and 4 pages (22, 23, 24 ... but not 12 to 14) are "strane", the others "strana".
+        const int d = r.uSirinu % 10, s = r.uSirinu % 100;
+        const bool malo = d >= 2 && d <= 4 && (s < 12 || s > 14);
+        n << QStringLiteral("%1 %2 u širinu").arg(r.uSirinu).arg(malo ? QStringLiteral("strane") : QStringLiteral("strana"));
+    }
+    if (n.isEmpty()) return {};
+    return QStringLiteral(" (") + n.join(QStringLiteral(", ")) + QStringLiteral(" da stane na papir)");
 }
 
 Raspored rasporedi(const Izvestaj& r) { return Slagac(r).slozi(); }

@@ -49,11 +49,18 @@ struct Raspored {
     // What the report's controls were scaled by so that all of them land within the
     // printable width (1: as designed).
     double mera = 1;
+    // How many pages across each page of rows takes (1: the report fits the paper's width);
+    // the pages of one row of pages follow each other, the leftmost first.
+    int uSirinu = 1;
+    // Turned to landscape for its width (Izvestaj::poSirini).
+    bool polozeno = false;
     std::vector<Strana> strane;
 };
 
 // A4 in twips.
 inline constexpr double kA4Sirina = 11906, kA4Visina = 16838;
+// The smallest font size, in points, a report that may go on more pages across is scaled to.
+inline constexpr double kCitljivo = 6;
 
 // Lays the report out: the report header and the page header on the first page, each group
 // (its header, its rows, its footer), the report footer, and the page footer at the foot of
@@ -65,7 +72,10 @@ inline constexpr double kA4Sirina = 11906, kA4Visina = 16838;
 // line a little too wide narrowed instead). A number is never wrapped, elided or cut: wider
 // than its control it takes the free room beside it in its band, then prints narrowed.
 // Controls reaching past the printable width scale the whole report, positions, widths and
-// fonts, to that width (Raspored::mera). "%p" and "%P" in a label's caption become the page
+// fonts, to that width (Raspored::mera). A report that may go on more pages across
+// (Izvestaj::poSirini) is never scaled below a readable size (kCitljivo): cut between
+// its columns, each page of rows prints on as many pages across as it needs, each such page
+// with its own part of every rule, and its page footer on the paper. "%p" and "%P" in a label's caption become the page
 // number and the page count; in data they print as they are.
 Raspored rasporedi(const Izvestaj& r);
 
@@ -82,7 +92,8 @@ double sirinaJednogReda(const QString& tekst, const QFont& font);
 // A number as the program prints them (digits, grouping dots, a decimal comma, a sign, a
 // percent) or a date: such a text is never wrapped or cut.
 bool jeBroj(const QString& tekst);
-// The note a preview adds to its title when the report was scaled to the paper; empty when not.
+// The note a preview adds to its title when the report was turned, scaled or cut to fit the
+// paper (landscape, the scale, the pages across); empty when none was.
 QString napomenaMere(const Raspored& r);
 
 // Paints the laid-out pages on a printer or a PDF file, A4 in the report's orientation,
