@@ -316,8 +316,8 @@ public:
         upisi(QStringLiteral("UPDATE ulaz SET u_ncena = ?1 WHERE rowid = ?2"), ulazi_);
     }
 
-    // The warehouse's purchase price; a warehouse without its list (or its list's column)
-    // has none to write.
+    // The warehouse's purchase price, written where it differs; a warehouse without its list
+    // (or its list's column) has none to write.
     void nabavna(qint64 art, qint64 mag, double cena) {
         const auto nab = nabavne_.constFind(mag);
         if (nab == nabavne_.constEnd()) return;
@@ -328,7 +328,8 @@ public:
         std::unique_ptr<Sql::Naredba>& u = cene_[*nab];
         if (!u)
             u = std::make_unique<Sql::Naredba>(QStringLiteral("UPDATE cene SET ") + Sql::ime(*nab) +
-                                               QStringLiteral(" = ?1 WHERE c_art = ?2"));
+                                               QStringLiteral(" = ?1 WHERE c_art = ?2 AND ") + Sql::ime(*nab) +
+                                               QStringLiteral(" IS NOT ?1"));
         u->vezi(1, cena);
         u->vezi(2, art);
         u->izvrsi();
