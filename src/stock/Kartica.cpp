@@ -757,9 +757,10 @@ Blokovi prosecneCeneUBlokovima(const QList<qint64>& artikli, const std::function
             }
             const QList<qint64> blok = arts.mid(i, kraj - i);
             const QList<qint64> setani = blok.mid(0, std::clamp(setnji - i, qsizetype(0), blok.size()));
+            Transakcija t;
+            // The block's time is counted from when it holds the write lock.
             QElapsedTimer sat;
             sat.start();
-            Transakcija t;
             if (b.blokova == 0) Sql::izvrsi(QStringLiteral("DELETE FROM ") + tabelaKartice());
             // An article whose lines (or the registers) another instance changed since they
             // were read is walked again, now, inside this write; so is the last one, to leave
