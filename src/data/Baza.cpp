@@ -47,7 +47,7 @@ constexpr int kWalNajvise = 16000;
 constexpr int kMirovanjeMs = 1000;
 QTimer* g_checkpoint = nullptr;
 
-void checkpoint() {
+void checkpointKadMiruje() {
     sqlite3* h = Baza::rucka();
     if (!h) return;
     if (!sqlite3_get_autocommit(h)) {
@@ -55,7 +55,7 @@ void checkpoint() {
         if (g_checkpoint) g_checkpoint->start();
         return;
     }
-    sqlite3_wal_checkpoint_v2(h, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    Baza::checkpoint();
 }
 
 int posleUpisa(void*, sqlite3* h, const char* baza, int strana) {
@@ -67,7 +67,7 @@ int posleUpisa(void*, sqlite3* h, const char* baza, int strana) {
             g_checkpoint = new QTimer(QCoreApplication::instance());
             g_checkpoint->setSingleShot(true);
             g_checkpoint->setInterval(kMirovanjeMs);
-            QObject::connect(g_checkpoint, &QTimer::timeout, g_checkpoint, &checkpoint);
+            QObject::connect(g_checkpoint, &QTimer::timeout, g_checkpoint, &checkpointKadMiruje);
             QObject::connect(g_checkpoint, &QObject::destroyed, [] { g_checkpoint = nullptr; });
         }
         g_checkpoint->start();
@@ -157,6 +157,11 @@ void Baza::zatvori() {
     QSqlDatabase::removeDatabase(kImeVeze);
     g_dubina = 0;
     g_prekinuta = false;
+}
+
+void Baza::checkpoint() {
+    sqlite3* h = rucka();
+    if (h && sqlite3_get_autocommit(h)) sqlite3_wal_checkpoint_v2(h, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
 }
 
 bool Baza::otvorena() {

@@ -786,6 +786,9 @@ Blokovi prosecneCeneUBlokovima(const QList<qint64>& artikli, const std::function
             t.potvrdi();
             ++b.blokova;
             const double sada = sat.nsecsElapsed() / 1e6 / jedinica_;
+            // The block's pages go into the file now, while no write is held, so that the log
+            // stays short (reads through a long one are slower) and no later write pays for it.
+            Baza::checkpoint();
             poJedinici = poJedinici <= 0 ? sada : (poJedinici + sada) / 2;
             i = kraj;
         }
