@@ -21,7 +21,6 @@
 #include <memory>
 #include <numeric>
 #include <thread>
-#include <utility>
 #include <vector>
 
 namespace Zalihe {
@@ -79,10 +78,7 @@ public:
         }
     }
 
-    // With otisci, each article's lines as read are summed up in a number that changes
-    // whenever one of its lines (its price, quantity, date, warehouse or document) does, or
-    // a line is added or removed (otisak()).
-    QHash<qint64, QList<Red>> procitaj(const QList<qint64>& artikli, QHash<qint64, size_t>* otisci = nullptr) {
+    QHash<qint64, QList<Red>> procitaj(const QList<qint64>& artikli) {
         struct Linija {
             qint64 art;
             Red red;
@@ -92,7 +88,6 @@ public:
         QList<qint64> noviDokumenti;
         lines_.vezi(1, listaJson(artikli).toUtf8());
         while (lines_.red()) {
-            if (otisci) (*otisci)[lines_.broj(0)] += otisakLinije();
             Linija l;
             l.art = lines_.broj(0);
             Red& r = l.red;
@@ -160,31 +155,7 @@ public:
         return kartice;
     }
 
-    // Only the articles' lines, for their otisci.
-    QHash<qint64, size_t> otisci(const QList<qint64>& artikli) {
-        QHash<qint64, size_t> o;
-        lines_.vezi(1, listaJson(artikli).toUtf8());
-        while (lines_.red()) o[lines_.broj(0)] += otisakLinije();
-        return o;
-    }
-
-    // The registers as a walk reads them, summed up as the lines are.
-    size_t otisakRegistara() const {
-        size_t o = size_t(registri_.size());
-        for (auto it = registri_.cbegin(); it != registri_.cend(); ++it)
-            o += qHashMulti(0, it.key(), it->pref, it->prenos, it->broji);
-        return o;
-    }
-
 private:
-    // One line of the current row of lines_, every column the walk reads (a null price is
-    // not a 0). The lines of an article are summed, in whatever order they come.
-    size_t otisakLinije() const {
-        size_t h = qHashMulti(0x5a17, lines_.broj(1), lines_.broj(9), lines_.broj(10), lines_.broj(8), lines_.tekst(2));
-        for (int k : {3, 4, 5, 6, 7}) h = qHashMulti(h, lines_.jeNull(k), lines_.realan(k));
-        return h;
-    }
-
     // What a card row takes from its document; reg is null for a document that does not
     // exist, names no register or one that does not count.
     struct Dokument {
@@ -288,29 +259,13 @@ public:
     // next to each other, belong to many of the set's articles.
     void izlazi(const QList<Cena>& cene) {
         izlazi_ << cene;
-        if (!zadrzava_ && izlazi_.size() + ulazi_.size() > kNajviseCena) zapisi();
+        if (izlazi_.size() + ulazi_.size() > kNajviseCena) zapisi();
     }
     void ulazi(const QList<Cena>& cene) {
         ulazi_ << cene;
-        if (!zadrzava_ && izlazi_.size() + ulazi_.size() > kNajviseCena) zapisi();
+        if (izlazi_.size() + ulazi_.size() > kNajviseCena) zapisi();
     }
 
-    // A pass that only reads: what a walk would write is kept, article by article (uzmi()
-    // after each), to be written later (primeni()).
-    struct Zapis {
-        QList<Cena> izlazi, ulazi;
-        QList<std::pair<qint64, double>> nabavne;  // warehouse, price
-    };
-    void zadrzavaj() { zadrzava_ = true; }
-    Zapis uzmi() {
-        Zapis z{std::exchange(izlazi_, {}), std::exchange(ulazi_, {}), std::exchange(nabavneZadrzane_, {})};
-        return z;
-    }
-    void primeni(qint64 art, const Zapis& z) {
-        izlazi_ << z.izlazi;
-        ulazi_ << z.ulazi;
-        for (const auto& [mag, cena] : z.nabavne) nabavna(art, mag, cena);
-    }
     void zapisi() {
         upisi(QStringLiteral("UPDATE izlaz SET i_ncena = ?1 WHERE rowid = ?2"), izlazi_);
         upisi(QStringLiteral("UPDATE ulaz SET u_ncena = ?1 WHERE rowid = ?2"), ulazi_);
@@ -321,10 +276,6 @@ public:
     void nabavna(qint64 art, qint64 mag, double cena) {
         const auto nab = nabavne_.constFind(mag);
         if (nab == nabavne_.constEnd()) return;
-        if (zadrzava_) {
-            nabavneZadrzane_.append({mag, cena});
-            return;
-        }
         std::unique_ptr<Sql::Naredba>& u = cene_[*nab];
         if (!u)
             u = std::make_unique<Sql::Naredba>(QStringLiteral("UPDATE cene SET ") + Sql::ime(*nab) +
@@ -369,8 +320,6 @@ private:
     QHash<qint64, QString> nabavne_;  // warehouse: its purchase price list's column
     std::map<QString, std::unique_ptr<Sql::Naredba>> cene_;
     std::map<qint64, std::unique_ptr<Sql::Naredba>> zalihe_;
-    bool zadrzava_ = false;
-    QList<std::pair<qint64, double>> nabavneZadrzane_;
     QList<Cena> izlazi_, ulazi_;  // not written yet
 };
 
@@ -688,13 +637,6 @@ int& trajanjeBloka() {
     return ms;
 }
 
-namespace {
-
-// How many commits other connections have made to the file, as this connection sees it.
-qint64 verzijaBaze() { return Sql::vrednost(QStringLiteral("PRAGMA data_version")).toLongLong(); }
-
-}  // namespace
-
 Blokovi prosecneCeneUBlokovima(const QList<qint64>& artikli, const std::function<bool(qsizetype, qsizetype)>& dalje,
                                const std::function<void(const QList<qint64>&)>& uBloku, qsizetype setnji) {
     const double blokMs = trajanjeBloka();
@@ -705,94 +647,39 @@ Blokovi prosecneCeneUBlokovima(const QList<qint64>& artikli, const std::function
                                                    : (setnji > 0 ? arts.at(setnji - 1) : 0);
     QHash<qint64, ProsekRezultat> rezultat;
     Blokovi b;
-    // What writing has cost so far, per unit of an article's writes (the article, and a
-    // twentieth for each line price it writes): a block takes the articles that fit in its time.
-    double poJedinici = 0;
-    auto jedinica = [](const Pisac::Zapis& z) { return 1 + double(z.izlazi.size() + z.ulazi.size()) / 20; };
+    // What an article has cost so far, the block's write and commit included: a block takes
+    // as many articles as fit in what is left of its time, read together.
+    double poArtiklu = 0;
     qsizetype od = 0;
-    while (od < arts.size() && !b.prekinuto) {
-        // The read pass of the next articles, in a read of its own that takes no write lock:
-        // their cards read and walked, what the walks would write kept, with each article's
-        // lines summed up to see later whether they changed meanwhile.
-        const qsizetype doKraja = std::min(arts.size(), od + qsizetype(256));
-        const QList<qint64> ovi = arts.mid(od, std::clamp(setnji - od, qsizetype(0), doKraja - od));
-        QHash<qint64, Pisac::Zapis> zapisi;
-        QHash<qint64, size_t> otisci;
-        size_t registri = 0;
-        qint64 verzija = 0;
-        if (!ovi.isEmpty()) {
-            Transakcija citanje(Transakcija::Pocetak::RadneTabele);
-            verzija = verzijaBaze();
-            Citac citac;
-            registri = citac.otisakRegistara();
-            Pisac pisac(tabelaKartice());
-            pisac.zadrzavaj();
-            QHash<qint64, QList<Red>> kartice = citac.procitaj(ovi, &otisci);
-            for (qint64 art : ovi) {
-                rezultat[art] = setnja(art, kartice.take(art), -1, pisac, false);
-                zapisi.insert(art, pisac.uzmi());
+    while (od < arts.size()) {
+        if (b.blokova > 0) {
+            // A pause between blocks: another instance waiting to write polls the lock at
+            // growing intervals, up to 50 ms apart in its first quarter second, so a pause of
+            // a third of a block lets it in after one block.
+            std::this_thread::sleep_for(std::chrono::microseconds(qint64(blokMs * 1000 / 3)));
+            if (!dalje(od, arts.size())) {
+                b.prekinuto = true;
+                break;
             }
-            citanje.ponisti();  // nothing was written
         }
-        // The writes, in blocks of whole articles, each block's line prices in the order of the rows.
-        qsizetype i = od;
-        while (i < doKraja) {
-            if (b.blokova > 0) {
-                // A pause between blocks: another instance waiting to write polls the lock at
-                // growing intervals, up to 50 ms apart in its first quarter second, so a pause of
-                // a third of a block lets it in after one block.
-                std::this_thread::sleep_for(std::chrono::microseconds(qint64(blokMs * 1000 / 3)));
-                if (!dalje(i, arts.size())) {
-                    b.prekinuto = true;
-                    break;
-                }
-            }
-            qsizetype kraj = i;
-            double jedinica_ = 0;
-            for (double procena = 0; kraj < doKraja; ++kraj) {
-                const double j = jedinica(zapisi.value(arts.at(kraj)));
-                if (kraj > i && (poJedinici <= 0 || procena + j * poJedinici > blokMs * 3 / 4)) break;
-                procena += j * poJedinici;
-                jedinica_ += j;
-            }
-            const QList<qint64> blok = arts.mid(i, kraj - i);
-            const QList<qint64> setani = blok.mid(0, std::clamp(setnji - i, qsizetype(0), blok.size()));
-            Transakcija t;
-            // The block's time is counted from when it holds the write lock.
-            QElapsedTimer sat;
-            sat.start();
-            if (b.blokova == 0) Sql::izvrsi(QStringLiteral("DELETE FROM ") + tabelaKartice());
-            // An article whose lines (or the registers) another instance changed since they
-            // were read is walked again, now, inside this write; so is the last one, to leave
-            // its card.
-            QList<qint64> ponovo;
-            if (!setani.isEmpty() && verzijaBaze() != verzija) {
-                Citac c;
-                const QHash<qint64, size_t> sada = c.otisakRegistara() == registri ? c.otisci(setani) : QHash<qint64, size_t>();
-                for (qint64 art : setani)
-                    if (sada.isEmpty() || sada.value(art) != otisci.value(art)) ponovo << art;
-            }
-            if (setani.contains(poslednji) && !ponovo.contains(poslednji)) ponovo << poslednji;
-            Pisac pisac(tabelaKartice());
-            for (qint64 art : setani)
-                if (!ponovo.contains(art)) pisac.primeni(art, zapisi.value(art));
-            if (!ponovo.isEmpty()) {
-                Citac c;
-                QHash<qint64, QList<Red>> kartice = c.procitaj(ponovo);
-                for (qint64 art : ponovo) rezultat[art] = setnja(art, kartice.take(art), -1, pisac, art == poslednji);
-            }
-            pisac.zapisi();
-            if (uBloku) uBloku(blok);
-            t.potvrdi();
-            ++b.blokova;
-            const double sada = sat.nsecsElapsed() / 1e6 / jedinica_;
-            // The block's pages go into the file now, while no write is held, so that the log
-            // stays short (reads through a long one are slower) and no later write pays for it.
-            Baza::checkpoint();
-            poJedinici = poJedinici <= 0 ? sada : (poJedinici + sada) / 2;
-            i = kraj;
-        }
-        od = i;
+        QElapsedTimer sat;
+        sat.start();
+        Transakcija t;
+        if (b.blokova == 0) Sql::izvrsi(QStringLiteral("DELETE FROM ") + tabelaKartice());
+        const qsizetype kraj = prosetaj(arts, od, setnji, poslednji, -1, rezultat, [&](qsizetype prosetano) -> qsizetype {
+            const double proteklo = sat.nsecsElapsed() / 1e6;
+            if (prosetano > 0 && proteklo >= blokMs) return 0;
+            // Before anything is known of an article's cost, one at first, then a few.
+            if (poArtiklu <= 0) return prosetano == 0 ? 1 : 8;
+            // Half of what seems to fit: the articles read together differ in cost.
+            return std::clamp(qsizetype((blokMs - proteklo) / poArtiklu / 2), qsizetype(1), qsizetype(256));
+        });
+        if (uBloku) uBloku(arts.mid(od, kraj - od));
+        t.potvrdi();
+        ++b.blokova;
+        const double sada = sat.nsecsElapsed() / 1e6 / double(kraj - od);
+        poArtiklu = poArtiklu <= 0 ? sada : (poArtiklu + sada) / 2;
+        od = kraj;
     }
     b.artikli = arts.mid(0, std::min(od, setnji));
     for (qint64 art : b.artikli) b.rezultati << rezultat.value(art);

@@ -57,14 +57,10 @@ QList<ProsekRezultat> prosecneCeneSkupa(const QList<qint64>& artikli, int najvis
                                         const QList<qint64>& magacini = {});
 
 // The walk of a set in blocks, each its own write, so that another instance that waits to
-// write waits for one block at most. The articles are read and walked some at a time in a
-// read that takes no write lock, what their walks would write kept; then written in blocks
-// of whole articles, in the order given (an article given twice is walked once), each
-// block's line prices in the order of the rows, as many articles to a block as fit in about
-// trajanjeBloka() milliseconds by what the blocks before took (an article that alone takes
-// longer is a block of its own); a pause of a third of that follows each block. A block
-// walks again, inside its write, each of its articles whose lines another instance changed
-// since they were read (all of them when the registers changed). Before each block after the first,
+// write waits for one block at most: a block walks whole articles, in the order given (an
+// article given twice is walked once), and is committed once it has taken about
+// trajanjeBloka() milliseconds (an article that alone takes longer is a block of its own);
+// a pause of a third of that follows each block. Before each block after the first,
 // dalje(articles done, of) is asked; false stops, and what was committed stays: each article
 // walked whole or not at all. uBloku, when given, runs inside each block's write with the
 // block's articles. Only the first setnji articles are walked (all when negative); the
