@@ -679,6 +679,9 @@ Blokovi prosecneCeneUBlokovima(const QList<qint64>& artikli, const std::function
         ++b.blokova;
         const double sada = sat.nsecsElapsed() / 1e6 / double(kraj - od);
         poArtiklu = poArtiklu <= 0 ? sada : (poArtiklu + sada) / 2;
+        // The block's pages go into the file now, while no write is held, so that the log
+        // stays short for the next blocks' reads.
+        Baza::checkpoint();
         od = kraj;
     }
     b.artikli = arts.mid(0, std::min(od, setnji));
