@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QMdiArea>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -131,6 +132,37 @@ int main(int argc, char** argv) {
               {dokument, stavki}},
              {zal, lista}},
             {{zal, lista}});
+        // ... and exactly the line prices a save changes: one more save, rolled back, shows
+        // which rows of its articles' lines take another price.
+        auto cene = [&] {
+            QHash<QPair<int, qint64>, double> c;
+            QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT 0, rowid, i_ncena FROM izlaz WHERE i_art IN (SELECT value FROM json_each(?)) "
+                                                     "UNION ALL SELECT 1, rowid, u_ncena FROM ulaz "
+                                                     "WHERE u_art IN (SELECT value FROM json_each(?))"),
+                                      {lista.constFirst(), lista.constFirst()});
+            while (Sql::sledeci(q)) c.insert({q.value(0).toInt(), q.value(1).toLongLong()}, q.value(2).toDouble());
+            return c;
+        };
+        QList<qint64> menjaju[2];
+        {
+            const auto pre = cene();
+            Transakcija t;
+            Prenos::snimi(z);
+            const auto posle = cene();
+            t.ponisti();
+            for (auto it = pre.cbegin(); it != pre.cend(); ++it)
+                if (posle.contains(it.key()) && posle.value(it.key()) != it.value()) menjaju[it.key().first] << it.key().second;
+        }
+        const QList<Firma::GolaNaredba> obrni{
+            {QStringLiteral("UPDATE izlaz SET i_ncena = -i_ncena WHERE rowid IN (SELECT value FROM json_each(?))"),
+             {Zalihe::listaJson(menjaju[0])}},
+            {QStringLiteral("UPDATE ulaz SET u_ncena = -u_ncena WHERE rowid IN (SELECT value FROM json_each(?))"),
+             {Zalihe::listaJson(menjaju[1])}}};
+        const double promenjene = Firma::goloUpisMs(obrni, obrni);
+        Firma::ispisi("snimanje prenosa, medijana (golo sa promenjenim cenama)", v.at(v.size() / 2),
+                      citanje + pisanje + promenjene, "odnos <= 1.5");
+        std::printf("  golo: upis cena koje se menjaju (%lld redova) %.1f ms\n", qint64(menjaju[0].size() + menjaju[1].size()),
+                    promenjene);
         Firma::ispisi("snimanje prenosa, medijana", v.at(v.size() / 2), citanje + pisanje, "<= 60");
         std::printf("  golo: čitanje kartica %.1f ms, upis stavki i zaliha %.1f ms; šetnje golo (čitanje i upis "
                     "nabavnih cena) %.1f ms\n",

@@ -196,13 +196,13 @@ int main(int argc, char** argv) {
         z.verzija = Sql::vrednost(QStringLiteral("SELECT d_verzija FROM dokumenti WHERE d_id = ?"), {prijem}).toLongLong();
         z.tipPdv = 1;
         Sql::izvrsi(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
-        QList<qint64> zaProsek;
+        QList<qint64> zaProsek, magaciniProseka;
         double deo1 = 0, deo2 = 0;
         prijemi << jednom([&] {
             Transakcija t;
-            deo1 = jednom([&] { prijem = Snimanje::upisiBezProseka(z, zaProsek).id; });
+            deo1 = jednom([&] { prijem = Snimanje::upisiBezProseka(z, zaProsek, magaciniProseka).id; });
             const qint64 pre = Sql::vrednost(QStringLiteral("SELECT total_changes()")).toLongLong();
-            deo2 = jednom([&] { Snimanje::prosekPrijema(zaProsek); });
+            deo2 = jednom([&] { Snimanje::prosekPrijema(zaProsek, magaciniProseka); });
             promena << Sql::vrednost(QStringLiteral("SELECT total_changes()")).toLongLong() - pre;
             potvrde << jednom([&] { t.potvrdi(); });
         });
@@ -249,6 +249,25 @@ int main(int argc, char** argv) {
                 medijana(bezSetnji), troskovi, zalihe);
     std::printf("  šetnje prosečnih cena (%lld artikala): medijana %.1f ms\n", qint64(artikliPrijema.size()),
                 medijana(setnjePrijema));
+    {
+        // What the walks read: the lines of their articles, then each of those lines'
+        // documents once; and the walks alone, without the recount, rolled back.
+        const QString lista = Zalihe::listaJson(artikliPrijema);
+        QList<qint64> dokumenti;
+        QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT DISTINCT d FROM (SELECT u_dok d FROM ulaz WHERE u_art IN (SELECT value FROM "
+                                                 "json_each(?)) UNION ALL SELECT i_dok FROM izlaz WHERE i_art IN (SELECT value "
+                                                 "FROM json_each(?))) ORDER BY d"),
+                                  {lista, lista});
+        while (Sql::sledeci(q)) dokumenti << q.value(0).toLongLong();
+        const double docs = Firma::goloMs(QStringLiteral("SELECT d_id, d_reg, d_vre, d_broj, d_par FROM json_each(?) "
+                                                         "JOIN dokumenti ON d_id = value"),
+                                          {Zalihe::listaJson(dokumenti)});
+        std::printf("  golo u šetnjama: čitanje stavki %.1f ms, njihovih dokumenata (%lld) %.1f ms; šetnje bez preračuna "
+                    "zaliha %.1f ms, sa njim %.1f ms\n",
+                    Firma::goloCitanjeKartica(artikliPrijema), qint64(dokumenti.size()), docs,
+                    korak([&] { Zalihe::prosecneCeneSkupa(artikliPrijema); }),
+                    korak([&] { Zalihe::prosecneCeneSkupa(artikliPrijema, -1, {1}); }));
+    }
     // The first save walks prices the generated firm stored apart from the walk's: it writes
     // them, and its commit passes the log's checkpoint threshold. The others are shown apart.
     std::printf("  prvo snimanje %.1f ms: bez šetnji %.1f, šetnje %.1f (promenjenih redova %lld), potvrda %.1f; "

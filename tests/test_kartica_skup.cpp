@@ -11,6 +11,7 @@
 #include "stock/Zalihe.h"
 
 #include <algorithm>
+#include <functional>
 #include <random>
 
 namespace {
@@ -239,5 +240,74 @@ TEST_F(KarticaSkup, InBlocksStoresWhatTheOneWriteWalkStores) {
             if (ocekivanoPo.value(a) != prePo.value(a)) ++razlicitih;
         }
         EXPECT_GT(razlicitih, s.stani);
+    }
+}
+
+// Between blocks another instance changes what the later blocks were worked out from: an
+// article whose lines changed since they were read (every article, when the registers did)
+// is walked again inside its block's write, so what is stored is what the one-write walk
+// stores of the articles walked before the change and, after it, of the others.
+TEST_F(KarticaSkup, InBlocksWhatAnotherInstanceChangesMeanwhileIsWalkedAgain) {
+    struct Vrati {
+        int ms = Zalihe::trajanjeBloka();
+        ~Vrati() { Zalihe::trajanjeBloka() = ms; }
+    } vrati;
+    Zalihe::trajanjeBloka() = 0;  // an article a block
+    Promenljive::Decimale = 2;
+    struct Slucaj {
+        const char* naziv;
+        quint32 seme;
+        QString promena;  // bound: later blocks' articles, as a JSON array
+        QString vrati;    // what undoes it after the case
+    };
+    const QString u = QString::number(rUlaz), p = QString::number(rPrenos);
+    const Slucaj slucajevi[] = {
+        {"cene prijema kasnijih artikala", 31,
+         QStringLiteral("UPDATE ulaz SET u_ncena = ifnull(u_ncena, 0) * 2 + 1 WHERE u_art IN (SELECT value FROM json_each(?))"),
+         {}},
+        {"novi prijem kasnijih artikala, ranije datiran", 32,
+         QStringLiteral("INSERT INTO ulaz (u_art, u_dok, u_mag, u_kol, u_ncena, u_rab, u_tro, u_pcena, u_dat) SELECT value, "
+                        "(SELECT min(d_id) FROM dokumenti WHERE d_reg = ") +
+             u + QStringLiteral("), 1, 5, 999, 0, 0, 0, '2024-03-01' FROM json_each(?)"),
+         {}},
+        {"obrisana izdavanja kasnijih artikala", 33,
+         QStringLiteral("DELETE FROM izlaz WHERE i_art IN (SELECT value FROM json_each(?))"), {}},
+        {"prenosi više ne menjaju zalihe", 34,
+         QStringLiteral("UPDATE registratori SET r_kol = 0 WHERE r_id = ") + p + QStringLiteral(" AND ? IS NOT NULL"),
+         QStringLiteral("UPDATE registratori SET r_kol = 1 WHERE r_id = ") + p},
+        {"ništa od onoga što šetnja čita", 35,
+         QStringLiteral("INSERT INTO vrste (v_skr, v_txt, v_nad) SELECT 'D', 'Druga', 0 WHERE ? IS NOT NULL"), {}},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.naziv);
+        const QList<qint64> artikli = firma(s.seme, 40, 300);
+        const QString kasniji = Zalihe::listaJson(artikli.mid(5, 6));
+        QList<QVariantList> ocekivano;
+        QList<Zalihe::ProsekRezultat> ocekivani;
+        {
+            Transakcija t;  // rolled back
+            ocekivani = Zalihe::prosecneCeneSkupa(artikli.mid(0, 2));
+            Sql::izvrsi(s.promena, {kasniji});
+            ocekivani << Zalihe::prosecneCeneSkupa(artikli.mid(2));
+            ocekivano = upisano();
+        }
+        bool upisala = false;
+        const Zalihe::Blokovi b = Zalihe::prosecneCeneUBlokovima(artikli, [&](qsizetype uradjeno, qsizetype) {
+            if (uradjeno == 2) {
+                uDrugojInstanci(s.promena, {kasniji});
+                upisala = true;
+            }
+            return true;
+        });
+        ASSERT_TRUE(upisala);
+        EXPECT_FALSE(b.prekinuto);
+        EXPECT_EQ(Transakcija::dubina(), 0);
+        EXPECT_TRUE(upisano() == ocekivano);
+        ASSERT_EQ(b.rezultati.size(), ocekivani.size());
+        for (qsizetype i = 0; i < ocekivani.size(); ++i) {
+            EXPECT_EQ(b.rezultati[i].prosek, ocekivani[i].prosek) << i;
+            EXPECT_EQ(b.rezultati[i].redova, ocekivani[i].redova) << i;
+        }
+        if (!s.vrati.isEmpty()) Sql::izvrsi(s.vrati);
     }
 }

@@ -8,7 +8,11 @@
 #include "data/Baza.h"
 #include "data/JetCompat.h"
 
+#include <QCoreApplication>
 #include <QDate>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QThread>
 #include <QSqlQuery>
 
 #include <limits>
@@ -141,6 +145,42 @@ TEST_F(Osnova, NestedTransactionRollsBackOnlyItsPart) {
         spoljna.potvrdi();
     }
     EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT group_concat(v_txt) FROM vrste")).toString(), QStringLiteral("a"));
+}
+
+TEST_F(Osnova, AWriteLeavesTheLogToBeCopiedIntoTheFileOnceTheProgramIsIdle) {
+    pripremi();
+    const QString fajl = Baza::putanja();
+    auto velicina = [&] { return QFileInfo(fajl).size(); };
+    auto cekaj = [](int ms) {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms) {
+            QCoreApplication::processEvents();
+            QThread::msleep(10);
+        }
+    };
+    Sql::izvrsi(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    const qint64 pre = velicina();
+    // Some 1,500 pages in one write: SQLite's own checkpoint would copy them at the commit.
+    {
+        Transakcija t;
+        Sql::izvrsi(QStringLiteral("CREATE TABLE velika (x BLOB)"));
+        Sql::izvrsi(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1500) "
+                                   "INSERT INTO velika SELECT randomblob(3000) FROM n"));
+        t.potvrdi();
+    }
+    EXPECT_EQ(velicina(), pre);
+    // Not while a write is open...
+    {
+        Transakcija t;
+        Sql::izvrsi(QStringLiteral("INSERT INTO velika VALUES (1)"));
+        cekaj(1500);
+        EXPECT_EQ(velicina(), pre);
+        t.potvrdi();
+    }
+    // ... but once the program has been idle for a while.
+    cekaj(1500);
+    EXPECT_GT(velicina(), pre + 1500 * 3000);
 }
 
 TEST_F(Osnova, IfNullAndTransposeDim) {

@@ -5,6 +5,7 @@
 #include "common/Promenljive.h"
 #include "data/Baza.h"
 #include "stock/Indeksi.h"
+#include "stock/Kartica.h"
 #include "stock/Zalihe.h"
 
 namespace {
@@ -85,6 +86,11 @@ TEST_F(ZaliheRecount, EdgeCasesOfTheCount) {
         EXPECT_DOUBLE_EQ(zaliha(a, 1).toDouble(), s.mag1);
         EXPECT_DOUBLE_EQ(zaliha(a, 2).toDouble(), s.mag2);
         EXPECT_FALSE(zaliha(a, 1).isNull());
+        // The walk of the article recounts it from the lines it reads: the same figures.
+        Sql::izvrsi(QStringLiteral("UPDATE zalihe SET z_1 = 1e6, z_2 = -3 WHERE z_art = ?"), {a});
+        Zalihe::prosecneCeneSkupa({a}, -1, {1, 2});
+        EXPECT_DOUBLE_EQ(zaliha(a, 1).toDouble(), s.mag1);
+        EXPECT_DOUBLE_EQ(zaliha(a, 2).toDouble(), s.mag2);
     }
     EXPECT_TRUE(dijalozi.prikazano.isEmpty());
 }
@@ -198,6 +204,13 @@ TEST_F(ZaliheRecount, ArticlesOnlyRecountEqualsTheFullOneOnAGeneratedFirm) {
         }
     EXPECT_EQ(razlicitih, 0);
     EXPECT_GT(nenultih, 300);
+    // The walks' recount from the lines they read gives every cell the same, to the last bit.
+    Sql::izvrsi(QStringLiteral("UPDATE zalihe SET z_1 = 1e6, z_2 = -3, z_3 = 42"));
+    Zalihe::prosecneCeneSkupa(svi, -1, f.magacini);
+    for (qint64 m : f.magacini)
+        for (qint64 a : svi)
+            if (zaliha(a, m).toDouble() != delimicno.value({a, m})) ++razlicitih;
+    EXPECT_EQ(razlicitih, 0);
     // The bare aggregate of the same lines agrees too.
     EXPECT_DOUBLE_EQ(zaliha(f.najprometniji, 1).toDouble(),
                      Sql::vrednost(QStringLiteral(

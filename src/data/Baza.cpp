@@ -3,6 +3,7 @@
 #include "data/JetCompat.h"
 #include "data/Ugradjeno.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -14,6 +15,7 @@
 #include <QDeadlineTimer>
 #include <QThread>
 #include <QTime>
+#include <QTimer>
 #include <QUrl>
 #include <functional>
 #include <memory>
@@ -33,6 +35,45 @@ int g_dubina = 0;
 // The open write's transaction was ended by SQLite itself (a full disk, an I/O error): it
 // rolled everything back, and only the outermost Transakcija's end clears this.
 bool g_prekinuta = false;
+
+// The log's checkpoint is kept out of the user's writes: a commit that leaves the log at
+// kWalStrana pages or more asks for a checkpoint once the program has been idle for
+// kMirovanjeMs (no commit meanwhile, no write open); only a log that has grown to
+// kWalNajvise pages without such a pause is checkpointed at the commit itself, as SQLite
+// does by default at 1000 pages. The checkpoint never waits for another instance: what it
+// cannot copy now, a later one copies.
+constexpr int kWalStrana = 1000;
+constexpr int kWalNajvise = 16000;
+constexpr int kMirovanjeMs = 1000;
+QTimer* g_checkpoint = nullptr;
+
+void checkpointKadMiruje() {
+    sqlite3* h = Baza::rucka();
+    if (!h) return;
+    if (!sqlite3_get_autocommit(h)) {
+        // A write (or a read) is open: later.
+        if (g_checkpoint) g_checkpoint->start();
+        return;
+    }
+    Baza::checkpoint();
+}
+
+int posleUpisa(void*, sqlite3* h, const char* baza, int strana) {
+    if (strana >= kWalNajvise) {
+        sqlite3_wal_checkpoint_v2(h, baza, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    } else if (strana >= kWalStrana && QCoreApplication::instance() &&
+               QThread::currentThread() == QCoreApplication::instance()->thread()) {
+        if (!g_checkpoint) {
+            g_checkpoint = new QTimer(QCoreApplication::instance());
+            g_checkpoint->setSingleShot(true);
+            g_checkpoint->setInterval(kMirovanjeMs);
+            QObject::connect(g_checkpoint, &QTimer::timeout, g_checkpoint, &checkpointKadMiruje);
+            QObject::connect(g_checkpoint, &QObject::destroyed, [] { g_checkpoint = nullptr; });
+        }
+        g_checkpoint->start();
+    }
+    return SQLITE_OK;
+}
 
 qint32 brojIzSqlite(int kod) {
     switch (kod & 0xff) {
@@ -91,7 +132,11 @@ void Baza::otvori(const QString& putanja) {
             }
             if (!uspeh) razlog = q.lastError().text();
         }
-        if (razlog.isEmpty()) return;
+        if (razlog.isEmpty()) {
+            // In place of SQLite's checkpoint at the commit that passes 1000 pages.
+            sqlite3_wal_hook(rucka(db), &posleUpisa, nullptr);
+            return;
+        }
         db.close();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(kImeVeze);
@@ -102,13 +147,22 @@ void Baza::otvori(const QString& putanja) {
 
 void Baza::zatvori() {
     if (!QSqlDatabase::contains(kImeVeze)) return;
+    if (g_checkpoint) g_checkpoint->stop();
     {
         QSqlDatabase db = QSqlDatabase::database(kImeVeze, false);
+        // What the log holds goes into the file at exit, as far as no other instance reads it.
+        if (sqlite3* h = rucka(db); h && sqlite3_get_autocommit(h))
+            sqlite3_wal_checkpoint_v2(h, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
         db.close();
     }
     QSqlDatabase::removeDatabase(kImeVeze);
     g_dubina = 0;
     g_prekinuta = false;
+}
+
+void Baza::checkpoint() {
+    sqlite3* h = rucka();
+    if (h && sqlite3_get_autocommit(h)) sqlite3_wal_checkpoint_v2(h, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
 }
 
 bool Baza::otvorena() {

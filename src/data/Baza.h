@@ -41,6 +41,11 @@ public:
     static sqlite3* rucka();
     static sqlite3* rucka(const QSqlDatabase& db);
 
+    // Copies what the write-ahead log holds into the file, as far as no other instance still
+    // reads it, without waiting for anyone; does nothing while a transaction is open. For a
+    // long run of short writes, between them (a save leaves this to the idle program).
+    static void checkpoint();
+
     // The names of every table of the database, as stored.
     static QStringList tabele();
     // The names of a table's columns (empty when the table does not exist).

@@ -201,15 +201,15 @@ QString proveri(const Zaglavlje& z) {
 
 Rezultat snimi(const Zaglavlje& z, const std::optional<QList<Linija>>& linije) {
     Transakcija t;
-    QList<qint64> zaProsek;
-    const Rezultat r = upisiBezProseka(z, zaProsek, linije);
-    prosekPrijema(zaProsek);
+    QList<qint64> zaProsek, magacini;
+    const Rezultat r = upisiBezProseka(z, zaProsek, magacini, linije);
+    prosekPrijema(zaProsek, magacini);
     t.potvrdi();
     return r;
 }
 
-void prosekPrijema(const QList<qint64>& artikli) {
-    Zalihe::prosecneCeneSkupa(artikli);
+void prosekPrijema(const QList<qint64>& artikli, const QList<qint64>& magacini) {
+    Zalihe::prosecneCeneSkupa(artikli, -1, magacini);
 }
 
 void ukloniStari(qint64 id, VrstaIzmene v) {
@@ -270,7 +270,8 @@ QString predateStavke(const QList<Linija>& linije) {
 
 }  // namespace
 
-Rezultat upisiBezProseka(const Zaglavlje& z, QList<qint64>& zaProsek, const std::optional<QList<Linija>>& linije) {
+Rezultat upisiBezProseka(const Zaglavlje& z, QList<qint64>& zaProsek, QList<qint64>& magaciniProseka,
+                         const std::optional<QList<Linija>>& linije) {
     if (const QString p = proveri(z); !p.isEmpty()) throw GreskaIzuzetak(BrojGreske::NevazeciArgument, p);
     const double kursBroj = *kurs(z.kurs);
     const double faktor = z.devizneCene ? kursBroj : 1.0;
@@ -368,12 +369,16 @@ Rezultat upisiBezProseka(const Zaglavlje& z, QList<qint64>& zaProsek, const std:
         QList<qint64> a(artikli.cbegin(), artikli.cend());
         std::sort(a.begin(), a.end());
         const QStringList kolone = Baza::kolone(QStringLiteral("zalihe"));
-        if (!a.isEmpty())
-            for (qint64 m : magacini)
-                if (kolone.contains(QStringLiteral("z_%1").arg(m), Qt::CaseInsensitive)) Zalihe::prebrojArtikle(m, a);
+        QList<qint64> prebroj;
+        for (qint64 m : magacini)
+            if (kolone.contains(QStringLiteral("z_%1").arg(m), Qt::CaseInsensitive)) prebroj << m;
         if (tip == QLatin1String("U")) {
+            // The walks recount the stock from the lines they read.
             Zalihe::rasporediTroskove(rez.id);
             zaProsek = a;
+            magaciniProseka = prebroj;
+        } else if (!a.isEmpty()) {
+            for (qint64 m : prebroj) Zalihe::prebrojArtikle(m, a);
         }
     } else if (tip != QLatin1String("N") && r.kol && !z.rob && stari.nad != 0) {
         QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT ifnull(r_pref, '') || ifnull(d_broj, '') FROM dokumenti "

@@ -152,10 +152,11 @@ std::optional<double> kurs(const QString& tekst);
 // proveri() refuses it).
 Rezultat snimi(const Zaglavlje& z, const std::optional<QList<Linija>>& linije = std::nullopt);
 // The save's two parts, each inside the caller's write: everything but the moving-average
-// walks of a receipt's articles (those it hands back), and the walks.
-Rezultat upisiBezProseka(const Zaglavlje& z, QList<qint64>& zaProsek,
+// walks of a receipt's articles (those it hands back, with the warehouses whose stock of
+// them the walks recount), and the walks with that recount.
+Rezultat upisiBezProseka(const Zaglavlje& z, QList<qint64>& zaProsek, QList<qint64>& magaciniProseka,
                          const std::optional<QList<Linija>>& linije = std::nullopt);
-void prosekPrijema(const QList<qint64>& artikli);
+void prosekPrijema(const QList<qint64>& artikli, const QList<qint64>& magacini);
 
 // A work order: the order itself (no lines) and its three children in the child registers
 // of its register: the material issue (the material rows of tmpui, priced from the

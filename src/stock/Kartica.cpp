@@ -31,6 +31,7 @@ struct Red {
     QByteArray datum, opis, vre;  // as stored
     double ulaz = 0, izlaz = 0;
     double nc = 0, pc = 0, nv = 0, pv = 0;
+    double stanje = 0;            // what the line adds to its warehouse's stock
     double izvorna = 0;           // the line's stored price (u_ncena or i_ncena)
     bool izvornaNull = false;     // ... stored as Null
     qint64 par = 0;
@@ -60,9 +61,10 @@ struct Registar {
     bool broji = false;
 };
 
-// Reads the cards of a set of articles: their goods lines with their documents in one
-// statement (the registers, few, are read once). The partner a card row names is looked up
-// only for the card left in the work table (ucitajPartnere).
+// Reads the cards of a set of articles: their goods lines in one statement, then each of
+// their documents once (a document holds lines of many articles; the registers, few, are
+// read once). The partner a card row names is looked up only for the card left in the work
+// table (ucitajPartnere).
 class Citac {
 public:
     Citac() {
@@ -77,17 +79,22 @@ public:
     }
 
     QHash<qint64, QList<Red>> procitaj(const QList<qint64>& artikli) {
+        struct Linija {
+            qint64 art;
+            Red red;
+            double kol;
+        };
+        std::vector<Linija> linije;
+        QList<qint64> noviDokumenti;
         lines_.vezi(1, listaJson(artikli).toUtf8());
-        QHash<qint64, QList<Red>> kartice;
         while (lines_.red()) {
-            // Lines of documents that are not counted drop out.
-            const auto reg = registri_.constFind(lines_.broj(11));
-            if (lines_.jeNull(11) || reg == registri_.constEnd() || !reg->broji) continue;
-            Red r;
+            Linija l;
+            l.art = lines_.broj(0);
+            Red& r = l.red;
             r.izUlaza = lines_.broj(1) != 0;
             r.datum = lines_.tekst(2);
             // Null quantities and prices count as 0.
-            const double kol = lines_.realan(3);
+            l.kol = lines_.realan(3);
             const double cena = lines_.realan(4);
             const double rab = lines_.realan(5);
             const double pcena = lines_.realan(7);
@@ -99,21 +106,42 @@ public:
             if (r.izUlaza) {
                 // The purchase price of a receipt line keeps its round trip through a
                 // 15-digit text, as the stored cards were computed.
-                r.ulaz = kol;
                 r.nc = JetCompat::valStr(cena - cena * rab / 100 + lines_.realan(6));
                 r.pc = JetCompat::valStr(pcena);
             } else {
-                r.izlaz = kol;
                 r.nc = cena;
                 r.pc = pcena - pcena * rab / 100;
             }
+            if (!dokumenti_.contains(r.dok)) {
+                dokumenti_.insert(r.dok, {});
+                noviDokumenti << r.dok;
+            }
+            linije.push_back(std::move(l));
+        }
+        procitajDokumente(noviDokumenti);
+
+        QHash<qint64, QList<Red>> kartice;
+        for (Linija& l : linije) {
+            Red& r = l.red;
+            // Lines of documents that do not exist or are not counted drop out.
+            const Dokument& d = dokumenti_.value(r.dok);
+            if (!d.reg) continue;
+            const Registar& reg = *d.reg;
+            const double kol = l.kol;
+            if (r.izUlaza) {
+                r.ulaz = kol;
+                r.stanje = kol;
+            } else {
+                r.izlaz = kol;
+                r.stanje = -kol;
+            }
             r.nv = r.ulaz * r.nc - r.izlaz * r.nc;
             r.pv = r.ulaz * r.pc - r.izlaz * r.pc;
-            r.vre = lines_.tekst(12);
-            r.opis = reg->pref + lines_.tekst(13);
-            r.parNull = lines_.jeNull(14);
-            r.par = lines_.broj(14);
-            r.prenos = reg->prenos;
+            r.vre = d.vre;
+            r.opis = reg.pref + d.broj;
+            r.parNull = d.parNull;
+            r.par = d.par;
+            r.prenos = reg.prenos;
             // A negative transfer line is a transfer the other way.
             if (r.prenos && r.ulaz < 0) {
                 r.izlaz = -r.ulaz;
@@ -122,21 +150,49 @@ public:
                 r.ulaz = -r.izlaz;
                 r.izlaz = 0;
             }
-            kartice[lines_.broj(0)] << std::move(r);
+            kartice[l.art] << std::move(r);
         }
         return kartice;
     }
 
 private:
+    // What a card row takes from its document; reg is null for a document that does not
+    // exist, names no register or one that does not count.
+    struct Dokument {
+        const Registar* reg = nullptr;
+        QByteArray vre, broj;
+        qint64 par = 0;
+        bool parNull = true;
+    };
+
+    // The documents in the order of their ids, so that their pages are read in order.
+    void procitajDokumente(QList<qint64>& ids) {
+        if (ids.isEmpty()) return;
+        std::sort(ids.begin(), ids.end());
+        docs_.vezi(1, listaJson(ids).toUtf8());
+        while (docs_.red()) {
+            if (docs_.jeNull(1)) continue;
+            const auto reg = registri_.constFind(docs_.broj(1));
+            if (reg == registri_.constEnd() || !reg->broji) continue;
+            Dokument& d = dokumenti_[docs_.broj(0)];
+            d.reg = &*reg;
+            d.vre = docs_.tekst(2);
+            d.broj = docs_.tekst(3);
+            d.parNull = docs_.jeNull(4);
+            d.par = docs_.broj(4);
+        }
+    }
+
     // A line's document is a whole number or names no document.
     Sql::Naredba lines_{QStringLiteral(
-        "SELECT u_art, 1, u_dat, u_kol, u_ncena, u_rab, u_tro, u_pcena, u_mag, ulaz.rowid, u_dok, d_reg, d_vre, d_broj, d_par "
-        "FROM ulaz JOIN dokumenti ON d_id = u_dok "
+        "SELECT u_art, 1, u_dat, u_kol, u_ncena, u_rab, u_tro, u_pcena, u_mag, rowid, u_dok FROM ulaz "
         "WHERE u_art IN (SELECT value FROM json_each(?1)) AND typeof(u_dok) = 'integer' UNION ALL "
-        "SELECT i_art, 0, i_dat, i_kol, i_ncena, i_rab, 0, i_pcena, i_mag, izlaz.rowid, i_dok, d_reg, d_vre, d_broj, d_par "
-        "FROM izlaz JOIN dokumenti ON d_id = i_dok "
+        "SELECT i_art, 0, i_dat, i_kol, i_ncena, i_rab, 0, i_pcena, i_mag, rowid, i_dok FROM izlaz "
         "WHERE i_art IN (SELECT value FROM json_each(?1)) AND typeof(i_dok) = 'integer'")};
+    Sql::Naredba docs_{QStringLiteral("SELECT d_id, d_reg, d_vre, d_broj, d_par FROM json_each(?1) "
+                                      "JOIN dokumenti ON d_id = value")};
     QHash<qint64, Registar> registri_;
+    QHash<qint64, Dokument> dokumenti_;  // every document read so far
 };
 
 // The card's rows name a partner only when it exists.
@@ -209,21 +265,36 @@ public:
         ulazi_ << cene;
         if (izlazi_.size() + ulazi_.size() > kNajviseCena) zapisi();
     }
+
     void zapisi() {
         upisi(QStringLiteral("UPDATE izlaz SET i_ncena = ?1 WHERE rowid = ?2"), izlazi_);
         upisi(QStringLiteral("UPDATE ulaz SET u_ncena = ?1 WHERE rowid = ?2"), ulazi_);
     }
 
-    // The warehouse's purchase price; a warehouse without its list (or its list's column)
-    // has none to write.
+    // The warehouse's purchase price, written where it differs; a warehouse without its list
+    // (or its list's column) has none to write.
     void nabavna(qint64 art, qint64 mag, double cena) {
         const auto nab = nabavne_.constFind(mag);
         if (nab == nabavne_.constEnd()) return;
         std::unique_ptr<Sql::Naredba>& u = cene_[*nab];
         if (!u)
             u = std::make_unique<Sql::Naredba>(QStringLiteral("UPDATE cene SET ") + Sql::ime(*nab) +
-                                               QStringLiteral(" = ?1 WHERE c_art = ?2"));
+                                               QStringLiteral(" = ?1 WHERE c_art = ?2 AND ") + Sql::ime(*nab) +
+                                               QStringLiteral(" IS NOT ?1"));
         u->vezi(1, cena);
+        u->vezi(2, art);
+        u->izvrsi();
+    }
+
+    // The article's stock in a warehouse, written where it differs.
+    void stanje(qint64 art, qint64 mag, double kolicina) {
+        std::unique_ptr<Sql::Naredba>& u = zalihe_[mag];
+        if (!u) {
+            const QString kol = Sql::kolonaZaliha(mag);
+            u = std::make_unique<Sql::Naredba>(QStringLiteral("UPDATE zalihe SET ") + kol + QStringLiteral(" = ?1 WHERE z_art = ?2 AND ") +
+                                               kol + QStringLiteral(" IS NOT ?1"));
+        }
+        u->vezi(1, kolicina);
         u->vezi(2, art);
         u->izvrsi();
     }
@@ -248,6 +319,7 @@ private:
     QString tmp_;
     QHash<qint64, QString> nabavne_;  // warehouse: its purchase price list's column
     std::map<QString, std::unique_ptr<Sql::Naredba>> cene_;
+    std::map<qint64, std::unique_ptr<Sql::Naredba>> zalihe_;
     QList<Cena> izlazi_, ulazi_;  // not written yet
 };
 
@@ -508,17 +580,32 @@ QList<qint64> razliciti(const QList<qint64>& artikli) {
 // some articles read at a time: koliko(walked in this write) says how many to read next, 0
 // ends the write; each article whole. Returns where it stopped.
 qsizetype prosetaj(const QList<qint64>& arts, qsizetype od, qsizetype setnji, qint64 poslednji, int najvisePonavljanja,
-                   QHash<qint64, ProsekRezultat>& rezultat, const std::function<qsizetype(qsizetype)>& koliko) {
+                   QHash<qint64, ProsekRezultat>& rezultat, const std::function<qsizetype(qsizetype)>& koliko,
+                   const QList<qint64>& magacini = {}) {
     Pisac pisac(tabelaKartice());
     Citac citac;
+    // The stock of the walked articles in the warehouses asked for, from the lines read for
+    // the walk: each warehouse's receiving lines, then its issues, summed as read.
+    auto prebroj = [&](qint64 art, const QList<Red>& redovi) {
+        for (qint64 m : magacini) {
+            double stanje = 0;
+            for (bool ulazi : {true, false})
+                for (const Red& r : redovi)
+                    if (r.mag == m && r.izUlaza == ulazi) stanje += r.stanje;
+            pisac.stanje(art, m, stanje);
+        }
+    };
     qsizetype i = od;
     while (i < arts.size()) {
         const qsizetype deo = std::min(koliko(i - od), arts.size() - i);
         if (deo <= 0) break;
         const QList<qint64> ovi = arts.mid(i, std::clamp(setnji - i, qsizetype(0), deo));
         QHash<qint64, QList<Red>> kartice = ovi.isEmpty() ? QHash<qint64, QList<Red>>() : citac.procitaj(ovi);
-        for (qint64 art : ovi)
-            rezultat[art] = setnja(art, kartice.take(art), najvisePonavljanja, pisac, art == poslednji);
+        for (qint64 art : ovi) {
+            QList<Red> redovi = kartice.take(art);
+            if (!magacini.isEmpty()) prebroj(art, redovi);
+            rezultat[art] = setnja(art, std::move(redovi), najvisePonavljanja, pisac, art == poslednji);
+        }
         i += deo;
     }
     pisac.zapisi();
@@ -527,7 +614,8 @@ qsizetype prosetaj(const QList<qint64>& arts, qsizetype od, qsizetype setnji, qi
 
 }  // namespace
 
-QList<ProsekRezultat> prosecneCeneSkupa(const QList<qint64>& artikli, int najvisePonavljanja) {
+QList<ProsekRezultat> prosecneCeneSkupa(const QList<qint64>& artikli, int najvisePonavljanja,
+                                        const QList<qint64>& magacini) {
     // An article given twice is walked once (its lines' new prices are written after the
     // whole set is walked), and both places get its result.
     const QList<qint64> arts = razliciti(artikli);
@@ -536,7 +624,7 @@ QList<ProsekRezultat> prosecneCeneSkupa(const QList<qint64>& artikli, int najvis
     Sql::izvrsi(QStringLiteral("DELETE FROM ") + tabelaKartice());
     // The cards are read some articles at a time, to keep what is held in memory small.
     prosetaj(arts, 0, arts.size(), artikli.isEmpty() ? 0 : artikli.constLast(), najvisePonavljanja, rezultat,
-             [](qsizetype) { return qsizetype(256); });
+             [](qsizetype) { return qsizetype(256); }, magacini);
     t.potvrdi();
     QList<ProsekRezultat> rezultati;
     rezultati.reserve(artikli.size());
@@ -591,6 +679,9 @@ Blokovi prosecneCeneUBlokovima(const QList<qint64>& artikli, const std::function
         ++b.blokova;
         const double sada = sat.nsecsElapsed() / 1e6 / double(kraj - od);
         poArtiklu = poArtiklu <= 0 ? sada : (poArtiklu + sada) / 2;
+        // The block's pages go into the file now, while no write is held, so that the log
+        // stays short for the next blocks' reads.
+        Baza::checkpoint();
         od = kraj;
     }
     b.artikli = arts.mid(0, std::min(od, setnji));

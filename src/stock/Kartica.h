@@ -49,7 +49,12 @@ ProsekRezultat prosecneCene(qint64 art, int najvisePonavljanja = -1);
 // of the last one. The cards are read
 // together and each statement is prepared once, so a set costs far less than its articles
 // walked one by one; every stored value is the same.
-QList<ProsekRezultat> prosecneCeneSkupa(const QList<qint64>& artikli, int najvisePonavljanja = -1);
+//
+// With magacini, the articles' stock in each of those warehouses is recounted as
+// prebrojArtikle() recounts it, from the same lines the walk reads (each article's lines
+// are read once for both); a cell is written only where it differs.
+QList<ProsekRezultat> prosecneCeneSkupa(const QList<qint64>& artikli, int najvisePonavljanja = -1,
+                                        const QList<qint64>& magacini = {});
 
 // The walk of a set in blocks, each its own write, so that another instance that waits to
 // write waits for one block at most: a block walks whole articles, in the order given (an

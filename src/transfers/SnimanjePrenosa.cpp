@@ -134,15 +134,17 @@ Rezultat snimi(const Zaglavlje& z) {
         QList<qint64> m(magacini.cbegin(), magacini.cend());
         std::sort(m.begin(), m.end());
         const QStringList kolone = Baza::kolone(QStringLiteral("zalihe"));
+        QList<qint64> prebroj;
         for (qint64 mag : m) {
             // A warehouse of the new lines must have its stock column; one of the old lines
             // that is gone since has nothing left to recount.
             if ((nedostajalo.magacini.contains(mag) || (mag != z.magacin1 && mag != z.magacin2)) &&
                 !kolone.contains(QStringLiteral("z_%1").arg(mag), Qt::CaseInsensitive))
                 continue;
-            Zalihe::prebrojArtikle(mag, a);
+            prebroj << mag;
         }
-        Zalihe::prosecneCeneSkupa(a);
+        // The walks recount the stock from the lines they read.
+        Zalihe::prosecneCeneSkupa(a, -1, prebroj);
     }
     t.potvrdi();
     return rez;
