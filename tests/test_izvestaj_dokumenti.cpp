@@ -152,6 +152,36 @@ TEST_F(StampaDokumentaTest, EachKindPrintsItsLinesAndTheDocumentValue) {
     EXPECT_EQ(r->kontrola("Section5", "Label50")->natpis, QStringLiteral("Zavisni troškovi:\r\nTR8  250,00"));
 }
 
+TEST_F(StampaDokumentaTest, ALevellingLineWithAnEmptyPricePrintsItsDifferenceFromZero) {
+    // 4 pieces levelled, one price left empty (by the console or an import): it counts 0.
+    struct Slucaj {
+        const char* sta;
+        QVariant stara, nova;
+        double razlika;
+    } const slucajevi[] = {
+        {"old price empty", QVariant(), 165.0, 660.0},
+        {"new price empty", 150.0, QVariant(), -600.0},
+        {"both given", 150.0, 165.0, 60.0},
+    };
+    for (const Slucaj& c : slucajevi) {
+        SCOPED_TRACE(c.sta);
+        Sql::izvrsi(QStringLiteral("DELETE FROM nivelacije"));
+        Sql::izvrsi(QStringLiteral("DELETE FROM dokumenti"));
+        const qint64 niv = dokument(rNivelacija, "3");
+        Sql::izvrsi(QStringLiteral("INSERT INTO nivelacije (n_dok, n_art, n_mag, n_kol, n_scena, n_ncena, n_por) VALUES (?, ?, 1, 4, ?, ?, 20)"),
+                    {niv, a1, c.stara, c.nova});
+        QString vrsta = QStringLiteral("nivelacija");
+        auto r = pripremiDokument(niv, vrsta);
+        ASSERT_TRUE(r);
+        const int k6 = r->podaci.polja.indexOf(QStringLiteral("k6"));
+        ASSERT_GE(k6, 0);
+        ASSERT_EQ(r->podaci.redovi.size(), 1);
+        EXPECT_FALSE(r->podaci.redovi[0][k6].isNull());
+        EXPECT_DOUBLE_EQ(r->podaci.redovi[0][k6].toDouble(), c.razlika);
+        if (Pregled* p = Pregled::otvoren(QStringLiteral("DRFaktura"))) delete p;
+    }
+}
+
 TEST_F(StampaDokumentaTest, StatementsOrdersWorkOrdersAndBills) {
     // A bank statement with two entries.
     const qint64 izvod = Sql::ubaci(QStringLiteral("INSERT INTO izvodi (i_reg, i_broj, i_dat, i_pre, i_nov) VALUES (?, 12, '2024-03-04', 1000, 1300)"),

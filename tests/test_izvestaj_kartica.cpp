@@ -136,6 +136,37 @@ TEST_F(KarticaArtiklaTest, GoodsCardRowsBalanceAndTotals) {
     EXPECT_EQ(f->model()->tekst(0, 1), QStringLiteral("02.03.2024"));
 }
 
+TEST_F(KarticaArtiklaTest, ALevellingWithAnEmptyPriceCountsThatPriceZero) {
+    // A levelling of 3 from 150 to 160.5, one of its prices left empty (by the console or an
+    // import): the empty price counts 0, so the other price still makes the row's value.
+    struct Slucaj {
+        const char* sta;
+        QVariant stara, nova;
+        double pv;
+        const char* zbir;
+    } const slucajevi[] = {
+        {"old price empty", QVariant(), 160.5, 481.5, "481,50"},
+        {"new price empty", 150.0, QVariant(), -450.0, "-450,00"},
+        {"both given", 150.0, 160.5, 31.5, "31,50"},
+    };
+    for (const Slucaj& c : slucajevi) {
+        SCOPED_TRACE(c.sta);
+        Sql::izvrsi(QStringLiteral("DELETE FROM nivelacije"));
+        Sql::izvrsi(QStringLiteral("DELETE FROM dokumenti"));
+        const qint64 d = dokument(rNivelacija, "4", "2024-03-06", 1, 0, "08:00:00");
+        Sql::izvrsi(QStringLiteral("INSERT INTO nivelacije (n_dok, n_art, n_mag, n_kol, n_scena, n_ncena) VALUES (?, ?, 1, 3, ?, ?)"),
+                    {d, art, c.stara, c.nova});
+        KarticaArtikla(ulazKartice());
+        frmKartica* f = qobject_cast<frmKartica*>(RegistarProzora::nadji(QStringLiteral("frmKartica")));
+        ASSERT_TRUE(f);
+        const QList<RedKartice> r = redovi(f);
+        ASSERT_EQ(r.size(), 1);
+        EXPECT_FALSE(r[0].pv.isNull());
+        EXPECT_DOUBLE_EQ(r[0].pv.toDouble(), c.pv);
+        EXPECT_EQ(f->Label1[9]->text(), QString::fromLatin1(c.zbir));
+    }
+}
+
 TEST_F(KarticaArtiklaTest, GoodsAndOrdersCardsTakeTheirOwnDocuments) {
     // realised in a stock register, unrealised in an orders register, and the two that
     // belong to neither card.

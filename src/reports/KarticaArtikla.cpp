@@ -64,7 +64,7 @@ Kartica napuniKarticu(const UlazKartice& u) {
                     QStringLiteral(" (t_datum, t_opis, t_ulaz, t_izlaz, t_nc, t_pc, t_pv, t_par, t_dok, t_vre) SELECT d_dat, ") +
                     kBroj + QStringLiteral(" || '(' || ") + tekstBroja(QStringLiteral("n_scena")) + QStringLiteral(" || '->' || ") +
                     tekstBroja(QStringLiteral("n_ncena")) +
-                    QStringLiteral(" || ')', n_kol, n_kol, 0, n_ncena, n_kol*(n_ncena - n_scena), p_id, d_id, d_vre FROM nivelacije") +
+                    QStringLiteral(" || ')', n_kol, n_kol, 0, n_ncena, n_kol*(ifnull(n_ncena, 0) - ifnull(n_scena, 0)), p_id, d_id, d_vre FROM nivelacije") +
                     kSpojevi.arg(QStringLiteral("nivelacije.n_dok")) + filter("n"),
                 uslov);
     Sql::izvrsi(QStringLiteral("UPDATE ") + t + QStringLiteral(" SET t_nv = ifnull(t_ulaz*t_nc, 0) - ifnull(t_izlaz*t_nc, 0)"));

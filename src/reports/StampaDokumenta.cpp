@@ -316,7 +316,7 @@ std::optional<Izvestaj> dokument(qint64 id, QString& vrsta, QString& prefiks) {
                                                          {"Stara cena", 1400, true}, {"Nova cena", 1400, true},
                                                          {"Razlika", 1500, true}}, false);
             napuni(r, QStringLiteral("SELECT a_sif AS k1, a_naziv AS k2, n_kol AS k3, n_scena AS k4, n_ncena AS k5, "
-                                     "n_kol*(n_ncena - n_scena) AS k6 FROM nivelacije") +
+                                     "n_kol*(ifnull(n_ncena, 0) - ifnull(n_scena, 0)) AS k6 FROM nivelacije") +
                           kArtikal.arg(QStringLiteral("nivelacije.n_art")) + QStringLiteral(" WHERE n_dok = ? ORDER BY nivelacije.rowid"),
                    {id});
         } else {
