@@ -79,6 +79,21 @@ DeoUpita zbirPoStopi(const QString& izraz, const QString& por, const QList<doubl
            DeoUpita(QStringLiteral(" AND ") + tip + QStringLiteral(" IN (6, 10) THEN ") + izraz + QStringLiteral(" END)"));
 }
 
+// The KIF's amounts of one kind of line, in the order of kKoloneKif: the total with VAT, the
+// two exempt bases, base and VAT at the general and at the special rates, base and VAT in all.
+QList<DeoUpita> iznosiKif(const QString& sa, const QString& osn, const QString& pdv, const QString& por, const Stope& s,
+                          const QString& tip, const QString& stavka) {
+    return {zbir(sa, stavka),
+            zbir(osn, tip + QStringLiteral(" = 9")),
+            zbir(osn, tip + QStringLiteral(" = 8")),
+            zbirPoStopi(osn, por, s.opste, tip),
+            zbirPoStopi(pdv, por, s.opste, tip),
+            zbirPoStopi(osn, por, s.posebne, tip),
+            zbirPoStopi(pdv, por, s.posebne, tip),
+            zbir(osn, stavka),
+            zbir(pdv, stavka)};
+}
+
 const QStringList kKoloneKif = {QStringLiteral("t_7"),  QStringLiteral("t_8"),  QStringLiteral("t_9"),
                                 QStringLiteral("t_10"), QStringLiteral("t_11"), QStringLiteral("t_12"),
                                 QStringLiteral("t_13"), QStringLiteral("t_14"), QStringLiteral("t_15")};
@@ -100,15 +115,7 @@ DeoUpita kifRoba(const Knjiga& k, const Stope& s, const QDate& od, const QDate& 
                        por + QStringLiteral("/100.0) END)");
     const QString pdv = osn + QLatin1Char('*') + por + QStringLiteral("/100.0");
     Naredba n;
-    n.iznosi = {zbir(sa, kStavkaI),
-                zbir(osn, QStringLiteral("i.i_tippdv = 9")),
-                zbir(osn, QStringLiteral("i.i_tippdv = 8")),
-                zbirPoStopi(osn, por, s.opste, QStringLiteral("i.i_tippdv")),
-                zbirPoStopi(pdv, por, s.opste, QStringLiteral("i.i_tippdv")),
-                zbirPoStopi(osn, por, s.posebne, QStringLiteral("i.i_tippdv")),
-                zbirPoStopi(pdv, por, s.posebne, QStringLiteral("i.i_tippdv")),
-                zbir(osn, kStavkaI),
-                zbir(pdv, kStavkaI)};
+    n.iznosi = iznosiKif(sa, osn, pdv, por, s, QStringLiteral("i.i_tippdv"), kStavkaI);
     n.izvor = QStringLiteral("dokumenti d JOIN registratori r ON d.d_reg = r.r_id JOIN magacin m ON d.d_mag = m.m_id "
                              "LEFT JOIN izlaz i ON i.i_dok = d.d_id");
     n.uslov = QStringLiteral("r.r_tip = 'i' AND d.d_tippdv <> 0 AND m.m_tip IN (1, 2) AND r.r_rob = 1");
@@ -119,15 +126,7 @@ DeoUpita kifUsluge(const Knjiga& k, const Stope& s, const QDate& od, const QDate
     const QString osn = nula(QStringLiteral("u.u_osnpdv")), pdv = nula(QStringLiteral("u.u_porizn")),
                   por = nula(QStringLiteral("u.u_por"));
     Naredba n;
-    n.iznosi = {zbir(osn + QLatin1Char('+') + pdv, kStavkaU),
-                zbir(osn, QStringLiteral("u.u_tippdv = 9")),
-                zbir(osn, QStringLiteral("u.u_tippdv = 8")),
-                zbirPoStopi(osn, por, s.opste, QStringLiteral("u.u_tippdv")),
-                zbirPoStopi(pdv, por, s.opste, QStringLiteral("u.u_tippdv")),
-                zbirPoStopi(osn, por, s.posebne, QStringLiteral("u.u_tippdv")),
-                zbirPoStopi(pdv, por, s.posebne, QStringLiteral("u.u_tippdv")),
-                zbir(osn, kStavkaU),
-                zbir(pdv, kStavkaU)};
+    n.iznosi = iznosiKif(osn + QLatin1Char('+') + pdv, osn, pdv, por, s, QStringLiteral("u.u_tippdv"), kStavkaU);
     n.izvor = QStringLiteral("dokumenti d JOIN registratori r ON d.d_reg = r.r_id LEFT JOIN usluge u ON u.u_dok = d.d_id");
     n.uslov = QStringLiteral("r.r_tip = 'i' AND d.d_tippdv <> 0 AND r.r_rob = 0");
     return upit(n, k, od, doDatuma);
