@@ -59,8 +59,9 @@ double goloListe(const ListaModel& m) {
     return Firma::goloMs(n.sql, n.vrednosti);
 }
 
-// Another instance's short writes while f runs, on a connection of its own with a busy
-// timeout of 10 s: the longest wait for the write lock, in milliseconds, and how many were made.
+// Another instance's short writes while f runs, on a connection of its own that waits for the
+// lock as the program's does: the longest wait for the write lock, in milliseconds, and how
+// many were made.
 struct DrugaInstanca {
     double najduze = 0;
     int upisa = 0;
@@ -78,7 +79,7 @@ DrugaInstanca uzDruguInstancu(const std::function<void()>& f) {
             sqlite3_close(h);
             return;
         }
-        sqlite3_busy_timeout(h, 10000);
+        Baza::postaviCekanje(h);
         while (!kraj) {
             // The wait is the lock's: the write itself (and a checkpoint at its commit) is not.
             QElapsedTimer t;

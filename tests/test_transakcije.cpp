@@ -16,7 +16,11 @@
 #include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QElapsedTimer>
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <thread>
 #include <sqlite3.h>
 
 using O = Dijalozi::Odgovor;
@@ -298,4 +302,46 @@ TEST_F(Transakcije, AProcedureFailingInsideAWriteFailsTheWrite) {
         EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT count(*) FROM vrste")).toInt(), 1);
         Sql::izvrsi(QStringLiteral("DELETE FROM vrste"));
     }
+}
+
+TEST_F(Transakcije, AWriteWaitingForAnotherInstanceGetsInAtItsFirstShortPause) {
+    // Another instance writes in blocks with a short pause between them, as the walk over
+    // every article does: a write of this instance that waits must get in at the first pause.
+    const QByteArray p = QFile::encodeName(putanja(QStringLiteral("db/ravo.db")));
+    std::atomic<bool> drzi{false};
+    std::atomic<bool> upisano{false};
+    std::thread druga([&] {
+        sqlite3* h = nullptr;
+        if (sqlite3_open_v2(p.constData(), &h, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+            ADD_FAILURE() << "second connection";
+            sqlite3_close(h);
+            drzi = true;
+            return;
+        }
+        sqlite3_busy_timeout(h, 0);
+        EXPECT_EQ(sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        drzi = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(260));
+        EXPECT_EQ(sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        // A long next block, unless the waiting write got in at the pause.
+        if (sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK) {
+            for (int i = 0; i < 200 && !upisano; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+        }
+        sqlite3_close(h);
+    });
+    while (!drzi) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    QElapsedTimer sat;
+    sat.start();
+    {
+        Transakcija t;
+        Sql::izvrsi(QStringLiteral("UPDATE artikli SET a_naziv = 'Hleb' WHERE a_id = 1"));
+        t.potvrdi();
+    }
+    const qint64 cekao = sat.elapsed();
+    upisano = true;
+    druga.join();
+    EXPECT_LT(cekao, 1000);
+    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT a_naziv FROM artikli WHERE a_id = 1")).toString(), QStringLiteral("Hleb"));
 }

@@ -22,6 +22,8 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <chrono>
+#include <thread>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
@@ -29,8 +31,9 @@
 namespace {
 const char* const kImeVeze = "ravo";
 QString g_putanja;
-// How long a statement waits for another instance's write.
+// How long a statement waits for another instance's write, and how often it tries again.
 constexpr int kCekanjeMs = 10000;
+constexpr int kKorakCekanjaMs = 2;
 int g_dubina = 0;
 // The open write's transaction was ended by SQLite itself (a full disk, an I/O error): it
 // rolled everything back, and only the outermost Transakcija's end clears this.
@@ -75,6 +78,19 @@ int posleUpisa(void*, sqlite3* h, const char* baza, int strana) {
     return SQLITE_OK;
 }
 
+// Tries again every kKorakCekanjaMs until kCekanjeMs have passed since the first try failed.
+// SQLite's own busy timeout sleeps in growing steps of up to 100 ms, so against a writer that
+// works in short blocks with short pauses between them (the walk over every article) a
+// waiting instance could sleep through pause after pause.
+int cekajNaUpis(void*, int puta) {
+    thread_local std::chrono::steady_clock::time_point pocetak;
+    const auto sada = std::chrono::steady_clock::now();
+    if (puta == 0) pocetak = sada;
+    if (sada - pocetak >= std::chrono::milliseconds(kCekanjeMs)) return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(kKorakCekanjaMs));
+    return 1;
+}
+
 qint32 brojIzSqlite(int kod) {
     switch (kod & 0xff) {
     case SQLITE_ERROR: return BrojGreske::GreskaUKomandi;
@@ -100,7 +116,10 @@ void Baza::otvori(const QString& putanja) {
                            QStringLiteral("?mode=rw"));
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(kCekanjeMs));
         QString razlog;
-        if (!db.open()) {
+        const bool otvoren = db.open();
+        // In place of the busy timeout Qt set at the opening.
+        if (otvoren) postaviCekanje(rucka(db));
+        if (!otvoren) {
             razlog = db.lastError().text();
         } else if (!JetCompat::registruj(db)) {
             razlog = QStringLiteral("SQL funkcije programa nisu mogle da se registruju");
@@ -187,6 +206,10 @@ sqlite3* Baza::rucka(const QSqlDatabase& db) {
     const QVariant v = db.driver()->handle();
     if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) return nullptr;
     return *static_cast<sqlite3* const*>(v.constData());
+}
+
+void Baza::postaviCekanje(sqlite3* h) {
+    if (h) sqlite3_busy_handler(h, &cekajNaUpis, nullptr);
 }
 
 sqlite3* Baza::rucka() { return otvorena() ? rucka(veza()) : nullptr; }

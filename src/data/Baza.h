@@ -41,6 +41,12 @@ public:
     static sqlite3* rucka();
     static sqlite3* rucka(const QSqlDatabase& db);
 
+    // How a connection waits for another instance's write: it tries again every 2 ms, for up
+    // to 10 s in all, so it gets in at the first pause between the other's writes. The
+    // program's connection waits so from its opening; so should every other connection an
+    // instance opens on the file.
+    static void postaviCekanje(sqlite3* h);
+
     // Copies what the write-ahead log holds into the file, as far as no other instance still
     // reads it, without waiting for anyone; does nothing while a transaction is open. For a
     // long run of short writes, between them (a save leaves this to the idle program).

@@ -130,8 +130,10 @@ Veza::Veza() {
             razlog = db.lastError().text();
         else if (!JetCompat::registruj(db))
             razlog = QStringLiteral("SQL funkcije programa nisu mogle da se registruju");
-        else
+        else {
             h_ = Baza::rucka(db);
+            Baza::postaviCekanje(h_);
+        }
         if (!razlog.isEmpty()) db.close();
     }
     if (!razlog.isEmpty()) {
