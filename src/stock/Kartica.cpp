@@ -632,6 +632,11 @@ QList<ProsekRezultat> prosecneCeneSkupa(const QList<qint64>& artikli, int najvis
     return rezultati;
 }
 
+namespace {
+// The pause after each block of the walk in blocks.
+constexpr int kPauzaBlokovaMs = 15;
+}  // namespace
+
 int& trajanjeBloka() {
     static int ms = 150;
     return ms;
@@ -653,10 +658,9 @@ Blokovi prosecneCeneUBlokovima(const QList<qint64>& artikli, const std::function
     qsizetype od = 0;
     while (od < arts.size()) {
         if (b.blokova > 0) {
-            // A pause between blocks: another instance waiting to write polls the lock at
-            // growing intervals, up to 50 ms apart in its first quarter second, so a pause of
-            // a third of a block lets it in after one block.
-            std::this_thread::sleep_for(std::chrono::microseconds(qint64(blokMs * 1000 / 3)));
+            // A pause between blocks, long enough for another instance that waits to write:
+            // it tries again every few milliseconds (Baza::postaviCekanje).
+            std::this_thread::sleep_for(std::chrono::milliseconds(kPauzaBlokovaMs));
             if (!dalje(od, arts.size())) {
                 b.prekinuto = true;
                 break;

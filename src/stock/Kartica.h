@@ -58,9 +58,13 @@ QList<ProsekRezultat> prosecneCeneSkupa(const QList<qint64>& artikli, int najvis
 
 // The walk of a set in blocks, each its own write, so that another instance that waits to
 // write waits for one block at most: a block walks whole articles, in the order given (an
-// article given twice is walked once), and is committed once it has taken about
+// article given twice is walked once), and stops walking once it has taken about
 // trajanjeBloka() milliseconds (an article that alone takes longer is a block of its own);
-// a pause of a third of that follows each block. Before each block after the first,
+// the prices it changed are then written, in the order of the rows, and the block is
+// committed. Writing them takes longer than the walk when most change, and a block that
+// holds more articles writes each page of the lines fewer times over the whole set: blocks
+// sized to hold the lock for a set time made the walk of every article several times
+// slower. A short pause follows each block. Before each block after the first,
 // dalje(articles done, of) is asked; false stops, and what was committed stays: each article
 // walked whole or not at all. uBloku, when given, runs inside each block's write with the
 // block's articles. Only the first setnji articles are walked (all when negative); the
