@@ -144,7 +144,8 @@ private:
 #ifdef RAVO_SQLITE_PREUPDATE
     static void predUpis(void* p, sqlite3*, int op, const char* baza, const char* tabela, sqlite3_int64 stari,
                          sqlite3_int64 novi) {
-        if (std::strcmp(baza, "main") != 0 || sqlite3_stricmp(tabela, "dokumenti") != 0) return;
+        // A table of that name in an attached file counts too (it may be this file again).
+        if (std::strcmp(baza, "temp") == 0 || sqlite3_stricmp(tabela, "dokumenti") != 0) return;
         auto* t = static_cast<PamceniDokumenti*>(p);
         // The old id of an insert and the new one of a delete mean nothing.
         if (op != SQLITE_INSERT) t->izmenjen(stari);
