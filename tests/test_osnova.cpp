@@ -15,6 +15,7 @@
 #include <QThread>
 #include <QSqlQuery>
 
+#include <cmath>
 #include <limits>
 
 using O = Dijalozi::Odgovor;
@@ -228,6 +229,36 @@ TEST_F(Osnova, SqlFunctionsOfTheConnection) {
     EXPECT_THROW(Sql::izvrsi(QStringLiteral("SELECT \"Gotovina\" FROM placanje")), GreskaIzuzetak);
     EXPECT_DOUBLE_EQ(JetCompat::roundHalfEven(2.5, 0), 2);
     EXPECT_DOUBLE_EQ(JetCompat::roundHalfEven(0.125, 2), 0.12);
+}
+
+// A price's round trip through a 15-digit text: what has 15 significant digits or fewer
+// comes back as it was, a longer one rounded to 15 (an exact half away from zero), and a
+// negative zero as 0.
+TEST(ValStr, RoundsToFifteenSignificantDigits) {
+    struct Slucaj {
+        double x, ocekivano;
+    };
+    const double beskonacno = std::numeric_limits<double>::infinity();
+    const Slucaj slucajevi[] = {
+        {123.45, 123.45},
+        {99.9 * 0.9, 89.91},
+        {0.1 + 0.2, 0.3},
+        {100.0 / 3, 33.3333333333333},
+        {763287067388048.5, 763287067388049},
+        {-763287067388048.5, -763287067388049},
+        {999999999999999.0, 999999999999999.0},
+        {9007199254740993.0, 9007199254740990.0},
+        {5e-324, 5e-324},
+        {1e300, 1e300},
+        {-0.0, 0.0},
+        {beskonacno, beskonacno},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.x);
+        const double v = JetCompat::valStr(s.x);
+        EXPECT_EQ(v, s.ocekivano);
+        EXPECT_EQ(std::signbit(v), std::signbit(s.ocekivano));
+    }
 }
 
 // Val of any text is a defined number: hexadecimal and octal numbers are VB's 16-bit

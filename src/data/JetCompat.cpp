@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 #include <unicode/ucol.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <clocale>
@@ -86,6 +87,24 @@ double roundHalfEven(double x, int decimale) {
 
 double valStr(double x) {
     if (!std::isfinite(x)) return x;
+    // A value whose shortest exact text has 15 significant digits or fewer is that text
+    // rounded to 15 digits, so it comes back as it was (the nearest other 15-digit value is
+    // farther than the double's own precision). Only the others take the round trip.
+    char tekst[32];
+    const auto kraj = std::to_chars(tekst, tekst + sizeof tekst, x).ptr;
+    int cifara = 0, nula = 0;
+    bool pocela = false;
+    for (const char* c = tekst; c != kraj && *c != 'e'; ++c) {
+        if (*c < '0' || *c > '9') continue;
+        if (*c == '0') {
+            if (pocela) ++nula;  // significant only when a digit follows
+            continue;
+        }
+        pocela = true;
+        cifara += nula + 1;
+        nula = 0;
+    }
+    if (cifara <= 15 && x != 0) return x;  // (-0 comes back as 0)
     // Qt's conversions use the C locale whatever the user's locale is.
     return QByteArray::number(x, 'g', 15).toDouble();
 }

@@ -251,13 +251,19 @@ void preuzmiVeze(qint64 stariId, qint64 noviId) {
 
 namespace {
 
-// The lines handed to the save, as rows of the connection's own table with the columns of
-// the editor's item table the save reads; its quoted name.
-QString predateStavke(const QList<Linija>& linije) {
+// The connection's own table of the lines a save writes, emptied, with the columns of the
+// editor's item table the save reads (their types and collations); its quoted name.
+QString praznaTabelaStavki() {
     Sql::izvrsi(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS snimanje_stavke (t_id INTEGER PRIMARY KEY, t_art INTEGER, "
                                "t_sif TEXT COLLATE NOCASE, t_naz TEXT COLLATE NOCASE, t_kol REAL, t_nc REAL, t_pc REAL, "
                                "t_rab REAL, t_por REAL)"));
     Sql::izvrsi(QStringLiteral("DELETE FROM temp.snimanje_stavke"));
+    return QStringLiteral("temp.snimanje_stavke");
+}
+
+// The lines handed to the save, as rows of that table.
+QString predateStavke(const QList<Linija>& linije) {
+    praznaTabelaStavki();
     QList<QVariantList> redovi;
     redovi.reserve(linije.size());
     for (const Linija& l : linije)
@@ -289,13 +295,25 @@ Rezultat upisiBezProseka(const Zaglavlje& z, QList<qint64>& zaProsek, QList<qint
         stari = citajStari(z.stariId);
         if (!stari.postoji || stari.verzija != z.verzija) throw Odbijeno(porukaIzmenjenMeduvremenu());
     }
-    // The lines handed over, else the editor's item table.
-    const QString ui = linije ? predateStavke(*linije) : tabela("tmpui");
+    // The lines handed over, else the editor's item table. The editor's table holds a row
+    // for every article; the save reads its lines (those with a quantity) several times, so
+    // they are taken once into the save's own table, with their row ids.
+    const QString urednik = tabela("tmpui");
+    const QString ui = linije ? predateStavke(*linije) : praznaTabelaStavki();
+    if (!linije)
+        Sql::izvrsi(QStringLiteral("INSERT INTO ") + ui +
+                    QStringLiteral(" (t_id, t_art, t_sif, t_naz, t_kol, t_nc, t_pc, t_rab, t_por) SELECT t_id, t_art, t_sif, "
+                                   "t_naz, t_kol, t_nc, t_pc, t_rab, t_por FROM ") +
+                    urednik + QStringLiteral(" WHERE t_kol <> 0"));
     proveriImenovane(z.partner, z.magacin, izmena ? z.nedostajalo : Nedostajalo(), ui);
 
-    // No VAT type chosen: the first one, which carries no VAT on the lines.
+    // No VAT type chosen: the first one, which carries no VAT on the lines (the editor's
+    // rows too).
     const qint64 tipPdv = z.tipPdv.value_or(0);
-    if (!z.tipPdv) Sql::izvrsi(QStringLiteral("UPDATE ") + ui + QStringLiteral(" SET t_por = 0 WHERE t_kol <> 0"));
+    if (!z.tipPdv) {
+        Sql::izvrsi(QStringLiteral("UPDATE ") + ui + QStringLiteral(" SET t_por = 0 WHERE t_kol <> 0"));
+        if (!linije) Sql::izvrsi(QStringLiteral("UPDATE ") + urednik + QStringLiteral(" SET t_por = 0 WHERE t_kol <> 0"));
+    }
 
     if (izmena) ukloniStari(z.stariId, VrstaIzmene::Dokument);
 

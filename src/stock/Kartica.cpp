@@ -1,5 +1,9 @@
 #include "stock/Kartica.h"
 
+// The pre-update hook is declared only with this.
+#define SQLITE_ENABLE_PREUPDATE_HOOK 1
+#include <sqlite3.h>
+
 #include "common/Dijalozi.h"
 #include "common/Procedura.h"
 #include "common/Promenljive.h"
@@ -61,13 +65,126 @@ struct Registar {
     bool broji = false;
 };
 
+// The register and the time of the documents the walks have read, kept for the walks that
+// follow in this process: a receipt's walks read the lines of thousands of documents, and
+// between two saves few of them change. Kept only while each entry is provably what the
+// file holds: every change of a document on this connection removes its entry (the
+// pre-update hook sees each row, also those deleted by REPLACE or by a DELETE of the whole
+// table, and both ids of a row whose id changes), and a document changed in the open
+// transaction is not kept until that transaction commits (a ROLLBACK TO may bring its old
+// row back); a rollback, a commit of another connection (PRAGMA data_version), a change of
+// the schema or another connection handle empties it. Without the hook in the SQLite
+// linked, nothing is kept.
+class PamceniDokumenti {
+public:
+    struct Zapis {
+        qint64 reg = 0;
+        bool regNull = true;
+        QByteArray vre;
+    };
+
+    // Never destroyed: the connection's hooks may outlive the program's statics.
+    static PamceniDokumenti& jedini() {
+        static auto* p = new PamceniDokumenti;
+        return *p;
+    }
+
+    // Makes what is kept valid for reads in the open transaction; false when nothing may be
+    // kept or used (no transaction open on h, or no hook).
+    bool pripremi(sqlite3* h) {
+#ifdef RAVO_SQLITE_PREUPDATE
+        if (!h || sqlite3_get_autocommit(h)) return false;
+        // Hooks that were not this object's (another connection, or none yet): what the
+        // open transaction changed before is unknown, so nothing is kept until it ends.
+        const bool nasi = sqlite3_preupdate_hook(h, &PamceniDokumenti::predUpis, this) == this;
+        const bool nasiPotvrda = sqlite3_commit_hook(h, &PamceniDokumenti::potvrda, this) == this;
+        const bool nasiPonistavanje = sqlite3_rollback_hook(h, &PamceniDokumenti::ponistavanje, this) == this;
+        if (!nasi || !nasiPotvrda || !nasiPonistavanje || h != h_) {
+            isprazni();
+            sveMenjano_ = true;
+        }
+        h_ = h;
+        // Read in the transaction, whose snapshot the reads that follow share.
+        const qint64 verzija = Sql::vrednost(QStringLiteral("PRAGMA data_version")).toLongLong();
+        const qint64 sema = Sql::vrednost(QStringLiteral("PRAGMA schema_version")).toLongLong();
+        if (verzija != verzija_ || sema != sema_) {
+            zapisi_.clear();
+            verzija_ = verzija;
+            sema_ = sema;
+        }
+        return true;
+#else
+        Q_UNUSED(h);
+        return false;
+#endif
+    }
+
+    const Zapis* nadji(qint64 id) const {
+        const auto it = zapisi_.constFind(id);
+        return it == zapisi_.constEnd() ? nullptr : &*it;
+    }
+
+    // Keeps a document as read in the open transaction, unless that transaction changed it.
+    void zapamti(qint64 id, const Zapis& z) {
+        if (sveMenjano_ || menjani_.contains(id)) return;
+        if (zapisi_.size() >= kNajvise) zapisi_.clear();
+        zapisi_.insert(id, z);
+    }
+
+private:
+    // About 50 MB at the most.
+    static constexpr qsizetype kNajvise = 1 << 19;
+
+    void isprazni() {
+        zapisi_.clear();
+        menjani_.clear();
+        verzija_ = sema_ = -1;
+    }
+
+#ifdef RAVO_SQLITE_PREUPDATE
+    static void predUpis(void* p, sqlite3*, int op, const char* baza, const char* tabela, sqlite3_int64 stari,
+                         sqlite3_int64 novi) {
+        // A table of that name in an attached file counts too (it may be this file again).
+        if (std::strcmp(baza, "temp") == 0 || sqlite3_stricmp(tabela, "dokumenti") != 0) return;
+        auto* t = static_cast<PamceniDokumenti*>(p);
+        // The old id of an insert and the new one of a delete mean nothing.
+        if (op != SQLITE_INSERT) t->izmenjen(stari);
+        if (op != SQLITE_DELETE) t->izmenjen(novi);
+    }
+    static int potvrda(void* p) {
+        // The transaction's changes are now the file's: what was read of them before was
+        // not kept, and what is read from now on may be.
+        auto* t = static_cast<PamceniDokumenti*>(p);
+        t->menjani_.clear();
+        t->sveMenjano_ = false;
+        return 0;
+    }
+    static void ponistavanje(void* p) {
+        auto* t = static_cast<PamceniDokumenti*>(p);
+        t->isprazni();
+        t->sveMenjano_ = false;
+    }
+#endif
+    void izmenjen(qint64 id) {
+        zapisi_.remove(id);
+        menjani_.insert(id);
+    }
+
+    QHash<qint64, Zapis> zapisi_;
+    QSet<qint64> menjani_;      // changed in the open transaction
+    bool sveMenjano_ = false;   // what the open transaction changed is unknown
+    sqlite3* h_ = nullptr;
+    qint64 verzija_ = -1, sema_ = -1;
+};
+
 // Reads the cards of a set of articles: their goods lines in one statement, then each of
 // their documents once (a document holds lines of many articles; the registers, few, are
-// read once). The partner a card row names is looked up only for the card left in the work
-// table (ucitajPartnere).
+// read once), or not at all when an earlier walk read it (PamceniDokumenti). A card row's
+// number and partner are looked up only for the card left in the work table
+// (ucitajBrojeve, ucitajPartnere).
 class Citac {
 public:
-    Citac() {
+    Citac() : pamti_(PamceniDokumenti::jedini().pripremi(Baza::rucka())) {
         QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT r_id, ifnull(r_pref, ''), upper(trim(ifnull(r_tip, ''))) = 'P', "
                                                  "ifnull(r_kol <> 0, 0) FROM registratori"));
         while (Sql::sledeci(q)) {
@@ -83,9 +200,12 @@ public:
             qint64 art;
             Red red;
             double kol;
+            const PamceniDokumenti::Zapis* dok;  // the document when kept from before, else null
         };
         std::vector<Linija> linije;
         QList<qint64> noviDokumenti;
+        QSet<qint64> trazeni;
+        const PamceniDokumenti& pam = PamceniDokumenti::jedini();
         lines_.vezi(1, listaJson(artikli).toUtf8());
         while (lines_.red()) {
             Linija l;
@@ -112,21 +232,33 @@ public:
                 r.nc = cena;
                 r.pc = pcena - pcena * rab / 100;
             }
-            if (!dokumenti_.contains(r.dok)) {
-                dokumenti_.insert(r.dok, {});
+            // A document kept from before stays while the lines are read: nothing is kept
+            // until they all are.
+            l.dok = pamti_ ? pam.nadji(r.dok) : nullptr;
+            if (!l.dok && !dokumenti_.contains(r.dok) && !trazeni.contains(r.dok)) {
+                trazeni.insert(r.dok);
                 noviDokumenti << r.dok;
             }
             linije.push_back(std::move(l));
         }
+        // The documents read now go to this reader's own table, and are kept for later walks
+        // only after the lines have taken them (keeping them could move what l.dok points to).
         procitajDokumente(noviDokumenti);
 
         QHash<qint64, QList<Red>> kartice;
         for (Linija& l : linije) {
             Red& r = l.red;
             // Lines of documents that do not exist or are not counted drop out.
-            const Dokument& d = dokumenti_.value(r.dok);
-            if (!d.reg) continue;
-            const Registar& reg = *d.reg;
+            const PamceniDokumenti::Zapis* d = l.dok;
+            if (!d) {
+                const auto it = dokumenti_.constFind(r.dok);
+                if (it == dokumenti_.constEnd()) continue;
+                d = &*it;
+            }
+            if (d->regNull) continue;
+            const auto regIt = registri_.constFind(d->reg);
+            if (regIt == registri_.constEnd() || !regIt->broji) continue;
+            const Registar& reg = *regIt;
             const double kol = l.kol;
             if (r.izUlaza) {
                 r.ulaz = kol;
@@ -137,10 +269,9 @@ public:
             }
             r.nv = r.ulaz * r.nc - r.izlaz * r.nc;
             r.pv = r.ulaz * r.pc - r.izlaz * r.pc;
-            r.vre = d.vre;
-            r.opis = reg.pref + d.broj;
-            r.parNull = d.parNull;
-            r.par = d.par;
+            r.vre = d->vre;
+            // The number follows for the card left in the work table.
+            r.opis = reg.pref;
             r.prenos = reg.prenos;
             // A negative transfer line is a transfer the other way.
             if (r.prenos && r.ulaz < 0) {
@@ -152,34 +283,26 @@ public:
             }
             kartice[l.art] << std::move(r);
         }
+        if (pamti_) {
+            PamceniDokumenti& kept = PamceniDokumenti::jedini();
+            for (auto it = dokumenti_.cbegin(); it != dokumenti_.cend(); ++it) kept.zapamti(it.key(), *it);
+            dokumenti_.clear();
+        }
         return kartice;
     }
 
 private:
-    // What a card row takes from its document; reg is null for a document that does not
-    // exist, names no register or one that does not count.
-    struct Dokument {
-        const Registar* reg = nullptr;
-        QByteArray vre, broj;
-        qint64 par = 0;
-        bool parNull = true;
-    };
-
     // The documents in the order of their ids, so that their pages are read in order.
     void procitajDokumente(QList<qint64>& ids) {
         if (ids.isEmpty()) return;
         std::sort(ids.begin(), ids.end());
         docs_.vezi(1, listaJson(ids).toUtf8());
         while (docs_.red()) {
-            if (docs_.jeNull(1)) continue;
-            const auto reg = registri_.constFind(docs_.broj(1));
-            if (reg == registri_.constEnd() || !reg->broji) continue;
-            Dokument& d = dokumenti_[docs_.broj(0)];
-            d.reg = &*reg;
-            d.vre = docs_.tekst(2);
-            d.broj = docs_.tekst(3);
-            d.parNull = docs_.jeNull(4);
-            d.par = docs_.broj(4);
+            PamceniDokumenti::Zapis z;
+            z.regNull = docs_.jeNull(1);
+            z.reg = docs_.broj(1);
+            z.vre = docs_.tekst(2);
+            dokumenti_.insert(docs_.broj(0), std::move(z));
         }
     }
 
@@ -189,11 +312,39 @@ private:
         "WHERE u_art IN (SELECT value FROM json_each(?1)) AND typeof(u_dok) = 'integer' UNION ALL "
         "SELECT i_art, 0, i_dat, i_kol, i_ncena, i_rab, 0, i_pcena, i_mag, rowid, i_dok FROM izlaz "
         "WHERE i_art IN (SELECT value FROM json_each(?1)) AND typeof(i_dok) = 'integer'")};
-    Sql::Naredba docs_{QStringLiteral("SELECT d_id, d_reg, d_vre, d_broj, d_par FROM json_each(?1) "
-                                      "JOIN dokumenti ON d_id = value")};
+    Sql::Naredba docs_{QStringLiteral("SELECT d_id, d_reg, d_vre FROM json_each(?1) JOIN dokumenti ON d_id = value")};
+    const bool pamti_;
     QHash<qint64, Registar> registri_;
-    QHash<qint64, Dokument> dokumenti_;  // every document read so far
+    QHash<qint64, PamceniDokumenti::Zapis> dokumenti_;  // read by this reader and not kept (yet)
 };
+
+// The card's rows take their document's number after the register's prefix, and its partner.
+void ucitajBrojeve(QList<Red>& redovi) {
+    QList<qint64> ids;
+    QSet<qint64> vidjeni;
+    for (const Red& r : redovi)
+        if (!vidjeni.contains(r.dok)) {
+            vidjeni.insert(r.dok);
+            ids << r.dok;
+        }
+    if (ids.isEmpty()) return;
+    std::sort(ids.begin(), ids.end());
+    struct Broj {
+        QByteArray broj;
+        qint64 par = 0;
+        bool parNull = true;
+    };
+    QHash<qint64, Broj> brojevi;
+    Sql::Naredba q(QStringLiteral("SELECT d_id, d_broj, d_par FROM json_each(?) JOIN dokumenti ON d_id = value"));
+    q.vezi(1, listaJson(ids).toUtf8());
+    while (q.red()) brojevi.insert(q.broj(0), {q.tekst(1), q.broj(2), q.jeNull(2)});
+    for (Red& r : redovi) {
+        const Broj b = brojevi.value(r.dok);
+        r.opis = r.opis + b.broj;
+        r.par = b.par;
+        r.parNull = b.parNull;
+    }
+}
 
 // The card's rows name a partner only when it exists.
 void ucitajPartnere(QList<Red>& redovi) {
@@ -513,6 +664,7 @@ ProsekRezultat setnja(qint64 art, QList<Red> procitano, int najvisePonavljanja, 
         if (i + 1 >= n || k[i + 1].mag != k[i].mag) pisac.nabavna(art, k[i].mag, zaokruzi(prosekPosle[i]));
     if (!kartica) return rez;
 
+    ucitajBrojeve(redovi);
     ucitajPartnere(redovi);
     const QString& tmp = pisac.tmp();
     // The card, for the viewer: many rows to a statement.

@@ -32,12 +32,14 @@ void rasporediTroskove(qint64 dokId) {
         ukupno += vrednost;
     }
     q.finish();
-    Sql::Pripremljen upis(QStringLiteral("UPDATE ulaz SET u_tro = ? WHERE rowid = ?"));
+    Sql::Naredba upis(QStringLiteral("UPDATE ulaz SET u_tro = ? WHERE rowid = ?"));
     for (const Stavka& s : stavke) {
         double tro = 0;
         if (trosak != 0 && ukupno != 0 && s.vrednost != 0 && s.kol != 0) tro = s.vrednost / ukupno * trosak / s.kol;
         if (!std::isfinite(tro)) tro = 0;
-        upis.izvrsi({tro, s.red});
+        upis.vezi(1, tro);
+        upis.vezi(2, s.red);
+        upis.izvrsi();
     }
     t.potvrdi();
 }
