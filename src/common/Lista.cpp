@@ -722,19 +722,20 @@ void ListaModel::citajCelo(int zadrzati, Lista::Krajnosti* krajnosti) {
 bool ListaModel::procitajCelo(std::optional<Greska>& greska) {
     // SQLite's statement under the driver's: the rows are read from it directly, each value
     // made as the driver makes it, without the driver's copy of every row.
+    Lista::Krajnosti bez;
+    Lista::Krajnosti& k = krajnosti_ ? *krajnosti_ : bez;
+    // Numbers and yes/no are fitted by their largest value (and a number by its smallest
+    // too), every other column by its longest. Begun before anything is read: a run that
+    // cannot be read here is not taken for the last one measured.
+    const int kolona = int(polja_.size());
+    QList<bool> poDuzini;
+    for (int i = 0; i < kolona; ++i) poDuzini << (vrsta(i) != VrstaKolone::Broj && vrsta(i) != VrstaKolone::DaNe);
+    k.pocni(kolona, poDuzini);
     const QVariant h = kursor_->result() ? kursor_->result()->handle() : QVariant();
     sqlite3_stmt* st = h.isValid() && qstrcmp(h.typeName(), "sqlite3_stmt*") == 0
                            ? *static_cast<sqlite3_stmt* const*>(h.constData())
                            : nullptr;
     if (!st) return false;
-    Lista::Krajnosti bez;
-    Lista::Krajnosti& k = krajnosti_ ? *krajnosti_ : bez;
-    // Numbers and yes/no are fitted by their largest value (and a number by its smallest
-    // too), every other column by its longest.
-    const int kolona = int(polja_.size());
-    QList<bool> poDuzini;
-    for (int i = 0; i < kolona; ++i) poDuzini << (vrsta(i) != VrstaKolone::Broj && vrsta(i) != VrstaKolone::DaNe);
-    k.pocni(kolona, poDuzini);
     const int kljuceva = nastavak_.izrazi.isEmpty() ? 0 : nastavak_.kljuceva;
     auto prekini = [&](const Greska& g) {
         greska = g;
