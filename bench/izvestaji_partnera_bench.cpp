@@ -69,7 +69,11 @@ int main(int argc, char** argv) {
     const double karticaMs = doPrikaza(5, [&] { prikaziKarticu(partner, od, doDatuma); });
     std::printf("  kartica partnera %lld: %lld stavki\n", partner,
                 qobject_cast<frmKartica*>(RegistarProzora::nadji(QStringLiteral("frmKartica")))->model()->ukupnoRedova());
-    Firma::ispisi("Kartica partnera za godinu", karticaMs, golo(k.upit, {4, 5, 8, 9}), "odnos 1.5");
+    const double karticaGolo = golo(k.upit, {4, 5, 8, 9});
+    Firma::ispisi("Kartica partnera za godinu", karticaMs, karticaGolo, "odnos 1.5");
+    // What the viewer itself adds to the bare statements: the window, the one read of the rows
+    // into the grid, the fitting and the unload of the viewer before.
+    std::printf("  od toga pregledac sam: %.1f ms (cilj <= 15 ms)\n", karticaMs - karticaGolo);
 
     const IzborTipa svi{0, true};
     const Rezultat s = salda(svi, false, od, doDatuma);

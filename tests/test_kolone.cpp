@@ -14,6 +14,7 @@
 #include <QMdiSubWindow>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <sys/stat.h>
 #include <vector>
 
 namespace P = Promenljive;
@@ -340,4 +341,33 @@ TEST_F(Kolone, AMaximisedWindowStoresTheSizeItComesBackTo) {
     EXPECT_FALSE(sub->isMaximized());
     EXPECT_EQ(sub->size(), QSize(500, 400));
     zatvoriMdi(mdi);
+}
+
+TEST_F(Kolone, ALayoutTheFileHoldsAlreadyIsNotWrittenAgain) {
+    // The file written anew is another file in the folder (written beside and put in place).
+    auto inode = [this] {
+        struct stat s {};
+        return ::stat(QFile::encodeName(putanja(QStringLiteral("settings/frmFirma.ini"))).constData(), &s) == 0 ? s.st_ino
+                                                                                                              : ino_t(0);
+    };
+    ListaProzor w(QStringLiteral("frmFirma"), 3);
+    Funkcije::SnimiKolone(&w, w.DataGrid1, QString());
+    const QByteArray prvi = fajl(QStringLiteral("frmFirma.ini"));
+    const ino_t pre = inode();
+    ASSERT_NE(pre, ino_t(0));
+    Funkcije::SnimiKolone(&w, w.DataGrid1, QString());
+    EXPECT_EQ(inode(), pre);
+    EXPECT_EQ(fajl(QStringLiteral("frmFirma.ini")), prvi);
+    // A changed column is written.
+    w.DataGrid1->setColumnWidth(1, 80);
+    Funkcije::SnimiKolone(&w, w.DataGrid1, QString());
+    EXPECT_NE(inode(), pre);
+    EXPECT_NE(fajl(QStringLiteral("frmFirma.ini")), prvi);
+    EXPECT_TRUE(fajl(QStringLiteral("frmFirma.ini")).contains("1=" + QByteArray::number(80 * 15) + "\r\n"));
+    // A file marked read-only is still told of, even one that holds the layout already.
+    QFile::setPermissions(putanja(QStringLiteral("settings/frmFirma.ini")), QFileDevice::ReadOwner);
+    Funkcije::SnimiKolone(&w, w.DataGrid1, QString());
+    QFile::setPermissions(putanja(QStringLiteral("settings/frmFirma.ini")), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    ASSERT_EQ(dijalozi.tekstovi().size(), 1);
+    EXPECT_TRUE(dijalozi.tekstovi().at(0).startsWith(QStringLiteral("75 ")));
 }

@@ -153,3 +153,70 @@ TEST_F(PregledacCitanje, TheMeasureOfTheRowsIsSQLitesMinMaxAndFirstLongest) {
         EXPECT_EQ(broj.redova(), c.vrednosti.size());
     }
 }
+
+TEST_F(PregledacCitanje, KeptRowsHoldTheValuesTheDriverGives) {
+    // Each column holds values of every class, as SQLite lets a column do.
+    Sql::izvrsi(QStringLiteral("CREATE TABLE vr (t_id INTEGER, A, B)"));
+    Sql::izvrsi(QStringLiteral("INSERT INTO vr VALUES (1, 12, 'Šabac'), (2, -7.25, NULL), (3, NULL, 9007199254740993), "
+                               "(4, 'Đurđevdan', 0.1), (5, x'00ff10', ''), (6, 'a' || char(0) || 'b', 'Ž'), "
+                               "(7, 1e300, -0.0)"));
+    frmKartica* f = otvori(QStringLiteral("SELECT * FROM vr ORDER BY t_id"), QStringLiteral("sal"));
+    ASSERT_EQ(f->model()->rowCount(), 7);
+    QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT * FROM vr ORDER BY t_id"));
+    for (int r = 0; q.next(); ++r)
+        for (int k = 0; k < 3; ++k) {
+            SCOPED_TRACE(QStringLiteral("red %1, kolona %2").arg(r).arg(k).toStdString());
+            const QVariant v = f->model()->vrednost(r, k), d = q.value(k);
+            EXPECT_EQ(v.typeId(), d.typeId());
+            EXPECT_EQ(v.isNull(), d.isNull());
+            EXPECT_EQ(v, d);
+            EXPECT_EQ(f->model()->tekst(r, k), Lista::tekstVrednosti(d, f->model()->vrsta(k)));
+        }
+}
+
+TEST_F(PregledacCitanje, TheViewersMeasureIsSQLitesAmongAndPastTheKeptRows) {
+    struct Slucaj {
+        const char* naziv;
+        QVariantList vrednosti;
+    } slucajevi[] = {
+        {"brojevi", {3, -7.5, QVariant(), 12, 11.999}},
+        {"ceo i realan jednaki", {5, 5.0, 4.5, 5}},
+        {"realan pa ceo jednaki", {2.0, 2, 1}},
+        // Beyond a double's 53 bits a whole number is compared exactly with a real one.
+        {"veliki celi", {9007199254740992.0, -9007199254740992.0, qint64(9007199254740993LL), qint64(-9007199254740993LL)}},
+        {"tekst posle brojeva", {100, QStringLiteral("abc"), -3}},
+        {"tekstovi", {QStringLiteral("Šabac"), QStringLiteral("Zec"), QStringLiteral("abc")}},
+        {"prvi najduži", {QStringLiteral("ab"), QStringLiteral("Čačak"), QStringLiteral("Ćupri"), QStringLiteral("kraće")}},
+        {"realni kako ih baza piše", {1234.5, 1e20, 0.30000000000000004}},
+        {"cifre celog broja", {-12345, 1234.5, QStringLiteral("abcde")}},
+        {"blob", {QByteArray("\x01\x02\x03", 3), QStringLiteral("ab"), 7}},
+        {"samo null", {QVariant(), QVariant()}},
+    };
+    auto isto = [](const QVariant& a, const QVariant& b) {
+        return (a.isNull() && b.isNull()) || (!a.isNull() && !b.isNull() && a.typeId() == b.typeId() && a == b);
+    };
+    for (const Slucaj& c : slucajevi)
+        for (bool posleZadrzanih : {false, true}) {
+            SCOPED_TRACE(std::string(c.naziv) + (posleZadrzanih ? ", posle zadržanih redova" : ", među zadržanim"));
+            Sql::izvrsi(QStringLiteral("DROP TABLE IF EXISTS mera"));
+            Sql::izvrsi(QStringLiteral("CREATE TABLE mera (x)"));
+            // Past the rows the viewer keeps, the values are measured where SQLite holds them.
+            if (posleZadrzanih)
+                Sql::izvrsi(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 4100) "
+                                           "INSERT INTO mera SELECT NULL FROM n"));
+            for (const QVariant& v : c.vrednosti) Sql::izvrsi(QStringLiteral("INSERT INTO mera VALUES (?)"), {v});
+            // One column fitted by its value, one by its length.
+            Izvestaji::Predaja::Kolone = {{QStringLiteral("a"), VrstaKolone::Broj}, {QStringLiteral("b"), VrstaKolone::Tekst}};
+            frmKartica* f = otvori(QStringLiteral("SELECT x AS a, x AS b FROM mera ORDER BY rowid"), QStringLiteral("sal"));
+            const Lista::Krajnosti* k = f->model()->krajnosti();
+            ASSERT_TRUE(k && k->cele());
+            QSqlQuery m = Sql::izvrsi(QStringLiteral("SELECT min(x), max(x), (SELECT x FROM mera WHERE length(x) = (SELECT "
+                                                     "max(length(x)) FROM mera) ORDER BY rowid LIMIT 1), count(*) FROM mera"));
+            ASSERT_TRUE(m.next());
+            EXPECT_TRUE(isto(k->najmanja(0), m.value(0))) << k->najmanja(0).toString().toStdString();
+            EXPECT_TRUE(isto(k->najveca(0), m.value(1))) << k->najveca(0).toString().toStdString();
+            EXPECT_TRUE(isto(k->najduza(1), m.value(2))) << k->najduza(1).toString().toStdString();
+            EXPECT_EQ(k->redova(), m.value(3).toLongLong());
+            EXPECT_EQ(f->model()->ukupnoRedova(), m.value(3).toLongLong());
+        }
+}

@@ -145,6 +145,14 @@ void SnimiKolone(Prozor* frm, QTableView* grid, const QString& mode, const QStri
     }
     p.korak([&] {
         if (!otvoren) return;
+        // A layout the file already holds as it stands is not written again: the write waits
+        // for the disk, and each closing of a window would pay it. A file that could not be
+        // written is still told of.
+        const QFileInfo fajl(putanja);
+        if (fajl.isFile() && (fajl.permissions() & QFileDevice::WriteOwner) && fajl.size() == sadrzaj.size()) {
+            QFile f(putanja);
+            if (f.open(QIODevice::ReadOnly) && f.readAll() == sadrzaj) return;
+        }
         // A file that cannot be written whole leaves the old one as it was.
         if (!UpisFajla::zameni(putanja, sadrzaj).ok())
             throw GreskaIzuzetak(75, QStringLiteral("Fajl ne može da se upiše: ") + putanja);

@@ -162,6 +162,7 @@ void ListaModel::pripremiNastavak() {
     const UpitListe u = upitKojiRadi();
     const DeoUpita obican = u.naredba();
     polja_ = Sql::imenaKolona(obican.sql);
+    if (poBroju_) return;
 
     // What a continuation by the sort keys cannot carry goes on by count.
     static const QRegularExpression pocetak(QStringLiteral("^\\s*select\\s++(?!distinct\\b)(all\\s++)?"),
@@ -311,19 +312,34 @@ void ListaModel::osvezi() {
     ukupno_ = -1;
     blok_ = kBlok;
     poslednji_.clear();
+    std::optional<Greska> greska;
+    bool celo = false;
     try {
         // The filter names the fields of the previous run; the new run names its own.
         pripremiNastavak();
         otvoriKursor(celo_ > 0 ? std::numeric_limits<int>::max() : kBlok);
+        // A run read whole is read before the views hear of it: they take its rows at once.
+        if (celo_ > 0) celo = procitajCelo(greska);
     } catch (...) {
         kursor_.reset();
+        redovi_.clear();
         polja_.clear();
         endResetModel();
         throw;
     }
     endResetModel();
-    if (celo_ > 0) procitajCelo();
-    else citaj(kBlok);
+    if (greska) {
+        Procedura(QStringLiteral("Funkcije"), QStringLiteral("fetchMore"), OblikGreske::Opis).greska(*greska);
+    } else if (celo_ > 0 && !celo) {
+        // No statement of SQLite's own to read on: the kept rows from the driver, neither
+        // counted nor measured past them.
+        meri_ = true;
+        citaj(celo_);
+        meri_ = false;
+        kursor_.reset();
+    } else if (celo_ == 0) {
+        citaj(kBlok);
+    }
 }
 
 void ListaModel::zatvori() {
@@ -461,17 +477,20 @@ QString Lista::tekstVrednosti(const QVariant& v, VrstaKolone vrsta) {
 }
 
 namespace {
-// A column's value of the current row as the driver gives it.
-QVariant vrednostKolone(sqlite3_stmt* st, int c, int tip) {
-    switch (tip) {
+// A column's value of the current row as the driver gives it: a whole number, a real one, a
+// text (the characters the driver gives for the program's UTF-8), a blob, or null as a null
+// text.
+QVariant vrednostKolone(sqlite3_stmt* st, int c) {
+    switch (sqlite3_column_type(st, c)) {
     case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(st, c)));
     case SQLITE_FLOAT: return QVariant(sqlite3_column_double(st, c));
-    case SQLITE_TEXT:
-        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
-                                          sqlite3_column_bytes(st, c)));
     case SQLITE_BLOB:
         return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, c)), sqlite3_column_bytes(st, c)));
-    default: return {};
+    case SQLITE_NULL: return QVariant(QMetaType::fromType<QString>());
+    default: {
+        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+        return QVariant(QString::fromUtf8(t, sqlite3_column_bytes(st, c)));
+    }
     }
 }
 }  // namespace
@@ -557,6 +576,116 @@ void Krajnosti::pocni(int kolona, const QList<bool>& poDuzini) {
     cele_ = false;
 }
 
+Krajnosti::Mera Krajnosti::mera(const QVariant& v) {
+    Mera m;
+    m.razred = razred(v);
+    if (m.razred != 1) return m;
+    m.ceo = ceo(v);
+    if (m.ceo) m.i = v.toLongLong();
+    else m.d = v.toDouble();
+    return m;
+}
+
+namespace {
+// Two numbers in SQLite's order, as uporedi() compares them.
+template <typename M>
+int uporediBrojeve(const M& a, const M& b) {
+    if (a.ceo && b.ceo) return a.i < b.i ? -1 : a.i == b.i ? 0 : 1;
+    if (!a.ceo && !b.ceo) return a.d < b.d ? -1 : a.d == b.d ? 0 : 1;
+    const long double x = a.ceo ? static_cast<long double>(a.i) : a.d;
+    const long double y = b.ceo ? static_cast<long double>(b.i) : b.d;
+    return x < y ? -1 : x == y ? 0 : 1;
+}
+}  // namespace
+
+void Krajnosti::dodajKolonu(Kolona& k, sqlite3_stmt* st, int c, QVector<QVariant>* red) {
+    // The value is read once where SQLite holds it; a QVariant is made where the row is kept,
+    // where the value is a new extreme, or where two texts or blobs are compared. The column's
+    // value object is read directly (the connection is used by this thread alone), without
+    // the statement's checks around every single read.
+    Mera m;
+    const unsigned char* tekst = nullptr;
+    int bajtova = 0;
+    sqlite3_value* sv = sqlite3_column_value(st, c);
+    const int tip = sqlite3_value_type(sv);
+    switch (tip) {
+    case SQLITE_NULL:
+        if (red) red->emplaceBack(QMetaType::fromType<QString>());
+        return;
+    case SQLITE_INTEGER:
+        m.razred = 1;
+        m.ceo = true;
+        m.i = sqlite3_value_int64(sv);
+        if (red) red->emplaceBack(qlonglong(m.i));
+        break;
+    case SQLITE_FLOAT:
+        m.razred = 1;
+        m.d = sqlite3_value_double(sv);
+        if (red) red->emplaceBack(m.d);
+        break;
+    case SQLITE_TEXT:
+        m.razred = 2;
+        if (!red && k.poDuzini) {
+            // A text of no more bytes than the longest has characters is no longer than it.
+            bajtova = sqlite3_value_bytes(sv);
+            if (bajtova <= k.duzina) return;
+        }
+        tekst = sqlite3_value_text(sv);
+        bajtova = sqlite3_value_bytes(sv);
+        if (red) red->emplaceBack(QString::fromUtf8(reinterpret_cast<const char*>(tekst), bajtova));
+        break;
+    default:
+        m.razred = 3;
+        if (red) red->append(vrednostKolone(st, c));
+        break;
+    }
+    QVariant napravljena;
+    auto vrednost = [&]() -> const QVariant& {
+        if (red) return red->constLast();
+        if (!napravljena.isValid()) napravljena = vrednostKolone(st, c);
+        return napravljena;
+    };
+    if (k.poDuzini) {
+        qint64 d = 0;
+        if (tip == SQLITE_TEXT) {
+            // length(): the characters before the first NUL.
+            for (int j = 0; j < bajtova && tekst[j]; ++j)
+                if ((tekst[j] & 0xC0) != 0x80) ++d;
+        } else if (tip == SQLITE_BLOB) {
+            d = sqlite3_value_bytes(sv);
+        } else {
+            d = duzina(vrednost());
+        }
+        if (d > k.duzina) {
+            k.duzina = d;
+            k.najduza = vrednost();
+        }
+        return;
+    }
+    auto uporediSa = [&](const Mera& krajnja, const QVariant& v) {
+        if (m.razred != krajnja.razred) return m.razred < krajnja.razred ? -1 : 1;
+        if (m.razred == 1) return uporediBrojeve(m, krajnja);
+        return uporedi(vrednost(), v);
+    };
+    if (k.min.razred == 0 || uporediSa(k.min, k.najmanja) < 0) {
+        k.najmanja = vrednost();
+        k.min = m;
+    }
+    if (k.max.razred == 0 || uporediSa(k.max, k.najveca) > 0) {
+        k.najveca = vrednost();
+        k.max = m;
+    }
+}
+
+void Krajnosti::dodaj(sqlite3_stmt* st, int prvaKolona, QVector<QVariant>* red) {
+    ++redova_;
+    if (red) {
+        red->clear();
+        red->reserve(kolone_.size());
+    }
+    for (int i = 0; i < kolone_.size(); ++i) dodajKolonu(kolone_[i], st, prvaKolona + i, red);
+}
+
 void Krajnosti::dodaj(const QVector<QVariant>& red) {
     ++redova_;
     const int n = std::min(int(red.size()), int(kolone_.size()));
@@ -565,8 +694,14 @@ void Krajnosti::dodaj(const QVector<QVariant>& red) {
         if (v.isNull()) continue;
         Kolona& k = kolone_[i];
         if (!k.poDuzini) {
-            if (k.najmanja.isNull() || uporedi(v, k.najmanja) < 0) k.najmanja = v;
-            if (k.najveca.isNull() || uporedi(v, k.najveca) > 0) k.najveca = v;
+            if (k.najmanja.isNull() || uporedi(v, k.najmanja) < 0) {
+                k.najmanja = v;
+                k.min = mera(v);
+            }
+            if (k.najveca.isNull() || uporedi(v, k.najveca) > 0) {
+                k.najveca = v;
+                k.max = mera(v);
+            }
             continue;
         }
         const qint64 d = duzina(v);
@@ -584,92 +719,72 @@ void ListaModel::citajCelo(int zadrzati, Lista::Krajnosti* krajnosti) {
     krajnosti_ = krajnosti;
 }
 
-void ListaModel::procitajCelo() {
+bool ListaModel::procitajCelo(std::optional<Greska>& greska) {
+    // SQLite's statement under the driver's: the rows are read from it directly, each value
+    // made as the driver makes it, without the driver's copy of every row.
     Lista::Krajnosti bez;
     Lista::Krajnosti& k = krajnosti_ ? *krajnosti_ : bez;
     // Numbers and yes/no are fitted by their largest value (and a number by its smallest
-    // too), every other column by its longest.
+    // too), every other column by its longest. Begun before anything is read: a run that
+    // cannot be read here is not taken for the last one measured.
+    const int kolona = int(polja_.size());
     QList<bool> poDuzini;
-    for (int i = 0; i < polja_.size(); ++i) poDuzini << (vrsta(i) != VrstaKolone::Broj && vrsta(i) != VrstaKolone::DaNe);
-    k.pocni(int(polja_.size()), poDuzini);
-    meri_ = true;
-    citaj(celo_);
-    meri_ = false;
-    qint64 ukupno = redovi_.size();
-    if (!kraj_ && kursor_) {
-        // Past the rows kept: measured and counted only; the view reads them again. SQLite
-        // steps the statement on from the last row the driver gave, and a value becomes one of
-        // the list's only where it may be a new extreme: a text no longer than the longest
-        // so far is measured where it lies.
-        const QVariant h = kursor_->result() ? kursor_->result()->handle() : QVariant();
-        sqlite3_stmt* st = h.isValid() && qstrcmp(h.typeName(), "sqlite3_stmt*") == 0
-                               ? *static_cast<sqlite3_stmt* const*>(h.constData())
-                               : nullptr;
-        if (!st) {
-            kursor_.reset();
-            return;  // no statement to go on with: neither counted nor measured
-        }
-        const int kolona = int(polja_.size());
-        const int kljuceva = nastavak_.izrazi.isEmpty() ? 0 : nastavak_.kljuceva;
-        QVector<qint64> duzine(kolona, -1);
-        QVector<QVariant> najmanje(kolona), najvece(kolona);
-        for (int i = 0; i < kolona; ++i) {
-            if (poDuzini[i]) duzine[i] = Lista::Krajnosti::duzina(k.najduza(i));
-            najmanje[i] = k.najmanja(i);
-            najvece[i] = k.najveca(i);
-        }
+    for (int i = 0; i < kolona; ++i) poDuzini << (vrsta(i) != VrstaKolone::Broj && vrsta(i) != VrstaKolone::DaNe);
+    k.pocni(kolona, poDuzini);
+    const QVariant h = kursor_->result() ? kursor_->result()->handle() : QVariant();
+    sqlite3_stmt* st = h.isValid() && qstrcmp(h.typeName(), "sqlite3_stmt*") == 0
+                           ? *static_cast<sqlite3_stmt* const*>(h.constData())
+                           : nullptr;
+    if (!st) return false;
+    const int kljuceva = nastavak_.izrazi.isEmpty() ? 0 : nastavak_.kljuceva;
+    auto prekini = [&](const Greska& g) {
+        greska = g;
+        kraj_ = true;
+        kursor_.reset();
+        return true;
+    };
+
+    // The first row the driver has read already at the run; SQLite steps on from it.
+    if (!kursor_->next()) {
+        if (kursor_->lastError().isValid()) return prekini(Sql::greskaUpita(*kursor_));
+        kursor_.reset();
+        ukupno_ = 0;
+        k.zavrsi();
+        return true;
+    }
+    {
         QVector<QVariant> red(kolona);
-        int rc = SQLITE_ROW;
+        for (int i = 0; i < kolona; ++i) red[i] = kursor_->value(kljuceva + i);
+        if (!nastavak_.izrazi.isEmpty())
+            for (int i : nastavak_.iz) poslednji_ << kursor_->value(i);
+        k.dodaj(red);
+        redovi_.append(std::move(red));
+    }
+    int rc = SQLITE_ROW;
+    while (redovi_.size() < celo_ && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+        QVector<QVariant> red;
+        k.dodaj(st, kljuceva, &red);
+        if (!nastavak_.izrazi.isEmpty()) {
+            poslednji_.clear();
+            for (int i : nastavak_.iz) poslednji_ << vrednostKolone(st, i);
+        }
+        redovi_.append(std::move(red));
+    }
+    izKursora_ = redovi_.size();
+    qint64 ukupno = redovi_.size();
+    // Past the rows kept: measured and counted where SQLite holds them; the view reads them
+    // again when it reaches them.
+    if (rc == SQLITE_ROW)
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-            bool novo = false;
-            for (int i = 0; i < kolona; ++i) {
-                const int c = kljuceva + i;
-                const int tip = sqlite3_column_type(st, c);
-                if (tip == SQLITE_NULL) continue;
-                if (poDuzini[i] && tip == SQLITE_TEXT) {
-                    // length(): the characters before the first NUL.
-                    const auto* p = sqlite3_column_text(st, c);
-                    const int n = sqlite3_column_bytes(st, c);
-                    qint64 d = 0;
-                    for (int j = 0; j < n && p[j]; ++j)
-                        if ((p[j] & 0xC0) != 0x80) ++d;
-                    if (d <= duzine[i]) continue;
-                    duzine[i] = d;
-                    red[i] = vrednostKolone(st, c, tip);
-                } else if (poDuzini[i]) {
-                    QVariant v = vrednostKolone(st, c, tip);
-                    const qint64 d = Lista::Krajnosti::duzina(v);
-                    if (d <= duzine[i]) continue;
-                    duzine[i] = d;
-                    red[i] = std::move(v);
-                } else {
-                    QVariant v = vrednostKolone(st, c, tip);
-                    const bool manja = najmanje[i].isNull() || Lista::Krajnosti::uporedi(v, najmanje[i]) < 0;
-                    const bool veca = najvece[i].isNull() || Lista::Krajnosti::uporedi(v, najvece[i]) > 0;
-                    if (!manja && !veca) continue;
-                    if (manja) najmanje[i] = v;
-                    if (veca) najvece[i] = v;
-                    red[i] = std::move(v);
-                }
-                novo = true;
-            }
-            // Every row counts; only its new extremes are given.
-            k.dodaj(red);
-            if (novo) red.fill(QVariant());
+            k.dodaj(st, kljuceva);
             ++ukupno;
         }
-        const Greska g = rc == SQLITE_DONE ? Greska{} : Sql::greskaVeze(Baza::rucka());
-        kursor_.reset();
-        if (rc != SQLITE_DONE) {
-            Procedura(QStringLiteral("Funkcije"), QStringLiteral("fetchMore"), OblikGreske::Opis).greska(g);
-            return;
-        }
-        if (ukupno == qint64(redovi_.size())) kraj_ = true;  // the kept rows were all
-    } else if (!kraj_) {
-        return;  // the read stopped on an error (told): neither counted nor measured
-    }
+    if (rc != SQLITE_DONE) return prekini(Sql::greskaVeze(Baza::rucka()));
+    kursor_.reset();
+    if (ukupno == qint64(redovi_.size())) kraj_ = true;  // the kept rows were all
     ukupno_ = ukupno;
     k.zavrsi();
+    return true;
 }
 
 void ListaModel::postaviFilter(const QString& tekst) {

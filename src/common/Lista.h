@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Promenljive.h"
+#include "data/Greska.h"
 
 #include <QAbstractTableModel>
 #include <QList>
@@ -11,6 +12,7 @@
 #include <optional>
 
 class QSqlQuery;
+struct sqlite3_stmt;
 
 // What a list column holds. A list knows it from its own definition (the window's fixed
 // columns, or the kinds a report hands over with its query), never from the values
@@ -94,6 +96,10 @@ public:
     // poDuzini is measured by its longest value alone, any other by its smallest and largest.
     void pocni(int kolona, const QList<bool>& poDuzini = {});
     void dodaj(const QVector<QVariant>& red);
+    // The current row of a statement, its columns from prvaKolona on, read where SQLite holds
+    // them. With red, the row's values as the list keeps them go there too; without, a value
+    // is made only where it is a new extreme.
+    void dodaj(sqlite3_stmt* st, int prvaKolona, QVector<QVariant>* red = nullptr);
     // Every row of the query was given.
     void zavrsi() { cele_ = true; }
     bool cele() const { return cele_; }
@@ -108,11 +114,22 @@ public:
     static qint64 duzina(const QVariant& v);
 
 private:
+    // An extreme as compared in place: its class in SQLite's order (0: none yet, 1: a number,
+    // 2: a text, 3: a blob) and a number's value.
+    struct Mera {
+        int razred = 0;
+        bool ceo = false;
+        qint64 i = 0;
+        double d = 0;
+    };
+    static Mera mera(const QVariant& v);
     struct Kolona {
         QVariant najmanja, najveca, najduza;
+        Mera min, max;
         qint64 duzina = -1;
         bool poDuzini = false;
     };
+    static void dodajKolonu(Kolona& k, sqlite3_stmt* st, int c, QVector<QVariant>* red);
     QVector<Kolona> kolone_;
     qint64 redova_ = 0;
     bool cele_ = false;
@@ -152,6 +169,9 @@ public:
     // What tells the query's rows apart, in the query's own scope ("artikli.a_id"): program
     // text, never user text. Empty (the default): the first column's expression or field.
     void postaviKljuc(const QString& izraz) { kljuc_ = izraz; }
+    // The query is read in its own order, and a run opened again goes on past the rows read
+    // by their count, never by a key of the list's own.
+    void nastavljajPoBroju() { poBroju_ = true; }
     // The query as the window composed it (without the filter) and as it runs.
     const UpitListe& upit() const { return upit_; }
     UpitListe upitKojiRadi() const;
@@ -232,13 +252,16 @@ private:
     void pustiKasnije();
     // Reads up to n rows into the list (announcing them to the views); false at the end.
     int citaj(int n);
-    // A run's whole read: the rows kept, the rest measured and counted.
-    void procitajCelo();
+    // A run's whole read from SQLite's statement under the driver's: the rows kept, the rest
+    // measured and counted, the statement let go. False (nothing read) when the driver gives
+    // no such statement; a failure is left in greska, to be told once the views can ask.
+    bool procitajCelo(std::optional<Greska>& greska);
     bool poklapa(int red, int kolona, const QString& presavijeno) const;
 
     QList<KolonaListe> kolone_;
     UpitListe upit_;
     QString kljuc_;
+    bool poBroju_ = false;
     Nastavak nastavak_;
     QVariantList poslednji_;  // the sort terms' values of the last row read
     qint64 granica_ = -1;     // the open statement's LIMIT (-1: none)

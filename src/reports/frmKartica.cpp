@@ -117,6 +117,7 @@ frmKartica::frmKartica(QWidget* roditelj) : ProzorListe(kIme, roditelj) {
     // Each run reads the report's rows once: they are counted and the columns fitted from
     // that read.
     model()->citajCelo(kZadrzanih, &krajnosti_);
+    model()->nastavljajPoBroju();
     // The viewer's order is the builder's: a heading click sorts nothing.
     DataGrid1->horizontalHeader()->setSectionsClickable(false);
     connect(chkFilter, &QCheckBox::toggled, this, &frmKartica::chkFilter_Click);
@@ -174,14 +175,14 @@ void frmKartica::sinhronizujSirine() {
     }
 }
 
-// The builder's statement as it was given, read in its own order: a sub-query (its parts
-// may hold their own ORDER BY), which the filter narrows by the fields' names, and a LIMIT
-// of none, so the list goes on past the rows read by their count, not by a key of its own.
+// The builder's statement as it was given, read in its own order (the model goes on past the
+// rows read by their count): a sub-query (its parts may hold their own ORDER BY), which the
+// filter narrows by the fields' names. Nothing follows it: a LIMIT after the sub-query would
+// have SQLite sort its rows into a B-tree of their own instead of its sorter.
 UpitListe frmKartica::kakoJeDat() const {
     const DeoUpita osnovni = KarOsnovni.naredba();
     UpitListe u;
     u.select = DeoUpita(QStringLiteral("SELECT * FROM (") + osnovni.sql + QStringLiteral(")"), osnovni.vrednosti);
-    u.order = DeoUpita(QStringLiteral(" LIMIT -1"));
     return u;
 }
 
