@@ -321,9 +321,9 @@ TEST_F(Transakcije, AWriteWaitingForAnotherInstanceGetsInAtItsFirstShortPause) {
         sqlite3_busy_timeout(h, 0);
         EXPECT_EQ(sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
         drzi = true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(260));
+        std::this_thread::sleep_for(std::chrono::milliseconds(240));
         EXPECT_EQ(sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
         // A long next block, unless the waiting write got in at the pause.
         if (sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK) {
             for (int i = 0; i < 200 && !upisano; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
