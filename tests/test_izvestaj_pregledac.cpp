@@ -1,6 +1,6 @@
 // The result viewer: load and layout per kind, the text filter and its totals, printing,
 // the Excel export, the grid font and the keys.
-#include "Okruzenje.h"
+#include "PregledacOkruzenje.h"
 
 #include "common/Promenljive.h"
 #include "common/Prozor.h"
@@ -65,12 +65,10 @@ void taster(QWidget* w, int key) {
 
 }  // namespace
 
-class Pregledac : public RavoTest {
+class Pregledac : public PregledacTest {
 protected:
     void SetUp() override {
-        RavoTest::SetUp();
-        pripremi();
-        P::Decimale = 2;
+        PregledacTest::SetUp();
         Sql::izvrsi(QString::fromLatin1(kKartica));
         int id = 1;
         for (const Red& r : kRedovi) {
@@ -80,31 +78,6 @@ protected:
                          r.partner ? QVariant(QString::fromUtf8(r.partner)) : QVariant(), 100 + id});
             ++id;
         }
-        mdi = napraviMdi();
-        frmKartica::registruj();
-    }
-    void TearDown() override {
-        for (const QString& d : {QStringLiteral("DRIzvestaj"), QStringLiteral("DRKIR"), QStringLiteral("DRKPR")})
-            if (Pregled* p = Pregled::otvoren(d)) delete p;
-        zatvoriMdi(mdi);
-        Predaja::resetuj();
-        RavoTest::TearDown();
-    }
-    // The builder's steps: query parts, kind, column kinds, unload, title, load, show.
-    frmKartica* otvori(const QString& select, const QString& vrsta, const QString& naslov = {},
-                       const QList<KolonaListe>& kolone = {}, const QString& order = {}) {
-        P::KarSelect = select;
-        P::KarWhere.clear();
-        P::KarOrder = order;
-        P::KarSmer.clear();
-        P::Vrsta = vrsta;
-        Predaja::Kolone = kolone;
-        RegistarProzora::istovari(QStringLiteral("frmKartica"));
-        P::Naslov = naslov;
-        frmKartica* f = frmKartica::ucitaj();
-        f->show();
-        QApplication::processEvents();
-        return f;
     }
     frmKartica* kartica(const QString& vrsta = QStringLiteral("art"), const QString& naslov = {}) {
         return otvori(QStringLiteral("SELECT * FROM kar"), vrsta, naslov, {}, QStringLiteral(" order by t_id"));
@@ -118,7 +91,6 @@ protected:
         f->txtFilter->setText(tekst);
         f->chkFilter->setChecked(true);
     }
-    std::unique_ptr<QMdiArea> mdi;
 };
 
 TEST_F(Pregledac, LoadHidesTheIdColumnsOfItsKindAndListsTheOthersForGrouping) {

@@ -1,6 +1,6 @@
 // The viewer's printout on paper: every column of a wide result lands on the page, numbers
 // print whole, groups come sorted with headers formatted as their column.
-#include "Okruzenje.h"
+#include "PregledacOkruzenje.h"
 #include "ZaliheOkruzenje.h"
 
 #include "common/PredajaIzvestaja.h"
@@ -21,38 +21,13 @@
 namespace P = Promenljive;
 using namespace Izvestaji;
 
-class RasporedStampe : public RavoTest {
+class RasporedStampe : public PregledacTest {
 protected:
-    void SetUp() override {
-        RavoTest::SetUp();
-        pripremi();
-        P::Decimale = 2;
-        mdi = napraviMdi();
-        frmKartica::registruj();
-    }
-    void TearDown() override {
-        if (Pregled* p = Pregled::otvoren(QStringLiteral("DRIzvestaj"))) delete p;
-        zatvoriMdi(mdi);
-        Predaja::resetuj();
-        RavoTest::TearDown();
-    }
     // The viewer as a report builder opens it, then its print button.
     const Pregled* stampaj(const QString& select, const QString& vrsta, const QList<KolonaListe>& kolone = {}) {
-        P::KarSelect = select;
-        P::KarWhere.clear();
-        P::KarOrder.clear();
-        P::KarSmer.clear();
-        P::Vrsta = vrsta;
-        Predaja::Kolone = kolone;
-        RegistarProzora::istovari(QStringLiteral("frmKartica"));
-        P::Naslov = QStringLiteral("Rezultat");
-        frmKartica* f = frmKartica::ucitaj();
-        f->show();
-        QApplication::processEvents();
-        f->cmdStampa_Click();
+        otvori(select, vrsta, QStringLiteral("Rezultat"), kolone)->cmdStampa_Click();
         return Pregled::otvoren(QStringLiteral("DRIzvestaj"));
     }
-    std::unique_ptr<QMdiArea> mdi;
 };
 
 // A result of 25 columns, amounts among them wider than the grid shows them: every column

@@ -1,6 +1,6 @@
 // The result viewer reads a report's rows once: the rows counted and the columns fitted from
 // that read, with what SQLite's own min(), max() and length() give.
-#include "Okruzenje.h"
+#include "PregledacOkruzenje.h"
 
 #include "common/FitColumns.h"
 #include "common/Lista.h"
@@ -35,34 +35,12 @@ struct Citanja {
 
 }  // namespace
 
-class PregledacCitanje : public RavoTest {
+class PregledacCitanje : public PregledacTest {
 protected:
-    void SetUp() override {
-        RavoTest::SetUp();
-        pripremi();
-        P::Decimale = 2;
-        mdi = napraviMdi();
-        frmKartica::registruj();
-    }
     void TearDown() override {
         sqlite3_trace_v2(Baza::rucka(), 0, nullptr, nullptr);
-        zatvoriMdi(mdi);
-        Izvestaji::Predaja::resetuj();
-        RavoTest::TearDown();
+        PregledacTest::TearDown();
     }
-    frmKartica* otvori(const QString& select, const QString& vrsta) {
-        P::KarSelect = select;
-        P::KarWhere.clear();
-        P::KarOrder.clear();
-        P::KarSmer.clear();
-        P::Vrsta = vrsta;
-        RegistarProzora::istovari(QStringLiteral("frmKartica"));
-        frmKartica* f = frmKartica::ucitaj();
-        f->show();
-        QApplication::processEvents();
-        return f;
-    }
-    std::unique_ptr<QMdiArea> mdi;
 };
 
 TEST_F(PregledacCitanje, TheLoadAndTheFilterEachRunTheReportsStatementOnce) {
@@ -206,8 +184,8 @@ TEST_F(PregledacCitanje, TheViewersMeasureIsSQLitesAmongAndPastTheKeptRows) {
                                            "INSERT INTO mera SELECT NULL FROM n"));
             for (const QVariant& v : c.vrednosti) Sql::izvrsi(QStringLiteral("INSERT INTO mera VALUES (?)"), {v});
             // One column fitted by its value, one by its length.
-            Izvestaji::Predaja::Kolone = {{QStringLiteral("a"), VrstaKolone::Broj}, {QStringLiteral("b"), VrstaKolone::Tekst}};
-            frmKartica* f = otvori(QStringLiteral("SELECT x AS a, x AS b FROM mera ORDER BY rowid"), QStringLiteral("sal"));
+            frmKartica* f = otvori(QStringLiteral("SELECT x AS a, x AS b FROM mera ORDER BY rowid"), QStringLiteral("sal"), {},
+                                   {{QStringLiteral("a"), VrstaKolone::Broj}, {QStringLiteral("b"), VrstaKolone::Tekst}});
             const Lista::Krajnosti* k = f->model()->krajnosti();
             ASSERT_TRUE(k && k->cele());
             QSqlQuery m = Sql::izvrsi(QStringLiteral("SELECT min(x), max(x), (SELECT x FROM mera WHERE length(x) = (SELECT "

@@ -1,6 +1,6 @@
 // Grid printouts as a bookkeeper hands them in: what the result viewer prints of its rows,
 // read back from the laid-out pages and from the PDF's text.
-#include "Okruzenje.h"
+#include "PregledacOkruzenje.h"
 
 #include "common/Promenljive.h"
 #include "common/Prozor.h"
@@ -63,35 +63,8 @@ double sirinaReda(const Stavka& s, const QString& red) { return sirinaJednogReda
 
 }  // namespace
 
-class StampaMreze : public RavoTest {
+class StampaMreze : public PregledacTest {
 protected:
-    void SetUp() override {
-        RavoTest::SetUp();
-        pripremi();
-        P::Decimale = 2;
-        mdi = napraviMdi();
-        frmKartica::registruj();
-    }
-    void TearDown() override {
-        for (const QString& d : {QStringLiteral("DRIzvestaj"), QStringLiteral("DRKIR"), QStringLiteral("DRKPR")})
-            if (Pregled* p = Pregled::otvoren(d)) delete p;
-        zatvoriMdi(mdi);
-        Predaja::resetuj();
-        RavoTest::TearDown();
-    }
-    frmKartica* otvori(const QString& select, const QString& vrsta, const QString& naslov) {
-        P::KarSelect = select;
-        P::KarWhere.clear();
-        P::KarOrder.clear();
-        P::KarSmer.clear();
-        P::Vrsta = vrsta;
-        RegistarProzora::istovari(QStringLiteral("frmKartica"));
-        P::Naslov = naslov;
-        frmKartica* f = frmKartica::ucitaj();
-        f->show();
-        QApplication::processEvents();
-        return f;
-    }
     // The viewer's print button; the preview's pages.
     const Raspored& stampaj(frmKartica* f, const QString& dizajner) {
         f->cmdStampa_Click();
@@ -188,8 +161,6 @@ protected:
             EXPECT_TRUE(sve.contains(rec)) << rec.toStdString();
         EXPECT_FALSE(tekst.contains(QChar(0x2026))) << "a text was cut";
     }
-
-    std::unique_ptr<QMdiArea> mdi;
 };
 
 // A long text column (the partner's name, address and town of the VAT books, an address of
