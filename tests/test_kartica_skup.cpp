@@ -311,3 +311,129 @@ TEST_F(KarticaSkup, InBlocksWhatAnotherInstanceChangesMeanwhileIsWalkedAgain) {
         if (!s.vrati.isEmpty()) Sql::izvrsi(s.vrati);
     }
 }
+
+// Another instance changes what a block's walks were worked out from after the block read it
+// and before (or while) its prices are written: the changed articles get nothing more of the
+// stale walk and are walked again, so that what is stored is what the one-write walk stores of
+// the articles walked before the change and, after it, of the others. An article changed at
+// each of its writes twice is walked inside a write of its own. A line that the change takes
+// out of every walk (its document deleted, its register no longer counting) keeps the price
+// it held then, of the walk before the change or from before the walk: no walk reads it.
+TEST_F(KarticaSkup, InBlocksWhatAnotherInstanceChangesBetweenTheReadAndTheWritesIsWalkedAgain) {
+    struct Vrati {
+        int blok = Zalihe::trajanjeBloka(), upis = Zalihe::trajanjeUpisa();
+        ~Vrati() {
+            Zalihe::trajanjeBloka() = blok;
+            Zalihe::trajanjeUpisa() = upis;
+            Zalihe::predUpisom() = {};
+        }
+    } vrati;
+    Zalihe::trajanjeBloka() = 0;  // an article a block
+    Promenljive::Decimale = 2;
+    const QString dokumentiArtikala =
+        QStringLiteral("(SELECT u_dok FROM ulaz WHERE u_art IN a UNION SELECT i_dok FROM izlaz WHERE i_art IN a)");
+    const QString zaArtikle = QStringLiteral("WITH a AS (SELECT value FROM json_each(?)) ");
+    struct Slucaj {
+        const char* naziv;
+        quint32 seme;
+        QString promena;  // bound: the articles from the sixth on, as a JSON array
+        int pisanje;      // before which write of the sixth article's block (1: its first)
+        int puta;         // how many times (at that write and the next ones)
+        QString vrati;    // what undoes it after the case
+    };
+    // What the walks store, of the lines a walk reads: their document there, its register counting.
+    auto citano = [] {
+        const QString broje = QStringLiteral("(SELECT d_id FROM dokumenti JOIN registratori ON r_id = d_reg WHERE r_kol <> 0)");
+        QList<QVariantList> r =
+            redovi(QStringLiteral("SELECT 'i', rowid, i_ncena FROM izlaz WHERE i_dok IN %1 ORDER BY rowid").arg(broje));
+        r << redovi(QStringLiteral("SELECT 'u', rowid, u_ncena FROM ulaz WHERE u_dok IN %1 ORDER BY rowid").arg(broje));
+        r << redovi(QStringLiteral("SELECT 'c', * FROM cene ORDER BY c_art"));
+        r << redovi(QStringLiteral("SELECT 't', t_datum, t_opis, t_ulaz, t_izlaz, T_nc, t_pc, t_nv, t_pv, t_par, "
+                                   "t_dok, t_vre, t_art FROM %1 ORDER BY t_id")
+                        .arg(Zalihe::tabelaKartice()));
+        return r;
+    };
+    // What the walk stores of one article: its lines' prices and its price lists.
+    auto svojih = [](qint64 art) {
+        QList<QVariantList> r = redovi(QStringLiteral("SELECT 'i', rowid, i_ncena FROM izlaz WHERE i_art = %1 ORDER BY rowid").arg(art));
+        r << redovi(QStringLiteral("SELECT 'u', rowid, u_ncena FROM ulaz WHERE u_art = %1 ORDER BY rowid").arg(art));
+        r << redovi(QStringLiteral("SELECT * FROM cene WHERE c_art = %1").arg(art));
+        return r;
+    };
+    const QString u = QString::number(rUlaz), p = QString::number(rPrenos);
+    const QString cene = QStringLiteral("UPDATE ulaz SET u_ncena = ifnull(u_ncena, 0) * 2 + 1 "
+                                        "WHERE u_art IN (SELECT value FROM json_each(?))");
+    const Slucaj slucajevi[] = {
+        {"cene prijema, pre prvog upisa", 41, cene, 1, 1, {}},
+        {"cene prijema, posle prve cene upisane", 42, cene, 2, 1, {}},
+        {"cene prijema pri svakom upisu, dva puta", 43, cene, 1, 2, {}},
+        {"novi prijem, ranije datiran", 44,
+         QStringLiteral("INSERT INTO ulaz (u_art, u_dok, u_mag, u_kol, u_ncena, u_rab, u_tro, u_pcena, u_dat) SELECT value, "
+                        "(SELECT min(d_id) FROM dokumenti WHERE d_reg = ") +
+             u + QStringLiteral("), 1, 5, 999, 0, 0, 0, '2024-03-01' FROM json_each(?)"),
+         2, 1, {}},
+        {"obrisana izdavanja", 45, QStringLiteral("DELETE FROM izlaz WHERE i_art IN (SELECT value FROM json_each(?))"), 1, 1, {}},
+        {"količine izdavanja", 46,
+         QStringLiteral("UPDATE izlaz SET i_kol = i_kol * 3 + 1 WHERE i_art IN (SELECT value FROM json_each(?))"), 2, 1, {}},
+        {"vreme dokumenata", 47,
+         zaArtikle + QStringLiteral("UPDATE dokumenti SET d_vre = CASE d_id % 3 WHEN 0 THEN '23:59:59' WHEN 1 THEN '00:00:01' "
+                                    "ELSE '12:00:00' END WHERE d_id IN ") +
+             dokumentiArtikala,
+         1, 1, {}},
+        {"obrisani dokumenti", 48, zaArtikle + QStringLiteral("DELETE FROM dokumenti WHERE d_id IN ") + dokumentiArtikala, 2, 1,
+         {}},
+        {"prenosi više ne menjaju zalihe", 49,
+         QStringLiteral("UPDATE registratori SET r_kol = 0 WHERE r_id = ") + p + QStringLiteral(" AND ? IS NOT NULL"), 2, 1,
+         QStringLiteral("UPDATE registratori SET r_kol = 1 WHERE r_id = ") + p},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.naziv);
+        const QList<qint64> artikli = firma(s.seme, 40, 300);
+        const QString kasniji = Zalihe::listaJson(artikli.mid(5));
+        Zalihe::trajanjeUpisa() = vrati.upis;
+        QList<QVariantList> ocekivano, bezPromene, sestiBez, sestiSa;
+        QList<Zalihe::ProsekRezultat> ocekivani;
+        {
+            Transakcija t;  // rolled back
+            ocekivani = Zalihe::prosecneCeneSkupa(artikli.mid(0, 5));
+            Transakcija bez;  // rolled back
+            Zalihe::prosecneCeneSkupa(artikli.mid(5));
+            bezPromene = citano();
+            sestiBez = svojih(artikli[5]);
+            bez.ponisti();
+            for (int i = 0; i < s.puta; ++i) Sql::izvrsi(s.promena, {kasniji});
+            ocekivani << Zalihe::prosecneCeneSkupa(artikli.mid(5));
+            ocekivano = citano();
+            sestiSa = svojih(artikli[5]);
+        }
+        // The change shows in what the walk stores of the article whose block it comes in.
+        ASSERT_NE(sestiSa, sestiBez);
+        int pisanja = -1;  // writes since the sixth article's block was read; -1 before it
+        int upisala = 0;
+        Zalihe::predUpisom() = [&] {
+            if (pisanja < 0) return;
+            ++pisanja;
+            if (pisanja >= s.pisanje && upisala < s.puta) {
+                uDrugojInstanci(s.promena, {kasniji});
+                ++upisala;
+            }
+        };
+        // The sixth article's block writes a line's price a write.
+        const Zalihe::Blokovi b = Zalihe::prosecneCeneUBlokovima(artikli, [&](qsizetype uradjeno, qsizetype) {
+            if (uradjeno == 5 && pisanja < 0) pisanja = 0;
+            Zalihe::trajanjeUpisa() = uradjeno == 5 ? 0 : vrati.upis;
+            return true;
+        });
+        Zalihe::predUpisom() = {};
+        EXPECT_EQ(upisala, s.puta);
+        EXPECT_FALSE(b.prekinuto);
+        EXPECT_EQ(Transakcija::dubina(), 0);
+        EXPECT_TRUE(citano() == ocekivano);
+        ASSERT_EQ(b.rezultati.size(), ocekivani.size());
+        for (qsizetype i = 0; i < ocekivani.size(); ++i) {
+            EXPECT_EQ(b.rezultati[i].prosek, ocekivani[i].prosek) << i;
+            EXPECT_EQ(b.rezultati[i].redova, ocekivani[i].redova) << i;
+        }
+        if (!s.vrati.isEmpty()) Sql::izvrsi(s.vrati);
+    }
+}

@@ -399,6 +399,16 @@ CREATE TABLE log (
   l_txt    TEXT COLLATE NOCASE
 );
 
+-- How many times what an article's purchase-price walk reads has changed: its goods lines
+-- (all but the issue price, which only the walk writes), their documents' register and
+-- time, and (row -1, every article) the registers. Kept by the triggers below, whoever
+-- writes: the walk of every article works prices out without the write lock and writes
+-- them only for articles whose count is still the one it read.
+CREATE TABLE promene_artikala (
+  pa_art   INTEGER PRIMARY KEY,
+  pa_broj  INTEGER NOT NULL DEFAULT 0
+);
+
 -- Purchase value nv, selling value pv and VAT pdv of every document, one row
 -- per document, 0 for a document without lines. Built-in functions only, so
 -- the view also works in tools that lack the program's own functions.
@@ -490,6 +500,63 @@ CREATE TRIGGER registratori_redosled_brisanje AFTER DELETE ON registratori BEGIN
   UPDATE dokumenti SET d_red = m.mesto FROM registratori_mesto m WHERE m.reg = dokumenti.d_reg AND d_red IS NOT m.mesto;
   -- Documents left without their register show no prefix: they come first.
   UPDATE dokumenti SET d_red = 0 WHERE d_reg = OLD.r_id AND d_red IS NOT 0;
+END;
+
+-- An article's walk reads changed: its count goes one up (see promene_artikala). A line
+-- naming no whole number names no article.
+CREATE TRIGGER ulaz_promena_novi AFTER INSERT ON ulaz BEGIN
+  INSERT INTO promene_artikala (pa_art, pa_broj) SELECT NEW.u_art, 1 WHERE typeof(NEW.u_art) = 'integer'
+    ON CONFLICT (pa_art) DO UPDATE SET pa_broj = pa_broj + 1;
+END;
+CREATE TRIGGER ulaz_promena_brisanje AFTER DELETE ON ulaz BEGIN
+  INSERT INTO promene_artikala (pa_art, pa_broj) SELECT OLD.u_art, 1 WHERE typeof(OLD.u_art) = 'integer'
+    ON CONFLICT (pa_art) DO UPDATE SET pa_broj = pa_broj + 1;
+END;
+CREATE TRIGGER ulaz_promena_izmena AFTER UPDATE OF u_dok, u_art, u_mag, u_dat, u_kol, u_ncena, u_rab, u_tro, u_pcena
+ON ulaz BEGIN
+  INSERT INTO promene_artikala (pa_art, pa_broj) SELECT value, 1 FROM json_each(json_array(OLD.u_art, NEW.u_art)) WHERE type = 'integer'
+    ON CONFLICT (pa_art) DO UPDATE SET pa_broj = pa_broj + 1;
+END;
+CREATE TRIGGER izlaz_promena_novi AFTER INSERT ON izlaz BEGIN
+  INSERT INTO promene_artikala (pa_art, pa_broj) SELECT NEW.i_art, 1 WHERE typeof(NEW.i_art) = 'integer'
+    ON CONFLICT (pa_art) DO UPDATE SET pa_broj = pa_broj + 1;
+END;
+CREATE TRIGGER izlaz_promena_brisanje AFTER DELETE ON izlaz BEGIN
+  INSERT INTO promene_artikala (pa_art, pa_broj) SELECT OLD.i_art, 1 WHERE typeof(OLD.i_art) = 'integer'
+    ON CONFLICT (pa_art) DO UPDATE SET pa_broj = pa_broj + 1;
+END;
+CREATE TRIGGER izlaz_promena_izmena AFTER UPDATE OF i_dok, i_art, i_mag, i_dat, i_kol, i_pcena, i_rab ON izlaz BEGIN
+  INSERT INTO promene_artikala (pa_art, pa_broj) SELECT value, 1 FROM json_each(json_array(OLD.i_art, NEW.i_art)) WHERE type = 'integer'
+    ON CONFLICT (pa_art) DO UPDATE SET pa_broj = pa_broj + 1;
+END;
+-- A document's register or time, or the document itself: every article of its lines.
+CREATE TRIGGER dokumenti_promena_novi AFTER INSERT ON dokumenti BEGIN
+  INSERT INTO promene_artikala (pa_art, pa_broj)
+    SELECT art, 1 FROM (SELECT u_art AS art FROM ulaz WHERE u_dok = NEW.d_id
+                        UNION SELECT i_art FROM izlaz WHERE i_dok = NEW.d_id) WHERE typeof(art) = 'integer'
+    ON CONFLICT (pa_art) DO UPDATE SET pa_broj = pa_broj + 1;
+END;
+CREATE TRIGGER dokumenti_promena_brisanje AFTER DELETE ON dokumenti BEGIN
+  INSERT INTO promene_artikala (pa_art, pa_broj)
+    SELECT art, 1 FROM (SELECT u_art AS art FROM ulaz WHERE u_dok = OLD.d_id
+                        UNION SELECT i_art FROM izlaz WHERE i_dok = OLD.d_id) WHERE typeof(art) = 'integer'
+    ON CONFLICT (pa_art) DO UPDATE SET pa_broj = pa_broj + 1;
+END;
+CREATE TRIGGER dokumenti_promena_izmena AFTER UPDATE OF d_id, d_reg, d_vre ON dokumenti BEGIN
+  INSERT INTO promene_artikala (pa_art, pa_broj)
+    SELECT art, 1 FROM (SELECT u_art AS art FROM ulaz WHERE u_dok IN (OLD.d_id, NEW.d_id)
+                        UNION SELECT i_art FROM izlaz WHERE i_dok IN (OLD.d_id, NEW.d_id)) WHERE typeof(art) = 'integer'
+    ON CONFLICT (pa_art) DO UPDATE SET pa_broj = pa_broj + 1;
+END;
+-- A register's kind or counting, or a register added or removed: every article (row -1).
+CREATE TRIGGER registratori_promena_novi AFTER INSERT ON registratori BEGIN
+  INSERT INTO promene_artikala (pa_art, pa_broj) VALUES (-1, 1) ON CONFLICT (pa_art) DO UPDATE SET pa_broj = pa_broj + 1;
+END;
+CREATE TRIGGER registratori_promena_brisanje AFTER DELETE ON registratori BEGIN
+  INSERT INTO promene_artikala (pa_art, pa_broj) VALUES (-1, 1) ON CONFLICT (pa_art) DO UPDATE SET pa_broj = pa_broj + 1;
+END;
+CREATE TRIGGER registratori_promena_izmena AFTER UPDATE OF r_id, r_tip, r_kol ON registratori BEGIN
+  INSERT INTO promene_artikala (pa_art, pa_broj) VALUES (-1, 1) ON CONFLICT (pa_art) DO UPDATE SET pa_broj = pa_broj + 1;
 END;
 
 -- Indexes

@@ -388,10 +388,12 @@ QString porukaGranice(qint64 art, int ponavljanja) {
 
 namespace {
 
-// Writes what the walks of a set of articles give, each statement prepared once for the set.
+// Writes what the walks of a set of articles give, each statement prepared once for the set;
+// or, kept (odlozi), writes nothing and keeps it all for a write that follows later.
 class Pisac {
 public:
-    explicit Pisac(const QString& tmp) : tmp_(tmp) {
+    explicit Pisac(const QString& tmp, bool odlozi = false) : tmp_(tmp), odlozi_(odlozi) {
+        if (odlozi_) return;
         // Each warehouse's purchase price list whose column exists.
         const QStringList kolone = Baza::kolone(QStringLiteral("cene"));
         QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT m_id, m_nab FROM magacin WHERE m_nab IS NOT NULL"));
@@ -404,20 +406,26 @@ public:
     struct Cena {
         qint64 linija;  // the line's row id
         double cena;
+        qint64 art = 0;  // the article walked
+    };
+    struct Nabavna {
+        qint64 art, mag;
+        double cena;
     };
     // The lines' prices are gathered over the set's articles and written in the order of
     // the rows, so that each page of the lines is written once: the lines of a document,
     // next to each other, belong to many of the set's articles.
     void izlazi(const QList<Cena>& cene) {
         izlazi_ << cene;
-        if (izlazi_.size() + ulazi_.size() > kNajviseCena) zapisi();
+        if (!odlozi_ && izlazi_.size() + ulazi_.size() > kNajviseCena) zapisi();
     }
     void ulazi(const QList<Cena>& cene) {
         ulazi_ << cene;
-        if (izlazi_.size() + ulazi_.size() > kNajviseCena) zapisi();
+        if (!odlozi_ && izlazi_.size() + ulazi_.size() > kNajviseCena) zapisi();
     }
 
     void zapisi() {
+        if (odlozi_) return;
         upisi(QStringLiteral("UPDATE izlaz SET i_ncena = ?1 WHERE rowid = ?2"), izlazi_);
         upisi(QStringLiteral("UPDATE ulaz SET u_ncena = ?1 WHERE rowid = ?2"), ulazi_);
     }
@@ -425,6 +433,10 @@ public:
     // The warehouse's purchase price, written where it differs; a warehouse without its list
     // (or its list's column) has none to write.
     void nabavna(qint64 art, qint64 mag, double cena) {
+        if (odlozi_) {
+            odlozeneNabavne_.append({art, mag, cena});
+            return;
+        }
         const auto nab = nabavne_.constFind(mag);
         if (nab == nabavne_.constEnd()) return;
         std::unique_ptr<Sql::Naredba>& u = cene_[*nab];
@@ -450,7 +462,18 @@ public:
         u->izvrsi();
     }
 
+    // The card of an article, for the viewer, into the work table.
+    void kartica(qint64 art, QList<Red> redovi);
+
     const QString& tmp() const { return tmp_; }
+
+    // What was kept.
+    QList<Cena>& odlozeniIzlazi() { return izlazi_; }
+    QList<Cena>& odlozeniUlazi() { return ulazi_; }
+    QList<Nabavna>& odlozeneNabavne() { return odlozeneNabavne_; }
+    QList<Red>& odlozenaKartica() { return odlozenaKartica_; }
+    bool imaKarticu() const { return imaKarticu_; }
+    qint64 artikalKartice() const { return artKartice_; }
 
 private:
     static constexpr qsizetype kNajviseCena = 1 << 18;
@@ -468,11 +491,68 @@ private:
     }
 
     QString tmp_;
+    bool odlozi_ = false;
     QHash<qint64, QString> nabavne_;  // warehouse: its purchase price list's column
     std::map<QString, std::unique_ptr<Sql::Naredba>> cene_;
     std::map<qint64, std::unique_ptr<Sql::Naredba>> zalihe_;
     QList<Cena> izlazi_, ulazi_;  // not written yet
+    QList<Nabavna> odlozeneNabavne_;
+    QList<Red> odlozenaKartica_;
+    bool imaKarticu_ = false;  // a card was kept
+    qint64 artKartice_ = 0;    // ... of this article
 };
+
+void Pisac::kartica(qint64 art, QList<Red> redovi) {
+    if (odlozi_) {
+        odlozenaKartica_ = std::move(redovi);
+        imaKarticu_ = true;
+        artKartice_ = art;
+        return;
+    }
+    const int n = int(redovi.size());
+    // The card, for the viewer: many rows to a statement.
+    const QString glavaUpisa = QStringLiteral("INSERT INTO ") + tmp_ +
+                               QStringLiteral(" (t_datum, t_opis, t_ulaz, t_izlaz, T_nc, t_pc, t_nv, t_pv, t_par, t_dok, "
+                                              "t_vre, t_art) VALUES ");
+    auto upisKartice = [&glavaUpisa](int redova) {
+        QStringList mesta(redova, QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        return glavaUpisa + mesta.join(QStringLiteral(", "));
+    };
+    const QByteArray prazno("");
+    auto vezi = [&prazno](Sql::Naredba& u, int od, const Red& r) {
+        u.vezi(od + 1, r.datum.isEmpty() ? QByteArray() : r.datum);
+        u.vezi(od + 2, r.opis.isNull() ? prazno : r.opis);
+        u.vezi(od + 3, konacno(r.ulaz));
+        u.vezi(od + 4, konacno(r.izlaz));
+        u.vezi(od + 5, konacno(r.nc));
+        u.vezi(od + 6, konacno(r.pc));
+        u.vezi(od + 7, konacno(r.nv));
+        u.vezi(od + 8, konacno(r.pv));
+        if (r.parNull) u.veziNull(od + 9);
+        else u.vezi(od + 9, r.par);
+        u.vezi(od + 10, r.dok);
+        u.vezi(od + 11, r.vre.isEmpty() ? QByteArray() : r.vre);
+        u.vezi(od + 12, r.mag);
+    };
+    // A long card goes in blocks of rows; a short one, and what is left, a row at a time
+    // (a statement of many rows costs more to prepare than a few rows cost to write).
+    const int blok = 32;
+    int i = 0;
+    if (n >= 4 * blok) {
+        Sql::Naredba u(upisKartice(blok));
+        for (; i + blok <= n; i += blok) {
+            for (int j = 0; j < blok; ++j) vezi(u, 12 * j, redovi[i + j]);
+            u.izvrsi();
+        }
+    }
+    if (i < n) {
+        Sql::Naredba u(upisKartice(1));
+        for (; i < n; ++i) {
+            vezi(u, 0, redovi[i]);
+            u.izvrsi();
+        }
+    }
+}
 
 // The walk of one article over its card rows as read; with kartica the card is left in the
 // work table (emptied before).
@@ -651,11 +731,11 @@ ProsekRezultat setnja(qint64 art, QList<Red> procitano, int najvisePonavljanja, 
     QList<Pisac::Cena> izlazneLinije, ulazneLinije;
     for (const Red& r : redovi) {
         if (!r.izUlaza) {
-            if (const auto it = izlazi.constFind(r.dok); it != izlazi.constEnd()) izlazneLinije.append({r.linija, *it});
+            if (const auto it = izlazi.constFind(r.dok); it != izlazi.constEnd()) izlazneLinije.append({r.linija, *it, art});
         } else if (const auto it = ulazi.constFind(r.dok); it != ulazi.constEnd()) {
-            ulazneLinije.append({r.linija, *it});
+            ulazneLinije.append({r.linija, *it, art});
         } else if (r.izvornaNull && nule.contains(r.dok)) {
-            ulazneLinije.append({r.linija, 0.0});
+            ulazneLinije.append({r.linija, 0.0, art});
         }
     }
     pisac.izlazi(izlazneLinije);
@@ -666,49 +746,7 @@ ProsekRezultat setnja(qint64 art, QList<Red> procitano, int najvisePonavljanja, 
 
     ucitajBrojeve(redovi);
     ucitajPartnere(redovi);
-    const QString& tmp = pisac.tmp();
-    // The card, for the viewer: many rows to a statement.
-    const QString glavaUpisa = QStringLiteral("INSERT INTO ") + tmp +
-                               QStringLiteral(" (t_datum, t_opis, t_ulaz, t_izlaz, T_nc, t_pc, t_nv, t_pv, t_par, t_dok, "
-                                              "t_vre, t_art) VALUES ");
-    auto upisKartice = [&glavaUpisa](int redova) {
-        QStringList mesta(redova, QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-        return glavaUpisa + mesta.join(QStringLiteral(", "));
-    };
-    const QByteArray prazno("");
-    auto vezi = [&prazno](Sql::Naredba& u, int od, const Red& r) {
-        u.vezi(od + 1, r.datum.isEmpty() ? QByteArray() : r.datum);
-        u.vezi(od + 2, r.opis.isNull() ? prazno : r.opis);
-        u.vezi(od + 3, konacno(r.ulaz));
-        u.vezi(od + 4, konacno(r.izlaz));
-        u.vezi(od + 5, konacno(r.nc));
-        u.vezi(od + 6, konacno(r.pc));
-        u.vezi(od + 7, konacno(r.nv));
-        u.vezi(od + 8, konacno(r.pv));
-        if (r.parNull) u.veziNull(od + 9);
-        else u.vezi(od + 9, r.par);
-        u.vezi(od + 10, r.dok);
-        u.vezi(od + 11, r.vre.isEmpty() ? QByteArray() : r.vre);
-        u.vezi(od + 12, r.mag);
-    };
-    // A long card goes in blocks of rows; a short one, and what is left, a row at a time
-    // (a statement of many rows costs more to prepare than a few rows cost to write).
-    const int blok = 32;
-    int i = 0;
-    if (n >= 4 * blok) {
-        Sql::Naredba u(upisKartice(blok));
-        for (; i + blok <= n; i += blok) {
-            for (int j = 0; j < blok; ++j) vezi(u, 12 * j, redovi[i + j]);
-            u.izvrsi();
-        }
-    }
-    if (i < n) {
-        Sql::Naredba u(upisKartice(1));
-        for (; i < n; ++i) {
-            vezi(u, 0, redovi[i]);
-            u.izvrsi();
-        }
-    }
+    pisac.kartica(art, std::move(redovi));
     return rez;
 }
 
@@ -731,10 +769,9 @@ QList<qint64> razliciti(const QList<qint64>& artikli) {
 // Walks arts[od, ...) in the open write (those before setnji; the others are passed over),
 // some articles read at a time: koliko(walked in this write) says how many to read next, 0
 // ends the write; each article whole. Returns where it stopped.
-qsizetype prosetaj(const QList<qint64>& arts, qsizetype od, qsizetype setnji, qint64 poslednji, int najvisePonavljanja,
-                   QHash<qint64, ProsekRezultat>& rezultat, const std::function<qsizetype(qsizetype)>& koliko,
-                   const QList<qint64>& magacini = {}) {
-    Pisac pisac(tabelaKartice());
+qsizetype prosetaj(Pisac& pisac, const QList<qint64>& arts, qsizetype od, qsizetype setnji, qint64 poslednji,
+                   int najvisePonavljanja, QHash<qint64, ProsekRezultat>& rezultat,
+                   const std::function<qsizetype(qsizetype)>& koliko, const QList<qint64>& magacini = {}) {
     Citac citac;
     // The stock of the walked articles in the warehouses asked for, from the lines read for
     // the walk: each warehouse's receiving lines, then its issues, summed as read.
@@ -764,6 +801,14 @@ qsizetype prosetaj(const QList<qint64>& arts, qsizetype od, qsizetype setnji, qi
     return i;
 }
 
+// The same in a write of its own.
+qsizetype prosetaj(const QList<qint64>& arts, qsizetype od, qsizetype setnji, qint64 poslednji, int najvisePonavljanja,
+                   QHash<qint64, ProsekRezultat>& rezultat, const std::function<qsizetype(qsizetype)>& koliko,
+                   const QList<qint64>& magacini = {}) {
+    Pisac pisac(tabelaKartice());
+    return prosetaj(pisac, arts, od, setnji, poslednji, najvisePonavljanja, rezultat, koliko, magacini);
+}
+
 }  // namespace
 
 QList<ProsekRezultat> prosecneCeneSkupa(const QList<qint64>& artikli, int najvisePonavljanja,
@@ -785,13 +830,34 @@ QList<ProsekRezultat> prosecneCeneSkupa(const QList<qint64>& artikli, int najvis
 }
 
 namespace {
-// The pause after each block of the walk in blocks.
+// The pause after each write of the walk in blocks.
 constexpr int kPauzaBlokovaMs = 15;
+
+// How many times what the walk of each of these articles reads has changed, and (-1) what
+// every article's walk reads; an article never changed has no count (0).
+QHash<qint64, qint64> brojeviPromena(const QList<qint64>& artikli) {
+    QHash<qint64, qint64> r;
+    Sql::Naredba q(QStringLiteral("SELECT pa_art, pa_broj FROM promene_artikala "
+                                  "WHERE pa_art IN (SELECT value FROM json_each(?1)) OR pa_art = -1"));
+    q.vezi(1, listaJson(artikli).toUtf8());
+    while (q.red()) r.insert(q.broj(0), q.broj(1));
+    return r;
+}
 }  // namespace
 
 int& trajanjeBloka() {
     static int ms = 150;
     return ms;
+}
+
+int& trajanjeUpisa() {
+    static int ms = 100;
+    return ms;
+}
+
+std::function<void()>& predUpisom() {
+    static std::function<void()> f;
+    return f;
 }
 
 Blokovi prosecneCeneUBlokovima(const QList<qint64>& artikli, const std::function<bool(qsizetype, qsizetype)>& dalje,
@@ -802,17 +868,170 @@ Blokovi prosecneCeneUBlokovima(const QList<qint64>& artikli, const std::function
     // The card left is the last article's as given (the one-write walk's), or the last walked.
     const qint64 poslednji = setnji == arts.size() ? (artikli.isEmpty() ? 0 : artikli.constLast())
                                                    : (setnji > 0 ? arts.at(setnji - 1) : 0);
+    const QList<qint64> setnja = arts.mid(0, setnji);
+    const QString tmp = tabelaKartice();
     QHash<qint64, ProsekRezultat> rezultat;
     Blokovi b;
-    // What an article has cost so far, the block's write and commit included: a block takes
-    // as many articles as fit in what is left of its time, read together.
+    // What an article has cost so far: a block takes as many articles as fit in what is left
+    // of its time, read together.
     double poArtiklu = 0;
+    auto koliko = [&](const QElapsedTimer* sat) {
+        return [&, sat](qsizetype prosetano) -> qsizetype {
+            const double proteklo = sat->nsecsElapsed() / 1e6;
+            if (prosetano > 0 && proteklo >= blokMs) return 0;
+            // Before anything is known of an article's cost, one at first, then a few.
+            if (poArtiklu <= 0) return prosetano == 0 ? 1 : 8;
+            // Half of what seems to fit: the articles read together differ in cost.
+            return std::clamp(qsizetype((blokMs - proteklo) / poArtiklu / 2), qsizetype(1), qsizetype(256));
+        };
+    };
+    auto pauza = [](int ms = kPauzaBlokovaMs) {
+        // Long enough for another instance that waits to write: it tries again every few
+        // milliseconds (Baza::postaviCekanje).
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    };
+    bool karticaObrisana = false;
+    auto obrisiKarticu = [&] {
+        if (karticaObrisana) return;
+        Sql::izvrsi(QStringLiteral("DELETE FROM ") + tmp);
+        karticaObrisana = true;
+    };
     qsizetype od = 0;
-    while (od < arts.size()) {
+    QList<qint64> ponovo;          // walked, but changed by another write before all they gave was written
+    QHash<qint64, int> promenjen;  // how many times each article was found so
+
+    // The articles walked. A block reads and walks some articles without the write lock,
+    // then writes what they gave in the order of the rows, in writes of about trajanjeUpisa()
+    // milliseconds: another instance waits for one such write at the most, however long an
+    // article's walk or its writes take. Each write first reads promene_artikala: an article
+    // whose count moved since it was read (another instance changed what its walk reads) gets
+    // nothing more written and is walked again, before the walk may stop, since its lines
+    // written before the change hold prices of neither walk.
+    while (od < setnji || !ponovo.isEmpty()) {
         if (b.blokova > 0) {
-            // A pause between blocks, long enough for another instance that waits to write:
-            // it tries again every few milliseconds (Baza::postaviCekanje).
-            std::this_thread::sleep_for(std::chrono::milliseconds(kPauzaBlokovaMs));
+            pauza();
+            if (ponovo.isEmpty() && !dalje(od, arts.size())) {
+                b.prekinuto = true;
+                break;
+            }
+        }
+        // An article found changed twice is walked inside the write, so that another instance
+        // writing it again and again cannot keep the walk going round.
+        QList<qint64> uUpisu;
+        for (qint64 a : std::as_const(ponovo))
+            if (promenjen.value(a) >= 2) uUpisu << a;
+        if (!uUpisu.isEmpty()) {
+            for (qint64 a : std::as_const(uUpisu)) ponovo.removeAll(a);
+            Transakcija t;
+            obrisiKarticu();
+            if (uUpisu.contains(poslednji)) Sql::izvrsi(QStringLiteral("DELETE FROM ") + tmp);
+            prosetaj(uUpisu, 0, uUpisu.size(), poslednji, -1, rezultat, [](qsizetype) { return qsizetype(256); });
+            if (uBloku) uBloku(uUpisu);
+            t.potvrdi();
+            ++b.blokova;
+            Baza::checkpoint();
+            continue;
+        }
+
+        // The walks, in a read of their own: what they give is kept, with the counts read
+        // in the same snapshot as the lines.
+        QElapsedTimer sat;
+        sat.start();
+        Pisac pisac(tmp, true);
+        QList<qint64> grupa = ponovo;
+        ponovo.clear();
+        qsizetype kraj = od;
+        QHash<qint64, qint64> procitano;
+        {
+            Transakcija citanje(Transakcija::Pocetak::RadneTabele);
+            if (!grupa.isEmpty())
+                prosetaj(pisac, grupa, 0, grupa.size(), poslednji, -1, rezultat, [](qsizetype) { return qsizetype(256); });
+            if (od < setnji) kraj = prosetaj(pisac, setnja, od, setnji, poslednji, -1, rezultat, koliko(&sat));
+            grupa << setnja.mid(od, kraj - od);
+            procitano = brojeviPromena(grupa);
+            citanje.potvrdi();
+        }
+        if (kraj > od) {
+            const double sada = sat.nsecsElapsed() / 1e6 / double(kraj - od);
+            poArtiklu = poArtiklu <= 0 ? sada : (poArtiklu + sada) / 2;
+        }
+
+        auto redom = [](QList<Pisac::Cena>& cene) {
+            std::sort(cene.begin(), cene.end(), [](const Pisac::Cena& x, const Pisac::Cena& y) { return x.linija < y.linija; });
+        };
+        QList<Pisac::Cena>& izlazi = pisac.odlozeniIzlazi();
+        QList<Pisac::Cena>& ulazi = pisac.odlozeniUlazi();
+        redom(izlazi);
+        redom(ulazi);
+        QSet<qint64> promenjeni;
+        qsizetype ii = 0, uu = 0;
+        for (bool prvi = true;; prvi = false) {
+            // Writes shortened below the pause (by tests) are not held apart by it.
+            if (!prvi) pauza(std::min(kPauzaBlokovaMs, trajanjeUpisa()));
+            if (predUpisom()) predUpisom()();
+            const double upisMs = trajanjeUpisa();
+            QElapsedTimer ps;
+            ps.start();
+            Transakcija t;
+            const QHash<qint64, qint64> sada = brojeviPromena(grupa);
+            const bool sve = sada.value(-1) != procitano.value(-1);
+            for (qint64 a : std::as_const(grupa))
+                if (sve || sada.value(a) != procitano.value(a)) promenjeni.insert(a);
+            obrisiKarticu();
+            // At least one row a write, so that the walk always goes on.
+            bool upisano = false;
+            auto upisi = [&](const QString& sql, const QList<Pisac::Cena>& cene, qsizetype& i) {
+                if (i >= cene.size()) return true;
+                Sql::Naredba u(sql);
+                for (; i < cene.size(); ++i) {
+                    if (upisano && ps.nsecsElapsed() / 1e6 >= upisMs) return false;
+                    const Pisac::Cena& c = cene.at(i);
+                    if (promenjeni.contains(c.art)) continue;
+                    u.vezi(1, c.cena);
+                    u.vezi(2, c.linija);
+                    u.izvrsi();
+                    upisano = true;
+                }
+                return true;
+            };
+            const bool gotovo = upisi(QStringLiteral("UPDATE izlaz SET i_ncena = ?1 WHERE rowid = ?2"), izlazi, ii) &&
+                                upisi(QStringLiteral("UPDATE ulaz SET u_ncena = ?1 WHERE rowid = ?2"), ulazi, uu);
+            if (gotovo) {
+                Pisac pis(tmp);
+                for (const Pisac::Nabavna& n : std::as_const(pisac.odlozeneNabavne()))
+                    if (!promenjeni.contains(n.art)) pis.nabavna(n.art, n.mag, n.cena);
+                if (pisac.imaKarticu() && !promenjeni.contains(pisac.artikalKartice())) {
+                    Sql::izvrsi(QStringLiteral("DELETE FROM ") + tmp);
+                    pis.kartica(pisac.artikalKartice(), std::move(pisac.odlozenaKartica()));
+                }
+                QList<qint64> ovi;
+                for (qint64 a : std::as_const(grupa))
+                    if (!promenjeni.contains(a)) ovi << a;
+                if (uBloku && !ovi.isEmpty()) uBloku(ovi);
+            }
+            // This write's own prices of receiving lines count too: what the next write
+            // compares with is what the file holds now.
+            procitano = brojeviPromena(grupa);
+            t.potvrdi();
+            // The write's pages go into the file now, while no write is held, so that the log
+            // stays short for the reads that follow.
+            Baza::checkpoint();
+            if (gotovo) break;
+        }
+        for (qint64 a : std::as_const(grupa))
+            if (promenjeni.contains(a)) {
+                ponovo << a;
+                ++promenjen[a];
+            }
+        ++b.blokova;
+        od = kraj;
+    }
+
+    // The articles only passed to uBloku, in writes of about trajanjeBloka() milliseconds.
+    poArtiklu = 0;
+    while (!b.prekinuto && od < arts.size()) {
+        if (b.blokova > 0) {
+            pauza();
             if (!dalje(od, arts.size())) {
                 b.prekinuto = true;
                 break;
@@ -821,27 +1040,18 @@ Blokovi prosecneCeneUBlokovima(const QList<qint64>& artikli, const std::function
         QElapsedTimer sat;
         sat.start();
         Transakcija t;
-        if (b.blokova == 0) Sql::izvrsi(QStringLiteral("DELETE FROM ") + tabelaKartice());
-        const qsizetype kraj = prosetaj(arts, od, setnji, poslednji, -1, rezultat, [&](qsizetype prosetano) -> qsizetype {
-            const double proteklo = sat.nsecsElapsed() / 1e6;
-            if (prosetano > 0 && proteklo >= blokMs) return 0;
-            // Before anything is known of an article's cost, one at first, then a few.
-            if (poArtiklu <= 0) return prosetano == 0 ? 1 : 8;
-            // Half of what seems to fit: the articles read together differ in cost.
-            return std::clamp(qsizetype((blokMs - proteklo) / poArtiklu / 2), qsizetype(1), qsizetype(256));
-        });
+        obrisiKarticu();
+        const qsizetype kraj = prosetaj(arts, od, setnji, poslednji, -1, rezultat, koliko(&sat));
         if (uBloku) uBloku(arts.mid(od, kraj - od));
         t.potvrdi();
         ++b.blokova;
         const double sada = sat.nsecsElapsed() / 1e6 / double(kraj - od);
         poArtiklu = poArtiklu <= 0 ? sada : (poArtiklu + sada) / 2;
-        // The block's pages go into the file now, while no write is held, so that the log
-        // stays short for the next blocks' reads.
         Baza::checkpoint();
         od = kraj;
     }
     b.artikli = arts.mid(0, std::min(od, setnji));
-    for (qint64 art : b.artikli) b.rezultati << rezultat.value(art);
+    for (qint64 art : std::as_const(b.artikli)) b.rezultati << rezultat.value(art);
     b.uradjeno = od;
     return b;
 }

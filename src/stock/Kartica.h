@@ -56,21 +56,22 @@ ProsekRezultat prosecneCene(qint64 art, int najvisePonavljanja = -1);
 QList<ProsekRezultat> prosecneCeneSkupa(const QList<qint64>& artikli, int najvisePonavljanja = -1,
                                         const QList<qint64>& magacini = {});
 
-// The walk of a set in blocks, each its own write, so that another instance that waits to
-// write waits for one block at most: a block walks whole articles, in the order given (an
-// article given twice is walked once), and stops walking once it has taken about
-// trajanjeBloka() milliseconds (an article that alone takes longer is a block of its own);
-// the prices it changed are then written, in the order of the rows, and the block is
-// committed. Writing them takes longer than the walk when most change, and a block that
-// holds more articles writes each page of the lines fewer times over the whole set: blocks
-// sized to hold the lock for a set time made the walk of every article several times
-// slower. A short pause follows each block. Before each block after the first,
-// dalje(articles done, of) is asked; false stops, and what was committed stays: each article
-// walked whole or not at all. uBloku, when given, runs inside each block's write with the
-// block's articles. Only the first setnji articles are walked (all when negative); the
-// others only go through uBloku. Every stored value is what prosecneCeneSkupa stores for
-// the articles walked; the work table is left with the card of the last one walked once
-// all are done.
+// The walk of a set in blocks, so that another instance that waits to write waits for one
+// short write at most: a block reads and walks whole articles, in the order given (an
+// article given twice is walked once), without the write lock, and stops walking once it
+// has taken about trajanjeBloka() milliseconds (an article that alone takes longer is a
+// block of its own). What the block's walks give is then written in the order of the rows,
+// in writes of about trajanjeUpisa() milliseconds each, with a short pause after each. Each
+// write first checks promene_artikala: an article that another instance changed since the
+// block read it gets nothing more written and is walked again (inside a write of its own
+// once it has been found changed twice). Before each block after the first, when no article
+// waits to be walked again, dalje(articles done, of) is asked; false stops, and what was
+// committed stays: each article walked whole or not at all. uBloku, when given, runs inside
+// a block's last write with the block's articles not found changed. Only the first setnji
+// articles are walked (all when negative); the others only go through uBloku, in writes of
+// about trajanjeBloka() milliseconds. Every stored value is what prosecneCeneSkupa stores for
+// the articles walked; the work table is left with the card of the last one walked once all
+// are done.
 struct Blokovi {
     QList<qint64> artikli;            // the articles walked, in the order walked
     QList<ProsekRezultat> rezultati;  // ... and what each walk gave
@@ -82,6 +83,11 @@ Blokovi prosecneCeneUBlokovima(const QList<qint64>& artikli, const std::function
                                const std::function<void(const QList<qint64>&)>& uBloku = {}, qsizetype setnji = -1);
 // The time a block aims at, in milliseconds: 150 (tests shorten it to 0, an article a block).
 int& trajanjeBloka();
+// The time each write of a block aims at, in milliseconds: 100 (0: a line's price a write).
+int& trajanjeUpisa();
+// Runs before each write of a block, outside the write lock (for tests: another instance
+// writing between a block's read and its writes).
+std::function<void()>& predUpisom();
 
 // The bound's message, naming the article.
 QString porukaGranice(qint64 art, int ponavljanja);
