@@ -994,8 +994,11 @@ Blokovi prosecneCeneUBlokovima(const QList<qint64>& artikli, const std::function
                 }
                 return true;
             };
-            const bool gotovo = upisi(QStringLiteral("UPDATE izlaz SET i_ncena = ?1 WHERE rowid = ?2"), izlazi, ii) &&
-                                upisi(QStringLiteral("UPDATE ulaz SET u_ncena = ?1 WHERE rowid = ?2"), ulazi, uu);
+            bool gotovo = upisi(QStringLiteral("UPDATE izlaz SET i_ncena = ?1 WHERE rowid = ?2"), izlazi, ii) &&
+                          upisi(QStringLiteral("UPDATE ulaz SET u_ncena = ?1 WHERE rowid = ?2"), ulazi, uu);
+            // The price lists, the card and uBloku, whose time is not measured as they go,
+            // come in a write of their own when the lines' prices took half of this one.
+            if (gotovo && upisano && ps.nsecsElapsed() / 1e6 >= upisMs / 2) gotovo = false;
             if (gotovo) {
                 Pisac pis(tmp);
                 for (const Pisac::Nabavna& n : std::as_const(pisac.odlozeneNabavne()))
