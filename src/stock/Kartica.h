@@ -108,8 +108,9 @@ double KarticaArtikla(qint64 art, qint64 mag = 0);
 bool KarticeArtikala(const QList<qint64>& artikli);
 
 // The same in blocks (Zalihe::prosecneCeneUBlokovima): a failure shows its description and
-// rolls back the block in which it came, the blocks before it stay written; each article
-// walked that reached the restart bound gets its message.
+// rolls back the write in which it came; the writes before it stay, so the articles of that
+// block may hold their new prices on some of their lines until they are walked again. Each
+// article walked that reached the restart bound gets its message.
 Zalihe::Blokovi KarticeArtikalaUBlokovima(const QList<qint64>& artikli, const std::function<bool(qsizetype, qsizetype)>& dalje,
                                           const std::function<void(const QList<qint64>&)>& uBloku = {}, qsizetype setnji = -1);
 
