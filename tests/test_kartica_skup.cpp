@@ -437,3 +437,54 @@ TEST_F(KarticaSkup, InBlocksWhatAnotherInstanceChangesBetweenTheReadAndTheWrites
         if (!s.vrati.isEmpty()) Sql::izvrsi(s.vrati);
     }
 }
+
+// promene_artikala counts a change of what an article's walk reads, whoever writes it: its
+// lines (all but the issue price, which only walks write), their documents' register and
+// time, and (row -1) the registers. A line that names no whole number as its article is
+// written as before and counts for none.
+TEST_F(KarticaSkup, EveryChangeOfWhatAWalkReadsCountsForItsArticle) {
+    const auto [a, b, u, i] = dvaArtikla();
+    const qint64 c = artikal();
+    auto brojevi = [] {
+        QHash<qint64, qint64> r;
+        for (const QVariantList& red : redovi(QStringLiteral("SELECT pa_art, pa_broj FROM promene_artikala")))
+            r.insert(red[0].toLongLong(), red[1].toLongLong());
+        return r;
+    };
+    const QString sa = QString::number(a), sb = QString::number(b), sc = QString::number(c), si = QString::number(i);
+    struct Slucaj {
+        const char* naziv;
+        QString sql;
+        QList<qint64> menja;  // the articles whose count moves (-1: every article's)
+    };
+    const Slucaj slucajevi[] = {
+        {"nova stavka", QStringLiteral("INSERT INTO ulaz (u_dok, u_art, u_mag, u_kol, u_ncena) VALUES (%1, %2, 1, 1, 1)").arg(u).arg(c), {c}},
+        {"cena prijema", QStringLiteral("UPDATE ulaz SET u_ncena = 11 WHERE u_art = ") + sa, {a}},
+        {"nabavna cena izdavanja (piše je šetnja)", QStringLiteral("UPDATE izlaz SET i_ncena = 7 WHERE i_art = ") + sa, {}},
+        {"količina izdavanja", QStringLiteral("UPDATE izlaz SET i_kol = 2 WHERE i_art = ") + sb, {b}},
+        {"artikal stavke", QStringLiteral("UPDATE izlaz SET i_art = %1 WHERE i_art = %2").arg(sc, sb), {b, c}},
+        {"obrisana stavka", QStringLiteral("DELETE FROM izlaz WHERE i_art = ") + sc, {c}},
+        {"vreme dokumenta", QStringLiteral("UPDATE dokumenti SET d_vre = '11:00:00' WHERE d_id = ") + si, {a}},
+        {"napomena dokumenta", QStringLiteral("UPDATE dokumenti SET d_nap = 'x' WHERE d_id = ") + si, {}},
+        {"obrisan dokument", QStringLiteral("DELETE FROM dokumenti WHERE d_id = ") + QString::number(u), {a, b, c}},
+        {"registar prestaje da broji", QStringLiteral("UPDATE registratori SET r_kol = 0 WHERE r_id = ") + QString::number(rPrenos), {-1}},
+        {"naziv registra", QStringLiteral("UPDATE registratori SET r_naziv = 'x' WHERE r_id = ") + QString::number(rPrenos), {}},
+        {"stavke bez artikla celim brojem",
+         QStringLiteral("INSERT INTO izlaz (i_dok, i_art, i_mag, i_kol) VALUES (%1, NULL, 1, 1), (%1, 5.5, 1, 1), (%1, 'x', 1, 1)").arg(si),
+         {}},
+        {"njihova količina", QStringLiteral("UPDATE izlaz SET i_kol = 3 WHERE typeof(i_art) <> 'integer'"), {}},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.naziv);
+        const QHash<qint64, qint64> pre = brojevi();
+        Sql::izvrsi(s.sql);
+        const QHash<qint64, qint64> posle = brojevi();
+        QList<qint64> pomereni;
+        for (auto it = posle.cbegin(); it != posle.cend(); ++it)
+            if (it.value() != pre.value(it.key())) pomereni << it.key();
+        std::sort(pomereni.begin(), pomereni.end());
+        QList<qint64> ocekivani = s.menja;
+        std::sort(ocekivani.begin(), ocekivani.end());
+        EXPECT_EQ(pomereni, ocekivani);
+    }
+}
