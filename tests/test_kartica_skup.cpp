@@ -361,12 +361,12 @@ TEST_F(KarticaSkup, InBlocksWhatAnotherInstanceChangesBetweenTheReadAndTheWrites
         return r;
     };
     const QString u = QString::number(rUlaz), p = QString::number(rPrenos);
-    const QString cene = QStringLiteral("UPDATE ulaz SET u_ncena = ifnull(u_ncena, 0) * 2 + 1 "
+    const QString cene = QStringLiteral("UPDATE ulaz SET u_tro = ifnull(u_tro, 0) * 2 + 1 "
                                         "WHERE u_art IN (SELECT value FROM json_each(?))");
     const Slucaj slucajevi[] = {
-        {"cene prijema, pre prvog upisa", 41, cene, 1, 1, {}},
-        {"cene prijema, posle prve cene upisane", 42, cene, 2, 1, {}},
-        {"cene prijema pri svakom upisu, dva puta", 43, cene, 1, 2, {}},
+        {"troškovi prijema, pre prvog upisa", 41, cene, 1, 1, {}},
+        {"troškovi prijema, posle prve cene upisane", 42, cene, 2, 1, {}},
+        {"troškovi prijema pri svakom upisu, dva puta", 43, cene, 1, 2, {}},
         {"novi prijem, ranije datiran", 44,
          QStringLiteral("INSERT INTO ulaz (u_art, u_dok, u_mag, u_kol, u_ncena, u_rab, u_tro, u_pcena, u_dat) SELECT value, "
                         "(SELECT min(d_id) FROM dokumenti WHERE d_reg = ") +
@@ -439,9 +439,9 @@ TEST_F(KarticaSkup, InBlocksWhatAnotherInstanceChangesBetweenTheReadAndTheWrites
 }
 
 // promene_artikala counts a change of what an article's walk reads, whoever writes it: its
-// lines (all but the issue price, which only walks write), their documents' register and
-// time, and (row -1) the registers. A line that names no whole number as its article is
-// written as before and counts for none.
+// lines (but not a purchase price written on its own, as walks write them), their documents'
+// register and time, and (row -1) the registers. A line that names no whole number as its
+// article is written as before and counts for none.
 TEST_F(KarticaSkup, EveryChangeOfWhatAWalkReadsCountsForItsArticle) {
     const auto [a, b, u, i] = dvaArtikla();
     const qint64 c = artikal();
@@ -459,8 +459,11 @@ TEST_F(KarticaSkup, EveryChangeOfWhatAWalkReadsCountsForItsArticle) {
     };
     const Slucaj slucajevi[] = {
         {"nova stavka", QStringLiteral("INSERT INTO ulaz (u_dok, u_art, u_mag, u_kol, u_ncena) VALUES (%1, %2, 1, 1, 1)").arg(u).arg(c), {c}},
-        {"cena prijema", QStringLiteral("UPDATE ulaz SET u_ncena = 11 WHERE u_art = ") + sa, {a}},
-        {"nabavna cena izdavanja (piše je šetnja)", QStringLiteral("UPDATE izlaz SET i_ncena = 7 WHERE i_art = ") + sa, {}},
+        {"rabat prijema", QStringLiteral("UPDATE ulaz SET u_rab = 11 WHERE u_art = ") + sa, {a}},
+        {"troškovi prijema", QStringLiteral("UPDATE ulaz SET u_tro = 2 WHERE u_art = ") + sb, {b}},
+        // Walks write them; the program changes a receipt's price only with its lines anew.
+        {"nabavna cena izdavanja", QStringLiteral("UPDATE izlaz SET i_ncena = 7 WHERE i_art = ") + sa, {}},
+        {"nabavna cena prijema", QStringLiteral("UPDATE ulaz SET u_ncena = 11 WHERE u_art = ") + sa, {}},
         {"količina izdavanja", QStringLiteral("UPDATE izlaz SET i_kol = 2 WHERE i_art = ") + sb, {b}},
         {"artikal stavke", QStringLiteral("UPDATE izlaz SET i_art = %1 WHERE i_art = %2").arg(sc, sb), {b, c}},
         {"obrisana stavka", QStringLiteral("DELETE FROM izlaz WHERE i_art = ") + sc, {c}},

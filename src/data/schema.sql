@@ -399,11 +399,13 @@ CREATE TABLE log (
   l_txt    TEXT COLLATE NOCASE
 );
 
--- How many times what an article's purchase-price walk reads has changed: its goods lines
--- (all but the issue price, which only the walk writes), their documents' register and
--- time, and (row -1, every article) the registers. Kept by the triggers below, whoever
--- writes: the walk of every article works prices out without the write lock and writes
--- them only for articles whose count is still the one it read.
+-- How many times what an article's purchase-price walk reads has changed: its goods lines,
+-- their documents' register and time, and (row -1, every article) the registers. Kept by the
+-- triggers below, whoever writes: the walk of every article works prices out without the
+-- write lock and writes them only for articles whose count is still the one it read. A
+-- line's purchase price does not count when it is written on its own: walks write it (an
+-- issue's, a transfer's receiving side), and the program changes a receipt's price only by
+-- writing its lines anew. Counting it would put a trigger on every price a walk writes.
 CREATE TABLE promene_artikala (
   pa_art   INTEGER PRIMARY KEY,
   pa_broj  INTEGER NOT NULL DEFAULT 0
@@ -512,8 +514,7 @@ CREATE TRIGGER ulaz_promena_brisanje AFTER DELETE ON ulaz BEGIN
   INSERT INTO promene_artikala (pa_art, pa_broj) SELECT OLD.u_art, 1 WHERE typeof(OLD.u_art) = 'integer'
     ON CONFLICT (pa_art) DO UPDATE SET pa_broj = pa_broj + 1;
 END;
-CREATE TRIGGER ulaz_promena_izmena AFTER UPDATE OF u_dok, u_art, u_mag, u_dat, u_kol, u_ncena, u_rab, u_tro, u_pcena
-ON ulaz BEGIN
+CREATE TRIGGER ulaz_promena_izmena AFTER UPDATE OF u_dok, u_art, u_mag, u_dat, u_kol, u_rab, u_tro, u_pcena ON ulaz BEGIN
   INSERT INTO promene_artikala (pa_art, pa_broj) SELECT value, 1 FROM json_each(json_array(OLD.u_art, NEW.u_art)) WHERE type = 'integer'
     ON CONFLICT (pa_art) DO UPDATE SET pa_broj = pa_broj + 1;
 END;
