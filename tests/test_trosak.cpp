@@ -36,7 +36,7 @@ TEST_F(TrosakTest, SpreadsByNetValue) {
         QList<QList<std::pair<double, double>>> dokumentiTroska;  // (quantity, price) per cost line
         QList<double> uTro;
     };
-    const std::vector<Slucaj> slucajevi = {
+    std::vector<Slucaj> slucajevi = {
         {"primer: 300 i 100, trošak 2 x 40", {{10, 30, 0, false}, {5, 20, 0, false}}, {{{2, 40}}}, {6, 4}},
         {"dva dokumenta 50 i 30 kao jedan od 80", {{10, 30, 0, false}, {5, 20, 0, false}}, {{{1, 50}}, {{3, 10}}}, {6, 4}},
         {"rabat 100% i cena 0 ne nose trošak",
@@ -48,6 +48,14 @@ TEST_F(TrosakTest, SpreadsByNetValue) {
         {"bez vezanih dokumenata brišu se stari", {{10, 30, 0, false}}, {}, {0}},
         {"vrednost prijema 0", {{10, 30, 0, false}, {-10, 30, 0, false}}, {{{1, 50}}}, {0, 0}},
     };
+    // More lines than one write takes: worth 600 together, each takes its own value of a
+    // cost of 600.
+    Slucaj mnogo{"300 linija", {}, {{{1, 600}}}, {}};
+    for (int i = 0; i < 300; ++i) {
+        mnogo.linije << Linija{1, double(1 + i % 3), 0, false};
+        mnogo.uTro << double(1 + i % 3);
+    }
+    slucajevi.push_back(mnogo);
     for (const Slucaj& s : slucajevi) {
         SCOPED_TRACE(s.naziv);
         const qint64 p = dokument(rUlaz, QStringLiteral("1"));

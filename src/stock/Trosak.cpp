@@ -4,7 +4,9 @@
 #include "data/Baza.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace Zalihe {
 
@@ -32,13 +34,32 @@ void rasporediTroskove(qint64 dokId) {
         ukupno += vrednost;
     }
     q.finish();
-    Sql::Naredba upis(QStringLiteral("UPDATE ulaz SET u_tro = ? WHERE rowid = ?"));
-    for (const Stavka& s : stavke) {
-        double tro = 0;
-        if (trosak != 0 && ukupno != 0 && s.vrednost != 0 && s.kol != 0) tro = s.vrednost / ukupno * trosak / s.kol;
-        if (!std::isfinite(tro)) tro = 0;
-        upis.vezi(1, tro);
-        upis.vezi(2, s.red);
+    // Many lines to a statement, each written only where its share changes: every write of
+    // a line's costs counts as a change of its article (promene_artikala), which a statement
+    // per line pays for line by line.
+    constexpr qsizetype kPoNaredbi = 256;
+    auto naredba = [](qsizetype redova) {
+        QStringList mesta;
+        for (qsizetype i = 0; i < redova; ++i) mesta << QStringLiteral("(?%1, ?%2)").arg(2 * i + 1).arg(2 * i + 2);
+        return QStringLiteral("UPDATE ulaz SET u_tro = v.column2 FROM (VALUES %1) AS v "
+                              "WHERE ulaz.rowid = v.column1 AND ulaz.u_tro IS NOT v.column2")
+            .arg(mesta.join(QStringLiteral(", ")));
+    };
+    std::unique_ptr<Sql::Naredba> puna;
+    for (qsizetype od = 0; od < stavke.size(); od += kPoNaredbi) {
+        const qsizetype n = std::min(kPoNaredbi, stavke.size() - od);
+        std::unique_ptr<Sql::Naredba> deo;
+        if (n == kPoNaredbi && !puna) puna = std::make_unique<Sql::Naredba>(naredba(n));
+        if (n < kPoNaredbi) deo = std::make_unique<Sql::Naredba>(naredba(n));
+        Sql::Naredba& upis = n == kPoNaredbi ? *puna : *deo;
+        for (qsizetype i = 0; i < n; ++i) {
+            const Stavka& s = stavke.at(od + i);
+            double tro = 0;
+            if (trosak != 0 && ukupno != 0 && s.vrednost != 0 && s.kol != 0) tro = s.vrednost / ukupno * trosak / s.kol;
+            if (!std::isfinite(tro)) tro = 0;
+            upis.vezi(int(2 * i + 1), s.red);
+            upis.vezi(int(2 * i + 2), tro);
+        }
         upis.izvrsi();
     }
     t.potvrdi();
