@@ -150,8 +150,16 @@ TEST_F(SemaTest, AnEarlierDatabaseGetsTheAdditionsAtStart) {
     for (const QString& o : okidaci) bezKolona << QStringLiteral("DROP TRIGGER ") + o;
     bezKolona << QStringLiteral("DROP VIEW registratori_mesto") << QStringLiteral("DROP INDEX dokumenti_reg_broj") << QStringLiteral("DROP INDEX dokumenti_red_broj")
               << QStringLiteral("ALTER TABLE dokumenti DROP COLUMN d_brojn") << QStringLiteral("ALTER TABLE dokumenti DROP COLUMN d_red");
+    // The change counts of articles: their table and the triggers that keep it.
+    QStringList promene, bezPromena;
+    for (const char* t : {"ulaz", "izlaz", "dokumenti"})
+        for (const char* v : {"novi", "brisanje", "izmena"}) promene << QStringLiteral("%1_promena_%2").arg(QLatin1String(t), QLatin1String(v));
+    for (const char* v : {"novi", "brisanje", "izmena"}) promene << QStringLiteral("registratori_promena_%1").arg(QLatin1String(v));
+    for (const QString& o : promene) bezPromena << QStringLiteral("DROP TRIGGER ") + o;
+    bezPromena << QStringLiteral("DROP TABLE promene_artikala");
     const Slucaj slucajevi[] = {
         {"an index", {QStringLiteral("DROP INDEX dokumenti_red_broj")}, {QStringLiteral("dokumenti_red_broj")}},
+        {"the change counts of articles", bezPromena, QStringList{QStringLiteral("promene_artikala")} + promene},
         {"a trigger", {QStringLiteral("DROP TRIGGER dokumenti_redosled_izmena")}, {QStringLiteral("dokumenti_redosled_izmena")}},
         {"a table with its index", {QStringLiteral("DROP TABLE logPartneri")},
          {QStringLiteral("logPartneri"), QStringLiteral("logpartneri_par")}},
