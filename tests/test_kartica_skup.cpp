@@ -18,6 +18,31 @@ namespace {
 
 class KarticaSkup : public ZaliheTest {
 protected:
+    // The walk in blocks' settings, as each test found them.
+    void TearDown() override {
+        Zalihe::trajanjeBloka() = blokMs_;
+        Zalihe::trajanjeUpisa() = upisMs_;
+        Zalihe::predUpisom() = {};
+        ZaliheTest::TearDown();
+    }
+    const int blokMs_ = Zalihe::trajanjeBloka(), upisMs_ = Zalihe::trajanjeUpisa();
+
+    // What a walk writes of one article: its lines' prices and its price lists.
+    static QList<QVariantList> svojih(qint64 art) {
+        QList<QVariantList> r = redovi(QStringLiteral("SELECT 'i', rowid, i_ncena FROM izlaz WHERE i_art = %1 ORDER BY rowid").arg(art));
+        r << redovi(QStringLiteral("SELECT 'u', rowid, u_ncena FROM ulaz WHERE u_art = %1 ORDER BY rowid").arg(art));
+        r << redovi(QStringLiteral("SELECT * FROM cene WHERE c_art = %1").arg(art));
+        return r;
+    }
+
+    // The walk in blocks gave each article what the one-write walks gave it.
+    static void istiRezultati(const Zalihe::Blokovi& b, const QList<Zalihe::ProsekRezultat>& ocekivani) {
+        ASSERT_EQ(b.rezultati.size(), ocekivani.size());
+        for (qsizetype i = 0; i < ocekivani.size(); ++i) {
+            EXPECT_EQ(b.rezultati[i].prosek, ocekivani[i].prosek) << i;
+            EXPECT_EQ(b.rezultati[i].redova, ocekivani[i].redova) << i;
+        }
+    }
     // Everything a walk writes.
     static QList<QVariantList> upisano() {
         QList<QVariantList> s = redovi(QStringLiteral("SELECT 'i', rowid, i_ncena FROM izlaz ORDER BY rowid"));
@@ -181,22 +206,11 @@ TEST_F(KarticaSkup, InBlocksStoresWhatTheOneWriteWalkStores) {
         qsizetype stani;  // articles after which dalje says no; -1 never
     };
     const Slucaj slucajevi[] = {{21, 40, 300, 0, -1}, {22, 300, 500, 150, -1}, {23, 12, 150, 0, 5}};
-    struct Vrati {
-        int ms = Zalihe::trajanjeBloka();
-        ~Vrati() { Zalihe::trajanjeBloka() = ms; }
-    } vrati;
     for (const Slucaj& s : slucajevi) {
         SCOPED_TRACE(s.seme);
         Promenljive::Decimale = 2;
         Zalihe::trajanjeBloka() = s.blokMs;
         const QList<qint64> artikli = firma(s.seme, s.artikala, s.dokumenata);
-        // What a walk writes of one article: its lines' prices and its price lists.
-        auto svojih = [](qint64 art) {
-            QList<QVariantList> r = redovi(QStringLiteral("SELECT 'i', rowid, i_ncena FROM izlaz WHERE i_art = %1 ORDER BY rowid").arg(art));
-            r << redovi(QStringLiteral("SELECT 'u', rowid, u_ncena FROM ulaz WHERE u_art = %1 ORDER BY rowid").arg(art));
-            r << redovi(QStringLiteral("SELECT * FROM cene WHERE c_art = %1").arg(art));
-            return r;
-        };
         const QList<QVariantList> pre = upisano();
         QHash<qint64, QList<QVariantList>> prePo, ocekivanoPo;
         for (qint64 a : artikli) prePo.insert(a, svojih(a));
@@ -248,10 +262,6 @@ TEST_F(KarticaSkup, InBlocksStoresWhatTheOneWriteWalkStores) {
 // is walked again inside its block's write, so what is stored is what the one-write walk
 // stores of the articles walked before the change and, after it, of the others.
 TEST_F(KarticaSkup, InBlocksWhatAnotherInstanceChangesMeanwhileIsWalkedAgain) {
-    struct Vrati {
-        int ms = Zalihe::trajanjeBloka();
-        ~Vrati() { Zalihe::trajanjeBloka() = ms; }
-    } vrati;
     Zalihe::trajanjeBloka() = 0;  // an article a block
     Promenljive::Decimale = 2;
     struct Slucaj {
@@ -303,11 +313,7 @@ TEST_F(KarticaSkup, InBlocksWhatAnotherInstanceChangesMeanwhileIsWalkedAgain) {
         EXPECT_FALSE(b.prekinuto);
         EXPECT_EQ(Transakcija::dubina(), 0);
         EXPECT_TRUE(upisano() == ocekivano);
-        ASSERT_EQ(b.rezultati.size(), ocekivani.size());
-        for (qsizetype i = 0; i < ocekivani.size(); ++i) {
-            EXPECT_EQ(b.rezultati[i].prosek, ocekivani[i].prosek) << i;
-            EXPECT_EQ(b.rezultati[i].redova, ocekivani[i].redova) << i;
-        }
+        istiRezultati(b, ocekivani);
         if (!s.vrati.isEmpty()) Sql::izvrsi(s.vrati);
     }
 }
@@ -320,14 +326,6 @@ TEST_F(KarticaSkup, InBlocksWhatAnotherInstanceChangesMeanwhileIsWalkedAgain) {
 // out of every walk (its document deleted, its register no longer counting) keeps the price
 // it held then, of the walk before the change or from before the walk: no walk reads it.
 TEST_F(KarticaSkup, InBlocksWhatAnotherInstanceChangesBetweenTheReadAndTheWritesIsWalkedAgain) {
-    struct Vrati {
-        int blok = Zalihe::trajanjeBloka(), upis = Zalihe::trajanjeUpisa();
-        ~Vrati() {
-            Zalihe::trajanjeBloka() = blok;
-            Zalihe::trajanjeUpisa() = upis;
-            Zalihe::predUpisom() = {};
-        }
-    } vrati;
     Zalihe::trajanjeBloka() = 0;  // an article a block
     Promenljive::Decimale = 2;
     const QString dokumentiArtikala =
@@ -351,13 +349,6 @@ TEST_F(KarticaSkup, InBlocksWhatAnotherInstanceChangesBetweenTheReadAndTheWrites
         r << redovi(QStringLiteral("SELECT 't', t_datum, t_opis, t_ulaz, t_izlaz, T_nc, t_pc, t_nv, t_pv, t_par, "
                                    "t_dok, t_vre, t_art FROM %1 ORDER BY t_id")
                         .arg(Zalihe::tabelaKartice()));
-        return r;
-    };
-    // What the walk stores of one article: its lines' prices and its price lists.
-    auto svojih = [](qint64 art) {
-        QList<QVariantList> r = redovi(QStringLiteral("SELECT 'i', rowid, i_ncena FROM izlaz WHERE i_art = %1 ORDER BY rowid").arg(art));
-        r << redovi(QStringLiteral("SELECT 'u', rowid, u_ncena FROM ulaz WHERE u_art = %1 ORDER BY rowid").arg(art));
-        r << redovi(QStringLiteral("SELECT * FROM cene WHERE c_art = %1").arg(art));
         return r;
     };
     const QString u = QString::number(rUlaz), p = QString::number(rPrenos);
@@ -390,7 +381,7 @@ TEST_F(KarticaSkup, InBlocksWhatAnotherInstanceChangesBetweenTheReadAndTheWrites
         SCOPED_TRACE(s.naziv);
         const QList<qint64> artikli = firma(s.seme, 40, 300);
         const QString kasniji = Zalihe::listaJson(artikli.mid(5));
-        Zalihe::trajanjeUpisa() = vrati.upis;
+        Zalihe::trajanjeUpisa() = upisMs_;
         QList<QVariantList> ocekivano, bezPromene, sestiBez, sestiSa;
         QList<Zalihe::ProsekRezultat> ocekivani;
         {
@@ -421,7 +412,7 @@ TEST_F(KarticaSkup, InBlocksWhatAnotherInstanceChangesBetweenTheReadAndTheWrites
         // The sixth article's block writes a line's price a write.
         const Zalihe::Blokovi b = Zalihe::prosecneCeneUBlokovima(artikli, [&](qsizetype uradjeno, qsizetype) {
             if (uradjeno == 5 && pisanja < 0) pisanja = 0;
-            Zalihe::trajanjeUpisa() = uradjeno == 5 ? 0 : vrati.upis;
+            Zalihe::trajanjeUpisa() = uradjeno == 5 ? 0 : upisMs_;
             return true;
         });
         Zalihe::predUpisom() = {};
@@ -429,11 +420,7 @@ TEST_F(KarticaSkup, InBlocksWhatAnotherInstanceChangesBetweenTheReadAndTheWrites
         EXPECT_FALSE(b.prekinuto);
         EXPECT_EQ(Transakcija::dubina(), 0);
         EXPECT_TRUE(citano() == ocekivano);
-        ASSERT_EQ(b.rezultati.size(), ocekivani.size());
-        for (qsizetype i = 0; i < ocekivani.size(); ++i) {
-            EXPECT_EQ(b.rezultati[i].prosek, ocekivani[i].prosek) << i;
-            EXPECT_EQ(b.rezultati[i].redova, ocekivani[i].redova) << i;
-        }
+        istiRezultati(b, ocekivani);
         if (!s.vrati.isEmpty()) Sql::izvrsi(s.vrati);
     }
 }

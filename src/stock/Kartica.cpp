@@ -424,10 +424,17 @@ public:
         if (!odlozi_ && izlazi_.size() + ulazi_.size() > kNajviseCena) zapisi();
     }
 
+    // A line's price by its row id (?1 the price, ?2 the row id).
+    static QString upisCeneIzlaza() { return QStringLiteral("UPDATE izlaz SET i_ncena = ?1 WHERE rowid = ?2"); }
+    static QString upisCeneUlaza() { return QStringLiteral("UPDATE ulaz SET u_ncena = ?1 WHERE rowid = ?2"); }
+    static void poRedu(QList<Cena>& cene) {
+        std::sort(cene.begin(), cene.end(), [](const Cena& a, const Cena& b) { return a.linija < b.linija; });
+    }
+
     void zapisi() {
         if (odlozi_) return;
-        upisi(QStringLiteral("UPDATE izlaz SET i_ncena = ?1 WHERE rowid = ?2"), izlazi_);
-        upisi(QStringLiteral("UPDATE ulaz SET u_ncena = ?1 WHERE rowid = ?2"), ulazi_);
+        upisi(upisCeneIzlaza(), izlazi_);
+        upisi(upisCeneUlaza(), ulazi_);
     }
 
     // The warehouse's purchase price, written where it differs; a warehouse without its list
@@ -481,7 +488,7 @@ private:
     static void upisi(const QString& sql, QList<Cena>& cene) {
         if (cene.isEmpty()) return;
         Sql::Naredba u(sql);
-        std::sort(cene.begin(), cene.end(), [](const Cena& a, const Cena& b) { return a.linija < b.linija; });
+        poRedu(cene);
         for (const Cena& c : cene) {
             u.vezi(1, c.cena);
             u.vezi(2, c.linija);
@@ -890,6 +897,8 @@ Blokovi prosecneCeneUBlokovima(const QList<qint64>& artikli, const std::function
         // milliseconds (Baza::postaviCekanje).
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
     };
+    // The work table is emptied by the first write; the card of the last article is written
+    // once, by the write that finishes that article.
     bool karticaObrisana = false;
     auto obrisiKarticu = [&] {
         if (karticaObrisana) return;
@@ -924,7 +933,6 @@ Blokovi prosecneCeneUBlokovima(const QList<qint64>& artikli, const std::function
             for (qint64 a : std::as_const(uUpisu)) ponovo.removeAll(a);
             Transakcija t;
             obrisiKarticu();
-            if (uUpisu.contains(poslednji)) Sql::izvrsi(QStringLiteral("DELETE FROM ") + tmp);
             prosetaj(uUpisu, 0, uUpisu.size(), poslednji, -1, rezultat, [](qsizetype) { return qsizetype(256); });
             if (uBloku) uBloku(uUpisu);
             t.potvrdi();
@@ -956,13 +964,10 @@ Blokovi prosecneCeneUBlokovima(const QList<qint64>& artikli, const std::function
             poArtiklu = poArtiklu <= 0 ? sada : (poArtiklu + sada) / 2;
         }
 
-        auto redom = [](QList<Pisac::Cena>& cene) {
-            std::sort(cene.begin(), cene.end(), [](const Pisac::Cena& x, const Pisac::Cena& y) { return x.linija < y.linija; });
-        };
         QList<Pisac::Cena>& izlazi = pisac.odlozeniIzlazi();
         QList<Pisac::Cena>& ulazi = pisac.odlozeniUlazi();
-        redom(izlazi);
-        redom(ulazi);
+        Pisac::poRedu(izlazi);
+        Pisac::poRedu(ulazi);
         QSet<qint64> promenjeni;
         qsizetype ii = 0, uu = 0;
         for (bool prvi = true;; prvi = false) {
@@ -994,8 +999,7 @@ Blokovi prosecneCeneUBlokovima(const QList<qint64>& artikli, const std::function
                 }
                 return true;
             };
-            bool gotovo = upisi(QStringLiteral("UPDATE izlaz SET i_ncena = ?1 WHERE rowid = ?2"), izlazi, ii) &&
-                          upisi(QStringLiteral("UPDATE ulaz SET u_ncena = ?1 WHERE rowid = ?2"), ulazi, uu);
+            bool gotovo = upisi(Pisac::upisCeneIzlaza(), izlazi, ii) && upisi(Pisac::upisCeneUlaza(), ulazi, uu);
             // The price lists, the card and uBloku, whose time is not measured as they go,
             // come in a write of their own when the lines' prices took half of this one.
             if (gotovo && upisano && ps.nsecsElapsed() / 1e6 >= upisMs / 2) gotovo = false;
@@ -1003,10 +1007,8 @@ Blokovi prosecneCeneUBlokovima(const QList<qint64>& artikli, const std::function
                 Pisac pis(tmp);
                 for (const Pisac::Nabavna& n : std::as_const(pisac.odlozeneNabavne()))
                     if (!promenjeni.contains(n.art)) pis.nabavna(n.art, n.mag, n.cena);
-                if (pisac.imaKarticu() && !promenjeni.contains(pisac.artikalKartice())) {
-                    Sql::izvrsi(QStringLiteral("DELETE FROM ") + tmp);
+                if (pisac.imaKarticu() && !promenjeni.contains(pisac.artikalKartice()))
                     pis.kartica(pisac.artikalKartice(), std::move(pisac.odlozenaKartica()));
-                }
                 QList<qint64> ovi;
                 for (qint64 a : std::as_const(grupa))
                     if (!promenjeni.contains(a)) ovi << a;

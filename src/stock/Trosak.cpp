@@ -6,7 +6,6 @@
 #include <QSqlQuery>
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 namespace Zalihe {
 
@@ -45,13 +44,9 @@ void rasporediTroskove(qint64 dokId) {
                               "WHERE ulaz.rowid = v.column1 AND ulaz.u_tro IS NOT v.column2")
             .arg(mesta.join(QStringLiteral(", ")));
     };
-    std::unique_ptr<Sql::Naredba> puna;
     for (qsizetype od = 0; od < stavke.size(); od += kPoNaredbi) {
         const qsizetype n = std::min(kPoNaredbi, stavke.size() - od);
-        std::unique_ptr<Sql::Naredba> deo;
-        if (n == kPoNaredbi && !puna) puna = std::make_unique<Sql::Naredba>(naredba(n));
-        if (n < kPoNaredbi) deo = std::make_unique<Sql::Naredba>(naredba(n));
-        Sql::Naredba& upis = n == kPoNaredbi ? *puna : *deo;
+        Sql::Naredba upis(naredba(n));
         for (qsizetype i = 0; i < n; ++i) {
             const Stavka& s = stavke.at(od + i);
             double tro = 0;
