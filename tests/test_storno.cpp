@@ -3,6 +3,7 @@
 
 #include "common/Promenljive.h"
 #include "data/Baza.h"
+#include "data/Sema.h"
 #include "stock/Storno.h"
 #include "stock/Zalihe.h"
 
@@ -84,7 +85,10 @@ TEST_F(StornoTest, IssueNumberTwelveAndItsCopy) {
     EXPECT_DOUBLE_EQ(zaliha(a, 1).toDouble(), 10);
 }
 
-TEST_F(StornoTest, ACopyIsKnownByItsNumberInItsOwnRegister) {
+// Copies written before a copy kept its link to the document it cancels are found by their
+// number when the start adds the link: the cancelled document's number followed by "s", in
+// its own register.
+TEST_F(StornoTest, AnEarlierDatabasesCopyIsKnownByItsNumberInItsOwnRegister) {
     struct Slucaj {
         const char* opis;
         const char* broj;           // the document cancelled
@@ -94,16 +98,25 @@ TEST_F(StornoTest, ACopyIsKnownByItsNumberInItsOwnRegister) {
     const Slucaj slucajevi[] = {
         {"a number ending in s without its original", "7s", {}, nullptr},
         {"a copy of a document without a number", "s", {{0, ""}}, "Dokument je storno dokumenta IZ i ne može se stornirati. Storno nije zapisan."},
+        {"a copy of a document whose number is none", "s", {{0, nullptr}}, "Dokument je storno dokumenta IZ i ne može se stornirati. Storno nije zapisan."},
         {"the same numbers in another register", "8", {{1, "8s"}}, nullptr},
         {"the copy in capitals", "9", {{0, "9S"}}, "Dokument je već storniran dokumentom IZ9S. Storno nije zapisan."},
+        {"a number with a part after it", "12/B", {{0, "12/Bs"}}, "Dokument je već storniran dokumentom IZ12/Bs. Storno nije zapisan."},
         {"a number that only begins alike", "10", {{0, "10ss"}, {0, "100s"}}, nullptr},
     };
     for (const Slucaj& c : slucajevi) {
         SCOPED_TRACE(c.opis);
         Sql::izvrsi(QStringLiteral("DELETE FROM dokumenti"));
-        for (const auto& o : c.ostali)
-            dokument(o.first ? rUsluge : rIzlaz, QString::fromUtf8(o.second));
+        // The database as the earlier version left it: no link column.
+        Sql::izvrsi(QStringLiteral("DROP INDEX dokumenti_storno"));
+        Sql::izvrsi(QStringLiteral("ALTER TABLE dokumenti DROP COLUMN d_storno"));
+        for (const auto& o : c.ostali) {
+            const qint64 id = dokument(o.first ? rUsluge : rIzlaz, QString::fromUtf8(o.second));
+            if (!o.second) Sql::izvrsi(QStringLiteral("UPDATE dokumenti SET d_broj = NULL WHERE d_id = ?"), {id});
+        }
         const qint64 d = dokument(rIzlaz, QString::fromUtf8(c.broj));
+        const Sema::Dopuna dodato = Sema::dopuni();
+        ASSERT_EQ(dodato.kolone, QStringList{QStringLiteral("dokumenti.d_storno")});
         dijalozi.prikazano.clear();
         const qint64 s = Funkcije::StornirajDokument(d);
         if (c.odbijanje) {
@@ -114,6 +127,25 @@ TEST_F(StornoTest, ACopyIsKnownByItsNumberInItsOwnRegister) {
             EXPECT_TRUE(dijalozi.prikazano.isEmpty()) << dijalozi.tekstovi().join(QLatin1Char('|')).toStdString();
         }
     }
+}
+
+// Once the link is kept, a number never makes a copy: documents typed as "9" and "9s" are
+// two documents, each cancelled on its own, and the copy of each knows its own document.
+TEST_F(StornoTest, ANumberEndingInSIsNoCopyOfTheDocumentBeforeIt) {
+    const qint64 d = dokument(rIzlaz, QStringLiteral("9"));
+    const qint64 e = dokument(rIzlaz, QStringLiteral("9s"));
+    const qint64 sd = Funkcije::StornirajDokument(d);
+    const qint64 se = Funkcije::StornirajDokument(e);
+    EXPECT_GT(sd, e);
+    EXPECT_GT(se, sd);
+    EXPECT_TRUE(dijalozi.prikazano.isEmpty()) << dijalozi.tekstovi().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Funkcije::StornirajDokument(d), 0);
+    EXPECT_EQ(Funkcije::StornirajDokument(e), 0);
+    EXPECT_EQ(Funkcije::StornirajDokument(sd), 0);
+    EXPECT_EQ(dijalozi.tekstovi(),
+              QStringList({QStringLiteral("Dokument je već storniran dokumentom IZ9s. Storno nije zapisan."),
+                           QStringLiteral("Dokument je već storniran dokumentom IZ9ss. Storno nije zapisan."),
+                           QStringLiteral("Dokument je storno dokumenta IZ9 i ne može se stornirati. Storno nije zapisan.")}));
 }
 
 TEST_F(StornoTest, KindsOfDocuments) {

@@ -71,7 +71,27 @@ Isporuceno isporuceno() {
 
 struct Plan {
     Dopuna dopuna;
-    QStringList tabele, kolone, pogledi, okidaci, popune, indeksi;  // statements, in this order
+    QStringList tabele, kolone, pogledi, okidaci, popune, indeksi, izvedene;  // statements, in this order
+};
+
+// Added columns whose values in the rows already there follow from other columns: each is
+// filled once, by its statement, when it is added (after the triggers' fills and the indexes,
+// which its statement reads).
+struct Izvedena {
+    const char* tabela;
+    const char* kolona;
+    const char* popuna;
+};
+const Izvedena kIzvedene[] = {
+    // A storno copy written before the link was kept is known by its number: the cancelled
+    // document's number followed by "s" (either case), in the cancelled document's register;
+    // a copy of a document without a number is "s". The number's value (d_brojn) is the
+    // same for both, so the original is looked up by it.
+    {"dokumenti", "d_storno",
+     "UPDATE dokumenti AS k SET d_storno = ifnull((SELECT min(o.d_id) FROM dokumenti o WHERE o.d_reg = k.d_reg "
+     "AND o.d_id <> k.d_id AND ((o.d_brojn = k.d_brojn AND o.d_broj = substr(k.d_broj, 1, length(k.d_broj) - 1)) "
+     "OR (o.d_broj IS NULL AND k.d_broj = 's'))), 0) "
+     "WHERE lower(substr(k.d_broj, -1)) = 's'"},
 };
 
 Plan plan() {
@@ -94,6 +114,9 @@ Plan plan() {
                 p.kolone << QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(Sql::ime(o.ime), def);
                 p.dopuna.kolone << o.ime + QLatin1Char('.') + k;
                 dodate[o.tabela.toLower()] << k;
+                for (const Izvedena& i : kIzvedene)
+                    if (ime == QLatin1String(i.tabela) && k.compare(QLatin1String(i.kolona), Qt::CaseInsensitive) == 0)
+                        p.izvedene << QString::fromUtf8(i.popuna);
             }
             continue;
         }
@@ -134,8 +157,9 @@ Dopuna dopuni() {
     Transakcija t;
     const Plan p = plan();
     if (p.dopuna.kolone.isEmpty() && p.dopuna.objekti.isEmpty()) return p.dopuna;
-    // The indexes last: the rows written by the fills do not maintain them one by one.
-    for (const QStringList* deo : {&p.tabele, &p.kolone, &p.pogledi, &p.okidaci, &p.popune, &p.indeksi})
+    // The indexes after the triggers' fills: the rows those write do not maintain them one by
+    // one. The derived columns last, through the indexes.
+    for (const QStringList* deo : {&p.tabele, &p.kolone, &p.pogledi, &p.okidaci, &p.popune, &p.indeksi, &p.izvedene})
         for (const QString& s : *deo) Sql::izvrsi(s);
     t.potvrdi();
     return p.dopuna;

@@ -204,7 +204,10 @@ CREATE TABLE dokumenti (
   d_izrkol     REAL DEFAULT 0,
   d_brojn      NUMERIC,
   d_red        INTEGER DEFAULT 0,
-  d_verzija    INTEGER NOT NULL DEFAULT 0
+  d_verzija    INTEGER NOT NULL DEFAULT 0,
+  -- On a storno copy: the id of the document it cancels (a save that stores either of them
+  -- again under a new id carries the link over); 0 on every other document.
+  d_storno     INTEGER DEFAULT 0
 );
 
 CREATE TABLE ulaz (
@@ -582,6 +585,8 @@ CREATE INDEX ulaz_mag ON ulaz(u_mag);
 CREATE INDEX izlaz_mag ON izlaz(i_mag);
 CREATE INDEX dokumenti_reg ON dokumenti(d_reg);
 CREATE INDEX dokumenti_nad ON dokumenti(d_nad);
+-- A document's storno copy, by the id of the document it cancels.
+CREATE INDEX dokumenti_storno ON dokumenti(d_storno);
 CREATE INDEX dokumenti_par ON dokumenti(d_par);
 CREATE INDEX dokumenti_dat ON dokumenti(d_dat, d_mag);
 -- The registers window's lists in the order of their shown numbers: by register, and at a

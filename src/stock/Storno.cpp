@@ -6,6 +6,7 @@
 #include "data/Baza.h"
 #include "stock/Dokumenti.h"
 #include "stock/Kartica.h"
+#include "stock/Trosak.h"
 #include "stock/Zalihe.h"
 
 #include <QDate>
@@ -24,26 +25,27 @@ struct Stanje {
     QSet<qint64> poseceni;
     QSet<qint64> magacini;
     QSet<qint64> artikli;
+    QSet<qint64> nadredjeni;  // the documents the copied ones are linked to (d_nad)
     QDate danas = QDate::currentDate();
 };
 
-// A storno copy is known by its number: the cancelled document's number followed by "s", in
-// the cancelled document's register (the copy keeps no other link to it). The document's
-// copy, as its register prefix and number, when it has one.
+// A document and its storno copy know each other by id: the copy's d_storno names the
+// document it cancels, whatever either is numbered now. The document's copy, as its
+// register prefix and number, when it has one.
 QString kopijaDokumenta(qint64 id) {
-    return Sql::vrednost(QStringLiteral("SELECT ifnull(r_pref, '') || k.d_broj FROM dokumenti d JOIN dokumenti k "
-                                        "ON k.d_reg = d.d_reg AND k.d_broj = ifnull(d.d_broj, '') || 's' AND k.d_id <> d.d_id "
-                                        "LEFT JOIN registratori ON r_id = d.d_reg WHERE d.d_id = ? ORDER BY k.d_id LIMIT 1"),
-                         {id})
+    return Sql::vrednost(QStringLiteral("SELECT ifnull(r_pref, '') || ifnull(k.d_broj, '') FROM dokumenti k "
+                                        "LEFT JOIN registratori ON r_id = k.d_reg WHERE k.d_storno = ? AND k.d_id <> ? "
+                                        "ORDER BY k.d_id LIMIT 1"),
+                         {id, id})
         .toString();
 }
 
-// The document this one is the storno copy of, as its prefix and number; empty when it is none.
+// The document this one is the storno copy of, as its prefix and number; empty when it is
+// none (or the document it cancelled is gone).
 QString originalKopije(qint64 id) {
     return Sql::vrednost(QStringLiteral("SELECT ifnull(r_pref, '') || ifnull(o.d_broj, '') FROM dokumenti d JOIN dokumenti o "
-                                        "ON o.d_reg = d.d_reg AND o.d_id <> d.d_id AND lower(substr(d.d_broj, -1)) = 's' "
-                                        "AND ifnull(o.d_broj, '') = substr(d.d_broj, 1, length(d.d_broj) - 1) "
-                                        "LEFT JOIN registratori ON r_id = d.d_reg WHERE d.d_id = ? ORDER BY o.d_id LIMIT 1"),
+                                        "ON o.d_id = d.d_storno AND o.d_id <> d.d_id "
+                                        "LEFT JOIN registratori ON r_id = o.d_reg WHERE d.d_id = ?"),
                          {id})
         .toString();
 }
@@ -80,10 +82,11 @@ bool kopiraj(qint64 id, Stanje& s, StornoRezultat& rez, bool glavni) {
         // quantities: the cancelled import then leaves the received-invoice book.
         const qint64 kopija = Sql::ubaci(
             QStringLiteral("INSERT INTO dokumenti (d_dat, d_val, d_mag, d_kurs, d_broj, d_reg, d_nap, d_par, d_nad, d_vre, "
-                           "d_proc, d_real, d_dat2, d_broj2, d_mag2, d_tippdv, d_uvozosn, d_uvozpdv, d_inoval, d_datpdv) "
+                           "d_proc, d_real, d_dat2, d_broj2, d_mag2, d_tippdv, d_uvozosn, d_uvozpdv, d_inoval, d_datpdv, "
+                           "d_storno) "
                            "SELECT ?, d_val, d_mag, d_kurs, ifnull(d_broj, '') || 's', d_reg, d_nap, d_par, d_nad, ?, ?, "
                            "d_real, d_dat2, d_broj2, d_mag2, ifnull(d_tippdv, 0), -ifnull(d_uvozosn, 0), "
-                           "-ifnull(d_uvozpdv, 0), ifnull(d_inoval, 0), ? FROM dokumenti WHERE d_id = ?"),
+                           "-ifnull(d_uvozpdv, 0), ifnull(d_inoval, 0), ?, d_id FROM dokumenti WHERE d_id = ?"),
             {s.danas, sada, Promenljive::ProcesID, s.danas, id});
 
         QList<Dokumenti::Stavke> tabele;
@@ -134,6 +137,8 @@ bool kopiraj(qint64 id, Stanje& s, StornoRezultat& rez, bool glavni) {
                                    "-ifnull(d_vred, 0), -ifnull(d_povracaj, 0) FROM dokplac WHERE d_iddok = ? ORDER BY rowid"),
                     {kopija, id});
 
+        if (const qint64 nad = Sql::vrednost(QStringLiteral("SELECT d_nad FROM dokumenti WHERE d_id = ?"), {kopija}).toLongLong())
+            s.nadredjeni.insert(nad);
         Dokumenti::dodajRobu(kopija, s.artikli, s.magacini);
         rez.kopije << kopija;
         if (glavni) rez.kopija = kopija;
@@ -175,6 +180,13 @@ StornoRezultat storniraj(qint64 dokId) {
     const QList<ProsekRezultat> proseci = prosecneCeneSkupa(artikli);
     for (qsizetype i = 0; i < artikli.size(); ++i)
         if (proseci[i].granica) rez.bezRavnoteze << qMakePair(artikli[i], proseci[i].ponavljanja);
+    // A receipt whose cost document is cancelled without it is priced as its save would
+    // price it: the copy's negated costs cancel the document's. A receipt cancelled in this
+    // call keeps the shares its copy carries, so that the two net to nothing.
+    QList<qint64> prijemi(s.nadredjeni.begin(), s.nadredjeni.end());
+    std::sort(prijemi.begin(), prijemi.end());
+    for (qint64 p : prijemi)
+        if (!s.poseceni.contains(p)) rez.bezRavnoteze += troskoviPrijema(p);
     t.potvrdi();
     return rez;
 }

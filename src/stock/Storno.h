@@ -6,7 +6,7 @@
 #include <QtGlobal>
 
 // Storno: a document is cancelled by a copy in its own register, dated today, numbered as
-// the document followed by "s", whose lines are the document's with the quantity negated
+// the document followed by "s", linked to it by id (d_storno), whose lines are the document's with the quantity negated
 // (service lines also their VAT amount and base) and whose card entry carries the
 // document's amount negated on the same side. The document itself stays as it was.
 namespace Zalihe {
@@ -20,15 +20,17 @@ struct StornoRezultat {
 };
 
 // Cancels document dokId and, before it, every document linked to it (d_nad), each of
-// those with its own linked documents first. A copy is known by its number (the document's
-// followed by "s" in the same register): a document that has its copy, or is one, is
-// refused (odbijeno, nothing written); a linked document that has its copy or is one is
+// those with its own linked documents first. A copy is known by its link, never by its
+// number: a document that has its copy, or is one, is refused whatever either is numbered
+// now (odbijeno, nothing written); a linked document that has its copy or is one is
 // left as it is. The copy carries the document's payments (dokplac) negated. The linked documents are collected before any
 // copy is written (a copy keeps d_nad); a document is cancelled once per call even when
 // links run in a circle. Receipt lines keep their dependent cost (u_tro), so a receipt and
 // its copy net to zero in value. A copy gets a card entry only when its register posts to
 // cards and the cancelled document has one. Then the stock of the copies' warehouses is
-// recounted for their articles and the articles' average purchase prices are walked again.
+// recounted for their articles and the articles' average purchase prices are walked again;
+// a receipt a cancelled cost document is linked to, not cancelled itself in this call, has
+// its costs spread again and its articles walked (troskoviPrijema).
 // All of it is one transaction (a savepoint inside the caller's); throws, with nothing
 // written, on failure. A document that does not exist writes nothing.
 StornoRezultat storniraj(qint64 dokId);
