@@ -1,9 +1,11 @@
 #include "documents/Izbor.h"
 
 #include "common/Formati.h"
+#include "common/Procedura.h"
 #include "common/Promenljive.h"
 #include "data/Baza.h"
 #include "stock/Dokumenti.h"
+#include "stock/Trosak.h"
 
 #include <QSqlQuery>
 
@@ -26,8 +28,16 @@ Vezivanje proveriVezivanje(qint64 registar) {
     return v;
 }
 
-void vezi(qint64 dokument, qint64 roditelj) {
+QList<QPair<qint64, int>> vezi(qint64 dokument, qint64 roditelj) {
+    Transakcija t;
+    const qint64 bivsi = Sql::vrednost(QStringLiteral("SELECT d_nad FROM dokumenti WHERE d_id = ?"), {dokument}).toLongLong();
     Sql::promeni(QStringLiteral("UPDATE dokumenti SET d_nad=? WHERE d_id=?"), {roditelj, dokument});
+    // The receipt's costs as its save would spread them, and those of the receipt the
+    // document leaves.
+    QList<QPair<qint64, int>> bezRavnoteze = Zalihe::troskoviPrijema(roditelj);
+    if (bivsi != 0 && bivsi != roditelj && bivsi != dokument) bezRavnoteze += Zalihe::troskoviPrijema(bivsi);
+    t.potvrdi();
+    return bezRavnoteze;
 }
 
 QString pregledVezanih(qint64 primka) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDate>
+#include <QList>
+#include <QPair>
 #include <QString>
 
 // Picking a document of the registers window's list for a document editor: linking a cost
@@ -15,8 +17,11 @@ struct Vezivanje {
     QString prefiks;
 };
 Vezivanje proveriVezivanje(qint64 registar);
-// The picked document becomes a child of the receipt.
-void vezi(qint64 dokument, qint64 roditelj);
+// The picked document becomes a child of the receipt, and in the same write the receipt's
+// costs are spread again and what follows from them repriced, as a save of the receipt
+// does (also for a receipt the document was linked to before). The articles whose walk
+// reached its restart bound, with the restarts.
+QList<QPair<qint64, int>> vezi(qint64 dokument, qint64 roditelj);
 
 // "Pregled vezanih" of a receipt: "Povezani dokumenti : ", then per shown number (prefix and
 // number) of its linked documents their value (quantity times price without VAT) in the

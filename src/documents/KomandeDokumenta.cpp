@@ -6,6 +6,7 @@
 #include "documents/Snimanje.h"
 #include "stock/Dokumenti.h"
 #include "stock/Kartica.h"
+#include "stock/Trosak.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -32,20 +33,10 @@ Dokument citaj(qint64 id) {
 
 QList<QPair<qint64, int>> razvezi(qint64 id, qint64 verzija) {
     Snimanje::proveriVerziju(id, verzija);
-    // Only the documents hung on this one: its own link stays.
+    // Only the documents hung on this one: its own link stays. A receipt's lines lose the
+    // costs spread over them, and their articles are walked again.
     Sql::izvrsi(QStringLiteral("UPDATE dokumenti SET d_nad = 0 WHERE d_nad = ? AND d_id <> ?"), {id, id});
-    QList<QPair<qint64, int>> bezRavnoteze;
-    const Dokumenti::Registar r = Dokumenti::registarDokumenta(id);
-    if (r.tip.trimmed().compare(QLatin1String("U"), Qt::CaseInsensitive) != 0 || !r.kol) return bezRavnoteze;
-    // Its lines lose the costs spread over them, and their articles are walked again.
-    QList<qint64> artikli;
-    QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT u_art FROM ulaz WHERE u_dok = ? GROUP BY u_art ORDER BY min(rowid)"), {id});
-    while (Sql::sledeci(q)) artikli << q.value(0).toLongLong();
-    Sql::izvrsi(QStringLiteral("UPDATE ulaz SET u_tro = 0 WHERE u_dok = ?"), {id});
-    const QList<Zalihe::ProsekRezultat> proseci = Zalihe::prosecneCeneSkupa(artikli);
-    for (qsizetype i = 0; i < artikli.size(); ++i)
-        if (proseci[i].granica) bezRavnoteze << qMakePair(artikli[i], proseci[i].ponavljanja);
-    return bezRavnoteze;
+    return Zalihe::troskoviPrijema(id);
 }
 
 QString porukaRazvezan() {

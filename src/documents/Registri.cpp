@@ -5,6 +5,7 @@
 #include "data/JetCompat.h"
 #include "documents/Snimanje.h"
 #include "stock/Dokumenti.h"
+#include "stock/Trosak.h"
 #include "stock/Zalihe.h"
 
 #include <algorithm>
@@ -510,9 +511,12 @@ BrisanjeDokumenta obrisiDokument(const QString& grupa, qint64 id, const std::opt
                 .arg(broj(QStringLiteral("SELECT count(*) FROM kartice WHERE k_dok=?"), id))
                 .arg(broj(QStringLiteral("SELECT count(*) FROM dokplac WHERE d_iddok=?"), id))
                 .arg(broj(QStringLiteral("SELECT count(*) FROM dokumenti WHERE d_id=?"), id));
+        const qint64 nad = Sql::vrednost(QStringLiteral("SELECT d_nad FROM dokumenti WHERE d_id=?"), {id}).toLongLong();
         const Dokumenti::Obrisano o = Dokumenti::obrisi(id);
-        // Cost documents linked to a removed receipt stay, unlinked.
+        // Cost documents linked to a removed receipt stay, unlinked; the receipt a removed
+        // cost document was linked to is priced without it, as its save would price it.
         Sql::promeni(QStringLiteral("UPDATE dokumenti SET d_nad=0 WHERE d_nad=?"), {id});
+        if (nad != 0 && nad != id) Zalihe::troskoviPrijema(nad);
         b.log = QStringLiteral("Brisanje dokumenta(") + nb + QStringLiteral("), id=") + sid + QStringLiteral(" ,") + brojevi;
         unesiIzbrisano(b, o);
     } else if (grupa == QLatin1String("niv") || grupa == QLatin1String("gk")) {

@@ -141,7 +141,8 @@ QString porukaBrisanja(Brisanje b);
 // Deleting a document of the family with its rows, inside the caller's transaction: the
 // lines, card entries, levellings and payments with the header (a work order with its child
 // documents; a bank statement with its items), documents linked to a removed one unlinked
-// (d_nad 0), one change-log line, and the stock of every warehouse the removed lines moved
+// (d_nad 0), the receipt a removed cost document was linked to priced again without it
+// (Zalihe::troskoviPrijema), one change-log line, and the stock of every warehouse the removed lines moved
 // recounted for their articles. A document removed meanwhile logs counts of 0.
 struct BrisanjeDokumenta {
     QString log;             // the change-log line written

@@ -589,7 +589,9 @@ void frmRegistratori::DataGrid1_DblClick() {
                                           QLatin1Char('?'),
                                       Dijalozi::Dugmad::DaNeOtkazi) != Dijalozi::Odgovor::Da)
             return;
-        if (!p.upis([&] { Izbor::vezi(dokId, P::DokumentID); })) return;
+        QList<QPair<qint64, int>> bezRavnoteze;
+        if (!p.upis([&] { bezRavnoteze = Izbor::vezi(dokId, P::DokumentID); })) return;
+        for (const auto& b : bezRavnoteze) Dijalozi::tekuci().poruka(Zalihe::porukaGranice(b.first, b.second));
         Dijalozi::tekuci().poruka(QStringLiteral("Dokument uspešno vezan"));
         zavrsiIzbor();
         vratiUrednika(RegistarProzora::nadji(QStringLiteral("frmDokument")));

@@ -2,6 +2,8 @@
 
 #include "common/Procedura.h"
 #include "data/Baza.h"
+#include "stock/Dokumenti.h"
+#include "stock/Kartica.h"
 
 #include <QSqlQuery>
 #include <algorithm>
@@ -58,6 +60,23 @@ void rasporediTroskove(qint64 dokId) {
         upis.izvrsi();
     }
     t.potvrdi();
+}
+
+QList<QPair<qint64, int>> troskoviPrijema(qint64 dokId) {
+    QList<QPair<qint64, int>> bezRavnoteze;
+    Transakcija t;
+    const Dokumenti::Registar r = Dokumenti::registarDokumenta(dokId);
+    if (!r.postoji || r.tip.trimmed().compare(QLatin1String("U"), Qt::CaseInsensitive) != 0 || !r.kol) return bezRavnoteze;
+    rasporediTroskove(dokId);
+    QList<qint64> artikli;
+    QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT u_art FROM ulaz WHERE u_dok = ? GROUP BY u_art ORDER BY min(rowid)"), {dokId});
+    while (Sql::sledeci(q)) artikli << q.value(0).toLongLong();
+    q.finish();
+    const QList<ProsekRezultat> proseci = prosecneCeneSkupa(artikli);
+    for (qsizetype i = 0; i < artikli.size(); ++i)
+        if (proseci[i].granica) bezRavnoteze << qMakePair(artikli[i], proseci[i].ponavljanja);
+    t.potvrdi();
+    return bezRavnoteze;
 }
 
 }  // namespace Zalihe

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QtGlobal>
 
 // Dependent costs of a goods receipt: the lines (quantity times price without VAT) of every
@@ -13,6 +15,14 @@ namespace Zalihe {
 // lines whose net values total 0, every line gets u_tro = 0. Receipt 0 does nothing.
 // One transaction (a savepoint inside the caller's); throws, writing nothing, on failure.
 void rasporediTroskove(qint64 dokId);
+
+// What a save of receipt dokId does with its costs when the documents linked to it change:
+// in a goods receipt of a register that moves stock (r_tip "U", r_kol), the costs spread
+// again and the moving-average purchase prices of its lines' articles walked again, so that
+// what follows the receipt is priced with them. Any other document: nothing. The articles
+// whose walk reached its restart bound, with the restarts. One transaction (a savepoint
+// inside the caller's).
+QList<QPair<qint64, int>> troskoviPrijema(qint64 dokId);
 
 }  // namespace Zalihe
 
