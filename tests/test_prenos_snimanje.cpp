@@ -114,6 +114,34 @@ TEST_F(PrenosSnimanje, ANewTransferMovesGoodsAtTheSourcePurchasePrice) {
               QStringLiteral("Otvoren novi dokument(PR1)  id=%1, tip=P, mod=new").arg(r.id));
 }
 
+// Lines handed to the save are the transfer's, in their order; the editor's table is neither
+// read nor changed. A handed line is checked as the editor's are.
+TEST_F(PrenosSnimanje, TheLinesHandedToTheSaveAreTheTransfersLines) {
+    stavka(b, 3);  // the editor's table: left as it is
+    const QList<Snimanje::Linija> predate = {{b, QStringLiteral("B"), QStringLiteral("Ekser"), 2, 0, 0, 0, 10},
+                                             {a, QStringLiteral("A"), QStringLiteral("Šraf"), 0, 0, 0, 0, 20},
+                                             {a, QStringLiteral("A"), QStringLiteral("Šraf"), 4, 0, 0, 0, 20}};
+    const Prenos::Rezultat r = Prenos::snimi(zaglavlje(), predate);
+    EXPECT_EQ(r.stavki, 2);
+    EXPECT_EQ(linije(r.id), (QList<QVariantList>{{"I", a, 1, 4.0, 100.0, 150.0, 0.0, 20.0, "2024-03-10"},
+                                                 {"I", b, 1, 2.0, 40.0, 60.0, 0.0, 10.0, "2024-03-10"},
+                                                 {"U", a, 2, 4.0, 100.0, 170.0, 0.0, 20.0, "2024-03-10"},
+                                                 {"U", b, 2, 2.0, 40.0, 65.0, 0.0, 10.0, "2024-03-10"}}));
+    EXPECT_EQ(redovi(QStringLiteral("SELECT t_art, t_kol FROM ") + ui()), (QList<QVariantList>{{b, 3.0}}));
+    EXPECT_EQ(stanjeZaliha(), prebrojanoStanje());
+
+    // A change with lines handed over replaces the lines by those; a line past the range is
+    // refused by its name, nothing written.
+    const Prenos::Rezultat c = Prenos::snimi(izmena(r.id), QList<Snimanje::Linija>{predate[0]});
+    EXPECT_EQ(linije(c.id), (QList<QVariantList>{{"I", b, 1, 2.0, 40.0, 60.0, 0.0, 10.0, "2024-03-10"},
+                                                 {"U", b, 2, 2.0, 40.0, 65.0, 0.0, 10.0, "2024-03-10"}}));
+    EXPECT_DOUBLE_EQ(z(a, 1), 10);
+    const qint64 dokumenata = broj(QStringLiteral("SELECT count(*) FROM dokumenti"));
+    EXPECT_THROW(Prenos::snimi(zaglavlje(), QList<Snimanje::Linija>{{a, QStringLiteral("A"), QStringLiteral("Šraf"), 1e300, 0, 0, 0, 20}}),
+                 GreskaIzuzetak);
+    EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM dokumenti")), dokumenata);
+}
+
 TEST_F(PrenosSnimanje, QuantitiesAndWarehousesAsTheyComeAreWrittenAndCounted) {
     struct Slucaj {
         const char* naziv;

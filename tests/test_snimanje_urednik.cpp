@@ -12,6 +12,8 @@
 #include "documents/frmDokument.h"
 #include "documents/frmRegistratori.h"
 #include "documents/UrednikDokumenta.h"
+#include "stock/Trosak.h"
+#include "stock/Zalihe.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -61,8 +63,23 @@ protected:
         mdi.reset();
         ZaliheTest::TearDown();
     }
-    // The registers window on the register's node, the editor opened from it.
-    frmDokument* otvori(const char* grupa, int porodica, qint64 reg, bool nov) {
+    // The registers window on the register's node, the editor opened from it (a change: on
+    // the document id, by default the list's first row).
+    frmDokument* otvori(const char* grupa, int porodica, qint64 reg, bool nov, qint64 id = 0) {
+        frmRegistratori* r = registri(grupa, porodica, reg);
+        if (!r) return nullptr;
+        if (nov) {
+            r->cmdNoviDok_Click();
+        } else {
+            r->DataGrid1->setCurrentIndex(r->modelDokumenata()->index(0, 1));
+            if (id) naRed(r, id);
+            r->cmdIzmeniDok_Click();
+        }
+        QApplication::processEvents();
+        return frmDokument::instanca();
+    }
+    // The registers window, opened afresh on the register's node.
+    frmRegistratori* registri(const char* grupa, int porodica, qint64 reg) {
         if (!mdi) {
             // The editor and the registers window as child windows of an area of their own.
             mdi = std::make_unique<QMdiArea>();
@@ -79,15 +96,27 @@ protected:
         if (!c) return nullptr;
         r->TreeView1->setCurrentItem(c);
         r->TreeView1_NodeClick(c);
-        if (nov) {
-            r->cmdNoviDok_Click();
-        } else {
-            r->DataGrid1->setCurrentIndex(r->modelDokumenata()->index(0, 1));
-            r->cmdIzmeniDok_Click();
-        }
-        QApplication::processEvents();
-        return frmDokument::instanca();
+        return r;
     }
+    // The registers window's list on the row of document id.
+    static void naRed(frmRegistratori* r, qint64 id) {
+        ModelDokumenata* m = r->modelDokumenata();
+        while (m->canFetchMore()) m->fetchMore();
+        for (int i = 0; i < m->rowCount(); ++i)
+            if (m->vrednost(i, 0).toLongLong() == id) r->DataGrid1->setCurrentIndex(m->index(i, 1));
+    }
+    // A command of the registers window on document id of a goods register, the boxes
+    // shown before it cleared.
+    void komanda(qint64 reg, qint64 id, void (frmRegistratori::*k)()) {
+        frmRegistratori* r = registri("rob", 0, reg);
+        ASSERT_TRUE(r);
+        naRed(r, id);
+        dijalozi.prikazano.clear();
+        (r->*k)();
+        QApplication::processEvents();
+    }
+    // "Storniraj dokument" on document id.
+    void storniraj(qint64 reg, qint64 id) { komanda(reg, id, &frmRegistratori::mnuStornoDok_Click); }
     static void partner(frmDokument* f, int i) {
         f->ComboPar->setCurrentIndex(i);
         f->ComboPar_Click();
@@ -217,6 +246,155 @@ TEST_F(SnimiIzUrednika, AChangeAndTheReceiptsLinkedDocuments) {
     EXPECT_EQ(broj(QStringLiteral("SELECT d_nad FROM dokumenti WHERE d_id = ?"), {t}), drugi);
     EXPECT_DOUBLE_EQ(Sql::vrednost(QStringLiteral("SELECT u_tro FROM ulaz WHERE u_dok = ?"), {drugi}).toDouble(), 12.5);
     EXPECT_EQ(zaliha(art[0], 1).toDouble(), 4.0);
+}
+
+// A document and its storno copy know each other whichever of them is renumbered or saved
+// again: the document is never cancelled twice and the copy never cancelled, the stock moved once.
+TEST_F(SnimiIzUrednika, AStornoKnowsItsDocumentWhateverEitherIsNumberedOrSavedAgain) {
+    struct Slucaj {
+        const char* opis;
+        bool kopija;          // the copy is changed in the editor, else the document
+        const char* noviBroj; // typed over the number; null: saved again as it is
+    };
+    const Slucaj slucajevi[] = {
+        {"the document renumbered", false, "13"},
+        {"the document saved again", false, nullptr},
+        {"the copy renumbered", true, "20"},
+        {"the copy saved again", true, nullptr},
+    };
+    ulaz(dokument(rUlaz, QStringLiteral("1"), QStringLiteral("2024-01-10")), art[0], 1, 10.0, 60, 0, 0,
+         QStringLiteral("2024-01-10"));
+    for (const Slucaj& c : slucajevi) {
+        SCOPED_TRACE(c.opis);
+        Sql::izvrsi(QStringLiteral("DELETE FROM izlaz"));
+        Sql::izvrsi(QStringLiteral("DELETE FROM dokumenti WHERE d_reg = ?"), {rIzlaz});
+        const qint64 d = dokument(rIzlaz, QStringLiteral("12"));
+        izlaz(d, art[0], 1, 5.0, 60, 100);
+        ASSERT_TRUE(Funkcije::Provera_Kolicina(1));
+        ASSERT_DOUBLE_EQ(zaliha(art[0], 1).toDouble(), 5);
+
+        storniraj(rIzlaz, d);
+        ASSERT_TRUE(dijalozi.prikazano.isEmpty()) << dijalozi.tekstovi().join(QLatin1Char('|')).toStdString();
+        const qint64 s = broj(QStringLiteral("SELECT d_id FROM dokumenti WHERE d_reg = ? AND d_broj = '12s'"), {rIzlaz});
+        ASSERT_GT(s, d);
+        ASSERT_DOUBLE_EQ(zaliha(art[0], 1).toDouble(), 10);
+
+        frmDokument* f = otvori("rob", 0, rIzlaz, false, c.kopija ? s : d);
+        ASSERT_TRUE(f);
+        if (c.noviBroj) f->Text1[0]->setText(QString::fromLatin1(c.noviBroj));
+        // The copy is dated today and keeps the document's due date: its term is typed again.
+        f->Text1[1]->setText(QStringLiteral("0"));
+        dijalozi.prikazano.clear();
+        f->cmdSnimi->click();
+        QApplication::processEvents();
+        ASSERT_EQ(frmDokument::instanca(), nullptr) << dijalozi.tekstovi().join(QLatin1Char('|')).toStdString();
+        const QString broj1 = !c.kopija && c.noviBroj ? QString::fromLatin1(c.noviBroj) : QStringLiteral("12");
+        const QString broj2 = c.kopija && c.noviBroj ? QString::fromLatin1(c.noviBroj) : QStringLiteral("12s");
+        const qint64 d2 = broj(QStringLiteral("SELECT d_id FROM dokumenti WHERE d_reg = ? AND d_broj = ?"), {rIzlaz, broj1});
+        const qint64 s2 = broj(QStringLiteral("SELECT d_id FROM dokumenti WHERE d_reg = ? AND d_broj = ?"), {rIzlaz, broj2});
+        ASSERT_GT(d2, 0);
+        ASSERT_GT(s2, 0);
+
+        const qint64 dokumenata = broj(QStringLiteral("SELECT count(*) FROM dokumenti"));
+        storniraj(rIzlaz, d2);
+        EXPECT_EQ(dijalozi.tekstovi(), QStringList{QStringLiteral("Dokument je već storniran dokumentom IZ") + broj2 +
+                                                   QStringLiteral(". Storno nije zapisan.")});
+        storniraj(rIzlaz, s2);
+        EXPECT_EQ(dijalozi.tekstovi(), QStringList{QStringLiteral("Dokument je storno dokumenta IZ") + broj1 +
+                                                   QStringLiteral(" i ne može se stornirati. Storno nije zapisan.")});
+        EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM dokumenti")), dokumenata);
+        EXPECT_DOUBLE_EQ(zaliha(art[0], 1).toDouble(), 10);
+    }
+}
+
+// "Poveži dokument", "Razveži dokument" and a cancelled or deleted cost document price the
+// receipt in the same write: after the user leaves the editor with Izlaz, every line's cost
+// share, every purchase price that follows and every moving average is what a save of the
+// receipts gives.
+TEST_F(SnimiIzUrednika, LinkingOrUnlinkingCostsPricesTheReceiptsAsTheirSaveWould) {
+    enum class Radnja { Vezi, Premesti, Razvezi, Storniraj, Obrisi };
+    struct Slucaj {
+        const char* opis;
+        Radnja radnja;
+        double trosakPrvog;  // the first receipt's cost share per unit afterwards
+    };
+    const Slucaj slucajevi[] = {
+        {"a cost document linked", Radnja::Vezi, 4},
+        {"a cost document moved from another receipt", Radnja::Premesti, 4},
+        {"the cost documents unlinked", Radnja::Razvezi, 0},
+        {"the cost document cancelled", Radnja::Storniraj, 0},
+        {"the cost document deleted", Radnja::Obrisi, 0},
+    };
+    // What the receipts' costs decide: the lines' shares, the issues' purchase prices, the
+    // price lists and the stock.
+    auto cene = [&] {
+        return redovi(QStringLiteral("SELECT u_art, u_kol, u_ncena, u_tro FROM ulaz ORDER BY u_art, u_kol")) +
+               redovi(QStringLiteral("SELECT i_dok, i_art, i_ncena FROM izlaz ORDER BY i_dok, i_art")) +
+               redovi(QStringLiteral("SELECT * FROM cene ORDER BY c_art")) + stanjeZaliha();
+    };
+    auto id = [&](qint64 reg, const char* b) {
+        return broj(QStringLiteral("SELECT d_id FROM dokumenti WHERE d_reg = ? AND d_broj = ?"), {reg, QString::fromLatin1(b)});
+    };
+    for (const Slucaj& c : slucajevi) {
+        SCOPED_TRACE(c.opis);
+        for (const char* t : {"ulaz", "izlaz", "usluge", "dokumenti"}) Sql::izvrsi(QStringLiteral("DELETE FROM ") + QLatin1String(t));
+        const qint64 prvi = dokument(rUlaz, QStringLiteral("1"), QStringLiteral("2024-03-01"));
+        ulaz(prvi, art[0], 1, 10.0, 30, 0, 0, QStringLiteral("2024-03-01"));
+        const qint64 drugi = dokument(rUlaz, QStringLiteral("2"), QStringLiteral("2024-03-01"));
+        ulaz(drugi, art[1], 1, 5.0, 20, 0, 0, QStringLiteral("2024-03-01"));
+        const qint64 izdato = dokument(rIzlaz, QStringLiteral("1"), QStringLiteral("2024-03-05"));
+        izlaz(izdato, art[0], 1, 4.0, 0, 100, QStringLiteral("2024-03-05"));
+        izlaz(izdato, art[1], 1, 2.0, 0, 100, QStringLiteral("2024-03-05"));
+        const qint64 nad = c.radnja == Radnja::Premesti ? drugi : c.radnja == Radnja::Vezi ? 0 : prvi;
+        const qint64 t = dokument(rTroskovi, QStringLiteral("7"), QStringLiteral("2024-03-02"), 1, 0, QStringLiteral("10:00:00"), nad);
+        usluga(t, 1, 40);
+        // Stored as saves leave them.
+        ASSERT_TRUE(Funkcije::Provera_Kolicina(1));
+        for (qint64 p : {prvi, drugi}) Zalihe::troskoviPrijema(p);
+
+        dijalozi.prikazano.clear();
+        if (c.radnja == Radnja::Storniraj) {
+            storniraj(rTroskovi, t);
+            ASSERT_TRUE(dijalozi.prikazano.isEmpty()) << dijalozi.tekstovi().join(QLatin1Char('|')).toStdString();
+        } else if (c.radnja == Radnja::Obrisi) {
+            komanda(rTroskovi, t, &frmRegistratori::cmdBrisiDok_Click);
+            ASSERT_EQ(broj(QStringLiteral("SELECT count(*) FROM dokumenti WHERE d_id = ?"), {t}), 0)
+                << dijalozi.tekstovi().join(QLatin1Char('|')).toStdString();
+        } else if (c.radnja == Radnja::Razvezi) {
+            komanda(rUlaz, prvi, &frmRegistratori::mnuRazvezDok_Click);
+            ASSERT_EQ(dijalozi.tekstovi().value(1), QStringLiteral("Dokument je razvezan.\nUpozorenje : Nabavne cene su ponovo izračunate!"));
+        } else {
+            frmDokument* f = otvori("rob", 0, rUlaz, false, prvi);
+            ASSERT_TRUE(f);
+            f->cmdVezivanje->click();
+            frmRegistratori* r = frmRegistratori::instanca();
+            QTreeWidgetItem* cvor = Stablo::nadji(r->TreeView1, QStringLiteral("r%1").arg(rTroskovi));
+            ASSERT_TRUE(cvor);
+            r->TreeView1->setCurrentItem(cvor);
+            r->TreeView1_NodeClick(cvor);
+            naRed(r, t);
+            r->DataGrid1_DblClick();
+            QApplication::processEvents();
+            ASSERT_EQ(dijalozi.tekstovi().value(1), QStringLiteral("Dokument uspešno vezan"));
+            ASSERT_EQ(frmDokument::instanca(), f);
+            f->cmdOdustani->click();
+            QApplication::processEvents();
+            ASSERT_EQ(frmDokument::instanca(), nullptr);
+        }
+        const QList<QVariantList> posle = cene();
+        EXPECT_DOUBLE_EQ(Sql::vrednost(QStringLiteral("SELECT u_tro FROM ulaz WHERE u_art = ?"), {art[0]}).toDouble(),
+                         c.trosakPrvog);
+
+        // Each receipt saved again as it is: nothing changes.
+        for (const char* b : {"1", "2"}) {
+            frmDokument* f = otvori("rob", 0, rUlaz, false, id(rUlaz, b));
+            ASSERT_TRUE(f);
+            f->cmdSnimi->click();
+            QApplication::processEvents();
+            ASSERT_EQ(frmDokument::instanca(), nullptr) << dijalozi.tekstovi().join(QLatin1Char('|')).toStdString();
+        }
+        EXPECT_EQ(posle, cene());
+    }
 }
 
 namespace {

@@ -42,12 +42,13 @@ QString oznaka(qint64 id) {
 StariDokument citajStari(qint64 id) {
     StariDokument s;
     QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT d_nad, d_vre, d_file, d_real, d_datpdv, d_dat, d_mag, d_verzija, "
-                                             "d_mag2 FROM dokumenti WHERE d_id = ?"),
+                                             "d_mag2, ifnull(d_storno, 0) FROM dokumenti WHERE d_id = ?"),
                               {id});
     if (!q.next()) return s;
     s.postoji = true;
     s.verzija = q.value(7).toLongLong();
     s.nad = q.value(0).toLongLong();
+    s.storno = q.value(9).toLongLong();
     s.vre = q.value(1);
     s.file = q.value(2);
     s.real = q.value(3).toInt() != 0;
@@ -212,40 +213,67 @@ void prosekPrijema(const QList<qint64>& artikli, const QList<qint64>& magacini) 
     Zalihe::prosecneCeneSkupa(artikli, -1, magacini);
 }
 
+namespace {
+
+// What a change removes of the stored document and how the log tells it, by the kind of
+// document: the tables that hold it (the header last), each by its column naming the
+// document and, where the log counts the rows removed, its label there.
+struct Izmena {
+    struct Tabela {
+        const char* ime;
+        const char* kolona;
+        const char* uLogu;  // null: not counted
+    };
+    QList<Tabela> tabele;
+    const char* uklonjen;  // %1 the old label, %2 its id, %3 the counts (", (Ulaz:1,...)"; none: empty)
+    const char* novi;      // %1 the new label, %2 its id, %3 the old one (stari), %4 the kind, %5 the mode
+    const char* stari;     // %1 the old id
+};
+
+const Izmena& izmena(VrstaIzmene v) {
+    // A document of the editor holds a card entry and lines of every kind.
+    static const Izmena dokument{{{"kartice", "k_dok", nullptr},
+                                  {"ulaz", "u_dok", nullptr},
+                                  {"izlaz", "i_dok", nullptr},
+                                  {"usluge", "u_dok", nullptr},
+                                  {"nivelacije", "n_dok", nullptr},
+                                  {"dokumenti", "d_id", nullptr}},
+                                 "Izmena dokumenta (%1) id=%2, obrisan stari dokument%3",
+                                 "Otvoren novi dokument(%1) id=%2%3, tip=%4, mod=%5",
+                                 "(stari ID: %1)"};
+    // A transfer holds goods lines only, and its log counts what was removed.
+    static const Izmena prenos{{{"ulaz", "u_dok", "Ulaz"}, {"izlaz", "i_dok", "Izlaz"}, {"dokumenti", "d_id", "Dokumenti"}},
+                               "Izmena dokumenta(%1)  id=%2, obrisan stari dokument%3",
+                               "Otvoren novi dokument(%1)  id=%2%3, tip=%4, mod=%5",
+                               " (obrisan %1)"};
+    return v == VrstaIzmene::Prenos ? prenos : dokument;
+}
+
+}  // namespace
+
 void ukloniStari(qint64 id, VrstaIzmene v) {
+    const Izmena& i = izmena(v);
     const QString staraOznaka = oznaka(id);
-    if (v == VrstaIzmene::Prenos) {
-        const int ulaza = Sql::promeni(QStringLiteral("DELETE FROM ulaz WHERE u_dok = ?"), {id});
-        const int izlaza = Sql::promeni(QStringLiteral("DELETE FROM izlaz WHERE i_dok = ?"), {id});
-        const int dokumenata = Sql::promeni(QStringLiteral("DELETE FROM dokumenti WHERE d_id = ?"), {id});
-        Funkcije::UpisiLog(QStringLiteral("Izmena dokumenta(") + staraOznaka + QStringLiteral(")  id=") +
-                           QString::number(id) + QStringLiteral(", obrisan stari dokument, (Ulaz:") +
-                           QString::number(ulaza) + QStringLiteral(",Izlaz:") + QString::number(izlaza) +
-                           QStringLiteral(",Dokumenti:") + QString::number(dokumenata) + QLatin1Char(')'));
-        return;
+    QStringList broj;
+    for (const Izmena::Tabela& t : i.tabele) {
+        const int redova = Sql::promeni(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(QLatin1String(t.ime), QLatin1String(t.kolona)),
+                                        {id});
+        if (t.uLogu) broj << QString::fromUtf8(t.uLogu) + QLatin1Char(':') + QString::number(redova);
     }
-    for (const char* s : {"DELETE FROM kartice WHERE k_dok = ?", "DELETE FROM ulaz WHERE u_dok = ?",
-                          "DELETE FROM izlaz WHERE i_dok = ?", "DELETE FROM usluge WHERE u_dok = ?",
-                          "DELETE FROM nivelacije WHERE n_dok = ?", "DELETE FROM dokumenti WHERE d_id = ?"})
-        Sql::izvrsi(QString::fromLatin1(s), {id});
-    Funkcije::UpisiLog(QStringLiteral("Izmena dokumenta (") + staraOznaka + QStringLiteral(") id=") + QString::number(id) +
-                       QStringLiteral(", obrisan stari dokument"));
+    const QString brojevi = broj.isEmpty() ? QString() : QStringLiteral(", (") + broj.join(QLatin1Char(',')) + QLatin1Char(')');
+    Funkcije::UpisiLog(QString::fromUtf8(i.uklonjen).arg(staraOznaka, QString::number(id), brojevi));
 }
 
 void upisiLogNovog(VrstaIzmene v, qint64 id, const QString& oznaka, qint64 stariId, const QString& tip,
                    const QString& mod) {
-    const bool prenos = v == VrstaIzmene::Prenos;
-    QString stari;
-    if (stariId != 0)
-        stari = prenos ? QStringLiteral(" (obrisan ") + QString::number(stariId) + QLatin1Char(')')
-                       : QStringLiteral("(stari ID: ") + QString::number(stariId) + QLatin1Char(')');
-    Funkcije::UpisiLog(QStringLiteral("Otvoren novi dokument(") + oznaka +
-                       (prenos ? QStringLiteral(")  id=") : QStringLiteral(") id=")) + QString::number(id) + stari +
-                       QStringLiteral(", tip=") + tip + QStringLiteral(", mod=") + mod);
+    const Izmena& i = izmena(v);
+    const QString stari = stariId != 0 ? QString::fromUtf8(i.stari).arg(stariId) : QString();
+    Funkcije::UpisiLog(QString::fromUtf8(i.novi).arg(oznaka, QString::number(id), stari, tip, mod));
 }
 
 void preuzmiVeze(qint64 stariId, qint64 noviId) {
     Sql::izvrsi(QStringLiteral("UPDATE dokumenti SET d_nad = ? WHERE d_nad = ?"), {noviId, stariId});
+    Sql::izvrsi(QStringLiteral("UPDATE dokumenti SET d_storno = ? WHERE d_storno = ?"), {noviId, stariId});
     Sql::izvrsi(QStringLiteral("UPDATE dokplac SET d_iddok = ? WHERE d_iddok = ?"), {noviId, stariId});
 }
 
@@ -276,6 +304,16 @@ QString predateStavke(const QList<Linija>& linije) {
 
 }  // namespace
 
+QString stavkeZaUpis(const std::optional<QList<Linija>>& linije) {
+    if (linije) return predateStavke(*linije);
+    const QString ui = praznaTabelaStavki();
+    Sql::izvrsi(QStringLiteral("INSERT INTO ") + ui +
+                QStringLiteral(" (t_id, t_art, t_sif, t_naz, t_kol, t_nc, t_pc, t_rab, t_por) SELECT t_id, t_art, t_sif, "
+                               "t_naz, t_kol, t_nc, t_pc, t_rab, t_por FROM ") +
+                tabela("tmpui") + QStringLiteral(" WHERE t_kol <> 0"));
+    return ui;
+}
+
 Rezultat upisiBezProseka(const Zaglavlje& z, QList<qint64>& zaProsek, QList<qint64>& magaciniProseka,
                          const std::optional<QList<Linija>>& linije) {
     if (const QString p = proveri(z); !p.isEmpty()) throw GreskaIzuzetak(BrojGreske::NevazeciArgument, p);
@@ -299,12 +337,7 @@ Rezultat upisiBezProseka(const Zaglavlje& z, QList<qint64>& zaProsek, QList<qint
     // for every article; the save reads its lines (those with a quantity) several times, so
     // they are taken once into the save's own table, with their row ids.
     const QString urednik = tabela("tmpui");
-    const QString ui = linije ? predateStavke(*linije) : praznaTabelaStavki();
-    if (!linije)
-        Sql::izvrsi(QStringLiteral("INSERT INTO ") + ui +
-                    QStringLiteral(" (t_id, t_art, t_sif, t_naz, t_kol, t_nc, t_pc, t_rab, t_por) SELECT t_id, t_art, t_sif, "
-                                   "t_naz, t_kol, t_nc, t_pc, t_rab, t_por FROM ") +
-                    urednik + QStringLiteral(" WHERE t_kol <> 0"));
+    const QString ui = stavkeZaUpis(linije);
     proveriImenovane(z.partner, z.magacin, izmena ? z.nedostajalo : Nedostajalo(), ui);
 
     // No VAT type chosen: the first one, which carries no VAT on the lines (the editor's
@@ -335,10 +368,10 @@ Rezultat upisiBezProseka(const Zaglavlje& z, QList<qint64>& zaProsek, QList<qint
     rez.id = Sql::ubaci(
         QStringLiteral("INSERT INTO dokumenti (d_dat, d_dat2, d_val, d_mag, d_mag2, d_kurs, d_inoval, d_broj, d_broj2, "
                        "d_tippdv, d_uvozosn, d_uvozpdv, d_reg, d_nap, d_par, d_vre, d_nad, d_proc, d_datpdv, d_real, "
-                       "d_file) VALUES (?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                       "d_file, d_storno) VALUES (?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         {datum(z.datum), datum(z.datum2), datum(rok), z.magacin, kursBroj, z.valuta, broj, z.broj2, tipPdv, z.uvozOsn,
          z.uvozPdv, z.registar, napomena, z.partner, vre, stari.nad, P::ProcesID, datpdv, real ? 1 : 0,
-         stari.file});
+         stari.file, stari.storno});
     upisiLogNovog(VrstaIzmene::Dokument, rez.id, oznaka(rez.id), izmena ? z.stariId : 0, r.tip, z.mod);
 
     const QVariantList v = {z.datum.toString(Qt::ISODate), faktor, faktor, rez.id, z.magacin, tipPdv};

@@ -54,6 +54,7 @@ struct StariDokument {
     bool postoji = false;
     qint64 verzija = 0;
     qint64 nad = 0;
+    qint64 storno = 0;  // on a storno copy: the document it cancels
     QVariant vre, file, datpdv, dat;
     bool real = false;
     QSet<qint64> magacini, artikli;
@@ -63,8 +64,11 @@ StariDokument citajStari(qint64 id);
 // A save that changes a stored document replaces it inside its write: ukloniStari() removes
 // the stored one (what its kind holds of it, then its header) and logs it, upisiLogNovog()
 // logs the new header, preuzmiVeze() re-points to the new id what named the old one (the
-// documents linked to it and its POS payments). A document of the editor holds a card entry
-// and lines of every kind; a transfer holds goods lines only, and its log counts them.
+// documents linked to it, its storno copy and its POS payments). The new header carries
+// the old one's own link to the document it cancels (StariDokument::storno). The kinds
+// differ only in what they hold and how the log tells it: a document of the editor holds a
+// card entry and lines of every kind; a transfer holds goods lines only, and its log counts
+// them.
 enum class VrstaIzmene { Dokument, Prenos };
 void ukloniStari(qint64 id, VrstaIzmene v);
 void upisiLogNovog(VrstaIzmene v, qint64 id, const QString& oznaka, qint64 stariId, const QString& tip,
@@ -135,6 +139,12 @@ struct Linija {
 
 // What keeps the save from starting: the message naming the field, or empty.
 QString proveri(const Zaglavlje& z);
+
+// The lines a save writes, in the connection's own table of them (emptied first): the lines
+// handed over, in their order, else the rows of the editor's item table with a quantity,
+// with their row ids. The table's name (columns t_id, t_art, t_sif, t_naz, t_kol, t_nc,
+// t_pc, t_rab, t_por).
+QString stavkeZaUpis(const std::optional<QList<Linija>>& linije);
 
 struct Rezultat {
     qint64 id = 0;          // the new document

@@ -32,11 +32,12 @@ QString porukaPrazan() {
     return QStringLiteral("Nijedan artikal nema količinu za prenos. Dokument nije snimljen.");
 }
 
-Provera proveri(const Zaglavlje& z) {
+Provera proveri(const Zaglavlje& z, const QString& stavke) {
     if (z.partner <= 0) return {QStringLiteral("Morate odabrati partnera!"), Polje::Partner};
     if (z.magacin1 <= 0) return {QStringLiteral("Morate odabrati polazni magacin!"), Polje::Magacin1};
     if (z.magacin2 <= 0) return {QStringLiteral("Morate odabrati odredišni magacin!"), Polje::Magacin2};
-    Sql::Naredba q(QStringLiteral("SELECT t_naz, t_kol, t_por FROM %1 WHERE t_kol <> 0 ORDER BY t_id").arg(tmpui()));
+    Sql::Naredba q(QStringLiteral("SELECT t_naz, t_kol, t_por FROM %1 WHERE t_kol <> 0 ORDER BY t_id")
+                       .arg(stavke.isEmpty() ? tmpui() : stavke));
     bool ima = false;
     while (q.red()) {
         ima = true;
@@ -54,11 +55,13 @@ Provera proveri(const Zaglavlje& z) {
     return {};
 }
 
-Rezultat snimi(const Zaglavlje& z) {
-    if (const Provera p = proveri(z); !p.poruka.isEmpty()) throw GreskaIzuzetak(BrojGreske::NevazeciArgument, p.poruka);
+Rezultat snimi(const Zaglavlje& z, const std::optional<QList<Snimanje::Linija>>& linije) {
     const bool izmena = z.mod == QLatin1String("chg");
 
     Transakcija t;
+    // The lines handed over, else the editor's: taken once into the save's own table.
+    const QString ui = Snimanje::stavkeZaUpis(linije);
+    if (const Provera p = proveri(z, ui); !p.poruka.isEmpty()) throw GreskaIzuzetak(BrojGreske::NevazeciArgument, p.poruka);
     const Dokumenti::Registar r = Dokumenti::registar(z.registar);
     if (!r.postoji) throw GreskaIzuzetak(BrojGreske::NevazeciArgument, QStringLiteral("Registrator ne postoji."));
 
@@ -66,8 +69,8 @@ Rezultat snimi(const Zaglavlje& z) {
     // it opened, and what the transfer names still exists.
     if (izmena) Snimanje::proveriVerziju(z.stariId, z.verzija);
     const Snimanje::Nedostajalo nedostajalo = izmena ? z.nedostajalo : Snimanje::Nedostajalo();
-    Snimanje::proveriImenovane(z.partner, z.magacin1, nedostajalo);
-    if (z.magacin2 != z.magacin1) Snimanje::proveriImenovane(z.partner, z.magacin2, nedostajalo);
+    Snimanje::proveriImenovane(z.partner, z.magacin1, nedostajalo, ui);
+    if (z.magacin2 != z.magacin1) Snimanje::proveriImenovane(z.partner, z.magacin2, nedostajalo, ui);
 
     // The prices of the lines: a list or a column that is gone fails the save. A source
     // warehouse already gone when the editor opened has no purchase list: the lines have no
@@ -98,15 +101,15 @@ Rezultat snimi(const Zaglavlje& z) {
     napomena.replace(QLatin1Char('\''), QLatin1Char('~'));
     rez.id = Sql::ubaci(
         QStringLiteral("INSERT INTO dokumenti (d_dat, d_dat2, d_val, d_mag, d_mag2, d_kurs, d_broj, d_broj2, d_reg, d_nap, "
-                       "d_par, d_vre, d_nad, d_proc, d_datpdv, d_real, d_file) "
-                       "VALUES (?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                       "d_par, d_vre, d_nad, d_proc, d_datpdv, d_real, d_file, d_storno) "
+                       "VALUES (?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         {datum(z.datum), datum(z.datum2), datum(z.datum), z.magacin1, z.magacin2, rez.broj, z.broj2, z.registar,
          napomena, z.partner, vre, izmena ? stari.nad : 0, P::ProcesID, datpdv, real ? 1 : 0,
-         izmena ? stari.file : QVariant()});
+         izmena ? stari.file : QVariant(), stari.storno});
     Snimanje::upisiLogNovog(Snimanje::VrstaIzmene::Prenos, rez.id, r.pref + rez.broj, izmena ? z.stariId : 0, r.tip,
                             z.mod);
 
-    const QString iz = QStringLiteral(" FROM ") + tmpui() +
+    const QString iz = QStringLiteral(" FROM ") + ui +
                        QStringLiteral(" t LEFT JOIN cene c ON c.c_art = t.t_art WHERE t.t_kol <> 0 ORDER BY t.t_id");
     const QVariantList v = {datum(z.datum), rez.id};
     rez.stavki = Sql::promeni(QStringLiteral("INSERT INTO izlaz (i_art, i_dat, i_kol, i_ncena, i_pcena, i_rab, i_dok, "
@@ -125,7 +128,7 @@ Rezultat snimi(const Zaglavlje& z) {
         // The stock of the old and the new articles in the old and the new warehouses, then
         // their moving averages: the transfer moves its average from one warehouse to the other.
         QSet<qint64> artikli = stari.artikli;
-        QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT DISTINCT t_art FROM ") + tmpui() + QStringLiteral(" WHERE t_kol <> 0"));
+        QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT DISTINCT t_art FROM ") + ui + QStringLiteral(" WHERE t_kol <> 0"));
         while (Sql::sledeci(q)) artikli.insert(q.value(0).toLongLong());
         QSet<qint64> magacini = stari.magacini;
         magacini << z.magacin1 << z.magacin2;

@@ -7,8 +7,9 @@
 #include <optional>
 
 // Saving a warehouse transfer: goods leave a source warehouse and enter a target warehouse
-// under one header of a register of family "P". The lines are the rows of the process's
-// article table tmpui<ProcesID> with t_kol <> 0, in t_id order: each gives one izlaz line in
+// under one header of a register of family "P". The lines are those handed to the save (the
+// article, its quantity, name and VAT rate), else the rows of the process's article table
+// tmpui<ProcesID> with t_kol <> 0, in t_id order: each gives one izlaz line in
 // the source warehouse and one ulaz line in the target warehouse, both at the article's
 // price in the source warehouse's purchase list (c_<m_nab>), the issue at its price in the
 // source side's selling list, the receipt at its price in the target side's, and the row's
@@ -56,7 +57,8 @@ struct Provera {
     QString poruka;
     Polje polje = Polje::Nijedno;
 };
-Provera proveri(const Zaglavlje& z);
+// The lines are the rows of stavke, by default the editor's tmpui.
+Provera proveri(const Zaglavlje& z, const QString& stavke = {});
 
 // The refusal of a transfer without any quantity.
 QString porukaPrazan();
@@ -67,9 +69,10 @@ struct Rezultat {
     int stavki = 0;       // articles moved (each one issue and one receipt line)
 };
 
-// Saves the transfer in one write. Throws the program's error, with nothing written, on any
-// failure, also when proveri() refuses it (the refusal's message) and when a price list or
-// a stock column it needs is missing.
-Rezultat snimi(const Zaglavlje& z);
+// Saves the transfer with the given lines (in their order; none given: the editor's) in one
+// write. Throws the program's error, with nothing written, on any failure, also when
+// proveri() refuses it (the refusal's message) and when a price list or a stock column it
+// needs is missing.
+Rezultat snimi(const Zaglavlje& z, const std::optional<QList<Snimanje::Linija>>& linije = std::nullopt);
 
 }  // namespace Prenos
