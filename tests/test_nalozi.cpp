@@ -5,10 +5,12 @@
 #include "Okruzenje.h"
 
 #include "app/Procesi.h"
+#include "common/Funkcije.h"
 #include "common/Promenljive.h"
 #include "common/Prozor.h"
 #include "common/Stabla.h"
 #include "common/Twips.h"
+#include "common/UnosBroja.h"
 #include "data/Baza.h"
 #include "documents/ModelDokumenata.h"
 #include "documents/Snimanje.h"
@@ -249,6 +251,65 @@ TEST_F(Nalozi, TheRateIsTheCurrencysNewestOnOrBeforeTheOrderDateElseTheBoxIsEmpt
         f->cbValuta->setCurrentIndex(f->cbValuta->findText(QString::fromLatin1(s.valuta)));
         EXPECT_EQ(f->txtKurs->text(), QString::fromLatin1(s.kurs)) << s.valuta;
     }
+}
+
+// A rate row without a middle rate (the first row a currency gets at start, dated today, or
+// one saved with 0) is no rate: the box takes the newest rate before it; a currency without
+// any rate leaves the box empty and says so when the user picks it; a line is never stored
+// at rate 0, whether typed in the entry line or in the grid.
+TEST_F(Nalozi, ARateRowWithoutARateIsPassedOverAndNoLineIsStoredAtRate0) {
+    const QString danas = QDate::currentDate().toString(Qt::ISODate);
+    const qint64 chf = Sql::ubaci(QStringLiteral("INSERT INTO valute (v_sif, v_naziv) VALUES ('CHF', 'Franak')"));
+    Sql::izvrsi(QStringLiteral("INSERT INTO kursnalista (kl_dat, kl_val, kl_sred) VALUES (?, 1, 0), ('2024-03-12', 1, NULL), "
+                               "(?, ?, 0)"),
+                {danas, danas, chf});
+    frmNalogDok* f = otvori();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->cbValuta->currentText(), QStringLiteral("EUR"));
+    EXPECT_EQ(f->txtKurs->text(), QStringLiteral("117,3"));
+    EXPECT_EQ(dijalozi.tekstovi(), QStringList());
+    const struct {
+        QDate datum;
+        const char* valuta;
+        const char* kurs;
+        bool poruka;
+    } slucajevi[] = {
+        {QDate(2024, 3, 12), "EUR", "117,3", false},
+        {QDate(2024, 3, 5), "EUR", "117,1", false},
+        {QDate::currentDate(), "CHF", "", true},
+        {QDate::currentDate(), "USD", "108,25", false},
+    };
+    for (const auto& s : slucajevi) {
+        SCOPED_TRACE(s.valuta);
+        dijalozi.prikazano.clear();
+        f->DTPicker1->setDate(s.datum);
+        const int k = f->cbValuta->findText(QString::fromLatin1(s.valuta));
+        f->cbValuta->setCurrentIndex(-1);
+        f->cbValuta->setCurrentIndex(k);
+        emit f->cbValuta->activated(k);
+        EXPECT_EQ(f->txtKurs->text(), QString::fromLatin1(s.kurs));
+        EXPECT_EQ(dijalozi.tekstovi(),
+                  s.poruka ? QStringList{Funkcije::PorukaBezKursa(QString::fromLatin1(s.valuta), s.datum) +
+                                         QStringLiteral(" Upišite kurs stavke.")}
+                           : QStringList());
+    }
+    // A rate of 0 typed for the line is refused, and the line is not added.
+    dijalozi.prikazano.clear();
+    f->txtKurs->setText(QStringLiteral("0"));
+    upisi(f, 0, 0, QStringLiteral("10"), QStringLiteral("0"));
+    EXPECT_EQ(dijalozi.tekstovi(), QStringList{UnosBroja::porukaOpsega(QStringLiteral("Kurs"), UnosBroja::Vrsta::Kurs)});
+    EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM ") + tabela()), 0);
+    f->txtKurs->setText(QStringLiteral("108,25"));
+    upisi(f, 0, 0, QStringLiteral("10"), QStringLiteral("0"));
+    ASSERT_EQ(broj(QStringLiteral("SELECT count(*) FROM ") + tabela()), 1);
+    // Nor in the grid's rate cell.
+    QAbstractItemModel* m = f->DataGrid1->model();
+    EXPECT_FALSE(m->setData(m->index(0, kKurs), QStringLiteral("0")));
+    EXPECT_TRUE(m->setData(m->index(0, kKurs), QStringLiteral("108,5")));
+    f->cmdSnimi->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(frmNalogDok::instanca());
+    EXPECT_EQ(tekst(QStringLiteral("SELECT group_concat(s_kurs) FROM stavkenaloga")), QStringLiteral("108.5"));
 }
 
 TEST_F(Nalozi, AStoredOrderLoadsItsHeaderAndLinesAndTheFormatFollowsDecimale) {

@@ -145,8 +145,10 @@ Provera proveri(const Unos& u) {
                    {u.devPotrazuje, "Dev.potražuje", Polje::DevPotrazuje, &l.devPotrazuje}};
     for (const auto& b : brojevi) {
         QString poruka;
+        // A line's rate is more than 0: a rate of 0 is no rate.
         const std::optional<double> v =
-            UnosBroja::broj(b.tekst, UnosBroja::Vrsta::Iznos, QString::fromUtf8(b.naziv), &poruka, std::nullopt);
+            UnosBroja::broj(b.tekst, b.polje == Polje::Kurs ? UnosBroja::Vrsta::Kurs : UnosBroja::Vrsta::Iznos,
+                            QString::fromUtf8(b.naziv), &poruka, std::nullopt);
         if (!v) return {poruka, b.polje, {}};
         *b.vrednost = *v;
     }
