@@ -131,10 +131,12 @@ TEST(BrojNalogaTest, ANumberIsReadAsAWholeNumberOrRefused) {
     const struct {
         const char* tekst;
         std::optional<qint64> broj;
-    } slucajevi[] = {{"12", 12},      {"0012", 12},         {"12a", 12},         {"", 0},
+    } slucajevi[] = {{"12", 12},      {"0012", 12},         {"12a", std::nullopt}, {"", std::nullopt},
                      {" 7 ", 7},      {"-3", -3},           {"12,5", std::nullopt}, {"12.5", std::nullopt},
                      {"1e20", std::nullopt}, {"12,0", 12},  {"1e400", std::nullopt}, {"inf", std::nullopt},
-                     {"nan", std::nullopt}, {"-1e400", std::nullopt}};
+                     {"nan", std::nullopt}, {"-1e400", std::nullopt}, {"1.000,0", 1000}, {"1e3", 1000},
+                     {"0x10", std::nullopt}, {"&H10", std::nullopt}, {"7ŠĐŽ", std::nullopt},
+                     {"1; DROP TABLE izvodi", std::nullopt}, {"   ", std::nullopt}};
     for (const auto& s : slucajevi) EXPECT_EQ(BrojNaloga::procitaj(QString::fromUtf8(s.tekst)), s.broj) << s.tekst;
 }
 
@@ -571,7 +573,7 @@ TEST_F(Nalozi, ANewOrderIsSavedUnderItsWholeNumberWithOneLogLine) {
     const struct {
         const char* broj;  // typed; null leaves the proposed number
         const char* sacuvan;
-    } slucajevi[] = {{nullptr, "13"}, {"0012", "12"}, {"", "0"}, {"12a", "12"}, {"15", "15"}};
+    } slucajevi[] = {{nullptr, "13"}, {"0012", "12"}, {"1.000,0", "1000"}, {" 14 ", "14"}, {"15", "15"}};
     for (const auto& s : slucajevi) {
         frmNalogDok* f = otvori();
         ASSERT_TRUE(f);
@@ -603,7 +605,7 @@ TEST_F(Nalozi, ANewOrderIsSavedUnderItsWholeNumberWithOneLogLine) {
     EXPECT_TRUE(Baza::tabele().contains(QStringLiteral("kartice")));
 }
 
-TEST_F(Nalozi, AChangedOrderKeepsItsTypedNumberAndFirstDatesAndReplacesItsLines) {
+TEST_F(Nalozi, AChangedOrderStoresItsWholeNumberKeepsItsFirstDatesAndReplacesItsLines) {
     nalog(QStringLiteral("1"));
     const qint64 n = nalog(QStringLiteral("0012"), QStringLiteral("2024-03-05"), 1);
     linija(n, k1, 100, 0);
@@ -620,13 +622,20 @@ TEST_F(Nalozi, AChangedOrderKeepsItsTypedNumberAndFirstDatesAndReplacesItsLines)
     EXPECT_EQ(tekst(QStringLiteral("SELECT d_broj || '/' || d_dat || '/' || d_dat2 || '/' || d_datpdv || '/' || d_nalgkps "
                                    "FROM dokumenti WHERE d_id = ?"),
                     {n}),
-              QStringLiteral("0012/2024-03-09/2024-03-05/2024-03-05/0"));
+              QStringLiteral("12/2024-03-09/2024-03-05/2024-03-05/0"));
     EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM stavkenaloga WHERE s_nalog = ?"), {n}), 1);
     EXPECT_EQ(broj(QStringLiteral("SELECT s_konto FROM stavkenaloga WHERE s_nalog = ?"), {n}), k2);
     EXPECT_EQ(tekst(QStringLiteral("SELECT l_txt FROM log ORDER BY rowid DESC LIMIT 1")),
               QStringLiteral("Izmena naloga za knjiženje id=%1").arg(n));
     // Back on the row it was opened from.
     EXPECT_EQ(frmRegistratori::instanca()->DataGrid1->currentIndex().row(), 1);
+    // A number typed in the grouped form is stored as its value, so it sorts as that number.
+    f = otvori(1);
+    ASSERT_TRUE(f);
+    f->Text1[0]->setText(QStringLiteral("1.000,0"));
+    f->cmdSnimi->click();
+    EXPECT_FALSE(frmNalogDok::instanca());
+    EXPECT_EQ(tekst(QStringLiteral("SELECT d_broj FROM dokumenti WHERE d_id = ?"), {n}), QStringLiteral("1000"));
 
     // Every line out: the order stays as a header alone.
     f = otvori(1);
@@ -638,15 +647,17 @@ TEST_F(Nalozi, AChangedOrderKeepsItsTypedNumberAndFirstDatesAndReplacesItsLines)
     EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM dokumenti WHERE d_id = ?"), {n}), 1);
 }
 
-// A changed number is a whole number as typed; a new one's leading number must be one
-// within range (a text beginning with no number gives none).
+// A number, new or changed, is the whole typed text as a whole number within range: an empty
+// text, trailing letters or another notation are refused, not read as their leading number.
 TEST_F(Nalozi, ANumberThatIsNoWholeNumberInRangeIsRefusedAndNothingIsWritten) {
     const qint64 n = nalog(QStringLiteral("3"));
     const struct {
         int red;  // -1: a new order
         const char* broj;
     } slucajevi[] = {{-1, "12,5"}, {-1, "7.25"}, {0, "12,5"}, {0, "12a"},  {0, ""},    {0, "inf"}, {0, "1e400"},
-                     {-1, "1e400"}, {-1, "inf"},  {-1, "nan"},  {-1, "1e12"}, {0, "0x10"}, {0, "'; DROP TABLE dokumenti; --"}};
+                     {-1, "1e400"}, {-1, "inf"},  {-1, "nan"},  {-1, "1e12"}, {0, "0x10"}, {0, "'; DROP TABLE dokumenti; --"},
+                     {-1, ""}, {-1, "12a"}, {-1, "0x10"}, {-1, "&H10"}, {-1, "7ŠĐŽ"}, {-1, "1; DROP TABLE dokumenti"},
+                     {0, "&H10"}};
     for (const auto& s : slucajevi) {
         dijalozi.prikazano.clear();
         frmNalogDok* f = otvori(s.red);
