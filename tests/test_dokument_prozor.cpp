@@ -2,6 +2,7 @@
 // locks, formats, filter and type-ahead, the header handlers, cost lines, the work order.
 #include "ZaliheOkruzenje.h"
 
+#include "common/Funkcije.h"
 #include "common/Promenljive.h"
 #include "common/Prozor.h"
 #include "common/Stabla.h"
@@ -1655,4 +1656,61 @@ TEST_F(DokumentProzor, APickedDocumentsLinesHaveTheirNetValueFromAnyNode) {
         Sql::izvrsi(QStringLiteral("DELETE FROM ulaz"));
         Sql::izvrsi(QStringLiteral("DELETE FROM dokumenti"));
     }
+}
+
+// A rate row without a middle rate (the first row a currency gets at start, dated today, or
+// one saved with 0) is no rate: a new document takes the newest rate before it, a currency
+// without any rate takes 1 and says so when the user picks it, and the save stores the rate
+// shown, never 0.
+TEST_F(DokumentProzor, ARateRowWithoutARateIsPassedOverAndACurrencyWithoutOneSaysSo) {
+    const QString danas = QDate::currentDate().toString(Qt::ISODate);
+    const qint64 usd = Sql::ubaci(QStringLiteral("INSERT INTO valute (v_sif, v_skr) VALUES ('USD', 'USD')"));
+    Sql::izvrsi(QStringLiteral("INSERT INTO kursnalista (kl_dat, kl_val, kl_sred) VALUES (?, 1, 0), ('2024-06-01', 1, NULL), "
+                               "(?, ?, 0), ('2024-06-01', ?, NULL)"),
+                {danas, danas, usd, usd});
+    frmDokument* f = otvori(rIzlaz, "new");
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->cbValuta->currentText(), QStringLiteral("EUR"));
+    EXPECT_EQ(f->Text1[2]->text(), QStringLiteral("117,5"));
+    EXPECT_EQ(dijalozi.tekstovi(), QStringList());
+    const QString bezKursa = Funkcije::PorukaBezKursa(QStringLiteral("USD"), QDate::currentDate()) +
+                             QStringLiteral(" Uzima se kurs 1.");
+    const struct {
+        const char* valuta;
+        QDate datum;
+        const char* kurs;
+        QString poruka;
+    } slucajevi[] = {
+        {"USD", QDate::currentDate(), "1", bezKursa},
+        {"EUR", QDate::currentDate(), "117,5", {}},
+        {"EUR", QDate(2024, 6, 1), "117,5", {}},
+        {"EUR", QDate(2023, 12, 31), "1",
+         Funkcije::PorukaBezKursa(QStringLiteral("EUR"), QDate(2023, 12, 31)) + QStringLiteral(" Uzima se kurs 1.")},
+    };
+    for (const auto& s : slucajevi) {
+        SCOPED_TRACE(s.valuta);
+        dijalozi.prikazano.clear();
+        f->DTPicker1->setDate(s.datum);
+        const int k = f->cbValuta->findText(QString::fromLatin1(s.valuta));
+        f->cbValuta->setCurrentIndex(k);
+        emit f->cbValuta->activated(k);
+        EXPECT_EQ(f->Text1[2]->text(), QString::fromLatin1(s.kurs));
+        EXPECT_EQ(dijalozi.tekstovi(), s.poruka.isEmpty() ? QStringList() : QStringList{s.poruka});
+    }
+    // The date moved on to today: the euro's rate again, without a word.
+    dijalozi.prikazano.clear();
+    f->DTPicker1->setDate(QDate::currentDate());
+    EXPECT_EQ(f->Text1[2]->text(), QStringLiteral("117,5"));
+    ModelStavki* m = f->modelStavki();
+    ASSERT_TRUE(m->setData(m->index(0, 5), QStringLiteral("1")));
+    f->ComboPar->setCurrentIndex(f->ComboPar->findText(QStringLiteral("Alfa")));
+    f->ComboPar_Click();
+    f->Text1[0]->setText(QStringLiteral("A-12"));
+    f->cmdSnimi->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(dijalozi.prikazano.isEmpty()) << dijalozi.tekstovi().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(frmDokument::instanca());
+    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT d_kurs FROM dokumenti WHERE d_reg = ? ORDER BY d_id DESC LIMIT 1"), {rIzlaz})
+                  .toDouble(),
+              117.5);
 }

@@ -4,8 +4,10 @@
 #include "UpisDrugeInstance.h"
 #include "ZaliheOkruzenje.h"
 
+#include "common/Dijalozi.h"
 #include "common/Lista.h"
 #include "common/PrekidIzvestaja.h"
+#include "common/Procedura.h"
 #include "common/PredajaIzvestaja.h"
 #include "common/Promenljive.h"
 #include "common/Prozor.h"
@@ -18,6 +20,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QProgressDialog>
 #include <QTimer>
@@ -89,6 +92,15 @@ protected:
         i.od = od;
         i.doDatuma = doDatuma;
         return i;
+    }
+    // Fifty thousand receipt lines of one article "A": the stock report on them runs long.
+    void dugIzvestaj() {
+        const qint64 a = art("A");
+        const qint64 u = doc(rUlaz, "2024-03-01");
+        Sql::izvrsi(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50000) "
+                                   "INSERT INTO ulaz (u_dok, u_art, u_mag, u_dat, u_kol, u_ncena, u_pcena) "
+                                   "SELECT ?, ?, 1, '2024-03-01', 1, 100, 150 FROM n"),
+                    {u, a});
     }
     static frmKartica* pregledac() {
         return qobject_cast<frmKartica*>(RegistarProzora::nadji(QStringLiteral("frmKartica")));
@@ -395,31 +407,44 @@ TEST_F(IzvestajiZalihaTest, InsAndOutsOfArticlesNoLongerThereMakeOneRow) {
                                                   {"A", "10,00", "1.000,00", "0,00", "0,00", "10,00"}}));
 }
 
+namespace {
+// Puts the threshold of the report's window back to its default at the end of a test.
+struct VratiPrag {
+    ~VratiPrag() { PrekidIzvestaja::postaviPrag(1000); }
+};
+
+// Calls back when the window that says a report is being made shows.
+class KadSePrikaze : public QObject {
+public:
+    explicit KadSePrikaze(std::function<void(QProgressDialog*)> f) : f_(std::move(f)) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~KadSePrikaze() override { QCoreApplication::instance()->removeEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show && o->objectName() == QLatin1String("PrekidIzvestaja"))
+            if (auto* d = qobject_cast<QProgressDialog*>(o)) f_(d);
+        return false;
+    }
+
+private:
+    std::function<void(QProgressDialog*)> f_;
+};
+}  // namespace
+
 // A report whose rows take longer than a while says that it is being made, and Esc stops it:
 // its write rolls back, no box and no viewer show, the hourglass is gone; the next report runs
 // as usual and shows nothing of the kind.
 TEST_F(IzvestajiZalihaTest, AReportRunningLongShowsItIsWorkingAndEscStopsIt) {
-    const qint64 a = art("A");
-    const qint64 u = doc(rUlaz, "2024-03-01");
-    Sql::izvrsi(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50000) "
-                               "INSERT INTO ulaz (u_dok, u_art, u_mag, u_dat, u_kol, u_ncena, u_pcena) "
-                               "SELECT ?, ?, 1, '2024-03-01', 1, 100, 150 FROM n"),
-                {u, a});
+    dugIzvestaj();
     const QString snd = IzvestajiZaliha::tabelaStanja();
     Sql::izvrsi(QStringLiteral("INSERT INTO ") + snd + QStringLiteral(" (t_art) VALUES (-1)"));
-    struct Prag {
-        ~Prag() { PrekidIzvestaja::postaviPrag(1000); }
-    } vrati;
+    VratiPrag vrati;
     QStringList prozori;
-    QTimer esc;
-    QObject::connect(&esc, &QTimer::timeout, [&] {
-        auto* d = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
-        if (!d || !d->isVisible()) return;
+    // Esc typed into the window once it shows: the window's own events are handled meanwhile.
+    KadSePrikaze esc([&](QProgressDialog* d) {
         prozori << d->labelText();
-        QKeyEvent k(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-        QApplication::sendEvent(d, &k);
+        QCoreApplication::postEvent(d, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
     });
-    esc.start(1);
     PrekidIzvestaja::postaviPrag(0);
     prikaziZaliheNaDan(izbor());
     EXPECT_EQ(prozori, QStringList{QStringLiteral("Izveštaj se priprema...\nEsc prekida izveštaj.")});
@@ -435,6 +460,60 @@ TEST_F(IzvestajiZalihaTest, AReportRunningLongShowsItIsWorkingAndEscStopsIt) {
     ASSERT_TRUE(pregledac());
     EXPECT_TRUE(prozori.isEmpty());
     EXPECT_EQ(redovi({1, 6}), (Redovi{{"A", "50.000,00"}}));
+}
+
+// While a report's write runs, only its window's events are handled: a write with a box that a
+// queued call or a due timer brings waits until the report has ended, then writes and asks as
+// usual, with the report shown; nothing fails inside the report's statement.
+TEST_F(IzvestajiZalihaTest, AWriteAndABoxQueuedDuringAReportRunAfterItWithTheReportShown) {
+    dugIzvestaj();
+    VratiPrag vrati;
+    struct Posle {
+        QString ko;
+        bool upisano, izvestajPrikazan;
+    };
+    QList<Posle> posle;
+    auto upisiIPitaj = [&](const QString& ko) {
+        Procedura p(QStringLiteral("test"), QStringLiteral("upis"));
+        const bool upisano = p.upis([&] { Sql::izvrsi(QStringLiteral("INSERT INTO log (l_txt) VALUES (?)"), {ko}); });
+        posle.append({ko, upisano, pregledac() != nullptr});
+        Dijalozi::tekuci().poruka(ko);
+    };
+    const struct {
+        const char* ko;
+        std::function<void(const QString&)> zakazi;
+    } slucajevi[] = {
+        {"poziv u redu",
+         [&](const QString& ko) { QMetaObject::invokeMethod(qApp, [&, ko] { upisiIPitaj(ko); }, Qt::QueuedConnection); }},
+        {"sat", [&](const QString& ko) { QTimer::singleShot(1, qApp, [&, ko] { upisiIPitaj(ko); }); }},
+    };
+    for (const auto& s : slucajevi) {
+        SCOPED_TRACE(s.ko);
+        posle.clear();
+        dijalozi.prikazano.clear();
+        RegistarProzora::istovariSve();
+        bool prikazan = false;
+        KadSePrikaze zakazi([&](QProgressDialog*) {
+            if (!prikazan) s.zakazi(QString::fromUtf8(s.ko));
+            prikazan = true;
+        });
+        PrekidIzvestaja::postaviPrag(0);
+        prikaziZaliheNaDan(izbor());
+        ASSERT_TRUE(prikazan);
+        ASSERT_TRUE(pregledac());
+        const QElapsedTimer sat = [] {
+            QElapsedTimer t;
+            t.start();
+            return t;
+        }();
+        while (posle.isEmpty() && sat.elapsed() < 2000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_EQ(posle.size(), 1);
+        EXPECT_TRUE(posle[0].upisano);
+        EXPECT_TRUE(posle[0].izvestajPrikazan);
+        EXPECT_EQ(dijalozi.tekstovi(), QStringList{QString::fromUtf8(s.ko)});
+        EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT count(*) FROM log WHERE l_txt = ?"), {QString::fromUtf8(s.ko)}).toInt(), 1);
+        EXPECT_EQ(redovi({1, 6}), (Redovi{{"A", "50.000,00"}}));
+    }
 }
 
 TEST_F(IzvestajiZalihaTest, StockAcrossWarehousesHeadsEachWarehouseByItsOwnCode) {

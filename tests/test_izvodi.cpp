@@ -226,6 +226,61 @@ TEST_F(IzvodiTest, EscapeClosesWithoutWritingAndTheStoredItemsComeBack) {
     EXPECT_EQ(f->modelStavki()->rowCount(), 1);
 }
 
+// Esc and "&Izlaz" alike: an entry typed into the entry line and not added is not dropped
+// without a question; No keeps the editor and the entry; with nothing typed, or once the entry
+// is added, the editor closes at once.
+TEST_F(IzvodiTest, LeavingWithAnEntryTypedButNotAddedAsksFirst) {
+    auto kucaj = [](QLineEdit* e, const QString& tekst) {
+        for (const QChar c : tekst) {
+            QKeyEvent d(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(e, &d);
+        }
+    };
+    const struct {
+        const char* opis;
+        std::function<void(frmIzvodDok*)> izlaz;
+    } izlazi[] = {
+        {"Esc", [&](frmIzvodDok* f) { taster(f->DataGrid1, Qt::Key_Escape); }},
+        {"Izlaz", [](frmIzvodDok* f) { f->cmdOdustani->click(); }},
+    };
+    for (const auto& iz : izlazi) {
+        SCOPED_TRACE(iz.opis);
+        frmIzvodDok* f = nov();
+        ASSERT_TRUE(f);
+        partner(f, kAlfa);
+        for (QLineEdit* e : {f->Text3[0], f->txtNapomena}) {
+            SCOPED_TRACE(e->objectName().toStdString());
+            kucaj(e, QStringLiteral("5"));
+            dijalozi.prikazano.clear();
+            dijalozi.odgovori = {Dijalozi::Odgovor::Ne};
+            iz.izlaz(f);
+            QApplication::processEvents();
+            EXPECT_EQ(dijalozi.tekstovi(), QStringList{porukaNeupisaneStavke()});
+            ASSERT_EQ(frmIzvodDok::instanca(), f);
+            EXPECT_TRUE(e->text().endsWith(QLatin1Char('5')));
+        }
+        // Added: nothing is left to lose.
+        f->cmdSnimiStavku->click();
+        ASSERT_EQ(broj(QStringLiteral("SELECT count(*) FROM ") + tmp()), 1);
+        dijalozi.prikazano.clear();
+        iz.izlaz(f);
+        QApplication::processEvents();
+        EXPECT_EQ(dijalozi.tekstovi(), QStringList());
+        EXPECT_FALSE(frmIzvodDok::instanca());
+        // Typed again and left with Yes: closed, nothing written.
+        f = nov();
+        ASSERT_TRUE(f);
+        kucaj(f->Combo2->lineEdit(), QStringLiteral("Uplata"));
+        dijalozi.prikazano.clear();
+        dijalozi.odgovori = {Dijalozi::Odgovor::Da};
+        iz.izlaz(f);
+        QApplication::processEvents();
+        EXPECT_EQ(dijalozi.tekstovi(), QStringList{porukaNeupisaneStavke()});
+        EXPECT_FALSE(frmIzvodDok::instanca());
+        EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM izvodi")), 0);
+    }
+}
+
 // ---------------------------------------------------------------------------------------
 // The description list
 
@@ -564,7 +619,14 @@ TEST_F(IzvodiTest, StatementNumbersAreWholeNumbers) {
         int broj;
     };
     const Slucaj slucajevi[] = {
-        {"new 12a", true, "12a", "", 12},     {"new empty", true, "", "", 0},
+        {"new 12", true, " 12 ", "", 12},     {"new 1.000,0", true, "1.000,0", "", 1000},
+        {"changed 1.000,0", false, "1.000,0", "", 1000},
+        {"new 12a", true, "12a", "Broj izvoda mora biti ceo broj. Izvod nije snimljen.", 0},
+        {"new empty", true, "", "Broj izvoda mora biti ceo broj. Izvod nije snimljen.", 0},
+        {"new drop", true, "1; DROP TABLE izvodi", "Broj izvoda mora biti ceo broj. Izvod nije snimljen.", 0},
+        {"new letters", true, "7ŠĐŽ", "Broj izvoda mora biti ceo broj. Izvod nije snimljen.", 0},
+        {"new 0x10", true, "0x10", "Broj izvoda mora biti ceo broj. Izvod nije snimljen.", 0},
+        {"new &H10", true, "&H10", "Broj izvoda mora biti ceo broj. Izvod nije snimljen.", 0},
         {"new 12,5", true, "12,5", "Broj izvoda mora biti ceo broj. Izvod nije snimljen.", 0},
         {"changed 12,5", false, "12,5", "Broj izvoda mora biti ceo broj. Izvod nije snimljen.", 0},
         {"changed 12a", false, "12a", "Broj izvoda mora biti ceo broj. Izvod nije snimljen.", 0},
@@ -583,7 +645,7 @@ TEST_F(IzvodiTest, StatementNumbersAreWholeNumbers) {
         const qint64 stari = izvod(7, 0.0, 0, 0, QStringLiteral("2024-01-05"));
         frmIzvodDok* f = s.nov ? nov() : izmena(0);
         ASSERT_TRUE(f);
-        f->Text1[0]->setText(QString::fromLatin1(s.tekst));
+        f->Text1[0]->setText(QString::fromUtf8(s.tekst));
         dijalozi.prikazano.clear();
         f->cmdSnimi->click();
         QApplication::processEvents();

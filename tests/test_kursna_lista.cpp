@@ -247,6 +247,38 @@ TEST_F(KursnaListaTest, DatumIzboraDonosiKurseveTogDana) {
     EXPECT_TRUE(dijalozi.prikazano.isEmpty()) << dijalozi.tekstovi().join('|').toStdString();
 }
 
+// A row without a middle rate (a currency's first row, dated today, or one saved with 0) is no
+// rate: the load shows the newest rate before it, and a date whose row has none keeps what is
+// shown; a currency with no rate at all is still listed, at 0.
+TEST_F(KursnaListaTest, RedBezKursaNijeKurs) {
+    const QString danas = QDate::currentDate().toString(Qt::ISODate);
+    Sql::izvrsi(QStringLiteral("INSERT INTO kursnalista (kl_dat, kl_val, kl_kup, kl_sred, kl_prod) VALUES "
+                               "(?, 1, 0, 0, 0), ('2024-03-03', 1, NULL, NULL, NULL), ('2024-03-06', 2, 0, 0, 0)"),
+                {danas});
+    Sql::izvrsi(QStringLiteral("INSERT INTO valute (v_id, v_skr, v_naziv, v_zemlja, v_sif, v_kol) VALUES "
+                               "(6, 'GBP', 'Funta', 'UK', 'GBP', 1)"));
+    Sql::izvrsi(QStringLiteral("INSERT INTO kursnalista (kl_dat, kl_val) VALUES (?, 6)"), {danas});
+    frmKursnalista* f = otvori();
+    ASSERT_TRUE(f);
+    const struct {
+        const char* naziv;
+        std::function<void()> radnja;
+        const char *evro, *dolar;
+    } slucajevi[] = {
+        {"ucitavanje", [] {}, "118,2000", "101,0000"},
+        {"3. mart: red bez kursa", [&] { f->DTPicker1->setDate(QDate(2024, 3, 3)); }, "118,2000", "101,0000"},
+        {"6. mart: dolar bez kursa", [&] { f->DTPicker1->setDate(QDate(2024, 3, 6)); }, "118,2000", "101,0000"},
+        {"1. mart", [&] { f->DTPicker1->setDate(QDate(2024, 3, 1)); }, "117,2000", "101,0000"},
+    };
+    for (const auto& s : slucajevi) {
+        SCOPED_TRACE(s.naziv);
+        s.radnja();
+        EXPECT_EQ(prikaz(f, 1, KurseviModel::kSrednji), QString::fromUtf8(s.evro));
+        EXPECT_EQ(prikaz(f, 2, KurseviModel::kSrednji), QString::fromUtf8(s.dolar));
+        EXPECT_EQ(prikaz(f, 6, KurseviModel::kSrednji), QStringLiteral("0,0000"));
+    }
+}
+
 // The save replaces the date's list with the working list; No and Cancel write nothing.
 TEST_F(KursnaListaTest, SnimanjeZamenjujeListuDana) {
     struct Slucaj {

@@ -5,10 +5,12 @@
 #include "Okruzenje.h"
 
 #include "app/Procesi.h"
+#include "common/Funkcije.h"
 #include "common/Promenljive.h"
 #include "common/Prozor.h"
 #include "common/Stabla.h"
 #include "common/Twips.h"
+#include "common/UnosBroja.h"
 #include "data/Baza.h"
 #include "documents/ModelDokumenata.h"
 #include "documents/Snimanje.h"
@@ -129,10 +131,12 @@ TEST(BrojNalogaTest, ANumberIsReadAsAWholeNumberOrRefused) {
     const struct {
         const char* tekst;
         std::optional<qint64> broj;
-    } slucajevi[] = {{"12", 12},      {"0012", 12},         {"12a", 12},         {"", 0},
+    } slucajevi[] = {{"12", 12},      {"0012", 12},         {"12a", std::nullopt}, {"", std::nullopt},
                      {" 7 ", 7},      {"-3", -3},           {"12,5", std::nullopt}, {"12.5", std::nullopt},
                      {"1e20", std::nullopt}, {"12,0", 12},  {"1e400", std::nullopt}, {"inf", std::nullopt},
-                     {"nan", std::nullopt}, {"-1e400", std::nullopt}};
+                     {"nan", std::nullopt}, {"-1e400", std::nullopt}, {"1.000,0", 1000}, {"1e3", 1000},
+                     {"0x10", std::nullopt}, {"&H10", std::nullopt}, {"7ŠĐŽ", std::nullopt},
+                     {"1; DROP TABLE izvodi", std::nullopt}, {"   ", std::nullopt}};
     for (const auto& s : slucajevi) EXPECT_EQ(BrojNaloga::procitaj(QString::fromUtf8(s.tekst)), s.broj) << s.tekst;
 }
 
@@ -249,6 +253,65 @@ TEST_F(Nalozi, TheRateIsTheCurrencysNewestOnOrBeforeTheOrderDateElseTheBoxIsEmpt
         f->cbValuta->setCurrentIndex(f->cbValuta->findText(QString::fromLatin1(s.valuta)));
         EXPECT_EQ(f->txtKurs->text(), QString::fromLatin1(s.kurs)) << s.valuta;
     }
+}
+
+// A rate row without a middle rate (the first row a currency gets at start, dated today, or
+// one saved with 0) is no rate: the box takes the newest rate before it; a currency without
+// any rate leaves the box empty and says so when the user picks it; a line is never stored
+// at rate 0, whether typed in the entry line or in the grid.
+TEST_F(Nalozi, ARateRowWithoutARateIsPassedOverAndNoLineIsStoredAtRate0) {
+    const QString danas = QDate::currentDate().toString(Qt::ISODate);
+    const qint64 chf = Sql::ubaci(QStringLiteral("INSERT INTO valute (v_sif, v_naziv) VALUES ('CHF', 'Franak')"));
+    Sql::izvrsi(QStringLiteral("INSERT INTO kursnalista (kl_dat, kl_val, kl_sred) VALUES (?, 1, 0), ('2024-03-12', 1, NULL), "
+                               "(?, ?, 0)"),
+                {danas, danas, chf});
+    frmNalogDok* f = otvori();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->cbValuta->currentText(), QStringLiteral("EUR"));
+    EXPECT_EQ(f->txtKurs->text(), QStringLiteral("117,3"));
+    EXPECT_EQ(dijalozi.tekstovi(), QStringList());
+    const struct {
+        QDate datum;
+        const char* valuta;
+        const char* kurs;
+        bool poruka;
+    } slucajevi[] = {
+        {QDate(2024, 3, 12), "EUR", "117,3", false},
+        {QDate(2024, 3, 5), "EUR", "117,1", false},
+        {QDate::currentDate(), "CHF", "", true},
+        {QDate::currentDate(), "USD", "108,25", false},
+    };
+    for (const auto& s : slucajevi) {
+        SCOPED_TRACE(s.valuta);
+        dijalozi.prikazano.clear();
+        f->DTPicker1->setDate(s.datum);
+        const int k = f->cbValuta->findText(QString::fromLatin1(s.valuta));
+        f->cbValuta->setCurrentIndex(-1);
+        f->cbValuta->setCurrentIndex(k);
+        emit f->cbValuta->activated(k);
+        EXPECT_EQ(f->txtKurs->text(), QString::fromLatin1(s.kurs));
+        EXPECT_EQ(dijalozi.tekstovi(),
+                  s.poruka ? QStringList{Funkcije::PorukaBezKursa(QString::fromLatin1(s.valuta), s.datum) +
+                                         QStringLiteral(" Upišite kurs stavke.")}
+                           : QStringList());
+    }
+    // A rate of 0 typed for the line is refused, and the line is not added.
+    dijalozi.prikazano.clear();
+    f->txtKurs->setText(QStringLiteral("0"));
+    upisi(f, 0, 0, QStringLiteral("10"), QStringLiteral("0"));
+    EXPECT_EQ(dijalozi.tekstovi(), QStringList{UnosBroja::porukaOpsega(QStringLiteral("Kurs"), UnosBroja::Vrsta::Kurs)});
+    EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM ") + tabela()), 0);
+    f->txtKurs->setText(QStringLiteral("108,25"));
+    upisi(f, 0, 0, QStringLiteral("10"), QStringLiteral("0"));
+    ASSERT_EQ(broj(QStringLiteral("SELECT count(*) FROM ") + tabela()), 1);
+    // Nor in the grid's rate cell.
+    QAbstractItemModel* m = f->DataGrid1->model();
+    EXPECT_FALSE(m->setData(m->index(0, kKurs), QStringLiteral("0")));
+    EXPECT_TRUE(m->setData(m->index(0, kKurs), QStringLiteral("108,5")));
+    f->cmdSnimi->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(frmNalogDok::instanca());
+    EXPECT_EQ(tekst(QStringLiteral("SELECT group_concat(s_kurs) FROM stavkenaloga")), QStringLiteral("108.5"));
 }
 
 TEST_F(Nalozi, AStoredOrderLoadsItsHeaderAndLinesAndTheFormatFollowsDecimale) {
@@ -510,7 +573,7 @@ TEST_F(Nalozi, ANewOrderIsSavedUnderItsWholeNumberWithOneLogLine) {
     const struct {
         const char* broj;  // typed; null leaves the proposed number
         const char* sacuvan;
-    } slucajevi[] = {{nullptr, "13"}, {"0012", "12"}, {"", "0"}, {"12a", "12"}, {"15", "15"}};
+    } slucajevi[] = {{nullptr, "13"}, {"0012", "12"}, {"1.000,0", "1000"}, {" 14 ", "14"}, {"15", "15"}};
     for (const auto& s : slucajevi) {
         frmNalogDok* f = otvori();
         ASSERT_TRUE(f);
@@ -542,7 +605,7 @@ TEST_F(Nalozi, ANewOrderIsSavedUnderItsWholeNumberWithOneLogLine) {
     EXPECT_TRUE(Baza::tabele().contains(QStringLiteral("kartice")));
 }
 
-TEST_F(Nalozi, AChangedOrderKeepsItsTypedNumberAndFirstDatesAndReplacesItsLines) {
+TEST_F(Nalozi, AChangedOrderStoresItsWholeNumberKeepsItsFirstDatesAndReplacesItsLines) {
     nalog(QStringLiteral("1"));
     const qint64 n = nalog(QStringLiteral("0012"), QStringLiteral("2024-03-05"), 1);
     linija(n, k1, 100, 0);
@@ -559,13 +622,20 @@ TEST_F(Nalozi, AChangedOrderKeepsItsTypedNumberAndFirstDatesAndReplacesItsLines)
     EXPECT_EQ(tekst(QStringLiteral("SELECT d_broj || '/' || d_dat || '/' || d_dat2 || '/' || d_datpdv || '/' || d_nalgkps "
                                    "FROM dokumenti WHERE d_id = ?"),
                     {n}),
-              QStringLiteral("0012/2024-03-09/2024-03-05/2024-03-05/0"));
+              QStringLiteral("12/2024-03-09/2024-03-05/2024-03-05/0"));
     EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM stavkenaloga WHERE s_nalog = ?"), {n}), 1);
     EXPECT_EQ(broj(QStringLiteral("SELECT s_konto FROM stavkenaloga WHERE s_nalog = ?"), {n}), k2);
     EXPECT_EQ(tekst(QStringLiteral("SELECT l_txt FROM log ORDER BY rowid DESC LIMIT 1")),
               QStringLiteral("Izmena naloga za knjiženje id=%1").arg(n));
     // Back on the row it was opened from.
     EXPECT_EQ(frmRegistratori::instanca()->DataGrid1->currentIndex().row(), 1);
+    // A number typed in the grouped form is stored as its value, so it sorts as that number.
+    f = otvori(1);
+    ASSERT_TRUE(f);
+    f->Text1[0]->setText(QStringLiteral("1.000,0"));
+    f->cmdSnimi->click();
+    EXPECT_FALSE(frmNalogDok::instanca());
+    EXPECT_EQ(tekst(QStringLiteral("SELECT d_broj FROM dokumenti WHERE d_id = ?"), {n}), QStringLiteral("1000"));
 
     // Every line out: the order stays as a header alone.
     f = otvori(1);
@@ -577,15 +647,17 @@ TEST_F(Nalozi, AChangedOrderKeepsItsTypedNumberAndFirstDatesAndReplacesItsLines)
     EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM dokumenti WHERE d_id = ?"), {n}), 1);
 }
 
-// A changed number is a whole number as typed; a new one's leading number must be one
-// within range (a text beginning with no number gives none).
+// A number, new or changed, is the whole typed text as a whole number within range: an empty
+// text, trailing letters or another notation are refused, not read as their leading number.
 TEST_F(Nalozi, ANumberThatIsNoWholeNumberInRangeIsRefusedAndNothingIsWritten) {
     const qint64 n = nalog(QStringLiteral("3"));
     const struct {
         int red;  // -1: a new order
         const char* broj;
     } slucajevi[] = {{-1, "12,5"}, {-1, "7.25"}, {0, "12,5"}, {0, "12a"},  {0, ""},    {0, "inf"}, {0, "1e400"},
-                     {-1, "1e400"}, {-1, "inf"},  {-1, "nan"},  {-1, "1e12"}, {0, "0x10"}, {0, "'; DROP TABLE dokumenti; --"}};
+                     {-1, "1e400"}, {-1, "inf"},  {-1, "nan"},  {-1, "1e12"}, {0, "0x10"}, {0, "'; DROP TABLE dokumenti; --"},
+                     {-1, ""}, {-1, "12a"}, {-1, "0x10"}, {-1, "&H10"}, {-1, "7ŠĐŽ"}, {-1, "1; DROP TABLE dokumenti"},
+                     {0, "&H10"}};
     for (const auto& s : slucajevi) {
         dijalozi.prikazano.clear();
         frmNalogDok* f = otvori(s.red);

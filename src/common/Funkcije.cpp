@@ -72,12 +72,28 @@ bool ObicnoIme(const QString& ime) {
            ime != QLatin1String(".") && ime != QLatin1String("..") && !ime.contains(QChar(0));
 }
 
+namespace {
+// The newest rate of the rows the condition picks.
+std::optional<double> najnovijiKurs(const QString& uslov, const QVariantList& vrednosti) {
+    const QVariant v = Sql::vrednost(QStringLiteral("SELECT kl_sred FROM kursnalista WHERE ") + QLatin1String(kImaKurs) +
+                                         QStringLiteral(" AND ") + uslov + QStringLiteral(" ORDER BY kl_dat DESC, rowid LIMIT 1"),
+                                     vrednosti);
+    if (v.isNull()) return std::nullopt;
+    return v.toDouble();
+}
+}  // namespace
+
+std::optional<double> KursNaDan(qint64 valuta, const QDate& naDan) {
+    return najnovijiKurs(QStringLiteral("kl_val = ? AND kl_dat <= ?"), {valuta, naDan.toString(Qt::ISODate)});
+}
+
 double KursValute(const QString& sifraValute) {
-    const QVariant v = Sql::vrednost(QStringLiteral("SELECT kl_sred FROM kursnalista JOIN valute ON kl_val = v_id "
-                                                    "WHERE v_sif = ? AND kl_sred > 0 "
-                                                    "ORDER BY kl_dat DESC, kursnalista.rowid LIMIT 1"),
-                                     {sifraValute});
-    return v.isNull() ? 1.0 : v.toDouble();
+    return najnovijiKurs(QStringLiteral("kl_val IN (SELECT v_id FROM valute WHERE v_sif = ?)"), {sifraValute}).value_or(1.0);
+}
+
+QString PorukaBezKursa(const QString& sifraValute, const QDate& naDan) {
+    return QStringLiteral("Valuta ") + sifraValute + QStringLiteral(" nema kurs na dan ") +
+           naDan.toString(QStringLiteral("dd.MM.yyyy")) + QLatin1Char('.');
 }
 
 }  // namespace Funkcije

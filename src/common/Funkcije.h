@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QVariant>
 #include <QVector>
+#include <optional>
 
 // Small procedures every part of the program uses.
 namespace Funkcije {
@@ -33,9 +35,20 @@ QString uFolderu(const QString& relativno);
 // "..", no NUL.
 bool ObicnoIme(const QString& ime);
 
-// The rate the program converts a currency with when no date is asked: the middle rate of
-// the currency's newest rate row that holds one (> 0; a new currency's first row holds 0),
-// 1 when it has none. Looked up by the currency's code, as the setting `InoValuta` names it.
+// Every rate look-up of the program follows one rule: a row whose middle rate is 0 or empty
+// (a new currency's first row holds 0) is no rate, so the rate is the middle rate of the
+// newest row that holds one (> 0).
+//
+// The rate of a currency on a date: its newest rate dated on or before the date; none when it
+// has none.
+std::optional<double> KursNaDan(qint64 valuta, const QDate& naDan);
+// The rate the program converts a currency with when no date is asked: the newest rate of the
+// currency, whatever its date; 1 when it has none. Looked up by the currency's code, as the
+// setting `InoValuta` names it.
 double KursValute(const QString& sifraValute);
+// The condition on kursnalista's row that it holds a rate, for the queries of the rate lists.
+inline constexpr const char* kImaKurs = "kl_sred > 0";
+// The notice of an editor whose currency was picked while it has no rate on the date.
+QString PorukaBezKursa(const QString& sifraValute, const QDate& naDan);
 
 }  // namespace Funkcije

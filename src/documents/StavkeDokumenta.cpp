@@ -93,13 +93,7 @@ QList<Stavka> sastavnice(qint64 proizvod) {
 
 double kursNaDan(qint64 valuta, const QDate& datum) { return kursNaDanAkoIma(valuta, datum).value_or(1.0); }
 
-std::optional<double> kursNaDanAkoIma(qint64 valuta, const QDate& datum) {
-    const QVariant v = Sql::vrednost(QStringLiteral("SELECT kl_sred FROM kursnalista WHERE kl_dat <= ? AND kl_val = ? "
-                                                    "ORDER BY kl_dat DESC, rowid LIMIT 1"),
-                                     {datum.toString(Qt::ISODate), valuta});
-    if (v.isNull()) return std::nullopt;
-    return v.toDouble();
-}
+std::optional<double> kursNaDanAkoIma(qint64 valuta, const QDate& datum) { return Funkcije::KursNaDan(valuta, datum); }
 
 double najnovijiKurs(const QString& sifraValute) {
     return Funkcije::KursValute(sifraValute);

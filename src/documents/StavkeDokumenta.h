@@ -55,11 +55,11 @@ int pozicija(const QList<T>& lista, qint64 id) {
     return -1;
 }
 
-// The middle rate of a currency valid on a date (the newest dated on or before it); 1 when
-// there is none or it is empty.
+// The middle rate of a currency valid on a date (its newest rate dated on or before it, rows
+// without a rate passed over: Funkcije::KursNaDan); 1 when there is none.
 double kursNaDan(qint64 valuta, const QDate& datum);
-// The same rate, or none when the currency has no rate dated on or before the date (or the
-// newest one is empty): for the editors that show "no rate" rather than 1.
+// The same rate, or none when the currency has no rate dated on or before the date: for the
+// editors that show "no rate" rather than 1.
 std::optional<double> kursNaDanAkoIma(qint64 valuta, const QDate& datum);
 // The newest middle rate of the currency with this code, whatever its date; 1 when none
 // (Funkcije::KursValute).

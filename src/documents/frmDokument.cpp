@@ -4,6 +4,7 @@
 #include "common/DelegatCelije.h"
 #include "common/Dijalozi.h"
 #include "common/Formati.h"
+#include "common/Funkcije.h"
 #include "common/Kolone.h"
 #include "common/PredajaIzvestaja.h"
 #include "common/Promenljive.h"
@@ -201,7 +202,7 @@ void frmDokument::napraviKontrole() {
     connect(ComboMag, &QComboBox::activated, this, &frmDokument::ComboMag_Click);
     connect(ComboMag, &PadajucaLista::otvara, this, &frmDokument::ComboMag_DropDown);
     connect(ComboCen, &QComboBox::activated, this, &frmDokument::ComboCen_Click);
-    connect(cbValuta, &QComboBox::activated, this, &frmDokument::cbValuta_Click);
+    connect(cbValuta, &QComboBox::activated, this, [this] { cbValuta_Click(true); });
     connect(cbTipPDV, &QComboBox::activated, this, &frmDokument::cbTipPDV_Click);
     connect(ComboPar, &QComboBox::activated, this, &frmDokument::ComboPar_Click);
     connect(chkDevCene, &QCheckBox::clicked, this, &frmDokument::chkDevCene_Click);
@@ -867,7 +868,7 @@ void frmDokument::Text1_LostFocus(int indeks) {
 // ---------------------------------------------------------------------------------------
 // Currency and VAT
 
-void frmDokument::cbValuta_Click() {
+void frmDokument::cbValuta_Click(bool izbor) {
     Procedura p(kIme, QStringLiteral("cbValuta_Click"));
     if (radniNalog()) {
         // A product chosen: its bills are listed when the list drops down.
@@ -880,8 +881,12 @@ void frmDokument::cbValuta_Click() {
     }
     if (cbValuta->currentIndex() < 0) return;
     stanje_.valutaId = izabraniId(cbValuta);
-    double novi = 1;
-    if (!p.korak([&] { novi = kursNaDan(stanje_.valutaId, DTPicker1->date()); })) return;
+    std::optional<double> kurs;
+    if (!p.korak([&] { kurs = kursNaDanAkoIma(stanje_.valutaId, DTPicker1->date()); })) return;
+    // Without a rate on the date the document takes 1, and a picked currency says so.
+    const double novi = kurs.value_or(1.0);
+    if (!kurs && izbor)
+        poruka(Funkcije::PorukaBezKursa(cbValuta->currentText(), DTPicker1->date()) + QStringLiteral(" Uzima se kurs 1."));
     if (!stanje_.devizneCene) {
         Text1[2]->setText(tekstBroja(novi));
         stanje_.kurs = novi;

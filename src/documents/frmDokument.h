@@ -108,7 +108,9 @@ public slots:
     void ComboMag_Click();
     void ComboMag_DropDown();
     void ComboCen_Click();
-    void cbValuta_Click();
+    // The currency's rate on the document's date into the rate box; the user's pick (izbor)
+    // also says when the currency has no rate then.
+    void cbValuta_Click(bool izbor = false);
     void chkDevCene_Click();
     void cbTipPDV_Click();
     void ComboPar_Click();

@@ -206,7 +206,11 @@ qint64 dodaj(const Unos& u) {
 // ---------------------------------------------------------------------------------------
 // Saving
 
-std::optional<qint64> broj(const QString& tekst, bool nov) { return BrojNaloga::procitaj(tekst, nov); }
+std::optional<qint64> broj(const QString& tekst) { return BrojNaloga::procitaj(tekst); }
+
+QString porukaNeupisaneStavke() {
+    return QStringLiteral("Uneta stavka nije upisana u izvod. Da li želite da izađete bez nje?");
+}
 
 QString porukaBroja() { return QStringLiteral("Broj izvoda mora biti ceo broj. Izvod nije snimljen."); }
 
@@ -232,7 +236,7 @@ Rezultat snimi(const Snimak& s) {
     if (s.nov && s.predlozeniBroj && s.broj.trimmed() == *s.predlozeniBroj) {
         b = Registri::sledeciBrojUUpisu(QStringLiteral("fin"), registar).toLongLong();
     } else {
-        const std::optional<qint64> v = broj(s.broj, s.nov);
+        const std::optional<qint64> v = broj(s.broj);
         if (!v) throw Snimanje::Odbijeno(porukaBroja());
         b = *v;
     }

@@ -110,10 +110,12 @@ qint64 dodaj(const Unos& u);
 // ---------------------------------------------------------------------------------------
 // Saving
 
-// A statement number, read as BrojNaloga reads a posting order's: a new statement's
-// leading number ("12a" is 12, "" is 0, "inf" and "1e400" none), a changed one's whole text.
-std::optional<qint64> broj(const QString& tekst, bool nov);
+// A statement number, new or changed, read as BrojNaloga reads a posting order's: the whole
+// text a whole number in range, else none.
+std::optional<qint64> broj(const QString& tekst);
 QString porukaBroja();
+// The question before the editor is left with an entry typed but not added.
+QString porukaNeupisaneStavke();
 
 struct Snimak {
     bool nov = true;

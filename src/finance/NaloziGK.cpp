@@ -145,8 +145,10 @@ Provera proveri(const Unos& u) {
                    {u.devPotrazuje, "Dev.potražuje", Polje::DevPotrazuje, &l.devPotrazuje}};
     for (const auto& b : brojevi) {
         QString poruka;
+        // A line's rate is more than 0: a rate of 0 is no rate.
         const std::optional<double> v =
-            UnosBroja::broj(b.tekst, UnosBroja::Vrsta::Iznos, QString::fromUtf8(b.naziv), &poruka, std::nullopt);
+            UnosBroja::broj(b.tekst, b.polje == Polje::Kurs ? UnosBroja::Vrsta::Kurs : UnosBroja::Vrsta::Iznos,
+                            QString::fromUtf8(b.naziv), &poruka, std::nullopt);
         if (!v) return {poruka, b.polje, {}};
         *b.vrednost = *v;
     }
@@ -234,7 +236,7 @@ void upisiCeliju(qint64 red, int kolona, const QVariant& vrednost) {
 QString proveri(const Nalog& n) {
     const bool nov = n.mod == QLatin1String("new");
     if (nov && n.predlozeniBroj && n.broj == *n.predlozeniBroj) return {};
-    return BrojNaloga::procitaj(n.broj, nov) ? QString() : BrojNaloga::porukaNijeCeo();
+    return BrojNaloga::procitaj(n.broj) ? QString() : BrojNaloga::porukaNijeCeo();
 }
 
 Rezultat snimi(const Nalog& n) {
@@ -263,15 +265,16 @@ Rezultat snimi(const Nalog& n) {
         // is stored as its whole value ("0012" is 12).
         r.broj = n.predlozeniBroj && n.broj == *n.predlozeniBroj
                      ? Registri::sledeciBrojUUpisu(QStringLiteral("gk"), n.registar)
-                     : QString::number(*BrojNaloga::procitaj(n.broj, true));
+                     : QString::number(*BrojNaloga::procitaj(n.broj));
         r.id = Sql::ubaci(QStringLiteral("INSERT INTO dokumenti (d_broj, d_dat, d_reg, d_nalgkps, d_nap, d_proc, d_broj2, "
                                          "d_dat2, d_mag2, d_datpdv) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, ?)"),
                           {r.broj, datum, n.registar, pocetno, n.napomena, P::ProcesID, r.broj, datum, datum});
     } else {
         r.id = n.id;
-        r.broj = n.broj;
+        // Stored as its whole value, as a new order's: "1.000,0" is 1000, so it sorts as one.
+        r.broj = QString::number(*BrojNaloga::procitaj(n.broj));
         Sql::izvrsi(QStringLiteral("UPDATE dokumenti SET d_broj = ?, d_dat = ?, d_nalgkps = ?, d_nap = ? WHERE d_id = ?"),
-                    {n.broj, datum, pocetno, n.napomena, n.id});
+                    {r.broj, datum, pocetno, n.napomena, n.id});
         Sql::izvrsi(QStringLiteral("DELETE FROM stavkenaloga WHERE s_nalog = ?"), {n.id});
     }
     Sql::izvrsi(QStringLiteral("INSERT INTO stavkenaloga (s_konto, s_partner, s_txt, s_duguje, s_potrazuje, s_valuta, "

@@ -165,10 +165,16 @@ frmIzvodDok::frmIzvodDok(QWidget* roditelj) : ProzorListe(kIme, roditelj) {
     connect(Combo1, &QComboBox::currentIndexChanged, this, &frmIzvodDok::Combo1_Click);
     connect(Combo2, &QComboBox::activated, this, [this](int i) {
         izabranDokument_ = i;
+        unosKucan_ = true;
         Combo2_Click();
     });
     // A description typed over the picked line is the typed text.
-    connect(Combo2->lineEdit(), &QLineEdit::textEdited, this, [this] { izabranDokument_ = -1; });
+    connect(Combo2->lineEdit(), &QLineEdit::textEdited, this, [this] {
+        izabranDokument_ = -1;
+        unosKucan_ = true;
+    });
+    for (QLineEdit* e : {Text3[0], Text3[1], txtNapomena})
+        connect(e, &QLineEdit::textEdited, this, [this] { unosKucan_ = true; });
     connect(DataGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this, &frmIzvodDok::DataGrid1_RowColChange);
     connect(model_, &ModelUnosa::neispravno, this, [this](int, const QString& t) { poruka(t); });
 }
@@ -284,6 +290,7 @@ void frmIzvodDok::ocistiUnos() {
     izabranDokument_ = -1;
     Combo1->setCurrentIndex(-1);
     Combo1->setFocus();
+    unosKucan_ = false;
 }
 
 void frmIzvodDok::cmdSnimiStavku_Click() {
@@ -371,9 +378,16 @@ void frmIzvodDok::DataGrid1_RowColChange() {
     Text3[0]->setText(broj(kDuguje));
     Text3[1]->setText(broj(kPotrazuje));
     Text1[2]->setText(broj(kKurs));
+    unosKucan_ = false;  // a copy of a stored item, nothing typed
 }
 
-void frmIzvodDok::cmdOdustani_Click() { istovari(); }
+void frmIzvodDok::cmdOdustani_Click() {
+    // "&Izlaz" and Esc alike: an entry typed but not added is dropped only when the user says so.
+    if (unosKucan_ &&
+        Dijalozi::tekuci().poruka(porukaNeupisaneStavke(), Dijalozi::Dugmad::DaNe) != Dijalozi::Odgovor::Da)
+        return;
+    istovari();
+}
 
 void frmIzvodDok::cmdSnimi_Click() {
     Procedura p(kIme, QStringLiteral("cmdSnimi_Click"));
@@ -389,7 +403,7 @@ void frmIzvodDok::cmdSnimi_Click() {
     s.vreme = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
     s.bezPartneraPriOtvaranju = bezPartnera_;
     const bool predlozen = s.nov && s.predlozeniBroj && s.broj.trimmed() == *s.predlozeniBroj;
-    if (!predlozen && !broj(s.broj, s.nov)) {
+    if (!predlozen && !broj(s.broj)) {
         poruka(porukaBroja());
         Text1[0]->setFocus();
         return;

@@ -85,6 +85,9 @@ private:
     QList<Izvodi::Partner> partneri_;
     QList<Izvodi::Dokument> dokumenti_;
     int izabranDokument_ = -1;  // the line of the description list picked, -1 when typed
+    // The entry line holds what the user typed or picked since it was last added, cleared or
+    // copied from the grid: leaving the editor asks before it is dropped.
+    bool unosKucan_ = false;
     bool osvezavanje_ = false;
     bool listaOtvara_ = false;  // the description list is to open once the focus has settled
     QString mod_;

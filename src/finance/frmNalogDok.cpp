@@ -85,7 +85,8 @@ bool ModelNaloga::setData(const QModelIndex& i, const QVariant& v, int uloga) {
     const int k = i.column();
     QVariant nova = v.toString();
     if (vrsta(k) == VrstaKolone::Broj) {
-        const std::optional<double> b = procitajKolonu(k, v.toString(), UnosBroja::Vrsta::Iznos);
+        const std::optional<double> b =
+            procitajKolonu(k, v.toString(), k == kKurs ? UnosBroja::Vrsta::Kurs : UnosBroja::Vrsta::Iznos);
         if (!b) return false;
         nova = *b;
     }
@@ -203,6 +204,11 @@ frmNalogDok::frmNalogDok(QWidget* roditelj) : ProzorListe(kIme, roditelj) {
 
     connect(cbKonto, &QComboBox::currentIndexChanged, this, &frmNalogDok::cbKonto_Click);
     connect(cbValuta, &QComboBox::currentIndexChanged, this, &frmNalogDok::cbValuta_Click);
+    // A currency the user picks that has no rate on the order's date says so; the box stays empty.
+    connect(cbValuta, &QComboBox::activated, this, [this] {
+        if (bezKursa_) poruka(Funkcije::PorukaBezKursa(cbValuta->currentText(), DTPicker1->date()) +
+                              QStringLiteral(" Upišite kurs stavke."));
+    });
     connect(cmdSnimiStavku, &QPushButton::clicked, this, &frmNalogDok::cmdSnimiStavku_Click);
     connect(cmdBrisiStavku, &QPushButton::clicked, this, &frmNalogDok::cmdBrisiStavku_Click);
     connect(cmdSnimi, &QPushButton::clicked, this, &frmNalogDok::cmdSnimi_Click);
@@ -355,6 +361,7 @@ void frmNalogDok::cbValuta_Click() {
     if (!p.korak([&] { k = kurs(liste_.valute[i].id, DTPicker1->date()); })) return;
     // No rate on or before the date: the box is emptied, so no other currency's rate stays.
     txtKurs->setText(k ? Funkcije::BrojZaUnos(*k) : QString());
+    bezKursa_ = !k;
 }
 
 void frmNalogDok::izracunajDevizne() {

@@ -96,6 +96,7 @@ private:
     NaloziGK::Liste liste_;
     QHash<qint64, int> pozKonta_, pozPartnera_, pozValuta_;
     bool upisUToku_ = false;
+    bool bezKursa_ = false;  // the currency in the box has no rate on the order's date
     QString mod_;
     qint64 registar_ = 0;
     qint64 nalog_ = 0;

@@ -18,24 +18,30 @@ QString radnaTabela() { return QStringLiteral("tmpkl") + QString::number(Promenl
 void napuniRadnuListu() {
     const QString t = radnaTabela();
     Sql::izvrsi(QStringLiteral("DELETE FROM ") + t);
-    // One index probe per currency: its newest row by the (kl_val, kl_dat) index.
+    // Index probes per currency by the (kl_val, kl_dat) index: its newest row that holds a rate
+    // (a row without one is no rate), else its newest row, so that a currency without any rate
+    // is still listed.
     Sql::izvrsi(QStringLiteral("INSERT INTO ") + t +
                 QStringLiteral(" (k_val, k_kup, k_prod, k_sred) "
                                "SELECT k.kl_val, ifnull(k.kl_kup, 0), ifnull(k.kl_prod, 0), ifnull(k.kl_sred, 0) "
                                "FROM (SELECT DISTINCT kl_val AS val FROM kursnalista WHERE kl_val <> 0) v "
-                               "JOIN kursnalista k ON k.rowid = (SELECT rowid FROM kursnalista "
-                               "WHERE kl_val = v.val ORDER BY kl_dat DESC LIMIT 1) "
+                               "JOIN kursnalista k ON k.rowid = ifnull((SELECT rowid FROM kursnalista "
+                               "WHERE kl_val = v.val AND ") +
+                QLatin1String(Funkcije::kImaKurs) +
+                QStringLiteral(" ORDER BY kl_dat DESC LIMIT 1), (SELECT rowid FROM kursnalista "
+                               "WHERE kl_val = v.val ORDER BY kl_dat DESC LIMIT 1)) "
                                "ORDER BY k.kl_val"));
 }
 
 void preuzmiDatum(const QDate& datum) {
     const QString t = radnaTabela();
+    // A row of the date without a rate is no rate: the working row keeps the rates it holds.
+    const QString red = QStringLiteral("FROM kursnalista WHERE kl_val = ") + t + QStringLiteral(".k_val AND kl_dat = ? AND ") +
+                        QLatin1String(Funkcije::kImaKurs);
     Sql::izvrsi(QStringLiteral("UPDATE ") + t +
                     QStringLiteral(" SET (k_kup, k_prod, k_sred) = (SELECT ifnull(kl_kup, 0), ifnull(kl_prod, 0), "
-                                   "ifnull(kl_sred, 0) FROM kursnalista WHERE kl_val = ") +
-                    t + QStringLiteral(".k_val AND kl_dat = ? LIMIT 1) "
-                                       "WHERE EXISTS (SELECT 1 FROM kursnalista WHERE kl_val = ") +
-                    t + QStringLiteral(".k_val AND kl_dat = ?)"),
+                                   "ifnull(kl_sred, 0) ") +
+                    red + QStringLiteral(" LIMIT 1) WHERE EXISTS (SELECT 1 ") + red + QLatin1Char(')'),
                 {iso(datum), iso(datum)});
 }
 

@@ -15,11 +15,12 @@ namespace Kursevi {
 QString radnaTabela();
 
 // Empties the working list and fills it with each currency's newest rates (the newest row
-// of every currency with at least one row; a rate the row lacks counts 0).
+// that holds a middle rate, else the newest row, of every currency with at least one row; a
+// rate the row lacks counts 0).
 void napuniRadnuListu();
 
-// The rates of the date's list go into the working rows of the currencies it holds; every
-// other working row keeps the rates it had.
+// The rates of the date's list go into the working rows of the currencies it holds with a
+// middle rate; every other working row keeps the rates it had.
 void preuzmiDatum(const QDate& datum);
 
 // Replaces the date's rows of the working list's currencies with the working list (rows of
