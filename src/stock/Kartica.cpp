@@ -75,7 +75,7 @@ Zalihe::Blokovi KarticeArtikalaUBlokovima(const QList<qint64>& artikli, const st
                                           const std::function<void(const QList<qint64>&)>& uBloku, qsizetype setnji) {
     Zalihe::Blokovi b;
     Procedura p(QStringLiteral("Funkcije"), QStringLiteral("KarticaArtikla"), OblikGreske::KratkiBezBroja);
-    // A failing write is rolled back whole; the writes before it stay.
+    // A failing write stops the walk and comes back in b.greska; the writes before it stay.
     if (!p.korak([&] { b = Zalihe::prosecneCeneUBlokovima(artikli, dalje, uBloku, setnji); })) b.prekinuto = true;
     for (qsizetype i = 0; i < b.rezultati.size(); ++i)
         if (b.rezultati[i].granica) Dijalozi::tekuci().poruka(Zalihe::porukaGranice(b.artikli[i], b.rezultati[i].ponavljanja));

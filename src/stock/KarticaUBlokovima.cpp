@@ -96,11 +96,23 @@ public:
     }
 
     Blokovi izvrsi() {
-        prosetajUBlokovima();
-        samoUBloku();
-        b_.artikli = arts_.mid(0, std::min(od_, setnji_));
+        // Inside someone's write a failure is that write's own, and goes on to its caller.
+        const bool uTudjemUpisu = Transakcija::dubina() > 0;
+        try {
+            prosetajUBlokovima();
+            samoUBloku();
+        } catch (const GreskaIzuzetak& e) {
+            if (uTudjemUpisu) throw;
+            zaustavi(e.greska());
+        } catch (const std::exception& e) {
+            if (uTudjemUpisu) throw;
+            zaustavi(Greska{BrojGreske::NevazeciArgument, QString::fromUtf8(e.what())});
+        }
+        // The articles before od_ are done, but those still to be walked again.
+        for (qint64 art : arts_.mid(0, std::min(od_, setnji_)))
+            if (!nedovrseni_.contains(art)) b_.artikli << art;
         for (qint64 art : std::as_const(b_.artikli)) b_.rezultati << rezultat_.value(art);
-        b_.uradjeno = od_;
+        b_.uradjeno = od_ - nedovrseni_.size();
         return b_;
     }
 
@@ -123,6 +135,12 @@ private:
             ++b_.blokova;
             od_ = blok.kraj;
         }
+    }
+
+    // A write failed (and was rolled back): the walk stops where it is.
+    void zaustavi(const Greska& g) {
+        b_.greska = g;
+        b_.prekinuto = true;
     }
 
     // Before each block after the first: the pause for another instance that waits to write,
@@ -175,6 +193,7 @@ private:
         prosetaj(uUpisu, 0, uUpisu.size(), poslednji_, -1, rezultat_, poCitanju);
         if (uBloku_) uBloku_(uUpisu);
         t.potvrdi();
+        for (qint64 a : std::as_const(uUpisu)) nedovrseni_.remove(a);
         ++b_.blokova;
         Baza::checkpoint();
         return true;
@@ -261,12 +280,15 @@ private:
         if (uBloku_ && !ovi.isEmpty()) uBloku_(ovi);
     }
 
-    // The articles found changed are walked again, and counted.
+    // The articles found changed are walked again, and counted; the others are done.
     void zapamtiPromenjene(const QList<qint64>& grupa) {
         for (qint64 a : grupa)
             if (promenjeni_.contains(a)) {
                 ponovo_ << a;
+                nedovrseni_.insert(a);
                 ++promenjen_[a];
+            } else {
+                nedovrseni_.remove(a);
             }
     }
 
@@ -305,6 +327,7 @@ private:
     QList<qint64> ponovo_;                   // walked, but changed by another write before all they gave was written
     QHash<qint64, int> promenjen_;           // how many times each article was found so
     QSet<qint64> promenjeni_;                // the block's articles found changed by its writes so far
+    QSet<qint64> nedovrseni_;                // walked, but still to be walked again (ponovo_ and those being)
 };
 
 }  // namespace
