@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QDateEdit>
 #include <QKeyEvent>
 #include <QLabel>
@@ -71,6 +72,7 @@ protected:
                         {id, QString::fromUtf8(naziv).left(3), QString::fromUtf8(naziv), nad});
     }
     void TearDown() override {
+        if (blokMs_ >= 0) Zalihe::trajanjeBloka() = blokMs_;
         RegistarProzora::istovariSve();
         RegistarProzora::zaboraviVrste();
         RegistarProzora::postaviMdi(nullptr);
@@ -122,8 +124,32 @@ protected:
         while (q.next()) r << q.value(0).toString();
         return r;
     }
+    // Six articles (B0..B5), each received at 10 plus its place and issued twice (i1, i2)
+    // without a price: a walk writes both issues' prices. Shift+F8 walks an article a block
+    // until the test ends.
+    struct SestArtikala {
+        QList<qint64> artikli;
+        qint64 i1 = 0, i2 = 0;
+    };
+    SestArtikala sestArtikalaPoBloku() {
+        blokMs_ = Zalihe::trajanjeBloka();
+        Zalihe::trajanjeBloka() = 0;
+        SestArtikala s;
+        const qint64 u = dokument(rUlaz, QStringLiteral("1"));
+        s.i1 = dokument(rIzlaz, QStringLiteral("1"), QStringLiteral("2024-03-02"));
+        s.i2 = dokument(rIzlaz, QStringLiteral("2"), QStringLiteral("2024-03-03"));
+        for (int k = 0; k < 6; ++k) {
+            const qint64 a = art(QStringLiteral("B%1").arg(k), QStringLiteral("Artikal %1").arg(k), 9, 0);
+            ulaz(u, a, 1, 10.0, 10 + k);
+            izlaz(s.i1, a, 1, 1.0, 0);
+            izlaz(s.i2, a, 1, 1.0, 0);
+            s.artikli << a;
+        }
+        return s;
+    }
     std::unique_ptr<QWidget> domacin;
     QMdiArea* mdi = nullptr;
+    int blokMs_ = -1;  // the block time before sestArtikalaPoBloku
 };
 
 }  // namespace
@@ -503,25 +529,7 @@ TEST_F(PregledZalihaTest, ShiftF8WithARealQuestionBox) {
 }
 
 TEST_F(PregledZalihaTest, ShiftF8WalksInBlocksAnotherInstanceWritesBetweenAndEscStopsWithWholeArticles) {
-    // An article a block.
-    struct Vrati {
-        int ms = Zalihe::trajanjeBloka();
-        ~Vrati() { Zalihe::trajanjeBloka() = ms; }
-    } vrati;
-    Zalihe::trajanjeBloka() = 0;
-    // Six articles, each received at its own price and issued twice without one: a walk
-    // writes both issues' prices.
-    const qint64 u = dokument(rUlaz, QStringLiteral("1"));
-    const qint64 i1 = dokument(rIzlaz, QStringLiteral("1"), QStringLiteral("2024-03-02"));
-    const qint64 i2 = dokument(rIzlaz, QStringLiteral("2"), QStringLiteral("2024-03-03"));
-    QList<qint64> artikli;
-    for (int k = 0; k < 6; ++k) {
-        const qint64 a = art(QStringLiteral("B%1").arg(k), QStringLiteral("Artikal %1").arg(k), 9, 0);
-        ulaz(u, a, 1, 10.0, 10 + k);
-        izlaz(i1, a, 1, 1.0, 0);
-        izlaz(i2, a, 1, 1.0, 0);
-        artikli << a;
-    }
+    const auto [artikli, i1, i2] = sestArtikalaPoBloku();
     auto gotovih = [] { return broj(QStringLiteral("SELECT count(DISTINCT i_art) FROM izlaz WHERE i_ncena <> 0")); };
     // Another instance's write, with no waiting for the lock.
     const QByteArray fajl = QFile::encodeName(putanja(QStringLiteral("db/ravo.db")));
@@ -575,6 +583,122 @@ TEST_F(PregledZalihaTest, ShiftF8WalksInBlocksAnotherInstanceWritesBetweenAndEsc
     for (qsizetype k = 0; k < artikli.size(); ++k) {
         EXPECT_EQ(cenaIzlaza(i1, artikli[k]), 10.0 + double(k)) << k;
         EXPECT_EQ(cena(artikli[k], 2), 10.0 + double(k)) << k;
+    }
+}
+
+TEST_F(PregledZalihaTest, ShiftF8StoppedByAFailedWriteSaysHowFarItGotAndANewOneFinishes) {
+    const auto [artikli, i1, i2] = sestArtikalaPoBloku();
+    struct Slucaj {
+        const char* opis;
+        const char* kvar;  // a trigger refusing the write of the article given by its place
+        int kod;
+    };
+    const Slucaj slucajevi[] = {
+        {"the first article's prices", "BEFORE UPDATE OF i_ncena ON izlaz WHEN NEW.i_art = %1", 0},
+        {"the third article's prices", "BEFORE UPDATE OF i_ncena ON izlaz WHEN NEW.i_art = %1", 2},
+        {"the fourth article's stock", "BEFORE UPDATE ON zalihe WHEN NEW.z_art = %1", 3},
+        {"the last article's purchase price", "BEFORE UPDATE ON cene WHEN NEW.c_art = %1", 5},
+    };
+    frmZalihe* f = otvori();
+    domacin->show();
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.opis);
+        Sql::izvrsi(QStringLiteral("UPDATE izlaz SET i_ncena = 0"));
+        Sql::izvrsi(QStringLiteral("UPDATE zalihe SET z_1 = 0"));
+        Sql::izvrsi(QStringLiteral("UPDATE cene SET c_2 = 10"));
+        Sql::izvrsi(QStringLiteral("CREATE TRIGGER kvar %1 BEGIN SELECT RAISE(ABORT, 'kvar na disku'); END")
+                        .arg(QString::fromLatin1(s.kvar).arg(artikli[s.kod])));
+        dijalozi.prikazano.clear();
+        dijalozi.odgovori = {Dijalozi::Odgovor::Da};
+        f->DataGrid1->setFocus();
+        taster(f->DataGrid1, Qt::Key_F8, Qt::ShiftModifier);
+        // The question, then one notice: the walk stopped, how far it got, how to finish it.
+        ASSERT_EQ(dijalozi.prikazano.size(), 2);
+        const SkriptovaniDijalozi::Prikaz& p = dijalozi.prikazano.at(1);
+        EXPECT_EQ(p.dugmad, Dijalozi::Dugmad::OK);
+        EXPECT_FALSE(p.tekst.contains(QStringLiteral("nastavite"))) << p.tekst.toStdString();
+        EXPECT_TRUE(p.tekst.contains(QStringLiteral("kvar na disku"))) << p.tekst.toStdString();
+        EXPECT_TRUE(p.tekst.contains(QStringLiteral("Provera je zaustavljena"))) << p.tekst.toStdString();
+        EXPECT_TRUE(p.tekst.contains(QStringLiteral("Upisane su količine i nabavne cene za %1 od 6 artikala.").arg(s.kod)))
+            << p.tekst.toStdString();
+        EXPECT_TRUE(p.tekst.contains(QStringLiteral("Ponovni Shift+F8 upisuje ostale."))) << p.tekst.toStdString();
+        EXPECT_EQ(Transakcija::dubina(), 0);
+        EXPECT_TRUE(f->DataGrid1->isEnabled());
+        // The articles before the failed one are written whole, the rest not at all.
+        for (qsizetype k = 0; k < artikli.size(); ++k) {
+            const bool upisan = k < s.kod;
+            EXPECT_EQ(cenaIzlaza(i2, artikli[k]), upisan ? 10.0 + double(k) : 0.0) << k;
+            EXPECT_EQ(cena(artikli[k], 2), upisan ? 10.0 + double(k) : 10.0) << k;
+            EXPECT_EQ(zaliha(artikli[k], 1).toDouble(), upisan ? 8.0 : 0.0) << k;
+        }
+        // Once the write goes through, a new Shift+F8 finishes every article.
+        Sql::izvrsi(QStringLiteral("DROP TRIGGER kvar"));
+        dijalozi.prikazano.clear();
+        dijalozi.odgovori = {Dijalozi::Odgovor::Da};
+        taster(f->DataGrid1, Qt::Key_F8, Qt::ShiftModifier);
+        EXPECT_EQ(dijalozi.prikazano.size(), 1);
+        for (qsizetype k = 0; k < artikli.size(); ++k) {
+            EXPECT_EQ(cenaIzlaza(i2, artikli[k]), 10.0 + double(k)) << k;
+            EXPECT_EQ(cena(artikli[k], 2), 10.0 + double(k)) << k;
+            EXPECT_EQ(zaliha(artikli[k], 1).toDouble(), 8.0) << k;
+        }
+    }
+}
+
+TEST_F(PregledZalihaTest, ShiftF8CopiesTheLogIntoTheFileOnlyAfterAWriteThatChangedManyRows) {
+    // Another instance's write waits in the log; each of the walk's writes changes the rows
+    // below. A copy into the file after each short write synced the file again and again
+    // while other instances saved; a write of many rows still copies at once.
+    const QString fajl = putanja(QStringLiteral("db/ravo.db"));
+    auto otisak = [&fajl] {
+        QFile f(fajl);
+        return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256) : QByteArray();
+    };
+    struct Slucaj {
+        const char* opis;
+        int artikala, izlaza;  // articles, each with so many issue lines the walk prices
+        bool kopirano;
+    };
+    const Slucaj slucajevi[] = {
+        {"six articles, a few lines a write", 6, 2, false},
+        {"one article, 1200 lines in a write", 1, 1200, true},
+    };
+    frmZalihe* f = otvori();
+    domacin->show();
+    // An article a block, each block's prices in one write.
+    blokMs_ = Zalihe::trajanjeBloka();
+    Zalihe::trajanjeBloka() = 0;
+    struct Vrati {
+        int ms = Zalihe::trajanjeUpisa();
+        ~Vrati() { Zalihe::trajanjeUpisa() = ms; }
+    } vrati;
+    Zalihe::trajanjeUpisa() = 60000;
+    int k = 0;
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.opis);
+        Sql::izvrsi(QStringLiteral("DELETE FROM izlaz"));
+        const qint64 u = dokument(rUlaz, QStringLiteral("U%1").arg(k));
+        const qint64 i = dokument(rIzlaz, QStringLiteral("I%1").arg(k), QStringLiteral("2024-03-02"));
+        {
+            Transakcija t;
+            for (int a = 0; a < s.artikala; ++a) {
+                const qint64 id = art(QStringLiteral("C%1-%2").arg(k).arg(a), QStringLiteral("Artikal"), 9, 0);
+                ulaz(u, id, 1, 10000.0, 10 + a);
+                for (int j = 0; j < s.izlaza; ++j) izlaz(i, id, 1, 1.0, 0);
+            }
+            t.potvrdi();
+        }
+        ++k;
+        Sql::izvrsi(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        uDrugojInstanci(QStringLiteral("INSERT INTO vrste (v_skr, v_txt, v_nad) VALUES ('D', 'Druga', 0)"));
+        const QByteArray pre = otisak();
+        dijalozi.prikazano.clear();
+        dijalozi.odgovori = {Dijalozi::Odgovor::Da};
+        f->DataGrid1->setFocus();
+        taster(f->DataGrid1, Qt::Key_F8, Qt::ShiftModifier);
+        EXPECT_EQ(dijalozi.prikazano.size(), 1);
+        EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM izlaz WHERE i_ncena = 0")), 0);
+        EXPECT_EQ(otisak() != pre, s.kopirano);
     }
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "data/Greska.h"
+
 #include <QList>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 // The article card and the moving-average purchase price.
 //
@@ -71,13 +74,17 @@ QList<ProsekRezultat> prosecneCeneSkupa(const QList<qint64>& artikli, int najvis
 // articles are walked (all when negative); the others only go through uBloku, in writes of
 // about trajanjeBloka() milliseconds. Every stored value is what prosecneCeneSkupa stores for
 // the articles walked; the work table is left with the card of the last one walked once all
-// are done.
+// are done. A write that fails is rolled back and stops the walk, with greska set: what was
+// committed before it stays, and uradjeno counts the articles written whole by then (an
+// article of the failed block may hold new prices on some of its lines until it is walked
+// again). Called inside an open write, the walk's failure is that write's and is thrown on.
 struct Blokovi {
-    QList<qint64> artikli;            // the articles walked, in the order walked
+    QList<qint64> artikli;            // the articles walked whole, in the order walked
     QList<ProsekRezultat> rezultati;  // ... and what each walk gave
     qsizetype uradjeno = 0;           // articles done, those only passed to uBloku included
     int blokova = 0;
-    bool prekinuto = false;           // dalje said no (or, from the procedure, a block failed)
+    bool prekinuto = false;           // dalje said no, or a write failed
+    std::optional<Greska> greska;     // the failure that stopped the walk
 };
 Blokovi prosecneCeneUBlokovima(const QList<qint64>& artikli, const std::function<bool(qsizetype, qsizetype)>& dalje,
                                const std::function<void(const QList<qint64>&)>& uBloku = {}, qsizetype setnji = -1);
@@ -107,10 +114,9 @@ double KarticaArtikla(qint64 art, qint64 mag = 0);
 // message. Returns whether the walks were written.
 bool KarticeArtikala(const QList<qint64>& artikli);
 
-// The same in blocks (Zalihe::prosecneCeneUBlokovima): a failure shows its description and
-// rolls back the write in which it came; the writes before it stay, so the articles of that
-// block may hold their new prices on some of their lines until they are walked again. Each
-// article walked that reached the restart bound gets its message.
+// The same in blocks (Zalihe::prosecneCeneUBlokovima): a failing write stops the walk with
+// nothing shown and b.greska set, for the caller to say how far the walk got; the writes
+// before it stay. Each article walked that reached the restart bound gets its message.
 Zalihe::Blokovi KarticeArtikalaUBlokovima(const QList<qint64>& artikli, const std::function<bool(qsizetype, qsizetype)>& dalje,
                                           const std::function<void(const QList<qint64>&)>& uBloku = {}, qsizetype setnji = -1);
 

@@ -566,10 +566,15 @@ bool frmZalihe::proveriCene(qint64 mag, const QList<qint64>& artikli, const QLis
         [mag](const QList<qint64>& blok) { Zalihe::prebrojArtikle(mag, blok); }, artikli.size());
     if (!prozor) return false;
     if (napredak) napredak->close();
-    if (prekinuto)
-        Dijalozi::tekuci().poruka(QStringLiteral("Provera je prekinuta. Upisane su količine i nabavne cene za %1 od %2 artikala.")
-                                      .arg(std::min(b.uradjeno, artikli.size()))
-                                      .arg(artikli.size()));
+    // How far it got: the articles written whole (Shift+F8 again walks every article).
+    const QString upisano = QStringLiteral("Upisane su količine i nabavne cene za %1 od %2 artikala.")
+                                .arg(std::min(b.uradjeno, artikli.size()))
+                                .arg(artikli.size());
+    if (b.greska)
+        Dijalozi::tekuci().poruka(QStringLiteral("Provera je zaustavljena zbog greške:\n%1\n%2 Ponovni Shift+F8 upisuje ostale.")
+                                      .arg(b.greska->opis, upisano));
+    else if (prekinuto)
+        Dijalozi::tekuci().poruka(QStringLiteral("Provera je prekinuta. ") + upisano);
     return true;
 }
 

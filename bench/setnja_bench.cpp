@@ -1,0 +1,407 @@
+// Shift+F8 (the walk of every article in blocks) beside three other instances that save,
+// change and delete receipts, issues and transfers of the walked articles, each a process of
+// its own with its own connection to the same file, on a large firm's database. Prints the
+// other instances' save times and their longest wait for the write lock with and without the
+// walk, and the walk's time alone, beside the writers and against its bare statements (no
+// assertion on a time). Arguments: documents, goods lines, articles, as the other benchmarks;
+// RAVO_BENCH_PISACA sets the number of writers (3); RAVO_BENCH_SAMO_CITANJE=1 puts plain reads
+// of every article's lines in the walk's place (the writers' figures beside a reader alone).
+#include "Firma.h"
+
+#include "common/Dijalozi.h"
+#include "common/Prozor.h"
+#include "common/Promenljive.h"
+#include "common/Stabla.h"
+#include "data/Baza.h"
+#include "documents/Registri.h"
+#include "documents/Snimanje.h"
+#include "documents/UrednikDokumenta.h"
+#include "stock/PregledZaliha.h"
+#include "stock/Zalihe.h"
+#include "stock/frmZalihe.h"
+#include "transfers/SnimanjePrenosa.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTreeWidget>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <numeric>
+#include <random>
+#include <sqlite3.h>
+#include <thread>
+
+namespace P = Promenljive;
+
+namespace {
+
+double medijana(QList<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.isEmpty() ? 0 : v.at(v.size() / 2);
+}
+
+double najvise(const QList<double>& v) { return v.isEmpty() ? 0 : *std::max_element(v.cbegin(), v.cend()); }
+
+// The longest wait for the write lock on this connection: the program's own waiting (a try
+// every 2 ms for up to 10 s), measured as it goes.
+double g_najduzeCekanje = 0;
+int cekaj(void*, int puta) {
+    static std::chrono::steady_clock::time_point pocetak;
+    const auto sada = std::chrono::steady_clock::now();
+    if (puta == 0) pocetak = sada;
+    const double ms = std::chrono::duration<double, std::milli>(sada - pocetak).count();
+    g_najduzeCekanje = std::max(g_najduzeCekanje, ms);
+    if (ms >= 10000) return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    return 1;
+}
+
+// How long each write on this connection held the write lock, from the end of its BEGIN
+// IMMEDIATE to the end of its COMMIT (SQLite's statement profile).
+struct Drzanja {
+    std::chrono::steady_clock::time_point od;
+    bool otvoren = false;
+    QList<double> ms, cekanja;
+};
+double zbir(const QList<double>& v) { return std::accumulate(v.cbegin(), v.cend(), 0.0); }
+Drzanja g_drzanja;
+int pratiDrzanje(unsigned, void*, void* p, void* x) {
+    const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(p));
+    if (!sql) return 0;
+    const auto sada = std::chrono::steady_clock::now();
+    if (qstrnicmp(sql, "BEGIN IMMEDIATE", 15) == 0) {
+        g_drzanja.cekanja << double(*static_cast<sqlite3_int64*>(x)) / 1e6;
+        g_drzanja.od = sada;
+        g_drzanja.otvoren = true;
+    } else if (g_drzanja.otvoren && (qstrnicmp(sql, "COMMIT", 6) == 0 || qstrnicmp(sql, "ROLLBACK", 8) == 0)) {
+        g_drzanja.ms << std::chrono::duration<double, std::milli>(sada - g_drzanja.od).count();
+        g_drzanja.otvoren = false;
+    }
+    return 0;
+}
+void pratiDrzanja() {
+    sqlite3_trace_v2(Baza::rucka(), SQLITE_TRACE_PROFILE, &pratiDrzanje, nullptr);
+    g_drzanja = {};
+}
+
+bool postoji(const QString& f) { return QFileInfo::exists(f); }
+void napravi(const QString& f) {
+    QFile d(f);
+    if (d.open(QIODevice::WriteOnly)) d.close();
+}
+
+// One writer: opens the program on the firm's folder, and once the start file is there, until
+// the stop file is, saves a new receipt, issue and transfer of a few of the given articles,
+// changes the receipt and deletes the issue and the transfer, with a short pause after each
+// write, as users at their workstations do. Writes each write's time and the longest wait.
+int pisac(const QString& folder, int redni, const QString& dogovor) {
+    Firma::otvoriProgram(folder);
+    P::Decimale = 2;
+    sqlite3_busy_handler(Baza::rucka(), &cekaj, nullptr);
+    Urednik::RadneTabele::resetuj();
+    pratiDrzanja();
+    const QString ui = Sql::ime(QStringLiteral("tmpui%1").arg(P::ProcesID));
+    QList<qint64> artikli;
+    {
+        QFile f(dogovor + QStringLiteral("/artikli"));
+        if (!f.open(QIODevice::ReadOnly)) return 2;
+        for (const QByteArray& l : f.readAll().split('\n'))
+            if (!l.isEmpty()) artikli << l.toLongLong();
+    }
+    auto broj = [](const QString& sql) { return Sql::vrednost(sql).toLongLong(); };
+    // The firm's registers (written after the delivered ones).
+    const qint64 regUlaza = broj(QStringLiteral("SELECT max(r_id) FROM registratori WHERE r_pref = 'UL'"));
+    const qint64 regIzlaza = broj(QStringLiteral("SELECT max(r_id) FROM registratori WHERE r_pref = 'IZ'"));
+    const qint64 regPrenosa = broj(QStringLiteral("SELECT max(r_id) FROM registratori WHERE r_pref = 'PR'"));
+    const qint64 partner = broj(QStringLiteral("SELECT min(p_id) FROM partneri"));
+    std::mt19937 slucaj(quint32(1000 + redni));
+    auto neki = [&](int n) {
+        QList<qint64> r;
+        while (r.size() < n) {
+            const qint64 a = artikli.at(qsizetype(slucaj() % quint32(artikli.size())));
+            if (!r.contains(a)) r << a;
+        }
+        return r;
+    };
+    auto linije = [&](const QList<qint64>& arts) {
+        QList<Snimanje::Linija> l;
+        for (qint64 a : arts) {
+            Snimanje::Linija x;
+            x.artikal = a;
+            x.kolicina = 1 + slucaj() % 5;
+            x.nabavna = 10 + slucaj() % 50;
+            x.prodajna = x.nabavna * 1.3;
+            x.porez = 20;
+            l << x;
+        }
+        return l;
+    };
+    auto zaglavlje = [&](qint64 reg, const QString& mod) {
+        Snimanje::Zaglavlje z;
+        z.mod = mod;
+        z.registar = reg;
+        z.datum = QDate(2024, 1 + int(slucaj() % 12), 1 + int(slucaj() % 28));
+        z.magacin = 1;
+        z.partner = partner;
+        z.tipPdv = 6;
+        z.kurs = QStringLiteral("1");
+        z.broj = QStringLiteral("W%1-%2").arg(redni).arg(slucaj() % 100000);
+        z.vreme = QStringLiteral("12:00:00");
+        return z;
+    };
+    auto verzija = [](qint64 id) {
+        return Sql::vrednost(QStringLiteral("SELECT d_verzija FROM dokumenti WHERE d_id = ?"), {id}).toLongLong();
+    };
+    napravi(dogovor + QStringLiteral("/spreman%1").arg(redni));
+    while (!postoji(dogovor + QStringLiteral("/kreni"))) QThread::msleep(5);
+
+    QFile izlaz(dogovor + QStringLiteral("/pisac%1").arg(redni));
+    if (!izlaz.open(QIODevice::WriteOnly)) return 2;
+    int gresaka = 0;
+    // Each write as the program makes it: one write, timed whole (its wait for the lock too).
+    auto upis = [&](const char* vrsta, const std::function<void()>& f) {
+        QElapsedTimer t;
+        t.start();
+        const qint64 pocetak = QDateTime::currentMSecsSinceEpoch();
+        g_najduzeCekanje = 0;
+        g_drzanja.ms.clear();
+        try {
+            Transakcija tr;
+            f();
+            tr.potvrdi();
+        } catch (const GreskaIzuzetak& e) {
+            ++gresaka;
+            std::fprintf(stderr, "pisac %d, %s: %s\n", redni, vrsta, qPrintable(e.greska().opis));
+        }
+        // When it began, what it was, how long it took, waited for the lock and held it.
+        izlaz.write(QStringLiteral("%1 %2 %3 %4 %5\n")
+                        .arg(pocetak)
+                        .arg(QString::fromLatin1(vrsta).replace(QLatin1Char(' '), QLatin1Char('_')))
+                        .arg(t.nsecsElapsed() / 1e6)
+                        .arg(g_najduzeCekanje)
+                        .arg(najvise(g_drzanja.ms))
+                        .toUtf8());
+        // The pause as the program spends it: its events handled (a checkpoint when idle).
+        QElapsedTimer pauza;
+        pauza.start();
+        const qint64 ms = 100 + slucaj() % 100;
+        while (pauza.elapsed() < ms) {
+            QCoreApplication::processEvents();
+            QThread::msleep(5);
+        }
+    };
+    const QString zavrsi = dogovor + QStringLiteral("/stani");
+    while (!postoji(zavrsi)) {
+        qint64 prijem = 0, izdato = 0, preneto = 0;
+        upis("prijem", [&] { prijem = Snimanje::snimi(zaglavlje(regUlaza, QStringLiteral("new")), linije(neki(5))).id; });
+        upis("izlaz", [&] { izdato = Snimanje::snimi(zaglavlje(regIzlaza, QStringLiteral("new")), linije(neki(5))).id; });
+        upis("prenos", [&] {
+            Sql::izvrsi(QStringLiteral("UPDATE %1 SET t_kol = 0 WHERE t_kol <> 0").arg(ui));
+            Sql::izvrsi(QStringLiteral("UPDATE %1 SET t_kol = 1 WHERE t_art IN (SELECT value FROM json_each(?))").arg(ui),
+                        {Zalihe::listaJson(neki(5))});
+            Prenos::Zaglavlje z;
+            z.mod = QStringLiteral("new");
+            z.registar = regPrenosa;
+            z.datum = QDate(2024, 1 + int(slucaj() % 12), 1 + int(slucaj() % 28));
+            z.partner = partner;
+            z.magacin1 = 1;
+            z.magacin2 = 2;
+            z.cenovnik1 = 1;
+            z.cenovnik2 = 1;
+            z.broj = QStringLiteral("WP%1-%2").arg(redni).arg(slucaj() % 100000);
+            z.vreme = QStringLiteral("12:00:00");
+            preneto = Prenos::snimi(z).id;
+        });
+        if (prijem)
+            upis("izmena prijema", [&] {
+                Snimanje::Zaglavlje z = zaglavlje(regUlaza, QStringLiteral("chg"));
+                z.stariId = prijem;
+                z.verzija = verzija(prijem);
+                Snimanje::snimi(z, linije(neki(5)));
+            });
+        if (izdato) upis("brisanje izlaza", [&] { Registri::obrisiDokument(QStringLiteral("rob"), izdato); });
+        if (preneto) upis("brisanje prenosa", [&] { Registri::obrisiDokument(QStringLiteral("rob"), preneto); });
+    }
+    if (gresaka) std::fprintf(stderr, "pisac %d: %d grešaka\n", redni, gresaka);
+    izlaz.close();
+    Baza::zatvori();
+    return 0;
+}
+
+// What the writers gave over a time window.
+struct Pisci {
+    QList<double> upisi, drzanja;
+    QHash<QString, QList<double>> poVrsti;
+    double cekanje = 0, drzanje = 0;
+};
+struct Upis {
+    qint64 pocetak;
+    QString vrsta;
+    double ms, cekanje, drzanje;
+};
+
+Pisci uProzoru(const QList<Upis>& svi, qint64 od, qint64 do_) {
+    Pisci r;
+    for (const Upis& u : svi) {
+        if (u.pocetak < od || u.pocetak >= do_) continue;
+        r.upisi << u.ms;
+        r.drzanja << u.drzanje;
+        r.poVrsti[u.vrsta] << u.ms;
+        r.cekanje = std::max(r.cekanje, u.cekanje);
+        r.drzanje = std::max(r.drzanje, u.drzanje);
+    }
+    return r;
+}
+
+// Starts the writers, waits until each is ready, starts them together, runs f and stops
+// them; every write they made.
+QList<Upis> uzPisce(const QString& folder, int pisaca, const std::function<void()>& f) {
+    QTemporaryDir dogovor;
+    {
+        QFile a(dogovor.filePath(QStringLiteral("artikli")));
+        a.open(QIODevice::WriteOnly);
+        QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT a FROM (SELECT i_art a FROM izlaz UNION ALL SELECT u_art FROM ulaz) "
+                                                 "GROUP BY a HAVING count(*) BETWEEN 20 AND 400 ORDER BY a LIMIT 2000"));
+        while (Sql::sledeci(q)) a.write(q.value(0).toByteArray() + '\n');
+    }
+    std::vector<std::unique_ptr<QProcess>> procesi;
+    for (int i = 0; i < pisaca; ++i) {
+        auto p = std::make_unique<QProcess>();
+        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p->start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--pisac"), folder, QString::number(i), dogovor.path()});
+        procesi.push_back(std::move(p));
+    }
+    for (int i = 0; i < pisaca; ++i)
+        while (!postoji(dogovor.filePath(QStringLiteral("spreman%1").arg(i)))) {
+            if (procesi[size_t(i)]->state() == QProcess::NotRunning) {
+                std::printf("pisac %d nije krenuo\n", i);
+                return {};
+            }
+            QThread::msleep(20);
+        }
+    napravi(dogovor.filePath(QStringLiteral("kreni")));
+    f();
+    napravi(dogovor.filePath(QStringLiteral("stani")));
+    QList<Upis> r;
+    for (int i = 0; i < pisaca; ++i) {
+        procesi[size_t(i)]->waitForFinished(120000);
+        QFile d(dogovor.filePath(QStringLiteral("pisac%1").arg(i)));
+        if (!d.open(QIODevice::ReadOnly)) continue;
+        for (const QByteArray& l : d.readAll().split('\n')) {
+            const QList<QByteArray> v = l.split(' ');
+            if (v.size() == 5)
+                r.append({v[0].toLongLong(), QString::fromUtf8(v[1]), v[2].toDouble(), v[3].toDouble(), v[4].toDouble()});
+        }
+    }
+    return r;
+}
+
+void ispisiPisce(const char* naslov, const Pisci& p) {
+    std::printf("%s: %lld upisa, medijana %.1f ms, najduže %.1f ms; najduže čekanje na upis %.1f ms; držanje upisa "
+                "medijana %.1f ms, najduže %.1f ms\n",
+                naslov, qint64(p.upisi.size()), medijana(p.upisi), najvise(p.upisi), p.cekanje, medijana(p.drzanja),
+                p.drzanje);
+    for (auto it = p.poVrsti.cbegin(); it != p.poVrsti.cend(); ++it)
+        std::printf("    %-18s %4lld: medijana %.1f ms, najduže %.1f ms\n", qPrintable(it.key()), qint64(it->size()),
+                    medijana(*it), najvise(*it));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc == 5 && qstrcmp(argv[1], "--pisac") == 0)
+        return pisac(QString::fromLocal8Bit(argv[2]), atoi(argv[3]), QString::fromLocal8Bit(argv[4]));
+    const bool samoCitanje = qEnvironmentVariableIsSet("RAVO_BENCH_SAMO_CITANJE");
+    const int pisaca = qEnvironmentVariableIsSet("RAVO_BENCH_PISACA") ? qEnvironmentVariableIntValue("RAVO_BENCH_PISACA") : 3;
+    QTemporaryDir dir;
+    Firma::pripremiMerenje(argc, argv, dir.path());
+    Sql::izvrsi(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+
+    QMdiArea mdi;
+    mdi.resize(1400, 900);
+    RegistarProzora::postaviMdi(&mdi);
+    frmZalihe::registruj();
+    P::DefaultMagacin = QStringLiteral("GM");
+    auto* w = static_cast<frmZalihe*>(RegistarProzora::prikazi(QStringLiteral("frmZalihe")));
+    w->Check1->setChecked(false);
+    w->Check1_Click();
+    const qint64 redova = w->lista()->model()->ukupnoRedova();
+    const QList<qint64> svi = PregledZaliha::artikliUpita(w->lista()->model()->upitKojiRadi());
+    auto& dijalozi = static_cast<SkriptovaniDijalozi&>(Dijalozi::tekuci());
+    auto shiftF8 = [&] {
+        dijalozi.prikazano.clear();
+        dijalozi.odgovori = {Dijalozi::Odgovor::Da};
+        QCoreApplication::processEvents();
+        QElapsedTimer t;
+        t.start();
+        w->DataGrid1_KeyDown(Qt::Key_F8, true);
+        const double ms = t.nsecsElapsed() / 1e6;
+        for (const auto& p : dijalozi.prikazano)
+            if (!p.tekst.startsWith(QStringLiteral("Da li želite"))) std::printf("poruka: %s\n", qPrintable(p.tekst));
+        return ms;
+    };
+
+    const double prvi = shiftF8();
+    pratiDrzanja();
+    const double sam = shiftF8();
+    std::printf("šetnja sama: %lld upisa, držanje medijana %.1f ms, najduže %.1f ms\n", qint64(g_drzanja.ms.size()),
+                medijana(g_drzanja.ms), najvise(g_drzanja.ms));
+    const double goloPrebroj = Firma::goloMs(Zalihe::kretanja(false), {1, 1}, -1, 3);
+    const double gola = Firma::goleSetnje(svi) + goloPrebroj;
+    std::printf("Shift+F8 (%lld artikala): prvi %.0f ms, ponovo sam %.0f ms, golo %.0f ms\n", redova, prvi, sam, gola);
+
+    // The writers warm up, then write alone for a while, then beside the walk.
+    double uz = 0;
+    qint64 od = 0, walkOd = 0, walkDo = 0;
+    sqlite3_busy_handler(Baza::rucka(), &cekaj, nullptr);
+    const QList<Upis> upisi = uzPisce(dir.path(), pisaca, [&] {
+        QThread::msleep(3000);
+        od = QDateTime::currentMSecsSinceEpoch();
+        QThread::msleep(qulonglong(std::clamp(sam * 4, 8000.0, 30000.0)));
+        pratiDrzanja();
+        g_najduzeCekanje = 0;
+        walkOd = QDateTime::currentMSecsSinceEpoch();
+        if (samoCitanje) {
+            // In the walk's place, only reads of every article's lines on a connection of
+            // their own, for about the walk's time: what any busy reader beside the writers costs.
+            QElapsedTimer t;
+            t.start();
+            while (t.elapsed() < std::max(sam, 3000.0)) Firma::goloCitanjeKartica(svi, 1);
+        } else {
+            uz = shiftF8();
+        }
+        walkDo = QDateTime::currentMSecsSinceEpoch();
+    });
+    std::printf("šetnja uz pisce: %lld upisa, držanje medijana %.1f ms, najduže %.1f ms, ukupno %.0f ms; čekanje na upis "
+                "najduže %.1f ms, ukupno %.0f ms\n",
+                qint64(g_drzanja.ms.size()), medijana(g_drzanja.ms), najvise(g_drzanja.ms), zbir(g_drzanja.ms),
+                g_najduzeCekanje, zbir(g_drzanja.cekanja));
+    const Pisci bez = uProzoru(upisi, od, walkOd), sa = uProzoru(upisi, walkOd, walkDo);
+    ispisiPisce(qPrintable(QStringLiteral("%1 pisca bez šetnje").arg(pisaca)), bez);
+    ispisiPisce(qPrintable(QStringLiteral("%1 pisca uz %2").arg(pisaca).arg(samoCitanje ? QStringLiteral("samo čitanje")
+                                                                                          : QStringLiteral("Shift+F8"))),
+                sa);
+    std::printf("pisci: medijana uz šetnju / bez %.2f (cilj <= 1.5), najduže čekanje %.1f ms (cilj <= 250)\n",
+                medijana(sa.upisi) / std::max(medijana(bez.upisi), 1e-9), sa.cekanje);
+    Firma::ispisi(qPrintable(QStringLiteral("Shift+F8 uz %1 pisca").arg(pisaca)), uz, gola, "odnos <= 2");
+    Firma::ispisi("Shift+F8 sam (cene već upisane)", sam, gola, "odnos <= 2");
+    RegistarProzora::istovariSve();
+    RegistarProzora::postaviMdi(nullptr);
+    return 0;
+}

@@ -1,0 +1,373 @@
+#include "stock/Kartica.h"
+
+#include "data/Baza.h"
+
+#include <sqlite3.h>
+#include "stock/SetnjaKartice.h"
+#include "stock/Zalihe.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QSet>
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+// The walk of a set of articles in blocks: each block read and walked without the write lock,
+// then written in short writes, so that another instance waits for one short write at most.
+namespace Zalihe {
+
+using namespace Kartica;
+
+namespace {
+
+// The pause after each write of the walk in blocks.
+constexpr int kPauzaBlokovaMs = 15;
+
+// How many times what the walk of each of these articles reads has changed, and (-1) what
+// every article's walk reads; an article never changed has no count (0).
+QHash<qint64, qint64> brojeviPromena(const QList<qint64>& artikli) {
+    QHash<qint64, qint64> r;
+    Sql::Naredba q(QStringLiteral("SELECT pa_art, pa_broj FROM promene_artikala "
+                                  "WHERE pa_art IN (SELECT value FROM json_each(?1)) OR pa_art = -1"));
+    q.vezi(1, listaJson(artikli).toUtf8());
+    while (q.red()) r.insert(q.broj(0), q.broj(1));
+    return r;
+}
+
+// Long enough for another instance that waits to write: it tries again every few
+// milliseconds (Baza::postaviCekanje).
+void pauza(int ms = kPauzaBlokovaMs) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+double milisekundi(const QElapsedTimer& sat) { return sat.nsecsElapsed() / 1e6; }
+
+// Rows a write of the walk changes before its pages are copied into the file at once.
+constexpr qint64 kRedovaZaCheckpoint = 1000;
+
+// The rows this connection has changed so far.
+qint64 promenjenoRedova() { return sqlite3_total_changes64(Baza::rucka()); }
+
+// After a write of the walk that changed many rows (a firm whose prices were wrong), its
+// pages go into the file now, while no write is held, so that the log stays short for the
+// reads that follow. A write that changed few is left to the program's own checkpoint: a
+// checkpoint after every short write copied the other instances' pages and synced the file
+// again and again, and their saves took twice as long beside the walk.
+void checkpointPosle(qint64 pre) {
+    if (promenjenoRedova() - pre >= kRedovaZaCheckpoint) Baza::checkpoint();
+}
+
+// What a block read and walked without the write lock: what its walks give, kept for the
+// writes, and the change counts of its articles read in the same snapshot as their lines.
+struct Blok {
+    explicit Blok(const QString& tmp) : pisac(tmp, true) {}
+    Pisac pisac;
+    QList<qint64> grupa;              // the articles walked in the block
+    qsizetype kraj = 0;               // where the walk of the set goes on after it
+    QHash<qint64, qint64> procitano;  // the counts the writes compare with
+};
+
+// One write's share of the lines' prices: in the order of the rows, from where the writes
+// before it stopped, until it has taken its time; at least one row a write, so that the walk
+// always goes on. The lines of the articles found changed are passed over.
+class UpisCena {
+public:
+    UpisCena(const QSet<qint64>& promenjeni, double ms) : promenjeni_(promenjeni), ms_(ms) { sat_.start(); }
+
+    // False when the write's time ran out before the end of cene (i: where the next write goes on).
+    bool upisi(const QString& sql, const QList<Pisac::Cena>& cene, qsizetype& i) {
+        if (i >= cene.size()) return true;
+        Sql::Naredba u(sql);
+        for (; i < cene.size(); ++i) {
+            if (upisano_ && proteklo() >= ms_) return false;
+            const Pisac::Cena& c = cene.at(i);
+            if (promenjeni_.contains(c.art)) continue;
+            u.vezi(1, c.cena);
+            u.vezi(2, c.linija);
+            u.izvrsi();
+            upisano_ = true;
+        }
+        return true;
+    }
+
+    bool upisano() const { return upisano_; }
+    double proteklo() const { return milisekundi(sat_); }
+
+private:
+    const QSet<qint64>& promenjeni_;
+    const double ms_;
+    QElapsedTimer sat_;
+    bool upisano_ = false;
+};
+
+// The steps of prosecneCeneUBlokovima, over the state they share.
+class SetnjaUBlokovima {
+public:
+    SetnjaUBlokovima(const QList<qint64>& artikli, const std::function<bool(qsizetype, qsizetype)>& dalje,
+                     const std::function<void(const QList<qint64>&)>& uBloku, qsizetype setnji)
+        : dalje_(dalje), uBloku_(uBloku), blokMs_(trajanjeBloka()), arts_(razliciti(artikli)), tmp_(tabelaKartice()) {
+        setnji_ = setnji < 0 || setnji > arts_.size() ? arts_.size() : setnji;
+        // The card left is the last article's as given (the one-write walk's), or the last walked.
+        poslednji_ = setnji_ == arts_.size() ? (artikli.isEmpty() ? 0 : artikli.constLast())
+                                             : (setnji_ > 0 ? arts_.at(setnji_ - 1) : 0);
+        setnja_ = arts_.mid(0, setnji_);
+    }
+
+    Blokovi izvrsi() {
+        // Inside someone's write a failure is that write's own, and goes on to its caller.
+        const bool uTudjemUpisu = Transakcija::dubina() > 0;
+        try {
+            prosetajUBlokovima();
+            samoUBloku();
+        } catch (const GreskaIzuzetak& e) {
+            if (uTudjemUpisu) throw;
+            zaustavi(e.greska());
+        } catch (const std::exception& e) {
+            if (uTudjemUpisu) throw;
+            zaustavi(Greska{BrojGreske::NevazeciArgument, QString::fromUtf8(e.what())});
+        }
+        // The articles before od_ are done, but those still to be walked again.
+        for (qint64 art : arts_.mid(0, std::min(od_, setnji_)))
+            if (!nedovrseni_.contains(art)) b_.artikli << art;
+        for (qint64 art : std::as_const(b_.artikli)) b_.rezultati << rezultat_.value(art);
+        b_.uradjeno = od_ - nedovrseni_.size();
+        return b_;
+    }
+
+private:
+    // The articles walked. A block reads and walks some articles without the write lock,
+    // then writes what they gave in the order of the rows, in writes of about trajanjeUpisa()
+    // milliseconds: another instance waits for one such write at the most, however long an
+    // article's walk or its writes take. Each write first reads promene_artikala: an article
+    // whose count moved since it was read (another instance changed what its walk reads) gets
+    // nothing more written and is walked again, before the walk may stop, since its lines
+    // written before the change hold prices of neither walk.
+    void prosetajUBlokovima() {
+        while (od_ < setnji_ || !ponovo_.isEmpty()) {
+            if (!nastavi(ponovo_.isEmpty())) break;
+            if (prosetajUUpisu()) continue;
+            Blok blok(tmp_);
+            procitaj(blok);
+            upisi(blok);
+            zapamtiPromenjene(blok.grupa);
+            ++b_.blokova;
+            od_ = blok.kraj;
+        }
+    }
+
+    // A write failed (and was rolled back): the walk stops where it is.
+    void zaustavi(const Greska& g) {
+        b_.greska = g;
+        b_.prekinuto = true;
+    }
+
+    // Before each block after the first: the pause for another instance that waits to write,
+    // then, when pitaj, whether to go on (false stops the walk).
+    bool nastavi(bool pitaj) {
+        if (b_.blokova == 0) return true;
+        pauza();
+        if (!pitaj || dalje_(od_, arts_.size())) return true;
+        b_.prekinuto = true;
+        return false;
+    }
+
+    // How many articles a block reads next (koliko of prosetaj): as many as fit in what is
+    // left of its time after what an article has cost so far, read together.
+    std::function<qsizetype(qsizetype)> koliko(const QElapsedTimer* sat) {
+        return [this, sat](qsizetype prosetano) -> qsizetype {
+            const double proteklo = milisekundi(*sat);
+            if (prosetano > 0 && proteklo >= blokMs_) return 0;
+            // Before anything is known of an article's cost, one at first, then a few.
+            if (poArtiklu_ <= 0) return prosetano == 0 ? 1 : 8;
+            // Half of what seems to fit: the articles read together differ in cost.
+            return std::clamp(qsizetype((blokMs_ - proteklo) / poArtiklu_ / 2), qsizetype(1), qsizetype(256));
+        };
+    }
+
+    // What an article has cost in a block of artikala articles that took sat.
+    void izmeri(const QElapsedTimer& sat, qsizetype artikala) {
+        const double sada = milisekundi(sat) / double(artikala);
+        poArtiklu_ = poArtiklu_ <= 0 ? sada : (poArtiklu_ + sada) / 2;
+    }
+
+    // The work table is emptied by the first write; the card of the last article is written
+    // once, by the write that finishes that article.
+    void obrisiKarticu() {
+        if (karticaObrisana_) return;
+        Sql::izvrsi(QStringLiteral("DELETE FROM ") + tmp_);
+        karticaObrisana_ = true;
+    }
+
+    // An article found changed twice is walked inside the write, so that another instance
+    // writing it again and again cannot keep the walk going round. Whether there were any.
+    bool prosetajUUpisu() {
+        QList<qint64> uUpisu;
+        for (qint64 a : std::as_const(ponovo_))
+            if (promenjen_.value(a) >= 2) uUpisu << a;
+        if (uUpisu.isEmpty()) return false;
+        for (qint64 a : std::as_const(uUpisu)) ponovo_.removeAll(a);
+        const qint64 pre = promenjenoRedova();
+        Transakcija t;
+        obrisiKarticu();
+        prosetaj(uUpisu, 0, uUpisu.size(), poslednji_, -1, rezultat_, poCitanju);
+        if (uBloku_) uBloku_(uUpisu);
+        t.potvrdi();
+        for (qint64 a : std::as_const(uUpisu)) nedovrseni_.remove(a);
+        ++b_.blokova;
+        checkpointPosle(pre);
+        return true;
+    }
+
+    // The block's walks, in a read of their own: the articles to walk again first, then as
+    // many of the set as fit in the block's time; what they give is kept, with the counts
+    // read in the same snapshot as the lines.
+    void procitaj(Blok& blok) {
+        QElapsedTimer sat;
+        sat.start();
+        blok.grupa = ponovo_;
+        ponovo_.clear();
+        blok.kraj = od_;
+        {
+            Transakcija citanje(Transakcija::Pocetak::RadneTabele);
+            if (!blok.grupa.isEmpty())
+                prosetaj(blok.pisac, blok.grupa, 0, blok.grupa.size(), poslednji_, -1, rezultat_, poCitanju);
+            if (od_ < setnji_) blok.kraj = prosetaj(blok.pisac, setnja_, od_, setnji_, poslednji_, -1, rezultat_, koliko(&sat));
+            blok.grupa << setnja_.mid(od_, blok.kraj - od_);
+            blok.procitano = brojeviPromena(blok.grupa);
+            citanje.potvrdi();
+        }
+        if (blok.kraj > od_) izmeri(sat, blok.kraj - od_);
+    }
+
+    // What the block's walks gave, written in the order of the rows in writes of about
+    // trajanjeUpisa() milliseconds with a short pause between them. Each write first finds
+    // the articles whose count moved since the block read them (promenjeni_); they get
+    // nothing more written.
+    void upisi(Blok& blok) {
+        QList<Pisac::Cena>& izlazi = blok.pisac.odlozeniIzlazi();
+        QList<Pisac::Cena>& ulazi = blok.pisac.odlozeniUlazi();
+        Pisac::poRedu(izlazi);
+        Pisac::poRedu(ulazi);
+        promenjeni_.clear();
+        qsizetype ii = 0, uu = 0;
+        for (bool prvi = true;; prvi = false) {
+            // Writes shortened below the pause (by tests) are not held apart by it.
+            if (!prvi) pauza(std::min(kPauzaBlokovaMs, trajanjeUpisa()));
+            if (predUpisom()) predUpisom()();
+            const double upisMs = trajanjeUpisa();
+            UpisCena upis(promenjeni_, upisMs);
+            const qint64 pre = promenjenoRedova();
+            Transakcija t;
+            nadjiPromenjene(blok);
+            obrisiKarticu();
+            bool gotovo = upis.upisi(Pisac::upisCeneIzlaza(), izlazi, ii) && upis.upisi(Pisac::upisCeneUlaza(), ulazi, uu);
+            // The price lists, the card and uBloku, whose time is not measured as they go,
+            // come in a write of their own when the lines' prices took half of this one.
+            if (gotovo && upis.upisano() && upis.proteklo() >= upisMs / 2) gotovo = false;
+            if (gotovo) upisiOstatak(blok);
+            // This write's own prices of receiving lines count too: what the next write
+            // compares with is what the file holds now.
+            blok.procitano = brojeviPromena(blok.grupa);
+            t.potvrdi();
+            checkpointPosle(pre);
+            if (gotovo) break;
+        }
+    }
+
+    // Inside a write: the articles of the block whose count moved since it was read, or all
+    // of them when what every article's walk reads changed.
+    void nadjiPromenjene(const Blok& blok) {
+        const QHash<qint64, qint64> sada = brojeviPromena(blok.grupa);
+        const bool sve = sada.value(-1) != blok.procitano.value(-1);
+        for (qint64 a : std::as_const(blok.grupa))
+            if (sve || sada.value(a) != blok.procitano.value(a)) promenjeni_.insert(a);
+    }
+
+    // The block's last write: the warehouses' purchase prices, the card and uBloku, for the
+    // articles not found changed.
+    void upisiOstatak(Blok& blok) {
+        Pisac& pisac = blok.pisac;
+        Pisac pis(tmp_);
+        for (const Pisac::Nabavna& n : std::as_const(pisac.odlozeneNabavne()))
+            if (!promenjeni_.contains(n.art)) pis.nabavna(n.art, n.mag, n.cena);
+        if (pisac.imaKarticu() && !promenjeni_.contains(pisac.artikalKartice()))
+            pis.kartica(pisac.artikalKartice(), std::move(pisac.odlozenaKartica()));
+        QList<qint64> ovi;
+        for (qint64 a : std::as_const(blok.grupa))
+            if (!promenjeni_.contains(a)) ovi << a;
+        if (uBloku_ && !ovi.isEmpty()) uBloku_(ovi);
+    }
+
+    // The articles found changed are walked again, and counted; the others are done.
+    void zapamtiPromenjene(const QList<qint64>& grupa) {
+        for (qint64 a : grupa)
+            if (promenjeni_.contains(a)) {
+                ponovo_ << a;
+                nedovrseni_.insert(a);
+                ++promenjen_[a];
+            } else {
+                nedovrseni_.remove(a);
+            }
+    }
+
+    // The articles only passed to uBloku, in writes of about trajanjeBloka() milliseconds.
+    void samoUBloku() {
+        poArtiklu_ = 0;
+        while (!b_.prekinuto && od_ < arts_.size()) {
+            if (!nastavi(true)) break;
+            QElapsedTimer sat;
+            sat.start();
+            const qint64 pre = promenjenoRedova();
+            Transakcija t;
+            obrisiKarticu();
+            const qsizetype kraj = prosetaj(arts_, od_, setnji_, poslednji_, -1, rezultat_, koliko(&sat));
+            if (uBloku_) uBloku_(arts_.mid(od_, kraj - od_));
+            t.potvrdi();
+            ++b_.blokova;
+            izmeri(sat, kraj - od_);
+            checkpointPosle(pre);
+            od_ = kraj;
+        }
+    }
+
+    const std::function<bool(qsizetype, qsizetype)>& dalje_;
+    const std::function<void(const QList<qint64>&)>& uBloku_;
+    const double blokMs_;
+    const QList<qint64> arts_;
+    const QString tmp_;
+    qsizetype setnji_ = 0;
+    qint64 poslednji_ = 0;
+    QList<qint64> setnja_;                   // the articles walked, arts_ up to setnji_
+    QHash<qint64, ProsekRezultat> rezultat_;
+    Blokovi b_;
+    double poArtiklu_ = 0;                   // what an article has cost so far, in milliseconds
+    bool karticaObrisana_ = false;
+    qsizetype od_ = 0;
+    QList<qint64> ponovo_;                   // walked, but changed by another write before all they gave was written
+    QHash<qint64, int> promenjen_;           // how many times each article was found so
+    QSet<qint64> promenjeni_;                // the block's articles found changed by its writes so far
+    QSet<qint64> nedovrseni_;                // walked, but still to be walked again (ponovo_ and those being)
+};
+
+}  // namespace
+
+int& trajanjeBloka() {
+    static int ms = 150;
+    return ms;
+}
+
+int& trajanjeUpisa() {
+    static int ms = 100;
+    return ms;
+}
+
+std::function<void()>& predUpisom() {
+    static std::function<void()> f;
+    return f;
+}
+
+Blokovi prosecneCeneUBlokovima(const QList<qint64>& artikli, const std::function<bool(qsizetype, qsizetype)>& dalje,
+                               const std::function<void(const QList<qint64>&)>& uBloku, qsizetype setnji) {
+    return SetnjaUBlokovima(artikli, dalje, uBloku, setnji).izvrsi();
+}
+
+}  // namespace Zalihe

@@ -1,0 +1,278 @@
+#include "stock/SetnjaKartice.h"
+
+#include "common/Promenljive.h"
+#include "data/JetCompat.h"
+#include "stock/Zalihe.h"
+
+#include <QSet>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace Zalihe::Kartica {
+
+namespace {
+
+// The order in which the card's rows were filled (receipt lines first, each table by row
+// id): the order of rows equal in every key of the walk.
+bool ranije(const Red& a, const Red& b) {
+    if (a.izUlaza != b.izUlaza) return a.izUlaza;
+    return a.linija < b.linija;
+}
+
+// What the walk works with, per card row in walk order.
+struct Korak {
+    double ulaz = 0, izlaz = 0, nc = 0;
+    qint64 mag = 0;
+    int prijem = -1;         // an issue row of a transfer: its first receiving row in another warehouse
+    int grupa = -1;          // a transfer's row: its transfer among grupe
+};
+
+}  // namespace
+
+ProsekRezultat setnja(qint64 art, QList<Red> procitano, int najvisePonavljanja, Pisac& pisac, bool kartica) {
+    ProsekRezultat rez;
+    const int dec = Promenljive::Decimale;
+    // A value too large to scale by the decimals stays as it is rather than overflowing.
+    auto zaokruzi = [dec](double x) {
+        const double z = JetCompat::roundHalfEven(x, dec);
+        return std::isfinite(z) ? z : x;
+    };
+    const int n = int(procitano.size());
+    rez.redova = n;
+    if (n == 0) return rez;
+
+    // Warehouse by id, then date, time and quantity out (inputs before outputs, a negative
+    // output first); rows equal in all of these in the order the card was filled.
+    struct Kljuc {
+        qint64 mag;
+        QByteArrayView datum, vre;
+        double izlaz;
+        bool izUlaza;
+        qint64 linija;
+        int red;
+    };
+    std::vector<Kljuc> kljucevi;
+    kljucevi.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        const Red& r = procitano.at(i);
+        kljucevi.push_back({r.mag, r.datum, r.vre, r.izlaz, r.izUlaza, r.linija, i});
+    }
+    std::sort(kljucevi.begin(), kljucevi.end(), [](const Kljuc& a, const Kljuc& b) {
+        if (a.mag != b.mag) return a.mag < b.mag;
+        if (const int d = a.datum.compare(b.datum)) return d < 0;
+        if (const int v = a.vre.compare(b.vre)) return v < 0;
+        if (a.izlaz != b.izlaz) return a.izlaz < b.izlaz;
+        if (a.izUlaza != b.izUlaza) return a.izUlaza;  // the order the card was filled in
+        return a.linija < b.linija;
+    });
+    QList<Red> redovi;
+    redovi.reserve(n);
+    for (const Kljuc& x : kljucevi) redovi << std::move(procitano[x.red]);
+    procitano.clear();
+
+    std::vector<Korak> k(n);
+    QHash<qint64, int> grupaDokumenta;  // a transfer's rows, by document
+    QList<QList<int>> grupe;
+    int prenosa = 0;
+    for (int i = 0; i < n; ++i) {
+        const Red& r = redovi[i];
+        k[i].ulaz = r.ulaz;
+        k[i].izlaz = r.izlaz;
+        k[i].nc = r.nc;
+        k[i].mag = r.mag;
+        if (!r.prenos) continue;
+        auto it = grupaDokumenta.find(r.dok);
+        if (it == grupaDokumenta.end()) {
+            it = grupaDokumenta.insert(r.dok, int(grupe.size()));
+            grupe.append(QList<int>());
+        }
+        k[i].grupa = *it;
+        grupe[*it] << i;
+        if (r.izlaz != 0 || r.ulaz == 0) ++prenosa;
+    }
+    // The receiving side of a transfer is its first input row as filled; a transfer
+    // within one warehouse is left as it is.
+    for (const QList<int>& g : grupe) {
+        int prvi = -1;
+        for (int j : g)
+            if (k[j].ulaz != 0 && (prvi < 0 || ranije(redovi[j], redovi[prvi]))) prvi = j;
+        if (prvi < 0) continue;
+        for (int j : g)
+            if (k[j].ulaz == 0 && k[j].mag != k[prvi].mag) k[j].prijem = prvi;
+    }
+    const int granica = najvisePonavljanja >= 0 ? najvisePonavljanja : 100 + 4 * prenosa;
+
+    // The walk. A correction of a transfer's receiving rows changes rows other than the one
+    // walked: its receiving rows, and what its other issue rows compare with. When one of
+    // them lies before the row walked, the walk goes back to it at once, as a walk begun
+    // again from the first row would reach it: the rows before it walk as they did. To
+    // walk again only what changes, each row keeps the running stock and average after it,
+    // and whether that still follows from the row before it (vazi); a run of rows that
+    // still follow is passed over in one step. At the bound corrections are still made, and
+    // the walk goes on without going back.
+    QList<double> stanjePosle(n), prosekPosle(n);
+    std::vector<char> vazi(n, 0);
+    QHash<qint64, double> cenaPrijema;  // per corrected transfer: u_ncena of its receiving lines
+    double stanje = 0, prosek = 0;
+    auto pre = [&](int i) {  // the running stock and average before row i, as kept
+        const bool isti = i > 0 && k[i - 1].mag == k[i].mag;
+        stanje = isti ? stanjePosle[i - 1] : 0;
+        prosek = isti ? prosekPosle[i - 1] : 0;
+    };
+    for (int i = 0; i < n;) {
+        if (vazi[i]) {
+            const char* kraj = static_cast<const char*>(std::memchr(vazi.data() + i, 0, n - i));
+            i = kraj ? int(kraj - vazi.data()) : n;
+            if (i < n) pre(i);
+            continue;
+        }
+        Korak& r = k[i];
+        if (i > 0 && k[i - 1].mag == r.mag) {
+            stanje += r.ulaz - r.izlaz;
+        } else {
+            prosek = 0;
+            stanje = r.ulaz - r.izlaz;
+        }
+        if (r.ulaz > 0) {
+            // An input over no stock or a negative one starts the average at its own
+            // price; otherwise the old average weighted by the stock before the input.
+            const double bilo = stanje - r.ulaz + r.izlaz;
+            const double novi = bilo <= 0 ? r.nc : (prosek * bilo + r.ulaz * r.nc) / stanje;
+            if (std::isfinite(novi)) prosek = novi;
+        } else if (r.ulaz == 0) {
+            r.nc = prosek;
+            if (r.prijem >= 0 && zaokruzi(k[r.prijem].nc) != zaokruzi(prosek)) {
+                cenaPrijema.insert(redovi[i].dok, zaokruzi(prosek));
+                ++rez.ispravki;
+                int prvi = n;
+                for (int j : grupe[r.grupa]) {
+                    if (j == i) continue;
+                    if (k[j].mag != r.mag) {
+                        k[j].nc = prosek;
+                    } else if (k[j].ulaz != 0) {
+                        continue;
+                    }
+                    vazi[j] = 0;
+                    prvi = std::min(prvi, j);
+                }
+                if (prvi < i) {
+                    if (rez.ponavljanja < granica) {
+                        ++rez.ponavljanja;
+                        i = prvi;
+                        pre(i);
+                        continue;
+                    }
+                    rez.granica = true;
+                }
+            }
+        }
+        if (i + 1 < n && k[i + 1].mag == r.mag && (stanjePosle[i] != stanje || prosekPosle[i] != prosek)) vazi[i + 1] = 0;
+        stanjePosle[i] = stanje;
+        prosekPosle[i] = prosek;
+        vazi[i] = 1;
+        ++i;
+    }
+    rez.prosek = prosekPosle[n - 1];
+    for (int i = 0; i < n; ++i) redovi[i].nc = k[i].nc;
+
+    // Issue lines (each document's takes its last issue row's price, in walk order) and
+    // transfer receipts whose price changes. A stored Null counts as a change; where the
+    // walk gives a transfer's receiving side 0, a line stored without a price gets 0 too.
+    QHash<qint64, double> cenaIzlaza, vrednostPrijema;
+    for (int i = 0; i < n; ++i) {
+        if (k[i].ulaz != 0) continue;
+        cenaIzlaza.insert(redovi[i].dok, zaokruzi(k[i].nc));
+        if (k[i].prijem >= 0) vrednostPrijema.insert(redovi[i].dok, zaokruzi(k[i].nc));
+    }
+    QHash<qint64, double> izlazi, ulazi;  // per document to write: the price
+    QSet<qint64> nule;                    // documents whose lines stored without a price get 0
+    for (const Red& r : redovi) {
+        if (r.izUlaza) {
+            auto it = cenaPrijema.constFind(r.dok);
+            if (it != cenaPrijema.constEnd()) {
+                if (r.izvornaNull || r.izvorna != *it) ulazi.insert(r.dok, *it);
+            } else if (r.izvornaNull) {
+                auto v = vrednostPrijema.constFind(r.dok);
+                if (v != vrednostPrijema.constEnd() && *v == 0) nule.insert(r.dok);
+            }
+        } else {
+            auto it = cenaIzlaza.constFind(r.dok);
+            if (it != cenaIzlaza.constEnd() && (r.izvornaNull || r.izvorna != *it)) izlazi.insert(r.dok, *it);
+        }
+    }
+    // Every line of a document to write takes its price: written by the line's row id.
+    QList<Pisac::Cena> izlazneLinije, ulazneLinije;
+    for (const Red& r : redovi) {
+        if (!r.izUlaza) {
+            if (const auto it = izlazi.constFind(r.dok); it != izlazi.constEnd()) izlazneLinije.append({r.linija, *it, art});
+        } else if (const auto it = ulazi.constFind(r.dok); it != ulazi.constEnd()) {
+            ulazneLinije.append({r.linija, *it, art});
+        } else if (r.izvornaNull && nule.contains(r.dok)) {
+            ulazneLinije.append({r.linija, 0.0, art});
+        }
+    }
+    pisac.izlazi(izlazneLinije);
+    pisac.ulazi(ulazneLinije);
+    for (int i = 0; i < n; ++i)
+        if (i + 1 >= n || k[i + 1].mag != k[i].mag) pisac.nabavna(art, k[i].mag, zaokruzi(prosekPosle[i]));
+    if (!kartica) return rez;
+
+    ucitajBrojeve(redovi);
+    ucitajPartnere(redovi);
+    pisac.kartica(art, std::move(redovi));
+    return rez;
+}
+
+QList<qint64> razliciti(const QList<qint64>& artikli) {
+    QList<qint64> r;
+    QSet<qint64> vidjeni;
+    for (qint64 art : artikli)
+        if (!vidjeni.contains(art)) {
+            vidjeni.insert(art);
+            r << art;
+        }
+    return r;
+}
+
+qsizetype prosetaj(Pisac& pisac, const QList<qint64>& arts, qsizetype od, qsizetype setnji, qint64 poslednji,
+                   int najvisePonavljanja, QHash<qint64, ProsekRezultat>& rezultat,
+                   const std::function<qsizetype(qsizetype)>& koliko, const QList<qint64>& magacini) {
+    Citac citac;
+    // The stock of the walked articles in the warehouses asked for, from the lines read for
+    // the walk: each warehouse's receiving lines, then its issues, summed as read.
+    auto prebroj = [&](qint64 art, const QList<Red>& redovi) {
+        for (qint64 m : magacini) {
+            double stanje = 0;
+            for (bool ulazi : {true, false})
+                for (const Red& r : redovi)
+                    if (r.mag == m && r.izUlaza == ulazi) stanje += r.stanje;
+            pisac.stanje(art, m, stanje);
+        }
+    };
+    qsizetype i = od;
+    while (i < arts.size()) {
+        const qsizetype deo = std::min(koliko(i - od), arts.size() - i);
+        if (deo <= 0) break;
+        const QList<qint64> ovi = arts.mid(i, std::clamp(setnji - i, qsizetype(0), deo));
+        QHash<qint64, QList<Red>> kartice = ovi.isEmpty() ? QHash<qint64, QList<Red>>() : citac.procitaj(ovi);
+        for (qint64 art : ovi) {
+            QList<Red> redovi = kartice.take(art);
+            if (!magacini.isEmpty()) prebroj(art, redovi);
+            rezultat[art] = setnja(art, std::move(redovi), najvisePonavljanja, pisac, art == poslednji);
+        }
+        i += deo;
+    }
+    pisac.zapisi();
+    return i;
+}
+
+qsizetype prosetaj(const QList<qint64>& arts, qsizetype od, qsizetype setnji, qint64 poslednji, int najvisePonavljanja,
+                   QHash<qint64, ProsekRezultat>& rezultat, const std::function<qsizetype(qsizetype)>& koliko,
+                   const QList<qint64>& magacini) {
+    Pisac pisac(tabelaKartice());
+    return prosetaj(pisac, arts, od, setnji, poslednji, najvisePonavljanja, rezultat, koliko, magacini);
+}
+
+}  // namespace Zalihe::Kartica
