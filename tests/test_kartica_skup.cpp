@@ -456,13 +456,22 @@ TEST_F(KarticaSkup, EveryChangeOfWhatAWalkReadsCountsForItsArticle) {
         {"obrisana stavka", QStringLiteral("DELETE FROM izlaz WHERE i_art = ") + sc, {c}},
         {"vreme dokumenta", QStringLiteral("UPDATE dokumenti SET d_vre = '11:00:00' WHERE d_id = ") + si, {a}},
         {"napomena dokumenta", QStringLiteral("UPDATE dokumenti SET d_nap = 'x' WHERE d_id = ") + si, {}},
+        // A write that leaves what walks read as it was, over every row, counts for none.
+        {"isto vreme i registar", QStringLiteral("UPDATE dokumenti SET d_vre = d_vre, d_reg = d_reg"), {}},
+        {"iste stavke", QStringLiteral("UPDATE izlaz SET i_kol = i_kol, i_art = i_art, i_dat = i_dat"), {}},
+        {"isti registri", QStringLiteral("UPDATE registratori SET r_kol = r_kol, r_tip = r_tip"), {}},
         {"obrisan dokument", QStringLiteral("DELETE FROM dokumenti WHERE d_id = ") + QString::number(u), {a, b, c}},
         {"registar prestaje da broji", QStringLiteral("UPDATE registratori SET r_kol = 0 WHERE r_id = ") + QString::number(rPrenos), {-1}},
         {"naziv registra", QStringLiteral("UPDATE registratori SET r_naziv = 'x' WHERE r_id = ") + QString::number(rPrenos), {}},
         {"stavke bez artikla celim brojem",
-         QStringLiteral("INSERT INTO izlaz (i_dok, i_art, i_mag, i_kol) VALUES (%1, NULL, 1, 1), (%1, 5.5, 1, 1), (%1, 'x', 1, 1)").arg(si),
+         QStringLiteral("INSERT INTO izlaz (i_dok, i_art, i_mag, i_kol) VALUES (%1, NULL, 1, 1), (%1, 5.5, 1, 1), (%1, 'x', 1, 1), "
+                        "(%1, x'01', 1, 1)")
+             .arg(si),
          {}},
         {"njihova količina", QStringLiteral("UPDATE izlaz SET i_kol = 3 WHERE typeof(i_art) <> 'integer'"), {}},
+        {"nov id dokumenta", QStringLiteral("UPDATE dokumenti SET d_id = 990000 WHERE d_id = ") + si, {a}},
+        {"njihov artikal", QStringLiteral("UPDATE izlaz SET i_art = %1 WHERE typeof(i_art) = 'blob'").arg(sa), {a}},
+        {"artikal postaje blob", QStringLiteral("UPDATE izlaz SET i_art = x'02' WHERE i_art = %1").arg(sa), {a}},
     };
     for (const Slucaj& s : slucajevi) {
         SCOPED_TRACE(s.naziv);

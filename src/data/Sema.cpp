@@ -71,15 +71,20 @@ Isporuceno isporuceno() {
 
 struct Plan {
     Dopuna dopuna;
-    QStringList tabele, kolone, pogledi, okidaci, popune, indeksi;  // statements, in this order
+    // statements, in this order: zastareli drops the triggers that okidaci makes anew
+    QStringList zastareli, tabele, kolone, pogledi, okidaci, popune, indeksi;
 };
 
 Plan plan() {
     const Isporuceno is = isporuceno();
     QHash<QString, QString> postoji;  // name (lower case) -> type
+    QHash<QString, QString> tekstovi;  // name (lower case) -> its text
     {
-        QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT name, type FROM sqlite_master"));
-        while (Sql::sledeci(q)) postoji.insert(q.value(0).toString().toLower(), q.value(1).toString());
+        QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT name, type, sql FROM sqlite_master"));
+        while (Sql::sledeci(q)) {
+            postoji.insert(q.value(0).toString().toLower(), q.value(1).toString());
+            tekstovi.insert(q.value(0).toString().toLower(), q.value(2).toString());
+        }
     }
     Plan p;
     QHash<QString, QStringList> dodate;  // table -> its added columns
@@ -95,6 +100,13 @@ Plan plan() {
                 p.dopuna.kolone << o.ime + QLatin1Char('.') + k;
                 dodate[o.tabela.toLower()] << k;
             }
+            continue;
+        }
+        // A trigger of an earlier version (its text differs) is made anew: it keeps no data.
+        if (o.vrsta == QLatin1String("trigger") && postoji.value(ime) == o.vrsta && tekstovi.value(ime) != o.sql) {
+            p.zastareli << QStringLiteral("DROP TRIGGER ") + Sql::ime(o.ime);
+            p.dopuna.objekti << o.ime;
+            p.okidaci << o.sql;
             continue;
         }
         if (postoji.contains(ime)) continue;
@@ -135,7 +147,7 @@ Dopuna dopuni() {
     const Plan p = plan();
     if (p.dopuna.kolone.isEmpty() && p.dopuna.objekti.isEmpty()) return p.dopuna;
     // The indexes last: the rows written by the fills do not maintain them one by one.
-    for (const QStringList* deo : {&p.tabele, &p.kolone, &p.pogledi, &p.okidaci, &p.popune, &p.indeksi})
+    for (const QStringList* deo : {&p.zastareli, &p.tabele, &p.kolone, &p.pogledi, &p.okidaci, &p.popune, &p.indeksi})
         for (const QString& s : *deo) Sql::izvrsi(s);
     t.potvrdi();
     return p.dopuna;
