@@ -543,29 +543,24 @@ BEGIN
     UNION ALL SELECT NEW.i_art, 1 WHERE typeof(NEW.i_art) = 'integer' AND NEW.i_art IS NOT OLD.i_art
     ON CONFLICT (pa_art) DO UPDATE SET pa_broj = pa_broj + 1;
 END;
--- A document's register or time, or the document itself: every article of its lines (an
--- article on several lines counts once for each). The program removes a document's lines
--- before the document, and writes a new one's lines after it, so its own saves find none.
-CREATE TRIGGER dokumenti_promena_novi AFTER INSERT ON dokumenti BEGIN
-  INSERT INTO promene_artikala (pa_art, pa_broj)
-    SELECT u_art, 1 FROM ulaz WHERE u_dok = NEW.d_id AND typeof(u_art) = 'integer'
-    UNION ALL SELECT i_art, 1 FROM izlaz WHERE i_dok = NEW.d_id AND typeof(i_art) = 'integer'
-    ON CONFLICT (pa_art) DO UPDATE SET pa_broj = pa_broj + 1;
+-- A document's register or time, or the document itself, while it has goods lines: every
+-- article (row -1). One count a document, whatever its lines: a statement over many documents
+-- costs about what it costs without counting. The program removes a document's lines before
+-- the document and writes a new one's lines after it, so its own saves count only the lines.
+CREATE TRIGGER dokumenti_promena_novi AFTER INSERT ON dokumenti
+WHEN EXISTS (SELECT 1 FROM ulaz WHERE u_dok = NEW.d_id) OR EXISTS (SELECT 1 FROM izlaz WHERE i_dok = NEW.d_id) BEGIN
+  INSERT INTO promene_artikala (pa_art, pa_broj) VALUES (-1, 1) ON CONFLICT (pa_art) DO UPDATE SET pa_broj = pa_broj + 1;
 END;
-CREATE TRIGGER dokumenti_promena_brisanje AFTER DELETE ON dokumenti BEGIN
-  INSERT INTO promene_artikala (pa_art, pa_broj)
-    SELECT u_art, 1 FROM ulaz WHERE u_dok = OLD.d_id AND typeof(u_art) = 'integer'
-    UNION ALL SELECT i_art, 1 FROM izlaz WHERE i_dok = OLD.d_id AND typeof(i_art) = 'integer'
-    ON CONFLICT (pa_art) DO UPDATE SET pa_broj = pa_broj + 1;
+CREATE TRIGGER dokumenti_promena_brisanje AFTER DELETE ON dokumenti
+WHEN EXISTS (SELECT 1 FROM ulaz WHERE u_dok = OLD.d_id) OR EXISTS (SELECT 1 FROM izlaz WHERE i_dok = OLD.d_id) BEGIN
+  INSERT INTO promene_artikala (pa_art, pa_broj) VALUES (-1, 1) ON CONFLICT (pa_art) DO UPDATE SET pa_broj = pa_broj + 1;
 END;
 CREATE TRIGGER dokumenti_promena_izmena AFTER UPDATE OF d_id, d_reg, d_vre ON dokumenti
-WHEN OLD.d_id IS NOT NEW.d_id OR OLD.d_reg IS NOT NEW.d_reg OR OLD.d_vre IS NOT NEW.d_vre BEGIN
-  INSERT INTO promene_artikala (pa_art, pa_broj)
-    SELECT u_art, 1 FROM ulaz WHERE u_dok = OLD.d_id AND typeof(u_art) = 'integer'
-    UNION ALL SELECT i_art, 1 FROM izlaz WHERE i_dok = OLD.d_id AND typeof(i_art) = 'integer'
-    UNION ALL SELECT u_art, 1 FROM ulaz WHERE NEW.d_id IS NOT OLD.d_id AND u_dok = NEW.d_id AND typeof(u_art) = 'integer'
-    UNION ALL SELECT i_art, 1 FROM izlaz WHERE NEW.d_id IS NOT OLD.d_id AND i_dok = NEW.d_id AND typeof(i_art) = 'integer'
-    ON CONFLICT (pa_art) DO UPDATE SET pa_broj = pa_broj + 1;
+WHEN (OLD.d_id IS NOT NEW.d_id OR OLD.d_reg IS NOT NEW.d_reg OR OLD.d_vre IS NOT NEW.d_vre)
+  AND (EXISTS (SELECT 1 FROM ulaz WHERE u_dok = OLD.d_id) OR EXISTS (SELECT 1 FROM izlaz WHERE i_dok = OLD.d_id)
+       OR OLD.d_id IS NOT NEW.d_id AND (EXISTS (SELECT 1 FROM ulaz WHERE u_dok = NEW.d_id) OR EXISTS (SELECT 1 FROM izlaz WHERE i_dok = NEW.d_id)))
+BEGIN
+  INSERT INTO promene_artikala (pa_art, pa_broj) VALUES (-1, 1) ON CONFLICT (pa_art) DO UPDATE SET pa_broj = pa_broj + 1;
 END;
 -- A register's kind or counting, or a register added or removed: every article (row -1).
 CREATE TRIGGER registratori_promena_novi AFTER INSERT ON registratori BEGIN
