@@ -400,12 +400,13 @@ CREATE TABLE log (
 );
 
 -- How many times what an article's purchase-price walk reads has changed: its goods lines,
--- their documents' register and time, and (row -1, every article) the registers. Kept by the
--- triggers below, whoever writes: the walk of every article works prices out without the
--- write lock and writes them only for articles whose count is still the one it read. A
--- line's purchase price does not count when it is written on its own: walks write it (an
--- issue's, a transfer's receiving side), and the program changes a receipt's price only by
--- writing its lines anew. Counting it would put a trigger on every price a walk writes.
+-- and (row -1, every article) the register, time or id of a document with goods lines and the
+-- registers. Kept by the triggers below, whoever writes: the walk of every article works
+-- prices out without the write lock and writes them only for articles whose count is still
+-- the one it read. A line's purchase price does not count when it is written on its own:
+-- walks write it (an issue's, a transfer's receiving side), and the program changes a
+-- receipt's price only by writing its lines anew. Counting it would put a trigger on every
+-- price a walk writes.
 CREATE TABLE promene_artikala (
   pa_art   INTEGER PRIMARY KEY,
   pa_broj  INTEGER NOT NULL DEFAULT 0
