@@ -13,6 +13,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSqlQuery>
@@ -185,6 +187,84 @@ void setnja(const char* naziv, qint64 art, GolaVeza& gola, GolaVeza& normalna) {
     if (prvi.granica || r.granica) std::printf("  (šetnja je stala na granici ponavljanja)\n");
 }
 
+// A mass write as the console or a script runs it: the statement in a write that is rolled
+// back, on a plain connection to the file at putanja; the best of n runs, in milliseconds
+// (-1 when it fails, with the error printed).
+double masovnaIzmenaMs(const QString& putanja, const char* sql, int n) {
+    sqlite3* h = nullptr;
+    if (sqlite3_open_v2(putanja.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        std::printf("masovna izmena: %s\n", h ? sqlite3_errmsg(h) : "nema veze");
+        sqlite3_close(h);
+        return -1;
+    }
+    double naj = 1e300;
+    for (int i = 0; i < n; ++i) {
+        sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        QElapsedTimer t;
+        t.start();
+        char* greska = nullptr;
+        const int rc = sqlite3_exec(h, sql, nullptr, nullptr, &greska);
+        const double ms = t.nsecsElapsed() / 1e6;
+        sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            std::printf("masovna izmena: %s: %s\n", sql, greska ? greska : "");
+            sqlite3_free(greska);
+            naj = -1;
+            break;
+        }
+        naj = std::min(naj, ms);
+    }
+    sqlite3_close(h);
+    return naj;
+}
+
+// What the change counts of articles cost a mass UPDATE or DELETE of documents or goods lines:
+// each statement on the firm's file beside the same on a copy of it without their triggers.
+void masovneIzmene() {
+    Sql::izvrsi(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    const QString putanja = QFileInfo(Baza::putanja()).absoluteFilePath();
+    const QString kopija = putanja + QStringLiteral(".bez_brojanja");
+    QFile::remove(kopija);
+    if (!QFile::copy(putanja, kopija)) {
+        std::printf("masovne izmene: kopija nije napravljena\n");
+        return;
+    }
+    {
+        sqlite3* h = nullptr;
+        sqlite3_open_v2(kopija.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_exec(h, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        for (const char* t : {"ulaz", "izlaz", "dokumenti"})
+            for (const char* v : {"novi", "brisanje", "izmena"}) {
+                const QByteArray sql = QByteArray("DROP TRIGGER ") + t + "_promena_" + v;
+                sqlite3_exec(h, sql.constData(), nullptr, nullptr, nullptr);
+            }
+        sqlite3_close(h);
+    }
+    struct Izmena {
+        const char* naziv;
+        const char* sql;
+    } const izmene[] = {
+        {"sva dokumenta, isto vreme", "UPDATE dokumenti SET d_vre = d_vre"},
+        {"sva dokumenta, novo vreme", "UPDATE dokumenti SET d_vre = '11:00:00'"},
+        // With a WHERE: a DELETE of every row of a table without a trigger on it empties the
+        // table at once, which no counting can match.
+        {"pola dokumenata obrisano", "DELETE FROM dokumenti WHERE d_id % 2 = 0"},
+        {"sve stavke izlaza, ista količina", "UPDATE izlaz SET i_kol = i_kol"},
+        {"sve stavke izlaza, novi rabat", "UPDATE izlaz SET i_rab = i_rab + 1"},
+        {"sve stavke ulaza, nova količina", "UPDATE ulaz SET u_kol = u_kol * 2"},
+        {"pola stavki izlaza obrisano", "DELETE FROM izlaz WHERE rowid % 2 = 0"},
+    };
+    std::printf("masovne izmene (golo: ista naredba bez brojanja promena artikala)\n");
+    for (const Izmena& i : izmene) {
+        const double sa = masovnaIzmenaMs(putanja, i.sql, 2);
+        const double bez = masovnaIzmenaMs(kopija, i.sql, 2);
+        Firma::ispisi(i.naziv, sa, bez, "odnos <= 2");
+    }
+    QFile::remove(kopija);
+    QFile::remove(kopija + QStringLiteral("-wal"));
+    QFile::remove(kopija + QStringLiteral("-shm"));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -257,6 +337,8 @@ int main(int argc, char** argv) {
         setnja("tipičan", f.tipican, gola, normalna);
         setnja("najprometniji", f.najprometniji, gola, normalna);
     }
+
+    masovneIzmene();
 
     Zalihe::StornoRezultat s;
     Sql::izvrsi(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));

@@ -165,6 +165,43 @@ TEST_F(KonzolaTest, AFailedRunShowsTheShortBoxAndAnEmptyGrid) {
     EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM artikli WHERE a_sif = 'prvi'")), 1);
 }
 
+// Goods lines written by another tool may name their article by a value of any type (a BLOB
+// among them): the console changes them as any other, every goods column and every line at
+// once, and what an article's walk reads still counts for the article named by a number.
+TEST_F(KonzolaTest, GoodsLinesWhoseArticleIsOfAnyTypeAreChangedLikeAnyOther) {
+    const qint64 dok = Sql::ubaci(QStringLiteral("INSERT INTO dokumenti (d_reg, d_broj, d_vre) VALUES (1, '1', '10:00:00')"));
+    const QVariantList artikliLinija = {QByteArray("\x01\x02", 2), QStringLiteral("x"), 7, QVariant()};
+    for (const char* tabela : {"ulaz", "izlaz"}) {
+        const QString t = QString::fromLatin1(tabela), p = t.left(1);
+        for (const QVariant& a : artikliLinija)
+            Sql::izvrsi(QStringLiteral("INSERT INTO %1 (%2_dok, %2_art, %2_mag, %2_kol) VALUES (?, ?, 1, 1)").arg(t, p), {dok, a});
+    }
+    SQL_query* f = otvori();
+    ASSERT_TRUE(f);
+    struct Slucaj {
+        const char* naredba;
+        const char* provera;  // how many lines hold the change (of 4)
+        bool broji;           // article 7's count moves
+    } const slucajevi[] = {
+        {"UPDATE izlaz SET i_kol = 3", "SELECT count(*) FROM izlaz WHERE i_kol = 3", true},
+        {"UPDATE ulaz SET u_kol = 4, u_rab = 5, u_tro = 1", "SELECT count(*) FROM ulaz WHERE u_kol = 4 AND u_rab = 5", true},
+        {"UPDATE izlaz SET i_mag = 2, i_dat = '2024-02-01', i_rab = 1, i_pcena = 9", "SELECT count(*) FROM izlaz WHERE i_mag = 2", true},
+        {"UPDATE ulaz SET u_dok = u_dok + 0, u_pcena = 2, u_dat = '2024-02-01'", "SELECT count(*) FROM ulaz WHERE u_pcena = 2", true},
+        {"UPDATE izlaz SET i_art = i_art, i_kol = i_kol", "SELECT count(*) FROM izlaz", false},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.naredba);
+        dijalozi.prikazano.clear();
+        dijalozi.odgovori = {O::Ne};  // a failing statement stops at its box
+        const qint64 pre = broj(QStringLiteral("SELECT ifnull(sum(pa_broj), 0) FROM promene_artikala WHERE pa_art = 7"));
+        izvrsi(f, QString::fromLatin1(s.naredba));
+        EXPECT_TRUE(dijalozi.prikazano.isEmpty()) << dijalozi.tekstovi().join('|').toStdString();
+        EXPECT_EQ(broj(QString::fromLatin1(s.provera)), 4);
+        // A change of what a walk reads counts for the article named by a number.
+        EXPECT_EQ(broj(QStringLiteral("SELECT ifnull(sum(pa_broj), 0) FROM promene_artikala WHERE pa_art = 7")) > pre, s.broji);
+    }
+}
+
 TEST_F(KonzolaTest, FilterSearchesTheTextColumnsWithTheTextTakenLiterally) {
     artikli({{"A1", "Dom 'Sunce'"}, {"B2", "popust 50%"}, {"C3", "ŠABAC"}, {"a_b", "x"}, {"D4", "abc"}});
     SQL_query* f = otvori();

@@ -426,8 +426,8 @@ TEST_F(KarticaSkup, InBlocksWhatAnotherInstanceChangesBetweenTheReadAndTheWrites
 }
 
 // promene_artikala counts a change of what an article's walk reads, whoever writes it: its
-// lines (but not a purchase price written on its own, as walks write them), their documents'
-// register and time, and (row -1) the registers. A line that names no whole number as its
+// lines (but not a purchase price written on its own, as walks write them), and (row -1,
+// every article's) their documents' register, time or id and the registers. A line that names no whole number as its
 // article is written as before and counts for none.
 TEST_F(KarticaSkup, EveryChangeOfWhatAWalkReadsCountsForItsArticle) {
     const auto [a, b, u, i] = dvaArtikla();
@@ -439,6 +439,7 @@ TEST_F(KarticaSkup, EveryChangeOfWhatAWalkReadsCountsForItsArticle) {
         return r;
     };
     const QString sa = QString::number(a), sb = QString::number(b), sc = QString::number(c), si = QString::number(i);
+    const qint64 prazan = dokument(rIzlaz, QStringLiteral("2"));
     struct Slucaj {
         const char* naziv;
         QString sql;
@@ -454,15 +455,28 @@ TEST_F(KarticaSkup, EveryChangeOfWhatAWalkReadsCountsForItsArticle) {
         {"količina izdavanja", QStringLiteral("UPDATE izlaz SET i_kol = 2 WHERE i_art = ") + sb, {b}},
         {"artikal stavke", QStringLiteral("UPDATE izlaz SET i_art = %1 WHERE i_art = %2").arg(sc, sb), {b, c}},
         {"obrisana stavka", QStringLiteral("DELETE FROM izlaz WHERE i_art = ") + sc, {c}},
-        {"vreme dokumenta", QStringLiteral("UPDATE dokumenti SET d_vre = '11:00:00' WHERE d_id = ") + si, {a}},
+        // A document with lines: every article's (its own lines are counted when written).
+        {"vreme dokumenta", QStringLiteral("UPDATE dokumenti SET d_vre = '11:00:00' WHERE d_id = ") + si, {-1}},
         {"napomena dokumenta", QStringLiteral("UPDATE dokumenti SET d_nap = 'x' WHERE d_id = ") + si, {}},
-        {"obrisan dokument", QStringLiteral("DELETE FROM dokumenti WHERE d_id = ") + QString::number(u), {a, b, c}},
+        // A write that leaves what walks read as it was, over every row, counts for none.
+        {"isto vreme i registar", QStringLiteral("UPDATE dokumenti SET d_vre = d_vre, d_reg = d_reg"), {}},
+        {"iste stavke", QStringLiteral("UPDATE izlaz SET i_kol = i_kol, i_art = i_art, i_dat = i_dat"), {}},
+        {"isti registri", QStringLiteral("UPDATE registratori SET r_kol = r_kol, r_tip = r_tip"), {}},
+        {"obrisan dokument", QStringLiteral("DELETE FROM dokumenti WHERE d_id = ") + QString::number(u), {-1}},
+        {"dokument bez stavki", QStringLiteral("UPDATE dokumenti SET d_vre = '12:00:00', d_reg = %1 WHERE d_id = %2").arg(rUlaz).arg(prazan), {}},
         {"registar prestaje da broji", QStringLiteral("UPDATE registratori SET r_kol = 0 WHERE r_id = ") + QString::number(rPrenos), {-1}},
         {"naziv registra", QStringLiteral("UPDATE registratori SET r_naziv = 'x' WHERE r_id = ") + QString::number(rPrenos), {}},
         {"stavke bez artikla celim brojem",
-         QStringLiteral("INSERT INTO izlaz (i_dok, i_art, i_mag, i_kol) VALUES (%1, NULL, 1, 1), (%1, 5.5, 1, 1), (%1, 'x', 1, 1)").arg(si),
+         QStringLiteral("INSERT INTO izlaz (i_dok, i_art, i_mag, i_kol) VALUES (%1, NULL, 1, 1), (%1, 5.5, 1, 1), (%1, 'x', 1, 1), "
+                        "(%1, x'01', 1, 1)")
+             .arg(si),
          {}},
         {"njihova količina", QStringLiteral("UPDATE izlaz SET i_kol = 3 WHERE typeof(i_art) <> 'integer'"), {}},
+        {"nov id dokumenta", QStringLiteral("UPDATE dokumenti SET d_id = 990000 WHERE d_id = ") + si, {-1}},
+        {"id dokumenta sa stavkama", QStringLiteral("UPDATE dokumenti SET d_id = %1 WHERE d_id = %2").arg(si).arg(prazan), {-1}},
+        {"obrisan dokument bez stavki", QStringLiteral("DELETE FROM dokumenti WHERE d_id = 990000"), {}},
+        {"njihov artikal", QStringLiteral("UPDATE izlaz SET i_art = %1 WHERE typeof(i_art) = 'blob'").arg(sa), {a}},
+        {"artikal postaje blob", QStringLiteral("UPDATE izlaz SET i_art = x'02' WHERE i_art = %1").arg(sa), {a}},
     };
     for (const Slucaj& s : slucajevi) {
         SCOPED_TRACE(s.naziv);

@@ -157,8 +157,16 @@ TEST_F(SemaTest, AnEarlierDatabaseGetsTheAdditionsAtStart) {
     for (const char* v : {"novi", "brisanje", "izmena"}) promene << QStringLiteral("registratori_promena_%1").arg(QLatin1String(v));
     for (const QString& o : promene) bezPromena << QStringLiteral("DROP TRIGGER ") + o;
     bezPromena << QStringLiteral("DROP TABLE promene_artikala");
+    // A trigger as an earlier version made it: it failed on a line whose article is a BLOB.
+    const QStringList stariOkidac = {
+        QStringLiteral("DROP TRIGGER izlaz_promena_izmena"),
+        QStringLiteral("CREATE TRIGGER izlaz_promena_izmena AFTER UPDATE OF i_dok, i_art, i_mag, i_dat, i_kol, i_pcena, i_rab ON izlaz "
+                       "BEGIN INSERT INTO promene_artikala (pa_art, pa_broj) SELECT value, 1 FROM "
+                       "json_each(json_array(OLD.i_art, NEW.i_art)) WHERE type = 'integer' "
+                       "ON CONFLICT (pa_art) DO UPDATE SET pa_broj = pa_broj + 1; END")};
     const Slucaj slucajevi[] = {
         {"an index", {QStringLiteral("DROP INDEX dokumenti_red_broj")}, {QStringLiteral("dokumenti_red_broj")}},
+        {"a trigger of an earlier version", stariOkidac, {QStringLiteral("izlaz_promena_izmena")}},
         {"the change counts of articles", bezPromena, QStringList{QStringLiteral("promene_artikala")} + promene},
         {"a trigger", {QStringLiteral("DROP TRIGGER dokumenti_redosled_izmena")}, {QStringLiteral("dokumenti_redosled_izmena")}},
         {"a table with its index", {QStringLiteral("DROP TABLE logPartneri")},
@@ -208,6 +216,9 @@ TEST_F(SemaTest, AnEarlierDatabaseGetsTheAdditionsAtStart) {
         const qint64 pre = Sql::vrednost(verzija).toLongLong();
         Sql::izvrsi(QStringLiteral("UPDATE dokumenti SET d_nap = 'x' WHERE d_broj = '5s'"));
         EXPECT_EQ(Sql::vrednost(verzija).toLongLong(), pre + 1);
+        // A goods line naming its article by a BLOB is changed like any other.
+        Sql::izvrsi(QStringLiteral("INSERT INTO izlaz (i_dok, i_art, i_kol) VALUES (1, x'01', 1)"));
+        EXPECT_EQ(Sql::promeni(QStringLiteral("UPDATE izlaz SET i_kol = 2 WHERE typeof(i_art) = 'blob'")), 1);
         const Sema::Dopuna opet = Sema::dopuni();
         EXPECT_TRUE(opet.kolone.isEmpty() && opet.objekti.isEmpty());
     }

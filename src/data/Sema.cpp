@@ -71,7 +71,8 @@ Isporuceno isporuceno() {
 
 struct Plan {
     Dopuna dopuna;
-    QStringList tabele, kolone, pogledi, okidaci, popune, indeksi, izvedene;  // statements, in this order
+    // statements, in this order: zastareli drops the triggers that okidaci makes anew
+    QStringList zastareli, tabele, kolone, pogledi, okidaci, popune, indeksi, izvedene;
 };
 
 // Added columns whose values in the rows already there follow from other columns: each is
@@ -97,9 +98,13 @@ const Izvedena kIzvedene[] = {
 Plan plan() {
     const Isporuceno is = isporuceno();
     QHash<QString, QString> postoji;  // name (lower case) -> type
+    QHash<QString, QString> tekstovi;  // name (lower case) -> its text
     {
-        QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT name, type FROM sqlite_master"));
-        while (Sql::sledeci(q)) postoji.insert(q.value(0).toString().toLower(), q.value(1).toString());
+        QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT name, type, sql FROM sqlite_master"));
+        while (Sql::sledeci(q)) {
+            postoji.insert(q.value(0).toString().toLower(), q.value(1).toString());
+            tekstovi.insert(q.value(0).toString().toLower(), q.value(2).toString());
+        }
     }
     Plan p;
     QHash<QString, QStringList> dodate;  // table -> its added columns
@@ -118,6 +123,13 @@ Plan plan() {
                     if (ime == QLatin1String(i.tabela) && k.compare(QLatin1String(i.kolona), Qt::CaseInsensitive) == 0)
                         p.izvedene << QString::fromUtf8(i.popuna);
             }
+            continue;
+        }
+        // A trigger of an earlier version (its text differs) is made anew: it keeps no data.
+        if (o.vrsta == QLatin1String("trigger") && postoji.value(ime) == o.vrsta && tekstovi.value(ime) != o.sql) {
+            p.zastareli << QStringLiteral("DROP TRIGGER ") + Sql::ime(o.ime);
+            p.dopuna.objekti << o.ime;
+            p.okidaci << o.sql;
             continue;
         }
         if (postoji.contains(ime)) continue;
@@ -159,7 +171,7 @@ Dopuna dopuni() {
     if (p.dopuna.kolone.isEmpty() && p.dopuna.objekti.isEmpty()) return p.dopuna;
     // The indexes after the triggers' fills: the rows those write do not maintain them one by
     // one. The derived columns last, through the indexes.
-    for (const QStringList* deo : {&p.tabele, &p.kolone, &p.pogledi, &p.okidaci, &p.popune, &p.indeksi, &p.izvedene})
+    for (const QStringList* deo : {&p.zastareli, &p.tabele, &p.kolone, &p.pogledi, &p.okidaci, &p.popune, &p.indeksi, &p.izvedene})
         for (const QString& s : *deo) Sql::izvrsi(s);
     t.potvrdi();
     return p.dopuna;

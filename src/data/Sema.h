@@ -3,14 +3,15 @@
 #include <QStringList>
 
 // A database made by an earlier version of the program gets what the delivered schema has
-// added since: tables, columns, views, triggers and indexes, by name. Nothing is dropped
-// or changed. Columns added to existing rows get their values where the schema keeps them
-// by triggers.
+// added since: tables, columns, views, triggers and indexes, by name. A trigger whose text
+// differs from the delivered one's is dropped and made anew; nothing else is dropped or
+// changed. Columns added to existing rows get their values where the schema keeps them by
+// triggers.
 namespace Sema {
 
 struct Dopuna {
     QStringList kolone;   // "table.column" added
-    QStringList objekti;  // tables, views, triggers and indexes created, by name
+    QStringList objekti;  // tables, views, triggers and indexes created (or made anew), by name
 };
 
 // What the open database lacks of the delivered schema, without changing anything.

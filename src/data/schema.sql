@@ -403,12 +403,13 @@ CREATE TABLE log (
 );
 
 -- How many times what an article's purchase-price walk reads has changed: its goods lines,
--- their documents' register and time, and (row -1, every article) the registers. Kept by the
--- triggers below, whoever writes: the walk of every article works prices out without the
--- write lock and writes them only for articles whose count is still the one it read. A
--- line's purchase price does not count when it is written on its own: walks write it (an
--- issue's, a transfer's receiving side), and the program changes a receipt's price only by
--- writing its lines anew. Counting it would put a trigger on every price a walk writes.
+-- and (row -1, every article) the register, time or id of a document with goods lines and the
+-- registers. Kept by the triggers below, whoever writes: the walk of every article works
+-- prices out without the write lock and writes them only for articles whose count is still
+-- the one it read. A line's purchase price does not count when it is written on its own:
+-- walks write it (an issue's, a transfer's receiving side), and the program changes a
+-- receipt's price only by writing its lines anew. Counting it would put a trigger on every
+-- price a walk writes.
 CREATE TABLE promene_artikala (
   pa_art   INTEGER PRIMARY KEY,
   pa_broj  INTEGER NOT NULL DEFAULT 0
@@ -508,7 +509,10 @@ CREATE TRIGGER registratori_redosled_brisanje AFTER DELETE ON registratori BEGIN
 END;
 
 -- An article's walk reads changed: its count goes one up (see promene_artikala). A line
--- naming no whole number names no article.
+-- naming no whole number names no article. A write that leaves every watched value as it was
+-- counts for none: a statement run over a whole table costs no more than it must. No trigger
+-- builds a work table or a JSON value (a line's article may be of any type), so none makes a
+-- write fail or wait on temporary storage.
 CREATE TRIGGER ulaz_promena_novi AFTER INSERT ON ulaz BEGIN
   INSERT INTO promene_artikala (pa_art, pa_broj) SELECT NEW.u_art, 1 WHERE typeof(NEW.u_art) = 'integer'
     ON CONFLICT (pa_art) DO UPDATE SET pa_broj = pa_broj + 1;
@@ -517,8 +521,13 @@ CREATE TRIGGER ulaz_promena_brisanje AFTER DELETE ON ulaz BEGIN
   INSERT INTO promene_artikala (pa_art, pa_broj) SELECT OLD.u_art, 1 WHERE typeof(OLD.u_art) = 'integer'
     ON CONFLICT (pa_art) DO UPDATE SET pa_broj = pa_broj + 1;
 END;
-CREATE TRIGGER ulaz_promena_izmena AFTER UPDATE OF u_dok, u_art, u_mag, u_dat, u_kol, u_rab, u_tro, u_pcena ON ulaz BEGIN
-  INSERT INTO promene_artikala (pa_art, pa_broj) SELECT value, 1 FROM json_each(json_array(OLD.u_art, NEW.u_art)) WHERE type = 'integer'
+CREATE TRIGGER ulaz_promena_izmena AFTER UPDATE OF u_dok, u_art, u_mag, u_dat, u_kol, u_rab, u_tro, u_pcena ON ulaz
+WHEN OLD.u_dok IS NOT NEW.u_dok OR OLD.u_art IS NOT NEW.u_art OR OLD.u_mag IS NOT NEW.u_mag OR OLD.u_dat IS NOT NEW.u_dat
+  OR OLD.u_kol IS NOT NEW.u_kol OR OLD.u_rab IS NOT NEW.u_rab OR OLD.u_tro IS NOT NEW.u_tro OR OLD.u_pcena IS NOT NEW.u_pcena
+BEGIN
+  INSERT INTO promene_artikala (pa_art, pa_broj)
+    SELECT OLD.u_art, 1 WHERE typeof(OLD.u_art) = 'integer'
+    UNION ALL SELECT NEW.u_art, 1 WHERE typeof(NEW.u_art) = 'integer' AND NEW.u_art IS NOT OLD.u_art
     ON CONFLICT (pa_art) DO UPDATE SET pa_broj = pa_broj + 1;
 END;
 CREATE TRIGGER izlaz_promena_novi AFTER INSERT ON izlaz BEGIN
@@ -529,28 +538,33 @@ CREATE TRIGGER izlaz_promena_brisanje AFTER DELETE ON izlaz BEGIN
   INSERT INTO promene_artikala (pa_art, pa_broj) SELECT OLD.i_art, 1 WHERE typeof(OLD.i_art) = 'integer'
     ON CONFLICT (pa_art) DO UPDATE SET pa_broj = pa_broj + 1;
 END;
-CREATE TRIGGER izlaz_promena_izmena AFTER UPDATE OF i_dok, i_art, i_mag, i_dat, i_kol, i_pcena, i_rab ON izlaz BEGIN
-  INSERT INTO promene_artikala (pa_art, pa_broj) SELECT value, 1 FROM json_each(json_array(OLD.i_art, NEW.i_art)) WHERE type = 'integer'
+CREATE TRIGGER izlaz_promena_izmena AFTER UPDATE OF i_dok, i_art, i_mag, i_dat, i_kol, i_pcena, i_rab ON izlaz
+WHEN OLD.i_dok IS NOT NEW.i_dok OR OLD.i_art IS NOT NEW.i_art OR OLD.i_mag IS NOT NEW.i_mag OR OLD.i_dat IS NOT NEW.i_dat
+  OR OLD.i_kol IS NOT NEW.i_kol OR OLD.i_pcena IS NOT NEW.i_pcena OR OLD.i_rab IS NOT NEW.i_rab
+BEGIN
+  INSERT INTO promene_artikala (pa_art, pa_broj)
+    SELECT OLD.i_art, 1 WHERE typeof(OLD.i_art) = 'integer'
+    UNION ALL SELECT NEW.i_art, 1 WHERE typeof(NEW.i_art) = 'integer' AND NEW.i_art IS NOT OLD.i_art
     ON CONFLICT (pa_art) DO UPDATE SET pa_broj = pa_broj + 1;
 END;
--- A document's register or time, or the document itself: every article of its lines.
-CREATE TRIGGER dokumenti_promena_novi AFTER INSERT ON dokumenti BEGIN
-  INSERT INTO promene_artikala (pa_art, pa_broj)
-    SELECT art, 1 FROM (SELECT u_art AS art FROM ulaz WHERE u_dok = NEW.d_id
-                        UNION SELECT i_art FROM izlaz WHERE i_dok = NEW.d_id) WHERE typeof(art) = 'integer'
-    ON CONFLICT (pa_art) DO UPDATE SET pa_broj = pa_broj + 1;
+-- A document's register or time, or the document itself, while it has goods lines: every
+-- article (row -1). One count a document, whatever its lines: a statement over many documents
+-- costs about what it costs without counting. The program removes a document's lines before
+-- the document and writes a new one's lines after it, so its own saves count only the lines.
+CREATE TRIGGER dokumenti_promena_novi AFTER INSERT ON dokumenti
+WHEN EXISTS (SELECT 1 FROM ulaz WHERE u_dok = NEW.d_id) OR EXISTS (SELECT 1 FROM izlaz WHERE i_dok = NEW.d_id) BEGIN
+  INSERT INTO promene_artikala (pa_art, pa_broj) VALUES (-1, 1) ON CONFLICT (pa_art) DO UPDATE SET pa_broj = pa_broj + 1;
 END;
-CREATE TRIGGER dokumenti_promena_brisanje AFTER DELETE ON dokumenti BEGIN
-  INSERT INTO promene_artikala (pa_art, pa_broj)
-    SELECT art, 1 FROM (SELECT u_art AS art FROM ulaz WHERE u_dok = OLD.d_id
-                        UNION SELECT i_art FROM izlaz WHERE i_dok = OLD.d_id) WHERE typeof(art) = 'integer'
-    ON CONFLICT (pa_art) DO UPDATE SET pa_broj = pa_broj + 1;
+CREATE TRIGGER dokumenti_promena_brisanje AFTER DELETE ON dokumenti
+WHEN EXISTS (SELECT 1 FROM ulaz WHERE u_dok = OLD.d_id) OR EXISTS (SELECT 1 FROM izlaz WHERE i_dok = OLD.d_id) BEGIN
+  INSERT INTO promene_artikala (pa_art, pa_broj) VALUES (-1, 1) ON CONFLICT (pa_art) DO UPDATE SET pa_broj = pa_broj + 1;
 END;
-CREATE TRIGGER dokumenti_promena_izmena AFTER UPDATE OF d_id, d_reg, d_vre ON dokumenti BEGIN
-  INSERT INTO promene_artikala (pa_art, pa_broj)
-    SELECT art, 1 FROM (SELECT u_art AS art FROM ulaz WHERE u_dok IN (OLD.d_id, NEW.d_id)
-                        UNION SELECT i_art FROM izlaz WHERE i_dok IN (OLD.d_id, NEW.d_id)) WHERE typeof(art) = 'integer'
-    ON CONFLICT (pa_art) DO UPDATE SET pa_broj = pa_broj + 1;
+CREATE TRIGGER dokumenti_promena_izmena AFTER UPDATE OF d_id, d_reg, d_vre ON dokumenti
+WHEN (OLD.d_id IS NOT NEW.d_id OR OLD.d_reg IS NOT NEW.d_reg OR OLD.d_vre IS NOT NEW.d_vre)
+  AND (EXISTS (SELECT 1 FROM ulaz WHERE u_dok = OLD.d_id) OR EXISTS (SELECT 1 FROM izlaz WHERE i_dok = OLD.d_id)
+       OR OLD.d_id IS NOT NEW.d_id AND (EXISTS (SELECT 1 FROM ulaz WHERE u_dok = NEW.d_id) OR EXISTS (SELECT 1 FROM izlaz WHERE i_dok = NEW.d_id)))
+BEGIN
+  INSERT INTO promene_artikala (pa_art, pa_broj) VALUES (-1, 1) ON CONFLICT (pa_art) DO UPDATE SET pa_broj = pa_broj + 1;
 END;
 -- A register's kind or counting, or a register added or removed: every article (row -1).
 CREATE TRIGGER registratori_promena_novi AFTER INSERT ON registratori BEGIN
@@ -559,7 +573,8 @@ END;
 CREATE TRIGGER registratori_promena_brisanje AFTER DELETE ON registratori BEGIN
   INSERT INTO promene_artikala (pa_art, pa_broj) VALUES (-1, 1) ON CONFLICT (pa_art) DO UPDATE SET pa_broj = pa_broj + 1;
 END;
-CREATE TRIGGER registratori_promena_izmena AFTER UPDATE OF r_id, r_tip, r_kol ON registratori BEGIN
+CREATE TRIGGER registratori_promena_izmena AFTER UPDATE OF r_id, r_tip, r_kol ON registratori
+WHEN OLD.r_id IS NOT NEW.r_id OR OLD.r_tip IS NOT NEW.r_tip OR OLD.r_kol IS NOT NEW.r_kol BEGIN
   INSERT INTO promene_artikala (pa_art, pa_broj) VALUES (-1, 1) ON CONFLICT (pa_art) DO UPDATE SET pa_broj = pa_broj + 1;
 END;
 
