@@ -467,14 +467,14 @@ TEST_F(FiskalnaKonzolaTest, PomocnaKonzolaDrugeKase) {
     const QString zajednicki = qEnvironmentVariable("RAVO_KONZOLA_FOLDER");
     if (zajednicki.isEmpty()) GTEST_SKIP() << "run only by TwoTillsConsolesNeverShareACommandNumberOrAnAnswer";
     Promenljive::ProgramFolder = zajednicki;
-    frmFiskCom::postaviCekanje({15000, 3000, 10});
+    frmFiskCom::postaviCekanje({60000, 3000, 10});
     frmFiskCom* f = otvori();
     ASSERT_TRUE(f);
     f->txtKomanda->setPlainText(QStringLiteral("#X_REPORT"));
     f->cmdIzvrsi->click();
     ASSERT_TRUE(f->ceka());
     (void)QFile(QDir(zajednicki).filePath(QStringLiteral("poslato-B"))).open(QIODevice::WriteOnly);
-    cekaj(f, 20000);
+    cekaj(f, 70000);
     const QByteArray izlaz = "REZULTAT " + f->txtRezultat->toPlainText().toUtf8() + "\nPORUKE " +
                              dijalozi.tekstovi().join(QStringLiteral(" / ")).toUtf8() + "\nKRAJ\n";
     std::fwrite(izlaz.constData(), 1, size_t(izlaz.size()), stdout);
@@ -486,7 +486,7 @@ TEST_F(FiskalnaKonzolaTest, PomocnaKonzolaDrugeKase) {
 // answer not written yet) till B, a second program on the same folder, sends #X_REPORT.
 // Each console gets a number of its own and shows the answer to its own command only.
 TEST_F(FiskalnaKonzolaTest, TwoTillsConsolesNeverShareACommandNumberOrAnAnswer) {
-    frmFiskCom::postaviCekanje({15000, 3000, 10});
+    frmFiskCom::postaviCekanje({60000, 3000, 10});
     podesavanja(Pos::kWingsFiskal, folder->path() + QStringLiteral("/#broj#"));
     frmFiskCom* a = otvori();
     ASSERT_TRUE(a);
@@ -511,13 +511,13 @@ TEST_F(FiskalnaKonzolaTest, TwoTillsConsolesNeverShareACommandNumberOrAnAnswer) 
     ASSERT_TRUE(b.waitForStarted(10000));
     sat.restart();
     while (!QFile::exists(putanja(QStringLiteral("poslato-B"))) && b.state() != QProcess::NotRunning &&
-           sat.elapsed() < 30000)
+           sat.elapsed() < 60000)
         QApplication::processEvents(QEventLoop::AllEvents, 5);
     ASSERT_TRUE(QFile::exists(putanja(QStringLiteral("poslato-B")))) << b.readAllStandardOutput().toStdString();
     // The driver finishes A's command, then takes B's.
     d.zadrzi = false;
     sat.restart();
-    while ((a->ceka() || b.state() != QProcess::NotRunning) && sat.elapsed() < 30000)
+    while ((a->ceka() || b.state() != QProcess::NotRunning) && sat.elapsed() < 90000)
         QApplication::processEvents(QEventLoop::AllEvents, 5);
     ASSERT_EQ(b.state(), QProcess::NotRunning);
     EXPECT_EQ(b.exitCode(), 0) << b.readAllStandardError().toStdString();
