@@ -16,7 +16,9 @@
 
 #include <QApplication>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <QCheckBox>
 #include <QDir>
@@ -699,7 +701,8 @@ TEST_F(CeneTest, WorkbookOfTheRowsAsShown) {
 
 // "Sačuvaj" of a workbook over an earlier one: the earlier file goes only when the new one is
 // whole on the disk; when it cannot be (a full disk, a file marked read-only, a folder of
-// that name) a message names the file and the earlier one stays as it was.
+// that name) a message names the file and why, and the earlier one stays as it was. A name
+// as long as the folder takes is saved like any other.
 TEST_F(CeneTest, SavingAWorkbookThatCannotBeWrittenWholeKeepsTheEarlierFile) {
     if (!imaUnzip()) GTEST_SKIP() << "unzip is needed to read the workbook";
     struct Slucaj {
@@ -708,12 +711,17 @@ TEST_F(CeneTest, SavingAWorkbookThatCannotBeWrittenWholeKeepsTheEarlierFile) {
         bool samoCitanje;  // the earlier file is marked read-only
         bool folder;       // a folder stands under the name
         bool sacuvan;
+        QString razlog;     // what the message says is wrong
+        int duzinaImena = 9;  // bytes of the file's name, "Cene.xlsx" or a longer one
     };
     const Slucaj slucajevi[] = {
-        {"an earlier file is replaced", 0, false, false, true},
-        {"a full disk", 1024, false, false, false},
-        {"a file marked read-only", 0, true, false, false},
-        {"a folder of that name", 0, false, true, false},
+        {"an earlier file is replaced", 0, false, false, true, {}},
+        // The file-size limit stands in for the full disk: the system's own reason is shown.
+        {"a full disk", 1024, false, false, false, QString::fromLocal8Bit(std::strerror(EFBIG))},
+        {"a file marked read-only", 0, true, false, false, QStringLiteral("fajl je samo za čitanje")},
+        {"a folder of that name", 0, false, true, false, QStringLiteral("na tom mestu je folder")},
+        {"a name of 250 bytes", 0, false, false, true, {}, 250},
+        {"a name of 255 bytes", 0, false, false, true, {}, 255},
     };
     const QByteArray stari = "radna sveska od prosle nedelje";
     frmCene* f = otvori();
@@ -722,7 +730,8 @@ TEST_F(CeneTest, SavingAWorkbookThatCannotBeWrittenWholeKeepsTheEarlierFile) {
         SCOPED_TRACE(s.opis);
         const QString folder = putanja(QString::fromLatin1(s.opis).replace(QLatin1Char(' '), QLatin1Char('_')));
         ASSERT_TRUE(QDir().mkpath(folder));
-        const QString cilj = folder + QStringLiteral("/Cene.xlsx");
+        const QString ime = QString(s.duzinaImena - 9, QLatin1Char('c')) + QStringLiteral("Cene.xlsx");
+        const QString cilj = folder + QLatin1Char('/') + ime;
         if (s.folder) {
             ASSERT_TRUE(QDir().mkpath(cilj));
         } else {
@@ -743,7 +752,7 @@ TEST_F(CeneTest, SavingAWorkbookThatCannotBeWrittenWholeKeepsTheEarlierFile) {
         pun.reset();
         dijalozi.priPrikazu = nullptr;
         EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                  QStringList{QStringLiteral("Cene.xlsx")});
+                  QStringList{ime});
         if (s.sacuvan) {
             EXPECT_EQ(dijalozi.prikazano.size(), 1);  // the question only
             EXPECT_EQ(citajXlsx(cilj).vrednosti.value("B1"), QStringLiteral("ŠIFRA"));
@@ -751,8 +760,8 @@ TEST_F(CeneTest, SavingAWorkbookThatCannotBeWrittenWholeKeepsTheEarlierFile) {
             continue;
         }
         EXPECT_EQ(dijalozi.prikazano.size(), 2);
-        EXPECT_TRUE(dijalozi.prikazano.value(1).tekst.startsWith(QStringLiteral("Fajl nije sačuvan: ") + cilj))
-            << dijalozi.prikazano.value(1).tekst.toStdString();
+        EXPECT_EQ(dijalozi.prikazano.value(1).tekst,
+                  QStringLiteral("Fajl nije sačuvan: ") + cilj + QStringLiteral(" (") + s.razlog + QLatin1Char(')'));
         if (s.folder) {
             EXPECT_TRUE(QFileInfo(cilj).isDir());
         } else {

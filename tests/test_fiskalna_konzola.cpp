@@ -25,6 +25,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
@@ -44,6 +45,7 @@ public:
         UzimaPaKasni,  // takes the file at once, answers after kasnjenje
         Cuti,          // neither takes nor answers
         NeUzima,       // answers but leaves the command file
+        JednuPoJednu,  // takes one file at a time and answers it kasnjenje after taking it
     };
     LazniDrajver(QString folder, Ponasanje p, QByteArray odgovor, int kasnjenjeMs = 0)
         : folder_(std::move(folder)), p_(p), odgovor_(std::move(odgovor)), kasnjenje_(kasnjenjeMs) {
@@ -54,6 +56,10 @@ public:
     }
     QList<QByteArray> primljeno;  // the command files' contents, as taken
     QStringList ostavlja;         // command files it never takes (as a driver stuck on them)
+    // JednuPoJednu: the answer to a command's content (else the fixed answer), and whether
+    // the answer to the command in work is held back for now.
+    std::function<QByteArray(const QByteArray&)> odgovorNa;
+    bool zadrzi = false;
 
 private:
     void korak() {
@@ -80,7 +86,17 @@ private:
             case Ponasanje::NeUzima:
                 if (!QFile::exists(odg)) pisi(odg);
                 break;
+            case Ponasanje::JednuPoJednu:
+                if (!uRadu_.isEmpty()) break;
+                uzmi(put);
+                uRadu_ = odg;
+                uzeto_ = sat_.elapsed();
+                break;
             }
+        }
+        if (!uRadu_.isEmpty() && !zadrzi && sat_.elapsed() - uzeto_ >= kasnjenje_) {
+            pisi(uRadu_, odgovorNa ? odgovorNa(primljeno.last()) : odgovor_);
+            uRadu_.clear();
         }
         if (p_ == Ponasanje::UzimaPaKasni && !cekaju_.isEmpty() && sat_.elapsed() >= kasnjenje_ + vidjeno_.first()) {
             for (const QString& o : cekaju_) pisi(o);
@@ -93,9 +109,10 @@ private:
         f.close();
         QFile::remove(put);
     }
-    void pisi(const QString& put) {
+    void pisi(const QString& put) { pisi(put, odgovor_); }
+    static void pisi(const QString& put, const QByteArray& odgovor) {
         QFile f(put);
-        if (f.open(QIODevice::WriteOnly)) f.write(odgovor_);
+        if (f.open(QIODevice::WriteOnly)) f.write(odgovor);
     }
 
     QString folder_;
@@ -106,6 +123,8 @@ private:
     QElapsedTimer sat_;
     QMap<QString, qint64> vidjeno_;
     QStringList cekaju_;
+    QString uRadu_;  // JednuPoJednu: the answer file of the command in work
+    qint64 uzeto_ = 0;
 };
 
 }  // namespace
@@ -438,6 +457,82 @@ TEST_F(FiskalnaKonzolaTest, ReprintOfTheSelectedDocumentAsksAndLabelsByTheStored
         EXPECT_EQ(QFile::exists(ime), !s.bajtovi.isNull());
         if (!s.bajtovi.isNull()) EXPECT_EQ(citajFajl(QFileInfo(ime).fileName()), s.bajtovi);
     }
+}
+
+// Till B's console, run as a process of its own on till A's program folder by the test
+// below (RAVO_KONZOLA_FOLDER names the folder); skipped in an ordinary run. It opens the
+// console from the menu, sends #X_REPORT with the button, marks the folder once the command
+// is handed over and prints the answer box when the send has ended.
+TEST_F(FiskalnaKonzolaTest, PomocnaKonzolaDrugeKase) {
+    const QString zajednicki = qEnvironmentVariable("RAVO_KONZOLA_FOLDER");
+    if (zajednicki.isEmpty()) GTEST_SKIP() << "run only by TwoTillsConsolesNeverShareACommandNumberOrAnAnswer";
+    Promenljive::ProgramFolder = zajednicki;
+    frmFiskCom::postaviCekanje({60000, 3000, 10});
+    frmFiskCom* f = otvori();
+    ASSERT_TRUE(f);
+    f->txtKomanda->setPlainText(QStringLiteral("#X_REPORT"));
+    f->cmdIzvrsi->click();
+    ASSERT_TRUE(f->ceka());
+    (void)QFile(QDir(zajednicki).filePath(QStringLiteral("poslato-B"))).open(QIODevice::WriteOnly);
+    cekaj(f, 70000);
+    const QByteArray izlaz = "REZULTAT " + f->txtRezultat->toPlainText().toUtf8() + "\nPORUKE " +
+                             dijalozi.tekstovi().join(QStringLiteral(" / ")).toUtf8() + "\nKRAJ\n";
+    std::fwrite(izlaz.constData(), 1, size_t(izlaz.size()), stdout);
+    std::fflush(stdout);
+    RegistarProzora::istovari(QStringLiteral("frmFiskCom"));
+}
+
+// Till A sends the daily report; while the driver works on it (the command file taken, the
+// answer not written yet) till B, a second program on the same folder, sends #X_REPORT.
+// Each console gets a number of its own and shows the answer to its own command only.
+TEST_F(FiskalnaKonzolaTest, TwoTillsConsolesNeverShareACommandNumberOrAnAnswer) {
+    frmFiskCom::postaviCekanje({60000, 3000, 10});
+    podesavanja(Pos::kWingsFiskal, folder->path() + QStringLiteral("/#broj#"));
+    frmFiskCom* a = otvori();
+    ASSERT_TRUE(a);
+    LazniDrajver d(folder->path(), LazniDrajver::Ponasanje::JednuPoJednu, {}, 150);
+    d.odgovorNa = [](const QByteArray& komanda) { return "0\r\nODGOVOR NA " + komanda.trimmed() + "\r\n"; };
+    d.zadrzi = true;
+    a->txtKomanda->setPlainText(QStringLiteral("#Z_REPORT"));
+    a->cmdIzvrsi->click();
+    ASSERT_TRUE(a->ceka());
+    QElapsedTimer sat;
+    sat.start();
+    while (d.primljeno.isEmpty() && sat.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 5);
+    ASSERT_EQ(d.primljeno, QList<QByteArray>{"#Z_REPORT\r\n"});
+
+    QProcess b;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("RAVO_KONZOLA_FOLDER"), folder->path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    b.setProcessEnvironment(env);
+    b.start(QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--gtest_filter=FiskalnaKonzolaTest.PomocnaKonzolaDrugeKase")});
+    ASSERT_TRUE(b.waitForStarted(10000));
+    sat.restart();
+    while (!QFile::exists(putanja(QStringLiteral("poslato-B"))) && b.state() != QProcess::NotRunning &&
+           sat.elapsed() < 60000)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    ASSERT_TRUE(QFile::exists(putanja(QStringLiteral("poslato-B")))) << b.readAllStandardOutput().toStdString();
+    // The driver finishes A's command, then takes B's.
+    d.zadrzi = false;
+    sat.restart();
+    while ((a->ceka() || b.state() != QProcess::NotRunning) && sat.elapsed() < 90000)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    ASSERT_EQ(b.state(), QProcess::NotRunning);
+    EXPECT_EQ(b.exitCode(), 0) << b.readAllStandardError().toStdString();
+    const QString izlazB = QString::fromUtf8(b.readAllStandardOutput());
+
+    EXPECT_EQ(d.primljeno, (QList<QByteArray>{"#Z_REPORT\r\n", "#X_REPORT\r\n"}));
+    EXPECT_EQ(a->txtRezultat->toPlainText(), QStringLiteral("0\nKomanda uspešno izvršena\nODGOVOR NA #Z_REPORT\n"));
+    EXPECT_TRUE(a->Caption().endsWith(QStringLiteral(" - komanda: cmd0")));
+    EXPECT_TRUE(izlazB.contains(QStringLiteral("REZULTAT 0\nKomanda uspešno izvršena\nODGOVOR NA #X_REPORT\n\nPORUKE \nKRAJ")))
+        << izlazB.toStdString();
+    // B's command went out under the next number, and both answers stay where the driver left them.
+    EXPECT_EQ(citajFajl(QStringLiteral("res/cmd0.wng")), "0\r\nODGOVOR NA #Z_REPORT\r\n");
+    EXPECT_EQ(citajFajl(QStringLiteral("res/cmd1.wng")), "0\r\nODGOVOR NA #X_REPORT\r\n");
+    // Nothing is left of the numbers' holds once both sends are answered.
+    EXPECT_EQ(QDir(folder->path()).entryList({QStringLiteral(".cmd*")}, QDir::Files | QDir::Hidden), QStringList{});
 }
 
 // A picture of the console with a command and its answer: run with RAVO_SNIMCI=<folder>;

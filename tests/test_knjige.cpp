@@ -12,6 +12,7 @@
 #include "common/PredajaIzvestaja.h"
 #include "common/Procedura.h"
 #include "common/Promenljive.h"
+#include "common/UpisFajla.h"
 #include "common/frmInterval.h"
 #include "data/Baza.h"
 #include "pos/SnimanjeRacuna.h"
@@ -925,6 +926,51 @@ TEST_F(KnjigeTest, TheReturnWithNoBookTickedSaysWhatToTickAndShowsNoPreview) {
         EXPECT_EQ(Izvestaji::Pregled::otvoren(QStringLiteral("DRObracunPDV")), nullptr) << s.sta;
         EXPECT_FALSE(w->ObracunUToku) << s.sta;
     }
+}
+
+// Every return leaves obracun.txt in the program's folder empty. One that cannot be written
+// (a folder of that name) is said with the reason, and the return goes on only after "Da".
+TEST_F(KnjigeTest, TheReturnEmptiesItsTextFileAndSaysWhyWhenItCannot) {
+    izl(dok(rIzlaz, "1", "2024-03-10", 1, mMp), 1, 120, 0, 20, 6);
+    const qint64 kif = knjigaPdv(QStringLiteral("KIF"), "kir", spisak({rIzlaz}));
+    struct Slucaj {
+        const char* sta;
+        bool folder;                // a folder stands under the name
+        Dijalozi::Odgovor odgovor;  // to the error box
+        bool prikazan;              // the return's preview
+    };
+    const Slucaj slucajevi[] = {
+        {"an earlier file", false, Dijalozi::Odgovor::Da, true},
+        {"a folder of that name, Da", true, Dijalozi::Odgovor::Da, true},
+        {"a folder of that name, Ne", true, Dijalozi::Odgovor::Ne, false},
+    };
+    const QString obracun = putanja(QStringLiteral("obracun.txt"));
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.sta);
+        QFile::remove(obracun);
+        QDir(obracun).removeRecursively();
+        if (s.folder)
+            ASSERT_TRUE(QDir().mkpath(obracun));
+        else
+            pisiFajl(QStringLiteral("obracun.txt"), "stari obracun");
+        delete Izvestaji::Pregled::otvoren(QStringLiteral("DRObracunPDV"));
+        dijalozi.prikazano.clear();
+        dijalozi.odgovori = {s.odgovor};
+        potvrdiPeriod();
+        prozor(true, 0, {kif})->cmdObracun->click();
+        EXPECT_EQ(Izvestaji::Pregled::otvoren(QStringLiteral("DRObracunPDV")) != nullptr, s.prikazan);
+        if (s.folder) {
+            ASSERT_EQ(dijalozi.prikazano.size(), 1);
+            EXPECT_TRUE(dijalozi.tekstovi()[0].contains(
+                UpisFajla::porukaNijeUpisan(obracun, QStringLiteral("na tom mestu je folder"))))
+                << dijalozi.tekstovi()[0].toStdString();
+            EXPECT_TRUE(QFileInfo(obracun).isDir());
+        } else {
+            EXPECT_TRUE(dijalozi.tekstovi().isEmpty()) << dijalozi.tekstovi().join(" / ").toStdString();
+            EXPECT_EQ(citajFajl(QStringLiteral("obracun.txt")), QByteArray());
+        }
+    }
+    delete Izvestaji::Pregled::otvoren(QStringLiteral("DRObracunPDV"));
 }
 
 TEST_F(KnjigeTest, ASecondReturnWhileTheFirstPreviewIsOpenShowsTheNewReturn) {

@@ -986,6 +986,46 @@ TEST_F(PosProzor, TheSettingsFileChoosesAtOpeningAndTakesTheChoicesAtClosing) {
     EXPECT_EQ(z.partner, std::optional<qint64>(partner));
 }
 
+// What is still to be chosen (warehouse, price list, partner) is said in the settings frame as
+// the window opens, before any article is typed, and no longer once it is chosen.
+TEST_F(PosProzor, AMissingPartnerIsSaidWhenTheWindowOpensNotAfterTheFirstArticle) {
+    const QByteArray par = QByteArray::number(partner);
+    struct Slucaj {
+        const char* opis;
+        QByteArray fajl;  // empty: no settings file
+        bool kazano;
+    };
+    const Slucaj slucajevi[] = {
+        {"no settings file: no partner", {}, true},
+        {"a partner since deleted", "magacin=1\r\ncene=1\r\npartner=99\r\n", true},
+        {"everything chosen", "magacin=1\r\ncene=1\r\npartner=" + par + "\r\n", false},
+    };
+    const auto kazano = [](frmPos* f) {
+        for (QLabel* l : f->findChildren<QLabel*>())
+            if (l->isVisible() && l->text() == Pos::porukaPodesavanja()) return true;
+        return false;
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.opis);
+        QDir(putanja(QStringLiteral("settings"))).removeRecursively();
+        if (!s.fajl.isEmpty()) podesavanja(s.fajl);
+        dijalozi.prikazano.clear();
+        frmPos* f = otvori();
+        ASSERT_TRUE(f);
+        f->show();
+        QApplication::processEvents();
+        EXPECT_EQ(kazano(f), s.kazano);
+        EXPECT_TRUE(dijalozi.tekstovi().isEmpty()) << dijalozi.tekstovi().join(QLatin1Char('|')).toStdString();
+        // The partner chosen as the cashier chooses it; taken away again, it is said again.
+        f->comPar->setCurrentIndex(f->comPar->findText(QStringLiteral("Kupac")));
+        EXPECT_FALSE(kazano(f));
+        f->comPar->setCurrentIndex(-1);
+        EXPECT_TRUE(kazano(f));
+        f->cmdOdustani_Click();
+        QApplication::processEvents();
+    }
+}
+
 TEST_F(PosProzor, WithGenerationOnTheGreetingAndTheReceiptFileAppear) {
     podesavanja("genfajl=1\r\nPOSFiskOperater=0007\r\nPOSFiskLozinka=11\r\n");
     frmPos* f = otvori();
@@ -1064,7 +1104,8 @@ TEST_F(PosProzor, TheFileControlsOfTheSettingsFrameSetGenerationDriverAndTarget)
     EXPECT_FALSE(f->comDrajver->isEnabled());
     f->Check1->click();
     QDir(folder->path()).mkpath(QStringLiteral("fisk"));
-    dijalozi.fajlovi = {putanja(QStringLiteral("fisk"))};
+    // "..." asks for a folder, not for a file name in it.
+    dijalozi.folderi = {putanja(QStringLiteral("fisk"))};
     f->cmdBrowse->click();
     const QString fajl = QDir(putanja(QStringLiteral("fisk"))).absolutePath() + QStringLiteral("/#broj#");
     EXPECT_EQ(f->txtFajl->text(), fajl);

@@ -198,8 +198,7 @@ void pisi(const QString& putanja) {
     // Written beside the old file and put over it, so a failed write never leaves half a file.
     QByteArray sadrzaj;
     for (const QString& l : linije()) sadrzaj += l.toUtf8() + "\r\n";
-    if (!UpisFajla::zameni(putanja, sadrzaj).ok())
-        throw GreskaIzuzetak(75, QStringLiteral("Fajl ne može da se upiše: ") + putanja);
+    UpisFajla::zameniIliGreska(putanja, sadrzaj);
     g_osnova = sveLinije();
 }
 
@@ -240,10 +239,7 @@ void pisiPromene(const QString& putanja) {
         }
         izmenjen = true;
     }
-    if (izmenjen) {
-        if (!UpisFajla::zameni(putanja, redovi.join(QStringLiteral("\r\n")).toUtf8()).ok())
-            throw GreskaIzuzetak(75, QStringLiteral("Fajl ne može da se upiše: ") + putanja);
-    }
+    if (izmenjen) UpisFajla::zameniIliGreska(putanja, redovi.join(QStringLiteral("\r\n")).toUtf8());
     g_osnova = sada;
 }
 

@@ -1,5 +1,7 @@
 #include "app/Pokretanje.h"
 
+#include "common/UpisFajla.h"
+
 #include "app/Ciscenje.h"
 #include "app/Podesavanja.h"
 #include "app/Procesi.h"
@@ -16,7 +18,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSqlQuery>
 #include <QStandardPaths>
 
@@ -49,10 +50,10 @@ void instaliraj(const QString& folder) {
     const QString pomoc = dir.filePath(QStringLiteral("help/help.html"));
     if (!QFileInfo::exists(pomoc)) {
         dir.mkpath(QStringLiteral("help"));
-        QSaveFile f(pomoc);
-        if (!f.open(QIODevice::WriteOnly)) throw GreskaIzuzetak(75, QStringLiteral("Fajl ne može da se upiše: ") + pomoc);
-        f.write(Ugradjeno::stranaPomoci());
-        if (!f.commit()) throw GreskaIzuzetak(75, QStringLiteral("Fajl ne može da se upiše: ") + pomoc);
+        // Put in place whole, and only where no file is: one that another instance starting at
+        // the same moment put there first is as good.
+        const UpisFajla::Rezultat u = UpisFajla::napravi(pomoc, Ugradjeno::stranaPomoci());
+        if (u.ishod == UpisFajla::Ishod::Greska) throw GreskaIzuzetak(75, UpisFajla::porukaNijeUpisan(pomoc, u.razlog));
     }
 }
 

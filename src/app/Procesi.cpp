@@ -1,5 +1,6 @@
 #include "app/Procesi.h"
 
+#include "common/BravaFajla.h"
 #include "common/Promenljive.h"
 #include "data/Baza.h"
 
@@ -12,6 +13,7 @@
 #include <QThread>
 
 #include <cerrno>
+#include <memory>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -70,8 +72,7 @@ const Tabela kTabele[] = {
      "t_11b REAL, t_12 REAL, t_13 REAL, t_14 REAL, t_15 REAL, t_dok INTEGER"},
 };
 
-int g_brava = -1;
-QString g_bravaPutanja;
+std::unique_ptr<BravaFajla> g_brava;
 
 int g_bazaFd = -1;
 QString g_bazaBrava;
@@ -92,13 +93,6 @@ bool ofd(int fd, short tip) {
 
 int otvoriBravuBaze(const QString& putanja) {
     return ::open(QFile::encodeName(putanja).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-}
-
-// The descriptor and the name still mean the same file.
-bool istiFajl(int fd, const QString& putanja) {
-    struct stat a = {}, b = {};
-    if (::fstat(fd, &a) != 0 || ::stat(QFile::encodeName(putanja).constData(), &b) != 0) return false;
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 }  // namespace
@@ -166,22 +160,15 @@ QString putanjaBrave(const QString& bazaPutanja, qint64 id) {
 bool zakljucaj(const QString& bazaPutanja, qint64 id) {
     otkljucaj();
     const QString putanja = putanjaBrave(bazaPutanja, id);
-    const QByteArray ime = QFile::encodeName(putanja);
-    // A clean-up that checks this id briefly holds the file and may remove it: try again,
-    // and keep only a lock on the file that still bears the name.
+    // A clean-up that checks this id briefly holds the file and may remove it: try again.
     for (int pokusaj = 0; pokusaj < 50; ++pokusaj) {
-        const int fd = ::open(ime.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-        if (fd < 0) return false;
-        if (g_probaBrave) g_probaBrave();
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-            if (istiFajl(fd, putanja)) {
-                g_brava = fd;
-                g_bravaPutanja = putanja;
-                return true;
-            }
-            ::flock(fd, LOCK_UN);
+        auto b = std::make_unique<BravaFajla>(putanja, g_probaBrave);
+        if (b->uzeta()) {
+            g_brava = std::move(b);
+            return true;
         }
-        ::close(fd);
+        if (b->stanje() == BravaFajla::Stanje::Greska) return false;
+        b.reset();
         QThread::msleep(10);
     }
     return false;
@@ -246,18 +233,11 @@ IskljucivaBrava::~IskljucivaBrava() {
     }
 }
 
-void otkljucaj() {
-    if (g_brava < 0) return;
-    QFile::remove(g_bravaPutanja);
-    ::flock(g_brava, LOCK_UN);
-    ::close(g_brava);
-    g_brava = -1;
-    g_bravaPutanja.clear();
-}
+void otkljucaj() { g_brava.reset(); }
 
 bool jeZiv(const QString& bazaPutanja, qint64 id) {
     const QString putanja = putanjaBrave(bazaPutanja, id);
-    if (g_brava >= 0 && putanja == g_bravaPutanja) return true;
+    if (g_brava && putanja == g_brava->putanja()) return true;
     const int fd = ::open(QFile::encodeName(putanja).constData(), O_RDWR | O_CLOEXEC);
     if (fd < 0) return false;  // no lock file: nobody runs under this id
     const bool slobodna = ::flock(fd, LOCK_EX | LOCK_NB) == 0;

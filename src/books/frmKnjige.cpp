@@ -10,6 +10,7 @@
 #include "common/Procedura.h"
 #include "common/Promenljive.h"
 #include "common/Twips.h"
+#include "common/UpisFajla.h"
 #include "common/frmInterval.h"
 #include "data/Baza.h"
 #include "masterdata/frmNovi.h"
@@ -19,7 +20,6 @@
 
 #include <QApplication>
 #include <QDateTime>
-#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
@@ -379,10 +379,9 @@ void frmKnjige::cmdObracun_Click() {
     }
     KnjigePdv::BezTipa bezTipa;
     p.korak([&] { bezTipa = KnjigePdv::bezTipaPdv(knjige, od, doDatuma); });
-    {
-        QFile f(Funkcije::uFolderu(QStringLiteral("obracun.txt")));
-        (void)f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    }
+    // obracun.txt is left empty by every return; a file that cannot be emptied says why.
+    p.korak([] { UpisFajla::zameniIliGreska(Funkcije::uFolderu(QStringLiteral("obracun.txt")), {}); });
+    if (p.zavrsena()) return;
     // The firm line of the layout file's $firma$ is this firm's, set before the file applies.
     P::FirmaZaglavlje = firma.naziv;
     Izvestaji::Izvestaj r = KnjigePdv::DRObracunPDV();

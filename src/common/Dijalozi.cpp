@@ -199,6 +199,11 @@ QString QtDijalozi::snimiFajl(const QString& naslov, const QString& filter, cons
     return QFileDialog::getSaveFileName(roditelj(), naslov, pocetnaPutanja(predlog), qtFilter(filter));
 }
 
+QString QtDijalozi::izaberiFolder(const QString& naslov, const QString& folder) {
+    const VratiFokus fokus;
+    return QFileDialog::getExistingDirectory(roditelj(), naslov, pocetniFolder(folder));
+}
+
 std::optional<QFont> QtDijalozi::font(const QFont& pocetni, const QString& naslov) {
     const VratiFokus fokus;
     bool ok = false;
@@ -241,6 +246,10 @@ QString SkriptovaniDijalozi::otvoriFajl(const QString&, const QString&, const QS
 
 QString SkriptovaniDijalozi::snimiFajl(const QString&, const QString&, const QString&) {
     return fajlovi.isEmpty() ? QString() : fajlovi.takeFirst();
+}
+
+QString SkriptovaniDijalozi::izaberiFolder(const QString&, const QString&) {
+    return folderi.isEmpty() ? QString() : folderi.takeFirst();
 }
 
 std::optional<QFont> SkriptovaniDijalozi::font(const QFont&, const QString&) {

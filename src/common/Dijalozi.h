@@ -24,6 +24,8 @@ public:
     // File dialogs; an empty text when the user cancels. Filters are "Opis|*.ext|Opis2|*.a;*.b".
     virtual QString otvoriFajl(const QString& naslov, const QString& filter, const QString& folder = {}) = 0;
     virtual QString snimiFajl(const QString& naslov, const QString& filter, const QString& predlog = {}) = 0;
+    // A folder chosen (shown are folders only, no file name is asked); empty when cancelled.
+    virtual QString izaberiFolder(const QString& naslov, const QString& folder = {}) = 0;
     virtual std::optional<QFont> font(const QFont& pocetni, const QString& naslov = {}) = 0;
     // Opens a document, file or web page with its associated program; false when refused.
     // Says nothing itself: a caller that must tell the user uses otvoriFajlPridruzenim.
@@ -56,6 +58,7 @@ public:
     std::optional<QString> unos(const QString& tekst, const QString& naslov, const QString& pocetno) override;
     QString otvoriFajl(const QString& naslov, const QString& filter, const QString& folder) override;
     QString snimiFajl(const QString& naslov, const QString& filter, const QString& predlog) override;
+    QString izaberiFolder(const QString& naslov, const QString& folder) override;
     std::optional<QFont> font(const QFont& pocetni, const QString& naslov) override;
     bool otvoriPridruzenim(const QString& putanja) override;
     bool pokreni(const QString& program, const QStringList& argumenti) override;
@@ -77,6 +80,7 @@ public:
     QList<std::optional<QString>> unosi;      // for input boxes
     QStringList predlozi;                     // the text each input box proposed
     QStringList fajlovi;                   // for file dialogs
+    QStringList folderi;                   // for folder dialogs
     QList<std::optional<QFont>> fontovi;      // for the font dialog
     bool otvaranjeUspeva = true;               // what otvoriPridruzenim reports
 
@@ -92,6 +96,7 @@ public:
     std::optional<QString> unos(const QString& tekst, const QString& naslov, const QString& pocetno) override;
     QString otvoriFajl(const QString& naslov, const QString& filter, const QString& folder) override;
     QString snimiFajl(const QString& naslov, const QString& filter, const QString& predlog) override;
+    QString izaberiFolder(const QString& naslov, const QString& folder) override;
     std::optional<QFont> font(const QFont& pocetni, const QString& naslov) override;
     bool otvoriPridruzenim(const QString& putanja) override;
     bool pokreni(const QString& program, const QStringList& argumenti) override;

@@ -108,7 +108,8 @@ void SnimiKolone(Prozor* frm, QTableView* grid, const QString& mode, const QStri
         const QString folder = QFileInfo(putanja).absolutePath();
         if (!QDir().mkpath(folder))
             throw GreskaIzuzetak(75, QStringLiteral("Folder ne može da se napravi: ") + folder);
-        if (QFileInfo(putanja).isDir()) throw GreskaIzuzetak(75, QStringLiteral("Fajl ne može da se upiše: ") + putanja);
+        if (QFileInfo(putanja).isDir())
+            throw GreskaIzuzetak(75, UpisFajla::porukaNijeUpisan(putanja, QStringLiteral("na tom mestu je folder")));
         otvoren = true;
     });
     // Every line is a step of its own: with no file each one reports that it could not be written.
@@ -154,8 +155,7 @@ void SnimiKolone(Prozor* frm, QTableView* grid, const QString& mode, const QStri
             if (f.open(QIODevice::ReadOnly) && f.readAll() == sadrzaj) return;
         }
         // A file that cannot be written whole leaves the old one as it was.
-        if (!UpisFajla::zameni(putanja, sadrzaj).ok())
-            throw GreskaIzuzetak(75, QStringLiteral("Fajl ne može da se upiše: ") + putanja);
+        UpisFajla::zameniIliGreska(putanja, sadrzaj);
     });
 }
 

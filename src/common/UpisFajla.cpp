@@ -1,5 +1,7 @@
 #include "common/UpisFajla.h"
 
+#include "data/Greska.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,7 +10,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <climits>
 #include <optional>
+#include <utility>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -16,9 +20,47 @@ namespace UpisFajla {
 
 namespace {
 
-QString sistemski(int greska) { return QString::fromLocal8Bit(std::strerror(greska)); }
+// The system's reason for a failed step; a full disk says so in words of its own first.
+QString sistemski(int greska) {
+    const QString tekst = QString::fromLocal8Bit(std::strerror(greska));
+    if (greska == ENOSPC || greska == EDQUOT) return QStringLiteral("disk je pun (%1)").arg(tekst);
+    return tekst;
+}
 
 Rezultat greska(const QString& razlog) { return Rezultat{Ishod::Greska, razlog}; }
+
+// The work file as a writer sees it: each write goes to the file whole or fails with the
+// system's reason (a write cut short by a full disk is carried on until the system says why
+// it stops, so the reason is never lost).
+class Uredjaj : public QIODevice {
+public:
+    explicit Uredjaj(int fd) : fd_(fd) { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+    int greska() const { return greska_; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* podaci, qint64 duzina) override {
+        qint64 napisano = 0;
+        while (napisano < duzina) {
+            const ssize_t n = ::write(fd_, podaci + napisano, size_t(duzina - napisano));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                greska_ = n < 0 ? errno : EIO;
+                setErrorString(sistemski(greska_));
+                return -1;
+            }
+            napisano += n;
+        }
+        return napisano;
+    }
+
+private:
+    int fd_;
+    int greska_ = 0;
+};
+
+// The longest name a folder entry takes, in bytes.
+constexpr qsizetype kNajduzeIme = NAME_MAX;
 
 // The work file: open, named beside the target, removed when it is not put in place.
 class Radni {
@@ -26,53 +68,62 @@ public:
     explicit Radni(const QFileInfo& cilj) {
         const QDir folder = cilj.absoluteDir();
         // A name nobody else uses: made only if no file has it, tried again on a clash.
-        for (int i = 0; i < 100 && !f_.isOpen(); ++i) {
-            f_.setFileName(folder.filePath(QLatin1Char('.') + cilj.fileName() + QLatin1Char('.') +
-                                           QString::number(QRandomGenerator::system()->generate64(), 36) +
-                                           QStringLiteral(".tmp")));
-            if (f_.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        for (int i = 0; i < 100; ++i) {
+            ime_ = folder.filePath(imeRadnog(cilj.fileName()));
+            fd_ = ::open(QFile::encodeName(ime_).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd_ >= 0) {
                 napravljen_ = true;
-                break;
+                return;
             }
-            if (f_.error() != QFileDevice::OpenError || !f_.exists()) {
-                razlog_ = f_.errorString();
-                break;
-            }
+            if (errno != EEXIST) break;
         }
-        if (!f_.isOpen() && razlog_.isEmpty()) razlog_ = f_.errorString();
+        razlog_ = sistemski(errno);
     }
     ~Radni() {
-        if (f_.isOpen()) f_.close();
-        if (napravljen_ && !predat_) ::unlink(QFile::encodeName(f_.fileName()).constData());
+        if (fd_ >= 0) ::close(fd_);
+        if (napravljen_ && !predat_) ::unlink(ime().constData());
     }
     Radni(const Radni&) = delete;
     Radni& operator=(const Radni&) = delete;
 
     // Writes, flushes to the disk and closes; false with the reason when any step failed.
     bool upisi(const Pisac& pisi) {
-        if (!f_.isOpen()) return false;
-        const bool napisano = pisi(f_);
-        if (f_.error() != QFileDevice::NoError) return odustani(f_.errorString());
+        if (fd_ < 0) return false;
+        Uredjaj u(fd_);
+        const bool napisano = pisi(u);
+        if (u.greska() != 0) return odustani(u.errorString());
         if (!napisano) return odustani(QStringLiteral("sadržaj nije napisan"));
-        if (!f_.flush()) return odustani(f_.errorString());
-        if (::fsync(f_.handle()) != 0) return odustani(sistemski(errno));
-        f_.close();
-        if (f_.error() != QFileDevice::NoError) return odustani(f_.errorString());
+        if (::fsync(fd_) != 0) return odustani(sistemski(errno));
+        const int fd = std::exchange(fd_, -1);
+        if (::close(fd) != 0) return odustani(sistemski(errno));
         return true;
     }
-    QByteArray ime() const { return QFile::encodeName(f_.fileName()); }
-    QString imeTekst() const { return f_.fileName(); }
+    QByteArray ime() const { return QFile::encodeName(ime_); }
+    QString imeTekst() const { return ime_; }
     const QString& razlog() const { return razlog_; }
     // The file now has the target's name (or was removed by the step that gave it).
     void predat() { predat_ = true; }
 
 private:
+    // A hidden name beside the target's, as long as the folder takes: the target's name is
+    // cut when it is near the longest, so the work file never fails a name that is valid.
+    static QString imeRadnog(QString ime) {
+        const QString kraj = QLatin1Char('.') + QString::number(QRandomGenerator::system()->generate64(), 36) +
+                             QStringLiteral(".tmp");
+        const qsizetype mesto = kNajduzeIme - QFile::encodeName(QLatin1Char('.') + kraj).size();
+        while (QFile::encodeName(ime).size() > mesto) {
+            ime.chop(1);
+            if (!ime.isEmpty() && ime.back().isHighSurrogate()) ime.chop(1);
+        }
+        return QLatin1Char('.') + ime + kraj;
+    }
     bool odustani(const QString& razlog) {
         razlog_ = razlog;
-        f_.close();
+        if (fd_ >= 0) ::close(std::exchange(fd_, -1));
         return false;
     }
-    QFile f_;
+    QString ime_;
+    int fd_ = -1;
     QString razlog_;
     bool napravljen_ = false;  // the name is this writer's own, to remove
     bool predat_ = false;
@@ -116,6 +167,15 @@ Rezultat zameni(const QString& putanja, const Pisac& pisi) {
 
 Rezultat zameni(const QString& putanja, const QByteArray& sadrzaj) {
     return zameni(putanja, [&](QIODevice& d) { return d.write(sadrzaj) == sadrzaj.size(); });
+}
+
+QString porukaNijeUpisan(const QString& cilj, const QString& razlog) {
+    return QStringLiteral("Fajl ne može da se upiše: %1 (%2)").arg(QDir::toNativeSeparators(cilj), razlog);
+}
+
+void zameniIliGreska(const QString& cilj, const QByteArray& sadrzaj) {
+    const Rezultat u = zameni(cilj, sadrzaj);
+    if (!u.ok()) throw GreskaIzuzetak(75, porukaNijeUpisan(cilj, u.razlog));
 }
 
 Rezultat napravi(const QString& putanja, const QByteArray& sadrzaj) {

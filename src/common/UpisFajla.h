@@ -10,7 +10,8 @@ class QIODevice;
 // layout and settings files, fiscal command files. Nobody ever sees half a file and no
 // failure passes for success:
 // - the content goes into a work file of its own beside the target (a hidden name ending in
-//   ".tmp", made only if no file has that name, so two writers never share one);
+//   ".tmp", made only if no file has that name, so two writers never share one; a target
+//   name near the longest the folder takes is cut in it, so it never fails a valid name);
 // - every write, the flush to the disk (fsync) and the close are checked;
 // - only then the work file takes the target's name in one step, and on any failure it is
 //   removed and the target is left exactly as it was.
@@ -29,7 +30,8 @@ enum class Ishod {
 struct Rezultat {
     Ishod ishod = Ishod::Greska;
     // Why the file is not in place, for a message (a folder that does not exist, a target
-    // that is a folder or marked read-only, the system's reason for a failed write).
+    // that is a folder or marked read-only, the system's reason for a failed write: a full
+    // disk is named as such).
     QString razlog;
     bool ok() const { return ishod == Ishod::Upisan; }
 };
@@ -39,6 +41,12 @@ struct Rezultat {
 // is refused. A symbolic link is followed: the file it points to is replaced.
 Rezultat zameni(const QString& cilj, const Pisac& pisi);
 Rezultat zameni(const QString& cilj, const QByteArray& sadrzaj);
+
+// As zameni; a file not put in place throws the program's error "Fajl ne može da se upiše:"
+// with the file's name and the reason.
+void zameniIliGreska(const QString& cilj, const QByteArray& sadrzaj);
+// The text of that error.
+QString porukaNijeUpisan(const QString& cilj, const QString& razlog);
 
 // Puts the file in place only under a name no file has: the step that gives the name fails
 // when one appeared meanwhile (Postoji), so a file there is never replaced or emptied,

@@ -167,8 +167,7 @@ public:
         // The log line first: a file that cannot be written takes the line back with it.
         Funkcije::UpisiLog(QStringLiteral("Izmena podešavanja programa"));
         const QByteArray tekst = PodesavanjaFajl::tekst(r, fajl_.ostatak);
-        if (!UpisFajla::zameni(putanjaPodesavanja(), tekst).ok())
-            throw GreskaIzuzetak(75, QStringLiteral("Fajl ne može da se upiše: ") + putanjaPodesavanja());
+        UpisFajla::zameniIliGreska(putanjaPodesavanja(), tekst);
         // An address left empty is not in the file; the setting is emptied all the same.
         const bool bezAdrese = std::any_of(r.cbegin(), r.cend(), [](const PodesavanjaFajl::Red& red) {
             return PodesavanjaFajl::jeAdresaKursneListe(red) && red.vrednost.isEmpty();

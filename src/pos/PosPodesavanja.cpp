@@ -1,5 +1,7 @@
 #include "pos/PosPodesavanja.h"
 
+#include "common/UpisFajla.h"
+
 #include "common/Funkcije.h"
 #include "common/Promenljive.h"
 #include "data/Baza.h"
@@ -8,7 +10,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
-#include <QSaveFile>
 #include <cmath>
 
 namespace Pos {
@@ -124,11 +125,11 @@ QByteArray tekst(const PosPodesavanja& p) {
 
 QString snimi(const PosPodesavanja& p) {
     const QString put = putanjaPodesavanja();
-    QSaveFile f(put);
-    if (!QDir().mkpath(QFileInfo(put).absolutePath()) || !f.open(QIODevice::WriteOnly) || f.write(tekst(p)) < 0 ||
-        !f.commit())
-        return QStringLiteral("Fajl \"%1\" ne može da se upiše.").arg(put);
-    return {};
+    if (!QDir().mkpath(QFileInfo(put).absolutePath()))
+        return UpisFajla::porukaNijeUpisan(put, QStringLiteral("folder ne može da se napravi"));
+    // Replaced in one step: a till reading the file meanwhile sees the old one or the new one.
+    const UpisFajla::Rezultat u = UpisFajla::zameni(put, tekst(p));
+    return u.ok() ? QString() : UpisFajla::porukaNijeUpisan(put, u.razlog);
 }
 
 QString ekstenzija(const QString& drajver) {

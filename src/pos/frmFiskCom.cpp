@@ -38,6 +38,11 @@ QString imeOdgovora(const QString& komandniFajl, const QString& broj, const QStr
     return QDir::cleanPath(prefiks + QStringLiteral("/res/") + broj + ekstenzija);
 }
 
+QString imeZauzeca(const QString& komandniFajl) {
+    const QFileInfo f(komandniFajl);
+    return f.absoluteDir().filePath(QLatin1Char('.') + f.fileName() + QStringLiteral(".zauzet"));
+}
+
 QString tekstOdgovora(const QByteArray& odgovor) {
     QString t = QString::fromUtf8(odgovor);
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -152,6 +157,8 @@ void frmFiskCom::Istovarivanje(Procedura&) {
     // A send still waiting ends here: nothing is read, shown or logged for it.
     tajmer_.stop();
     faza_ = Faza::Miruje;
+    zauzet_.reset();
+    bezOdgovora_.clear();
 }
 
 void frmFiskCom::resizeEvent(QResizeEvent* e) {
@@ -208,6 +215,16 @@ void frmFiskCom::cmdIzvrsi_Click() {
         const QString cilj = Pos::imeFajla(p, broj, &greska);
         // Without a file name there is no answer to wait for either.
         if (cilj.isEmpty()) return odbij(greska, true);
+        auto zauzece = std::make_unique<BravaFajla>(Konzola::imeZauzeca(cilj));
+        if (zauzece->stanje() == BravaFajla::Stanje::Greska)
+            return odbij(QStringLiteral("Broj komande %1 ne može da se zauzme (%2): %3. Komanda nije poslata.")
+                             .arg(broj, QDir::toNativeSeparators(zauzece->putanja()), zauzece->razlog()),
+                         true);
+        // Another till's console has sent under this number and waits for its answer.
+        if (!zauzece->uzeta()) {
+            ++brojKomande_;
+            continue;
+        }
         if (QFileInfo::exists(cilj)) {
             nepreuzeti << cilj;
             ++brojKomande_;
@@ -215,7 +232,8 @@ void frmFiskCom::cmdIzvrsi_Click() {
         }
         odgovor = Konzola::imeOdgovora(cilj, broj, Pos::ekstenzija(p.drajver));
         // Numbers start at 0 with every opening, so an answer of this number may be left from
-        // an earlier one; it would be read as this command's answer.
+        // an earlier one; it would be read as this command's answer. Nobody waits for it: the
+        // number is this console's alone now.
         if (QFileInfo::exists(odgovor) && !QFile::remove(odgovor))
             return odbij(QStringLiteral("Stari odgovor \"%1\" ne može da se obriše. Komanda nije poslata.").arg(odgovor),
                          true);
@@ -227,6 +245,7 @@ void frmFiskCom::cmdIzvrsi_Click() {
             continue;
         }
         if (!r.ok) return odbij(r.poruka, true);
+        zauzet_ = std::move(zauzece);
         break;
     }
 
@@ -263,6 +282,7 @@ void frmFiskCom::proveri() {
     if (!QFileInfo::exists(komandniFajl_)) {
         QFile f(odgovor_);
         txtRezultat->setPlainText(f.open(QIODevice::ReadOnly) ? Konzola::tekstOdgovora(f.readAll()) : QString());
+        zauzet_.reset();
         zavrsi(true);
     } else if (sat_.elapsed() >= g_cekanje.preuzimanjeMs) {
         // An answer beside a command file the driver has not taken is no answer to it.
@@ -273,6 +293,8 @@ void frmFiskCom::proveri() {
 void frmFiskCom::nemaOdgovora() {
     tajmer_.stop();
     faza_ = Faza::Miruje;
+    // The driver may still take the command or answer it: the number stays this console's.
+    if (zauzet_) bezOdgovora_.push_back(std::move(zauzet_));
     const QPointer<frmFiskCom> ja(this);
     poruka(Konzola::kNemaOdgovora);
     // The box runs its own event loop: the window may have been closed meanwhile.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/BravaFajla.h"
 #include "common/ProzorListe.h"
 
 #include <QByteArray>
@@ -8,6 +9,9 @@
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+
+#include <memory>
+#include <vector>
 
 class QAction;
 class QGroupBox;
@@ -35,6 +39,10 @@ QStringList komandeDrajvera(const QString& drajver);
 // prefix (the pattern's text before "#broj#"), the same name. komandniFajl is the
 // command file, broj its number text ("cmd3").
 QString imeOdgovora(const QString& komandniFajl, const QString& broj, const QString& ekstenzija);
+// The lock file that holds a command number for one console (a hidden name beside the
+// command file): consoles of several tills on one folder never send under one number
+// while either still waits for its answer.
+QString imeZauzeca(const QString& komandniFajl);
 // The answer as the console shows it: each line (ended by CR, CRLF or LF) on a line of its
 // own, and after a line that is exactly "0" the line "Komanda uspešno izvršena".
 QString tekstOdgovora(const QByteArray& odgovor);
@@ -48,6 +56,12 @@ QString porukaPreskocenih(const QStringList& nepreuzeti, const QString& broj);
 // program as a command file cmd<N> in the target folder and shows the driver's answer,
 // read from the folder res under it. The command is typed or chosen from the menu
 // "Komande" (the driver's command list). A modeless child window.
+//
+// A command number is taken only while no other console holds it (the lock file of
+// Konzola::imeZauzeca): from before its command file is written until its answer is read,
+// so no other till sends under it and takes this one's answer for its own, nor removes it
+// as an old one. A number whose answer has not come is held until the window closes, as
+// the driver may still answer it.
 //
 // A send does not block: the window waits for the answer with a timer, so it stays usable
 // and can be closed at any time; closing it ends the wait and touches nothing more. While
@@ -111,4 +125,6 @@ private:
     QElapsedTimer sat_;
     QString komandniFajl_;
     QString odgovor_;
+    std::unique_ptr<BravaFajla> zauzet_;                   // the number of the send under way
+    std::vector<std::unique_ptr<BravaFajla>> bezOdgovora_;  // numbers of sends not answered
 };

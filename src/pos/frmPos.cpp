@@ -246,6 +246,13 @@ frmPos::frmPos(QWidget* roditelj) : Prozor(kIme, roditelj) {
     // The target folder is chosen with "...": a typed path could name no folder at all.
     txtFajl->setReadOnly(true);
     cmdBrowse = dugme("cmdBrowse", QStringLiteral("..."), Frame1);
+    labPodesavanja = new QLabel(Pos::porukaPodesavanja(), Frame1);
+    labPodesavanja->setObjectName(QStringLiteral("labPodesavanja"));
+    labPodesavanja->setWordWrap(true);
+    labPodesavanja->setStyleSheet(QStringLiteral("color: #c00000;"));
+    labPodesavanja->hide();
+    for (QComboBox* c : {comMag, comCen, comPar})
+        connect(c, &QComboBox::currentIndexChanged, this, &frmPos::prikaziPodesavanja);
     auto* z1 = new QGridLayout(Frame1);
     z1->addWidget(labela(QStringLiteral("Magacin : "), Frame1), 0, 0);
     z1->addWidget(comMag, 0, 1, 1, 2);
@@ -260,8 +267,10 @@ frmPos::frmPos(QWidget* roditelj) : Prozor(kIme, roditelj) {
     z1->addWidget(labela(QStringLiteral("Fajl : "), Frame1), 5, 0);
     z1->addWidget(txtFajl, 5, 1);
     z1->addWidget(cmdBrowse, 5, 2);
+    z1->addWidget(labPodesavanja, 6, 0, 1, 3);
     z1->setColumnStretch(1, 1);
-    // Six rows in the frame: close together, so the payment grid above keeps its rows.
+    // Six rows in the frame (seven while the notice shows): close together, so the payment
+    // grid above keeps its rows.
     z1->setVerticalSpacing(1);
     Check1->installEventFilter(this);
     cmdBrowse->installEventFilter(this);
@@ -350,6 +359,8 @@ qint64 frmPos::id(const QList<Pos::Unos>& l, const QComboBox* c) const {
 
 bool frmPos::podesavanjaIzabrana() const { return id(mag_, comMag) > 0 && id(cen_, comCen) > 0 && id(par_, comPar) > 0; }
 
+void frmPos::prikaziPodesavanja() { labPodesavanja->setVisible(!podesavanjaIzabrana()); }
+
 // ---------------------------------------------------------------------------------------
 // Load and unload
 
@@ -380,6 +391,8 @@ void frmPos::Form_Load() {
         if (const int m = Pos::pozicija(mag_, magacin); m >= 0) cene = mag_[m].prodajni;
     comCen->setCurrentIndex(Pos::pozicija(cen_, cene));
     comPar->setCurrentIndex(Pos::pozicija(par_, pod_.partner.value_or(0)));
+    // What is still to be chosen is said now, not only once the first article is typed.
+    prikaziPodesavanja();
 
     // The article combos hold every article, one article at one position of both.
     p.korak([&] { art_ = Pos::artikli(); });
@@ -665,11 +678,11 @@ void frmPos::ucitajPlacanja() {
 }
 
 void frmPos::cmdBrowse_Click() {
-    const QString izbor = Dijalozi::tekuci().snimiFajl(QStringLiteral("Putanja za smeštanje POS fajla"), QString(),
-                                                        QFileInfo(pod_.fajl).absolutePath());
+    // A folder is chosen: the files' names come from the program.
+    const QString izbor = Dijalozi::tekuci().izaberiFolder(QStringLiteral("Putanja za smeštanje POS fajla"),
+                                                            QFileInfo(pod_.fajl).absolutePath());
     if (izbor.isEmpty()) return;
-    const QFileInfo f(izbor);
-    pod_.fajl = (f.isDir() ? f.absoluteFilePath() : f.absolutePath()) + QStringLiteral("/#broj#");
+    pod_.fajl = QFileInfo(izbor).absoluteFilePath() + QStringLiteral("/#broj#");
     txtFajl->setText(pod_.fajl);
 }
 

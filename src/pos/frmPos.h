@@ -81,6 +81,9 @@ public:
     QListWidget* List1;
     QPushButton *cmdBrisiStavku, *Command1;
     QComboBox *comMag, *comCen, *comPar;
+    // Says, from the window's opening on, that the warehouse, price list or partner is still
+    // to be chosen; hidden once all three are.
+    QLabel* labPodesavanja;
     QPushButton *cmdSnimi, *cmdOdustani;
     // The file-generation controls of the settings frame: whether fiscal files are written,
     // the driver and the target folder (chosen with "...", the box is not typed into).
@@ -127,6 +130,7 @@ private:
     void izaberiArtikal(QComboBox* izabran, QComboBox* drugi);
     void prikaziZalihuICenu(int artikal);
     bool podesavanjaIzabrana() const;
+    void prikaziPodesavanja();
     // The message, shown after the current event is over, then the focus into polje.
     void kasnije(const QString& poruka, QWidget* polje);
     void poruka(const QString& tekst);
