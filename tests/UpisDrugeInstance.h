@@ -69,3 +69,24 @@ public:
     KratkoCekanje(const KratkoCekanje&) = delete;
     KratkoCekanje& operator=(const KratkoCekanje&) = delete;
 };
+
+// While the object lives, the program's connection does not wait for another connection's
+// write: each time it would, this counts it and gives up at once (the program's own wait
+// comes back after). A read-only report run beside another instance's open write shows
+// that it never asked for the write lock by a count of 0, whatever the machine's speed.
+class BrojacCekanja {
+public:
+    BrojacCekanja() { sqlite3_busy_handler(Baza::rucka(), &BrojacCekanja::kadCeka, this); }
+    ~BrojacCekanja() { Baza::postaviCekanje(Baza::rucka()); }
+    BrojacCekanja(const BrojacCekanja&) = delete;
+    BrojacCekanja& operator=(const BrojacCekanja&) = delete;
+
+    int puta() const { return puta_; }
+
+private:
+    static int kadCeka(void* ja, int) {
+        ++static_cast<BrojacCekanja*>(ja)->puta_;
+        return 0;
+    }
+    int puta_ = 0;
+};

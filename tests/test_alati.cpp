@@ -695,6 +695,59 @@ TEST_F(KonzolaTest, EveryWayOfLettingTheResultGoAsksAboutTypedChanges) {
     }
 }
 
+// Closing the program with typed changes not yet written asks the console's question
+// first, by the menu's "Izlaz" and by the main window's close box alike. No keeps the
+// program open with the console and its typed value; Yes shuts the program down.
+TEST_F(KonzolaTest, ClosingTheProgramAsksAboutTheConsolesTypedChanges) {
+    const QString pitanje = QStringLiteral("Izmene u tabeli nisu zapisane. Da li želite da ih odbacite?");
+    struct Slucaj {
+        const char* naziv;
+        std::function<void(frmMain*)> zatvori;
+    };
+    const Slucaj slucajevi[] = {
+        {"Izlaz", [](frmMain* g) { g->stavka(QStringLiteral("mnuIzlaz"))->trigger(); }},
+        {"close box", [](frmMain* g) { g->close(); }},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.naziv);
+        if (glavni->jeUgasen()) {  // the case before shut the program down: a fresh start
+            TearDown();
+            SetUp();
+        }
+        const QString baza = Baza::putanja();
+        artikli({{"A1", "prvi"}});
+        SQL_query* f = otvori();
+        ASSERT_TRUE(f);
+        izvrsi(f, QStringLiteral("SELECT a_id, a_sif, a_naziv FROM artikli ORDER BY a_id"));
+        otkucaj(f, 0, 2, QStringLiteral("moj"));
+        ASSERT_TRUE(f->rezultat()->imaIzmena());
+        dijalozi.prikazano.clear();
+        dijalozi.odgovori = {O::Ne};
+        s.zatvori(glavni.get());
+        odradi();
+        ASSERT_EQ(dijalozi.prikazano.size(), 1) << dijalozi.tekstovi().join('|').toStdString();
+        EXPECT_EQ(dijalozi.prikazano[0].tekst, pitanje);
+        EXPECT_FALSE(glavni->jeUgasen());
+        EXPECT_TRUE(glavni->isVisible());
+        EXPECT_TRUE(Baza::otvorena());
+        ASSERT_EQ(RegistarProzora::nadji(QStringLiteral("SQL_query")), f);
+        EXPECT_TRUE(f->rezultat()->imaIzmena());
+        EXPECT_EQ(f->rezultat()->tekst(0, 2), QStringLiteral("moj"));
+
+        dijalozi.prikazano.clear();
+        dijalozi.odgovori = {O::Da};
+        s.zatvori(glavni.get());
+        odradi();
+        ASSERT_EQ(dijalozi.prikazano.size(), 1) << dijalozi.tekstovi().join('|').toStdString();
+        EXPECT_EQ(dijalozi.prikazano[0].tekst, pitanje);
+        EXPECT_TRUE(glavni->jeUgasen());
+        EXPECT_FALSE(RegistarProzora::jeUcitan(QStringLiteral("SQL_query")));
+        Baza::otvori(baza);
+        EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT a_naziv FROM artikli WHERE a_sif = 'A1'")).toString(),
+                  QStringLiteral("prvi"));
+    }
+}
+
 TEST_F(KonzolaTest, SnimciKonzole) {
     const QString folder = qEnvironmentVariable("RAVO_SNIMCI");
     if (folder.isEmpty()) GTEST_SKIP() << "RAVO_SNIMCI not set";

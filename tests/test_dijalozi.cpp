@@ -153,7 +153,21 @@ TEST_F(Poruke, FileDialogsStartAtHomeAndQtsDialogsSpeakSerbian) {
 
 namespace {
 
-class DijalogIzDijaloga : public ProgramTest {};
+class DijalogIzDijaloga : public ProgramTest {
+protected:
+    // "Nov" in the books' list: the book dialog, made the active window.
+    static frmNovi* novaKnjiga(Prozor* lista) {
+        auto* nov = lista->findChild<QPushButton*>(QStringLiteral("cmdNov"));
+        if (!nov) return nullptr;
+        nov->click();
+        QApplication::processEvents();
+        auto* f = qobject_cast<frmNovi*>(RegistarProzora::nadji(QStringLiteral("frmNovi")));
+        if (!f) return nullptr;
+        QApplication::setActiveWindow(f);
+        QApplication::processEvents();
+        return f;
+    }
+};
 
 }  // namespace
 
@@ -168,15 +182,9 @@ TEST_F(DijalogIzDijaloga, AfterThePickerTheDialogThatOpenedItIsInFront) {
     ASSERT_TRUE(lista);
     for (const bool ok : {true, false}) {
         SCOPED_TRACE(ok ? "OK" : "Izlaz");
-        auto* nov = lista->findChild<QPushButton*>(QStringLiteral("cmdNov"));
-        ASSERT_TRUE(nov);
-        nov->click();
-        QApplication::processEvents();
-        auto* f = qobject_cast<frmNovi*>(RegistarProzora::nadji(QStringLiteral("frmNovi")));
+        frmNovi* f = novaKnjiga(lista);
         ASSERT_TRUE(f);
         ASSERT_EQ(f->Caption(), QStringLiteral("Otvaranje KIR/KPR"));
-        QApplication::setActiveWindow(f);
-        QApplication::processEvents();
         bool izborUnapred = false;
         QTimer::singleShot(0, [&] {
             auto* izbor = qobject_cast<frmRegIzbor*>(RegistarProzora::nadji(QStringLiteral("frmRegIzbor")));
@@ -198,5 +206,45 @@ TEST_F(DijalogIzDijaloga, AfterThePickerTheDialogThatOpenedItIsInFront) {
         EXPECT_EQ(QApplication::focusWidget(), f->dugmeSnimi());
         f->istovari();
         QApplication::processEvents();
+    }
+}
+
+// The register picker of "Otvaranje KIR/KPR" opens and closes inside the main window without
+// touching the other child windows' state: the books' list maximised before stays maximised
+// after the picker's OK or Izlaz, and a list in its normal size stays so.
+TEST_F(DijalogIzDijaloga, ThePickerLeavesTheOtherWindowsAsTheyWere) {
+    glavni->resize(1200, 800);
+    glavni->stavka(QStringLiteral("mnuEvidencijaPDV"))->trigger();
+    QApplication::processEvents();
+    Prozor* lista = RegistarProzora::nadji(QStringLiteral("frmKIFKUF"));
+    ASSERT_TRUE(lista);
+    auto* okvir = qobject_cast<QMdiSubWindow*>(lista->parentWidget());
+    ASSERT_TRUE(okvir);
+    for (const bool maksimizovan : {true, false}) {
+        for (const bool ok : {true, false}) {
+            SCOPED_TRACE(std::string(maksimizovan ? "maximised, " : "normal, ") + (ok ? "OK" : "Izlaz"));
+            if (maksimizovan) okvir->showMaximized();
+            else okvir->showNormal();
+            RegistarProzora::aktiviraj(lista);
+            QApplication::processEvents();
+            ASSERT_EQ(okvir->isMaximized(), maksimizovan);
+            frmNovi* f = novaKnjiga(lista);
+            ASSERT_TRUE(f);
+            bool izborOtvoren = false;
+            QTimer::singleShot(0, [&] {
+                auto* izbor = qobject_cast<frmRegIzbor*>(RegistarProzora::nadji(QStringLiteral("frmRegIzbor")));
+                ASSERT_TRUE(izbor);
+                izborOtvoren = true;
+                QApplication::processEvents();
+                (ok ? izbor->dugmeOK() : izbor->dugmeIzlaz())->click();
+            });
+            qobject_cast<QPushButton*>(f->kontrola(QStringLiteral("cmdRegKEPU")))->click();
+            for (int i = 0; i < 5; ++i) QApplication::processEvents();
+            EXPECT_TRUE(izborOtvoren);
+            EXPECT_EQ(okvir->isMaximized(), maksimizovan);
+            f->istovari();
+            QApplication::processEvents();
+            EXPECT_EQ(okvir->isMaximized(), maksimizovan);
+        }
     }
 }

@@ -230,9 +230,10 @@ TEST_F(DnevnikTest, FilterSearchesTheNoteOnlyWithTheTextBound) {
     EXPECT_TRUE(dijalozi.prikazano.isEmpty());
 }
 
-// The filter text typed while the filter is on filters at once; typed while it is off it
-// waits for the filter to be switched on.
-TEST_F(DnevnikTest, FilterTextTypedWhileTheFilterIsOnTakesEffectAtOnce) {
+// Text typed into the filter box changes nothing while the filter is on: the list follows
+// the text taken when the filter was switched on, also when a note written then rebuilds
+// it; the filter off and on again takes the new text.
+TEST_F(DnevnikTest, FilterTextTypedWhileTheFilterIsOnWaitsForTheNextSwitch) {
     beleska(1, "2024-03-01", "10:00:00", "isporuka robe");
     beleska(1, "2024-03-02", "11:00:00", "isplata");
     beleska(1, "2024-03-03", "12:00:00", "reklamacija");
@@ -245,12 +246,11 @@ TEST_F(DnevnikTest, FilterTextTypedWhileTheFilterIsOnTakesEffectAtOnce) {
     struct Slucaj {
         int taster;
         const char* znak;
-        int redova;  // notes shown after the key
     } const slucajevi[] = {
-        {Qt::Key_P, "p", 2},              // "isp"
-        {Qt::Key_O, "o", 1},              // "ispo"
-        {Qt::Key_Backspace, "", 2},       // "isp"
-        {Qt::Key_X, "x", 0},              // "ispx"
+        {Qt::Key_P, "p"},          // "isp"
+        {Qt::Key_O, "o"},          // "ispo"
+        {Qt::Key_Backspace, ""},   // "isp"
+        {Qt::Key_X, "x"},          // "ispx"
     };
     for (const Slucaj& c : slucajevi) {
         SCOPED_TRACE(c.znak);
@@ -258,16 +258,27 @@ TEST_F(DnevnikTest, FilterTextTypedWhileTheFilterIsOnTakesEffectAtOnce) {
         f->txtFilter->end(false);
         QKeyEvent e(QEvent::KeyPress, c.taster, Qt::NoModifier, QString::fromLatin1(c.znak));
         QApplication::sendEvent(f->txtFilter, &e);
-        EXPECT_EQ(f->model()->rowCount() - 1, c.redova);
+        EXPECT_EQ(f->model()->rowCount() - 1, 2);
     }
-    // Off: typing changes nothing until the filter is on again.
+    ASSERT_EQ(f->txtFilter->text(), QStringLiteral("ispx"));
+    // A note written in the new-row line: the list is read again with the text switched on.
+    otkucaj(f, f->model()->rowCount() - 1, DnevnikModel::kOpis, QStringLiteral("isporuka nova"));
+    ASSERT_EQ(beleske().size(), 4);
+    EXPECT_EQ(f->model()->rowCount() - 1, 3);
+    // Off shows every note; on again takes the text the box holds now.
     taster(f->txtFilter, Qt::Key_Return);
     ASSERT_FALSE(f->filterAktivan());
+    EXPECT_EQ(f->model()->rowCount() - 1, 4);
+    taster(f->txtFilter, Qt::Key_Return);
+    ASSERT_TRUE(f->filterAktivan());
+    EXPECT_EQ(f->model()->rowCount() - 1, 0);
+    // Typed while off, the text waits for the filter to be on.
+    taster(f->txtFilter, Qt::Key_Return);
     f->txtFilter->end(false);
     taster(f->txtFilter, Qt::Key_Backspace);  // "isp"
-    EXPECT_EQ(f->model()->rowCount() - 1, 3);
+    EXPECT_EQ(f->model()->rowCount() - 1, 4);
     taster(f->txtFilter, Qt::Key_Return);
-    EXPECT_EQ(f->model()->rowCount() - 1, 2);
+    EXPECT_EQ(f->model()->rowCount() - 1, 3);
     EXPECT_TRUE(dijalozi.prikazano.isEmpty());
 }
 
@@ -280,12 +291,15 @@ TEST_F(DnevnikTest, PrintoutTitleAndLandscapeAbove11000Twips) {
         double sirinaOpisa;  // twips
         bool filter;
         bool polozeno;
-    } const slucajevi[] = {{"narrow", 1500, false, false}, {"wide", 9000, true, true}};
+        const char* posle;  // typed into the filter box after the switch; the rows keep "bel"
+    } const slucajevi[] = {{"narrow", 1500, false, false, ""}, {"wide", 9000, true, true, ""},
+                           {"text typed after the switch", 9000, true, true, "xyz"}};
     for (const Slucaj& c : slucajevi) {
         SCOPED_TRACE(c.ime);
         f->DataGrid1->setColumnWidth(DnevnikModel::kOpis, Twips::uPiksele(c.sirinaOpisa, f->DataGrid1));
-        f->chkFilter->setChecked(c.filter);
         f->txtFilter->setText(QStringLiteral("bel"));
+        if (f->chkFilter->isChecked() != c.filter) f->chkFilter->click();
+        if (*c.posle) f->txtFilter->setText(QString::fromLatin1(c.posle));
         Izvestaji::Izvestaj r = f->stampa();
         EXPECT_EQ(r.polozeno, c.polozeno) << r.sirina;
         EXPECT_EQ(r.polozeno, r.sirina > 11000);

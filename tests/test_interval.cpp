@@ -9,6 +9,8 @@
 #include <QDateEdit>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -307,6 +309,107 @@ TEST_F(Interval, ADateTypedInFullLandsAsTyped) {
                     QKeyEvent pustanje(QEvent::KeyRelease, kljuc, Qt::NoModifier, QString(c));
                     QApplication::sendEvent(polje, &pustanje);
                 }
+            }
+            EXPECT_EQ(polje->date(), s.posle) << polje->text().toStdString();
+            EXPECT_EQ(polje->text(), s.posle.toString(QStringLiteral("dd.MM.yyyy")));
+        }
+        d->dugmeOK()->click();
+    });
+    Funkcije::IzborDatuma();
+}
+
+// A whole date typed lands as typed however the box was entered: by Tab, by Shift+Tab (which
+// chooses the year), by a click on any of its parts, or typed with Right between the parts.
+// A part typed alone after a click still changes only that part; a date that does not exist
+// is refused, the box keeps the date it held, also when the typing is left half done.
+TEST_F(Interval, AWholeDateTypedLandsAsTypedWhereverTheBoxWasEntered) {
+    enum class Ulaz { Tab, ShiftTab, KlikDan, KlikMesec, KlikGodina };
+    struct Slucaj {
+        const char* naziv;
+        Ulaz ulaz;
+        const char* tasteri;  // "→" Right, "←" Left, "⇥" Tab out of the box
+        QDate posle;
+    };
+    const QDate pre(2024, 6, 15);
+    const Slucaj slucajevi[] = {
+        {"Tab, cifre", Ulaz::Tab, "31012026", QDate(2026, 1, 31)},
+        {"Shift+Tab, cifre", Ulaz::ShiftTab, "31012026", QDate(2026, 1, 31)},
+        {"Shift+Tab, tačke", Ulaz::ShiftTab, "1.10.2026", QDate(2026, 10, 1)},
+        {"klik na dan, cifre", Ulaz::KlikDan, "31012026", QDate(2026, 1, 31)},
+        {"klik na mesec, cifre", Ulaz::KlikMesec, "31012026", QDate(2026, 1, 31)},
+        {"klik na mesec, tačke", Ulaz::KlikMesec, "1.10.2026", QDate(2026, 10, 1)},
+        {"klik na godinu, tačke", Ulaz::KlikGodina, "31.01.2026", QDate(2026, 1, 31)},
+        {"klik na godinu, cifre", Ulaz::KlikGodina, "01102026", QDate(2026, 10, 1)},
+        {"desno između delova", Ulaz::Tab, "1→10→2026", QDate(2026, 10, 1)},
+        {"desno između delova posle klika na godinu", Ulaz::KlikGodina, "1→10→2026", QDate(2026, 10, 1)},
+        {"samo godina posle klika", Ulaz::KlikGodina, "2025", QDate(2025, 6, 15)},
+        {"samo mesec posle klika", Ulaz::KlikMesec, "03", QDate(2024, 3, 15)},
+        {"mesec i godina posle klika", Ulaz::KlikMesec, "12.2026", QDate(2026, 12, 15)},
+        {"levo sa godine na mesec", Ulaz::KlikGodina, "←03", QDate(2024, 3, 15)},
+        {"31. april", Ulaz::Tab, "31.4.2026", pre},
+        {"31. april ciframa posle Shift+Tab", Ulaz::ShiftTab, "31042026", pre},
+        {"29. februar neprestupne", Ulaz::Tab, "29022025", pre},
+        {"31. u junu pa izlaz", Ulaz::Tab, "31⇥", pre},
+        {"mesec jednom cifrom pa izlaz", Ulaz::KlikMesec, "2⇥", QDate(2024, 2, 15)},
+    };
+    dok_ceka([&](frmInterval* d) {
+        QDateEdit* prethodno = d->DTPicker1(0);
+        QDateEdit* polje = d->DTPicker1(1);
+        QWidget* sledece = d->dugmeOK();
+        auto* tekst = polje->findChild<QLineEdit*>();
+        ASSERT_TRUE(tekst);
+        QApplication::setActiveWindow(d);
+        // The middle of the character at index i of the box's text.
+        const auto sredinaZnaka = [tekst](int i) {
+            const auto kursor = [tekst](int k) {
+                tekst->setCursorPosition(k);
+                return tekst->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+            };
+            const QPoint a = kursor(i);
+            return QPointF((a.x() + kursor(i + 1).x()) / 2.0, a.y());
+        };
+        const auto posalji = [](int kljuc, Qt::KeyboardModifiers m, const QString& t) {
+            QWidget* w = QApplication::focusWidget();
+            ASSERT_TRUE(w);
+            QKeyEvent pritisak(QEvent::KeyPress, kljuc, m, t);
+            QApplication::sendEvent(w, &pritisak);
+            QKeyEvent pustanje(QEvent::KeyRelease, kljuc, m, t);
+            QApplication::sendEvent(w, &pustanje);
+        };
+        for (const Slucaj& s : slucajevi) {
+            SCOPED_TRACE(s.naziv);
+            polje->setDate(pre);
+            switch (s.ulaz) {
+            case Ulaz::Tab:
+                prethodno->setFocus(Qt::OtherFocusReason);
+                polje->setFocus(Qt::TabFocusReason);
+                break;
+            case Ulaz::ShiftTab:
+                sledece->setFocus(Qt::OtherFocusReason);
+                posalji(Qt::Key_Backtab, Qt::ShiftModifier, {});
+                break;
+            default: {
+                sledece->setFocus(Qt::OtherFocusReason);
+                const int znak = s.ulaz == Ulaz::KlikDan ? 0 : s.ulaz == Ulaz::KlikMesec ? 4 : 8;
+                const QPointF t = sredinaZnaka(znak);
+                tekst->setCursorPosition(0);
+                // The press gives the box the focus, then places the cursor where it fell.
+                polje->setFocus(Qt::MouseFocusReason);
+                for (const QEvent::Type v : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+                    QMouseEvent e(v, t, tekst->mapToGlobal(t), Qt::LeftButton,
+                                  v == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+                    QApplication::sendEvent(tekst, &e);
+                }
+                break;
+            }
+            }
+            ASSERT_EQ(QApplication::focusWidget(), polje);
+            for (const QChar c : QString::fromUtf8(s.tasteri)) {
+                if (c == u'→') posalji(Qt::Key_Right, Qt::NoModifier, {});
+                else if (c == u'←') posalji(Qt::Key_Left, Qt::NoModifier, {});
+                else if (c == u'⇥') posalji(Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+                else if (c.isDigit()) posalji(Qt::Key_0 + (c.unicode() - '0'), Qt::NoModifier, QString(c));
+                else posalji(Qt::Key_Period, Qt::NoModifier, QString(c));
             }
             EXPECT_EQ(polje->date(), s.posle) << polje->text().toStdString();
             EXPECT_EQ(polje->text(), s.posle.toString(QStringLiteral("dd.MM.yyyy")));

@@ -30,7 +30,6 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
-#include <QElapsedTimer>
 
 namespace P = Promenljive;
 
@@ -209,7 +208,7 @@ TEST_F(KarticaKontaTest, CardAndOverviewShowThePeriodsLinesInOrderWithTheirTotal
 }
 
 // The card and the overview write only tables of their own connection: another instance in
-// the middle of a write neither holds them up nor makes them fail.
+// the middle of a write neither holds them up (they never wait for its lock) nor makes them fail.
 TEST_F(KarticaKontaTest, CardAndOverviewRunWhileAnotherInstanceHoldsAWrite) {
     UpisDrugeInstance druga(Baza::putanja());
     ASSERT_TRUE(druga.drzi());
@@ -218,10 +217,9 @@ TEST_F(KarticaKontaTest, CardAndOverviewRunWhileAnotherInstanceHoldsAWrite) {
         RegistarProzora::istovari(QStringLiteral("frmKartica"));
         frmKontniPlan* f = naKontu("2020");
         ASSERT_TRUE(f);
-        QElapsedTimer sat;
-        sat.start();
+        BrojacCekanja cekanja;
         pritisni(pregled ? f->cmdStampa : f->cmdKartica, true);
-        EXPECT_LT(sat.elapsed(), 3000);
+        EXPECT_EQ(cekanja.puta(), 0);
         ASSERT_TRUE(pregledac());
         EXPECT_EQ(kolona(pregled ? 5 : 4).size(), pregled ? 5 : 3);
     }

@@ -13,9 +13,11 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QThread>
+#include <QTimer>
 #include <QSqlQuery>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 using O = Dijalozi::Odgovor;
@@ -152,13 +154,16 @@ TEST_F(Osnova, AWriteLeavesTheLogToBeCopiedIntoTheFileOnceTheProgramIsIdle) {
     pripremi();
     const QString fajl = Baza::putanja();
     auto velicina = [&] { return QFileInfo(fajl).size(); };
-    auto cekaj = [](int ms) {
+    // Runs the event loop until the condition holds; the limit only keeps a broken program
+    // from hanging the run.
+    auto dok = [](const std::function<bool()>& uslov) {
         QElapsedTimer t;
         t.start();
-        while (t.elapsed() < ms) {
+        while (!uslov() && t.elapsed() < 60000) {
             QCoreApplication::processEvents();
-            QThread::msleep(10);
+            QThread::msleep(5);
         }
+        return uslov();
     };
     Sql::izvrsi(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
     const qint64 pre = velicina();
@@ -171,17 +176,27 @@ TEST_F(Osnova, AWriteLeavesTheLogToBeCopiedIntoTheFileOnceTheProgramIsIdle) {
         t.potvrdi();
     }
     EXPECT_EQ(velicina(), pre);
-    // Not while a write is open...
+    // The copy waits for the program to be idle: its wait is on.
+    auto* mirovanje = QCoreApplication::instance()->findChild<QTimer*>(QStringLiteral("ravo-checkpoint-kad-miruje"));
+    ASSERT_TRUE(mirovanje);
+    EXPECT_TRUE(mirovanje->isActive());
+    int isteklo = 0;
+    const QObject straza;  // the count ends with the test
+    QObject::connect(mirovanje, &QTimer::timeout, &straza, [&] { ++isteklo; });
+    // Not while a write is open: the wait runs out, the copy waits again.
     {
         Transakcija t;
         Sql::izvrsi(QStringLiteral("INSERT INTO velika VALUES (1)"));
-        cekaj(1500);
+        ASSERT_TRUE(dok([&] { return isteklo >= 1; }));
         EXPECT_EQ(velicina(), pre);
+        EXPECT_TRUE(mirovanje->isActive());
         t.potvrdi();
     }
-    // ... but once the program has been idle for a while.
-    cekaj(1500);
-    EXPECT_GT(velicina(), pre + 1500 * 3000);
+    EXPECT_EQ(velicina(), pre);
+    // ... but once the program has been idle for the wait after its last write.
+    const int posleUpisa = isteklo;
+    EXPECT_TRUE(dok([&] { return velicina() > pre + 1500 * 3000; }));
+    EXPECT_GT(isteklo, posleUpisa);
 }
 
 TEST_F(Osnova, IfNullAndTransposeDim) {

@@ -1,5 +1,6 @@
 // The partner reports: the ledger card, the printed partner list, balances and due items,
 // purchases and sales by partner and by type, and the period dialog they share.
+#include "UpisDrugeInstance.h"
 #include "ZaliheOkruzenje.h"
 
 #include "common/Promenljive.h"
@@ -20,7 +21,6 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
-#include <QElapsedTimer>
 #include <QFile>
 #include <functional>
 #include <sqlite3.h>
@@ -451,11 +451,10 @@ TEST_F(IzvestajiPartneraTest, ReportsRunWhileAnotherInstanceHoldsAWrite) {
     for (const Slucaj& c : slucajevi) {
         SCOPED_TRACE(c.ime);
         RegistarProzora::istovari(QStringLiteral("frmKartica"));
-        QElapsedTimer sat;
-        sat.start();
+        BrojacCekanja cekanja;
         potvrdiPeriod();
         c.izvestaj();
-        EXPECT_LT(sat.elapsed(), 3000);
+        EXPECT_EQ(cekanja.puta(), 0);
         ASSERT_TRUE(pregledac());
         EXPECT_EQ(redoviPregleda(1, 4), c.redovi);
     }

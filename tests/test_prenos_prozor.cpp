@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTreeWidget>
@@ -186,6 +187,37 @@ TEST_F(PrenosProzor, ANewTransferFromTheRegistersWindowIsSavedAndChangedThroughI
     EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM dokumenti WHERE d_id = %1").arg(d)), 0);
     EXPECT_DOUBLE_EQ(zaliha(a, 1).toDouble(), 9);
     EXPECT_DOUBLE_EQ(zaliha(a, 2).toDouble(), 1);
+}
+
+// A registers window unloaded while its editor is open, and not yet deleted, takes no part
+// in the save's notice: the shared row position the editor was opened on stays for the
+// window that comes next, and the gone window reads nothing.
+TEST_F(PrenosProzor, AnUnloadedRegistersWindowIgnoresTheSavedNotice) {
+    for (const char* broj : {"1", "2", "3"}) dokument(rPrenos, QString::fromLatin1(broj), QStringLiteral("2024-03-01"), 1, 2);
+    frmRegistratori* r = registri();
+    ASSERT_GE(r->modelDokumenata()->rowCount(), 3);
+    r->DataGrid1->setCurrentIndex(r->modelDokumenata()->index(2, 0));
+    r->cmdIzmeniDok->click();
+    QApplication::processEvents();
+    frmDokumentPrenos* f = frmDokumentPrenos::instanca();
+    ASSERT_TRUE(f);
+    ASSERT_EQ(P::PozicijaReda, 2);
+    QPointer<frmRegistratori> stari = r;
+    r->istovari();
+    ASSERT_TRUE(stari);  // deleted only by the event loop
+    int citanja = 0;
+    QObject::connect(stari->modelDokumenata(), &QAbstractItemModel::modelReset, [&] { ++citanja; });
+    f->cbPar->setCurrentIndex(0);
+    if (red(f, a) < 0) f->Check1->click();  // a changed transfer lists its own articles first
+    ASSERT_TRUE(kucaj(f, a, kPrenos, QStringLiteral("1")));
+    f->cmdSnimi->click();
+    EXPECT_EQ(P::PozicijaReda, 2);
+    EXPECT_EQ(citanja, 0);
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(stari);
+    EXPECT_FALSE(frmDokumentPrenos::instanca());
+    EXPECT_EQ(dijalozi.tekstovi(), QStringList());
 }
 
 // Closing the editor, by "&Izlaz" or after "&Snimi", leaves the registers window maximised
@@ -361,6 +393,19 @@ protected:
         QApplication::processEvents();
         return qobject_cast<frmKartica*>(RegistarProzora::nadji(QStringLiteral("frmKartica")));
     }
+    // Closes the editor and opens a new one, which reads the stock and prices anew, with the
+    // target warehouse "Magacin 2" when asked.
+    void otvoriPonovo(bool magacin2 = true) {
+        f->cmdOdustani->click();
+        QApplication::processEvents();
+        frmRegistratori::instanca()->cmdNoviDok->click();
+        QApplication::processEvents();
+        f = frmDokumentPrenos::instanca();
+        ASSERT_TRUE(f);
+        if (!magacin2) return;
+        f->cbMag2->setCurrentIndex(f->cbMag2->findText(QStringLiteral("Magacin 2")));
+        QApplication::processEvents();
+    }
     frmDokumentPrenos* f = nullptr;
 };
 
@@ -421,14 +466,7 @@ TEST_F(PrenosMreza, AnAlternativeQuantityWithoutUnitsIsRefusedAfterTheEdit) {
 
 TEST_F(PrenosMreza, AWarehouseWhoseSellingListIsReadOnlyLeavesTheSideWithoutAList) {
     Sql::izvrsi(QStringLiteral("UPDATE magacin SET m_pro = 2 WHERE m_id = 2"));  // the read-only purchase list
-    f->cmdOdustani->click();
-    QApplication::processEvents();
-    frmRegistratori::instanca()->cmdNoviDok->click();
-    QApplication::processEvents();
-    f = frmDokumentPrenos::instanca();
-    ASSERT_TRUE(f);
-    f->cbMag2->setCurrentIndex(f->cbMag2->findText(QStringLiteral("Magacin 2")));
-    QApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(otvoriPonovo());
     EXPECT_EQ(f->cbCen2->currentIndex(), -1);
     EXPECT_EQ(dijalozi.tekstovi(), QStringList{Prenos::porukaBezCenovnika()});
     EXPECT_EQ(celija(f, a, kPc2), QString());
@@ -478,12 +516,7 @@ TEST_F(PrenosMreza, AnArticleWithoutStockOrPriceRowsShowsBlanks) {
     Sql::izvrsi(QStringLiteral("UPDATE artikli SET a_sif = 'C1', a_ajmk = 4, a_jm = 'kom', a_ajm = 'pak' WHERE a_id = ?"), {c});
     Sql::izvrsi(QStringLiteral("DELETE FROM zalihe WHERE z_art = ?"), {c});
     Sql::izvrsi(QStringLiteral("DELETE FROM cene WHERE c_art = ?"), {c});
-    f->cmdOdustani->click();
-    QApplication::processEvents();
-    frmRegistratori::instanca()->cmdNoviDok->click();
-    QApplication::processEvents();
-    f = frmDokumentPrenos::instanca();
-    ASSERT_TRUE(f);
+    ASSERT_NO_FATAL_FAILURE(otvoriPonovo(false));
     ASSERT_GE(red(f, c), 0);
     struct Slucaj {
         int kolona;
@@ -616,7 +649,7 @@ TEST_F(PrenosMreza, TypeAheadFindsTheRowByTheTextTheGridShows) {
         const char* tekst;
         qint64 art;
     } const slucajevi[] = {
-        {kNaziv, "š", a}, {kNaziv, "v", b}, {kMag1, "10", a}, {kMag1, "5,", b}, {kAltMag1, "2,5", a},
+        {kNaziv, "š", a}, {kNaziv, "v", b}, {kSifra, "b1", a}, {kSifra, "a", b},
     };
     for (const Slucaj& s : slucajevi) {
         SCOPED_TRACE(s.tekst);
@@ -629,6 +662,39 @@ TEST_F(PrenosMreza, TypeAheadFindsTheRowByTheTextTheGridShows) {
         // The label under the grid's right end echoes the search.
         EXPECT_EQ(f->Label11->text(), QString::fromUtf8(s.tekst));
     }
+}
+
+// Only the code and the name search: a character typed in a stock column (in either unit,
+// of either warehouse) or a price column, one that would begin another row's text there,
+// leaves the grid on its row and the search as it was.
+TEST_F(PrenosMreza, ACharacterTypedInAStockOrPriceColumnSearchesNothing) {
+    Sql::izvrsi(QStringLiteral("UPDATE zalihe SET z_2 = 3 WHERE z_art = ?"), {a});
+    ASSERT_NO_FATAL_FAILURE(otvoriPonovo());
+    ASSERT_EQ(artikli(), (QList<qint64>{b, a}));
+    struct Slucaj {
+        int kolona;
+        const char* tekst;  // begins row a's text in that column
+    } const slucajevi[] = {
+        {kMag1, "10"}, {kAltMag1, "2"}, {kMag2, "3"}, {kAltMag2, "0,7"}, {kPc1, "1"},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.kolona);
+        const QString uRedu = celija(f, a, s.kolona);
+        ASSERT_TRUE(uRedu.startsWith(QString::fromUtf8(s.tekst))) << uRedu.toStdString();
+        ASSERT_FALSE(celija(f, b, s.kolona).startsWith(QString::fromUtf8(s.tekst)));
+        f->DataGrid1->setCurrentIndex(f->modelStavki()->index(0, kSifra));
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(f->DataGrid1, &esc);
+        f->DataGrid1->setCurrentIndex(f->modelStavki()->index(0, s.kolona));
+        for (const QChar c : QString::fromUtf8(s.tekst)) {
+            QKeyEvent e(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(f->DataGrid1, &e);
+        }
+        EXPECT_EQ(f->DataGrid1->currentIndex().row(), 0);
+        EXPECT_EQ(f->DataGrid1->currentIndex().column(), s.kolona);
+        EXPECT_EQ(f->Label11->text(), QString());
+    }
+    EXPECT_EQ(dijalozi.tekstovi(), QStringList());
 }
 
 }  // namespace

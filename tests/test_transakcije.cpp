@@ -16,7 +16,6 @@
 #include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QElapsedTimer>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -306,10 +305,12 @@ TEST_F(Transakcije, AProcedureFailingInsideAWriteFailsTheWrite) {
 
 TEST_F(Transakcije, AWriteWaitingForAnotherInstanceGetsInAtItsFirstShortPause) {
     // Another instance writes in blocks with a short pause between them, as the walk over
-    // every article does: a write of this instance that waits must get in at the first pause.
+    // every article does: a write of this instance that waits must get in at the first
+    // pause, so the other instance's next block, which waits for it, reads what it wrote.
     const QByteArray p = QFile::encodeName(putanja(QStringLiteral("db/ravo.db")));
     std::atomic<bool> drzi{false};
     std::atomic<bool> upisano{false};
+    QString uDrugomBloku;
     std::thread druga([&] {
         sqlite3* h = nullptr;
         if (sqlite3_open_v2(p.constData(), &h, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
@@ -324,24 +325,30 @@ TEST_F(Transakcije, AWriteWaitingForAnotherInstanceGetsInAtItsFirstShortPause) {
         std::this_thread::sleep_for(std::chrono::milliseconds(240));
         EXPECT_EQ(sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
         std::this_thread::sleep_for(std::chrono::milliseconds(60));
-        // A long next block, unless the waiting write got in at the pause.
+        // The next block waits for a write begun in the pause; it reads the name first and then
+        // holds on, until the waiting write is done, when that one did not get in.
+        sqlite3_busy_timeout(h, 20000);
         if (sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK) {
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(h, "SELECT a_naziv FROM artikli WHERE a_id = 1", -1, &st, nullptr) == SQLITE_OK &&
+                sqlite3_step(st) == SQLITE_ROW)
+                uDrugomBloku = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+            sqlite3_finalize(st);
             for (int i = 0; i < 200 && !upisano; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
             sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+        } else {
+            ADD_FAILURE() << "the next block did not begin";
         }
         sqlite3_close(h);
     });
     while (!drzi) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    QElapsedTimer sat;
-    sat.start();
     {
         Transakcija t;
         Sql::izvrsi(QStringLiteral("UPDATE artikli SET a_naziv = 'Hleb' WHERE a_id = 1"));
         t.potvrdi();
     }
-    const qint64 cekao = sat.elapsed();
     upisano = true;
     druga.join();
-    EXPECT_LT(cekao, 1000);
+    EXPECT_EQ(uDrugomBloku, QStringLiteral("Hleb"));
     EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT a_naziv FROM artikli WHERE a_id = 1")).toString(), QStringLiteral("Hleb"));
 }

@@ -282,6 +282,12 @@ void frmMain::MDIForm_Unload() {
 }
 
 void frmMain::closeEvent(QCloseEvent* e) {
+    // A window that holds what the user typed asks first, as its own close box does; its
+    // refusal keeps the program open. On a signal nobody answers: the shut-down goes on.
+    if (!ugasen_ && !Dijalozi::prekinuto() && !RegistarProzora::smejuSviDaSeZatvore()) {
+        e->ignore();
+        return;
+    }
     if (!ugasen_) {
         // Child windows unload first: each removes its tab and saves its layout.
         RegistarProzora::istovariSve();

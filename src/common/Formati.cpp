@@ -3,10 +3,12 @@
 #include "common/Promenljive.h"
 #include "data/JetCompat.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QDateEdit>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <algorithm>
 
@@ -49,32 +51,44 @@ QString FormatDaNe(const QVariant& vrednost) {
 
 namespace {
 
-// A date box typed as a whole: each section takes its digits and moves on by itself when it is
-// full (a day of 4-9 or a month of 2-9 after one digit), a separator (". , / -") ends the
-// section being typed, and a separator right after a section moved on by itself is the one
-// the user meant for it. So "01102026", "1.10.2026" and "01.10.2026" all give 01.10.2026,
-// whatever the box held and wherever the cursor was in the section. A day past the end of
-// the month shown waits for the month typed after it (31, then 10, gives 31.10). Every
-// other key is the box's own.
+// A date box typed as a whole. The keys typed since the typing began (digits, separators
+// ". , / -" and Right) are read as the date: each section takes its digits and moves on by
+// itself when it is full (a day of 4-9 or a month of 2-9 after one digit), a separator or
+// Right ends the section being typed, and a separator right after a section moved on by
+// itself is the one the user meant for it. Typing begins in the section the cursor is in
+// (a click, Tab or Shift+Tab into the box, Left); when it began past the day and the keys
+// read from the day make a whole date, that date is what was meant. So "01102026",
+// "1.10.2026", "01.10.2026" and "1", Right, "10", Right, "2026" all give 01.10.2026,
+// wherever the box was entered. A day past the end of the month shown waits for the month
+// typed after it (31, then 10, gives 31.10); a date that does not exist ("31.4.2026") is
+// refused: the box goes back to the date it held before the typing. Left and Right move
+// between the sections; every other key is the box's own.
 class DatumPolje : public QDateEdit {
 public:
-    explicit DatumPolje(QWidget* roditelj) : QDateEdit(roditelj) {}
+    explicit DatumPolje(QWidget* roditelj) : QDateEdit(roditelj) { lineEdit()->installEventFilter(this); }
 
 protected:
     void keyPressEvent(QKeyEvent* e) override {
         const QString t = e->text();
         const bool obican = !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        const bool bezShifta = obican && !(e->modifiers() & Qt::ShiftModifier);
         if (obican && t.size() == 1 && t[0].isDigit() && t[0].unicode() < 128) {
-            cifra(t[0].unicode() - '0');
+            otkucaj(t[0]);
             e->accept();
             return;
         }
-        if (obican && t.size() == 1 && QStringLiteral(".,/-").contains(t[0])) {
-            razdvojnik();
+        if ((obican && t.size() == 1 && QStringLiteral(".,/-").contains(t[0])) ||
+            (bezShifta && e->key() == Qt::Key_Right)) {
+            otkucaj(kRazdvojnik);
             e->accept();
             return;
         }
         prekini();
+        if (bezShifta && e->key() == Qt::Key_Left) {
+            izaberi(std::max(0, vrsta(currentSection()) - 1));
+            e->accept();
+            return;
+        }
         QDateEdit::keyPressEvent(e);
     }
     void focusInEvent(QFocusEvent* e) override {
@@ -89,31 +103,34 @@ protected:
         prekini();
         QDateEdit::mousePressEvent(e);
     }
+    // A click into the text chooses the section anew.
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o == lineEdit() && e->type() == QEvent::MouseButtonPress) prekini();
+        return QDateEdit::eventFilter(o, e);
+    }
 
 private:
-    // The typing in progress: the section, its digits so far, and the day, month and year
-    // typed or shown (the day as typed, even past the end of the month shown).
-    int sekcija_ = -1;
-    QString cifre_;
-    int dmg_[3] = {0, 0, 0};
-    bool posleSamog_ = false;  // the last digit moved the typing on by itself
+    static constexpr QChar kRazdvojnik = u'.';
 
-    void prekini() {
-        sekcija_ = -1;
-        cifre_.clear();
-        posleSamog_ = false;
-    }
-    void pocni() {
-        // Typing goes on only in the section it left off in; a section chosen meanwhile (the
-        // box set from outside, a click) starts it afresh.
-        if (sekcija_ >= 0 && currentSection() == deo(sekcija_)) return;
-        const QDate d = date();
-        dmg_[0] = d.day();
-        dmg_[1] = d.month();
-        dmg_[2] = d.year();
-        sekcija_ = std::clamp(vrsta(currentSection()), 0, 2);
-        cifre_.clear();
-    }
+    // The keys read from a section: the day, month and year typed (or held before), the
+    // section the typing stands in and its digits so far.
+    struct Citanje {
+        int dmg[3] = {0, 0, 0};
+        int sekcija = 0;
+        QString cifre;
+        bool posleSamog = false;  // the last digit moved the typing on by itself
+        bool godinaPuna = false;  // the last key filled the year
+        QDate datum() const { return QDate(dmg[2], dmg[1], dmg[0]); }
+    };
+
+    // The typing in progress: its keys, the section it began in (-1: none), the date the
+    // box held before it and the date it last showed.
+    QString tasteri_;
+    int pocetak_ = -1;
+    int sekcija_ = 0;
+    QDate pre_;
+    QDate prikazan_;
+
     static int vrsta(QDateTimeEdit::Section s) {
         switch (s) {
         case QDateTimeEdit::DaySection: return 0;
@@ -125,54 +142,103 @@ private:
     static QDateTimeEdit::Section deo(int v) {
         return v == 0 ? QDateTimeEdit::DaySection : v == 1 ? QDateTimeEdit::MonthSection : QDateTimeEdit::YearSection;
     }
-    // Shows the typed date; a day past the month's end shows as its last day for now.
-    void prikazi() {
-        const QDate mesec(dmg_[2], dmg_[1], 1);
-        if (!mesec.isValid()) return;
-        const QDate d(dmg_[2], dmg_[1], std::min(dmg_[0], mesec.daysInMonth()));
-        if (d >= minimumDate() && d <= maximumDate()) setDate(d);
+    bool uOpsegu(const QDate& d) const { return d.isValid() && d >= minimumDate() && d <= maximumDate(); }
+
+    Citanje citaj(int odSekcije) const {
+        Citanje c;
+        c.dmg[0] = pre_.day();
+        c.dmg[1] = pre_.month();
+        c.dmg[2] = pre_.year();
+        c.sekcija = odSekcije;
+        for (const QChar k : tasteri_) {
+            c.godinaPuna = false;
+            if (k == kRazdvojnik) {
+                if (!(c.posleSamog && c.cifre.isEmpty())) {
+                    c.sekcija = std::min(c.sekcija + 1, 2);
+                    c.cifre.clear();
+                }
+                c.posleSamog = false;
+                continue;
+            }
+            c.posleSamog = false;
+            c.cifre += k;
+            const int n = c.cifre.toInt();
+            bool pun = false;
+            switch (c.sekcija) {
+            case 0: pun = c.cifre.size() >= 2 || n > 3; break;
+            case 1: pun = c.cifre.size() >= 2 || n > 1; break;
+            default: pun = c.cifre.size() >= 4; break;
+            }
+            // A day past 31 or a month past 12 is left out; the section still moves on.
+            const int najvise[3] = {31, 12, 9999};
+            if ((c.sekcija < 2 ? n > 0 : pun) && n <= najvise[c.sekcija]) c.dmg[c.sekcija] = n;
+            if (!pun) continue;
+            c.cifre.clear();
+            if (c.sekcija < 2) {
+                ++c.sekcija;
+                c.posleSamog = true;
+            } else {
+                c.godinaPuna = true;
+            }
+        }
+        return c;
+    }
+    void pocni() {
+        // Typing goes on only where it left off; a section or a date chosen meanwhile (the
+        // box set from outside, the calendar) starts it afresh.
+        if (pocetak_ >= 0 && currentSection() == deo(sekcija_) && date() == prikazan_) return;
+        pre_ = date();
+        prikazan_ = pre_;
+        pocetak_ = std::clamp(vrsta(currentSection()), 0, 2);
+        tasteri_.clear();
+    }
+    void prikazi(const QDate& d) {
+        if (!uOpsegu(d) || d == date()) return;
+        setDate(d);
+        prikazan_ = date();
     }
     void izaberi(int v) {
         sekcija_ = v;
-        cifre_.clear();
         // The section chosen after the box has shown the date.
         for (int i = 0; i < sectionCount(); ++i)
             if (sectionAt(i) == deo(v)) setCurrentSectionIndex(i);
         setSelectedSection(deo(v));
     }
-    void cifra(int c) {
-        pocni();
-        posleSamog_ = false;
-        cifre_ += QChar(u'0' + c);
-        const int n = cifre_.toInt();
-        bool pun = false;
-        switch (sekcija_) {
-        case 0: pun = cifre_.size() >= 2 || n > 3; break;
-        case 1: pun = cifre_.size() >= 2 || n > 1; break;
-        default: pun = cifre_.size() >= 4; break;
-        }
-        // A day past 31 or a month past 12 is left out; the section still moves on.
-        const int najvise[3] = {31, 12, 9999};
-        if ((sekcija_ < 2 ? n > 0 : pun) && n <= najvise[sekcija_]) {
-            dmg_[sekcija_] = n;
-            prikazi();
-        }
-        if (!pun) return;
-        if (sekcija_ < 2) {
-            izaberi(sekcija_ + 1);
-            posleSamog_ = true;
-        } else {
-            izaberi(2);
-        }
+    // A date that does not exist: the box goes back to what it held, the day chosen for a
+    // new try.
+    void odbij() {
+        tasteri_.clear();
+        pocetak_ = -1;
+        if (date() != pre_) setDate(pre_);
+        QApplication::beep();
+        izaberi(0);
     }
-    void razdvojnik() {
+    void otkucaj(QChar k) {
         pocni();
-        if (posleSamog_ && cifre_.isEmpty()) {
-            posleSamog_ = false;
+        tasteri_ += k;
+        Citanje c = citaj(pocetak_);
+        if (pocetak_ > 0) {
+            // A whole date typed after the box was entered past its day.
+            if (const Citanje odDana = citaj(0); odDana.godinaPuna) {
+                pocetak_ = 0;
+                c = odDana;
+            }
+        }
+        const QDate d = c.datum();
+        if (c.godinaPuna && !uOpsegu(d)) {
+            odbij();
             return;
         }
-        posleSamog_ = false;
-        izaberi(std::min(sekcija_ + 1, 2));
+        // A day past the end of the month typed so far shows once its month comes.
+        prikazi(d);
+        izaberi(c.sekcija);
+    }
+    // The typing ends (another key, a click, the focus leaves): what it left of a date that
+    // does not exist is refused.
+    void prekini() {
+        if (pocetak_ >= 0 && !tasteri_.isEmpty() && !uOpsegu(citaj(pocetak_).datum())) odbij();
+        tasteri_.clear();
+        pocetak_ = -1;
     }
 };
 

@@ -28,6 +28,20 @@ QList<QPointer<Prozor>>& ucitaniProzori() {
 QPointer<QMdiArea> g_mdi;
 QPointer<QWidget> g_glavni;
 
+// The child window that was maximised when a child window was loaded, by the window loaded:
+// the MDI area shows the new one maximised in its place (or restores it for one that cannot
+// be maximised), and it comes back maximised when the new one is unloaded.
+QHash<const Prozor*, QPointer<QMdiSubWindow>>& maksimizovanPre() {
+    static QHash<const Prozor*, QPointer<QMdiSubWindow>> h;
+    return h;
+}
+QMdiSubWindow* maksimizovan(const QMdiArea* mdi) {
+    if (mdi)
+        for (QMdiSubWindow* s : mdi->subWindowList())
+            if (s->isVisible() && s->isMaximized()) return s;
+    return nullptr;
+}
+
 // The size of an MDI frame in its normal state, kept on the frame as it changes (the frame
 // itself tells only the size it has now). A resize to the whole area that comes just before
 // the state turns to maximised is the maximising one: the size before it is the normal one.
@@ -96,6 +110,7 @@ void Prozor::istovari() {
     auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
     const bool aktivan = sub ? (g_mdi && g_mdi->activeSubWindow() == sub) : isActiveWindow();
     const QPointer<QWidget> nazad = odakle_;
+    const QPointer<QMdiSubWindow> maks = maksimizovanPre().take(this);
     if (sub) {
         sub->hide();
         sub->deleteLater();
@@ -103,6 +118,9 @@ void Prozor::istovari() {
         hide();
         deleteLater();
     }
+    // The other child windows keep their state: the one that was maximised before this one
+    // opened is maximised again, unless another one is now.
+    if (maks && maks != sub && maks->isVisible() && !maks->isMaximized() && !maksimizovan(g_mdi)) maks->showMaximized();
     // Else the focus goes on to whichever window holds the next widget in the focus chain.
     if (aktivan && nazad && nazad != this && nazad->isVisible()) {
         if (auto* okvir = qobject_cast<QMdiSubWindow*>(nazad->parentWidget());
@@ -113,6 +131,10 @@ void Prozor::istovari() {
 }
 
 void Prozor::closeEvent(QCloseEvent* e) {
+    if (!istovaren_ && !smeDaSeZatvori()) {
+        e->ignore();
+        return;
+    }
     istovari();
     e->accept();
 }
@@ -161,6 +183,10 @@ Prozor* RegistarProzora::ucitaj(const QString& ime) {
     p->setObjectName(ime);
     p->setAttribute(Qt::WA_DeleteOnClose, false);  // Prozor::istovari deletes it
     if (it->dete && g_mdi) {
+        if (QMdiSubWindow* m = maksimizovan(g_mdi)) {
+            maksimizovanPre().insert(p, m);
+            QObject::connect(p, &QObject::destroyed, [p] { maksimizovanPre().remove(p); });
+        }
         const QSize zeljena = p->size();  // the window's designed inner size
         QMdiSubWindow* sub = g_mdi->addSubWindow(p);
         sub->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -254,6 +280,13 @@ void RegistarProzora::istovariSve() {
     const QList<QPointer<Prozor>> svi = ucitaniProzori();
     for (auto it = svi.crbegin(); it != svi.crend(); ++it)
         if (*it) (*it)->istovari();
+}
+
+bool RegistarProzora::smejuSviDaSeZatvore() {
+    const QList<QPointer<Prozor>> svi = ucitaniProzori();
+    for (auto it = svi.crbegin(); it != svi.crend(); ++it)
+        if (*it && !(*it)->jeIstovaren() && !(*it)->smeDaSeZatvori()) return false;
+    return true;
 }
 
 QList<QWidget*> RegistarProzora::ucitani() {

@@ -31,6 +31,10 @@ public:
     // Unloads the window: its Form_Unload runs once, then the window is deleted. A window
     // closed while active hands the activation back to the window it was opened from.
     void istovari();
+    // Asked before the window is closed by the user (its close box, the main window's
+    // close): false keeps it open, with whatever the user typed in it. Unloading it from
+    // the program's side (compaction, istovari) does not ask.
+    virtual bool smeDaSeZatvori() { return true; }
     // A dialog that hands its answer back without unloading (it only hides) releases
     // the command waiting for it. Unloading releases it too.
     void zavrsiCekanje() { emit cekanjeGotovo(); }
@@ -98,6 +102,9 @@ public:
     static void istovari(const QString& ime);
     // Unloads every loaded window except the main window, newest first.
     static void istovariSve();
+    // Asks every loaded window, newest first, whether it may be closed; the first that
+    // refuses ends the asking with false.
+    static bool smejuSviDaSeZatvore();
     // Every loaded window in load order, the main window first.
     static QList<QWidget*> ucitani();
     static void aktiviraj(QWidget* w);

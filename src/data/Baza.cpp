@@ -68,6 +68,7 @@ int posleUpisa(void*, sqlite3* h, const char* baza, int strana) {
                QThread::currentThread() == QCoreApplication::instance()->thread()) {
         if (!g_checkpoint) {
             g_checkpoint = new QTimer(QCoreApplication::instance());
+            g_checkpoint->setObjectName(QStringLiteral("ravo-checkpoint-kad-miruje"));
             g_checkpoint->setSingleShot(true);
             g_checkpoint->setInterval(kMirovanjeMs);
             QObject::connect(g_checkpoint, &QTimer::timeout, g_checkpoint, &checkpointKadMiruje);

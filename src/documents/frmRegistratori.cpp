@@ -382,6 +382,9 @@ void frmRegistratori::prikaziSnimljen(bool nov) {
 }
 
 void frmRegistratori::naSnimljen(qint64 registar, bool nov) {
+    // A window already unloaded, still waiting to be deleted, shows nothing and leaves the
+    // shared row position to the window that comes next.
+    if (jeIstovaren()) return;
     // A pick under way keeps its own node and state.
     if (!P::IzborAktivan && registar > 0 && izabraniCvor().toLongLong() != registar) {
         if (QTreeWidgetItem* c = Stablo::nadji(TreeView1, QStringLiteral("r%1").arg(registar))) {

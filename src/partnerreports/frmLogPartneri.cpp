@@ -158,7 +158,6 @@ frmLogPartneri::frmLogPartneri(QWidget* roditelj) : ProzorListe(kIme, roditelj) 
     connect(cmdIzlaz, &QPushButton::clicked, this, &frmLogPartneri::cmdIzlaz_Click);
     connect(cmdStampa, &QPushButton::clicked, this, &frmLogPartneri::cmdStampa_Click);
     connect(chkFilter, &QCheckBox::clicked, this, &frmLogPartneri::chkFilter_Click);
-    connect(txtFilter, &QLineEdit::textEdited, this, &frmLogPartneri::txtFilter_Change);
     // Leaving a row writes what was typed into it.
     connect(DataGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& sada) {
@@ -208,7 +207,7 @@ bool frmLogPartneri::Ucitavanje(Procedura& p) {
 void frmLogPartneri::osvezi() {
     DeoUpita where = DnevnikSQL;
     if (FilterAktivan)
-        where += DeoUpita(QStringLiteral(" AND ")) + Lista::uslovFiltera(QStringList{QStringLiteral("l_nap")}, txtFilter->text());
+        where += DeoUpita(QStringLiteral(" AND ")) + Lista::uslovFiltera(QStringList{QStringLiteral("l_nap")}, filterTekst_);
     const QList<KolonaListe> kolone = {
         // Ids as whole numbers; the filter searches the note alone all the same.
         {QStringLiteral("l_id"), VrstaKolone::Tekst, {}, {}},
@@ -288,17 +287,10 @@ void frmLogPartneri::chkFilter_Click() {
     zatvoriUredjivac();
     zapisi();
     FilterAktivan = !FilterAktivan;
+    // Text typed while the filter is on waits for the next switch.
+    filterTekst_ = FilterAktivan ? txtFilter->text() : QString();
     txtFilter->setFocus();
     txtFilter->selectAll();
-    osvezi();
-}
-
-void frmLogPartneri::txtFilter_Change() {
-    // While the filter is on, the list follows the text as it is typed (a note being
-    // written first, as a switch of the filter writes it).
-    if (!FilterAktivan) return;
-    zatvoriUredjivac();
-    zapisi();
     osvezi();
 }
 
@@ -309,7 +301,7 @@ Izvestaji::Izvestaj frmLogPartneri::stampa() {
     const Izvestaji::Mreza m =
         Izvestaji::mrezaListe(model_, [this](int k) { return Twips::uTwips(DataGrid1->columnWidth(k), DataGrid1); });
     return IzvestajiPartnera::stampaDnevnika(m, DataGrid1->font(), P::Naslov,
-                                             chkFilter->isChecked() ? QStringLiteral("Filter : ") + txtFilter->text() : QString());
+                                             FilterAktivan ? QStringLiteral("Filter : ") + filterTekst_ : QString());
 }
 
 void frmLogPartneri::cmdStampa_Click() {

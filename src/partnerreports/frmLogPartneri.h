@@ -79,7 +79,6 @@ public slots:
     void cmdIzlaz_Click();
     void cmdStampa_Click();
     void chkFilter_Click();
-    void txtFilter_Change();
 
 protected:
     bool Ucitavanje(Procedura& p) override;
@@ -102,6 +101,9 @@ private:
     qint64 DnevnikParID = 0;
     DeoUpita DnevnikSQL;
     bool FilterAktivan = false;
+    // The filter text taken when the filter was last turned on: the list follows it until
+    // the next switch, whatever the box holds meanwhile.
+    QString filterTekst_;
     QString ParZaglavlje;
     bool zakazano_ = false;
     bool enterUOpisu_ = false;  // the note's editor was closed by Enter

@@ -9,7 +9,6 @@
 #include "common/Twips.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -273,14 +272,8 @@ bool SQL_query::odbaciIzmene() {
                                      Dijalozi::Dugmad::DaNe) == Dijalozi::Odgovor::Da;
 }
 
-void SQL_query::closeEvent(QCloseEvent* e) {
-    // The window's close box: the same question as "&Close".
-    if (!jeIstovaren() && !odbaciIzmene()) {
-        e->ignore();
-        return;
-    }
-    ProzorListe::closeEvent(e);
-}
+// The window's close box and the main window's close: the same question as "&Close".
+bool SQL_query::smeDaSeZatvori() { return odbaciIzmene(); }
 
 void SQL_query::grdDataGrid_DblClick() {
     Procedura p(kIme, QStringLiteral("grdDataGrid_DblClick"));

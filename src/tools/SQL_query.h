@@ -62,7 +62,7 @@ protected:
     QTableView* mrezaRasporeda() const override { return nullptr; }
     bool eventFilter(QObject* o, QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
+    bool smeDaSeZatvori() override;
 
 private:
     // Runs the grid's statement; false when the user chose to stop at the error box.

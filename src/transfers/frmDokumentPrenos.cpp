@@ -413,12 +413,13 @@ bool frmDokumentPrenos::eventFilter(QObject* o, QEvent* e) {
             txtFilter->setFocus();
             return true;
         }
-        // A character typed in a number column that takes no typing (prices, VAT) searches
-        // nothing and leaves the row where it is.
+        // Only the code and the name search: a character typed in any other column that
+        // takes no typing (stocks, prices, VAT) searches nothing and leaves the row where it is.
         const QModelIndex i = DataGrid1->currentIndex();
         const bool znak = !k->text().isEmpty() && k->text().at(0).isPrint() &&
                           !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-        if (znak && i.isValid() && model_->vrsta(i.column()) == VrstaKolone::Broj && !(model_->flags(i) & Qt::ItemIsEditable))
+        if (znak && i.isValid() && i.column() != Prenos::kSifra && i.column() != Prenos::kNaziv &&
+            !(model_->flags(i) & Qt::ItemIsEditable))
             return true;
     }
     if (e->type() == QEvent::KeyPress) {
