@@ -508,8 +508,8 @@ void staje(const Stavka& s) {
 
 }  // namespace
 
-// A number is never wrapped or cut: wider than its control it takes the free room beside it,
-// else it prints narrowed, whole. A text that cannot grow prints the whole lines its height
+// A number, or a caption ending in an amount, is never wrapped or cut: wider than its control
+// it takes the free room beside it, else it prints narrowed, whole. A text that cannot grow prints the whole lines its height
 // holds, the last elided with "…"; a little too wide it prints narrowed; a growing text with
 // a line limit keeps that many lines.
 TEST_F(Motor, NumbersPrintWholeAndTextsWholeLinesOrElided) {
@@ -529,6 +529,12 @@ TEST_F(Motor, NumbersPrintWholeAndTextsWholeLinesOrElided) {
         {"Ulaz", 6000, 500, 240, Desno, false, 0, QStringLiteral("1.308,00"), {"1.308,00"}, false, false},
         // A balance hemmed in by its neighbour prints whole, sign and all, narrowed.
         {"Stanje", 2000 + 40, 500, 240, Desno, false, 0, QStringLiteral("-7.403,00"), {"-7.403,00"}, true, false},
+        // A caption ending in an amount is never elided: it takes the free room beside it ...
+        {"Saldo", 6000, 1000, 240, Desno, false, 0, QStringLiteral("Saldo: 39.347.661,32"), {"Saldo: 39.347.661,32"}, false,
+         false},
+        // ... and hemmed in by its neighbour prints whole, narrowed.
+        {"SaldoUz", 2000 + 40, 1000, 240, Desno, false, 0, QStringLiteral("Saldo: -39.347.661,32"),
+         {"Saldo: -39.347.661,32"}, true, false},
         // A caption a little too wide prints narrowed, not cut.
         {"Rabat", 9000, 580, 240, Desno, false, 0, QStringLiteral("Rabat %"), {"Rabat %"}, true, false},
         // A name that cannot grow prints one line elided.

@@ -487,6 +487,41 @@ TEST_F(Pregledac, ExcelTakesTheVisibleColumnsAndEveryRowOfTheCurrentQuery) {
     EXPECT_FALSE(prazno.vrednosti.contains("A2"));
 }
 
+// An amount goes into the workbook with every digit it has, shown as the grid shows it:
+// grouped, with the program's decimals. A rate keeps its own digits, a text stays text.
+TEST_F(Pregledac, ExcelAmountsKeepEveryDigitInTheGridsFormat) {
+    if (!imaUnzip()) GTEST_SKIP() << "unzip is needed to read the workbook";
+    Sql::izvrsi(QStringLiteral("CREATE TABLE pdv (t_id INTEGER, PARTNER TEXT, OSNOVA REAL, PDV REAL, KURS REAL)"));
+    Sql::izvrsi(QStringLiteral("INSERT INTO pdv VALUES (1, 'Kupac', 711.6666666666666, 142.33333333333334, 117.2532)"));
+    struct Slucaj {
+        int decimale;
+        const char* format;
+    } const slucajevi[] = {{2, "#,##0.00"}, {0, "#,##0"}, {4, "#,##0.0000"}};
+    for (const Slucaj& c : slucajevi) {
+        SCOPED_TRACE(c.decimale);
+        P::Decimale = c.decimale;
+        KolonaListe kurs{QStringLiteral("KURS"), VrstaKolone::Broj};
+        kurs.desno = true;
+        frmKartica* f = otvori(QStringLiteral("SELECT * FROM pdv"), QStringLiteral("art"), {},
+                               {{"t_id", VrstaKolone::Broj}, {"PARTNER"}, {"OSNOVA", VrstaKolone::Broj},
+                                {"PDV", VrstaKolone::Broj}, kurs});
+        dijalozi.otvoreno.clear();
+        f->cmdExportExcel_Click();
+        ASSERT_EQ(dijalozi.otvoreno.size(), 1);
+        const CelijeXlsx x = citajXlsx(dijalozi.otvoreno.first());
+        ASSERT_EQ(x.vrednosti.value("C1"), QStringLiteral("PDV"));
+        for (const auto& [celija, vrednost] : {std::pair{"B2", 711.6666666666666}, std::pair{"C2", 142.33333333333334}}) {
+            EXPECT_TRUE(x.brojevi.value(celija)) << celija;
+            EXPECT_DOUBLE_EQ(x.vrednosti.value(celija).toDouble(), vrednost) << celija;
+            EXPECT_EQ(x.formati.value(celija), QString::fromLatin1(c.format)) << celija;
+        }
+        EXPECT_DOUBLE_EQ(x.vrednosti.value("D2").toDouble(), 117.2532);
+        EXPECT_EQ(x.formati.value("D2"), QString());
+        EXPECT_EQ(x.vrednosti.value("A2"), QStringLiteral("Kupac"));
+        EXPECT_EQ(x.formati.value("C1"), QString());
+    }
+}
+
 TEST_F(Pregledac, FontChoiceSetsTheFactorAndCancelChangesNothing) {
     frmKartica* f = kartica(QStringLiteral("sal"));
     const QFont pocetni = f->DataGrid1->font();

@@ -1,5 +1,6 @@
 // The tax book windows: the KIF and KUF books, the VAT return and the KEPU book as the
 // window's buttons compute them, and the delete of a book definition.
+#include "TekstPdfa.h"
 #include "UpisDrugeInstance.h"
 #include "ZaliheOkruzenje.h"
 
@@ -26,6 +27,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
+#include <QTableView>
 #include <QLabel>
 #include <QListWidget>
 #include <QSet>
@@ -64,7 +67,8 @@ protected:
         m0 = magacin(0);
     }
     void TearDown() override {
-        if (auto* p = Izvestaji::Pregled::otvoren(QStringLiteral("DRObracunPDV"))) delete p;
+        for (const char* d : {"DRObracunPDV", "DRIzvestaj", "DRKIR", "DRKPR"})
+            if (auto* p = Izvestaji::Pregled::otvoren(QString::fromLatin1(d))) delete p;
         zatvoriMdi(mdi);
         Izvestaji::Predaja::resetuj();
         ZaliheTest::TearDown();
@@ -1198,6 +1202,139 @@ TEST_F(KepuTest, AnArticleCodeLongerThanACodeIsRefusedWithAMessageAndNoBook) {
             EXPECT_EQ(dijalozi.tekstovi(), QStringList{QStringLiteral("Šifra artikla:")}) << s.sta;
             EXPECT_NE(pregledac(), nullptr) << s.sta;
         }
+    }
+}
+
+// The book's balance and totals stand whole under their columns, in the viewer and on the
+// printout's last page read back from its PDF, however many digits they have.
+TEST_F(KepuTest, ABalanceOfTwelveDigitsShowsAndPrintsWhole) {
+    struct Slucaj {
+        const char* sta;
+        double kolicina, cena;
+        const char* saldo;
+        const char* duguje;
+    } const slucajevi[] = {
+        {"small", 10, 58, "Saldo: 580,00", "580,00"},
+        {"twelve digits", 1, 39347661.32, "Saldo: 39.347.661,32", "39.347.661,32"},
+        {"twelve digits owed", -1, 39347661.32, "Saldo: -39.347.661,32", "-39.347.661,32"},
+    };
+    const qint64 a = artikalSifre(QStringLiteral("A1"));
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.sta);
+        const qint64 m = magacin(1);
+        ul(dok(rUlaz, "1", "2024-03-10", 1, m, kupac), s.kolicina, 40, 20, 1, s.cena, a);
+        stampa(knjiga(m, 1, sviRegistri(), QStringLiteral("0"), QString::fromUtf8(s.sta)));
+        frmKartica* f = pregledac();
+        ASSERT_NE(f, nullptr);
+        // The balance under the partner, the debit under its column: each label holds its text.
+        for (const auto& [k, tekst] : {std::pair{4, s.saldo}, std::pair{5, s.duguje}}) {
+            const QLabel* l = f->Label1[k];
+            EXPECT_EQ(l->text(), QString::fromUtf8(tekst));
+            EXPECT_LE(QFontMetrics(l->font()).horizontalAdvance(l->text()), l->contentsRect().width()) << k;
+        }
+        f->cmdStampa_Click();
+        Izvestaji::Pregled* p = Izvestaji::Pregled::otvoren(QStringLiteral("DRIzvestaj"));
+        ASSERT_TRUE(p);
+        const Izvestaji::Raspored& r = p->raspored();
+        for (const auto& [ime, tekst] : {std::pair{"Label36", s.saldo}, std::pair{"Label37", s.duguje}}) {
+            const Izvestaji::Stavka* st = r.strane.back().nadji(QString::fromLatin1(ime));
+            ASSERT_TRUE(st) << ime;
+            EXPECT_EQ(st->redovi, QStringList{QString::fromUtf8(tekst)}) << ime;
+            EXPECT_LE(Izvestaji::sirinaJednogReda(st->redovi.value(0), st->font) * st->sabijanje, st->mesto.width() + 1) << ime;
+            EXPECT_DOUBLE_EQ(st->sabijanje, 1) << ime;
+        }
+        const QString pdf = putanja(QStringLiteral("kepu.pdf"));
+        ASSERT_TRUE(Izvestaji::upisiPdf(p->izvestaj(), pdf));
+        const QString tekst = tekstPdfa(pdf);
+        ASSERT_FALSE(tekst.isEmpty()) << "pdftotext (poppler-utils) is missing";
+        EXPECT_TRUE(tekst.simplified().contains(QString::fromUtf8(s.saldo))) << tekst.toStdString();
+        EXPECT_FALSE(tekst.contains(QChar(0x2026))) << tekst.toStdString();
+        delete p;
+    }
+}
+
+// A book's partner, with a long name and address, takes the width it needs up to a share of
+// the page: a printed row is a few lines high, five rows print on the first page under the
+// heading, every amount on the page; on screen the partner leaves the amounts in sight.
+TEST_F(KepuTest, ALongPartnerLeavesTheBooksAmountsOnThePageAndOnScreen) {
+    const QString adresa = QStringLiteral("Bulevar kralja Aleksandra Karađorđevića 123, ulaz B, sprat 4, stan 17");
+    QList<qint64> partneri;
+    for (int i = 1; i <= 5; ++i)
+        partneri << Sql::ubaci(QStringLiteral("INSERT INTO partneri (p_naziv, p_adresa, p_grad, p_pib, p_tip) "
+                                              "VALUES (?, ?, 'Novi Sad', '101234567', ?)"),
+                               {QStringLiteral("Trgovinsko preduzeće Partner %1 export-import d.o.o.").arg(i), adresa, tip});
+    const qint64 a = artikalSifre(QStringLiteral("A1"));
+    for (int i = 0; i < 5; ++i) {
+        const QByteArray datum = QStringLiteral("2024-03-1%1").arg(i).toLatin1();
+        izl(dok(rIzlaz, QByteArray::number(i + 1).constData(), datum.constData(), 1, mVp, partneri[i]), 3, 411522.5, 0, 20, 6, a);
+        ul(dok(rUlaz, QByteArray::number(i + 1).constData(), datum.constData(), 1, mVp, partneri[i]), 3, 411522.5, 20, 1, 500000,
+           a);
+    }
+    struct Slucaj {
+        const char* vrsta;
+        const char* dizajner;
+        int partner;          // the partner's column
+        QList<int> iznosi;    // the amount columns
+    } const slucajevi[] = {
+        {"kif", "DRKIR", 5, {7, 8, 9, 10, 11, 12, 13, 14, 15}},
+        {"kuf", "DRKPR", 6, {8, 9, 10, 11, 12, 13, 14, 15, 16, 17}},
+        {"kepu", "DRIzvestaj", 4, {5, 6, 7}},
+    };
+    const qint64 kif = knjigaPdv(QStringLiteral("KIF"), "kir", spisak({rIzlaz}));
+    const qint64 kuf = knjigaPdv(QStringLiteral("KUF"), "KPR", spisak({rUlaz}));
+    const qint64 kepu = knjiga(mVp, 1, sviRegistri(), QString::number(tip));
+    for (const Slucaj& c : slucajevi) {
+        SCOPED_TRACE(c.vrsta);
+        const QString vrsta = QString::fromLatin1(c.vrsta);
+        potvrdiPeriod();
+        prozor(vrsta != QLatin1String("kepu"), vrsta == QLatin1String("kif") ? kif : vrsta == QLatin1String("kuf") ? kuf : kepu)
+            ->cmdStampa->click();
+        frmKartica* f = pregledac();
+        ASSERT_NE(f, nullptr);
+        ASSERT_EQ(f->vrsta(), vrsta);
+        const QHeaderView* h = f->DataGrid1->horizontalHeader();
+        const int vidno = f->DataGrid1->viewport()->width();
+        // As the window opens, the amounts begin within the grid ...
+        EXPECT_LT(h->sectionViewportPosition(c.iznosi.first()), vidno);
+        // ... and in the window made as wide as the program's, fitted again, all of them show.
+        f->parentWidget()->showMaximized();
+        QApplication::processEvents();
+        f->Form_DblClick();
+        for (int k : c.iznosi)
+            EXPECT_LE(h->sectionViewportPosition(k) + h->sectionSize(k), f->DataGrid1->viewport()->width()) << k;
+        EXPECT_GT(f->sirina(c.partner), 1200);
+
+        f->cmdStampa_Click();
+        Izvestaji::Pregled* p = Izvestaji::Pregled::otvoren(QString::fromLatin1(c.dizajner));
+        ASSERT_TRUE(p);
+        const Izvestaji::Raspored& r = p->raspored();
+        EXPECT_EQ(r.uSirinu, 1);
+        EXPECT_EQ(r.strane.size(), 1u);
+        int redova = 0;
+        for (const Izvestaji::Strana& s : r.strane) {
+            bool red = false;
+            for (const Izvestaji::Stavka& st : s.stavke) {
+                if (st.vrsta != Izvestaji::Stavka::Vrsta::Tekst) continue;
+                EXPECT_LE(st.mesto.right(), r.sirinaPapira) << st.tekst.toStdString();
+                if (st.sekcija != QLatin1String("Section1")) continue;
+                red = true;
+                if (st.kontrola.compare(QStringLiteral("Text%1").arg(c.partner + 1), Qt::CaseInsensitive) == 0 &&
+                    st.tekst.startsWith(QStringLiteral("Trgovinsko"))) {
+                    ++redova;
+                    EXPECT_LE(st.redovi.size(), 4) << st.redovi.join('|').toStdString();
+                }
+            }
+            EXPECT_TRUE(red) << "a page without a row";
+        }
+        EXPECT_EQ(redova, f->model()->rowCount());
+        const QString pdf = putanja(vrsta + QStringLiteral(".pdf"));
+        ASSERT_TRUE(Izvestaji::upisiPdf(p->izvestaj(), pdf));
+        const QString tekst = tekstPdfa(pdf).simplified();
+        ASSERT_FALSE(tekst.isEmpty()) << "pdftotext (poppler-utils) is missing";
+        for (int i = 1; i <= 5; ++i) EXPECT_TRUE(tekst.contains(QStringLiteral("Partner %1 ").arg(i))) << i;
+        EXPECT_TRUE(tekst.contains(f->model()->tekst(0, c.iznosi.first()))) << f->model()->tekst(0, c.iznosi.first()).toStdString();
+        EXPECT_FALSE(tekst.contains(QChar(0x2026)));
+        delete p;
     }
 }
 

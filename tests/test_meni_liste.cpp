@@ -429,8 +429,16 @@ TEST_F(MeniListe, ExcelCellsAreTheRowsAndWideColumnsTheGridShows) {
                 const QVariant v = dokumenti ? dokumenti->vrednostKolone(r, k) : m->vrednost(r, k);
                 if (v.isNull())
                     EXPECT_FALSE(x.vrednosti.contains(celija)) << celija.toStdString();
-                else if (x.brojevi.value(celija) && m->vrsta(k) != VrstaKolone::Datum)
+                else if (x.brojevi.value(celija) && m->vrsta(k) != VrstaKolone::Datum) {
                     EXPECT_DOUBLE_EQ(x.vrednosti.value(celija).toDouble(), v.toDouble()) << celija.toStdString();
+                    // An amount shows grouped with the program's decimals, as in the grid.
+                    const bool iznos = m->vrsta(k) == VrstaKolone::Broj && !m->kolona(k).desno;
+                    const int d = Promenljive::Decimale;
+                    EXPECT_EQ(x.formati.value(celija),
+                              iznos ? QStringLiteral("#,##0") + (d > 0 ? QStringLiteral(".") + QString(d, QLatin1Char('0')) : QString())
+                                    : QString())
+                        << celija.toStdString();
+                }
                 else if (m->vrsta(k) != VrstaKolone::Datum)
                     EXPECT_EQ(x.vrednosti.value(celija), m->data(m->index(r, k)).toString()) << celija.toStdString();
             }

@@ -1,6 +1,7 @@
 // Grid printouts as a bookkeeper hands them in: what the result viewer prints of its rows,
 // read back from the laid-out pages and from the PDF's text.
 #include "PregledacOkruzenje.h"
+#include "TekstPdfa.h"
 
 #include "common/Promenljive.h"
 #include "common/Prozor.h"
@@ -39,14 +40,6 @@ const QString kDugaAdresa = QStringLiteral(
     "Bulevar kralja Aleksandra Karađorđevića 123, ulaz B, sprat 4, stan 17, poslovni prostor broj 2, "
     "iza zgrade Opštine, pored stare Železničke stanice u Šapcu");
 
-// The PDF's text as pdftotext lays it out; empty when the tool is missing.
-QString tekstPdfa(const QString& pdf) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0) return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 // The size of the PDF's first page in points as pdfinfo gives it ("842 x 595"); empty when the
 // tool is missing.
 QString velicinaStranePdfa(const QString& pdf) {
@@ -72,6 +65,15 @@ protected:
         EXPECT_TRUE(p);
         static const Raspored prazan;
         return p ? p->raspored() : prazan;
+    }
+
+    // The viewer of five articles' ten columns, eight of them amounts, as a monthly report shows them.
+    frmKartica* poMesecima() {
+        Sql::izvrsi(QStringLiteral("CREATE TABLE t (t_id INTEGER, NAZIV TEXT, A REAL, B REAL, C REAL, D REAL, E REAL, "
+                                   "F REAL, G REAL, UKUPNO REAL)"));
+        for (int i = 1; i <= 5; ++i)
+            Sql::izvrsi(QStringLiteral("INSERT INTO t VALUES (?, 'Artikal ' || ?, 1, 2, 3, 4, 5, 6, 7, 8)"), {i, i});
+        return otvori(QStringLiteral("SELECT * FROM t"), QStringLiteral("UI"), QStringLiteral("Izlaz po mesecima"));
     }
 
     // Every text of every page fits its box in its font or ends elided; no two texts overlap;
@@ -214,8 +216,11 @@ TEST_F(StampaMreze, ALongTextWrapsInItsColumnInsteadOfScalingTheReport) {
                         {i == 3 ? dugo : QStringLiteral("Kupac %1, Glavna 1, Beograd").arg(i), i});
         frmKartica* f = otvori(QStringLiteral("SELECT * FROM ") + tabela, QString::fromLatin1(c.vrsta),
                                QStringLiteral("Izveštaj ") + QString::fromLatin1(c.vrsta));
-        // The grid fits the column to its longest text, as the viewer does.
-        ASSERT_GT(f->sirina(c.tekst), 6000);
+        // The grid fits the column to its longest text, as the viewer does; the books' partner
+        // only as far as the window leaves the amounts in sight.
+        const bool knjiga = QString::fromLatin1(c.vrsta) == QLatin1String("kif") || QString::fromLatin1(c.vrsta) == QLatin1String("kuf");
+        if (knjiga) ASSERT_GE(f->sirina(c.tekst), 1200);
+        else ASSERT_GT(f->sirina(c.tekst), 6000);
         const Raspored& r = stampaj(f, QString::fromLatin1(c.dizajner));
         EXPECT_GE(r.mera, 0.7);
         proveriStrane(r, {QString::fromLatin1(c.naslov)});
@@ -260,11 +265,7 @@ TEST_F(StampaMreze, ThePartnerCardsHeadingsTotalsAndHeaderPrintWholeAndApart) {
 // The result viewer's totals stand under their columns' headings as the grid shows them,
 // scrolled sideways or narrowed, and the controls along the top never cover one another.
 TEST_F(StampaMreze, TotalsFollowTheirColumnsAndNoControlCoversAnother) {
-    Sql::izvrsi(QStringLiteral("CREATE TABLE t (t_id INTEGER, NAZIV TEXT, A REAL, B REAL, C REAL, D REAL, E REAL, "
-                               "F REAL, G REAL, UKUPNO REAL)"));
-    for (int i = 1; i <= 5; ++i)
-        Sql::izvrsi(QStringLiteral("INSERT INTO t VALUES (?, 'Artikal ' || ?, 1, 2, 3, 4, 5, 6, 7, 8)"), {i, i});
-    frmKartica* f = otvori(QStringLiteral("SELECT * FROM t"), QStringLiteral("UI"), QStringLiteral("Izlaz po mesecima"));
+    frmKartica* f = poMesecima();
     f->postaviZbirove({{2, 5}, {3, 10}, {4, 15}, {5, 20}, {6, 25}, {7, 30}, {8, 35}, {9, 40}}, {});
     QHeaderView* h = f->DataGrid1->horizontalHeader();
     auto proveri = [&] {
@@ -311,6 +312,42 @@ TEST_F(StampaMreze, TotalsFollowTheirColumnsAndNoControlCoversAnother) {
     {
         SCOPED_TRACE("suzena");
         proveri();
+    }
+}
+
+// The total of a column cut by the grid's right edge is cut with it: nothing of it is drawn
+// past the grid, and the totals in sight show whole.
+TEST_F(StampaMreze, ATotalUnderAColumnCutByTheGridsEdgeIsCutWithIt) {
+    frmKartica* f = poMesecima();
+    f->postaviZbirove({{2, 1234567.5}, {3, 1234567.5}, {4, 1234567.5}, {5, 1234567.5}, {6, 1234567.5}, {7, 1234567.5},
+                       {8, 1234567.5}, {9, 1234567.5}},
+                      {});
+    QWidget* okvir = f->parentWidget() ? f->parentWidget() : f;
+    const QHeaderView* h = f->DataGrid1->horizontalHeader();
+    for (int sirina : {420, 520, 620}) {
+        SCOPED_TRACE(sirina);
+        okvir->resize(sirina, okvir->height());
+        QApplication::processEvents();
+        const QWidget* v = f->DataGrid1->viewport();
+        const int desno = v->mapTo(f, QPoint(v->width(), 0)).x();  // the first pixel past the grid's columns
+        int presecena = -1;
+        for (int k = 0; k < 10; ++k) {
+            const int od = h->mapTo(f, QPoint(h->sectionViewportPosition(k), 0)).x();
+            if (od < desno && od + h->sectionSize(k) > desno) presecena = k;
+        }
+        ASSERT_GE(presecena, 2) << "no total's column is cut by the grid's edge";
+        const QLabel* l = f->Label1[presecena];
+        const QImage slika = f->grab().toImage();
+        int tamnih = 0;
+        for (int x = desno; x < slika.width(); ++x)
+            for (int y = l->y(); y < l->y() + l->height() && y < slika.height(); ++y)
+                if (qGray(slika.pixel(x, y)) < 128) ++tamnih;
+        EXPECT_EQ(tamnih, 0) << "the cut total is drawn past the grid";
+        // The totals wholly in sight show their whole text.
+        for (int k = 2; k < presecena; ++k)
+            EXPECT_LE(QFontMetrics(f->Label1[k]->font()).horizontalAdvance(f->Label1[k]->text()),
+                      f->Label1[k]->contentsRect().width())
+                << k;
     }
 }
 

@@ -315,7 +315,7 @@ void frmKnjige::stampaKepu(bool poArtiklu) {
     p.korak([&] {
         QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT total(t_duguje) - total(t_potrazuje), count(*) FROM ") + Kepu::tabela());
         if (Sql::sledeci(q) && q.value(1).toLongLong() > 0)
-            f->Label1[4]->setText(QStringLiteral("Saldo: ") + Funkcije::FormatBroja(q.value(0).toDouble()));
+            f->postaviNatpis(4, QStringLiteral("Saldo: ") + Funkcije::FormatBroja(q.value(0).toDouble()));
     });
 }
 

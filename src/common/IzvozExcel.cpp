@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTableView>
@@ -99,7 +100,14 @@ std::optional<lxw_datetime> datum(const QVariant& v, VrstaKolone vrsta) {
 
 }  // namespace
 
-void upisi(const QString& putanja, const QStringList& polja, const Izvor& izvor, const QList<VrstaKolone>& vrste) {
+QString formatKolone(const KolonaListe& k) {
+    if (k.vrsta != VrstaKolone::Broj || k.desno) return {};
+    const int decimale = std::clamp(int(Promenljive::Decimale), 0, 15);
+    return QStringLiteral("#,##0") + (decimale > 0 ? QStringLiteral(".") + QString(decimale, QLatin1Char('0')) : QString());
+}
+
+void upisi(const QString& putanja, const QStringList& polja, const Izvor& izvor, const QList<VrstaKolone>& vrste,
+           const QStringList& formati) {
     const QByteArray fajl = QFile::encodeName(putanja);
     const QByteArray privremeni = QFile::encodeName(QFileInfo(putanja).absolutePath());
     lxw_workbook_options opcije = {};
@@ -113,6 +121,18 @@ void upisi(const QString& putanja, const QStringList& polja, const Izvor& izvor,
     format_set_num_format(formatDatuma, "d.m.yyyy");
     lxw_format* formatVremena = workbook_add_format(knjiga);
     format_set_num_format(formatVremena, "d.m.yyyy h:mm:ss");
+    // Each field's number format, one format of the workbook for each distinct pattern.
+    QVector<lxw_format*> formatBroja(polja.size(), nullptr);
+    QHash<QString, lxw_format*> poObrascu;
+    for (int k = 0; k < polja.size() && k < formati.size(); ++k) {
+        if (formati.at(k).isEmpty()) continue;
+        lxw_format*& f = poObrascu[formati.at(k)];
+        if (!f) {
+            f = workbook_add_format(knjiga);
+            format_set_num_format(f, formati.at(k).toLatin1().constData());
+        }
+        formatBroja[k] = f;
+    }
     QVector<double> sirine(polja.size(), kNajuza);
     auto sirina = [&](int k, const QString& t) { sirine[k] = std::max(sirine[k], double(t.size()) + 2); };
     auto pisi = [&](lxw_row_t r, int k, const QVariant& v) -> lxw_error {
@@ -124,8 +144,10 @@ void upisi(const QString& putanja, const QStringList& polja, const Izvor& izvor,
             // The width of the number as shown with 15 digits, without building its text.
             char znaci[32];
             const auto kraj = std::to_chars(znaci, znaci + sizeof znaci, d, std::chars_format::general, 15).ptr;
-            sirine[k] = std::max(sirine[k], double(kraj - znaci) + 2);
-            return worksheet_write_number(list, r, lxw_col_t(k), d, nullptr);
+            // A formatted number shows its grouping dots and decimals besides.
+            const double grupe = formatBroja[k] ? std::floor(std::log10(std::max(1.0, std::fabs(d))) / 3) + 3 : 0;
+            sirine[k] = std::max(sirine[k], double(kraj - znaci) + 2 + grupe);
+            return worksheet_write_number(list, r, lxw_col_t(k), d, r > 0 ? formatBroja[k] : nullptr);
         }
         if (r > 0) {
             if (std::optional<lxw_datetime> d = datum(v, vrste.value(k, VrstaKolone::Tekst))) {
@@ -184,7 +206,8 @@ QString privremenaPutanja(const QString& ime) {
 
 namespace {
 QString izUpitaKolone(const DeoUpita& upit, const QString& ime, const QStringList& naslovi,
-                      const std::optional<QList<int>>& kolone, const QList<VrstaKolone>& vrste) {
+                      const std::optional<QList<int>>& kolone, const QList<VrstaKolone>& vrste,
+                      const QStringList& formati = {}) {
     Baza::proveriOtvorenu();
     const QString putanja = privremenaPutanja(ime);
 
@@ -198,11 +221,12 @@ QString izUpitaKolone(const DeoUpita& upit, const QString& ime, const QStringLis
         for (int i : *kolone)
             if (i >= 0 && i < zapis.count() && (naslovi.isEmpty() || izbor.size() < naslovi.size())) izbor << i;
     }
-    QStringList polja;
+    QStringList polja, formatiPolja;
     QList<VrstaKolone> vrstePolja;
     for (int j = 0; j < izbor.size(); ++j) {
         polja << (naslovi.isEmpty() ? zapis.fieldName(izbor[j]) : naslovi.at(j));
         vrstePolja << vrste.value(izbor[j], VrstaKolone::Tekst);
+        formatiPolja << formati.value(izbor[j]);
     }
     upisi(
         putanja, polja,
@@ -217,7 +241,7 @@ QString izUpitaKolone(const DeoUpita& upit, const QString& ime, const QStringLis
             }
             return true;
         },
-        vrstePolja);
+        vrstePolja, formatiPolja);
     return putanja;
 }
 }  // namespace
@@ -239,14 +263,16 @@ std::optional<QString> izMreze(const QTableView* grid, const ListaModel* model, 
     QList<int> kolone;
     QStringList naslovi;
     QList<VrstaKolone> vrste;
+    QStringList formati;
     for (int i = 0; i < model->columnCount(); ++i) {
         vrste << model->vrsta(i);
+        formati << formatKolone(model->kolona(i));
         if (grid->isColumnHidden(i) || Twips::uTwips(grid->columnWidth(i), grid) <= 20) continue;
         kolone << i;
         naslovi << model->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
     }
     if (kolone.isEmpty()) return std::nullopt;
-    return izUpitaKolone(model->upitZaIzvoz(), ime, naslovi, kolone, vrste);
+    return izUpitaKolone(model->upitZaIzvoz(), ime, naslovi, kolone, vrste, formati);
 }
 
 QString izveziIOtvori(const DeoUpita& upit, const QString& ime, const QStringList& naslovi,

@@ -28,7 +28,15 @@ using Izvor = std::function<bool(QVector<QVariant>& red)>;
 // ISO text of a Datum field ("2024-01-31", "2024-01-31 08:30:00") is written as a date.
 // A date or date-time value is a date whatever its field's kind. Throws GreskaIzuzetak
 // when it cannot be written.
-void upisi(const QString& putanja, const QStringList& polja, const Izvor& izvor, const QList<VrstaKolone>& vrste = {});
+// formati: the number format of each field's number cells (empty: as stored, "General");
+// a number keeps every digit it has, the format only says how it shows.
+void upisi(const QString& putanja, const QStringList& polja, const Izvor& izvor, const QList<VrstaKolone>& vrste = {},
+           const QStringList& formati = {});
+
+// The number format of a column's cells as its grid shows them: an amount column grouped in
+// thousands with the program's decimals (Decimale: "#,##0.00"), empty for any other (a
+// column that shows each value with its own digits, a text, a date).
+QString formatKolone(const KolonaListe& kolona);
 
 // <ime>.xlsx in a new temporary folder that only this user reads, removed when the
 // program ends.

@@ -118,13 +118,14 @@ QString naslovKolone(const Mreza& m, int c) {
     return c < m.kolone.size() && !m.kolone[c].naslov.isEmpty() ? m.kolone[c].naslov : imePolja(m, c);
 }
 
-// A column's printed width: the grid's, or wider where a number it shows needs more in the
-// font it prints in, so that no number is cut.
+// A column's printed width: the grid's, or wider where a number it shows, or its total (an
+// amount, or a caption ending in one), needs more in the font it prints in, so that no number
+// is cut.
 double sirinaKolone(const Mreza& m, int c, const Kontrola& tekst, const Kontrola* podnozje) {
     const KolonaMreze& k = m.kolone[c];
     double w = k.sirina;
     const double razmak = 60;  // keeps the number off its neighbour
-    if (podnozje && c < m.zbirovi.size() && jeBroj(m.zbirovi[c]))
+    if (podnozje && c < m.zbirovi.size() && (jeBroj(m.zbirovi[c]) || saIznosom(m.zbirovi[c])))
         w = std::max(w, std::ceil(sirinaJednogReda(m.zbirovi[c], podnozje->font)) + razmak);
     const int polje = c < m.polja.size() ? c : -1;
     if (polje < 0) return w;
@@ -184,14 +185,23 @@ void odmakniNaslov(Kontrola& n, double uvlaka) {
 
 // The width a landscape page prints: the widest a report gets before it is scaled.
 double polozenaSirina(const Izvestaj& r) { return kA4Visina - r.levaMargina - r.desnaMargina; }
+// The widest a report gets on one landscape page across: scaled down no further than its
+// smallest font stays readable.
+double citljivaSirina(const Izvestaj& r) {
+    const double mera = citljivaMera(r);
+    return polozenaSirina(r) / (mera > 0 ? mera : 1);
+}
+// The most of that width one text column takes for its texts before they wrap.
+constexpr double kUdeoTeksta = 0.4;
 
-// Text columns too wide for the paper are narrowed (the widest first, each to no less than
-// its heading or kNajuzaTekstKolona) and their cells wrap, so the row grows instead of the
-// whole report being scaled down to an unreadable size. sirine: the printed width of each
+// Text columns too wide for a landscape page at a readable size are narrowed (the widest
+// first, each to no less than its heading or kNajuzaTekstKolona) and their cells wrap, so the
+// row grows instead of the whole report being scaled down to an unreadable size or its
+// amounts going onto further pages across. sirine: the printed width of each
 // slot's column (0: none); prethodne: what each takes of the row before the next one.
-void suziTekstove(const Izvestaj& r, const std::vector<Slot>& slotovi, std::vector<double>& sirine,
+void suziTekstove(const Izvestaj& r, const Mreza& m, const std::vector<Slot>& slotovi, std::vector<double>& sirine,
                   std::vector<double>& prethodne, double desno) {
-    const double cilj = polozenaSirina(r) - 30;  // the rules start 30 in
+    const double cilj = citljivaSirina(r) - 30;  // the rules start 30 in
     if (desno <= cilj) return;
     std::vector<std::size_t> tekstovi;
     std::vector<double> najmanje(slotovi.size(), 0);
@@ -200,6 +210,9 @@ void suziTekstove(const Izvestaj& r, const std::vector<Slot>& slotovi, std::vect
         if (!s.tekst || !s.tekst->vidljiv || s.tekst->poravnanje == Desno) continue;
         najmanje[i] = std::max(kNajuzaTekstKolona, std::ceil(sirinaJednogReda(s.naslov->natpis, s.naslov->font)) +
                                                        kOdmakNaslova + s.tekst->odmakLevo);
+        // Nor narrower than its total where that holds an amount.
+        if (s.podnozje && i < std::size_t(m.zbirovi.size()) && saIznosom(m.zbirovi[qsizetype(i)]))
+            najmanje[i] = std::max(najmanje[i], std::ceil(sirinaJednogReda(m.zbirovi[qsizetype(i)], s.podnozje->font)) + 60);
         if (sirine[i] > najmanje[i]) tekstovi.push_back(i);
     }
     if (tekstovi.empty()) return;
@@ -246,11 +259,13 @@ double sirinaTeksta(const Mreza& m, int c, const Kontrola& tekst) {
 }
 
 // Text columns whose values are wider than the column take the room left on the paper (each
-// at most what its widest value needs, shared in proportion to that) and wrap what is still
-// wider, so no text is cut while a page stands half empty.
+// at most what its widest value needs or kUdeoTeksta of a landscape page at a readable size,
+// shared in proportion to that) and wrap what is still wider, so no text is cut while a page
+// stands half empty, nor wrapped a few words to a line beside the amounts.
 void prosiriTekstove(const Izvestaj& r, const Mreza& m, const std::vector<Slot>& slotovi, std::vector<double>& sirine,
                      std::vector<double>& prethodne, double desno) {
-    const double papir = (desno <= kUskaGranica ? kUskaSirina : polozenaSirina(r) - 30);
+    const double papir = (desno <= kUskaGranica ? kUskaSirina : citljivaSirina(r) - 30);
+    const double udeo = kUdeoTeksta * citljivaSirina(r);
     std::vector<std::pair<std::size_t, double>> uzi;
     double potrebno = 0;
     for (std::size_t i = 0; i < slotovi.size(); ++i) {
@@ -258,7 +273,9 @@ void prosiriTekstove(const Izvestaj& r, const Mreza& m, const std::vector<Slot>&
         if (!s.tekst || !s.tekst->vidljiv || s.tekst->poravnanje == Desno || s.tekst->mozeRasti) continue;
         const double t = sirinaTeksta(m, int(i), *s.tekst) + s.tekst->odmakLevo;
         if (t <= sirine[i]) continue;
-        const double w = t + 60;
+        s.tekst->mozeRasti = true;  // what is still wider wraps
+        const double w = std::max(sirine[i], std::min(t + 60, udeo));
+        if (w <= sirine[i]) continue;
         uzi.emplace_back(i, w - sirine[i]);
         potrebno += w - sirine[i];
     }
@@ -342,7 +359,7 @@ double rasporediKolone(Izvestaj& r, const Mreza& m, const QString& sekcijaNaslov
         }
         return d;
     };
-    suziTekstove(r, slotovi, sirine, prethodne, kraj());
+    suziTekstove(r, m, slotovi, sirine, prethodne, kraj());
     prosiriTekstove(r, m, slotovi, sirine, prethodne, kraj());
     double desno = 0, levo = 0;
     for (int c = 0; c < slotova; ++c) {

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QBuffer>
+#include <QRegularExpression>
 #include <QTextLayout>
 #include <algorithm>
 #include <array>
@@ -58,11 +59,12 @@ QString bezRepa(const QString& t) {
     return t.left(n);
 }
 
-// The lines of a text wrapped at a width: its own breaks kept, words whole where they fit.
-QStringList prelomi(const QString& tekst, const QFont& twips, double sirina) {
+// The lines of a text wrapped at a width: its own breaks kept, words whole where they fit
+// (always, with celeReci: a line then may be wider than the width).
+QStringList prelomi(const QString& tekst, const QFont& twips, double sirina, bool celeReci = false) {
     QStringList out;
     QTextOption o;
-    o.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    o.setWrapMode(celeReci ? QTextOption::WordWrap : QTextOption::WrapAtWordBoundaryOrAnywhere);
     for (const QString& pasus : bezCR(tekst).split(QLatin1Char('\n'))) {
         if (pasus.isEmpty()) {
             out << QString();
@@ -151,11 +153,14 @@ Tekst slozenTekst(const QString& t, const Metrika& metrika, double sirina, doubl
         if (x.sirina > sirina && x.sirina * dozvoljeno <= sirina) x.sabijanje = std::max(0.01, sirina) / x.sirina;
         return x.sabijanje < 1 || x.sirina <= sirina;
     };
-    if (jedanRed && jeBroj(tekst)) {
-        ceo(0);  // a number prints whole however narrow its place
+    if (jedanRed && (jeBroj(tekst) || saIznosom(tekst))) {
+        ceo(0);  // a number, or a line ending in an amount, prints whole however narrow its place
         return x;
     }
-    const int moze = raste ? (najvise > 0 ? najvise : std::numeric_limits<int>::max())
+    // A growing text holding amounts wraps between words only and keeps every line: no
+    // amount is split or left out.
+    const bool iznosi = raste && imaIznos(tekst);
+    const int moze = raste ? (najvise > 0 && !iznosi ? najvise : std::numeric_limits<int>::max())
                            : std::max(1, int(std::floor((visina + 1) / x.razmak)));
     if (!raste && moze == 1 && jedanRed) {
         if (ceo(kNajuze)) return x;
@@ -164,7 +169,14 @@ Tekst slozenTekst(const QString& t, const Metrika& metrika, double sirina, doubl
         x.skracen = true;
         return x;
     }
-    QStringList l = prelomi(tekst, tw, sirina);
+    QStringList l = prelomi(tekst, tw, sirina, iznosi);
+    if (iznosi) {
+        // A word wider than the line (an amount in a narrow box) narrows the text, whole.
+        for (const QString& red : l) x.sirina = std::max(x.sirina, m.horizontalAdvance(red));
+        if (x.sirina > sirina) x.sabijanje = std::max(0.01, sirina) / x.sirina;
+        x.redovi = l;
+        return x;
+    }
     if (l.size() > moze) {
         const QString ostatak = l.mid(moze).join(QLatin1Char(' '));
         l = l.mid(0, moze);
@@ -308,19 +320,11 @@ private:
     // edges of the detail's controls) that would reach past it, or at the paper's edge where
     // a single column is wider than the paper.
     void odrediTrake(double stampa, double desno) {
-        double najmanji = std::numeric_limits<double>::infinity();
         std::vector<double> kolone;
-        for (const Sekcija& s : r_.sekcije) {
-            if (!s.vidljiva) continue;
-            const bool detalj = s.ime.compare(QLatin1String("Section1"), Qt::CaseInsensitive) == 0;
-            for (const Kontrola& k : s.kontrole) {
-                if (!k.vidljiv) continue;
-                if (jeTekst(k) && k.font.pointSizeF() > 0) najmanji = std::min(najmanji, k.font.pointSizeF());
-                if (detalj) kolone.push_back(k.levo);
-            }
-        }
-        if (!std::isfinite(najmanji)) return;
-        const double citljivo = std::min(1.0, kCitljivo / najmanji);
+        if (const Sekcija* det = vidljiva(QStringLiteral("Section1")))
+            for (const Kontrola& k : det->kontrole)
+                if (k.vidljiv) kolone.push_back(k.levo);
+        const double citljivo = citljivaMera(r_);
         if (out_.mera >= citljivo) return;
         out_.mera = citljivo;
         const double traka = stampa / citljivo;  // what a page across holds, unscaled
@@ -410,6 +414,7 @@ private:
         out_.strane.emplace_back();
         y_ = r_.gornjaMargina;
         naPocetku_ = true;
+        bezReda_ = true;
         nova_ = false;
         if (saZaglavljem)
             if (const Sekcija* ph = vidljiva(QStringLiteral("Section2"))) smesti(*ph, tekuciRed_, true);
@@ -459,7 +464,13 @@ private:
     }
     Tekst slozeno(const Kontrola& k, const QString& t) const {
         if (!k.tabulatori.isEmpty()) return saTabovima(k, t);
-        return slozenTekst(t, metrika(k), sirinaTeksta(k), visinaTeksta(k, k.visina), k.mozeRasti, k.najviseRedova);
+        return slozenTekst(t, metrika(k), sirinaTeksta(k), visinaTeksta(k, k.visina), raste(k), k.najviseRedova);
+    }
+    // A control that can grow, or a caption holding an amount before its end: it wraps whole
+    // and its band grows with it rather than an amount being cut (a caption ending in one
+    // prints on its line whole).
+    static bool raste(const Kontrola& k) {
+        return k.mozeRasti || (k.vrsta == Kontrola::Vrsta::Natpis && imaIznos(k.natpis) && !saIznosom(k.natpis));
     }
 
     // A text with tab stops: its own lines, never wrapped or cut.
@@ -484,7 +495,7 @@ private:
     double visina(const Sekcija& s, int red) const {
         double h = s.visina;
         for (const Kontrola& k : s.kontrole) {
-            if (!k.vidljiv || !k.mozeRasti || !jeTekst(k)) continue;
+            if (!k.vidljiv || !raste(k) || !jeTekst(k)) continue;
             const Tekst t = slozeno(k, tekst(k, red));
             const double potrebno = t.redovi.isEmpty() ? 0 : t.visina() + (k.okvir ? kOkvirY : 0);
             h = std::max(h, k.vrh + std::max(k.visina, potrebno));
@@ -494,7 +505,7 @@ private:
 
     bool raste(const Sekcija& s) const {
         return std::any_of(s.kontrole.begin(), s.kontrole.end(),
-                           [](const Kontrola& k) { return k.vidljiv && k.mozeRasti && jeTekst(k); });
+                           [](const Kontrola& k) { return k.vidljiv && raste(k) && jeTekst(k); });
     }
 
     void smesti(const Sekcija& s, int red, bool zaglavljeStrane = false) {
@@ -503,8 +514,12 @@ private:
             if (nova_ || ((s.prelom & PreSekcije) && !naPocetku_)) novaStrana(true);
         }
         const double h = visina(s, red);
-        if (!zaglavljeStrane && !naPocetku_ && y_ + h > dno_) {
-            novaStrana(true);
+        // A growing row that does not fit on a page holding no row yet starts here and goes
+        // on over the next: no page prints its headings alone.
+        const bool detalj = s.ime.compare(QLatin1String("Section1"), Qt::CaseInsensitive) == 0;
+        if (!zaglavljeStrane && !naPocetku_ && y_ + h > dno_ && !(detalj && bezReda_ && raste(s))) {
+            // The report's totals alone on a page need no column headings over them.
+            novaStrana(s.ime.compare(QLatin1String("Section5"), Qt::CaseInsensitive) != 0);
         }
         if (!zaglavljeStrane && y_ + h > dno_ && raste(s)) {
             razdeli(s, red);
@@ -513,6 +528,7 @@ private:
             y_ += h;
         }
         if (!zaglavljeStrane) naPocetku_ = false;
+        if (detalj) bezReda_ = false;
         if (!zaglavljeStrane && (s.prelom & PosleSekcije)) nova_ = true;
     }
 
@@ -569,7 +585,7 @@ private:
                 st.vrsta = Stavka::Vrsta::Tekst;
                 const QString izvor = tekst(k, red);
                 double visina = k.visina;
-                if (k.mozeRasti) visina = std::max(visina, h - k.vrh);
+                if (raste(k)) visina = std::max(visina, h - k.vrh);
                 st.mesto = QRectF(x0 + (k.levo + k.odmakLevo) * m, y + k.vrh,
                                   std::max(0.0, k.sirina - k.odmakLevo - k.odmakDesno) * m, visina);
                 st.font = fontKontrole(k);
@@ -584,7 +600,7 @@ private:
                 st.tekst = t.skracen ? t.redovi.join(QLatin1Char('\n')) : izvor;
                 // A growing text reaching past the page's foot leaves its further lines for
                 // the next page.
-                if (nastavci && k.mozeRasti && t.razmak > 0) {
+                if (nastavci && raste(k) && t.razmak > 0) {
                     const double vrh = st.mesto.top() + (st.okvir ? kOkvirY : 0);
                     const int staje = std::max(0, int(std::floor((dno_ - vrh + 1) / t.razmak)));
                     if (staje < t.redovi.size()) {
@@ -608,14 +624,15 @@ private:
         prosiriBrojeve(str, prva);
     }
 
-    // A number wider than its control takes the free room beside it in its band (to the left
-    // when right-aligned, to the right when left-aligned) before it is narrowed.
+    // A number, or a line ending in an amount, wider than its control takes the free room
+    // beside it in its band (to the left when right-aligned, to the right when left-aligned)
+    // before it is narrowed.
     void prosiriBrojeve(Strana& str, std::size_t prva) const {
         const double levo = r_.levaMargina, desno = out_.sirinaPapira - r_.desnaMargina;
         for (std::size_t i = prva; i < str.stavke.size(); ++i) {
             Stavka& st = str.stavke[i];
             if (st.vrsta != Stavka::Vrsta::Tekst || st.sabijanje >= 1 || st.okvir || st.poravnanje == Centar ||
-                st.redovi.size() != 1 || !jeBroj(st.redovi.first()))
+                st.redovi.size() != 1 || !(jeBroj(st.redovi.first()) || saIznosom(st.redovi.first())))
                 continue;
             const double potrebno = st.mesto.width() / st.sabijanje;
             double granica = st.poravnanje == Desno ? levo : desno;
@@ -667,6 +684,7 @@ private:
     Raspored out_;
     double y_ = 0, dno_ = 0;
     bool naPocetku_ = true, nova_ = false;
+    bool bezReda_ = true;  // the page holds no row of the detail yet
     int tekuciRed_ = -1;
     std::pair<const Sekcija*, int> ponovi_{nullptr, -1};  // the group header to repeat, and its row
     QHash<QString, const std::function<QString(const QVariant&)>*> formati_;
@@ -737,6 +755,24 @@ bool jeBroj(const QString& tekst) {
     return cifra && i == n;
 }
 
+bool jeIznos(const QString& rec) {
+    static const QRegularExpression iznos(QStringLiteral("^[-+]?(\\d{1,3}(\\.\\d{3})+|\\d+)(,\\d+)?%?$"));
+    return (rec.contains(QLatin1Char(',')) || rec.contains(QLatin1Char('.'))) && iznos.match(rec).hasMatch();
+}
+
+bool saIznosom(const QString& tekst) {
+    if (tekst.contains(QLatin1Char('\n')) || tekst.contains(QLatin1Char('\r'))) return false;
+    const QString t = tekst.trimmed();
+    const qsizetype razmak = t.lastIndexOf(QLatin1Char(' '));
+    return jeIznos(t.mid(razmak + 1));
+}
+
+bool imaIznos(const QString& tekst) {
+    for (const QString& rec : tekst.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+        if (jeIznos(rec)) return true;
+    return false;
+}
+
 QString napomenaMere(const Raspored& r) {
     QStringList n;
     if (r.polozeno) n << QStringLiteral("položeno");
@@ -749,6 +785,17 @@ QString napomenaMere(const Raspored& r) {
     }
     if (n.isEmpty()) return {};
     return QStringLiteral(" (") + n.join(QStringLiteral(", ")) + QStringLiteral(" da stane na papir)");
+}
+
+double citljivaMera(const Izvestaj& r) {
+    double najmanji = std::numeric_limits<double>::infinity();
+    for (const Sekcija& s : r.sekcije) {
+        if (!s.vidljiva) continue;
+        for (const Kontrola& k : s.kontrole)
+            if (k.vidljiv && k.imaFont() && k.vrsta != Kontrola::Vrsta::Slika && k.font.pointSizeF() > 0)
+                najmanji = std::min(najmanji, k.font.pointSizeF());
+    }
+    return std::isfinite(najmanji) ? std::min(1.0, kCitljivo / najmanji) : 0.0;
 }
 
 Raspored rasporedi(const Izvestaj& r) { return Slagac(r).slozi(); }

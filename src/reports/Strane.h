@@ -69,8 +69,10 @@ inline constexpr double kCitljivo = 6;
 // text and makes its band as high as the text needs; a band higher than a page continues on
 // the next pages, its growing texts split between lines. A control that cannot grow prints
 // the whole lines its height holds, the last one elided with "…" where text is left over (a
-// line a little too wide narrowed instead). A number is never wrapped, elided or cut: wider
-// than its control it takes the free room beside it in its band, then prints narrowed.
+// line a little too wide narrowed instead). A number, or a line ending in an amount, is never
+// wrapped, elided or cut: wider than its control it takes the free room beside it in its band,
+// then prints narrowed. A growing text, or a caption, holding amounts wraps between words only
+// and keeps all its lines, its band growing with it.
 // Controls reaching past the printable width scale the whole report, positions, widths and
 // fonts, to that width (Raspored::mera). A report that may go on more pages across
 // (Izvestaj::poSirini) is never scaled below a readable size (kCitljivo): cut between
@@ -78,6 +80,9 @@ inline constexpr double kCitljivo = 6;
 // with its own part of every rule, and its page footer on the paper. "%p" and "%P" in a label's caption become the page
 // number and the page count; in data they print as they are.
 Raspored rasporedi(const Izvestaj& r);
+// The least a report that may go on more pages across is scaled to (1: not at all): its
+// smallest visible font at kCitljivo (0 when it prints no text).
+double citljivaMera(const Izvestaj& r);
 
 // The pieces of a line between its TABs with their offsets from the line's start, in twips:
 // each piece after a TAB begins at the first stop past the text before it, or one blank on
@@ -92,6 +97,13 @@ double sirinaJednogReda(const QString& tekst, const QFont& font);
 // A number as the program prints them (digits, grouping dots, a decimal comma, a sign, a
 // percent) or a date: such a text is never wrapped or cut.
 bool jeBroj(const QString& tekst);
+// A word that is an amount as the program prints them: digits with grouping dots or a
+// decimal comma ("39.347.661,32", "0,00"), a sign or a percent.
+bool jeIznos(const QString& rec);
+// One line whose last word is an amount ("Saldo: 39.347.661,32"): printed whole, never elided.
+bool saIznosom(const QString& tekst);
+// A text with an amount anywhere in it.
+bool imaIznos(const QString& tekst);
 // The note a preview adds to its title when the report was turned, scaled or cut to fit the
 // paper (landscape, the scale, the pages across); empty when none was.
 QString napomenaMere(const Raspored& r);

@@ -27,6 +27,7 @@
 #include <QSqlRecord>
 #include <QTableView>
 #include <cmath>
+#include <limits>
 
 namespace P = Promenljive;
 using namespace Izvestaji;
@@ -36,27 +37,16 @@ const QString kIme = QStringLiteral("frmKartica");
 constexpr double kSkriveno = 14, kNajuza = 15, kGrupisanje = 30, kStampa = 20;
 // The rows of a run the viewer keeps; those after them are read again as the grid reaches them.
 constexpr int kZadrzanih = 4096;
+// A text column of the books narrowed to keep the amounts in sight keeps at least this width.
+constexpr double kNajuziTekst = 1200;
 constexpr double kMrezaLevo = 120, kMrezaVrh = 360, kNatpisVisina = 255, kDugmeVisina = 320;
 const QString kUzorak = QStringLiteral("neki tekst za koji merimo sirinu");
 
-// A total under a column narrower than its text: cut on the left, a right-aligned label
-// would show the last digits alone ("30,00" for 130,00); an ellipsis says it is cut.
-class NatpisZbira : public QLabel {
-public:
-    using QLabel::QLabel;
-
-protected:
-    void paintEvent(QPaintEvent* e) override {
-        const QRect r = contentsRect();
-        if (fontMetrics().horizontalAdvance(text()) <= r.width()) {
-            QLabel::paintEvent(e);
-            return;
-        }
-        QPainter p(this);
-        drawFrame(&p);
-        p.drawText(r, int(alignment()), fontMetrics().elidedText(text(), Qt::ElideLeft, r.width()));
-    }
-};
+// The width a total's label needs for its whole text: the text, the frame and a little room.
+int sirinaNatpisa(const QLabel* l) {
+    if (l->text().isEmpty()) return 0;
+    return int(std::ceil(QFontMetricsF(l->font()).horizontalAdvance(l->text()) + 2 * l->frameWidth() + 2));
+}
 
 QString brojBezNula(double d) {
     QString s = Funkcije::SrpskiLokal().toString(d, 'f', 4);
@@ -93,7 +83,7 @@ frmKartica::frmKartica(QWidget* roditelj) : ProzorListe(kIme, roditelj) {
     smesti(DataGrid1, "DataGrid1", kMrezaLevo, kMrezaVrh, 7815, 4575);
     DataGrid1->horizontalHeader()->setMinimumSectionSize(0);
     for (int i = 0; i < kNatpisa; ++i) {
-        Label1[i] = new NatpisZbira;
+        Label1[i] = new QLabel;
         Label1[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         Label1[i]->setFrameShape(QFrame::Box);
         natpisLevo_[i] = 120 + 840 * i;
@@ -259,7 +249,26 @@ void frmKartica::prosiriBrojeve() {
     QList<int> brojevi;
     for (int k = 0; k < n; ++k)
         if (m->vrsta(k) == VrstaKolone::Broj && sirina(k) >= kNajuza) brojevi << k;
-    if (brojevi.isEmpty()) return;
+    // Any other shown column takes the whole of its total ("Saldo: " and the balance).
+    bool promena = false;
+    auto prosiri = [&](int k, int potrebno) {
+        if (DataGrid1->columnWidth(k) >= potrebno) return;
+        postaviSirinu(k, Twips::uTwips(potrebno, DataGrid1));
+        // The twips may round back a pixel short: the pixels decide.
+        if (DataGrid1->columnWidth(k) < potrebno) {
+            const QSignalBlocker b(DataGrid1->horizontalHeader());
+            DataGrid1->setColumnWidth(k, potrebno);
+        }
+        promena = true;
+    };
+    for (int k = 0; k < n && k < kNatpisa; ++k)
+        if (!brojevi.contains(k) && sirina(k) >= kNajuza && !Label1[k]->isHidden()) prosiri(k, sirinaNatpisa(Label1[k]));
+    auto kraj = [&] {
+        if (!promena) return;
+        sinhronizujSirine();
+        postaviNatpise();
+    };
+    if (brojevi.isEmpty()) return kraj();
     // The smallest and the largest value of each over every row of the query now shown: the
     // widest text is one of them (a minus sign and more digits). The rows were measured as
     // they were read; a read cut short asks the database.
@@ -274,14 +283,13 @@ void frmKartica::prosiriBrojeve() {
         QSqlQuery q = Sql::izvrsi(QStringLiteral("WITH q(") + imena.join(QLatin1Char(',')) + QStringLiteral(") AS (") + upit.sql +
                                       QStringLiteral(") SELECT ") + krajnosti.join(QLatin1Char(',')) + QStringLiteral(" FROM q"),
                                   upit.vrednosti);
-        if (!q.next()) return;
+        if (!q.next()) return kraj();
         for (int j = 0; j < 2 * brojevi.size(); ++j) vrednosti << q.value(j);
     }
     // What a cell and a label take beside their text: the cell's text margins and grid line,
     // the label's frame.
     const int okoCelije = 2 * (DataGrid1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, DataGrid1) + 1) + 2;
     const QFontMetricsF celija(DataGrid1->font());
-    bool promena = false;
     for (int i = 0; i < brojevi.size(); ++i) {
         const int k = brojevi[i];
         double px = 0;
@@ -297,23 +305,10 @@ void frmKartica::prosiriBrojeve() {
                                       ->style()
                                       ->sizeFromContents(QStyle::CT_HeaderSection, &naslov, QSize(), DataGrid1->horizontalHeader())
                                       .width());
-        if (k < kNatpisa && !Label1[k]->text().isEmpty()) {
-            const QLabel* l = Label1[k];
-            px = std::max(px, QFontMetricsF(l->font()).horizontalAdvance(l->text()) + 2 * l->frameWidth() + 2);
-        }
-        const int potrebno = int(std::ceil(px));
-        if (DataGrid1->columnWidth(k) >= potrebno) continue;
-        postaviSirinu(k, Twips::uTwips(potrebno, DataGrid1));
-        // The twips may round back a pixel short: the pixels decide.
-        if (DataGrid1->columnWidth(k) < potrebno) {
-            const QSignalBlocker b(DataGrid1->horizontalHeader());
-            DataGrid1->setColumnWidth(k, potrebno);
-        }
-        promena = true;
+        if (k < kNatpisa) px = std::max<double>(px, sirinaNatpisa(Label1[k]));
+        prosiri(k, int(std::ceil(px)));
     }
-    if (!promena) return;
-    sinhronizujSirine();
-    postaviNatpise();
+    kraj();
 }
 
 void frmKartica::postaviNatpise() {
@@ -332,6 +327,13 @@ void frmKartica::postaviZbirove(const QList<QPair<int, double>>& zbirovi, const 
     p.korak([&] { prosiriBrojeve(); });
 }
 
+void frmKartica::postaviNatpis(int i, const QString& tekst) {
+    if (i < 0 || i >= kNatpisa) return;
+    Label1[i]->setText(tekst);
+    Procedura p(kIme, QStringLiteral("Form_DblClick"), OblikGreske::Kratki);
+    p.korak([&] { prosiriBrojeve(); });
+}
+
 void frmKartica::napisFonta() {
     const QFont f = DataGrid1->font();
     cmdFont->setText(QStringLiteral("Font: ") + f.family() + QLatin1Char(' ') + brojBezNula(f.pointSizeF()));
@@ -345,18 +347,35 @@ void frmKartica::rasporediNatpise(bool zadnji) {
     // (scrolled, resized).
     const QHeaderView* h = DataGrid1->horizontalHeader();
     const int x0 = DataGrid1->x() + h->x();
+    // What of the row of totals shows: the part under the grid's columns as they are in
+    // sight; a total of a column cut by the grid's edge is cut with it.
+    const int vidiOd = DataGrid1->x() + DataGrid1->viewport()->x();
+    const int vidiDo = vidiOd + DataGrid1->viewport()->width();
     auto smesti = [&](int i, int x, int w) {
         natpisLevo_[i] = Twips::uTwips(x, this);
-        Label1[i]->setGeometry(x, Label1[i]->y(), w, Label1[i]->height());
+        // A total wider than its column is never cut: its label reaches on to the left, over
+        // the free room before it, and stands above its neighbour.
+        const int potrebno = w > 0 ? sirinaNatpisa(Label1[i]) : 0;
+        if (potrebno > w) {
+            x -= potrebno - w;
+            w = potrebno;
+            Label1[i]->raise();
+        }
+        QLabel* l = Label1[i];
+        l->setGeometry(x, l->y(), w, l->height());
+        const int od = std::max(0, vidiOd - x), doX = std::min(w, vidiDo - x);
+        if (od <= 0 && doX >= w) l->clearMask();
+        else if (doX > od) l->setMask(QRegion(od, 0, doX - od, l->height()));
+        else l->setMask(QRegion(-2, -2, 1, 1));  // wholly out of sight: nothing of it shows
     };
+    const int vrh = DataGrid1->geometry().bottom() + 1;
+    for (QLabel* l : Label1) l->setGeometry(l->x(), vrh, l->width(), Twips::uPiksele(kNatpisVisina, this));
     for (int i = 0; i < n; ++i) {
         natpisSirina_[i] = sirina(i);
         smesti(i, x0 + h->sectionViewportPosition(i), h->isSectionHidden(i) ? 0 : h->sectionSize(i));
     }
     if (zadnji && n < kNatpisa && n > 0)
         smesti(n, x0 + h->sectionViewportPosition(n - 1) + h->sectionSize(n - 1), Twips::uPiksele(natpisSirina_[n], this));
-    const int vrh = DataGrid1->geometry().bottom() + 1;
-    for (QLabel* l : Label1) l->setGeometry(l->x(), vrh, l->width(), Twips::uPiksele(kNatpisVisina, this));
 }
 
 void frmKartica::Form_DblClick() {
@@ -390,6 +409,58 @@ void frmKartica::Form_DblClick() {
     // The fitting measures in the window's font by the largest value; a number column also
     // takes its smallest value and its total in the fonts they show in.
     p.korak([&] { prosiriBrojeve(); });
+    if (dole == QLatin1String("kif") || dole == QLatin1String("kuf") || dole == QLatin1String("kepu")) suziTekstove();
+}
+
+void frmKartica::suziTekstove() {
+    ListaModel* m = model();
+    const int n = m->columnCount();
+    QHeaderView* h = DataGrid1->horizontalHeader();
+    // What the other columns take; the text columns share the rest of the grid's width.
+    int ostali = 0;
+    QList<int> tekstovi;
+    QHash<int, int> najmanje;
+    for (int k = 0; k < n; ++k) {
+        if (sirina(k) < kNajuza || h->isSectionHidden(k)) continue;
+        const VrstaKolone v = m->vrsta(k);
+        if (v != VrstaKolone::Tekst && v != VrstaKolone::Memo) {
+            ostali += DataGrid1->columnWidth(k);
+            continue;
+        }
+        // Never below its heading, nor below a width that shows a word or two.
+        QStyleOptionHeader o;
+        o.initFrom(h);
+        o.section = k;
+        o.text = m->headerData(k, Qt::Horizontal).toString();
+        o.fontMetrics = h->fontMetrics();
+        const int naslov = h->style()->sizeFromContents(QStyle::CT_HeaderSection, &o, QSize(), h).width();
+        najmanje[k] = std::max({naslov, Twips::uPiksele(kNajuziTekst, DataGrid1), k < kNatpisa ? sirinaNatpisa(Label1[k]) : 0});
+        tekstovi << k;
+    }
+    const int slobodno = DataGrid1->viewport()->width() - ostali;
+    auto uzeto = [&](int granica) {
+        int z = 0;
+        for (int k : tekstovi) z += std::min(DataGrid1->columnWidth(k), std::max(granica, najmanje[k]));
+        return z;
+    };
+    if (tekstovi.isEmpty() || uzeto(std::numeric_limits<int>::max()) <= slobodno) return;
+    // The widest cap at which the text columns fit: the wide ones give way first.
+    int dole = 0, gore = 0;
+    for (int k : tekstovi) gore = std::max(gore, DataGrid1->columnWidth(k));
+    while (gore - dole > 1) {
+        const int sredina = (dole + gore) / 2;
+        (uzeto(sredina) <= slobodno ? dole : gore) = sredina;
+    }
+    bool promena = false;
+    for (int k : tekstovi) {
+        const int w = std::max(dole, najmanje[k]);
+        if (w >= DataGrid1->columnWidth(k)) continue;
+        postaviSirinu(k, Twips::uTwips(w, DataGrid1));
+        promena = true;
+    }
+    if (!promena) return;
+    sinhronizujSirine();
+    postaviNatpise();
 }
 
 void frmKartica::DataGrid1_ColResize() {
@@ -458,10 +529,12 @@ QString frmKartica::izveziExcel() const {
     ListaModel* m = model();
     const DeoUpita upit = m->upitKojiRadi().naredba();
     QList<int> kolone;
-    QStringList naslovi;
+    QStringList naslovi, formati;
     for (int k = 0; k < m->columnCount(); ++k) {
         if (sirina(k) <= kStampa) continue;
         kolone << k;
+        // An amount shows as the grid shows it, every digit kept.
+        formati << IzvozExcel::formatKolone(m->kolona(k));
         // A stored code heads its column under its own text, not the field's name.
         const QString ime = m->kolona(k).naslov.isEmpty() ? m->polja().at(k) : m->kolona(k).naslov;
         naslovi << (m->kolona(k).vrsta == VrstaKolone::Memo ? ime.left(3) : ime);
@@ -481,7 +554,7 @@ QString frmKartica::izveziExcel() const {
             red << v;
         }
         return true;
-    });
+    }, {}, formati);
     return put;
 }
 

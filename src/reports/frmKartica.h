@@ -30,6 +30,9 @@ public:
     static frmKartica* ucitaj();
     // PrikazZbirova
     void postaviZbirove(const QList<QPair<int, double>>& zbirovi, const QList<int>& podebljani) override;
+    // A total's caption of the report's own (a balance with its name); its column grows to
+    // hold it whole.
+    void postaviNatpis(int i, const QString& tekst);
 
     static constexpr int kNatpisa = 20;
 
@@ -82,6 +85,10 @@ private:
     // Widens every shown number column that is narrower than its widest value or its total
     // in the fonts in use, and its total's label with it; never narrows one.
     void prosiriBrojeve();
+    // The books' text columns (the partner with its address) narrowed, the widest first, to
+    // what the grid leaves beside the other columns, so that the amounts stay in sight;
+    // none below its heading, its total or a width that shows a word or two.
+    void suziTekstove();
     // The totals labels under the columns as the kind places them.
     void postaviNatpise();
     void rasporediNatpise(bool zadnji);
