@@ -29,7 +29,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCryptographicHash>
 #include <QDateEdit>
 #include <QKeyEvent>
 #include <QLabel>
@@ -642,63 +641,6 @@ TEST_F(PregledZalihaTest, ShiftF8StoppedByAFailedWriteSaysHowFarItGotAndANewOneF
             EXPECT_EQ(cena(artikli[k], 2), 10.0 + double(k)) << k;
             EXPECT_EQ(zaliha(artikli[k], 1).toDouble(), 8.0) << k;
         }
-    }
-}
-
-TEST_F(PregledZalihaTest, ShiftF8CopiesTheLogIntoTheFileOnlyAfterAWriteThatChangedManyRows) {
-    // Another instance's write waits in the log; each of the walk's writes changes the rows
-    // below. A copy into the file after each short write synced the file again and again
-    // while other instances saved; a write of many rows still copies at once.
-    const QString fajl = putanja(QStringLiteral("db/ravo.db"));
-    auto otisak = [&fajl] {
-        QFile f(fajl);
-        return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256) : QByteArray();
-    };
-    struct Slucaj {
-        const char* opis;
-        int artikala, izlaza;  // articles, each with so many issue lines the walk prices
-        bool kopirano;
-    };
-    const Slucaj slucajevi[] = {
-        {"six articles, a few lines a write", 6, 2, false},
-        {"one article, 1200 lines in a write", 1, 1200, true},
-    };
-    frmZalihe* f = otvori();
-    domacin->show();
-    // An article a block, each block's prices in one write.
-    blokMs_ = Zalihe::trajanjeBloka();
-    Zalihe::trajanjeBloka() = 0;
-    struct Vrati {
-        int ms = Zalihe::trajanjeUpisa();
-        ~Vrati() { Zalihe::trajanjeUpisa() = ms; }
-    } vrati;
-    Zalihe::trajanjeUpisa() = 60000;
-    int k = 0;
-    for (const Slucaj& s : slucajevi) {
-        SCOPED_TRACE(s.opis);
-        Sql::izvrsi(QStringLiteral("DELETE FROM izlaz"));
-        const qint64 u = dokument(rUlaz, QStringLiteral("U%1").arg(k));
-        const qint64 i = dokument(rIzlaz, QStringLiteral("I%1").arg(k), QStringLiteral("2024-03-02"));
-        {
-            Transakcija t;
-            for (int a = 0; a < s.artikala; ++a) {
-                const qint64 id = art(QStringLiteral("C%1-%2").arg(k).arg(a), QStringLiteral("Artikal"), 9, 0);
-                ulaz(u, id, 1, 10000.0, 10 + a);
-                for (int j = 0; j < s.izlaza; ++j) izlaz(i, id, 1, 1.0, 0);
-            }
-            t.potvrdi();
-        }
-        ++k;
-        Sql::izvrsi(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
-        uDrugojInstanci(QStringLiteral("INSERT INTO vrste (v_skr, v_txt, v_nad) VALUES ('D', 'Druga', 0)"));
-        const QByteArray pre = otisak();
-        dijalozi.prikazano.clear();
-        dijalozi.odgovori = {Dijalozi::Odgovor::Da};
-        f->DataGrid1->setFocus();
-        taster(f->DataGrid1, Qt::Key_F8, Qt::ShiftModifier);
-        EXPECT_EQ(dijalozi.prikazano.size(), 1);
-        EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM izlaz WHERE i_ncena = 0")), 0);
-        EXPECT_EQ(otisak() != pre, s.kopirano);
     }
 }
 

@@ -1,8 +1,6 @@
 #include "stock/Kartica.h"
 
 #include "data/Baza.h"
-
-#include <sqlite3.h>
 #include "stock/SetnjaKartice.h"
 #include "stock/Zalihe.h"
 
@@ -40,21 +38,6 @@ QHash<qint64, qint64> brojeviPromena(const QList<qint64>& artikli) {
 void pauza(int ms = kPauzaBlokovaMs) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 double milisekundi(const QElapsedTimer& sat) { return sat.nsecsElapsed() / 1e6; }
-
-// Rows a write of the walk changes before its pages are copied into the file at once.
-constexpr qint64 kRedovaZaCheckpoint = 1000;
-
-// The rows this connection has changed so far.
-qint64 promenjenoRedova() { return sqlite3_total_changes64(Baza::rucka()); }
-
-// After a write of the walk that changed many rows (a firm whose prices were wrong), its
-// pages go into the file now, while no write is held, so that the log stays short for the
-// reads that follow. A write that changed few is left to the program's own checkpoint: a
-// checkpoint after every short write copied the other instances' pages and synced the file
-// again and again, and their saves took twice as long beside the walk.
-void checkpointPosle(qint64 pre) {
-    if (promenjenoRedova() - pre >= kRedovaZaCheckpoint) Baza::checkpoint();
-}
 
 // What a block read and walked without the write lock: what its walks give, kept for the
 // writes, and the change counts of its articles read in the same snapshot as their lines.
@@ -205,7 +188,6 @@ private:
             if (promenjen_.value(a) >= 2) uUpisu << a;
         if (uUpisu.isEmpty()) return false;
         for (qint64 a : std::as_const(uUpisu)) ponovo_.removeAll(a);
-        const qint64 pre = promenjenoRedova();
         Transakcija t;
         obrisiKarticu();
         prosetaj(uUpisu, 0, uUpisu.size(), poslednji_, -1, rezultat_, poCitanju);
@@ -213,7 +195,7 @@ private:
         t.potvrdi();
         for (qint64 a : std::as_const(uUpisu)) nedovrseni_.remove(a);
         ++b_.blokova;
-        checkpointPosle(pre);
+        Baza::checkpoint();
         return true;
     }
 
@@ -255,7 +237,6 @@ private:
             if (predUpisom()) predUpisom()();
             const double upisMs = trajanjeUpisa();
             UpisCena upis(promenjeni_, upisMs);
-            const qint64 pre = promenjenoRedova();
             Transakcija t;
             nadjiPromenjene(blok);
             obrisiKarticu();
@@ -268,7 +249,9 @@ private:
             // compares with is what the file holds now.
             blok.procitano = brojeviPromena(blok.grupa);
             t.potvrdi();
-            checkpointPosle(pre);
+            // The write's pages go into the file now, while no write is held, so that the log
+            // stays short for the reads that follow.
+            Baza::checkpoint();
             if (gotovo) break;
         }
     }
@@ -316,7 +299,6 @@ private:
             if (!nastavi(true)) break;
             QElapsedTimer sat;
             sat.start();
-            const qint64 pre = promenjenoRedova();
             Transakcija t;
             obrisiKarticu();
             const qsizetype kraj = prosetaj(arts_, od_, setnji_, poslednji_, -1, rezultat_, koliko(&sat));
@@ -324,7 +306,7 @@ private:
             t.potvrdi();
             ++b_.blokova;
             izmeri(sat, kraj - od_);
-            checkpointPosle(pre);
+            Baza::checkpoint();
             od_ = kraj;
         }
     }
