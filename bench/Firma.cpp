@@ -17,6 +17,9 @@
 #include <QAbstractItemModel>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -322,26 +325,7 @@ namespace {
 using GolaVeza = std::unique_ptr<sqlite3, int (*)(sqlite3*)>;
 using GoloStanje = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
 
-// A fresh connection to the open database's file with SQLite's defaults.
-GolaVeza golaVeza() {
-    sqlite3* h = nullptr;
-    const QByteArray fajl = QFileInfo(Baza::putanja()).absoluteFilePath().toUtf8();
-    if (sqlite3_open_v2(fajl.constData(), &h, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-        std::printf("golo: %s\n", h ? sqlite3_errmsg(h) : "nema veze");
-        sqlite3_close(h);
-        return GolaVeza(nullptr, sqlite3_close);
-    }
-    return GolaVeza(h, sqlite3_close);
-}
-
-// The statement prepared with its values bound; null (and the error printed) on failure.
-GoloStanje golaNaredba(sqlite3* h, const QString& sql, const QVariantList& vrednosti) {
-    const QByteArray tekst = sql.toUtf8();
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(h, tekst.constData(), int(tekst.size()), &st, nullptr) != SQLITE_OK) {
-        std::printf("golo: %s\n", sqlite3_errmsg(h));
-        return GoloStanje(nullptr, sqlite3_finalize);
-    }
+void vezi(sqlite3_stmt* st, const QVariantList& vrednosti) {
     for (int i = 0; i < vrednosti.size(); ++i) {
         const QVariant& v = vrednosti.at(i);
         if (v.isNull()) sqlite3_bind_null(st, i + 1);
@@ -352,7 +336,78 @@ GoloStanje golaNaredba(sqlite3* h, const QString& sql, const QVariantList& vredn
             sqlite3_bind_text(st, i + 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
         }
     }
+}
+
+// The statement prepared with its values bound; null (and the error printed) on failure.
+GoloStanje golaNaredba(sqlite3* h, const QString& sql, const QVariantList& vrednosti) {
+    const QByteArray tekst = sql.toUtf8();
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(h, tekst.constData(), int(tekst.size()), &st, nullptr) != SQLITE_OK) {
+        std::printf("golo: %s\n", sqlite3_errmsg(h));
+        return GoloStanje(nullptr, sqlite3_finalize);
+    }
+    vezi(st, vrednosti);
     return GoloStanje(st, sqlite3_finalize);
+}
+
+// The program's working tables live in its connection only: those the statements name are
+// made on the fresh connection with their indexes and their rows as they are now.
+void dajRadneTabele(sqlite3* h, const QStringList& naredbe) {
+    QStringList tabele;
+    {
+        QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT name, sql FROM sqlite_temp_master WHERE type = 'table' AND sql IS NOT NULL"));
+        while (Sql::sledeci(q)) {
+            const QString ime = q.value(0).toString();
+            const QRegularExpression rec(QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(ime)),
+                                         QRegularExpression::CaseInsensitiveOption);
+            bool treba = false;
+            for (const QString& n : naredbe) treba = treba || n.contains(rec);
+            if (!treba) continue;
+            const QByteArray napravi = q.value(1).toString().replace(QStringLiteral("CREATE TABLE"), QStringLiteral("CREATE TEMP TABLE")).toUtf8();
+            if (sqlite3_exec(h, napravi.constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+                std::printf("golo: %s\n", sqlite3_errmsg(h));
+                continue;
+            }
+            tabele << ime;
+        }
+    }
+    sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
+    for (const QString& t : tabele) {
+        QSqlQuery redovi = Sql::izvrsi(QStringLiteral("SELECT * FROM temp.") + Sql::ime(t));
+        const int kolona = redovi.record().count();
+        QStringList mesta(kolona, QStringLiteral("?"));
+        const GoloStanje upis = golaNaredba(h, QStringLiteral("INSERT INTO temp.") + Sql::ime(t) + QStringLiteral(" VALUES (") +
+                                                   mesta.join(QLatin1Char(',')) + QLatin1Char(')'),
+                                            {});
+        if (!upis) continue;
+        while (Sql::sledeci(redovi)) {
+            QVariantList v;
+            for (int k = 0; k < kolona; ++k) v << redovi.value(k);
+            sqlite3_reset(upis.get());
+            vezi(upis.get(), v);
+            sqlite3_step(upis.get());
+        }
+        QSqlQuery ind = Sql::izvrsi(QStringLiteral("SELECT sql FROM sqlite_temp_master WHERE type = 'index' AND tbl_name = ? AND sql IS NOT NULL"), {t});
+        while (Sql::sledeci(ind)) {
+            const QByteArray napravi = ind.value(0).toString().replace(QStringLiteral("CREATE INDEX "), QStringLiteral("CREATE INDEX temp.")).toUtf8();
+            sqlite3_exec(h, napravi.constData(), nullptr, nullptr, nullptr);
+        }
+    }
+    sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+}
+
+// A fresh connection to the open database's file with SQLite's defaults, with the working
+// tables the statements name.
+GolaVeza golaVeza(const QStringList& naredbe) {
+    sqlite3* h = nullptr;
+    const QByteArray fajl = QFileInfo(Baza::putanja()).absoluteFilePath().toUtf8();
+    if (sqlite3_open_v2(fajl.constData(), &h, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        std::printf("golo: %s\n", h ? sqlite3_errmsg(h) : "nema veze");
+        sqlite3_close(h);
+        return GolaVeza(nullptr, sqlite3_close);
+    }
+    dajRadneTabele(h, naredbe);
+    return GolaVeza(h, sqlite3_close);
 }
 
 // Runs the statements in one committed transaction, every row stepped; false on a failure.
@@ -381,7 +436,9 @@ bool goloIzvrsi(sqlite3* h, const QList<GolaNaredba>& naredbe) {
 }  // namespace
 
 double goloUpisMs(const QList<GolaNaredba>& naredbe, const QList<GolaNaredba>& vracanje, int n) {
-    const GolaVeza veza = golaVeza();
+    QStringList tekstovi;
+    for (const GolaNaredba& g : naredbe + vracanje) tekstovi << g.sql;
+    const GolaVeza veza = golaVeza(tekstovi);
     if (!veza) return 0;
     double naj = 1e300;
     for (int i = 0; i < n; ++i) {
@@ -395,7 +452,7 @@ double goloUpisMs(const QList<GolaNaredba>& naredbe, const QList<GolaNaredba>& v
 }
 
 double goloMs(const QString& sql, const QVariantList& vrednosti, int redova, int n) {
-    const GolaVeza veza = golaVeza();
+    const GolaVeza veza = golaVeza({sql});
     if (!veza) return 0;
     const GoloStanje naredba = golaNaredba(veza.get(), sql, vrednosti);
     if (!naredba) return 0;

@@ -55,8 +55,9 @@ double najboljeMs(int n, const std::function<void()>& f);
 
 // The baseline of a figure: the statement on a fresh connection to the open database's
 // file with SQLite's default settings (no pragma, none of the program's functions or its
-// collation), its rows stepped and every column read (at most redova rows; -1 all); the
-// best of n runs, in milliseconds.
+// collation; the program's working tables it names copied there, as they live in the
+// program's connection only), its rows stepped and every column read (at most redova rows;
+// -1 all); the best of n runs, in milliseconds.
 double goloMs(const QString& sql, const QVariantList& vrednosti = {}, int redova = -1, int n = 5);
 
 // The baseline of a write: the statements, each with its values, run in one transaction

@@ -1,6 +1,7 @@
 // The result viewer, the article card, grid printing and the Excel export on a large
 // firm's database plus a long change log, measured in one run; prints the figures (no
 // assertion on a time). Arguments: documents, goods lines, articles.
+#include "DrugaInstanca.h"
 #include "Firma.h"
 
 #include "common/Dijalozi.h"
@@ -93,6 +94,7 @@ int main(int argc, char** argv) {
     k = qobject_cast<frmKartica*>(RegistarProzora::nadji(QStringLiteral("frmKartica")));
     std::printf("kartica artikla sa %lld redova, do prikaza: %.0f ms (cilj <= 2000)\n", k ? k->model()->ukupnoRedova() : 0,
                 kartica);
+    ispisiCekanjeDrugeInstance("Kartica artikla", [&] { KarticaArtikla(u); });
 
     // A grid report of 5.000, 10.000 and 20.000 rows to PDF: layout and file.
     for (int n : {5000, 10000, 20000}) {

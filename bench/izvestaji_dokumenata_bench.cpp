@@ -4,6 +4,7 @@
 // shown viewer with its totals. Prints each figure beside the report's statements run
 // bare on a fresh connection (its fill, its rows' first screen and its totals; no assertion
 // on a time). Arguments: documents, goods lines, articles.
+#include "DrugaInstanca.h"
 #include "Firma.h"
 #include "FirmaIzvestajiDokumenata.h"
 
@@ -51,14 +52,21 @@ double naredbeGolo(const QList<DeoUpita>& zapis) {
     return ms;
 }
 
-// Until the viewer shows the report with its first screen read.
+// The report until the viewer shows it with its first screen read.
+void doPrikazaJednom(const std::function<void()>& izvestaj) {
+    izvestaj();
+    if (auto* f = qobject_cast<frmKartica*>(RegistarProzora::nadji(QStringLiteral("frmKartica"))))
+        Firma::procitajPrviEkran(*f->model());
+    QApplication::processEvents();
+}
+
 double doPrikaza(int n, const std::function<void()>& izvestaj) {
-    return Firma::najboljeMs(n, [&] {
-        izvestaj();
-        if (auto* f = qobject_cast<frmKartica*>(RegistarProzora::nadji(QStringLiteral("frmKartica"))))
-            Firma::procitajPrviEkran(*f->model());
-        QApplication::processEvents();
-    });
+    return Firma::najboljeMs(n, [&] { doPrikazaJednom(izvestaj); });
+}
+
+// The report once more beside another instance's saves: its time and the other's longest wait.
+void uzDrugu(const char* naziv, const std::function<void()>& izvestaj) {
+    ispisiCekanjeDrugeInstance(naziv, [&] { doPrikazaJednom(izvestaj); });
 }
 
 qint64 redova() {
@@ -74,7 +82,7 @@ double golo(F graditelj, const QList<int>& zbirovi) {
     zapisujNaredbe(&zapis);
     Rezultat r;
     {
-        Transakcija t;
+        Transakcija t(Transakcija::Pocetak::RadneTabele);
         r = graditelj();
         t.potvrdi();
     }
@@ -110,17 +118,19 @@ int main(int argc, char** argv) {
     };
     const double mesecMs = doPrikaza(3, mesecno);
     std::printf("  izlaz po mesecima: %lld artikala\n", redova());
+    uzDrugu("Izlaz artikala po mesecima", mesecno);
     Firma::ispisi("Izlaz artikala po mesecima, magacin 1", mesecMs,
                   golo([&] { return mesecni(true, m, sve, QDate::currentDate()); }, {}), "odnos 1.5");
 
     auto poDok = [&] {
         Procedura p(QStringLiteral("frmMain"), QStringLiteral("mnuPregledDokMag_Click"));
         Rezultat r;
-        if (p.upis([&] { r = poDokumentima(m, sve, od, doDatuma); }))
+        if (p.radneTabele([&] { r = poDokumentima(m, sve, od, doDatuma); }))
             Okvir::predaj(p, QStringLiteral("dokmag"), r, {}, kZbirovi, kPodebljani);
     };
     const double dokMs = doPrikaza(3, poDok);
     std::printf("  po dokumentima: %lld redova\n", redova());
+    uzDrugu("Ulaz/izlaz po dokumentima", poDok);
     Firma::ispisi("Ulaz/izlaz po dokumentima, magacin 1, godina", dokMs,
                   golo([&] { return poDokumentima(m, sve, od, doDatuma); }, kZbirovi), "odnos 1.5");
 
@@ -128,16 +138,19 @@ int main(int argc, char** argv) {
     const Okvir::SpisakRegistara s = Okvir::registriProzora();
     const double robMs = doPrikaza(3, [&] { prikaziRobne(false, od, doDatuma); });
     std::printf("  robni po registru: %lld redova\n", redova());
+    uzDrugu("Robni dokumenti po registratoru", [&] { prikaziRobne(false, od, doDatuma); });
     Firma::ispisi("Robni dokumenti po registratoru, koren, godina", robMs,
                   golo([&] { return robniPoRegistru(false, s, od, doDatuma); }, kZbirovi), "odnos 1.5");
 
     const double finMs = doPrikaza(3, [&] { prikaziFinansijske(false, od, doDatuma); });
     std::printf("  finansijski po registru: %lld redova\n", redova());
+    uzDrugu("Finansijski dokumenti po registratoru", [&] { prikaziFinansijske(false, od, doDatuma); });
     Firma::ispisi("Finansijski dokumenti po registratoru, koren, godina", finMs,
                   golo([&] { return finansijskiPoRegistru(false, s, od, doDatuma); }, kZbirovi), "odnos 1.5");
 
     const double placMs = doPrikaza(3, [&] { prikaziPlacanja(od, doDatuma); });
     std::printf("  nacini placanja: %lld dokumenata\n", redova());
+    uzDrugu("Dokumenti sa nacinima placanja", [&] { prikaziPlacanja(od, doDatuma); });
     Firma::ispisi("Dokumenti sa nacinima placanja, koren, godina", placMs,
                   golo([&] { return saPlacanjima(s, od, doDatuma).r; }, {}), "odnos 1.5");
     RegistarProzora::istovariSve();

@@ -4,6 +4,7 @@
 // its totals. Beside each: the report's working-table fill run alone in one transaction
 // (the reports with one) plus its view and totals read to the end on a fresh connection
 // (no assertion on a time). Arguments: documents, goods lines, articles.
+#include "DrugaInstanca.h"
 #include "Firma.h"
 #include "FirmaIzvestajiZaliha.h"
 
@@ -37,20 +38,27 @@ double golo(const DeoUpita& upit, const QList<int>& zbirovi) {
 
 frmKartica* pregledac() { return qobject_cast<frmKartica*>(RegistarProzora::nadji(QStringLiteral("frmKartica"))); }
 
-// Until the viewer shows the report with its first screen read.
+// The report until the viewer shows it with its first screen read.
+void doPrikazaJednom(const std::function<void()>& izvestaj) {
+    izvestaj();
+    if (frmKartica* f = pregledac()) Firma::procitajPrviEkran(*f->model());
+    QApplication::processEvents();
+}
+
 double doPrikaza(int n, const std::function<void()>& izvestaj) {
-    return Firma::najboljeMs(n, [&] {
-        izvestaj();
-        if (frmKartica* f = pregledac()) Firma::procitajPrviEkran(*f->model());
-        QApplication::processEvents();
-    });
+    return Firma::najboljeMs(n, [&] { doPrikazaJednom(izvestaj); });
+}
+
+// The report once more beside another instance's saves: its time and the other's longest wait.
+void uzDrugu(const char* naziv, const std::function<void()>& izvestaj) {
+    ispisiCekanjeDrugeInstance(naziv, [&] { doPrikazaJednom(izvestaj); });
 }
 
 // A report with a working table: its fill alone in one transaction, and its view.
 double punjenjeIPregled(const std::function<Rezultat()>& puni, const QList<int>& zbirovi) {
     Rezultat r;
     const double ms = Firma::najboljeMs(3, [&] {
-        Transakcija t;
+        Transakcija t(Transakcija::Pocetak::RadneTabele);
         r = puni();
         t.potvrdi();
     });
@@ -83,19 +91,23 @@ int main(int argc, char** argv) {
 
     const double snd = doPrikaza(3, [&] { prikaziZaliheNaDan(i); });
     std::printf("  zalihe na dan: %lld artikala\n", redova());
+    uzDrugu("Stampa zaliha na dan", [&] { prikaziZaliheNaDan(i); });
     Firma::ispisi("Stampa zaliha na dan, godina", snd, punjenjeIPregled([&] { return zaliheNaDan(i); }, {9, 10, 11}), "odnos 1.5");
 
     const double starost = doPrikaza(3, [&] { prikaziStarostZaliha(i); });
     std::printf("  starost zaliha: %lld ulaza\n", redova());
+    uzDrugu("Starost zaliha", [&] { prikaziStarostZaliha(i); });
     Firma::ispisi("Starost zaliha, godina", starost, punjenjeIPregled([&] { return starostZaliha(i); }, {}), "odnos 1.5");
 
     const double uiart = doPrikaza(3, [&] { prikaziUlazIzlazPoArtiklima(i); });
     std::printf("  ulaz/izlaz po artiklima: %lld artikala\n", redova());
+    uzDrugu("Ulaz/izlaz po artiklima", [&] { prikaziUlazIzlazPoArtiklima(i); });
     Firma::ispisi("Ulaz/izlaz po artiklima, godina", uiart,
                   punjenjeIPregled([&] { return ulazIzlazPoArtiklima(i); }, {4, 5, 6, 7, 8, 9}), "odnos 1.5");
 
     const double uporedni = doPrikaza(3, [] { UporedniPregledZaliha(); });
     std::printf("  uporedni pregled: %lld artikala\n", redova());
+    uzDrugu("Uporedni pregled zaliha", [] { UporedniPregledZaliha(); });
     const double uporedniGolo = golo(uporedniPregled({}, QDate::currentDate()).upit, {});
     Firma::ispisi("Uporedni pregled zaliha", uporedni, uporedniGolo, "odnos 1.5");
     // What the viewer itself adds to the bare statement: the window, the one read of the rows
@@ -104,6 +116,7 @@ int main(int argc, char** argv) {
 
     const double narrez = doPrikaza(3, [] { NarudzbineRezervacije(); });
     std::printf("  narudzbine/rezervacije: %lld artikala\n", redova());
+    uzDrugu("Pregled narudzbina/rezervacija", [] { NarudzbineRezervacije(); });
     Firma::ispisi("Pregled narudzbina/rezervacija", narrez,
                   punjenjeIPregled([] { return narudzbineRezervacije({}, QDate::currentDate()); }, {}), "odnos 1.5");
 

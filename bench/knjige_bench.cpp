@@ -1,7 +1,9 @@
 // The tax books on a large firm's database: KIF, KUF and KEPU of a year and the VAT return
 // of a quarter, each computed into the process's table with its viewer's totals read. Prints
 // each figure beside the book's own SELECTs run bare on a fresh connection (no assertion on
-// a time). Arguments: documents, goods lines, articles.
+// a time). Each once more beside another instance's saves: its time and the other's longest
+// wait for the write lock. Arguments: documents, goods lines, articles.
+#include "DrugaInstanca.h"
 #include "Firma.h"
 #include "FirmaKnjige.h"
 
@@ -15,17 +17,22 @@
 
 namespace {
 
-// A book computed and numbered in one write, and its sums read.
+// A book computed and numbered in one go over the connection's own tables, as the book's
+// command does, and its sums read.
+void knjigaPdvJednom(const KnjigePdv::Knjiga& k, const QDate& od, const QDate& doDatuma) {
+    Transakcija t(Transakcija::Pocetak::RadneTabele);
+    KnjigePdv::isprazni(k.vrsta);
+    KnjigePdv::dodaj(k, KnjigePdv::stope(), od, doDatuma);
+    KnjigePdv::numerisi(k.vrsta);
+    t.potvrdi();
+    Sql::vrednost(QStringLiteral("SELECT total(t_7) + total(t_10) FROM ") +
+                  (k.vrsta == KnjigePdv::Vrsta::Kif ? KnjigePdv::tabelaKif() : KnjigePdv::tabelaKuf()));
+}
+
 double knjigaPdv(const KnjigePdv::Knjiga& k, const QDate& od, const QDate& doDatuma) {
-    return Firma::najboljeMs(3, [&] {
-        Transakcija t;
-        KnjigePdv::isprazni(k.vrsta);
-        KnjigePdv::dodaj(k, KnjigePdv::stope(), od, doDatuma);
-        KnjigePdv::numerisi(k.vrsta);
-        t.potvrdi();
-        Sql::vrednost(QStringLiteral("SELECT total(t_7) + total(t_10) FROM ") +
-                      (k.vrsta == KnjigePdv::Vrsta::Kif ? KnjigePdv::tabelaKif() : KnjigePdv::tabelaKuf()));
-    });
+    const double ms = Firma::najboljeMs(3, [&] { knjigaPdvJednom(k, od, doDatuma); });
+    ispisiCekanjeDrugeInstance(k.vrsta == KnjigePdv::Vrsta::Kif ? "KIF" : "KUF", [&] { knjigaPdvJednom(k, od, doDatuma); });
+    return ms;
 }
 
 // The report's own SELECTs, each run bare.
@@ -59,8 +66,8 @@ int main(int argc, char** argv) {
                 Sql::vrednost(QStringLiteral("SELECT count(*) FROM ") + KnjigePdv::tabelaKuf()).toLongLong());
     Firma::ispisi("KUF za godinu", kufMs, goloKuf, "odnos 1.5");
 
-    const double obracunMs = Firma::najboljeMs(3, [&] {
-        Transakcija t;
+    const auto obracun = [&] {
+        Transakcija t(Transakcija::Pocetak::RadneTabele);
         const KnjigePdv::Stope s = KnjigePdv::stope();
         KnjigePdv::isprazni(KnjigePdv::Vrsta::Kif);
         KnjigePdv::isprazni(KnjigePdv::Vrsta::Kuf);
@@ -68,17 +75,21 @@ int main(int argc, char** argv) {
         KnjigePdv::dodaj(kuf, s, od, kvartalDo);
         KnjigePdv::saberi();
         t.potvrdi();
-    });
+    };
+    const double obracunMs = Firma::najboljeMs(3, obracun);
+    ispisiCekanjeDrugeInstance("Obracun PDV", obracun);
     const double goloObracun = golo(KnjigePdv::upiti(kif, stope, od, kvartalDo) + KnjigePdv::upiti(kuf, stope, od, kvartalDo));
     Firma::ispisi("Obracun PDV za kvartal", obracunMs, goloObracun, "odnos 1.5");
 
     const auto kepu = *Kepu::ucitaj(fk.kepu);
-    const double kepuMs = Firma::najboljeMs(3, [&] {
-        Transakcija t;
+    const auto kepuJednom = [&] {
+        Transakcija t(Transakcija::Pocetak::RadneTabele);
         Kepu::izracunaj(kepu, od, doDatuma, false, QString());
         t.potvrdi();
         Sql::vrednost(QStringLiteral("SELECT total(t_duguje) + total(t_potrazuje) FROM ") + Kepu::tabela());
-    });
+    };
+    const double kepuMs = Firma::najboljeMs(3, kepuJednom);
+    ispisiCekanjeDrugeInstance("KEPU", kepuJednom);
     std::printf("  KEPU 2023: %lld redova\n", Sql::vrednost(QStringLiteral("SELECT count(*) FROM ") + Kepu::tabela()).toLongLong());
     const double goloKepu = golo(Kepu::upiti(kepu, od, doDatuma, QString()));
     Firma::ispisi("KEPU za godinu", kepuMs, goloKepu, "odnos 1.5");

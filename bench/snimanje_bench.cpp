@@ -1,5 +1,6 @@
 // The document save and the stock window on a large firm's database, measured in one run;
 // prints the figures (no assertion on a time). Arguments: documents, goods lines, articles.
+#include "DrugaInstanca.h"
 #include "Firma.h"
 
 #include "common/Dijalozi.h"
@@ -24,11 +25,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTreeWidget>
-#include <QFileInfo>
-#include <sqlite3.h>
-#include <atomic>
 #include <chrono>
-#include <thread>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -57,46 +54,6 @@ QString ui() { return Sql::ime(QStringLiteral("tmpui%1").arg(P::ProcesID)); }
 double goloListe(const ListaModel& m) {
     const DeoUpita n = m.upitKojiRadi().naredba() + DeoUpita(QStringLiteral(" LIMIT ?"), {ListaModel::kBlok});
     return Firma::goloMs(n.sql, n.vrednosti);
-}
-
-// Another instance's short writes while f runs, on a connection of its own that waits for the
-// lock as the program's does: the longest wait for the write lock, in milliseconds, and how
-// many were made.
-struct DrugaInstanca {
-    double najduze = 0;
-    int upisa = 0;
-    bool greska = false;
-};
-DrugaInstanca uzDruguInstancu(const std::function<void()>& f) {
-    Sql::izvrsi(QStringLiteral("CREATE TABLE IF NOT EXISTS bench_druga (x INTEGER)"));
-    DrugaInstanca d;
-    std::atomic<bool> kraj{false};
-    const QByteArray fajl = QFileInfo(Baza::putanja()).absoluteFilePath().toUtf8();
-    std::thread nit([&] {
-        sqlite3* h = nullptr;
-        if (sqlite3_open_v2(fajl.constData(), &h, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-            d.greska = true;
-            sqlite3_close(h);
-            return;
-        }
-        Baza::postaviCekanje(h);
-        while (!kraj) {
-            // The wait is the lock's: the write itself (and a checkpoint at its commit) is not.
-            QElapsedTimer t;
-            t.start();
-            if (sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) d.greska = true;
-            d.najduze = std::max(d.najduze, t.nsecsElapsed() / 1e6);
-            if (sqlite3_exec(h, "INSERT INTO bench_druga VALUES (1); COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
-                d.greska = true;
-            ++d.upisa;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        sqlite3_close(h);
-    });
-    f();
-    kraj = true;
-    nit.join();
-    return d;
 }
 
 Snimanje::Zaglavlje zaglavlje(qint64 reg, qint64 partner) {

@@ -482,7 +482,9 @@ TEST_F(Glavni, ShutDownKeepsAnotherInstancesSettings) {
 TEST_F(Glavni, ShutDownLeavesOtherInstancesTables) {
     pripremi();
     const qint64 drugi = Procesi::registruj();
-    Procesi::napraviTabele(drugi);
+    // The other instance's working tables as an earlier version kept them, in the file.
+    for (const QString& osnova : Procesi::osnovniNazivi())
+        Sql::izvrsi(QStringLiteral("CREATE TABLE main.%1%2 (t_id INTEGER PRIMARY KEY)").arg(osnova).arg(drugi));
     // The other instance runs: it holds its process lock (a start drops a dead one's tables).
     const int brava = ::open(QFile::encodeName(Procesi::putanjaBrave(Baza::putanja(), drugi)).constData(),
                              O_RDWR | O_CREAT | O_CLOEXEC, 0644);
@@ -505,8 +507,10 @@ TEST_F(Glavni, ShutDownAnsweredNoKeepsTheSettingsFile) {
     glavni->MDIForm_Load();
     const QByteArray prije = citajFajl(QStringLiteral("ravo.ini"));
     P::Decimale = 5;
-    // The own tables cannot be dropped while another connection holds the database:
-    // the box, and No ends the shut-down before the settings file is written.
+    // A table of its own in the file (the bill-of-materials window keeps its tables there)
+    // cannot be dropped while another connection holds the database: the box, and No ends
+    // the shut-down before the settings file is written.
+    Sql::izvrsi(QStringLiteral("CREATE TABLE main.tmpSasArt%1 (s_id INTEGER PRIMARY KEY)").arg(P::ProcesID));
     dijalozi.odgovori = {Dijalozi::Odgovor::Ne};
     {
         QSqlDatabase druga = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("druga"));

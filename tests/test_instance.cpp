@@ -23,6 +23,26 @@
 
 namespace {
 
+// The running instances of a database: the process rows, read through a connection of its
+// own that only reads (the file may still be in its first open by the instances), whose
+// process lock is held.
+QList<qint64> ziveNa(const QString& baza) {
+    QList<qint64> ids;
+    sqlite3* h = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(baza).constData(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(h, 2000);
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(h, "SELECT p_id FROM procesi", -1, &st, nullptr) == SQLITE_OK)
+            while (sqlite3_step(st) == SQLITE_ROW) ids << sqlite3_column_int64(st, 0);
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(h);
+    QList<qint64> zive;
+    for (qint64 id : ids)
+        if (Procesi::jeZiv(baza, id)) zive << id;
+    return zive;
+}
+
 class Instance : public RavoTest {
 protected:
     std::unique_ptr<QProcess> pokreni() {
@@ -36,16 +56,9 @@ protected:
         return p;
     }
 
-    // The ids of the processes whose working tables exist now.
-    QList<qint64> saTabelama() {
-        Baza::otvori(putanja(QStringLiteral("db/ravo.db")));
-        QList<qint64> ids;
-        for (const QString& t : Baza::tabele())
-            if (t.startsWith(QLatin1String("tmpui"))) ids << *Procesi::vlasnik(t);
-        Baza::zatvori();
-        std::sort(ids.begin(), ids.end());
-        return ids;
-    }
+    // The ids of the instances that run now (their working tables are their connections'
+    // own, so another process sees an instance by the lock it holds).
+    QList<qint64> zive() { return ziveNa(putanja(QStringLiteral("db/ravo.db"))); }
 
     bool sacekaj(const std::function<bool()>& uslov) {
         QDeadlineTimer rok(20000);
@@ -65,10 +78,10 @@ TEST_F(Instance, SigtermShutsDownOneInstanceOnly) {
     Sql::izvrsi(QStringLiteral("INSERT INTO procesi (p_date) VALUES ('2024-01-01')"));
     Baza::zatvori();
     auto prva = pokreni();
-    ASSERT_TRUE(sacekaj([&] { return saTabelama().size() == 1; }));
+    ASSERT_TRUE(sacekaj([&] { return zive().size() == 1; }));
     auto druga = pokreni();
-    ASSERT_TRUE(sacekaj([&] { return saTabelama().size() == 2; }));
-    const QList<qint64> ids = saTabelama();
+    ASSERT_TRUE(sacekaj([&] { return zive().size() == 2; }));
+    const QList<qint64> ids = zive();
     EXPECT_NE(ids[0], ids[1]);
 
     QFile::remove(putanja(QStringLiteral("ravo.ini")));
@@ -76,12 +89,12 @@ TEST_F(Instance, SigtermShutsDownOneInstanceOnly) {
     ASSERT_TRUE(prva->waitForFinished(20000));
     EXPECT_EQ(prva->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(prva->exitCode(), 0);
-    EXPECT_EQ(saTabelama(), QList<qint64>{ids[1]});
+    EXPECT_EQ(zive(), QList<qint64>{ids[1]});
     EXPECT_TRUE(citajFajl(QStringLiteral("ravo.ini")).startsWith("FirmaID=1\r\n"));
 
     ::kill(pid_t(druga->processId()), SIGINT);
     ASSERT_TRUE(druga->waitForFinished(20000));
-    EXPECT_TRUE(saTabelama().isEmpty());
+    EXPECT_TRUE(zive().isEmpty());
 }
 
 namespace {
@@ -128,11 +141,11 @@ protected:
 
 }  // namespace
 
-// Another instance is writing: compaction is refused, the other's rows and tables stay.
+// Another instance is writing: compaction is refused, the other's rows stay and it runs on.
 TEST_F(InstancaPakovanje, RefusedWhileAnotherInstanceRuns) {
     deca.push_back(pokreni());
-    ASSERT_TRUE(sacekaj([&] { return saTabelama().size() == 1; }));
-    const qint64 drugi = saTabelama()[0];
+    ASSERT_TRUE(sacekaj([&] { return zive().size() == 1; }));
+    const qint64 drugi = zive()[0];
     otvoriKaoInstanca();
     const int procesa = brojProcesa();
 
@@ -140,10 +153,9 @@ TEST_F(InstancaPakovanje, RefusedWhileAnotherInstanceRuns) {
     ASSERT_EQ(dijalozi.tekstovi().size(), 1);
     EXPECT_TRUE(dijalozi.tekstovi()[0].startsWith(QStringLiteral("Pakovanje baze nije moguće")));
     EXPECT_FALSE(QFile::exists(putanja(QStringLiteral("db/backup_20240214090503_ravo.db"))));
-    // The other instance goes on: its row is there and its tables are usable.
+    // The other instance goes on: its row is there and it still runs.
     EXPECT_EQ(brojProcesa(), procesa);
-    Sql::izvrsi(QStringLiteral("INSERT INTO tmpkar%1 (t_opis) VALUES ('posle')").arg(drugi));
-    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT count(*) FROM tmpkar%1").arg(drugi)).toInt(), 1);
+    EXPECT_TRUE(Procesi::jeZiv(baza, drugi));
     Baza::zatvori();
     ugasi(*deca[0]);
 }
@@ -174,7 +186,7 @@ TEST_F(InstancaPakovanje, StartDuringCompactionWaitsAndLosesNothing) {
     Procesi::otkljucaj();
     Procesi::oslobodiBazu();
 
-    ASSERT_TRUE(sacekaj([&] { return saTabelama().size() == 1; }));
+    ASSERT_TRUE(sacekaj([&] { return zive().size() == 1; }));
     ugasi(*deca[0]);
     Baza::otvori(baza);
     EXPECT_EQ(brojProcesa(), procesa + 1);  // the waiting instance's row is in the compacted file
@@ -199,7 +211,7 @@ TEST_F(Instance, SignalWhileAStartUpBoxIsOpen) {
     for (const Slucaj& s : {Slucaj{"SIGTERM", SIGTERM}, Slucaj{"SIGINT", SIGINT}}) {
         SCOPED_TRACE(s.naziv);
         auto p = pokreni();
-        ASSERT_TRUE(sacekaj([&] { return saTabelama().size() == 1; }));
+        ASSERT_TRUE(sacekaj([&] { return zive().size() == 1; }));
         QThread::msleep(700);  // the question is up by now
         ASSERT_TRUE(p->waitForStarted(10000));
         ASSERT_FALSE(p->waitForFinished(0));  // still at its question
@@ -207,7 +219,7 @@ TEST_F(Instance, SignalWhileAStartUpBoxIsOpen) {
         ASSERT_TRUE(p->waitForFinished(20000));
         EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(p->exitCode(), 0);
-        EXPECT_TRUE(saTabelama().isEmpty());
+        EXPECT_TRUE(zive().isEmpty());
         EXPECT_TRUE(citajFajl(QStringLiteral("ravo.ini")).startsWith("FirmaID=1\r\n"));
         QFile::remove(putanja(QStringLiteral("ravo.ini")));
         // The question was not answered with Yes: nothing was applied.
@@ -219,26 +231,6 @@ TEST_F(Instance, SignalWhileAStartUpBoxIsOpen) {
 }
 
 namespace {
-
-// The working-table owners of a database, read through a connection of its own that only
-// reads (the file may still be in its first open by the instances).
-QList<qint64> vlasniciTabela(const QString& baza) {
-    QList<qint64> ids;
-    sqlite3* h = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(baza).constData(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_busy_timeout(h, 2000);
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(h, "SELECT name FROM sqlite_master WHERE name LIKE 'tmpui%' AND type = 'table'", -1, &st,
-                               nullptr) == SQLITE_OK)
-            while (sqlite3_step(st) == SQLITE_ROW)
-                if (const auto v = Procesi::vlasnik(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)))))
-                    ids << *v;
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(h);
-    std::sort(ids.begin(), ids.end());
-    return ids;
-}
 
 // The plain sqlite3 tool's check of a file (SQLite's own collations, none of the program's).
 QString proveraAlatom(const QString& baza) {
@@ -301,7 +293,7 @@ TEST_F(Instance, TwoInstancesStartedAtOnceBothComeUp) {
                 p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
             }
             for (auto& p : par2) p->start(QStringLiteral(RAVO_PROGRAM), {});
-            const bool oba = sacekaj([&] { return QFile::exists(baza) && vlasniciTabela(baza).size() == 2; });
+            const bool oba = sacekaj([&] { return QFile::exists(baza) && ziveNa(baza).size() == 2; });
             if (!oba) ++neuspeha;
             for (auto& p : par2) {
                 if (p->state() != QProcess::NotRunning) ::kill(pid_t(p->processId()), SIGTERM);
@@ -324,34 +316,57 @@ TEST_F(Instance, TwoInstancesStartedAtOnceBothComeUp) {
     }
 }
 
-// An instance killed leaves its working tables, whose indexes use the program's own collation;
-// the next start drops them, so the plain sqlite3 tool finds the file sound.
-TEST_F(Instance, AKilledInstancesTablesGoAtTheNextStart) {
+// The plain sqlite3 tool finds the file sound at any moment: while an instance runs with
+// its working tables full of names that the program's collation and SQLite's own order
+// differently, after it was killed while another ran, and at the next start.
+TEST_F(Instance, TheFileChecksCleanWhileAnInstanceRunsAndAfterOneWasKilled) {
     pripremi();
     Sql::izvrsi(QStringLiteral("INSERT INTO procesi (p_date) VALUES ('2024-01-01')"));
-    // Names that the program's collation and SQLite's own order differently.
     for (const char* naziv : {"ša", "Šb", "šc", "Šd", "Že", "žf"})
         Sql::izvrsi(QStringLiteral("INSERT INTO artikli (a_sif, a_naziv) VALUES (?, ?)"),
                     {QString::fromUtf8(naziv), QString::fromUtf8(naziv)});
     Baza::zatvori();
     const QString baza = putanja(QStringLiteral("db/ravo.db"));
     auto prva = pokreni();
-    ASSERT_TRUE(sacekaj([&] { return saTabelama().size() == 1; }));
-    const qint64 ubijen = saTabelama()[0];
+    auto druga = pokreni();
+    ASSERT_TRUE(sacekaj([&] { return zive().size() == 2; }));
+    // Both have made their tables by the time the tool's check of one start-up settles.
+    QThread::msleep(1000);
+    EXPECT_EQ(proveraAlatom(baza), QStringLiteral("ok"));
+    const QList<qint64> obe = zive();
     ::kill(pid_t(prva->processId()), SIGKILL);
     ASSERT_TRUE(prva->waitForFinished(20000));
-    // The fixture shows the fault: with the killed instance's tables the tool finds damage.
-    EXPECT_NE(proveraAlatom(baza), QStringLiteral("ok"));
-
-    auto druga = pokreni();
-    EXPECT_TRUE(sacekaj([&] {
-        const QList<qint64> ids = saTabelama();
-        return ids.size() == 1 && ids[0] != ubijen;
-    })) << "tables of " << ubijen << " still there";
-    // A running instance's own tables are there while it runs; once it has ended, the file is
-    // sound for any tool.
-    ::kill(pid_t(druga->processId()), SIGTERM);
-    ASSERT_TRUE(druga->waitForFinished(20000));
-    EXPECT_TRUE(saTabelama().isEmpty());
+    const QList<qint64> posle = zive();
+    ASSERT_EQ(posle.size(), 1);
+    const qint64 ubijen = obe[0] == posle[0] ? obe[1] : obe[0];
     EXPECT_EQ(proveraAlatom(baza), QStringLiteral("ok"));
+
+    auto treca = pokreni();
+    EXPECT_TRUE(sacekaj([&] {
+        const QList<qint64> ids = zive();
+        return ids.size() == 2 && !ids.contains(ubijen);
+    }));
+    QThread::msleep(1000);
+    EXPECT_EQ(proveraAlatom(baza), QStringLiteral("ok"));
+    for (auto* p : {druga.get(), treca.get()}) {
+        ::kill(pid_t(p->processId()), SIGTERM);
+        ASSERT_TRUE(p->waitForFinished(20000));
+    }
+    EXPECT_TRUE(zive().isEmpty());
+    EXPECT_EQ(proveraAlatom(baza), QStringLiteral("ok"));
+}
+
+// One connection of the program with its working tables made, the file checked by the plain
+// tool meanwhile: the tables and their indexes are not in the file.
+TEST_F(Instance, TheFileChecksCleanBesideTheProgramsOwnWorkingTables) {
+    pripremi();
+    for (const char* naziv : {"ša", "Šb", "šc", "Šd", "Že", "žf", "Ab", "ac", "Zz", "čč"})
+        Sql::izvrsi(QStringLiteral("INSERT INTO artikli (a_sif, a_naziv) VALUES (?, ?)"),
+                    {QString::fromUtf8(naziv), QString::fromUtf8(naziv)});
+    Promenljive::ProcesID = Procesi::registruj();
+    Procesi::napraviTabele(Promenljive::ProcesID);
+    Sql::izvrsi(QStringLiteral("UPDATE tmpui%1 SET t_kol = 1").arg(Promenljive::ProcesID));
+    Sql::izvrsi(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    EXPECT_EQ(proveraAlatom(Baza::putanja()), QStringLiteral("ok"));
+    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT count(*) FROM tmpui%1 WHERE t_kol = 1").arg(Promenljive::ProcesID)).toInt(), 10);
 }

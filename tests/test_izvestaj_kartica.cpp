@@ -1,5 +1,6 @@
 // The article card: rows of goods in, goods out and levelling, the running balance in the
 // order shown, the goods and orders cards, totals and the hand-over to the viewer.
+#include "UpisDrugeInstance.h"
 #include "ZaliheOkruzenje.h"
 
 #include "common/Promenljive.h"
@@ -193,6 +194,32 @@ TEST_F(KarticaArtiklaTest, GoodsAndOrdersCardsTakeTheirOwnDocuments) {
                                   QStringLiteral(" ORDER BY t_id"));
         while (q.next()) opisi << q.value(0).toString();
         EXPECT_EQ(opisi, c.opisi);
+    }
+}
+
+// Another instance in the middle of a write for the card's whole run: the goods card and
+// the orders card open at once beside it, filling only the connection's own table (the
+// program's wait for a write is cut short here, so one that asked for the write lock would
+// fail with its box).
+TEST_F(KarticaArtiklaTest, TheCardRunsBesideAnotherInstancesWriteWithoutTheWriteLock) {
+    ulaz(dokument(rUlaz, "1", "2024-03-02"), art, 1, 5.0, 10);
+    const qint64 narudzbina = dokument(rNarudzbina, "2", "2024-03-03");
+    Sql::izvrsi(QStringLiteral("UPDATE dokumenti SET d_real = 0 WHERE d_id = ?"), {narudzbina});
+    izlaz(narudzbina, art, 1, 2.0, 10, 20);
+    for (const bool stvarni : {true, false}) {
+        SCOPED_TRACE(stvarni);
+        RegistarProzora::istovari(QStringLiteral("frmKartica"));
+        dijalozi.prikazano.clear();
+        {
+            UpisDrugeInstance drugi(Baza::putanja());
+            ASSERT_TRUE(drugi.drzi());
+            KratkoCekanje kratko(100);
+            KarticaArtikla(ulazKartice(stvarni));
+        }
+        EXPECT_TRUE(dijalozi.tekstovi().isEmpty()) << dijalozi.tekstovi().join('|').toStdString();
+        frmKartica* f = qobject_cast<frmKartica*>(RegistarProzora::nadji(QStringLiteral("frmKartica")));
+        ASSERT_TRUE(f);
+        EXPECT_EQ(redovi(f).size(), 1);
     }
 }
 

@@ -542,38 +542,29 @@ TEST_F(IzvestajiDokumenataTest, MonthlyInsAndOutsCountReceiptsAndIssuesWithoutTr
     EXPECT_TRUE(dijalozi.tekstovi().isEmpty());
 }
 
-// Another instance in the middle of a write: a report that only reads the database, or
-// fills only its connection's own tables, runs at once beside it (the program's wait for a
-// write is cut short here, so one that asked for the write lock would fail); one that writes
-// the process's tables in the file waits for the other's short write and then runs.
-TEST_F(IzvestajiDokumenataTest, ReportsRunBesideAnotherInstancesWriteOrWaitOnlyForItsEnd) {
+// Another instance in the middle of a write for the report's whole run: every report runs at
+// once beside it, reading the database and filling only its connection's own tables (the
+// program's wait for a write is cut short here, so one that asked for the write lock would
+// fail).
+TEST_F(IzvestajiDokumenataTest, ReportsRunBesideAnotherInstancesWriteWithoutTheWriteLock) {
     ulazS(dok(rUlaz, "1", 1, 0, "2024-03-05"), a, 1, 10, 100, 0, 0, 150, 20, "2024-03-05");
     const qint64 gotovina = Sql::ubaci(QStringLiteral("INSERT INTO placanje (p_naziv) VALUES ('Gotovina')"));
     const qint64 racun = dok(rIzlaz, "2", 1, 0, "2024-03-06");
     izlazS(racun, a, 1, 1, 100, 150, 0, 20, "2024-03-06");
     Sql::izvrsi(QStringLiteral("INSERT INTO dokplac (d_iddok, d_idplac, d_vred, d_povracaj) VALUES (?, ?, 150, 0)"),
                 {racun, gotovina});
-    struct Slucaj {
-        const char* stavka;
-        bool samoCita;  // reads the database, or writes only its connection's own tables
-    } const slucajevi[] = {
-        {"mnuIzlazMesec", true},
-        {"mnuUlazMesec", true},
-        {"mnuPregDokPlac", true},
-        {"mnuPregledDokMag", false},
-        {"mnuPregDokRob", false},
-    };
+    const char* const slucajevi[] = {"mnuIzlazMesec", "mnuUlazMesec", "mnuPregDokPlac", "mnuPregledDokMag",
+                                     "mnuPregDokRob"};
     zalihe(0);
     registri(0);
-    for (const Slucaj& s : slucajevi) {
-        SCOPED_TRACE(s.stavka);
+    for (const char* stavka : slucajevi) {
+        SCOPED_TRACE(stavka);
         dijalozi.prikazano.clear();
         {
-            UpisDrugeInstance drugi(Baza::putanja(), s.samoCita ? -1 : 300);
+            UpisDrugeInstance drugi(Baza::putanja());
             ASSERT_TRUE(drugi.drzi());
-            std::optional<KratkoCekanje> kratko;
-            if (s.samoCita) kratko.emplace(100);
-            izaberi(s.stavka);
+            KratkoCekanje kratko(100);
+            izaberi(stavka);
         }
         EXPECT_TRUE(dijalozi.tekstovi().isEmpty()) << dijalozi.tekstovi().join('|').toStdString();
         ASSERT_TRUE(pregledac());

@@ -250,11 +250,10 @@ TEST_F(IzvestajiZalihaTest, StockOnADateWithinHalfOfTheLastShownDecimalOfZeroIsZ
     EXPECT_TRUE(dijalozi.prikazano.isEmpty()) << dijalozi.tekstovi().join('|').toStdString();
 }
 
-// Another instance in the middle of a write: a report that only reads the database runs at
-// once beside it (the program's wait for a write is cut short here, so one that asked for
-// the write lock would fail); one that writes the process's tables in the file waits for the
-// other's short write and then runs.
-TEST_F(IzvestajiZalihaTest, ReportsRunBesideAnotherInstancesWriteOrWaitOnlyForItsEnd) {
+// Another instance in the middle of a write for the report's whole run: every report runs at
+// once beside it, its working tables being its connection's own (the program's wait for a
+// write is cut short here, so a report that asked for the write lock would fail).
+TEST_F(IzvestajiZalihaTest, ReportsRunBesideAnotherInstancesWriteWithoutTheWriteLock) {
     const qint64 a = art("A");
     ul(doc(rUlaz, "2024-03-01"), a, 10, "2024-03-01");
     iz(doc(rIzlaz, "2024-03-02"), a, 4, "2024-03-02");
@@ -263,23 +262,21 @@ TEST_F(IzvestajiZalihaTest, ReportsRunBesideAnotherInstancesWriteOrWaitOnlyForIt
     struct Slucaj {
         const char* sta;
         std::function<void()> izvestaj;
-        bool samoCita;
     } const slucajevi[] = {
-        {"stock across warehouses", [] { UporedniPregledZaliha(); }, true},
-        {"stock on a date", [this] { prikaziZaliheNaDan(izbor()); }, false},
-        {"stock age", [this] { prikaziStarostZaliha(izbor()); }, false},
-        {"ins and outs by article", [this] { prikaziUlazIzlazPoArtiklima(izbor()); }, false},
-        {"orders and reservations", [] { NarudzbineRezervacije(); }, false},
+        {"stock across warehouses", [] { UporedniPregledZaliha(); }},
+        {"stock on a date", [this] { prikaziZaliheNaDan(izbor()); }},
+        {"stock age", [this] { prikaziStarostZaliha(izbor()); }},
+        {"ins and outs by article", [this] { prikaziUlazIzlazPoArtiklima(izbor()); }},
+        {"orders and reservations", [] { NarudzbineRezervacije(); }},
     };
     for (const Slucaj& s : slucajevi) {
         SCOPED_TRACE(s.sta);
         RegistarProzora::istovari(QStringLiteral("frmKartica"));
         dijalozi.prikazano.clear();
         {
-            UpisDrugeInstance drugi(Baza::putanja(), s.samoCita ? -1 : 300);
+            UpisDrugeInstance drugi(Baza::putanja());
             ASSERT_TRUE(drugi.drzi());
-            std::optional<KratkoCekanje> kratko;
-            if (s.samoCita) kratko.emplace(100);
+            KratkoCekanje kratko(100);
             s.izvestaj();
         }
         EXPECT_TRUE(dijalozi.tekstovi().isEmpty()) << dijalozi.tekstovi().join('|').toStdString();

@@ -1148,9 +1148,10 @@ TEST_F(KepuTest, EmptyLineNumbersCountAsZeroInEveryBookAndTheReturn) {
     }
 }
 
-// The books fill the process's tables in the file, which takes the database's write lock:
-// behind another instance's short write each waits for its end and then runs.
-TEST_F(KepuTest, TheBooksWaitForAnotherInstancesShortWriteAndThenRun) {
+// Another instance in the middle of a write for the book's whole run: each book and the
+// return runs at once beside it, filling only its connection's own tables (the program's
+// wait for a write is cut short here, so one that asked for the write lock would fail).
+TEST_F(KepuTest, TheBooksRunBesideAnotherInstancesWriteWithoutTheWriteLock) {
     const qint64 a = artikalSifre(QStringLiteral("A1"));
     izl(dok(rIzlaz, "1", "2024-03-10", 1, mMp, kupac), 2, 120, 0, 20, 6, a);
     ul(dok(rUlaz, "1", "2024-03-11", 1, mMp, kupac), 3, 100, 20, 1, 150, a);
@@ -1172,8 +1173,9 @@ TEST_F(KepuTest, TheBooksWaitForAnotherInstancesShortWriteAndThenRun) {
         RegistarProzora::istovari(QStringLiteral("frmKartica"));
         dijalozi.prikazano.clear();
         {
-            UpisDrugeInstance drugi(Baza::putanja(), 300);
+            UpisDrugeInstance drugi(Baza::putanja());
             ASSERT_TRUE(drugi.drzi()) << s.sta;
+            KratkoCekanje kratko(100);
             s.pokreni();
         }
         EXPECT_TRUE(dijalozi.tekstovi().isEmpty()) << s.sta << ": " << dijalozi.tekstovi().join('|').toStdString();

@@ -96,7 +96,9 @@ TEST_F(Pokretanje_, EveryStartGetsItsOwnIdAndTables) {
     EXPECT_TRUE(q.value(7).isNull());
     EXPECT_TRUE(q.value(8).isNull());
     EXPECT_FALSE(q.next());
-    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='index' AND name IN ('ui_naz%1','ui_sif%1','ui_naz%2','ui_sif%2')").arg(a).arg(b)).toInt(), 4);
+    // The tables and their indexes are the connection's own: none of them is in the file.
+    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT count(*) FROM sqlite_temp_master WHERE type='index' AND name IN ('ui_naz%1','ui_sif%1','ui_naz%2','ui_sif%2')").arg(a).arg(b)).toInt(), 4);
+    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE substr(name,1,3)='tmp' OR name GLOB 'ui_*'")).toInt(), 0);
 }
 
 TEST_F(Pokretanje_, MissingDatabaseStillReachesTheMainWindow) {
@@ -165,8 +167,11 @@ TEST_F(Pokretanje_, CleanUpsKeepLiveInstancesTables) {
 
 namespace {
 void napraviTmp(const QString& ime) { Sql::izvrsi(QStringLiteral("CREATE TABLE ") + ime + QStringLiteral(" (t_id INTEGER)")); }
+// Working tables in the file and in the connection's own schema.
 int brojTmp() {
-    return Sql::vrednost(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND substr(name,1,3)='tmp'")).toInt();
+    return Sql::vrednost(QStringLiteral("SELECT count(*) FROM (SELECT name, type FROM sqlite_master UNION ALL "
+                                        "SELECT name, type FROM sqlite_temp_master) WHERE type='table' AND substr(name,1,3)='tmp'"))
+        .toInt();
 }
 }  // namespace
 

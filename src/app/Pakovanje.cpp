@@ -4,6 +4,7 @@
 #include "common/Dijalozi.h"
 #include "common/Funkcije.h"
 #include "common/Procedura.h"
+#include "common/Promenljive.h"
 #include "common/Prozor.h"
 #include "data/Baza.h"
 #include "data/JetCompat.h"
@@ -239,6 +240,11 @@ private:
             if (QFileInfo::exists(f) && !QFile::remove(f)) greska(QStringLiteral("Fajl %1 ne može da se obriše.").arg(f));
     }
 
+public:
+    // True once the program's connection was closed: what lived in it alone is gone.
+    bool zatvorena() const { return zatvorena_; }
+
+private:
     QString baza_, apsolutna_, folder_, kopija_;
     QString privremena_;
     bool zatvorena_ = false;
@@ -338,8 +344,16 @@ bool izvrsi(const QDateTime& vreme) {
         s.izvrsi();
         spakovana = true;
     });
+    // The instance's working tables went with the connection it closed: the connection
+    // opened again gets them back, so the program goes on until it is started again.
+    const auto radneTabele = [&] {
+        if (s.zatvorena() && Baza::otvorena() && Promenljive::ProcesID > 0)
+            p.korak([] { Procesi::napraviTabele(Promenljive::ProcesID); });
+    };
+    if (spakovana) radneTabele();
     if (!spakovana) {
         const bool otvorena = s.vrati();
+        if (otvorena) radneTabele();
         sat.vrati();
         if (!otvorena) {
             obavesti(QStringLiteral("Pakovanje baze nije uspelo, a baza podataka ne može ponovo da se otvori. "

@@ -122,8 +122,9 @@ void Inicijalizacija() {
         });
         if (zakljucan) {
             p.korak([&] { Procesi::napraviTabele(P::ProcesID); });
-            // Tables of an instance that was killed stay otherwise, and the program's own
-            // collation in their indexes makes the file look damaged to other tools.
+            // Working tables an earlier version kept in the file for an instance that was
+            // killed stay otherwise, and the program's own collation in their indexes makes
+            // the file look damaged to other tools.
             p.korak([&] {
                 Ciscenje::mrtvih(P::ProcesID, [](qint64 id) { return Procesi::jeZiv(Baza::putanja(), id); });
             });

@@ -111,23 +111,26 @@ QStringList osnovniNazivi() {
 
 void napraviTabele(qint64 id) {
     const QString p = QString::number(id);
-    Transakcija t;
+    // The tables live in the connection's own temporary schema: filling them takes no lock
+    // on the file, so a report never holds up another instance's save; they go with the
+    // connection, so a killed instance leaves nothing behind; and their indexes, which use
+    // the program's own collation, are never in the file for another tool to check.
+    Transakcija t(Transakcija::Pocetak::RadneTabele);
     for (const Tabela& tab : kTabele) {
         const QString ime = QString::fromLatin1(tab.osnova) + p;
-        Sql::izvrsi(QStringLiteral("DROP TABLE IF EXISTS ") + ime);
-        Sql::izvrsi(QStringLiteral("CREATE TABLE ") + ime + QStringLiteral(" (") + QLatin1String(tab.kolone) +
+        Sql::izvrsi(QStringLiteral("DROP TABLE IF EXISTS temp.") + ime);
+        Sql::izvrsi(QStringLiteral("CREATE TEMP TABLE ") + ime + QStringLiteral(" (") + QLatin1String(tab.kolone) +
                     QLatin1Char(')'));
         if (qstrcmp(tab.osnova, "tmpui") == 0) {
-            // Index names are database-wide in SQLite, so they carry the process id too.
-            Sql::izvrsi(QStringLiteral("CREATE INDEX ui_naz%1 ON tmpui%1 (t_naz)").arg(p));
-            Sql::izvrsi(QStringLiteral("CREATE INDEX ui_sif%1 ON tmpui%1 (t_sif)").arg(p));
+            Sql::izvrsi(QStringLiteral("CREATE INDEX temp.ui_naz%1 ON tmpui%1 (t_naz)").arg(p));
+            Sql::izvrsi(QStringLiteral("CREATE INDEX temp.ui_sif%1 ON tmpui%1 (t_sif)").arg(p));
             // The document editor joins the rows to stock, prices and lines by article.
-            Sql::izvrsi(QStringLiteral("CREATE INDEX ui_art%1 ON tmpui%1 (t_art)").arg(p));
-            Sql::izvrsi(QStringLiteral("INSERT INTO tmpui%1 (t_art,t_sif,t_naz,t_jm,t_ajm,t_ajmkol,t_por) "
-                                       "SELECT a_id,a_sif,a_naziv,a_jm,a_ajm,a_ajmk,a_por FROM artikli")
+            Sql::izvrsi(QStringLiteral("CREATE INDEX temp.ui_art%1 ON tmpui%1 (t_art)").arg(p));
+            Sql::izvrsi(QStringLiteral("INSERT INTO temp.tmpui%1 (t_art,t_sif,t_naz,t_jm,t_ajm,t_ajmkol,t_por) "
+                                       "SELECT a_id,a_sif,a_naziv,a_jm,a_ajm,a_ajmk,a_por FROM main.artikli")
                             .arg(p));
         } else if (qstrcmp(tab.osnova, "tmpart") == 0) {
-            Sql::izvrsi(QStringLiteral("CREATE INDEX tart_art%1 ON tmpart%1 (t_art)").arg(p));
+            Sql::izvrsi(QStringLiteral("CREATE INDEX temp.tart_art%1 ON tmpart%1 (t_art)").arg(p));
         }
     }
     t.potvrdi();

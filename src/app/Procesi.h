@@ -15,8 +15,10 @@ qint64 registruj();
 // The base names of the tables every process creates at start, in creation order.
 QStringList osnovniNazivi();
 
-// Creates the process's working tables in one transaction; a leftover table of the same
-// name is dropped first. tmpui gets one row per article. Throws (nothing kept) on failure.
+// Creates the process's working tables in one transaction, in the connection's temporary
+// schema (they go when the connection closes: a connection opened again needs them made
+// again); a leftover table of the same name is dropped first. tmpui gets one row per
+// article. Throws (nothing kept) on failure.
 void napraviTabele(qint64 id);
 
 // "tmp" in exactly this lower case begins the name of every working table.

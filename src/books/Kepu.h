@@ -12,8 +12,8 @@
 // The KEPU book (the trade record book) of one warehouse: for a period, one row per document
 // that changed the warehouse's value at selling prices, one row per bank statement and
 // partner for the payments of the book's partner types, and the point-of-sale receipts
-// gathered into one row per day and payment kind. Computed into the process's table on the
-// program's connection, inside the caller's write.
+// gathered into one row per day and payment kind. Computed into the process's table (the
+// connection's own) on the program's connection, inside the caller's transaction over it.
 namespace Kepu {
 
 struct Knjiga {

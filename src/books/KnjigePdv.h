@@ -11,8 +11,9 @@
 // The VAT books: the book of issued invoices (KIF) and of received invoices (KUF), computed
 // for a period from the documents of a book's registers into the process's book tables, one
 // row per document and book, and the sums of the periodic VAT return read from them.
-// Everything here runs on the program's connection; the writes run inside the caller's
-// write (Procedura::upis), so a failing statement leaves the tables as they were.
+// Everything here runs on the program's connection; the book tables are the connection's own,
+// written inside the caller's transaction over them (Procedura::radneTabele), so a failing
+// statement leaves the tables as they were and the database is only read.
 namespace KnjigePdv {
 
 enum class Vrsta { Kif, Kuf, Nijedna };

@@ -270,7 +270,8 @@ void frmKnjige::stampaKifKuf() {
     PrekidIzvestaja prekid;
     KnjigePdv::Stope s;
     if (!p.korak([&] { s = KnjigePdv::stope(); })) return;
-    if (!p.upis([&] {
+    // The book's rows go to the connection's own tables: the database is only read.
+    if (!p.radneTabele([&] {
             KnjigePdv::isprazni(k->vrsta);
             KnjigePdv::dodaj(*k, s, od, doDatuma);
             KnjigePdv::numerisi(k->vrsta);
@@ -307,7 +308,7 @@ void frmKnjige::stampaKepu(bool poArtiklu) {
     }
     Pescani c;
     PrekidIzvestaja prekid;
-    if (!p.upis([&] { Kepu::izracunaj(*k, od, doDatuma, poArtiklu, artikal); })) return;
+    if (!p.radneTabele([&] { Kepu::izracunaj(*k, od, doDatuma, poArtiklu, artikal); })) return;
     const Kepu::Pregled pr = Kepu::pregled();
     frmKartica* f = predaj(p, QStringLiteral("kepu"), pr.upit, pr.kolone, QStringLiteral("KEPU knjiga: ") + naziv,
                            Kepu::naslov(naziv, od, doDatuma, QDateTime::currentDateTime()), {5, 6, 7});
@@ -364,7 +365,7 @@ void frmKnjige::cmdObracun_Click() {
     // The earlier return's preview closes first: none is left showing another run.
     if (Izvestaji::Pregled* staro = Izvestaji::Pregled::otvoren(QStringLiteral("DRObracunPDV"))) staro->close();
     KnjigePdv::Obracun o;
-    if (!p.upis([&] {
+    if (!p.radneTabele([&] {
             const KnjigePdv::Stope s = KnjigePdv::stope();
             KnjigePdv::isprazni(KnjigePdv::Vrsta::Kif);
             KnjigePdv::isprazni(KnjigePdv::Vrsta::Kuf);

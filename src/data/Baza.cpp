@@ -322,8 +322,10 @@ QString Baza::putanjaIzVeze(const QString& connString) {
 
 QStringList Baza::tabele() {
     QStringList imena;
-    QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' ORDER BY rowid"));
-    while (Sql::sledeci(q)) imena << q.value(0).toString();
+    for (const char* sema : {"sqlite_master", "sqlite_temp_master"}) {
+        QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT name FROM %1 WHERE type='table' ORDER BY rowid").arg(QLatin1String(sema)));
+        while (Sql::sledeci(q)) imena << q.value(0).toString();
+    }
     return imena;
 }
 

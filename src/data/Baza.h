@@ -52,7 +52,8 @@ public:
     // long run of short writes, between them (a save leaves this to the idle program).
     static void checkpoint();
 
-    // The names of every table of the database, as stored.
+    // The names of every table of the database, as stored, then those of the connection's
+    // own temporary schema.
     static QStringList tabele();
     // The names of a table's columns (empty when the table does not exist).
     static QStringList kolone(const QString& tabela);

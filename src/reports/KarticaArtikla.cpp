@@ -47,7 +47,8 @@ Kartica napuniKarticu(const UlazKartice& u) {
     };
     const QString prodajnaIzlaza = u.sviDokumenti ? QStringLiteral("(i_pcena - i_pcena*i_rab/100.0)") : QStringLiteral("i_pcena");
     Kartica k;
-    Transakcija tr;
+    // Only the connection's own table is written: no write lock on the database.
+    Transakcija tr(Transakcija::Pocetak::RadneTabele);
     Sql::izvrsi(QStringLiteral("DELETE FROM ") + t);
     Sql::izvrsi(QStringLiteral("INSERT INTO ") + t +
                     QStringLiteral(" (t_datum, t_opis, t_ulaz, t_nc, t_pc, t_par, t_dok, t_vre) SELECT u_dat, ") + kBroj +
@@ -87,7 +88,7 @@ Kartica napuniKarticu(const UlazKartice& u) {
     QSqlQuery z = Sql::izvrsi(QStringLiteral("SELECT total(t_ulaz), total(t_izlaz), total(t_nv), total(t_pv), "
                                              "total(iif(t_ulaz = t_izlaz, t_ulaz, 0)), total(iif(t_ulaz = t_izlaz, t_izlaz, 0)) FROM ") +
                               t);
-    z.next();
+    Sql::sledeci(z);
     k.ulaz = z.value(0).toDouble() - z.value(4).toDouble();
     k.izlaz = z.value(1).toDouble() - z.value(5).toDouble();
     k.nv = z.value(2).toDouble();
@@ -101,7 +102,7 @@ void KarticaArtikla(const UlazKartice& u) {
     if (u.magacin <= 0 || u.artikal <= 0) return;
     P::Vrsta = QStringLiteral("art");
     Kartica k;
-    if (!p.upis([&] { k = napuniKarticu(u); })) return;
+    if (!p.radneTabele([&] { k = napuniKarticu(u); })) return;
     const QString t = Zalihe::tabelaKartice();
     P::KarSelect = upitKartice(t);
     P::KarWhere.clear();

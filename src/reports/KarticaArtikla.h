@@ -28,7 +28,8 @@ struct Kartica {
     double stanje = 0, nv = 0, pv = 0;
 };
 
-// Fills the process's card table (tmpart<ProcesID>) in one write: the lines of documents
+// Fills the process's card table (tmpart<ProcesID>, the connection's own) in one go, without
+// the database's write lock: the lines of documents
 // that took effect in registers that move stock (goods card) or of unrealised documents in
 // registers that do not (orders card), their values, and the running balance from 0 by
 // date, time and row id. Returns the totals. Throws the program's error, nothing written.

@@ -132,10 +132,11 @@ frmKartica* pokazi(frmKartica* f, const QString& natpis) {
     return f;
 }
 
-// Fills the work table in one write and hands its rows over with their eight totals.
+// Fills the connection's own work table in one go (no write lock on the database) and hands
+// its rows over with their eight totals.
 frmKartica* predajRedove(Procedura& p, const std::function<Rezultat()>& popuni, const QDate& od, const QDate& doDatuma) {
     Rezultat r;
-    if (!p.upis([&] { r = popuni(); })) return nullptr;
+    if (!p.radneTabele([&] { r = popuni(); })) return nullptr;
     return pokazi(Okvir::predaj(p, kRedovi, r, zaglavlje(od, doDatuma), kZbirovi, kPodebljani),
                   QStringLiteral("Ulaz/Izlaz"));
 }

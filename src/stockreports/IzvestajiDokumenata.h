@@ -14,7 +14,7 @@ class frmKartica;
 // documents that moved its stock, and the registers window's goods documents, service
 // documents and documents with their payment kinds, for a register and every register
 // below it. Each builder returns what the result viewer is handed; the commands ask the
-// period, fill the process's work table in one write and open the viewer.
+// period, fill the process's work table (the connection's own) in one go and open the viewer.
 namespace IzvestajiDokumenata {
 
 using Rezultat = Okvir::Rezultat;
@@ -24,7 +24,7 @@ using Rezultat = Okvir::Rezultat;
 // column per month of those lines (their own date and warehouse), ascending: art, ŠIFRA,
 // NAZIV, Vrsta (VRSTA for the inputs), UKUPNO, then the months. A month without any line
 // of the article is empty; one with only the other kind of movement is 0. Writes the sums
-// per article and month into a table of this connection first (run it inside a write).
+// per article and month into a table of this connection first (run it inside a transaction).
 Rezultat mesecni(bool izlaz, const Okvir::Magacin& m, const Okvir::Vrste& v, const QDate& danas);
 
 // The process's work table the document reports write.
@@ -39,8 +39,8 @@ void zapisujNaredbe(QList<DeoUpita>* zapis);
 inline const QList<int> kZbirovi{3, 4, 5, 6, 7, 8, 9, 10};
 inline const QList<int> kPodebljani{5, 9};
 
-// Fills the work table with the documents of the warehouse in the period (a write: run it
-// inside one): receipts and transfers in, issues (every stock-moving register of family I)
+// Fills the work table with the documents of the warehouse in the period (run it inside a
+// transaction over the connection's tables): receipts and transfers in, issues (every stock-moving register of family I)
 // and transfers out per document and VAT rate stored on the line, with the purchase value
 // including dependent costs and the selling value before the line discount; levellings
 // one row per document. Out rows of a retail warehouse carry the VAT the price contains.

@@ -48,13 +48,14 @@ std::optional<Izbor> izborSaPeriodom(const QString& ime) {
     return i;
 }
 
-// A report that fills a working table does it in one write.
+// A report that fills a working table does it in one go over the connection's own tables,
+// without the database's write lock.
 void bezPerioda(const QString& ime, Rezultat (*izvestaj)(const Okvir::Vrste&, const QDate&), bool puni = false) {
     Procedura p(kGlavni, ime);
     Okvir::Pescani c;
     Rezultat r;
     const auto radi = [&] { r = izvestaj(Okvir::vrsteZaliha(), QDate::currentDate()); };
-    if (!(puni ? p.upis(radi) : p.korak(radi))) return;
+    if (!(puni ? p.radneTabele(radi) : p.korak(radi))) return;
     Izvestaji::ZaglavljeStampe z;
     z.period = false;
     Okvir::predaj(p, QStringLiteral("sal"), r, z, {}, {});
@@ -79,7 +80,7 @@ void prikaziZaliheNaDan(const Izbor& izbor) {
     Okvir::Pescani c;
     PrekidIzvestaja prekid;
     Rezultat r;
-    if (!p.upis([&] { r = zaliheNaDan(izbor); })) return;
+    if (!p.radneTabele([&] { r = zaliheNaDan(izbor); })) return;
     Okvir::predaj(p, QStringLiteral("snd"), r, zaglavlje(izbor), {9, 10, 11}, {9, 10});
 }
 
@@ -88,7 +89,7 @@ void prikaziStarostZaliha(const Izbor& izbor) {
     Okvir::Pescani c;
     PrekidIzvestaja prekid;
     Rezultat r;
-    if (!p.upis([&] { r = starostZaliha(izbor); })) return;
+    if (!p.radneTabele([&] { r = starostZaliha(izbor); })) return;
     if (frmKartica* f = Okvir::predaj(p, QStringLiteral("snd"), r, zaglavlje(izbor), {}, {}))
         f->setCaption(QStringLiteral("Starost zaliha"));
 }
@@ -98,7 +99,7 @@ void prikaziUlazIzlazPoArtiklima(const Izbor& izbor) {
     Okvir::Pescani c;
     PrekidIzvestaja prekid;
     Rezultat r;
-    if (!p.upis([&] { r = ulazIzlazPoArtiklima(izbor); })) return;
+    if (!p.radneTabele([&] { r = ulazIzlazPoArtiklima(izbor); })) return;
     // The inputs, the outputs and the period's balances each have their total.
     if (frmKartica* f = Okvir::predaj(p, QStringLiteral("uiart"), r, zaglavlje(izbor), {4, 5, 6, 7, 8, 9, 10, 11, 12}, {}))
         f->setCaption(QStringLiteral("Ulaz/Izlaz po artiklima"));

@@ -7,7 +7,8 @@
 
 // The statements of the stock window's reports, built without a window. Each takes the
 // warehouse, the article kinds and the period as the report's command chose them, fills
-// the process's working tables where the report needs them (a write: run it inside one)
+// the process's working tables where the report needs them (the connection's own: run it
+// inside a transaction over them)
 // and returns what the result viewer is handed: the statement with its bound values, the
 // kinds and headings of its columns, and the title.
 namespace IzvestajiZaliha {

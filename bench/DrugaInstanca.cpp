@@ -1,0 +1,56 @@
+#include "DrugaInstanca.h"
+
+#include "data/Baza.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <algorithm>
+#include <cstdio>
+#include <atomic>
+#include <chrono>
+#include <sqlite3.h>
+#include <thread>
+
+DrugaInstanca uzDruguInstancu(const std::function<void()>& f) {
+    Sql::izvrsi(QStringLiteral("CREATE TABLE IF NOT EXISTS bench_druga (x INTEGER)"));
+    DrugaInstanca d;
+    std::atomic<bool> kraj{false};
+    const QByteArray fajl = QFileInfo(Baza::putanja()).absoluteFilePath().toUtf8();
+    std::thread nit([&] {
+        sqlite3* h = nullptr;
+        if (sqlite3_open_v2(fajl.constData(), &h, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+            d.greska = true;
+            sqlite3_close(h);
+            return;
+        }
+        Baza::postaviCekanje(h);
+        while (!kraj) {
+            // The wait is the lock's: the write itself (and a checkpoint at its commit) is not.
+            QElapsedTimer t;
+            t.start();
+            if (sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) d.greska = true;
+            d.najduze = std::max(d.najduze, t.nsecsElapsed() / 1e6);
+            if (sqlite3_exec(h, "INSERT INTO bench_druga VALUES (1); COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+                d.greska = true;
+            ++d.upisa;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        sqlite3_close(h);
+    });
+    f();
+    kraj = true;
+    nit.join();
+    return d;
+}
+
+void ispisiCekanjeDrugeInstance(const char* naziv, const std::function<void()>& f) {
+    double ms = 0;
+    const DrugaInstanca d = uzDruguInstancu([&] {
+        QElapsedTimer t;
+        t.start();
+        f();
+        ms = t.nsecsElapsed() / 1e6;
+    });
+    std::printf("  %s uz drugu instancu: %.1f ms; druga instanca %d upisa, najduze cekanje %.1f ms (cilj <= 250)%s\n",
+                naziv, ms, d.upisa, d.najduze, d.greska ? ", GRESKA" : "");
+}
