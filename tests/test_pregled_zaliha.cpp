@@ -20,6 +20,7 @@
 #include "data/Baza.h"
 #include "stock/Kartica.h"
 #include "stock/PregledZaliha.h"
+#include "stock/Zalihe.h"
 #include "stock/frmZalihe.h"
 #include "common/frmInterval.h"
 #include "reports/frmKartica.h"
@@ -583,6 +584,58 @@ TEST_F(PregledZalihaTest, ShiftF8WalksInBlocksAnotherInstanceWritesBetweenAndEsc
         EXPECT_EQ(cenaIzlaza(i1, artikli[k]), 10.0 + double(k)) << k;
         EXPECT_EQ(cena(artikli[k], 2), 10.0 + double(k)) << k;
     }
+}
+
+namespace {
+// The statements that read the document lines, run while the connection holds the write lock
+// (the lines' own price writes aside).
+struct CitanjaUUpisu {
+    int broj = 0;
+    static int zabelezi(unsigned, void* c, void*, void* x) {
+        static const QRegularExpression linije(QStringLiteral("\\b(izlaz|ulaz)\\b"));
+        static const QRegularExpression upisCene(QStringLiteral("^\\s*UPDATE\\s+(izlaz|ulaz)\\s+SET"));
+        const QString sql = QString::fromUtf8(static_cast<const char*>(x));
+        if (sqlite3_txn_state(Baza::rucka(), "main") == SQLITE_TXN_WRITE && sql.contains(linije) &&
+            !sql.contains(upisCene))
+            ++static_cast<CitanjaUUpisu*>(c)->broj;
+        return 0;
+    }
+};
+}  // namespace
+
+TEST_F(PregledZalihaTest, ShiftF8CountsStockFromTheLinesItReadOutsideTheWriteAndMatchesARecount) {
+    const auto [artikli, i1, i2] = sestArtikalaPoBloku();
+    Sql::izvrsi(QStringLiteral("UPDATE zalihe SET z_1 = 99"));
+    // Another instance changes the third article's issues before its block's first write and
+    // again before the next one: it is walked again, then inside a write of its own.
+    int pisanja = 0, promena = 0;
+    Zalihe::predUpisom() = [&] {
+        ++pisanja;
+        if (pisanja == 3 || pisanja == 4) {
+            uDrugojInstanci(QStringLiteral("UPDATE izlaz SET i_kol = i_kol + 1 WHERE i_art = ?"), {artikli[2]});
+            ++promena;
+        }
+    };
+    CitanjaUUpisu c;
+    sqlite3_trace_v2(Baza::rucka(), SQLITE_TRACE_STMT, &CitanjaUUpisu::zabelezi, &c);
+    frmZalihe* f = otvori();
+    domacin->show();
+    f->DataGrid1->setFocus();
+    dijalozi.odgovori = {Dijalozi::Odgovor::Da};
+    taster(f->DataGrid1, Qt::Key_F8, Qt::ShiftModifier);
+    sqlite3_trace_v2(Baza::rucka(), 0, nullptr, nullptr);
+    Zalihe::predUpisom() = {};
+    EXPECT_EQ(promena, 2);
+    EXPECT_EQ(Transakcija::dubina(), 0);
+    // Only the article walked inside a write of its own reads its lines under the lock.
+    EXPECT_LE(c.broj, 1) << c.broj;
+    QList<double> posle;
+    for (qint64 a : artikli) posle << zaliha(a, 1).toDouble();
+    EXPECT_EQ(posle.at(2), 4.0);
+    EXPECT_EQ(cenaIzlaza(i2, artikli[2]), 12.0);
+    // Every article's stock as a full recount makes it.
+    Zalihe::prebrojArtikle(1, artikli);
+    for (qsizetype k = 0; k < artikli.size(); ++k) EXPECT_EQ(posle.at(k), zaliha(artikli[k], 1).toDouble()) << k;
 }
 
 TEST_F(PregledZalihaTest, ShiftF8StoppedByAFailedWriteSaysHowFarItGotAndANewOneFinishes) {

@@ -72,11 +72,12 @@ bool KarticeArtikala(const QList<qint64>& artikli) {
 }
 
 Zalihe::Blokovi KarticeArtikalaUBlokovima(const QList<qint64>& artikli, const std::function<bool(qsizetype, qsizetype)>& dalje,
-                                          const std::function<void(const QList<qint64>&)>& uBloku, qsizetype setnji) {
+                                          const std::function<void(const QList<qint64>&)>& uBloku, qsizetype setnji,
+                                          const QList<qint64>& magacini) {
     Zalihe::Blokovi b;
     Procedura p(QStringLiteral("Funkcije"), QStringLiteral("KarticaArtikla"), OblikGreske::KratkiBezBroja);
     // A failing write stops the walk and comes back in b.greska; the writes before it stay.
-    if (!p.korak([&] { b = Zalihe::prosecneCeneUBlokovima(artikli, dalje, uBloku, setnji); })) b.prekinuto = true;
+    if (!p.korak([&] { b = Zalihe::prosecneCeneUBlokovima(artikli, dalje, uBloku, setnji, magacini); })) b.prekinuto = true;
     for (qsizetype i = 0; i < b.rezultati.size(); ++i)
         if (b.rezultati[i].granica) Dijalozi::tekuci().poruka(Zalihe::porukaGranice(b.artikli[i], b.rezultati[i].ponavljanja));
     return b;

@@ -70,7 +70,11 @@ QList<ProsekRezultat> prosecneCeneSkupa(const QList<qint64>& artikli, int najvis
 // once it has been found changed twice). Before each block after the first, when no article
 // waits to be walked again, dalje(articles done, of) is asked; false stops, and what was
 // committed stays: each article walked whole or not at all. uBloku, when given, runs inside
-// a block's last write with the block's articles not found changed. Only the first setnji
+// a block's last write with the block's articles not found changed. With magacini, the
+// stock of the walked articles in those warehouses is counted from the lines the block read
+// (as prosecneCeneSkupa counts it) and written, where it differs, in the block's last write
+// for the articles not found changed (an article walked again gets the count of its new
+// read); uBloku then only gets the articles not walked. Only the first setnji
 // articles are walked (all when negative); the others only go through uBloku, in writes of
 // about trajanjeBloka() milliseconds. Every stored value is what prosecneCeneSkupa stores for
 // the articles walked; the work table is left with the card of the last one walked once all
@@ -87,7 +91,8 @@ struct Blokovi {
     std::optional<Greska> greska;     // the failure that stopped the walk
 };
 Blokovi prosecneCeneUBlokovima(const QList<qint64>& artikli, const std::function<bool(qsizetype, qsizetype)>& dalje,
-                               const std::function<void(const QList<qint64>&)>& uBloku = {}, qsizetype setnji = -1);
+                               const std::function<void(const QList<qint64>&)>& uBloku = {}, qsizetype setnji = -1,
+                               const QList<qint64>& magacini = {});
 // The time a block aims at, in milliseconds: 150 (tests shorten it to 0, an article a block).
 int& trajanjeBloka();
 // The time each write of a block aims at, in milliseconds: 100 (0: a line's price a write).
@@ -118,6 +123,7 @@ bool KarticeArtikala(const QList<qint64>& artikli);
 // nothing shown and b.greska set, for the caller to say how far the walk got; the writes
 // before it stay. Each article walked that reached the restart bound gets its message.
 Zalihe::Blokovi KarticeArtikalaUBlokovima(const QList<qint64>& artikli, const std::function<bool(qsizetype, qsizetype)>& dalje,
-                                          const std::function<void(const QList<qint64>&)>& uBloku = {}, qsizetype setnji = -1);
+                                          const std::function<void(const QList<qint64>&)>& uBloku = {}, qsizetype setnji = -1,
+                                          const QList<qint64>& magacini = {});
 
 }  // namespace Funkcije

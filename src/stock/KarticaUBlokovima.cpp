@@ -86,8 +86,9 @@ private:
 class SetnjaUBlokovima {
 public:
     SetnjaUBlokovima(const QList<qint64>& artikli, const std::function<bool(qsizetype, qsizetype)>& dalje,
-                     const std::function<void(const QList<qint64>&)>& uBloku, qsizetype setnji)
-        : dalje_(dalje), uBloku_(uBloku), blokMs_(trajanjeBloka()), arts_(razliciti(artikli)), tmp_(tabelaKartice()) {
+                     const std::function<void(const QList<qint64>&)>& uBloku, qsizetype setnji, const QList<qint64>& magacini)
+        : dalje_(dalje), uBloku_(uBloku), magacini_(magacini), blokMs_(trajanjeBloka()), arts_(razliciti(artikli)),
+          tmp_(tabelaKartice()) {
         setnji_ = setnji < 0 || setnji > arts_.size() ? arts_.size() : setnji;
         // The card left is the last article's as given (the one-write walk's), or the last walked.
         poslednji_ = setnji_ == arts_.size() ? (artikli.isEmpty() ? 0 : artikli.constLast())
@@ -190,8 +191,8 @@ private:
         for (qint64 a : std::as_const(uUpisu)) ponovo_.removeAll(a);
         Transakcija t;
         obrisiKarticu();
-        prosetaj(uUpisu, 0, uUpisu.size(), poslednji_, -1, rezultat_, poCitanju);
-        if (uBloku_) uBloku_(uUpisu);
+        prosetaj(uUpisu, 0, uUpisu.size(), poslednji_, -1, rezultat_, poCitanju, magacini_);
+        if (uBloku_ && magacini_.isEmpty()) uBloku_(uUpisu);
         t.potvrdi();
         for (qint64 a : std::as_const(uUpisu)) nedovrseni_.remove(a);
         ++b_.blokova;
@@ -211,8 +212,9 @@ private:
         {
             Transakcija citanje(Transakcija::Pocetak::RadneTabele);
             if (!blok.grupa.isEmpty())
-                prosetaj(blok.pisac, blok.grupa, 0, blok.grupa.size(), poslednji_, -1, rezultat_, poCitanju);
-            if (od_ < setnji_) blok.kraj = prosetaj(blok.pisac, setnja_, od_, setnji_, poslednji_, -1, rezultat_, koliko(&sat));
+                prosetaj(blok.pisac, blok.grupa, 0, blok.grupa.size(), poslednji_, -1, rezultat_, poCitanju, magacini_);
+            if (od_ < setnji_)
+                blok.kraj = prosetaj(blok.pisac, setnja_, od_, setnji_, poslednji_, -1, rezultat_, koliko(&sat), magacini_);
             blok.grupa << setnja_.mid(od_, blok.kraj - od_);
             blok.procitano = brojeviPromena(blok.grupa);
             citanje.potvrdi();
@@ -265,19 +267,21 @@ private:
             if (sve || sada.value(a) != blok.procitano.value(a)) promenjeni_.insert(a);
     }
 
-    // The block's last write: the warehouses' purchase prices, the card and uBloku, for the
-    // articles not found changed.
+    // The block's last write: the warehouses' purchase prices, the stock counted from the
+    // block's lines, the card and uBloku, for the articles not found changed.
     void upisiOstatak(Blok& blok) {
         Pisac& pisac = blok.pisac;
         Pisac pis(tmp_);
         for (const Pisac::Nabavna& n : std::as_const(pisac.odlozeneNabavne()))
             if (!promenjeni_.contains(n.art)) pis.nabavna(n.art, n.mag, n.cena);
+        for (const Pisac::Zaliha& z : std::as_const(pisac.odlozeneZalihe()))
+            if (!promenjeni_.contains(z.art)) pis.stanje(z.art, z.mag, z.kolicina);
         if (pisac.imaKarticu() && !promenjeni_.contains(pisac.artikalKartice()))
             pis.kartica(pisac.artikalKartice(), std::move(pisac.odlozenaKartica()));
         QList<qint64> ovi;
         for (qint64 a : std::as_const(blok.grupa))
             if (!promenjeni_.contains(a)) ovi << a;
-        if (uBloku_ && !ovi.isEmpty()) uBloku_(ovi);
+        if (uBloku_ && magacini_.isEmpty() && !ovi.isEmpty()) uBloku_(ovi);
     }
 
     // The articles found changed are walked again, and counted; the others are done.
@@ -313,6 +317,7 @@ private:
 
     const std::function<bool(qsizetype, qsizetype)>& dalje_;
     const std::function<void(const QList<qint64>&)>& uBloku_;
+    const QList<qint64> magacini_;           // the warehouses whose stock the walk counts from its lines
     const double blokMs_;
     const QList<qint64> arts_;
     const QString tmp_;
@@ -348,8 +353,9 @@ std::function<void()>& predUpisom() {
 }
 
 Blokovi prosecneCeneUBlokovima(const QList<qint64>& artikli, const std::function<bool(qsizetype, qsizetype)>& dalje,
-                               const std::function<void(const QList<qint64>&)>& uBloku, qsizetype setnji) {
-    return SetnjaUBlokovima(artikli, dalje, uBloku, setnji).izvrsi();
+                               const std::function<void(const QList<qint64>&)>& uBloku, qsizetype setnji,
+                               const QList<qint64>& magacini) {
+    return SetnjaUBlokovima(artikli, dalje, uBloku, setnji, magacini).izvrsi();
 }
 
 }  // namespace Zalihe

@@ -43,6 +43,10 @@ void Pisac::nabavna(qint64 art, qint64 mag, double cena) {
 }
 
 void Pisac::stanje(qint64 art, qint64 mag, double kolicina) {
+    if (odlozi_) {
+        odlozeneZalihe_.append({art, mag, kolicina});
+        return;
+    }
     std::unique_ptr<Sql::Naredba>& u = zalihe_[mag];
     if (!u) {
         const QString kol = Sql::kolonaZaliha(mag);

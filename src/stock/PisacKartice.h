@@ -29,6 +29,10 @@ public:
         qint64 art, mag;
         double cena;
     };
+    struct Zaliha {
+        qint64 art, mag;
+        double kolicina;
+    };
     // The lines' prices are gathered over the set's articles and written in the order of
     // the rows, so that each page of the lines is written once: the lines of a document,
     // next to each other, belong to many of the set's articles.
@@ -70,6 +74,7 @@ public:
     QList<Cena>& odlozeniIzlazi() { return izlazi_; }
     QList<Cena>& odlozeniUlazi() { return ulazi_; }
     QList<Nabavna>& odlozeneNabavne() { return odlozeneNabavne_; }
+    QList<Zaliha>& odlozeneZalihe() { return odlozeneZalihe_; }
     QList<Red>& odlozenaKartica() { return odlozenaKartica_; }
     bool imaKarticu() const { return imaKarticu_; }
     qint64 artikalKartice() const { return artKartice_; }
@@ -86,6 +91,7 @@ private:
     std::map<qint64, std::unique_ptr<Sql::Naredba>> zalihe_;
     QList<Cena> izlazi_, ulazi_;  // not written yet
     QList<Nabavna> odlozeneNabavne_;
+    QList<Zaliha> odlozeneZalihe_;
     QList<Red> odlozenaKartica_;
     bool imaKarticu_ = false;  // a card was kept
     qint64 artKartice_ = 0;    // ... of this article

@@ -563,7 +563,8 @@ bool frmZalihe::proveriCene(qint64 mag, const QList<qint64>& artikli, const QLis
             prekinuto = !prozor || !napredak || napredak->wasCanceled();
             return !prekinuto;
         },
-        [mag](const QList<qint64>& blok) { Zalihe::prebrojArtikle(mag, blok); }, artikli.size());
+        [mag](const QList<qint64>& blok) { Zalihe::prebrojArtikle(mag, blok); }, artikli.size(),
+        mag != 0 ? QList<qint64>{mag} : QList<qint64>{});
     if (!prozor) return false;
     if (napredak) napredak->close();
     // How far it got: the articles written whole (Shift+F8 again walks every article).
