@@ -2,8 +2,12 @@
 
 #include "data/Baza.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QWidget>
 #include <algorithm>
 #include <cstdio>
 #include <atomic>
@@ -53,4 +57,34 @@ void ispisiCekanjeDrugeInstance(const char* naziv, const std::function<void()>& 
     });
     std::printf("  %s uz drugu instancu: %.1f ms; druga instanca %d upisa, najduze cekanje %.1f ms (cilj <= 250)%s\n",
                 naziv, ms, d.upisa, d.najduze, d.greska ? ", GRESKA" : "");
+}
+
+double escDoKraja(const std::function<void()>& izvestaj, int posleMs) {
+    QElapsedTimer sat;
+    qint64 esc = -1;
+    bool gotov = false;
+    QTimer::singleShot(posleMs, qApp, [&] {
+        if (gotov) return;
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w) w = QApplication::focusWidget();
+        if (!w) w = QApplication::activeWindow();
+        if (!w && !QApplication::topLevelWidgets().isEmpty()) w = QApplication::topLevelWidgets().first();
+        if (!w) return;
+        esc = sat.elapsed();
+        QKeyEvent pritisak(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &pritisak);
+    });
+    sat.start();
+    izvestaj();
+    gotov = true;
+    const qint64 kraj = sat.elapsed();
+    QApplication::processEvents();
+    return esc < 0 ? -1.0 : double(kraj - esc);
+}
+
+void ispisiEscDoKraja(const char* naziv, double celoMs, const std::function<void()>& izvestaj) {
+    const int posle = int(celoMs / 2);
+    const double ms = escDoKraja(izvestaj, posle);
+    std::printf("  %s: ceo %.0f ms, Esc posle %d ms -> kraj za %.1f ms (cilj <= 500 ms)\n", naziv, celoMs, posle, ms);
+    std::fflush(stdout);
 }

@@ -15,3 +15,11 @@ DrugaInstanca uzDruguInstancu(const std::function<void()>& f);
 // f run once beside another instance's saves; prints f's time and the other's longest wait
 // for the write lock (the goal: at most 250 ms) under the given name.
 void ispisiCekanjeDrugeInstance(const char* naziv, const std::function<void()>& f);
+
+// Esc typed posleMs into a report's run, as the user types it (into the window that says the
+// report is being made, or the window in front before it shows): the milliseconds from the
+// key to the report's end (the goal: at most 500 ms); -1 when the report ended before.
+double escDoKraja(const std::function<void()>& izvestaj, int posleMs);
+
+// f's time whole, and Esc's time to its end typed at half of it, printed under the given name.
+void ispisiEscDoKraja(const char* naziv, double celoMs, const std::function<void()>& izvestaj);

@@ -3,7 +3,8 @@
 // of the whole register tree for a year and the documents with payment kinds, each to the
 // shown viewer with its totals. Prints each figure beside the report's statements run
 // bare on a fresh connection (its fill, its rows' first screen and its totals; no assertion
-// on a time). Arguments: documents, goods lines, articles.
+// on a time), and for the reports that can be stopped the time from Esc typed halfway to the
+// report's end. Arguments: documents, goods lines, articles.
 #include "DrugaInstanca.h"
 #include "Firma.h"
 #include "FirmaIzvestajiDokumenata.h"
@@ -119,6 +120,7 @@ int main(int argc, char** argv) {
     const double mesecMs = doPrikaza(3, mesecno);
     std::printf("  izlaz po mesecima: %lld artikala\n", redova());
     uzDrugu("Izlaz artikala po mesecima", mesecno);
+    ispisiEscDoKraja("Izlaz artikala po mesecima", mesecMs, mesecno);
     Firma::ispisi("Izlaz artikala po mesecima, magacin 1", mesecMs,
                   golo([&] { return mesecni(true, m, sve, QDate::currentDate()); }, {}), "odnos 1.5");
 
@@ -131,6 +133,7 @@ int main(int argc, char** argv) {
     const double dokMs = doPrikaza(3, poDok);
     std::printf("  po dokumentima: %lld redova\n", redova());
     uzDrugu("Ulaz/izlaz po dokumentima", poDok);
+    ispisiEscDoKraja("Ulaz/izlaz po dokumentima", dokMs, poDok);
     Firma::ispisi("Ulaz/izlaz po dokumentima, magacin 1, godina", dokMs,
                   golo([&] { return poDokumentima(m, sve, od, doDatuma); }, kZbirovi), "odnos 1.5");
 
@@ -139,12 +142,14 @@ int main(int argc, char** argv) {
     const double robMs = doPrikaza(3, [&] { prikaziRobne(false, od, doDatuma); });
     std::printf("  robni po registru: %lld redova\n", redova());
     uzDrugu("Robni dokumenti po registratoru", [&] { prikaziRobne(false, od, doDatuma); });
+    ispisiEscDoKraja("Robni dokumenti po registratoru", robMs, [&] { prikaziRobne(false, od, doDatuma); });
     Firma::ispisi("Robni dokumenti po registratoru, koren, godina", robMs,
                   golo([&] { return robniPoRegistru(false, s, od, doDatuma); }, kZbirovi), "odnos 1.5");
 
     const double finMs = doPrikaza(3, [&] { prikaziFinansijske(false, od, doDatuma); });
     std::printf("  finansijski po registru: %lld redova\n", redova());
     uzDrugu("Finansijski dokumenti po registratoru", [&] { prikaziFinansijske(false, od, doDatuma); });
+    ispisiEscDoKraja("Finansijski dokumenti po registratoru", finMs, [&] { prikaziFinansijske(false, od, doDatuma); });
     Firma::ispisi("Finansijski dokumenti po registratoru, koren, godina", finMs,
                   golo([&] { return finansijskiPoRegistru(false, s, od, doDatuma); }, kZbirovi), "odnos 1.5");
 

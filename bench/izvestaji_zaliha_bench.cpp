@@ -3,7 +3,8 @@
 // warehouses and orders and reservations, each from the command to the shown viewer with
 // its totals. Beside each: the report's working-table fill run alone in one transaction
 // (the reports with one) plus its view and totals read to the end on a fresh connection
-// (no assertion on a time). Arguments: documents, goods lines, articles.
+// (no assertion on a time), and for the reports with a period the time from Esc typed halfway
+// to the report's end. Arguments: documents, goods lines, articles.
 #include "DrugaInstanca.h"
 #include "Firma.h"
 #include "FirmaIzvestajiZaliha.h"
@@ -92,16 +93,19 @@ int main(int argc, char** argv) {
     const double snd = doPrikaza(3, [&] { prikaziZaliheNaDan(i); });
     std::printf("  zalihe na dan: %lld artikala\n", redova());
     uzDrugu("Stampa zaliha na dan", [&] { prikaziZaliheNaDan(i); });
+    ispisiEscDoKraja("Stampa zaliha na dan", snd, [&] { prikaziZaliheNaDan(i); });
     Firma::ispisi("Stampa zaliha na dan, godina", snd, punjenjeIPregled([&] { return zaliheNaDan(i); }, {9, 10, 11}), "odnos 1.5");
 
     const double starost = doPrikaza(3, [&] { prikaziStarostZaliha(i); });
     std::printf("  starost zaliha: %lld ulaza\n", redova());
     uzDrugu("Starost zaliha", [&] { prikaziStarostZaliha(i); });
+    ispisiEscDoKraja("Starost zaliha", starost, [&] { prikaziStarostZaliha(i); });
     Firma::ispisi("Starost zaliha, godina", starost, punjenjeIPregled([&] { return starostZaliha(i); }, {}), "odnos 1.5");
 
     const double uiart = doPrikaza(3, [&] { prikaziUlazIzlazPoArtiklima(i); });
     std::printf("  ulaz/izlaz po artiklima: %lld artikala\n", redova());
     uzDrugu("Ulaz/izlaz po artiklima", [&] { prikaziUlazIzlazPoArtiklima(i); });
+    ispisiEscDoKraja("Ulaz/izlaz po artiklima", uiart, [&] { prikaziUlazIzlazPoArtiklima(i); });
     Firma::ispisi("Ulaz/izlaz po artiklima, godina", uiart,
                   punjenjeIPregled([&] { return ulazIzlazPoArtiklima(i); }, {4, 5, 6, 7, 8, 9}), "odnos 1.5");
 

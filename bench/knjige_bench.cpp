@@ -2,13 +2,15 @@
 // of a quarter, each computed into the process's table with its viewer's totals read. Prints
 // each figure beside the book's own SELECTs run bare on a fresh connection (no assertion on
 // a time). Each once more beside another instance's saves: its time and the other's longest
-// wait for the write lock. Arguments: documents, goods lines, articles.
+// wait for the write lock, and the time from Esc typed halfway to the book's end. Arguments:
+// documents, goods lines, articles.
 #include "DrugaInstanca.h"
 #include "Firma.h"
 #include "FirmaKnjige.h"
 
 #include "books/Kepu.h"
 #include "books/KnjigePdv.h"
+#include "common/PrekidIzvestaja.h"
 #include "data/Baza.h"
 
 #include <QApplication>
@@ -17,14 +19,14 @@
 
 namespace {
 
-// A book computed and numbered in one go over the connection's own tables, as the book's
-// command does, and its sums read.
+// A book computed and numbered in one go on a worker's connection and taken over, as the
+// book's command does, and its sums read.
 void knjigaPdvJednom(const KnjigePdv::Knjiga& k, const QDate& od, const QDate& doDatuma) {
-    Transakcija t(Transakcija::Pocetak::RadneTabele);
-    KnjigePdv::isprazni(k.vrsta);
-    KnjigePdv::dodaj(k, KnjigePdv::stope(), od, doDatuma);
-    KnjigePdv::numerisi(k.vrsta);
-    t.potvrdi();
+    PrekidIzvestaja::izvrsi([&] {
+        KnjigePdv::isprazni(k.vrsta);
+        KnjigePdv::dodaj(k, KnjigePdv::stope(), od, doDatuma);
+        KnjigePdv::numerisi(k.vrsta);
+    });
     Sql::vrednost(QStringLiteral("SELECT total(t_7) + total(t_10) FROM ") +
                   (k.vrsta == KnjigePdv::Vrsta::Kif ? KnjigePdv::tabelaKif() : KnjigePdv::tabelaKuf()));
 }
@@ -59,6 +61,12 @@ int main(int argc, char** argv) {
     std::printf("  KIF 2023: %lld redova\n",
                 Sql::vrednost(QStringLiteral("SELECT count(*) FROM ") + KnjigePdv::tabelaKif()).toLongLong());
     Firma::ispisi("KIF za godinu", kifMs, goloKif, "odnos 1.5");
+    ispisiEscDoKraja("KIF za godinu", kifMs, [&] {
+        try {
+            knjigaPdvJednom(kif, od, doDatuma);
+        } catch (const GreskaIzuzetak&) {
+        }
+    });
 
     const double goloKuf = golo(KnjigePdv::upiti(kuf, stope, od, doDatuma));
     const double kufMs = knjigaPdv(kuf, od, doDatuma);
@@ -67,14 +75,14 @@ int main(int argc, char** argv) {
     Firma::ispisi("KUF za godinu", kufMs, goloKuf, "odnos 1.5");
 
     const auto obracun = [&] {
-        Transakcija t(Transakcija::Pocetak::RadneTabele);
-        const KnjigePdv::Stope s = KnjigePdv::stope();
-        KnjigePdv::isprazni(KnjigePdv::Vrsta::Kif);
-        KnjigePdv::isprazni(KnjigePdv::Vrsta::Kuf);
-        KnjigePdv::dodaj(kif, s, od, kvartalDo);
-        KnjigePdv::dodaj(kuf, s, od, kvartalDo);
-        KnjigePdv::saberi();
-        t.potvrdi();
+        PrekidIzvestaja::izvrsi([&] {
+            const KnjigePdv::Stope s = KnjigePdv::stope();
+            KnjigePdv::isprazni(KnjigePdv::Vrsta::Kif);
+            KnjigePdv::isprazni(KnjigePdv::Vrsta::Kuf);
+            KnjigePdv::dodaj(kif, s, od, kvartalDo);
+            KnjigePdv::dodaj(kuf, s, od, kvartalDo);
+            KnjigePdv::saberi();
+        });
     };
     const double obracunMs = Firma::najboljeMs(3, obracun);
     ispisiCekanjeDrugeInstance("Obracun PDV", obracun);
@@ -83,9 +91,7 @@ int main(int argc, char** argv) {
 
     const auto kepu = *Kepu::ucitaj(fk.kepu);
     const auto kepuJednom = [&] {
-        Transakcija t(Transakcija::Pocetak::RadneTabele);
-        Kepu::izracunaj(kepu, od, doDatuma, false, QString());
-        t.potvrdi();
+        PrekidIzvestaja::izvrsi([&] { Kepu::izracunaj(kepu, od, doDatuma, false, QString()); });
         Sql::vrednost(QStringLiteral("SELECT total(t_duguje) + total(t_potrazuje) FROM ") + Kepu::tabela());
     };
     const double kepuMs = Firma::najboljeMs(3, kepuJednom);
@@ -93,5 +99,11 @@ int main(int argc, char** argv) {
     std::printf("  KEPU 2023: %lld redova\n", Sql::vrednost(QStringLiteral("SELECT count(*) FROM ") + Kepu::tabela()).toLongLong());
     const double goloKepu = golo(Kepu::upiti(kepu, od, doDatuma, QString()));
     Firma::ispisi("KEPU za godinu", kepuMs, goloKepu, "odnos 1.5");
+    ispisiEscDoKraja("KEPU za godinu", kepuMs, [&] {
+        try {
+            kepuJednom();
+        } catch (const GreskaIzuzetak&) {
+        }
+    });
     return 0;
 }

@@ -4,6 +4,10 @@
 #include "UpisDrugeInstance.h"
 #include "ZaliheOkruzenje.h"
 
+#include "app/Pokretanje.h"
+#include "app/Prozori.h"
+#include "app/Signali.h"
+#include "app/frmMain.h"
 #include "common/Dijalozi.h"
 #include "common/Lista.h"
 #include "common/PrekidIzvestaja.h"
@@ -19,10 +23,16 @@
 #include "stockreports/IzvestajiZaliha.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QProgressDialog>
+#include <QPushButton>
+#include <QMouseEvent>
 #include <QTimer>
 #include <QFontMetrics>
 #include <QTableView>
@@ -30,6 +40,8 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <algorithm>
+#include <csignal>
+#include <cstdio>
 #include <functional>
 #include <optional>
 
@@ -93,14 +105,15 @@ protected:
         i.doDatuma = doDatuma;
         return i;
     }
-    // Fifty thousand receipt lines of one article "A": the stock report on them runs long.
-    void dugIzvestaj() {
+    // Receipt lines of one article "A" (fifty thousand unless told): the stock report on them
+    // runs long.
+    void dugIzvestaj(int linija = 50000) {
         const qint64 a = art("A");
         const qint64 u = doc(rUlaz, "2024-03-01");
-        Sql::izvrsi(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50000) "
+        Sql::izvrsi(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
                                    "INSERT INTO ulaz (u_dok, u_art, u_mag, u_dat, u_kol, u_ncena, u_pcena) "
                                    "SELECT ?, ?, 1, '2024-03-01', 1, 100, 150 FROM n"),
-                    {u, a});
+                    {linija, u, a});
     }
     static frmKartica* pregledac() {
         return qobject_cast<frmKartica*>(RegistarProzora::nadji(QStringLiteral("frmKartica")));
@@ -405,6 +418,10 @@ TEST_F(IzvestajiZalihaTest, InsAndOutsOfArticlesNoLongerThereMakeOneRow) {
 }
 
 namespace {
+// Receipt lines of a report that runs several seconds.
+constexpr int kLinijaDugog = 2000000;
+const char* const kStanjeDugog = "2.000.000,00";
+
 // Puts the threshold of the report's window back to its default at the end of a test.
 struct VratiPrag {
     ~VratiPrag() { PrekidIzvestaja::postaviPrag(1000); }
@@ -459,58 +476,124 @@ TEST_F(IzvestajiZalihaTest, AReportRunningLongShowsItIsWorkingAndEscStopsIt) {
     EXPECT_EQ(redovi({1, 6}), (Redovi{{"A", "50.000,00"}}));
 }
 
-// While a report's write runs, only its window's events are handled: a write with a box that a
-// queued call or a due timer brings waits until the report has ended, then writes and asks as
-// usual, with the report shown; nothing fails inside the report's statement.
-TEST_F(IzvestajiZalihaTest, AWriteAndABoxQueuedDuringAReportRunAfterItWithTheReportShown) {
-    dugIzvestaj();
+// The events of the rest of the program that come while a report is being made run beside it,
+// on the program's connection, in the order they came: a queued call and a due timer, each
+// writing and showing a real box; the report's window repaints meanwhile, and the report ends
+// as usual and is shown.
+TEST_F(IzvestajiZalihaTest, TheProgramsEventsRunBesideAReportInTheOrderTheyCame) {
+    dugIzvestaj(kLinijaDugog);
     VratiPrag vrati;
-    struct Posle {
-        QString ko;
-        bool upisano, izvestajPrikazan;
-    };
-    QList<Posle> posle;
+    PrekidIzvestaja::postaviPrag(100);
+    StvarnePoruke poruke;
+    QStringList redosled;
     auto upisiIPitaj = [&](const QString& ko) {
         Procedura p(QStringLiteral("test"), QStringLiteral("upis"));
         const bool upisano = p.upis([&] { Sql::izvrsi(QStringLiteral("INSERT INTO log (l_txt) VALUES (?)"), {ko}); });
-        posle.append({ko, upisano, pregledac() != nullptr});
+        redosled << ko + (upisano ? QStringLiteral(" upisano") : QStringLiteral(" nije upisano")) +
+                        (PrekidIzvestaja::uToku() ? QStringLiteral(" uz izvestaj") : QStringLiteral(" posle izvestaja"));
         Dijalozi::tekuci().poruka(ko);
     };
+    int slikanja = 0;
+    class Slikanja : public QObject {
+    public:
+        explicit Slikanja(int& n) : n_(n) { QCoreApplication::instance()->installEventFilter(this); }
+        ~Slikanja() override { QCoreApplication::instance()->removeEventFilter(this); }
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::Paint && o->isWidgetType() &&
+                static_cast<QWidget*>(o)->window()->objectName() == QLatin1String("PrekidIzvestaja"))
+                ++n_;
+            return false;
+        }
+
+    private:
+        int& n_;
+    } slike(slikanja);
+    // Set going before the report, due while it runs: a call queued at 0.6 s, a timer at 1.2 s.
+    QTimer::singleShot(600, qApp, [&] {
+        QMetaObject::invokeMethod(qApp, [&] { upisiIPitaj(QStringLiteral("poziv u redu")); }, Qt::QueuedConnection);
+    });
+    QTimer::singleShot(1200, qApp, [&] { upisiIPitaj(QStringLiteral("sat")); });
+    prikaziZaliheNaDan(izbor());
+    EXPECT_EQ(redosled, (QStringList{QStringLiteral("poziv u redu upisano uz izvestaj"), QStringLiteral("sat upisano uz izvestaj")}));
+    EXPECT_EQ(poruke.tekstovi, (QStringList{QStringLiteral("poziv u redu"), QStringLiteral("sat")}));
+    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT group_concat(l_txt, '|') FROM log WHERE l_txt IN ('poziv u redu', 'sat')"))
+                  .toString(),
+              QStringLiteral("poziv u redu|sat"));
+    EXPECT_GE(slikanja, 3);
+    ASSERT_TRUE(pregledac());
+    EXPECT_EQ(redovi({1, 6}), (Redovi{{"A", kStanjeDugog}}));
+}
+
+// Esc stops a report at any moment of its run, before its window shows (typed into the window
+// in front) and with it shown, within half a second: nothing of the report is shown, its
+// table keeps what it held, no box; the same report run whole shows its rows.
+TEST_F(IzvestajiZalihaTest, EscStopsAReportAtAnyMomentOfItsRunWithinHalfASecond) {
+    // Some five seconds of work.
+    dugIzvestaj(3 * kLinijaDugog / 2);
+    const QString snd = tabelaStanja();
+    Sql::izvrsi(QStringLiteral("INSERT INTO ") + snd + QStringLiteral(" (t_art) VALUES (-1)"));
     const struct {
-        const char* ko;
-        std::function<void(const QString&)> zakazi;
-    } slucajevi[] = {
-        {"poziv u redu",
-         [&](const QString& ko) { QMetaObject::invokeMethod(qApp, [&, ko] { upisiIPitaj(ko); }, Qt::QueuedConnection); }},
-        {"sat", [&](const QString& ko) { QTimer::singleShot(1, qApp, [&, ko] { upisiIPitaj(ko); }); }},
-    };
+        const char* kad;
+        int posleMs;
+        bool prozor;
+    } slucajevi[] = {{"before the window shows", 500, false}, {"with the window shown", 2000, true}};
     for (const auto& s : slucajevi) {
-        SCOPED_TRACE(s.ko);
-        posle.clear();
+        SCOPED_TRACE(s.kad);
         dijalozi.prikazano.clear();
-        RegistarProzora::istovariSve();
-        bool prikazan = false;
-        KadSePrikaze zakazi([&](QProgressDialog*) {
-            if (!prikazan) s.zakazi(QString::fromUtf8(s.ko));
-            prikazan = true;
+        QElapsedTimer sat;
+        qint64 esc = -1;
+        bool prozor = false, radi = false;
+        QTimer::singleShot(s.posleMs, qApp, [&] {
+            QWidget* w = QApplication::activeModalWidget();
+            prozor = w && w->objectName() == QLatin1String("PrekidIzvestaja") && w->isVisible();
+            if (!w) w = QApplication::focusWidget();
+            if (!w) w = mdi.get();
+            radi = PrekidIzvestaja::uToku();
+            esc = sat.elapsed();
+            QKeyEvent pritisak(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(w, &pritisak);
         });
-        PrekidIzvestaja::postaviPrag(0);
+        sat.start();
         prikaziZaliheNaDan(izbor());
-        ASSERT_TRUE(prikazan);
-        ASSERT_TRUE(pregledac());
-        const QElapsedTimer sat = [] {
-            QElapsedTimer t;
-            t.start();
-            return t;
-        }();
-        while (posle.isEmpty() && sat.elapsed() < 2000) QApplication::processEvents(QEventLoop::AllEvents, 20);
-        ASSERT_EQ(posle.size(), 1);
-        EXPECT_TRUE(posle[0].upisano);
-        EXPECT_TRUE(posle[0].izvestajPrikazan);
-        EXPECT_EQ(dijalozi.tekstovi(), QStringList{QString::fromUtf8(s.ko)});
-        EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT count(*) FROM log WHERE l_txt = ?"), {QString::fromUtf8(s.ko)}).toInt(), 1);
-        EXPECT_EQ(redovi({1, 6}), (Redovi{{"A", "50.000,00"}}));
+        const qint64 kraj = sat.elapsed();
+        ASSERT_GE(esc, 0);
+        // Typed while the report was still being made.
+        ASSERT_TRUE(radi);
+        EXPECT_EQ(prozor, s.prozor);
+        EXPECT_LE(kraj - esc, 500);
+        EXPECT_FALSE(pregledac());
+        EXPECT_TRUE(dijalozi.tekstovi().isEmpty()) << dijalozi.tekstovi().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT group_concat(t_art) FROM ") + snd).toString(), QStringLiteral("-1"));
+        for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(qobject_cast<QProgressDialog*>(w));
     }
+    // The same report run whole shows its rows.
+    prikaziZaliheNaDan(izbor());
+    ASSERT_TRUE(pregledac());
+    EXPECT_EQ(redovi({1, 6}), (Redovi{{"A", "3.000.000,00"}}));
+}
+
+// While a report is being made, the windows open before it take no clicks and keys but Esc:
+// a click on a button of the window in front does nothing.
+TEST_F(IzvestajiZalihaTest, TheWindowsBehindAReportTakeNoClicksWhileItIsMade) {
+    dugIzvestaj();
+    QPushButton dugme(QStringLiteral("Klik"));
+    dugme.show();
+    int klikova = 0;
+    QObject::connect(&dugme, &QPushButton::clicked, [&] { ++klikova; });
+    QTimer::singleShot(0, qApp, [&] {
+        const QPoint sredina = dugme.rect().center();
+        QMouseEvent pritisak(QEvent::MouseButtonPress, sredina, dugme.mapToGlobal(sredina), Qt::LeftButton, Qt::LeftButton,
+                             Qt::NoModifier);
+        QMouseEvent pusti(QEvent::MouseButtonRelease, sredina, dugme.mapToGlobal(sredina), Qt::LeftButton, Qt::NoButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(&dugme, &pritisak);
+        QCoreApplication::sendEvent(&dugme, &pusti);
+    });
+    prikaziZaliheNaDan(izbor());
+    EXPECT_EQ(klikova, 0);
+    ASSERT_TRUE(pregledac());
+    EXPECT_EQ(redovi({1, 6}), (Redovi{{"A", "50.000,00"}}));
 }
 
 TEST_F(IzvestajiZalihaTest, StockAcrossWarehousesHeadsEachWarehouseByItsOwnCode) {
@@ -659,3 +742,81 @@ TEST_F(IzvestajiZalihaTest, AReportThatNeedsAWarehouseWithoutOneSaysSoAndRunsNot
 }
 
 }  // namespace
+
+namespace {
+// The program in a process of its own, as main starts it, with a report of several seconds
+// set going at once; it says on its standard output when the report is being made and how
+// the report's command ended. Run by the test below only.
+TEST(IzvestajUProcesu, DISABLED_IzvestajDokStigneSignal) {
+    if (qEnvironmentVariableIsEmpty("RAVO_DETE_IZVESTAJA")) GTEST_SKIP();
+    Promenljive::resetuj();
+    Promenljive::ProgramFolder = qEnvironmentVariable("RAVO_HOME");
+    SkriptovaniDijalozi dijalozi;
+    Dijalozi::postavi(&dijalozi);
+    Funkcije::Inicijalizacija();
+    registrujProzore();
+    frmMain glavni;
+    glavni.MDIForm_Load();
+    glavni.show();
+    ASSERT_TRUE(Baza::otvorena());
+    ASSERT_TRUE(Signali::postavi(qApp, [p = QPointer<frmMain>(&glavni)] { frmMain::naSignal(p); }));
+    QTimer::singleShot(0, qApp, [] {
+        QTimer::singleShot(200, qApp, [] {
+            std::printf("IZVESTAJ %d\n", PrekidIzvestaja::uToku() ? 1 : 0);
+            std::fflush(stdout);
+        });
+        IzvestajiZaliha::Izbor i;
+        i.magacin = *Okvir::magacin(1);
+        i.od = QDate(2024, 3, 1);
+        i.doDatuma = QDate(2024, 3, 31);
+        IzvestajiZaliha::prikaziZaliheNaDan(i);
+        std::printf("%s\n", RegistarProzora::jeUcitan(QStringLiteral("frmKartica")) ? "PREGLEDAC" : "ZAUSTAVLJEN");
+        std::fflush(stdout);
+    });
+    QApplication::exec();
+    EXPECT_TRUE(glavni.jeUgasen());
+    Dijalozi::postavi(nullptr);
+}
+}  // namespace
+
+// SIGTERM while a report is being made ends the program as at any other moment: the report
+// stops (no viewer), the usual shut-down runs (its settings written) and the exit is clean,
+// soon after the signal.
+TEST_F(IzvestajiZalihaTest, SigtermDuringAReportStopsItAndShutsTheProgramDownAsUsual) {
+    dugIzvestaj(kLinijaDugog);
+    // Not a first run: no help page is opened.
+    Sql::izvrsi(QStringLiteral("INSERT INTO procesi (p_date) VALUES ('2024-01-01')"));
+    Baza::zatvori();
+    QFile::remove(putanja(QStringLiteral("ravo.ini")));
+    QProcess dete;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("RAVO_HOME"), folder->path());
+    env.insert(QStringLiteral("RAVO_DETE_IZVESTAJA"), QStringLiteral("1"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    dete.setProcessEnvironment(env);
+    dete.setProcessChannelMode(QProcess::SeparateChannels);
+    dete.start(QCoreApplication::applicationFilePath(),
+               {QStringLiteral("--gtest_filter=IzvestajUProcesu.DISABLED_IzvestajDokStigneSignal"),
+                QStringLiteral("--gtest_also_run_disabled_tests")});
+    ASSERT_TRUE(dete.waitForStarted(10000));
+    QByteArray izlaz;
+    QDeadlineTimer rok(60000);
+    while (!izlaz.contains("IZVESTAJ") && !rok.hasExpired() && dete.state() == QProcess::Running) {
+        dete.waitForReadyRead(100);
+        izlaz += dete.readAllStandardOutput();
+    }
+    ASSERT_TRUE(izlaz.contains("IZVESTAJ 1")) << izlaz.toStdString() << dete.readAllStandardError().toStdString();
+    QThread::msleep(500);
+    QElapsedTimer sat;
+    sat.start();
+    ::kill(pid_t(dete.processId()), SIGTERM);
+    ASSERT_TRUE(dete.waitForFinished(30000));
+    const qint64 doKraja = sat.elapsed();
+    izlaz += dete.readAllStandardOutput();
+    EXPECT_EQ(dete.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(dete.exitCode(), 0) << izlaz.toStdString() << dete.readAllStandardError().toStdString();
+    EXPECT_TRUE(izlaz.contains("ZAUSTAVLJEN")) << izlaz.toStdString();
+    EXPECT_FALSE(izlaz.contains("PREGLEDAC"));
+    EXPECT_LT(doKraja, 2500);
+    EXPECT_TRUE(citajFajl(QStringLiteral("ravo.ini")).startsWith("FirmaID=")) << citajFajl(QStringLiteral("ravo.ini")).toStdString();
+}

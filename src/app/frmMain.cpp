@@ -8,6 +8,7 @@
 #include "app/Procesi.h"
 #include "common/Dijalozi.h"
 #include "common/Funkcije.h"
+#include "common/PrekidIzvestaja.h"
 #include "common/Procedura.h"
 #include "common/Promenljive.h"
 #include "common/Prozor.h"
@@ -279,6 +280,13 @@ void frmMain::MDIForm_Unload() {
     Procesi::oslobodiBazu();
     // Only what this instance changed: another instance's saved settings stay.
     p.korak([] { Podesavanja::pisiPromene(Funkcije::uFolderu(QStringLiteral("ravo.ini"))); });
+}
+
+void frmMain::naSignal(QPointer<frmMain> glavni) {
+    Dijalozi::prekini();
+    PrekidIzvestaja::posleIzvestaja([glavni] {
+        if (glavni) glavni->close();
+    });
 }
 
 void frmMain::closeEvent(QCloseEvent* e) {

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
 
 class QMdiArea;
@@ -20,6 +21,10 @@ public:
     ~frmMain() override;
 
     static frmMain* instanca();
+
+    // SIGTERM or SIGINT: open boxes end, a report being made stops, and once its procedure
+    // has returned the main window closes, which runs the usual shut-down.
+    static void naSignal(QPointer<frmMain> glavni);
 
     // Commands of menu items, by item name ("mnuDnevnik"). An item without a command is
     // disabled; subsystems register theirs before the main window is built.

@@ -26,12 +26,9 @@ int main(int argc, char* argv[]) {
 
     // SIGTERM and SIGINT from the very start: a box open during the start-up is ended and
     // the start goes straight to the usual shut-down; later they close the main window,
-    // which runs it.
+    // which runs it (after a report being made has stopped).
     QPointer<frmMain> prikazan;
-    Signali::postavi(&app, [&prikazan] {
-        Dijalozi::prekini();
-        if (prikazan) prikazan->close();
-    });
+    Signali::postavi(&app, [&prikazan] { frmMain::naSignal(prikazan); });
 
     Funkcije::Inicijalizacija();
     registrujProzore();

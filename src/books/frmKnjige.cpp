@@ -6,7 +6,6 @@
 #include "common/Formati.h"
 #include "common/Funkcije.h"
 #include "common/PredajaIzvestaja.h"
-#include "common/PrekidIzvestaja.h"
 #include "common/Procedura.h"
 #include "common/Promenljive.h"
 #include "common/Twips.h"
@@ -267,11 +266,10 @@ void frmKnjige::stampaKifKuf() {
     const auto [od, doDatuma] = period();
     if (!ziv || k->vrsta == KnjigePdv::Vrsta::Nijedna) return;
     Pescani c;
-    PrekidIzvestaja prekid;
     KnjigePdv::Stope s;
     if (!p.korak([&] { s = KnjigePdv::stope(); })) return;
     // The book's rows go to the connection's own tables: the database is only read.
-    if (!p.radneTabele([&] {
+    if (!p.izvestaj([&] {
             KnjigePdv::isprazni(k->vrsta);
             KnjigePdv::dodaj(*k, s, od, doDatuma);
             KnjigePdv::numerisi(k->vrsta);
@@ -307,8 +305,7 @@ void frmKnjige::stampaKepu(bool poArtiklu) {
         return;
     }
     Pescani c;
-    PrekidIzvestaja prekid;
-    if (!p.radneTabele([&] { Kepu::izracunaj(*k, od, doDatuma, poArtiklu, artikal); })) return;
+    if (!p.izvestaj([&] { Kepu::izracunaj(*k, od, doDatuma, poArtiklu, artikal); })) return;
     const Kepu::Pregled pr = Kepu::pregled();
     frmKartica* f = predaj(p, QStringLiteral("kepu"), pr.upit, pr.kolone, QStringLiteral("KEPU knjiga: ") + naziv,
                            Kepu::naslov(naziv, od, doDatuma, QDateTime::currentDateTime()), {5, 6, 7});
@@ -361,11 +358,10 @@ void frmKnjige::cmdObracun_Click() {
         knjige << *k;
     }
     Pescani c;
-    PrekidIzvestaja prekid;
     // The earlier return's preview closes first: none is left showing another run.
     if (Izvestaji::Pregled* staro = Izvestaji::Pregled::otvoren(QStringLiteral("DRObracunPDV"))) staro->close();
     KnjigePdv::Obracun o;
-    if (!p.radneTabele([&] {
+    if (!p.izvestaj([&] {
             const KnjigePdv::Stope s = KnjigePdv::stope();
             KnjigePdv::isprazni(KnjigePdv::Vrsta::Kif);
             KnjigePdv::isprazni(KnjigePdv::Vrsta::Kuf);

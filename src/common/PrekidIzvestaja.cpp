@@ -3,223 +3,400 @@
 #include "data/Baza.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QProgressDialog>
+#include <QSet>
+#include <QThread>
+#include <QTimer>
 #include <QWindow>
 #include <sqlite3.h>
-#include <sys/mman.h>
-#include <ucontext.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define RAVO_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define RAVO_ASAN 1
-#endif
-#endif
-#ifdef RAVO_ASAN
-#include <sanitizer/common_interface_defs.h>
-#endif
+#include <atomic>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <utility>
 
-// While a statement of the report runs, the window's events are handled on a stack of their
-// own (a second execution context of the same thread), so that whatever else is pending when
-// they are handled can wait there, untouched, until the report has ended: a queued call (a
-// download's answer, a deferred box) is held inside its delivery on that stack while the
-// statement goes on, and is let through when the report is done. Timers are not handled at
-// all meanwhile; a timer stays due and fires afterwards. So nothing of the program but the
-// window runs inside the report's statement and write: no write that would fail there, no box
-// holding the report's write lock.
+namespace PrekidIzvestaja {
 
 namespace {
 
 int g_pragMs = 1000;
+// SQLite's virtual machine instructions between two looks at the stop: a few microseconds.
+constexpr int kKoraka = 1000;
 
-// SQLite's virtual machine instructions between two looks at the clock: a few tens of
-// microseconds of work.
-constexpr int kKoraka = 10000;
-// How often the window's events are handled while a statement runs.
-constexpr qint64 kOsvezavanjeMs = 50;
-// The events' own stack: as deep as a thread's, since what waits there runs on it at the end.
-constexpr size_t kStek = 8u << 20;
+// One definition of the program's temporary schema (a table or an index), as SQLite keeps it.
+struct Definicija {
+    bool tabela = true;
+    QString ime, tabelaIndeksa, sql;
+};
 
-struct Stanje;
+enum class Faza { Radi, Napunjeno, Zatvori };
 
-// Holds back, while the window's events are handled, every event that would run the program's
-// code elsewhere: timers are dropped (a dropped timer stays due), queued calls and the
-// program's own events wait on the events' stack.
-class Zadrzavanje : public QObject {
+// One report's run, shared by the GUI thread and the worker.
+struct Posao {
+    const std::function<void()>* f = nullptr;
+    QList<Definicija> sema;
+    std::atomic<bool> prekinut{false};
+
+    std::mutex m;
+    std::condition_variable cv;
+    Faza faza = Faza::Radi;  // under m
+    sqlite3* h = nullptr;    // the worker's connection while it may be stopped, under m
+
+    // Written by the worker before Napunjeno, read by the GUI thread after it.
+    bool uspeh = false;
+    bool neuspeh = false;
+    Greska greska;
+    QStringList upisane;  // the temporary tables the fill wrote, made or dropped, in that order
+
+    void prekini() {
+        prekinut = true;
+        std::lock_guard<std::mutex> l(m);
+        if (h) sqlite3_interrupt(h);
+    }
+};
+
+QList<Posao*> g_poslovi;                       // the reports being made, the innermost last
+QList<std::function<void()>> g_posleIzvestaja;  // what waits for all of them to end
+
+// A definition of the temporary schema as a statement that makes it there again: SQLite keeps
+// "CREATE TABLE name ..." and "CREATE [UNIQUE] INDEX name ON ...", without the schema.
+QString uTemp(const QString& sql) {
+    for (const char* pocetak : {"CREATE TABLE ", "CREATE INDEX ", "CREATE UNIQUE INDEX "}) {
+        const QLatin1String p(pocetak);
+        if (!sql.startsWith(p, Qt::CaseInsensitive)) continue;
+        const QString ostatak = sql.mid(p.size());
+        if (p == QLatin1String("CREATE TABLE ")) return QStringLiteral("CREATE TEMP TABLE ") + ostatak;
+        return sql.left(p.size()) + QStringLiteral("temp.") + ostatak;
+    }
+    return {};
+}
+
+QList<Definicija> semaPrograma() {
+    QList<Definicija> d;
+    QSqlQuery q = Sql::izvrsi(
+        QStringLiteral("SELECT type = 'table', name, tbl_name, sql FROM temp.sqlite_master WHERE sql IS NOT NULL AND "
+                       "type IN ('table', 'index') ORDER BY type = 'index', rowid"));
+    while (Sql::sledeci(q))
+        d.append({q.value(0).toBool(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()});
+    return d;
+}
+
+// Remembers each temporary table a statement of the fill is about to write, make or drop.
+int ovlasti(void* p, int akcija, const char* a1, const char* a2, const char* baza, const char*) {
+    const char* tabela = nullptr;
+    switch (akcija) {
+    case SQLITE_INSERT:
+    case SQLITE_UPDATE:
+    case SQLITE_DELETE:
+        if (baza && std::strcmp(baza, "temp") == 0) tabela = a1;
+        break;
+    case SQLITE_CREATE_TEMP_TABLE:
+    case SQLITE_DROP_TEMP_TABLE: tabela = a1; break;
+    case SQLITE_CREATE_TEMP_INDEX:
+    case SQLITE_DROP_TEMP_INDEX: tabela = a2; break;
+    case SQLITE_ALTER_TABLE:
+        if (a1 && std::strcmp(a1, "temp") == 0) tabela = a2;
+        break;
+    default: break;
+    }
+    if (tabela && std::strncmp(tabela, "sqlite_", 7) != 0) {
+        auto& s = *static_cast<Posao*>(p);
+        const QString ime = QString::fromUtf8(tabela);
+        if (!s.upisane.contains(ime)) s.upisane << ime;
+    }
+    return SQLITE_OK;
+}
+
+int stani(void* p) { return static_cast<Posao*>(p)->prekinut.load() ? 1 : 0; }
+
+// The worker: its connection with the program's working tables, the fill in one transaction,
+// then it waits, the connection open, until the GUI thread has taken the rows over.
+void radi(Posao& s, QObject* javi, const std::function<void()>& probudi) {
+    std::optional<Baza::VezaNiti> veza;
+    try {
+        veza.emplace();
+        {
+            std::lock_guard<std::mutex> l(s.m);
+            s.h = veza->rucka();
+        }
+        sqlite3_progress_handler(veza->rucka(), kKoraka, &stani, &s);
+        if (s.prekinut) throw GreskaIzuzetak(BrojGreske::Prekid, QStringLiteral("Izveštaj je prekinut."));
+        for (const Definicija& d : s.sema)
+            if (const QString sql = uTemp(d.sql); !sql.isEmpty()) Sql::izvrsi(sql);
+        sqlite3_set_authorizer(veza->rucka(), &ovlasti, &s);
+        Transakcija t(Transakcija::Pocetak::RadneTabele);
+        (*s.f)();
+        t.potvrdi();
+        s.uspeh = true;
+    } catch (const GreskaIzuzetak& e) {
+        s.greska = e.greska();
+        s.neuspeh = true;
+    } catch (const std::exception& e) {
+        s.greska = Greska{BrojGreske::NevazeciArgument, QString::fromUtf8(e.what())};
+        s.neuspeh = true;
+    }
+    if (veza) sqlite3_set_authorizer(veza->rucka(), nullptr, nullptr);
+    {
+        std::unique_lock<std::mutex> l(s.m);
+        s.faza = Faza::Napunjeno;
+        s.cv.notify_all();
+    }
+    QMetaObject::invokeMethod(javi, probudi, Qt::QueuedConnection);
+    std::unique_lock<std::mutex> l(s.m);
+    s.cv.wait(l, [&] { return s.faza == Faza::Zatvori; });
+    s.h = nullptr;
+}
+
+// The definition of a table or of a table's indexes in a connection's temporary schema.
+QStringList definicije(sqlite3* h, const QString& tabela, bool indeksi) {
+    QStringList d;
+    sqlite3_stmt* st = nullptr;
+    const char* sql = indeksi ? "SELECT sql FROM temp.sqlite_master WHERE type = 'index' AND tbl_name = ? AND sql IS NOT "
+                                "NULL ORDER BY rowid"
+                              : "SELECT sql FROM temp.sqlite_master WHERE type = 'table' AND name = ?";
+    if (sqlite3_prepare_v2(h, sql, -1, &st, nullptr) != SQLITE_OK) throw GreskaIzuzetak(Sql::greskaVeze(h));
+    const QByteArray ime = tabela.toUtf8();
+    sqlite3_bind_text(st, 1, ime.constData(), int(ime.size()), SQLITE_TRANSIENT);
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+        d << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) throw GreskaIzuzetak(Sql::greskaVeze(h));
+    return d;
+}
+
+// A table's rows, with their row ids, from the worker's connection into the program's.
+void kopirajRedove(sqlite3* iz, sqlite3* u, const QString& tabela) {
+    struct Naredbe {
+        sqlite3_stmt* citanje = nullptr;
+        sqlite3_stmt* upis = nullptr;
+        ~Naredbe() {
+            sqlite3_finalize(citanje);
+            sqlite3_finalize(upis);
+        }
+    } n;
+    const QByteArray ime = Sql::ime(tabela).toUtf8();
+    const QByteArray citanje = "SELECT rowid, * FROM temp." + ime + " ORDER BY rowid";
+    if (sqlite3_prepare_v2(iz, citanje.constData(), -1, &n.citanje, nullptr) != SQLITE_OK)
+        throw GreskaIzuzetak(Sql::greskaVeze(iz));
+    const int kolona = sqlite3_column_count(n.citanje);
+    QByteArray imena = "rowid", mesta = "?";
+    for (int i = 1; i < kolona; ++i) {
+        imena += ", " + Sql::ime(QString::fromUtf8(sqlite3_column_name(n.citanje, i))).toUtf8();
+        mesta += ", ?";
+    }
+    const QByteArray upis = "INSERT INTO temp." + ime + " (" + imena + ") VALUES (" + mesta + ")";
+    if (sqlite3_prepare_v2(u, upis.constData(), -1, &n.upis, nullptr) != SQLITE_OK) throw GreskaIzuzetak(Sql::greskaVeze(u));
+    int rc;
+    while ((rc = sqlite3_step(n.citanje)) == SQLITE_ROW) {
+        for (int i = 0; i < kolona; ++i) sqlite3_bind_value(n.upis, i + 1, sqlite3_column_value(n.citanje, i));
+        if (sqlite3_step(n.upis) != SQLITE_DONE) throw GreskaIzuzetak(Sql::greskaVeze(u));
+        sqlite3_reset(n.upis);
+    }
+    if (rc != SQLITE_DONE) throw GreskaIzuzetak(Sql::greskaVeze(iz));
+}
+
+// The tables the fill wrote, as the worker left them, into the program's temporary schema in
+// one transaction over its own tables: a table made anew where its definition differs, one the
+// fill dropped dropped here too.
+void prenesi(sqlite3* iz, const QStringList& tabele) {
+    Transakcija t(Transakcija::Pocetak::RadneTabele);
+    for (const QString& tabela : tabele) {
+        const QStringList tamo = definicije(iz, tabela, false);
+        const QStringList ovde = definicije(Baza::rucka(), tabela, false);
+        const QString brisanje = QStringLiteral("DROP TABLE temp.") + Sql::ime(tabela);
+        if (tamo.isEmpty()) {
+            if (!ovde.isEmpty()) Sql::izvrsi(brisanje);
+            continue;
+        }
+        if (tamo != ovde) {
+            if (!ovde.isEmpty()) Sql::izvrsi(brisanje);
+            Sql::izvrsi(uTemp(tamo.first()));
+            for (const QString& indeks : definicije(iz, tabela, true)) Sql::izvrsi(uTemp(indeks));
+        } else {
+            Sql::izvrsi(QStringLiteral("DELETE FROM temp.") + Sql::ime(tabela));
+        }
+        kopirajRedove(iz, Baza::rucka(), tabela);
+    }
+    t.potvrdi();
+}
+
+// While a report is made: the windows open when it began take no keys and clicks and do not
+// close; Esc meant for them stops the report. Windows opened since (the report's own, a box
+// shown beside it) are left alone.
+class Cekanje : public QObject {
 public:
-    explicit Zadrzavanje(Stanje& s) : s_(s) {}
-    bool eventFilter(QObject* o, QEvent* e) override;
+    explicit Cekanje(Posao& s) : s_(s) {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            stari_.insert(w);
+            if (w->windowHandle()) stariProzori_.insert(w->windowHandle());
+        }
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~Cekanje() override {
+        QCoreApplication::instance()->removeEventFilter(this);
+        delete prozor_.data();
+    }
+
+    void prikazi() {
+        if (prozor_) return;
+        auto* d = new QProgressDialog(QStringLiteral("Izveštaj se priprema...\nEsc prekida izveštaj."),
+                                      QStringLiteral("Prekini"), 0, 0, QApplication::activeWindow());
+        d->setObjectName(QStringLiteral("PrekidIzvestaja"));
+        d->setWindowTitle(QStringLiteral("RAVO"));
+        d->setWindowModality(Qt::ApplicationModal);
+        d->setAutoClose(false);
+        d->setAutoReset(false);
+        d->setMinimumDuration(0);
+        // Esc rejects the window, its button cancels it: either stops the report.
+        connect(d, &QDialog::rejected, this, [this] { s_.prekini(); });
+        connect(d, &QProgressDialog::canceled, this, [this] { s_.prekini(); });
+        prozor_ = d;
+        d->show();
+    }
+
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (!jeStari(o)) return false;
+        switch (e->type()) {
+        case QEvent::KeyPress:
+            if (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) s_.prekini();
+            return true;
+        case QEvent::ShortcutOverride:
+            // Taken here, so no shortcut of those windows fires either.
+            e->accept();
+            return true;
+        case QEvent::Close:
+            if (!e->spontaneous()) return false;
+            e->ignore();
+            return true;
+        case QEvent::KeyRelease:
+        case QEvent::Shortcut:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::NonClientAreaMouseButtonPress:
+        case QEvent::NonClientAreaMouseButtonRelease:
+        case QEvent::NonClientAreaMouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TabletPress:
+        case QEvent::TabletRelease:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+        case QEvent::InputMethod: return true;
+        default: return false;
+        }
+    }
 
 private:
-    Stanje& s_;
-};
-
-struct Stanje {
-    QElapsedTimer sat, osvezen;
-    QPointer<QProgressDialog> prozor;
-    bool prekinut = false;
-
-    // The events' stack and the two contexts.
-    ucontext_t glavni{}, pumpa{};
-    void* stek = nullptr;
-    bool naPumpi = false;    // the events' stack is running
-    bool zadrzano = false;   // an event waits there for the report's end
-    bool pusti = false;      // the report has ended: what waits goes through
-    bool gotovo = false;     // the events' stack has finished
-    Zadrzavanje* filter = nullptr;
-#ifdef RAVO_ASAN
-    void* laznoGlavnog = nullptr;
-    void* laznoPumpe = nullptr;
-    const void* dnoGlavnog = nullptr;
-    size_t velicinaGlavnog = 0;
-#endif
-};
-Stanje* g_stanje = nullptr;
-Stanje* g_pumpa = nullptr;  // whose events' stack is being entered
-
-void prikazi(Stanje& s) {
-    auto* d = new QProgressDialog(QStringLiteral("Izveštaj se priprema...\nEsc prekida izveštaj."), QStringLiteral("Prekini"), 0,
-                                  0, QApplication::activeWindow());
-    d->setObjectName(QStringLiteral("PrekidIzvestaja"));
-    d->setWindowTitle(QStringLiteral("RAVO"));
-    d->setWindowModality(Qt::ApplicationModal);
-    d->setAutoClose(false);
-    d->setAutoReset(false);
-    d->setMinimumDuration(0);
-    // Esc rejects the window, its button cancels it: either stops the report.
-    QObject::connect(d, &QDialog::rejected, d, [&s] { s.prekinut = true; });
-    QObject::connect(d, &QProgressDialog::canceled, d, [&s] { s.prekinut = true; });
-    d->show();
-    s.prozor = d;
-}
-
-// From the report's stack onto the events' stack, until they hand back.
-void naPumpu(Stanje& s) {
-    s.naPumpi = true;
-#ifdef RAVO_ASAN
-    __sanitizer_start_switch_fiber(&s.laznoGlavnog, s.stek, kStek);
-#endif
-    swapcontext(&s.glavni, &s.pumpa);
-#ifdef RAVO_ASAN
-    __sanitizer_finish_switch_fiber(s.laznoGlavnog, nullptr, nullptr);
-#endif
-    s.naPumpi = false;
-}
-
-// From the events' stack back to the report's; returns when the report's side comes again.
-void nazad(Stanje& s, [[maybe_unused]] bool zaUvek = false) {
-#ifdef RAVO_ASAN
-    __sanitizer_start_switch_fiber(zaUvek ? nullptr : &s.laznoPumpe, s.dnoGlavnog, s.velicinaGlavnog);
-#endif
-    swapcontext(&s.pumpa, &s.glavni);
-#ifdef RAVO_ASAN
-    __sanitizer_finish_switch_fiber(s.laznoPumpe, &s.dnoGlavnog, &s.velicinaGlavnog);
-#endif
-}
-
-// The events' stack: one round of the window's events each time it is entered, until the
-// report has ended and what waited has gone through.
-void pumpa() {
-    Stanje& s = *g_pumpa;
-#ifdef RAVO_ASAN
-    __sanitizer_finish_switch_fiber(nullptr, &s.dnoGlavnog, &s.velicinaGlavnog);
-#endif
-    while (!s.pusti) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers | QEventLoop::X11ExcludeTimers);
-        if (s.pusti) break;
-        nazad(s);
-    }
-    s.gotovo = true;
-    nazad(s, true);
-}
-
-bool pripadaProzoru(const Stanje& s, QObject* o) {
-    if (!s.prozor) return false;
-    if (o == s.prozor->windowHandle()) return true;
-    for (QObject* x = o; x; x = x->parent())
-        if (x == s.prozor) return true;
-    return false;
-}
-
-bool Zadrzavanje::eventFilter(QObject* o, QEvent* e) {
-    if (!s_.naPumpi || s_.pusti || pripadaProzoru(s_, o)) return false;
-    const QEvent::Type t = e->type();
-    if (t == QEvent::Timer || t == QEvent::ZeroTimerEvent) return true;
-    if (t == QEvent::MetaCall || t == QEvent::Quit || t >= QEvent::User) {
-        // Waits here, alive, until the report has ended; then it is delivered as posted.
-        s_.zadrzano = true;
-        nazad(s_);
+    bool jeStari(QObject* o) const {
+        if (o->isWidgetType()) {
+            QWidget* w = static_cast<QWidget*>(o)->window();
+            return w != prozor_.data() && stari_.contains(w);
+        }
+        if (o->isWindowType()) return stariProzori_.contains(static_cast<QWindow*>(o));
         return false;
     }
-    return false;  // painting, layout and window housekeeping of the other windows
-}
 
-// Called by SQLite while a statement runs. Only the report's write is watched and stopped (its
-// failure rolls it back whole); the viewer that reads its rows afterwards is left alone, and the
-// window goes away then.
-int naKorak(void* p) {
-    Stanje& s = *static_cast<Stanje*>(p);
-    if (s.naPumpi) return 0;  // a statement run while the window's events are handled
-    if (Transakcija::dubina() == 0) {
-        if (s.prozor && s.prozor->isVisible()) s.prozor->hide();
-        return 0;
-    }
-    if (s.prekinut) return 1;
-    if (s.sat.elapsed() < g_pragMs) return 0;
-    if (s.osvezen.isValid() && s.osvezen.elapsed() < kOsvezavanjeMs) return 0;
-    if (!s.prozor) prikazi(s);
-    if (!s.stek) {
-        void* m = mmap(nullptr, kStek, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
-        if (m == MAP_FAILED) return 0;
-        s.stek = m;
-        getcontext(&s.pumpa);
-        s.pumpa.uc_stack.ss_sp = s.stek;
-        s.pumpa.uc_stack.ss_size = kStek;
-        s.pumpa.uc_link = nullptr;
-        g_pumpa = &s;
-        makecontext(&s.pumpa, pumpa, 0);
-        s.filter = new Zadrzavanje(s);
-        QCoreApplication::instance()->installEventFilter(s.filter);
-    }
-    // Once something waits on the events' stack, the window's events wait too, until the end.
-    if (!s.zadrzano) naPumpu(s);
-    s.osvezen.start();
-    return s.prekinut ? 1 : 0;
+    Posao& s_;
+    QSet<QWidget*> stari_;
+    QSet<QWindow*> stariProzori_;
+    QPointer<QProgressDialog> prozor_;
+};
+
+void izvrsiOvde(const std::function<void()>& f) {
+    Transakcija t(Transakcija::Pocetak::RadneTabele);
+    f();
+    t.potvrdi();
 }
 
 }  // namespace
 
-PrekidIzvestaja::PrekidIzvestaja() {
-    if (g_stanje) return;
-    h_ = Baza::rucka();
-    if (!h_) return;
-    // Calls queued before the report begins run before it, outside its write: held during it,
-    // one would keep the window from taking Esc until the end.
-    if (Transakcija::dubina() == 0) QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
-    g_stanje = new Stanje;
-    g_stanje->sat.start();
-    sqlite3_progress_handler(h_, kKoraka, naKorak, g_stanje);
-}
+void izvrsi(const std::function<void()>& f) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread() || Transakcija::dubina() > 0 || !Baza::otvorena())
+        return izvrsiOvde(f);
 
-PrekidIzvestaja::~PrekidIzvestaja() {
-    if (!h_) return;
-    sqlite3_progress_handler(h_, 0, nullptr, nullptr);
-    Stanje* s = g_stanje;
-    g_stanje = nullptr;  // a report run by what waited has its own window
-    delete s->prozor.data();
-    if (s->stek) {
-        // The report has ended: what waited is delivered now, in the order it came.
-        s->pusti = true;
-        while (!s->gotovo) naPumpu(*s);
-        QCoreApplication::instance()->removeEventFilter(s->filter);
-        delete s->filter;
-        munmap(s->stek, kStek);
+    Posao s;
+    s.f = &f;
+    s.sema = semaPrograma();
+    QEventLoop petlja;
+    QObject javi;
+    Cekanje cekanje(s);
+    QTimer prag;
+    prag.setSingleShot(true);
+    QObject::connect(&prag, &QTimer::timeout, &cekanje, [&] { cekanje.prikazi(); });
+    bool napunjeno = false;
+    g_poslovi.append(&s);
+    struct Skini {
+        Posao* s;
+        ~Skini() { g_poslovi.removeOne(s); }
+    } skini{&s};
+    std::thread nit(radi, std::ref(s), &javi, std::function<void()>([&] {
+                        napunjeno = true;
+                        petlja.quit();
+                    }));
+    if (g_pragMs <= 0) cekanje.prikazi();
+    else prag.start(g_pragMs);
+    // Ends when the worker has made the rows, or early when every event loop is told to end
+    // (the program quits): the report then stops and is waited for below.
+    petlja.exec();
+    if (!napunjeno) s.prekini();
+    prag.stop();
+    {
+        std::unique_lock<std::mutex> l(s.m);
+        s.cv.wait(l, [&] { return s.faza != Faza::Radi; });
     }
-    delete s;
+    bool neuspeh = s.neuspeh;
+    Greska greska = s.greska;
+    if (!neuspeh && s.prekinut) {
+        greska = Greska{BrojGreske::Prekid, QStringLiteral("Izveštaj je prekinut.")};
+        neuspeh = true;
+    }
+    if (!neuspeh) {
+        try {
+            prenesi(s.h, s.upisane);
+        } catch (const GreskaIzuzetak& e) {
+            greska = e.greska();
+            neuspeh = true;
+        }
+    }
+    {
+        std::lock_guard<std::mutex> l(s.m);
+        s.faza = Faza::Zatvori;
+    }
+    s.cv.notify_all();
+    nit.join();
+    g_poslovi.removeOne(&s);
+    if (g_poslovi.isEmpty() && !g_posleIzvestaja.isEmpty()) {
+        // After the report's procedure has returned to the event loop.
+        for (auto& posle : std::exchange(g_posleIzvestaja, {})) QTimer::singleShot(0, app, posle);
+    }
+    if (neuspeh) throw GreskaIzuzetak(greska);
 }
 
-void PrekidIzvestaja::postaviPrag(int ms) { g_pragMs = ms; }
-int PrekidIzvestaja::prag() { return g_pragMs; }
+void postaviPrag(int ms) { g_pragMs = ms; }
+int prag() { return g_pragMs; }
+
+bool uToku() { return !g_poslovi.isEmpty(); }
+
+void posleIzvestaja(std::function<void()> f) {
+    if (g_poslovi.isEmpty()) {
+        f();
+        return;
+    }
+    for (Posao* s : g_poslovi) s->prekini();
+    g_posleIzvestaja.append(std::move(f));
+}
+
+}  // namespace PrekidIzvestaja

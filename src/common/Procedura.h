@@ -1,11 +1,13 @@
 #pragma once
 
+#include "common/PrekidIzvestaja.h"
 #include "data/Baza.h"
 #include "data/Greska.h"
 
 #include <QList>
 #include <QString>
 #include <exception>
+#include <functional>
 #include <utility>
 
 // How a procedure tells the user of a failing step.
@@ -78,6 +80,19 @@ public:
         return upisi(Transakcija::Pocetak::RadneTabele, std::forward<F>(f));
     }
 
+    // A report's rows made in its own temporary tables on a connection of the report's own in
+    // a worker thread, the program's event loop running meanwhile, and taken over into this
+    // connection's tables when done (PrekidIzvestaja): as radneTabele otherwise. f reads the
+    // database and writes nothing but temporary tables; it touches no window. False when it
+    // failed (its box shown) or the user stopped it (no box).
+    template <class F>
+    bool izvestaj(F&& f) {
+        return doKraja([&f] {
+            const std::function<void()> posao = [&f] { f(); };
+            PrekidIzvestaja::izvrsi(posao);
+        });
+    }
+
     // Reports a failure found without an exception (the same box, the same outcome).
     bool greska(const Greska& g) { return kraj_ ? false : obradi(g); }
 
@@ -88,11 +103,20 @@ public:
 private:
     template <class F>
     bool upisi(Transakcija::Pocetak pocetak, F&& f) {
-        if (kraj_) return false;
-        try {
+        return doKraja([&] {
             Transakcija t(pocetak);
             std::forward<F>(f)();
             t.potvrdi();
+        });
+    }
+
+    // Runs f; a failure shows its box (after f's write has rolled back) and ends the procedure
+    // whatever the answer.
+    template <class F>
+    bool doKraja(F&& f) {
+        if (kraj_) return false;
+        try {
+            f();
             return true;
         } catch (const GreskaIzuzetak& e) {
             obradi(e.greska());

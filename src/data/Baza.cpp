@@ -17,6 +17,7 @@
 #include <QTime>
 #include <QTimer>
 #include <QUrl>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <sqlite3.h>
@@ -31,13 +32,18 @@
 namespace {
 const char* const kImeVeze = "ravo";
 QString g_putanja;
+// The connection of a thread that works on one of its own (a report made in a worker thread);
+// empty in every other thread, whose statements run on the program's connection.
+thread_local QString t_vezaNiti;
+QString imeVeze() { return t_vezaNiti.isEmpty() ? QString::fromLatin1(kImeVeze) : t_vezaNiti; }
 // How long a statement waits for another instance's write, and how often it tries again.
 constexpr int kCekanjeMs = 10000;
 constexpr int kKorakCekanjaMs = 2;
-int g_dubina = 0;
+// Per thread: a worker's transactions are on its own connection.
+thread_local int g_dubina = 0;
 // The open write's transaction was ended by SQLite itself (a full disk, an I/O error): it
 // rolled everything back, and only the outermost Transakcija's end clears this.
-bool g_prekinuta = false;
+thread_local bool g_prekinuta = false;
 
 // The log's checkpoint is kept out of the user's writes: a commit that leaves the log at
 // kWalStrana pages or more asks for a checkpoint once the program has been idle for
@@ -103,15 +109,18 @@ qint32 brojIzSqlite(int kod) {
 }
 }  // namespace
 
-void Baza::otvori(const QString& putanja) {
-    zatvori();
-    g_putanja = putanja;
+namespace {
+// Opens a connection of the given name on an existing file as the program's is opened: the
+// file only (never a new one), the program's functions and collation, the wait for another
+// instance's write, the log mode and the settings chosen for the program. Throws the
+// program's error naming the file; nothing of the connection is left then.
+QSqlDatabase otvoriVezu(const QString& ime, const QString& putanja) {
     const QFileInfo fi(putanja);
     if (putanja.isEmpty() || !fi.exists())
         throw GreskaIzuzetak(BrojGreske::Neodredjena,
                              QStringLiteral("Baza podataka ne postoji: %1").arg(putanja));
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kImeVeze);
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), ime);
         // mode=rw: an existing file only; a missing one is an error, never a new empty database.
         db.setDatabaseName(QUrl::fromLocalFile(fi.absoluteFilePath()).toString(QUrl::FullyEncoded) +
                            QStringLiteral("?mode=rw"));
@@ -119,7 +128,7 @@ void Baza::otvori(const QString& putanja) {
         QString razlog;
         const bool otvoren = db.open();
         // In place of the busy timeout Qt set at the opening.
-        if (otvoren) postaviCekanje(rucka(db));
+        if (otvoren) Baza::postaviCekanje(Baza::rucka(db));
         if (!otvoren) {
             razlog = db.lastError().text();
         } else if (!JetCompat::registruj(db)) {
@@ -152,21 +161,55 @@ void Baza::otvori(const QString& putanja) {
             }
             if (!uspeh) razlog = q.lastError().text();
         }
-        if (razlog.isEmpty()) {
-            // In place of SQLite's checkpoint at the commit that passes 1000 pages.
-            sqlite3_wal_hook(rucka(db), &posleUpisa, nullptr);
-            return;
-        }
+        if (razlog.isEmpty()) return db;
         db.close();
         db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(kImeVeze);
+        QSqlDatabase::removeDatabase(ime);
         throw GreskaIzuzetak(BrojGreske::Neodredjena,
                              QStringLiteral("Baza podataka %1 ne može da se otvori: %2").arg(putanja, razlog));
     }
 }
 
+// Closes a connection of this thread's and forgets its name.
+void zatvoriVezu(const QString& ime) {
+    {
+        QSqlDatabase db = QSqlDatabase::database(ime, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(ime);
+}
+
+std::atomic<quint64> g_brojVeza{0};
+}  // namespace
+
+void Baza::otvori(const QString& putanja) {
+    zatvori();
+    g_putanja = putanja;
+    const QSqlDatabase db = otvoriVezu(QString::fromLatin1(kImeVeze), putanja);
+    // In place of SQLite's checkpoint at the commit that passes 1000 pages.
+    sqlite3_wal_hook(rucka(db), &posleUpisa, nullptr);
+}
+
+Baza::VezaNiti::VezaNiti() {
+    if (!t_vezaNiti.isEmpty())
+        throw GreskaIzuzetak(BrojGreske::Neodredjena, QStringLiteral("Nit već radi na svojoj vezi sa bazom."));
+    const QString ime = QStringLiteral("ravo-nit-%1").arg(++g_brojVeza);
+    rucka_ = Baza::rucka(otvoriVezu(ime, g_putanja));
+    t_vezaNiti = ime;
+    g_dubina = 0;
+    g_prekinuta = false;
+}
+
+Baza::VezaNiti::~VezaNiti() {
+    const QString ime = t_vezaNiti;
+    t_vezaNiti.clear();
+    g_dubina = 0;
+    g_prekinuta = false;
+    zatvoriVezu(ime);
+}
+
 void Baza::zatvori() {
-    if (!QSqlDatabase::contains(kImeVeze)) return;
+    if (!t_vezaNiti.isEmpty() || !QSqlDatabase::contains(kImeVeze)) return;
     if (g_checkpoint) g_checkpoint->stop();
     {
         QSqlDatabase db = QSqlDatabase::database(kImeVeze, false);
@@ -186,7 +229,8 @@ void Baza::checkpoint() {
 }
 
 bool Baza::otvorena() {
-    return QSqlDatabase::contains(kImeVeze) && QSqlDatabase::database(kImeVeze, false).isOpen();
+    const QString ime = imeVeze();
+    return QSqlDatabase::contains(ime) && QSqlDatabase::database(ime, false).isOpen();
 }
 
 void Baza::proveriOtvorenu() {
@@ -215,7 +259,7 @@ void Baza::postaviCekanje(sqlite3* h) {
 
 sqlite3* Baza::rucka() { return otvorena() ? rucka(veza()) : nullptr; }
 
-QSqlDatabase Baza::veza() { return QSqlDatabase::database(kImeVeze, false); }
+QSqlDatabase Baza::veza() { return QSqlDatabase::database(imeVeze(), false); }
 
 void Baza::napravi(const QString& putanja) {
     const QFileInfo cilj(putanja);
@@ -386,7 +430,7 @@ namespace {
 // would run (and commit) on its own, and a savepoint would start a new transaction, so
 // each of them and the write's commit fail instead.
 void proveriTransakciju(const QSqlDatabase& db) {
-    if (g_dubina == 0 || db.connectionName() != QLatin1String(kImeVeze)) return;
+    if (g_dubina == 0 || db.connectionName() != imeVeze()) return;
     sqlite3* h = Baza::rucka(db);
     if (!g_prekinuta && h && sqlite3_get_autocommit(h) == 0) return;
     g_prekinuta = true;

@@ -11,13 +11,32 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-// The one database connection of the process. Opened at start, used by every procedure.
+// The one database connection of the process. Opened at start, used by every procedure of
+// the GUI thread; a report's worker thread has one of its own (VezaNiti).
 class Baza {
 public:
     // Opens an existing database file (never creates one): WAL journal, busy timeout,
     // the program's SQL functions and collation. Throws GreskaIzuzetak naming the file.
     static void otvori(const QString& putanja);
     static void zatvori();
+
+    // A connection of the current thread's own on the program's file, opened as the
+    // program's is (its functions and collation, the wait for another instance's write).
+    // While it lives, every helper below run in this thread (Sql::, Transakcija) works on it
+    // and the thread's transactions are its own. For a report's rows made in a worker
+    // thread; the program's connection stays the GUI thread's. Throws the program's error
+    // when the file cannot be opened.
+    class VezaNiti {
+    public:
+        VezaNiti();
+        ~VezaNiti();
+        VezaNiti(const VezaNiti&) = delete;
+        VezaNiti& operator=(const VezaNiti&) = delete;
+        sqlite3* rucka() const { return rucka_; }
+
+    private:
+        sqlite3* rucka_ = nullptr;
+    };
     static bool otvorena();
     // Throws the program's error, naming the file, when the database is not open.
     static void proveriOtvorenu();

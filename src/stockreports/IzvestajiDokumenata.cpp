@@ -2,7 +2,6 @@
 
 #include "common/Formati.h"
 #include "common/PredajaIzvestaja.h"
-#include "common/PrekidIzvestaja.h"
 #include "common/Procedura.h"
 #include "common/Promenljive.h"
 #include "data/Baza.h"
@@ -136,7 +135,7 @@ frmKartica* pokazi(frmKartica* f, const QString& natpis) {
 // its rows over with their eight totals.
 frmKartica* predajRedove(Procedura& p, const std::function<Rezultat()>& popuni, const QDate& od, const QDate& doDatuma) {
     Rezultat r;
-    if (!p.radneTabele([&] { r = popuni(); })) return nullptr;
+    if (!p.izvestaj([&] { r = popuni(); })) return nullptr;
     return pokazi(Okvir::predaj(p, kRedovi, r, zaglavlje(od, doDatuma), kZbirovi, kPodebljani),
                   QStringLiteral("Ulaz/Izlaz"));
 }
@@ -144,14 +143,13 @@ frmKartica* predajRedove(Procedura& p, const std::function<Rezultat()>& popuni, 
 frmKartica* mesecniPrikaz(bool izlaz) {
     Procedura p(kGlavni, izlaz ? QStringLiteral("mnuIzlazMesec_Click") : QStringLiteral("mnuUlazMesec_Click"));
     Okvir::Pescani c;
-    PrekidIzvestaja prekid;
     Okvir::Vrste v;
     std::optional<Okvir::Magacin> m;
     if (!p.korak([&] { v = Okvir::vrsteZaliha(); })) return nullptr;
     if (!p.korak([&] { m = Okvir::trazeniMagacin(); }) || !m) return nullptr;
     Rezultat r;
     // Its sums go to a table of this connection only: the database itself is only read.
-    if (!p.radneTabele([&] { r = mesecni(izlaz, *m, v, QDate::currentDate()); })) return nullptr;
+    if (!p.izvestaj([&] { r = mesecni(izlaz, *m, v, QDate::currentDate()); })) return nullptr;
     Izvestaji::ZaglavljeStampe z;
     z.period = false;
     return pokazi(Okvir::predaj(p, QStringLiteral("UI"), r, z, {}, {}), QStringLiteral("Ulaz/Izlaz"));
@@ -392,7 +390,6 @@ frmKartica* PregledDokMag() {
 frmKartica* prikaziPoDokumentima(const QDate& od, const QDate& doDatuma) {
     Procedura p(kGlavni, QStringLiteral("mnuPregledDokMag_Click"));
     Okvir::Pescani c;
-    PrekidIzvestaja prekid;
     Okvir::Vrste v;
     std::optional<Okvir::Magacin> m;
     if (!p.korak([&] { v = Okvir::vrsteZaliha(); })) return nullptr;
@@ -417,7 +414,6 @@ using Graditelj = Rezultat (*)(bool, const Okvir::SpisakRegistara&, const QDate&
 frmKartica* poRegistru(const QString& procedura, Graditelj g, bool narudzbine, const QDate& od, const QDate& doDatuma) {
     Procedura p(kGlavni, procedura);
     Okvir::Pescani c;
-    PrekidIzvestaja prekid;
     Okvir::SpisakRegistara s;
     if (!p.korak([&] { s = Okvir::registriProzora(); })) return nullptr;
     return predajRedove(p, [&] { return g(narudzbine, s, od, doDatuma); }, od, doDatuma);

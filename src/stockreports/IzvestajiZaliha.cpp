@@ -1,7 +1,6 @@
 #include "stockreports/IzvestajiZaliha.h"
 
 #include "common/PredajaIzvestaja.h"
-#include "common/PrekidIzvestaja.h"
 #include "common/Procedura.h"
 #include "common/Promenljive.h"
 #include "reports/frmKartica.h"
@@ -55,7 +54,7 @@ void bezPerioda(const QString& ime, Rezultat (*izvestaj)(const Okvir::Vrste&, co
     Okvir::Pescani c;
     Rezultat r;
     const auto radi = [&] { r = izvestaj(Okvir::vrsteZaliha(), QDate::currentDate()); };
-    if (!(puni ? p.radneTabele(radi) : p.korak(radi))) return;
+    if (!(puni ? p.izvestaj(radi) : p.korak(radi))) return;
     Izvestaji::ZaglavljeStampe z;
     z.period = false;
     Okvir::predaj(p, QStringLiteral("sal"), r, z, {}, {});
@@ -78,18 +77,16 @@ void UlazIzlazPoArtiklima() {
 void prikaziZaliheNaDan(const Izbor& izbor) {
     Procedura p(kGlavni, QStringLiteral("mnuSND_Click"));
     Okvir::Pescani c;
-    PrekidIzvestaja prekid;
     Rezultat r;
-    if (!p.radneTabele([&] { r = zaliheNaDan(izbor); })) return;
+    if (!p.izvestaj([&] { r = zaliheNaDan(izbor); })) return;
     Okvir::predaj(p, QStringLiteral("snd"), r, zaglavlje(izbor), {9, 10, 11}, {9, 10});
 }
 
 void prikaziStarostZaliha(const Izbor& izbor) {
     Procedura p(kGlavni, QStringLiteral("mnuStarostZaliha_Click"), OblikGreske::Kratki);
     Okvir::Pescani c;
-    PrekidIzvestaja prekid;
     Rezultat r;
-    if (!p.radneTabele([&] { r = starostZaliha(izbor); })) return;
+    if (!p.izvestaj([&] { r = starostZaliha(izbor); })) return;
     if (frmKartica* f = Okvir::predaj(p, QStringLiteral("snd"), r, zaglavlje(izbor), {}, {}))
         f->setCaption(QStringLiteral("Starost zaliha"));
 }
@@ -97,9 +94,8 @@ void prikaziStarostZaliha(const Izbor& izbor) {
 void prikaziUlazIzlazPoArtiklima(const Izbor& izbor) {
     Procedura p(kGlavni, QStringLiteral("mnuUIArt_Click"));
     Okvir::Pescani c;
-    PrekidIzvestaja prekid;
     Rezultat r;
-    if (!p.radneTabele([&] { r = ulazIzlazPoArtiklima(izbor); })) return;
+    if (!p.izvestaj([&] { r = ulazIzlazPoArtiklima(izbor); })) return;
     // The inputs, the outputs and the period's balances each have their total.
     if (frmKartica* f = Okvir::predaj(p, QStringLiteral("uiart"), r, zaglavlje(izbor), {4, 5, 6, 7, 8, 9, 10, 11, 12}, {}))
         f->setCaption(QStringLiteral("Ulaz/Izlaz po artiklima"));
