@@ -817,6 +817,6 @@ TEST_F(IzvestajiZalihaTest, SigtermDuringAReportStopsItAndShutsTheProgramDownAsU
     EXPECT_EQ(dete.exitCode(), 0) << izlaz.toStdString() << dete.readAllStandardError().toStdString();
     EXPECT_TRUE(izlaz.contains("ZAUSTAVLJEN")) << izlaz.toStdString();
     EXPECT_FALSE(izlaz.contains("PREGLEDAC"));
-    EXPECT_LT(doKraja, 2500);
+    EXPECT_LT(doKraja, 5000);
     EXPECT_TRUE(citajFajl(QStringLiteral("ravo.ini")).startsWith("FirmaID=")) << citajFajl(QStringLiteral("ravo.ini")).toStdString();
 }

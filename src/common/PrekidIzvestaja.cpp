@@ -90,11 +90,20 @@ QList<Definicija> semaPrograma() {
 // Remembers each temporary table a statement of the fill is about to write, make or drop.
 int ovlasti(void* p, int akcija, const char* a1, const char* a2, const char* baza, const char*) {
     const char* tabela = nullptr;
+    // "CREATE TABLE temp.x" comes as a table made in the schema temp, "CREATE TEMP TABLE x" as
+    // a temporary table.
+    const bool uTemp = baza && std::strcmp(baza, "temp") == 0;
     switch (akcija) {
     case SQLITE_INSERT:
     case SQLITE_UPDATE:
     case SQLITE_DELETE:
-        if (baza && std::strcmp(baza, "temp") == 0) tabela = a1;
+    case SQLITE_CREATE_TABLE:
+    case SQLITE_DROP_TABLE:
+        if (uTemp) tabela = a1;
+        break;
+    case SQLITE_CREATE_INDEX:
+    case SQLITE_DROP_INDEX:
+        if (uTemp) tabela = a2;
         break;
     case SQLITE_CREATE_TEMP_TABLE:
     case SQLITE_DROP_TEMP_TABLE: tabela = a1; break;

@@ -72,7 +72,7 @@ void prikazi(const QString& procedura, const Izvestaj& izvestaj, const QDate& od
     if (!p.korak([] { RegistarProzora::istovari(QStringLiteral("frmKartica")); })) return;
     Izvestaj r;
     // Only a table of this connection is written: the database itself is only read.
-    if (!p.radneTabele([&] { r = uTabelu(izvestaj); })) return;
+    if (!p.izvestaj([&] { r = uTabelu(izvestaj); })) return;
     Zbirovi z;
     if (!p.korak([&] { z = zbirovi(r.upit); })) return;
     Izvestaji::ZaglavljeStampe zaglavlje;

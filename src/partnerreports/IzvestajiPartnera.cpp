@@ -113,7 +113,7 @@ void prikaziSalda(const IzborTipa& izbor, bool poValuti, const QDate& od, const 
     Pescani c;
     Rezultat r;
     if (!p.korak([&] { r = salda(izbor, poValuti, od, doDatuma); })) return;
-    if (!p.radneTabele([&] { r = uTabelu(r, QStringLiteral("salda_partnera")); })) return;
+    if (!p.izvestaj([&] { r = uTabelu(r, QStringLiteral("salda_partnera")); })) return;
     Izvestaji::ZaglavljeStampe z = zaglavljePerioda({od, doDatuma});
     z.tip = listaTipova({izbor.tip, false}, {}).nazivi;
     predaj(p, QStringLiteral("sal"), r, z, {2, 3, 4, 5, 6, 7}, {4});
@@ -124,7 +124,7 @@ void prikaziPromet(bool nabavka, qint64 partnerId, const IzborTipa& izbor, const
     Pescani c;
     Rezultat r;
     if (!p.korak([&] { r = promet(nabavka, partnerId, izbor, od, doDatuma); })) return;
-    if (!p.radneTabele([&] { r = uTabelu(r, nabavka ? QStringLiteral("nabavka_partnera") : QStringLiteral("prodaja_partnera")); }))
+    if (!p.izvestaj([&] { r = uTabelu(r, nabavka ? QStringLiteral("nabavka_partnera") : QStringLiteral("prodaja_partnera")); }))
         return;
     predaj(p, QStringLiteral("sal"), r, zaglavljePerioda({od, doDatuma}), {5, 6}, {5, 6});
 }

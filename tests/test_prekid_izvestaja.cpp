@@ -1,0 +1,103 @@
+// A report's rows made on a connection of the report's own in a worker thread: what the
+// worker's tables start from, what comes over into the program's temporary tables when it is
+// done, and what a failing fill leaves.
+#include "Okruzenje.h"
+
+#include "common/PrekidIzvestaja.h"
+#include "data/Baza.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
+
+namespace {
+
+class PrekidIzvestajaTest : public RavoTest {
+protected:
+    void SetUp() override {
+        RavoTest::SetUp();
+        pripremi();
+    }
+    // A table's rows in the program's connection, row id first, in row-id order.
+    static QStringList redovi(const QString& tabela) {
+        QStringList r;
+        QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT rowid, * FROM temp.") + tabela + QStringLiteral(" ORDER BY rowid"));
+        while (Sql::sledeci(q)) {
+            QStringList red;
+            for (int i = 0; i < q.record().count(); ++i) red << (q.isNull(i) ? QStringLiteral("null") : q.value(i).toString());
+            r << red.join(QLatin1Char('|'));
+        }
+        return r;
+    }
+    static bool postoji(const char* tip, const char* ime) {
+        return Sql::vrednost(QStringLiteral("SELECT count(*) FROM temp.sqlite_master WHERE type = ? AND name = ?"),
+                             {QString::fromLatin1(tip), QString::fromLatin1(ime)})
+                   .toInt() == 1;
+    }
+};
+
+}  // namespace
+
+// The worker starts from the program's temporary tables as they are defined, without their
+// rows; each table it writes, makes or drops comes over as it left it (rows with their ids and
+// in their order, a table made with other columns made anew, a dropped one dropped, an index
+// kept), and a table it did not touch keeps its rows.
+TEST_F(PrekidIzvestajaTest, TheTablesAReportWritesComeOverAsTheWorkerLeftThem) {
+    for (const char* sql : {"CREATE TEMP TABLE stara (a, b)", "CREATE INDEX temp.stara_a ON stara (a)",
+                            "INSERT INTO temp.stara VALUES (1, 'x'), (2, 'y')", "CREATE TEMP TABLE netaknuta (a)",
+                            "INSERT INTO temp.netaknuta VALUES (7)", "CREATE TEMP TABLE brisana (a)",
+                            "INSERT INTO temp.brisana VALUES (8)", "CREATE TEMP TABLE promenjena (a)",
+                            "INSERT INTO temp.promenjena VALUES (9)"})
+        Sql::izvrsi(QString::fromLatin1(sql));
+    qint64 redovaUStaroj = -1;
+    bool naSvojojVezi = false;
+    PrekidIzvestaja::izvrsi([&] {
+        redovaUStaroj = Sql::vrednost(QStringLiteral("SELECT count(*) FROM temp.stara")).toLongLong();
+        naSvojojVezi = Baza::veza().connectionName() != QLatin1String("ravo");
+        Sql::izvrsi(QStringLiteral("INSERT INTO stara (rowid, a, b) VALUES (4, 10, 'p'), (2, 11, 'q')"));
+        Sql::izvrsi(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS nova (c TEXT, d REAL)"));
+        Sql::izvrsi(QStringLiteral("INSERT INTO nova (rowid, c, d) VALUES (5, 'e', 1.5), (3, 'f', NULL)"));
+        Sql::izvrsi(QStringLiteral("DROP TABLE temp.brisana"));
+        Sql::izvrsi(QStringLiteral("DROP TABLE temp.promenjena"));
+        Sql::izvrsi(QStringLiteral("CREATE TABLE temp.promenjena AS SELECT 1 AS x, 'y' AS z"));
+    });
+    EXPECT_EQ(redovaUStaroj, 0);
+    EXPECT_TRUE(naSvojojVezi);
+    EXPECT_EQ(redovi(QStringLiteral("stara")), (QStringList{QStringLiteral("2|11|q"), QStringLiteral("4|10|p")}));
+    EXPECT_TRUE(postoji("index", "stara_a"));
+    EXPECT_EQ(redovi(QStringLiteral("nova")), (QStringList{QStringLiteral("3|f|null"), QStringLiteral("5|e|1.5")}));
+    EXPECT_FALSE(postoji("table", "brisana"));
+    EXPECT_EQ(Baza::kolone(QStringLiteral("promenjena")), (QStringList{QStringLiteral("x"), QStringLiteral("z")}));
+    EXPECT_EQ(redovi(QStringLiteral("promenjena")), QStringList{QStringLiteral("1|1|y")});
+    EXPECT_EQ(redovi(QStringLiteral("netaknuta")), QStringList{QStringLiteral("1|7")});
+    EXPECT_EQ(Transakcija::dubina(), 0);
+}
+
+// A fill that fails brings nothing over and throws its error; one inside a write of the
+// program's connection runs on that connection and sees what the write has not yet committed.
+TEST_F(PrekidIzvestajaTest, AFailingFillBringsNothingOverAndOneInsideAWriteSeesIt) {
+    Sql::izvrsi(QStringLiteral("CREATE TEMP TABLE stara (a)"));
+    Sql::izvrsi(QStringLiteral("INSERT INTO temp.stara VALUES (1)"));
+    try {
+        PrekidIzvestaja::izvrsi([] {
+            Sql::izvrsi(QStringLiteral("DELETE FROM stara"));
+            Sql::izvrsi(QStringLiteral("SELECT nema_je FROM stara"));
+        });
+        ADD_FAILURE() << "no error";
+    } catch (const GreskaIzuzetak& e) {
+        EXPECT_TRUE(e.greska().opis.contains(QStringLiteral("nema_je"))) << e.greska().opis.toStdString();
+        EXPECT_NE(e.greska().broj, BrojGreske::Prekid);
+    }
+    EXPECT_EQ(redovi(QStringLiteral("stara")), QStringList{QStringLiteral("1|1")});
+
+    Transakcija t;
+    Sql::izvrsi(QStringLiteral("INSERT INTO log (l_txt) VALUES ('neupisano')"));
+    qint64 vidi = 0;
+    PrekidIzvestaja::izvrsi([&] {
+        vidi = Sql::vrednost(QStringLiteral("SELECT count(*) FROM log WHERE l_txt = 'neupisano'")).toLongLong();
+        Sql::izvrsi(QStringLiteral("DELETE FROM stara"));
+    });
+    EXPECT_EQ(vidi, 1);
+    EXPECT_TRUE(redovi(QStringLiteral("stara")).isEmpty());
+    t.ponisti();
+}
