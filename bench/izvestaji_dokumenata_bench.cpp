@@ -113,9 +113,12 @@ int main(int argc, char** argv) {
     const Okvir::Magacin m = *Okvir::magacin(1);
     const Okvir::Vrste sve;
 
+    // As the commands make them: the rows in the worker, then the viewer.
     auto mesecno = [&] {
         Procedura p(QStringLiteral("frmMain"), QStringLiteral("mnuIzlazMesec_Click"));
-        Okvir::predaj(p, QStringLiteral("UI"), mesecni(true, m, sve, QDate::currentDate()), {}, {}, {});
+        Rezultat r;
+        if (p.izvestaj([&] { r = mesecni(true, m, sve, QDate::currentDate()); }))
+            Okvir::predaj(p, QStringLiteral("UI"), r, {}, {}, {});
     };
     const double mesecMs = doPrikaza(3, mesecno);
     std::printf("  izlaz po mesecima: %lld artikala\n", redova());
@@ -127,7 +130,7 @@ int main(int argc, char** argv) {
     auto poDok = [&] {
         Procedura p(QStringLiteral("frmMain"), QStringLiteral("mnuPregledDokMag_Click"));
         Rezultat r;
-        if (p.radneTabele([&] { r = poDokumentima(m, sve, od, doDatuma); }))
+        if (p.izvestaj([&] { r = poDokumentima(m, sve, od, doDatuma); }))
             Okvir::predaj(p, QStringLiteral("dokmag"), r, {}, kZbirovi, kPodebljani);
     };
     const double dokMs = doPrikaza(3, poDok);

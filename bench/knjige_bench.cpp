@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <cstdio>
 
 namespace {
@@ -53,6 +54,10 @@ int main(int argc, char** argv) {
     Firma::pripremiMerenje(argc, argv, dir.path());
     const Firma::PodaciKnjiga fk = Firma::napraviKnjige();
     Sql::izvrsi(QStringLiteral("ANALYZE"));
+    // The window in front that Esc is typed into while a book is made.
+    QWidget glavni;
+    glavni.resize(800, 600);
+    glavni.show();
     const QDate od(2023, 1, 1), doDatuma(2023, 12, 31), kvartalDo(2023, 3, 31);
     const auto kif = *KnjigePdv::ucitaj(fk.kif), kuf = *KnjigePdv::ucitaj(fk.kuf);
     const KnjigePdv::Stope stope = KnjigePdv::stope();

@@ -419,8 +419,8 @@ TEST_F(IzvestajiZalihaTest, InsAndOutsOfArticlesNoLongerThereMakeOneRow) {
 
 namespace {
 // Receipt lines of a report that runs several seconds.
-constexpr int kLinijaDugog = 2000000;
-const char* const kStanjeDugog = "2.000.000,00";
+constexpr int kLinijaDugog = 3000000;
+const char* const kStanjeDugog = "3.000.000,00";
 
 // Puts the threshold of the report's window back to its default at the end of a test.
 struct VratiPrag {
@@ -508,11 +508,11 @@ TEST_F(IzvestajiZalihaTest, TheProgramsEventsRunBesideAReportInTheOrderTheyCame)
     private:
         int& n_;
     } slike(slikanja);
-    // Set going before the report, due while it runs: a call queued at 0.6 s, a timer at 1.2 s.
-    QTimer::singleShot(600, qApp, [&] {
+    // Set going before the report, due while it runs: a call queued at 0.3 s, a timer at 0.7 s.
+    QTimer::singleShot(300, qApp, [&] {
         QMetaObject::invokeMethod(qApp, [&] { upisiIPitaj(QStringLiteral("poziv u redu")); }, Qt::QueuedConnection);
     });
-    QTimer::singleShot(1200, qApp, [&] { upisiIPitaj(QStringLiteral("sat")); });
+    QTimer::singleShot(700, qApp, [&] { upisiIPitaj(QStringLiteral("sat")); });
     prikaziZaliheNaDan(izbor());
     EXPECT_EQ(redosled, (QStringList{QStringLiteral("poziv u redu upisano uz izvestaj"), QStringLiteral("sat upisano uz izvestaj")}));
     EXPECT_EQ(poruke.tekstovi, (QStringList{QStringLiteral("poziv u redu"), QStringLiteral("sat")}));
@@ -528,8 +528,7 @@ TEST_F(IzvestajiZalihaTest, TheProgramsEventsRunBesideAReportInTheOrderTheyCame)
 // in front) and with it shown, within half a second: nothing of the report is shown, its
 // table keeps what it held, no box; the same report run whole shows its rows.
 TEST_F(IzvestajiZalihaTest, EscStopsAReportAtAnyMomentOfItsRunWithinHalfASecond) {
-    // Some five seconds of work.
-    dugIzvestaj(3 * kLinijaDugog / 2);
+    dugIzvestaj(kLinijaDugog);
     const QString snd = tabelaStanja();
     Sql::izvrsi(QStringLiteral("INSERT INTO ") + snd + QStringLiteral(" (t_art) VALUES (-1)"));
     const struct {
@@ -570,7 +569,7 @@ TEST_F(IzvestajiZalihaTest, EscStopsAReportAtAnyMomentOfItsRunWithinHalfASecond)
     // The same report run whole shows its rows.
     prikaziZaliheNaDan(izbor());
     ASSERT_TRUE(pregledac());
-    EXPECT_EQ(redovi({1, 6}), (Redovi{{"A", "3.000.000,00"}}));
+    EXPECT_EQ(redovi({1, 6}), (Redovi{{"A", kStanjeDugog}}));
 }
 
 // While a report is being made, the windows open before it take no clicks and keys but Esc:
@@ -761,7 +760,7 @@ TEST(IzvestajUProcesu, DISABLED_IzvestajDokStigneSignal) {
     ASSERT_TRUE(Baza::otvorena());
     ASSERT_TRUE(Signali::postavi(qApp, [p = QPointer<frmMain>(&glavni)] { frmMain::naSignal(p); }));
     QTimer::singleShot(0, qApp, [] {
-        QTimer::singleShot(200, qApp, [] {
+        QTimer::singleShot(100, qApp, [] {
             std::printf("IZVESTAJ %d\n", PrekidIzvestaja::uToku() ? 1 : 0);
             std::fflush(stdout);
         });
