@@ -18,7 +18,7 @@
 #include <cstring>
 #include <mutex>
 #include <optional>
-#include <thread>
+#include <memory>
 #include <utility>
 
 namespace PrekidIzvestaja {
@@ -351,10 +351,13 @@ void izvrsi(const std::function<void()>& f) {
         Posao* s;
         ~Skini() { g_poslovi.removeOne(s); }
     } skini{&s};
-    std::thread nit(radi, std::ref(s), &javi, std::function<void()>([&] {
-                        napunjeno = true;
-                        petlja.quit();
-                    }));
+    const std::function<void()> probudi = [&] {
+        napunjeno = true;
+        petlja.quit();
+    };
+    const std::unique_ptr<QThread> nit(QThread::create([&] { radi(s, &javi, probudi); }));
+    nit->setObjectName(QStringLiteral("ravo-izvestaj"));
+    nit->start();
     if (g_pragMs <= 0) cekanje.prikazi();
     else prag.start(g_pragMs);
     // Ends when the worker has made the rows, or early when every event loop is told to end
@@ -385,7 +388,7 @@ void izvrsi(const std::function<void()>& f) {
         s.faza = Faza::Zatvori;
     }
     s.cv.notify_all();
-    nit.join();
+    nit->wait();
     g_poslovi.removeOne(&s);
     if (g_poslovi.isEmpty() && !g_posleIzvestaja.isEmpty()) {
         // After the report's procedure has returned to the event loop.
