@@ -88,6 +88,25 @@ protected:
         QApplication::processEvents();
         return frmDokument::instanca();
     }
+    // A currency chosen in the editor's box on a date: the rate the box shows then, and the
+    // message said ("" none).
+    struct KursNaDan {
+        const char* valuta;
+        QDate datum;
+        const char* kurs;
+        QString poruka;
+    };
+    // The document dated s.datum, the currency chosen as the user chooses it.
+    void proveriKurs(frmDokument* f, const KursNaDan& s) {
+        SCOPED_TRACE(s.valuta);
+        dijalozi.prikazano.clear();
+        f->DTPicker1->setDate(s.datum);
+        const int k = f->cbValuta->findText(QString::fromLatin1(s.valuta));
+        f->cbValuta->setCurrentIndex(k);
+        emit f->cbValuta->activated(k);
+        EXPECT_EQ(f->Text1[2]->text(), QString::fromLatin1(s.kurs));
+        EXPECT_EQ(dijalozi.tekstovi(), s.poruka.isEmpty() ? QStringList() : QStringList{s.poruka});
+    }
     static QStringList kolona(QAbstractItemModel* m, int k) {
         QStringList l;
         for (int r = 0; r < m->rowCount(); ++r) l << m->index(r, k).data().toString();
@@ -1675,28 +1694,14 @@ TEST_F(DokumentProzor, ARateRowWithoutARateIsPassedOverAndACurrencyWithoutOneSay
     EXPECT_EQ(dijalozi.tekstovi(), QStringList());
     const QString bezKursa = Funkcije::PorukaBezKursa(QStringLiteral("USD"), QDate::currentDate()) +
                              QStringLiteral(" Uzima se kurs 1.");
-    const struct {
-        const char* valuta;
-        QDate datum;
-        const char* kurs;
-        QString poruka;
-    } slucajevi[] = {
+    const KursNaDan slucajevi[] = {
         {"USD", QDate::currentDate(), "1", bezKursa},
         {"EUR", QDate::currentDate(), "117,5", {}},
         {"EUR", QDate(2024, 6, 1), "117,5", {}},
         {"EUR", QDate(2023, 12, 31), "1",
          Funkcije::PorukaBezKursa(QStringLiteral("EUR"), QDate(2023, 12, 31)) + QStringLiteral(" Uzima se kurs 1.")},
     };
-    for (const auto& s : slucajevi) {
-        SCOPED_TRACE(s.valuta);
-        dijalozi.prikazano.clear();
-        f->DTPicker1->setDate(s.datum);
-        const int k = f->cbValuta->findText(QString::fromLatin1(s.valuta));
-        f->cbValuta->setCurrentIndex(k);
-        emit f->cbValuta->activated(k);
-        EXPECT_EQ(f->Text1[2]->text(), QString::fromLatin1(s.kurs));
-        EXPECT_EQ(dijalozi.tekstovi(), s.poruka.isEmpty() ? QStringList() : QStringList{s.poruka});
-    }
+    for (const KursNaDan& s : slucajevi) proveriKurs(f, s);
     // The date moved on to today: the euro's rate again, without a word.
     dijalozi.prikazano.clear();
     f->DTPicker1->setDate(QDate::currentDate());
@@ -1713,4 +1718,35 @@ TEST_F(DokumentProzor, ARateRowWithoutARateIsPassedOverAndACurrencyWithoutOneSay
     EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT d_kurs FROM dokumenti WHERE d_reg = ? ORDER BY d_id DESC LIMIT 1"), {rIzlaz})
                   .toDouble(),
               117.5);
+}
+
+// A rate written as text (an empty one, a number with a decimal comma, as the console or an
+// import leaves it) is no rate: the editor takes the newest number before it, and a currency
+// with none but text says it has no rate.
+TEST_F(DokumentProzor, ARateStoredAsTextIsPassedOver) {
+    const QString danas = QDate::currentDate().toString(Qt::ISODate);
+    const qint64 usd = Sql::ubaci(QStringLiteral("INSERT INTO valute (v_sif, v_skr) VALUES ('USD', 'USD')"));
+    const QString bezKursa = Funkcije::PorukaBezKursa(QStringLiteral("USD"), QDate::currentDate()) +
+                             QStringLiteral(" Uzima se kurs 1.");
+    for (const char* tekst : {"", "0,00", "118,25", " ", "x"}) {
+        SCOPED_TRACE(tekst);
+        Sql::izvrsi(QStringLiteral("DELETE FROM kursnalista WHERE kl_dat <> '2024-01-01'"));
+        Sql::izvrsi(QStringLiteral("INSERT INTO kursnalista (kl_dat, kl_val, kl_sred) VALUES (?, 1, ?), ('2024-06-01', 1, ?), "
+                                   "(?, ?, ?)"),
+                    {danas, QString::fromLatin1(tekst), QString::fromLatin1(tekst), danas, usd, QString::fromLatin1(tekst)});
+        ASSERT_EQ(Sql::vrednost(QStringLiteral("SELECT count(*) FROM kursnalista WHERE typeof(kl_sred) = 'text'")).toInt(), 3);
+        dijalozi.prikazano.clear();
+        frmDokument* f = otvori(rIzlaz, "new");
+        ASSERT_TRUE(f);
+        EXPECT_EQ(f->cbValuta->currentText(), QStringLiteral("EUR"));
+        EXPECT_EQ(f->Text1[2]->text(), QStringLiteral("117,5"));
+        EXPECT_EQ(dijalozi.tekstovi(), QStringList());
+        const KursNaDan slucajevi[] = {
+            {"USD", QDate::currentDate(), "1", bezKursa},
+            {"EUR", QDate(2024, 6, 1), "117,5", {}},
+            {"EUR", QDate::currentDate(), "117,5", {}},
+        };
+        for (const KursNaDan& s : slucajevi) proveriKurs(f, s);
+        RegistarProzora::istovariSve();
+    }
 }

@@ -19,15 +19,19 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QFile>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
 #include <QTreeWidget>
+
+#include <functional>
 
 namespace P = Promenljive;
 
@@ -100,6 +104,38 @@ protected:
         glavni->meni(QStringLiteral("mnuDokumentRep"))->hide();
         glavni->stavka(QString::fromLatin1(stavka))->trigger();
         QApplication::processEvents();
+    }
+
+    // The pop-up that otvaranje opens is a real menu: its item is chosen as the user chooses
+    // it, by the keyboard on the open menu, once the event loop shows it. The item chosen
+    // ("" none).
+    static QString izMenija(const char* stavka, const std::function<void()>& otvaranje) {
+        QString izabrano;
+        QTimer::singleShot(50, [&] {
+            auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!m) return;
+            for (QAction* a : m->actions())
+                if (a->text() == QString::fromUtf8(stavka) && a->isEnabled()) m->setActiveAction(a);
+            if (!m->activeAction()) return;
+            izabrano = m->activeAction()->text();
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(m, &enter);
+        });
+        otvaranje();
+        QEventLoop petlja;
+        QTimer::singleShot(300, &petlja, &QEventLoop::quit);
+        petlja.exec();
+        if (QWidget* m = QApplication::activePopupWidget()) m->close();
+        return izabrano;
+    }
+    // The right button pressed and released on a place of a list or tree.
+    static void desniKlik(QAbstractItemView* v, const QRect& mesto) {
+        const QPoint tacka = mesto.center();
+        for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent e(t, tacka, v->viewport()->mapToGlobal(tacka), Qt::RightButton,
+                          t == QEvent::MouseButtonPress ? Qt::RightButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(v->viewport(), &e);
+        }
     }
 
     // A date dialog that a command should not have opened is closed with Izlaz and counted.
@@ -182,6 +218,65 @@ TEST_F(DokumentKomande, StornoSaysSuccessOnlyOfACopyItWrote) {
         EXPECT_EQ(P::PozicijaReda, 0);
         EXPECT_EQ(P::RegID, QString::number(rIzlaz));
     }
+}
+
+// A right click on a row of the list makes that row current before the pop-up shows, so the
+// command chosen from the pop-up acts on the row clicked, not on the one current before.
+TEST_F(DokumentKomande, TheRightClickedRowIsTheOneThePopUpsCommandActsOn) {
+    const struct {
+        const char* naziv;
+        int tekuci;   // the row current before the click
+        int kliknut;  // the row right-clicked (-1: none, F12 instead)
+        int storniran;
+    } slucajevi[] = {
+        {"FA13 clicked while FA14 is current", 1, 0, 0},
+        {"FA14 clicked while FA13 is current", 0, 1, 1},
+        {"the current row clicked", 1, 1, 1},
+        {"F12 on the current row", 0, -1, 0},
+    };
+    const qint64 rFa = registar("I", "FA", 1, 1);
+    for (const auto& s : slucajevi) {
+        SCOPED_TRACE(s.naziv);
+        Sql::izvrsi(QStringLiteral("DELETE FROM dokumenti"));
+        const qint64 dokumenti[] = {dok(rFa, "13"), dok(rFa, "14")};
+        frmRegistratori* f = otvori();
+        ASSERT_TRUE(f);
+        izaberi(f, r(rFa), s.tekuci);
+        ASSERT_EQ(f->modelDokumenata()->rowCount(), 2);
+        const QString izabrano = izMenija("Storniraj dokument", [&] {
+            if (s.kliknut >= 0) {
+                desniKlik(f->DataGrid1, f->DataGrid1->visualRect(f->modelDokumenata()->index(s.kliknut, 1)));
+            } else {
+                f->DataGrid1->setFocus();
+                QKeyEvent k(QEvent::KeyPress, Qt::Key_F12, Qt::NoModifier);
+                QApplication::sendEvent(f->DataGrid1, &k);
+            }
+        });
+        EXPECT_EQ(izabrano, QStringLiteral("Storniraj dokument"));
+        EXPECT_TRUE(dijalozi.prikazano.isEmpty()) << dijalozi.tekstovi().join(QLatin1Char('|')).toStdString();
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM dokumenti WHERE d_storno = ?"), {dokumenti[i]}), i == s.storniran ? 1 : 0)
+                << i;
+        RegistarProzora::istovariSve();
+    }
+}
+
+// A right click on a register in the tree chooses it before the register pop-up shows: its
+// delete asks about the register clicked.
+TEST_F(DokumentKomande, TheRightClickedRegisterIsTheOneThePopUpsCommandActsOn) {
+    const qint64 rFa = registar("I", "FA", 1, 1);
+    frmRegistratori* f = otvori();
+    ASSERT_TRUE(f);
+    izaberi(f, r(rIzlaz));
+    QTreeWidgetItem* c = Stablo::nadji(f->TreeView1, r(rFa));
+    ASSERT_TRUE(c);
+    f->TreeView1->scrollToItem(c);
+    dijalozi.odgovori << Dijalozi::Odgovor::Ne;
+    const QString izabrano = izMenija("Briši registrator", [&] { desniKlik(f->TreeView1, f->TreeView1->visualItemRect(c)); });
+    EXPECT_EQ(izabrano, QStringLiteral("Briši registrator"));
+    EXPECT_EQ(dijalozi.tekstovi(), QStringList{QStringLiteral("Da li ste sigurni da brisete registrator : ") + c->text(0)});
+    EXPECT_EQ(P::RegID, QString::number(rFa));
+    EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM registratori WHERE r_id = ?"), {rFa}), 1);
 }
 
 // ------------------------------------------------------------------ unlink

@@ -279,6 +279,32 @@ TEST_F(KursnaListaTest, RedBezKursaNijeKurs) {
     }
 }
 
+// A rate written as text (empty, or a number with a decimal comma as the console or an
+// import leaves it) is no rate either: the list shows the newest number before it.
+TEST_F(KursnaListaTest, KursUpisanKaoTekstNijeKurs) {
+    const QString danas = QDate::currentDate().toString(Qt::ISODate);
+    Sql::izvrsi(QStringLiteral("INSERT INTO kursnalista (kl_dat, kl_val, kl_kup, kl_sred, kl_prod) VALUES "
+                               "(?, 1, '0,00', '0,00', '0,00'), ('2024-03-03', 1, '', '', ''), "
+                               "('2024-03-06', 2, '1,5', '1,5', '1,5')"),
+                {danas});
+    frmKursnalista* f = otvori();
+    ASSERT_TRUE(f);
+    const struct {
+        const char* naziv;
+        std::function<void()> radnja;
+    } slucajevi[] = {
+        {"ucitavanje", [] {}},
+        {"3. mart: prazan tekst", [&] { f->DTPicker1->setDate(QDate(2024, 3, 3)); }},
+        {"6. mart: dolar kao tekst", [&] { f->DTPicker1->setDate(QDate(2024, 3, 6)); }},
+    };
+    for (const auto& s : slucajevi) {
+        SCOPED_TRACE(s.naziv);
+        s.radnja();
+        EXPECT_EQ(prikaz(f, 1, KurseviModel::kSrednji), QStringLiteral("118,2000"));
+        EXPECT_EQ(prikaz(f, 2, KurseviModel::kSrednji), QStringLiteral("101,0000"));
+    }
+}
+
 // The save replaces the date's list with the working list; No and Cancel write nothing.
 TEST_F(KursnaListaTest, SnimanjeZamenjujeListuDana) {
     struct Slucaj {

@@ -11,6 +11,7 @@
 
 #include <QSqlQuery>
 #include <random>
+#include <sqlite3.h>
 
 namespace {
 
@@ -33,6 +34,19 @@ protected:
                                   order + QStringLiteral(", d_id"));
         while (q.next()) l << q.value(0).toLongLong();
         return l;
+    }
+    // The database as a version before the storno link left it: no link column, no index.
+    static void bezVezeStorna() {
+        Sql::izvrsi(QStringLiteral("DROP INDEX dokumenti_storno"));
+        Sql::izvrsi(QStringLiteral("ALTER TABLE dokumenti DROP COLUMN d_storno"));
+    }
+    // The start as the user runs it, on the database as it is in the folder.
+    void pokreni() {
+        Baza::zatvori();
+        Promenljive::resetuj();
+        Promenljive::ProgramFolder = folder->path();
+        Funkcije::Inicijalizacija();
+        ASSERT_TRUE(Baza::otvorena());
     }
     // Every document whose stored number is not val() of its number.
     static qint64 razlicitih() {
@@ -222,4 +236,113 @@ TEST_F(SemaTest, AnEarlierDatabaseGetsTheAdditionsAtStart) {
         const Sema::Dopuna opet = Sema::dopuni();
         EXPECT_TRUE(opet.kolone.isEmpty() && opet.objekti.isEmpty());
     }
+}
+
+// The start on an earlier database links each storno copy (its number the cancelled one's
+// followed by "s", in the same register) to the document it cancels; a copy whose document
+// is not there, and a number that only ends in s, stay unlinked.
+TEST_F(SemaTest, AnEarlierDatabasesStornoCopiesAreLinkedAtStart) {
+    struct Dok {
+        const char* ime;
+        int reg;          // 0: A, 1: B, 2: C
+        QVariant broj;
+        const char* storno;  // the document it cancels (null: none)
+    };
+    const QVariant nema;
+    const Dok dokumenti[] = {
+        {"12", 0, QStringLiteral("12"), nullptr},
+        {"12s", 0, QStringLiteral("12s"), "12"},
+        {"9", 0, QStringLiteral("9"), nullptr},
+        {"9S", 0, QStringLiteral("9S"), "9"},
+        {"7s without its original", 0, QStringLiteral("7s"), nullptr},
+        {"8", 0, QStringLiteral("8"), nullptr},
+        {"8s in another register", 1, QStringLiteral("8s"), nullptr},
+        {"10", 0, QStringLiteral("10"), nullptr},
+        {"10ss", 0, QStringLiteral("10ss"), nullptr},
+        {"100s", 0, QStringLiteral("100s"), nullptr},
+        {"12/B", 0, QStringLiteral("12/B"), nullptr},
+        {"12/Bs", 0, QStringLiteral("12/Bs"), "12/B"},
+        {" 1 2", 1, QStringLiteral(" 1 2"), nullptr},
+        {" 1 2s", 1, QStringLiteral(" 1 2s"), " 1 2"},
+        {"3", 1, QStringLiteral("3"), nullptr},
+        {"3s", 1, QStringLiteral("3s"), "3"},
+        {"3ss", 1, QStringLiteral("3ss"), "3s"},
+        {"abc", 1, QStringLiteral("abc"), nullptr},
+        {"abcs", 1, QStringLiteral("abcs"), "abc"},
+        {"5 first", 1, QStringLiteral("5"), nullptr},
+        {"5 second", 1, QStringLiteral("5"), nullptr},
+        {"5s", 1, QStringLiteral("5s"), "5 first"},
+        // Without a number: none, or an empty one; the copy is "s" (either case).
+        {"none in A", 0, nema, nullptr},
+        {"s in A", 0, QStringLiteral("s"), "none in A"},
+        {"empty in B", 1, QStringLiteral(""), nullptr},
+        {"S in B", 1, QStringLiteral("S"), "empty in B"},
+        {"empty in C", 2, QStringLiteral(""), nullptr},
+        {"none in C", 2, nema, nullptr},
+        {"s in C", 2, QStringLiteral("s"), "empty in C"},
+        {"another s in C", 2, QStringLiteral("s"), "empty in C"},
+    };
+    const qint64 reg[] = {registar(QStringLiteral("A")), registar(QStringLiteral("B")), registar(QStringLiteral("C"))};
+    bezVezeStorna();
+    QHash<QString, qint64> id;
+    for (const Dok& d : dokumenti) id.insert(QString::fromUtf8(d.ime), dokument(reg[d.reg], d.broj));
+    pokreni();
+    EXPECT_TRUE(dijalozi.prikazano.isEmpty()) << dijalozi.tekstovi().join('|').toStdString();
+    for (const Dok& d : dokumenti) {
+        SCOPED_TRACE(d.ime);
+        const qint64 veza =
+            Sql::vrednost(QStringLiteral("SELECT d_storno FROM dokumenti WHERE d_id = ?"), {id.value(QString::fromUtf8(d.ime))})
+                .toLongLong();
+        EXPECT_EQ(veza, d.storno ? id.value(QString::fromUtf8(d.storno)) : 0);
+    }
+}
+
+namespace {
+// The virtual machine's steps of every statement the connection runs.
+int brojKoraka(unsigned tip, void* koraci, void* naredba, void*) {
+    if (tip == SQLITE_TRACE_PROFILE)
+        *static_cast<qint64*>(koraci) += sqlite3_stmt_status(static_cast<sqlite3_stmt*>(naredba), SQLITE_STMTSTATUS_VM_STEP, 1);
+    return 0;
+}
+}  // namespace
+
+// The start's upgrade of an earlier firm reads each document a bounded number of times: its
+// work grows as the firm does. Finding each copy's document by walking its whole register
+// would grow as the copies times the register, and hold every other instance up on a large
+// firm.
+TEST_F(SemaTest, TheUpgradesWorkGrowsAsTheFirmDoes) {
+    auto koraci = [this](int dokumenata) {
+        TearDown();
+        SetUp();
+        const qint64 a = registar(QStringLiteral("A"));
+        const qint64 b = registar(QStringLiteral("B"));
+        qint64 kopija = 0;
+        {
+            Transakcija t;
+            // Most documents in one register, one in twenty with its storno copy, and a few
+            // documents without a number with theirs.
+            for (int i = 1; i <= dokumenata; ++i) {
+                const qint64 reg = i % 10 ? a : b;
+                dokument(reg, i % 97 ? QVariant(QString::number(i)) : QVariant());
+                if (i % 20 == 0 && i % 97) kopija += dokument(reg, QString::number(i) + QLatin1Char('s')) > 0;
+                if (i % 97 == 0) kopija += dokument(reg, QStringLiteral("s")) > 0;
+            }
+            t.potvrdi();
+        }
+        bezVezeStorna();
+        qint64 n = 0;
+        sqlite3_trace_v2(Baza::rucka(), SQLITE_TRACE_PROFILE, &brojKoraka, &n);
+        const Sema::Dopuna d = Sema::dopuni();
+        sqlite3_trace_v2(Baza::rucka(), 0, nullptr, nullptr);
+        EXPECT_EQ(d.kolone, QStringList{QStringLiteral("dokumenti.d_storno")});
+        EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT count(*) FROM dokumenti WHERE d_storno <> 0")).toLongLong(),
+                  kopija);
+        return n;
+    };
+    const qint64 manja = koraci(1000);
+    const qint64 veca = koraci(4000);
+    ASSERT_GT(manja, 0);
+    // Four times the documents: about four times the work (sorting the new index adds a
+    // little), far from the sixteen of a walk per copy.
+    EXPECT_LT(double(veca) / double(manja), 6.0) << manja << " / " << veca;
 }

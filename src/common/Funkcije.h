@@ -46,8 +46,10 @@ std::optional<double> KursNaDan(qint64 valuta, const QDate& naDan);
 // currency, whatever its date; 1 when it has none. Looked up by the currency's code, as the
 // setting `InoValuta` names it.
 double KursValute(const QString& sifraValute);
-// The condition on kursnalista's row that it holds a rate, for the queries of the rate lists.
-inline constexpr const char* kImaKurs = "kl_sred > 0";
+// The condition on kursnalista's row that it holds a rate, for every look-up of a rate: a
+// positive number. A text (empty, or a number with a decimal comma as a tool or an import may
+// leave it) is none: SQLite orders every text after every number, so "> 0" alone takes it.
+inline constexpr const char* kImaKurs = "typeof(kl_sred) IN ('integer', 'real') AND kl_sred > 0";
 // The notice of an editor whose currency was picked while it has no rate on the date.
 QString PorukaBezKursa(const QString& sifraValute, const QDate& naDan);
 

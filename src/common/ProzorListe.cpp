@@ -6,6 +6,7 @@
 #include "common/Module1.h"
 #include "common/Procedura.h"
 #include "common/Promenljive.h"
+#include "common/Stabla.h"
 #include "common/TabStrip.h"
 #include "common/Twips.h"
 #include "data/Baza.h"
@@ -297,12 +298,41 @@ bool ProzorListe::kutijaFiltera(QObject* o, QEvent* e, QLineEdit* kutija, QWidge
     return false;
 }
 
+namespace {
+
+// The cell of the item view o (or of the view whose viewport o is) under the screen position
+// becomes current, before a right click's menu opens.
+void tekuciPodPokazivacem(QObject* o, const QPoint& globalno) {
+    auto* v = qobject_cast<QAbstractItemView*>(o);
+    if (!v && o) v = qobject_cast<QAbstractItemView*>(o->parent());
+    if (!v || (o != v && o != v->viewport()) || !v->selectionModel()) return;
+    const QModelIndex i = v->indexAt(v->viewport()->mapFromGlobal(globalno));
+    if (!i.isValid() || i == v->currentIndex()) return;
+    // A cell already among the selected ones keeps the selection (the commands on the
+    // selection act on all of it); any other is selected alone, as a left click does.
+    if (v->selectionModel()->isSelected(i))
+        v->selectionModel()->setCurrentIndex(i, QItemSelectionModel::NoUpdate);
+    else
+        v->setCurrentIndex(i);
+}
+
+}  // namespace
+
 bool ProzorListe::desniTasterStabla(QObject* o, QEvent* e, QTreeWidget* stablo,
                                     const std::function<void(const QPoint&)>& meni) {
     if (e->type() != QEvent::MouseButtonPress || (o != stablo && o != stablo->viewport())) return false;
     auto* m = static_cast<QMouseEvent*>(e);
     if (m->button() != Qt::RightButton) return false;
-    meni(m->globalPosition().toPoint());
+    const QPoint globalno = m->globalPosition().toPoint();
+    // The node under the pointer is chosen first, as a left click chooses it: the menu's
+    // commands act on the chosen node.
+    if (QTreeWidgetItem* c = stablo->itemAt(stablo->viewport()->mapFromGlobal(globalno)); c && c != stablo->currentItem()) {
+        if (auto* s = qobject_cast<StabloCvorova*>(stablo))
+            s->izaberi(c);
+        else
+            stablo->setCurrentItem(c);
+    }
+    meni(globalno);
     return true;
 }
 
@@ -370,6 +400,8 @@ bool ProzorListe::eventFilter(QObject* o, QEvent* e) {
     } else if (e->type() == QEvent::MouseButtonPress) {
         auto* m = static_cast<QMouseEvent*>(e);
         if (m->button() == Qt::RightButton) {
+            // The row under the pointer becomes current first: the menu's commands act on it.
+            tekuciPodPokazivacem(o, m->globalPosition().toPoint());
             otvoriMeni(m->globalPosition().toPoint());
             return true;
         }

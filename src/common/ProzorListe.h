@@ -158,8 +158,9 @@ protected:
     // was the box's.
     static bool kutijaFiltera(QObject* o, QEvent* e, QLineEdit* kutija, QWidget* mreza,
                               const std::function<void()>& prekidac);
-    // The right mouse button on a tree (or its viewport) opens the tree's menu at the
-    // pointer. True when the event was used.
+    // The right mouse button on a tree (or its viewport) chooses the node under the pointer
+    // (as a left click does) and opens the tree's menu at the pointer. True when the event
+    // was used.
     static bool desniTasterStabla(QObject* o, QEvent* e, QTreeWidget* stablo,
                                   const std::function<void(const QPoint&)>& meni);
 

@@ -87,6 +87,12 @@ StabloCvorova::StabloCvorova(QWidget* roditelj) : QTreeWidget(roditelj) {
     connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* c) { emit cvorIzabran(c); });
 }
 
+void StabloCvorova::izaberi(QTreeWidgetItem* cvor) {
+    if (!cvor) return;
+    setCurrentItem(cvor);
+    emit cvorIzabran(cvor);
+}
+
 void StabloCvorova::keyPressEvent(QKeyEvent* e) {
     QTreeWidgetItem* pre = currentItem();
     const bool razmak = (e->key() == Qt::Key_Space || e->key() == Qt::Key_Select) &&

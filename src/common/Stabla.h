@@ -59,6 +59,8 @@ public:
     // A tree whose click ticks a node (the check-box picker) chooses with Space only: a
     // move of the keyboard does not tick every node it passes.
     void postaviIzborKretanjem(bool da) { izborKretanjem_ = da; }
+    // The node made current and chosen, as a click on it chooses it.
+    void izaberi(QTreeWidgetItem* cvor);
 
 signals:
     void cvorIzabran(QTreeWidgetItem* cvor);

@@ -87,11 +87,16 @@ const Izvedena kIzvedene[] = {
     // A storno copy written before the link was kept is known by its number: the cancelled
     // document's number followed by "s" (either case), in the cancelled document's register;
     // a copy of a document without a number is "s". The number's value (d_brojn) is the
-    // same for both, so the original is looked up by it.
+    // same for both, so the original is looked up by it; a document without a number has
+    // none (d_brojn is null), so the copy "s" looks it up by that. Two look-ups, each by
+    // the (d_reg, d_brojn) index: one condition with OR between them would leave SQLite
+    // only the register's index, a walk through the whole register for every copy.
     {"dokumenti", "d_storno",
-     "UPDATE dokumenti AS k SET d_storno = ifnull((SELECT min(o.d_id) FROM dokumenti o WHERE o.d_reg = k.d_reg "
-     "AND o.d_id <> k.d_id AND ((o.d_brojn = k.d_brojn AND o.d_broj = substr(k.d_broj, 1, length(k.d_broj) - 1)) "
-     "OR (o.d_broj IS NULL AND k.d_broj = 's'))), 0) "
+     "UPDATE dokumenti AS k SET d_storno = ifnull((SELECT min(v) FROM ("
+     "SELECT min(o.d_id) AS v FROM dokumenti o WHERE o.d_reg = k.d_reg AND o.d_brojn = k.d_brojn "
+     "AND o.d_broj = substr(k.d_broj, 1, length(k.d_broj) - 1) AND o.d_id <> k.d_id "
+     "UNION ALL SELECT min(o.d_id) FROM dokumenti o WHERE k.d_broj = 's' AND o.d_reg = k.d_reg "
+     "AND o.d_brojn IS NULL AND o.d_broj IS NULL AND o.d_id <> k.d_id)), 0) "
      "WHERE lower(substr(k.d_broj, -1)) = 's'"},
 };
 
@@ -158,9 +163,20 @@ Plan plan() {
     return p;
 }
 
+// The statements in the order they run: the indexes after the triggers' fills (the rows
+// those write do not maintain them one by one), the derived columns last, through the indexes.
+QStringList naredbePlana(const Plan& p) {
+    QStringList l;
+    for (const QStringList* deo : {&p.zastareli, &p.tabele, &p.kolone, &p.pogledi, &p.okidaci, &p.popune, &p.indeksi, &p.izvedene})
+        l += *deo;
+    return l;
+}
+
 }  // namespace
 
 Dopuna nedostaje() { return plan().dopuna; }
+
+QStringList naredbe() { return naredbePlana(plan()); }
 
 Dopuna dopuni() {
     if (const Plan pre = plan(); pre.dopuna.kolone.isEmpty() && pre.dopuna.objekti.isEmpty()) return pre.dopuna;
@@ -169,10 +185,7 @@ Dopuna dopuni() {
     Transakcija t;
     const Plan p = plan();
     if (p.dopuna.kolone.isEmpty() && p.dopuna.objekti.isEmpty()) return p.dopuna;
-    // The indexes after the triggers' fills: the rows those write do not maintain them one by
-    // one. The derived columns last, through the indexes.
-    for (const QStringList* deo : {&p.zastareli, &p.tabele, &p.kolone, &p.pogledi, &p.okidaci, &p.popune, &p.indeksi, &p.izvedene})
-        for (const QString& s : *deo) Sql::izvrsi(s);
+    for (const QString& s : naredbePlana(p)) Sql::izvrsi(s);
     t.potvrdi();
     return p.dopuna;
 }

@@ -17,6 +17,9 @@ struct Dopuna {
 // What the open database lacks of the delivered schema, without changing anything.
 Dopuna nedostaje();
 
+// The statements that add it, in the order dopuni() runs them (none when all is in place).
+QStringList naredbe();
+
 // Adds it in one transaction (nothing when all is in place); what was added.
 Dopuna dopuni();
 
