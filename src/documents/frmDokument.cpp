@@ -486,6 +486,7 @@ void frmDokument::prikaziZaglavlje() {
         Text1[1]->setText(QStringLiteral("0"));
     } else {
         P::DokumentID = stanje_.dokumentId;
+        P::DokumentVerzija = stanje_.verzija;
         Text1[0]->setText(stanje_.broj);
         Text1[4]->setText(stanje_.broj2);
         DTPicker1->setDate(stanje_.datum.isValid() ? stanje_.datum : QDate::currentDate());
