@@ -28,6 +28,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTableView>
+#include <QTest>
 #include <QTreeWidget>
 #include <functional>
 #include <vector>
@@ -259,6 +260,64 @@ TEST_F(SnimiIzUrednika, AChangeAndTheReceiptsLinkedDocuments) {
     EXPECT_EQ(broj(QStringLiteral("SELECT d_nad FROM dokumenti WHERE d_id = ?"), {t}), drugi);
     EXPECT_DOUBLE_EQ(Sql::vrednost(QStringLiteral("SELECT u_tro FROM ulaz WHERE u_dok = ?"), {drugi}).toDouble(), 12.5);
     EXPECT_EQ(zaliha(art[0], 1).toDouble(), 4.0);
+}
+
+// A cost line typed and written at once, as a fast hand or a test tool gives it: the price
+// and the rate typed, then "Upiši trošak" clicked, or reached by Enter and pressed with
+// Space, with no pause between. Each stored line has the VAT amount and base of the price
+// and rate typed for it, the first and a next one with another rate.
+TEST_F(SnimiIzUrednika, ACostLineWrittenAtOnceHasTheVatOfWhatWasTyped) {
+    struct Slucaj {
+        const char* opis;
+        bool tipke;  // Enter to the button and Space, else a click
+    };
+    const Slucaj slucajevi[] = {{"the button clicked", false}, {"Enter to the button, then Space", true}};
+    for (const Slucaj& c : slucajevi) {
+        SCOPED_TRACE(c.opis);
+        frmDokument* f = otvori("rob", 0, rTroskovi, true);
+        ASSERT_TRUE(f);
+        partner(f, 1);
+        // The real window, active, so the focus moves as the user's keys and clicks move it.
+        mdi->show();
+        mdi->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(mdi.get()));
+        mdi->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(f->parentWidget()));
+        QApplication::processEvents();
+        struct Linija {
+            const char *opis, *cena, *stopa;
+        };
+        for (const Linija& l : {Linija{"Prevoz", "100", "20"}, Linija{"Utovar", "50", "10"}}) {
+            f->Text2[0]->setText(QString::fromLatin1(l.opis));
+            f->Text2[1]->setText(QStringLiteral("1"));
+            QTest::mouseClick(f->Text2[2], Qt::LeftButton);
+            ASSERT_EQ(QApplication::focusWidget(), f->Text2[2]);
+            f->Text2[2]->clear();
+            QTest::keyClicks(f->Text2[2], QString::fromLatin1(l.cena));
+            QTest::keyClick(f->Text2[2], Qt::Key_Return);
+            ASSERT_EQ(QApplication::focusWidget(), f->Text2[3]);
+            f->Text2[3]->clear();
+            QTest::keyClicks(f->Text2[3], QString::fromLatin1(l.stopa));
+            if (c.tipke) {
+                for (int i = 0; i < 8 && QApplication::focusWidget() != f->cmdUpisiTrosak; ++i)
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                ASSERT_EQ(QApplication::focusWidget(), f->cmdUpisiTrosak);
+                QTest::keyClick(f->cmdUpisiTrosak, Qt::Key_Space);
+            } else {
+                QTest::mouseClick(f->cmdUpisiTrosak, Qt::LeftButton);
+            }
+        }
+        QApplication::processEvents();
+        dijalozi.prikazano.clear();
+        f->cmdSnimi->click();
+        QApplication::processEvents();
+        ASSERT_EQ(frmDokument::instanca(), nullptr) << dijalozi.tekstovi().join(QLatin1Char('|')).toStdString();
+        const qint64 dok = broj(QStringLiteral("SELECT max(d_id) FROM dokumenti WHERE d_reg = ?"), {rTroskovi});
+        EXPECT_EQ(redovi(QStringLiteral("SELECT u_opis, u_cena, u_por, u_porizn, u_osnpdv FROM usluge WHERE u_dok = %1 "
+                                        "ORDER BY rowid")
+                             .arg(dok)),
+                  (QList<QVariantList>{{QStringLiteral("Prevoz"), 100.0, 20.0, 20.0, 100.0},
+                                       {QStringLiteral("Utovar"), 50.0, 10.0, 5.0, 50.0}}));
+    }
 }
 
 // A document and its storno copy know each other whichever of them is renumbered or saved
