@@ -10,10 +10,12 @@
 #include "data/Baza.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMessageBox>
 #include <QProcess>
@@ -246,4 +248,13 @@ PunDisk::~PunDisk() {
     r.rlim_cur = static_cast<rlim_t>(pre_);
     ::setrlimit(RLIMIT_FSIZE, &r);
     std::signal(SIGXFSZ, signal_);
+}
+
+QLineEdit* urediCeliju(QAbstractItemView* grid, int red, int kolona) {
+    const QModelIndex i = grid->model()->index(red, kolona);
+    grid->setFocus();
+    grid->setCurrentIndex(i);
+    grid->edit(i);
+    QApplication::processEvents();
+    return grid->viewport()->findChild<QLineEdit*>();
 }

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+class QAbstractItemView;
+class QLineEdit;
 class QMdiArea;
 
 // Every test runs in a temporary program folder with a fresh delivered database and
@@ -96,6 +98,10 @@ CelijeXlsx citajXlsx(const QString& fajl);
 // unloads every window, forgets the window kinds and lets the area go.
 std::unique_ptr<QMdiArea> napraviMdi();
 void zatvoriMdi(std::unique_ptr<QMdiArea>& mdi);
+
+// Opens the cell editor of a grid's cell as the user's typing opens it (the grid focused, the
+// cell current); the editor, or none when the cell opens none.
+QLineEdit* urediCeliju(QAbstractItemView* grid, int red, int kolona);
 
 // Runs a statement with bound values on a connection of its own to the program's database,
 // as another running instance of the program would; fails the test when it is refused.

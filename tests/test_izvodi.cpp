@@ -26,6 +26,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
@@ -876,6 +877,33 @@ TEST_F(IzvodiTest, AStatementDeletedBeforeItsOpeningDoesNotOpen) {
 // ---------------------------------------------------------------------------------------
 // Keys, boxes, layout, the way in
 
+// A description typed into an item's cell and "Upiši stavku" clicked at once, with no pause:
+// the click takes the focus and closes the cell editor, whose text still waits for the event
+// loop when the button works. The item keeps the typed text and the new item is added.
+TEST_F(IzvodiTest, ACellTypedJustBeforeUpisiStavkuKeepsItsValue) {
+    frmIzvodDok* f = nov();
+    ASSERT_TRUE(f);
+    unos(f, kAlfa, QStringLiteral("a"), QStringLiteral("1"), QStringLiteral("0"));
+    glavni->show();
+    glavni->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(glavni.get()));
+    auto* ed = urediCeliju(f->DataGrid1, 0, kOpis);
+    ASSERT_TRUE(ed);
+    ASSERT_EQ(QApplication::focusWidget(), ed);
+    ed->selectAll();
+    QTest::keyClicks(ed, QStringLiteral("promenjen"));
+    partner(f, kBeta1);
+    f->Combo2->setEditText(QStringLiteral("b"));
+    f->Text3[0]->setText(QStringLiteral("0"));
+    f->Text3[1]->setText(QStringLiteral("2"));
+    QTest::mouseClick(f->cmdSnimiStavku, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT group_concat(t_opis, '|') FROM (SELECT t_opis FROM ") + tmp() +
+                            QStringLiteral(" ORDER BY t_opis)"))
+                  .toString(),
+              QStringLiteral("b|promenjen"));
+}
+
 TEST_F(IzvodiTest, NoBoxStandsOverAnOpenCellEditor) {
     frmIzvodDok* f = nov();
     ASSERT_TRUE(f);
@@ -885,11 +913,7 @@ TEST_F(IzvodiTest, NoBoxStandsOverAnOpenCellEditor) {
     // Typing into a description and pressing "Briši stavku": the typed text is the item's
     // before the question.
     stvarne.odgovori = {Dijalozi::Odgovor::Ne};
-    f->DataGrid1->setFocus();
-    f->DataGrid1->setCurrentIndex(m->index(0, kOpis));
-    f->DataGrid1->edit(m->index(0, kOpis));
-    QApplication::processEvents();
-    auto* ed = f->DataGrid1->viewport()->findChild<QLineEdit*>();
+    auto* ed = urediCeliju(f->DataGrid1, 0, kOpis);
     ASSERT_TRUE(ed);
     ed->setText(QStringLiteral("promenjen"));
     f->cmdBrisiStavku->click();

@@ -28,6 +28,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 #include <QMdiArea>
 #include <QPushButton>
 #include <QTableView>
@@ -116,6 +117,15 @@ protected:
         f->Text3[0]->setText(dug);
         f->Text3[1]->setText(pot);
         f->cmdSnimiStavku->click();
+    }
+    // A stored order of one line (debit 100 on the first account) in its editor, the window
+    // shown and active as the user's.
+    frmNalogDok* otvoriJednuLiniju() {
+        linija(nalog(QStringLiteral("1")), k1, 100, 0);
+        frmNalogDok* f = otvori(0);
+        mdi->show();
+        mdi->activateWindow();
+        return QTest::qWaitForWindowActive(mdi.get()) ? f : nullptr;
     }
     static QStringList ukupno(frmNalogDok* f) {
         return {f->Text3[4]->text(), f->Text3[5]->text(), f->Text3[6]->text(), f->Text3[7]->text()};
@@ -521,12 +531,8 @@ TEST_F(Nalozi, BrisiStavkuAsksAndDeletesOnlyOnYes) {
 }
 
 TEST_F(Nalozi, TheDeleteQuestionWaitsUntilTheCellEditorHasClosed) {
-    const qint64 n = nalog(QStringLiteral("1"));
-    linija(n, k1, 100, 0);
-    frmNalogDok* f = otvori(0);
+    frmNalogDok* f = otvoriJednuLiniju();
     ASSERT_TRUE(f);
-    mdi->show();
-    QApplication::setActiveWindow(mdi.get());
     QAbstractItemModel* m = f->DataGrid1->model();
     // When the question is asked the editor is closed and its value is on the line.
     int otvorenih = -1;
@@ -537,12 +543,9 @@ TEST_F(Nalozi, TheDeleteQuestionWaitsUntilTheCellEditorHasClosed) {
         for (const QLineEdit* e : f->DataGrid1->viewport()->findChildren<QLineEdit*>()) otvorenih += e->isVisible();
         duguje = Sql::vrednost(QStringLiteral("SELECT t_duguje FROM ") + tabela()).toDouble();
     };
-    f->DataGrid1->setFocus();
-    f->DataGrid1->setCurrentIndex(m->index(0, kDuguje));
-    f->DataGrid1->edit(m->index(0, kDuguje));
-    QApplication::processEvents();
-    ASSERT_TRUE(f->DataGrid1->viewport()->findChild<QLineEdit*>());
-    f->DataGrid1->viewport()->findChild<QLineEdit*>()->setText(QStringLiteral("60"));
+    QLineEdit* prvi = urediCeliju(f->DataGrid1, 0, kDuguje);
+    ASSERT_TRUE(prvi);
+    prvi->setText(QStringLiteral("60"));
     f->cmdBrisiStavku->click();
     EXPECT_EQ(otvorenih, 0);
     EXPECT_EQ(duguje, 60);
@@ -552,11 +555,7 @@ TEST_F(Nalozi, TheDeleteQuestionWaitsUntilTheCellEditorHasClosed) {
     // Once with real boxes closed by a timer.
     StvarnePoruke stvarne;
     stvarne.odgovori = {Dijalozi::Odgovor::Ne};
-    f->DataGrid1->setFocus();
-    f->DataGrid1->setCurrentIndex(m->index(0, kDuguje));
-    f->DataGrid1->edit(m->index(0, kDuguje));
-    QApplication::processEvents();
-    auto* ed = f->DataGrid1->viewport()->findChild<QLineEdit*>();
+    auto* ed = urediCeliju(f->DataGrid1, 0, kDuguje);
     ASSERT_TRUE(ed);
     ed->setText(QStringLiteral("70"));
     f->cmdBrisiStavku->click();
@@ -566,6 +565,31 @@ TEST_F(Nalozi, TheDeleteQuestionWaitsUntilTheCellEditorHasClosed) {
     EXPECT_EQ(m->rowCount(), 1);
     EXPECT_EQ(broj(QStringLiteral("SELECT t_duguje FROM ") + tabela()), 70);
     EXPECT_EQ(f->Text3[4]->text(), QStringLiteral("70"));
+}
+
+// A value typed into a line's cell and "Upiši stavku" clicked at once, with no pause: the
+// click takes the focus and closes the cell editor, whose value still waits for the event
+// loop when the button works. The cell keeps the typed value and the new line is added.
+TEST_F(Nalozi, ACellTypedJustBeforeUpisiStavkuKeepsItsValue) {
+    frmNalogDok* f = otvoriJednuLiniju();
+    ASSERT_TRUE(f);
+    auto* ed = urediCeliju(f->DataGrid1, 0, kDuguje);
+    ASSERT_TRUE(ed);
+    ASSERT_EQ(QApplication::focusWidget(), ed);
+    ed->selectAll();
+    QTest::keyClicks(ed, QStringLiteral("60"));
+    f->cbKonto->setCurrentIndex(1);
+    f->Combo1->setCurrentIndex(0);
+    f->Text4->setText(QStringLiteral("opis"));
+    f->Text3[0]->setText(QStringLiteral("0"));
+    f->Text3[1]->setText(QStringLiteral("60"));
+    QTest::mouseClick(f->cmdSnimiStavku, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(dijalozi.tekstovi(), QStringList());
+    ASSERT_EQ(f->DataGrid1->model()->rowCount(), 2);
+    EXPECT_EQ(broj(QStringLiteral("SELECT t_duguje FROM ") + tabela() + QStringLiteral(" WHERE t_konto = ?"), {k1}), 60);
+    EXPECT_EQ(broj(QStringLiteral("SELECT t_potrazuje FROM ") + tabela() + QStringLiteral(" WHERE t_konto = ?"), {k2}), 60);
+    EXPECT_EQ(ukupno(f), (QStringList{QStringLiteral("60"), QStringLiteral("60"), QStringLiteral("0"), QStringLiteral("0")}));
 }
 
 TEST_F(Nalozi, ANewOrderIsSavedUnderItsWholeNumberWithOneLogLine) {

@@ -697,8 +697,10 @@ TEST_F(RegistriProzor, DeletingAStatementChainsTheLaterOnes) {
 
 TEST_F(RegistriProzor, LinkPickAndTheRegisterAfterIt) {
     const qint64 trosak = dok(rUlaz, QStringLiteral("7"));
-    dok(rIzlaz, QStringLiteral("1"));
-    P::DokumentID = 555;
+    const qint64 prijem = dok(rIzlaz, QStringLiteral("1"));
+    // The receipt open in the editor, as the editor read it.
+    P::DokumentID = prijem;
+    P::DokumentVerzija = Sql::vrednost(QStringLiteral("SELECT d_verzija FROM dokumenti WHERE d_id=?"), {prijem}).toLongLong();
     frmRegistratori* f = otvori("rob", 0);
     P::IzborAktivan = true;
     P::IzborMod = QStringLiteral("vezivanje");
@@ -723,7 +725,7 @@ TEST_F(RegistriProzor, LinkPickAndTheRegisterAfterIt) {
     f->DataGrid1_DblClick();
     EXPECT_EQ(dijalozi.tekstovi(), (QStringList{QStringLiteral("Da li ste sigurni da želite da vežete dokument ulaza robe za dokument : UL reg UL7?"),
                                                 QStringLiteral("Dokument uspešno vezan")}));
-    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT d_nad FROM dokumenti WHERE d_id=?"), {trosak}).toInt(), 555);
+    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT d_nad FROM dokumenti WHERE d_id=?"), {trosak}).toLongLong(), prijem);
     EXPECT_FALSE(P::IzborAktivan);
     EXPECT_EQ(P::RegID, QStringLiteral("0"));  // the root remembered at load
     EXPECT_FALSE(f->isEnabled());

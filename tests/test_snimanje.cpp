@@ -639,7 +639,7 @@ TEST_F(SnimanjeTest, LinkedDocumentsBoxAndLinking) {
     const QString crta = QStringLiteral("\n-----------------------------\n");
     const Slucaj slucajevi[] = {
         {"one linked document with two lines", [] {}, QStringLiteral("Povezani dokumenti : \nT7 = 150,00") + crta + QStringLiteral("150,00")},
-        {"a second one linked by the pick", [&] { Izbor::vezi(t9, prijem); },
+        {"a second one linked by the pick", [&] { Izbor::vezi(t9, verzija(t9), prijem, verzija(prijem)); },
          QStringLiteral("Povezani dokumenti : \nT7 = 150,00\nT9 = 30,00") + crta + QStringLiteral("180,00")},
         {"two documents of one number show as one line",
          [&] {

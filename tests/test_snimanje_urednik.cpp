@@ -11,6 +11,7 @@
 #include "documents/ModelStavki.h"
 #include "documents/frmDokument.h"
 #include "documents/frmRegistratori.h"
+#include "documents/Snimanje.h"
 #include "documents/UrednikDokumenta.h"
 #include "stock/Trosak.h"
 #include "stock/Zalihe.h"
@@ -27,6 +28,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTableView>
+#include <QTest>
 #include <QTreeWidget>
 #include <functional>
 #include <vector>
@@ -114,6 +116,18 @@ protected:
         dijalozi.prikazano.clear();
         (r->*k)();
         QApplication::processEvents();
+    }
+    // "Poveži dokument" in the editor, then in the registers window the cost register's node
+    // and the cost document's row, ready for the double click that links it.
+    frmRegistratori* izborTroska(frmDokument* f, qint64 trosak) {
+        f->cmdVezivanje->click();
+        frmRegistratori* r = frmRegistratori::instanca();
+        QTreeWidgetItem* cvor = r ? Stablo::nadji(r->TreeView1, QStringLiteral("r%1").arg(rTroskovi)) : nullptr;
+        if (!cvor) return nullptr;
+        r->TreeView1->setCurrentItem(cvor);
+        r->TreeView1_NodeClick(cvor);
+        naRed(r, trosak);
+        return r;
     }
     // "Storniraj dokument" on document id.
     void storniraj(qint64 reg, qint64 id) { komanda(reg, id, &frmRegistratori::mnuStornoDok_Click); }
@@ -248,6 +262,64 @@ TEST_F(SnimiIzUrednika, AChangeAndTheReceiptsLinkedDocuments) {
     EXPECT_EQ(zaliha(art[0], 1).toDouble(), 4.0);
 }
 
+// A cost line typed and written at once, as a fast hand or a test tool gives it: the price
+// and the rate typed, then "Upiši trošak" clicked, or reached by Enter and pressed with
+// Space, with no pause between. Each stored line has the VAT amount and base of the price
+// and rate typed for it, the first and a next one with another rate.
+TEST_F(SnimiIzUrednika, ACostLineWrittenAtOnceHasTheVatOfWhatWasTyped) {
+    struct Slucaj {
+        const char* opis;
+        bool tipke;  // Enter to the button and Space, else a click
+    };
+    const Slucaj slucajevi[] = {{"the button clicked", false}, {"Enter to the button, then Space", true}};
+    for (const Slucaj& c : slucajevi) {
+        SCOPED_TRACE(c.opis);
+        frmDokument* f = otvori("rob", 0, rTroskovi, true);
+        ASSERT_TRUE(f);
+        partner(f, 1);
+        // The real window, active, so the focus moves as the user's keys and clicks move it.
+        mdi->show();
+        mdi->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(mdi.get()));
+        mdi->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(f->parentWidget()));
+        QApplication::processEvents();
+        struct Linija {
+            const char *opis, *cena, *stopa;
+        };
+        for (const Linija& l : {Linija{"Prevoz", "100", "20"}, Linija{"Utovar", "50", "10"}}) {
+            f->Text2[0]->setText(QString::fromLatin1(l.opis));
+            f->Text2[1]->setText(QStringLiteral("1"));
+            QTest::mouseClick(f->Text2[2], Qt::LeftButton);
+            ASSERT_EQ(QApplication::focusWidget(), f->Text2[2]);
+            f->Text2[2]->clear();
+            QTest::keyClicks(f->Text2[2], QString::fromLatin1(l.cena));
+            QTest::keyClick(f->Text2[2], Qt::Key_Return);
+            ASSERT_EQ(QApplication::focusWidget(), f->Text2[3]);
+            f->Text2[3]->clear();
+            QTest::keyClicks(f->Text2[3], QString::fromLatin1(l.stopa));
+            if (c.tipke) {
+                for (int i = 0; i < 8 && QApplication::focusWidget() != f->cmdUpisiTrosak; ++i)
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                ASSERT_EQ(QApplication::focusWidget(), f->cmdUpisiTrosak);
+                QTest::keyClick(f->cmdUpisiTrosak, Qt::Key_Space);
+            } else {
+                QTest::mouseClick(f->cmdUpisiTrosak, Qt::LeftButton);
+            }
+        }
+        QApplication::processEvents();
+        dijalozi.prikazano.clear();
+        f->cmdSnimi->click();
+        QApplication::processEvents();
+        ASSERT_EQ(frmDokument::instanca(), nullptr) << dijalozi.tekstovi().join(QLatin1Char('|')).toStdString();
+        const qint64 dok = broj(QStringLiteral("SELECT max(d_id) FROM dokumenti WHERE d_reg = ?"), {rTroskovi});
+        EXPECT_EQ(redovi(QStringLiteral("SELECT u_opis, u_cena, u_por, u_porizn, u_osnpdv FROM usluge WHERE u_dok = %1 "
+                                        "ORDER BY rowid")
+                             .arg(dok)),
+                  (QList<QVariantList>{{QStringLiteral("Prevoz"), 100.0, 20.0, 20.0, 100.0},
+                                       {QStringLiteral("Utovar"), 50.0, 10.0, 5.0, 50.0}}));
+    }
+}
+
 // A document and its storno copy know each other whichever of them is renumbered or saved
 // again: the document is never cancelled twice and the copy never cancelled, the stock moved once.
 TEST_F(SnimiIzUrednika, AStornoKnowsItsDocumentWhateverEitherIsNumberedOrSavedAgain) {
@@ -366,13 +438,8 @@ TEST_F(SnimiIzUrednika, LinkingOrUnlinkingCostsPricesTheReceiptsAsTheirSaveWould
         } else {
             frmDokument* f = otvori("rob", 0, rUlaz, false, prvi);
             ASSERT_TRUE(f);
-            f->cmdVezivanje->click();
-            frmRegistratori* r = frmRegistratori::instanca();
-            QTreeWidgetItem* cvor = Stablo::nadji(r->TreeView1, QStringLiteral("r%1").arg(rTroskovi));
-            ASSERT_TRUE(cvor);
-            r->TreeView1->setCurrentItem(cvor);
-            r->TreeView1_NodeClick(cvor);
-            naRed(r, t);
+            frmRegistratori* r = izborTroska(f, t);
+            ASSERT_TRUE(r);
             r->DataGrid1_DblClick();
             QApplication::processEvents();
             ASSERT_EQ(dijalozi.tekstovi().value(1), QStringLiteral("Dokument uspešno vezan"));
@@ -497,6 +564,143 @@ TEST_F(SnimiIzUrednika, AChangeOfADocumentChangedOrDeletedMeanwhileIsRefused) {
         if (s.reg != rPro && s.reg != rTroskovi) EXPECT_EQ(tKol(art[0]), 7);
         f->cmdOdustani->click();
         QApplication::processEvents();
+    }
+}
+
+namespace {
+
+// The other instance stores the document again as a save does: a new header under a new id
+// with the old one's lines, card entry and links, the old header gone; or deletes it.
+void snimiPonovo(DrugaInstanca& d, qint64 id) {
+    const QString kolone = QStringLiteral("d_reg, d_broj, d_broj2, d_dat, d_dat2, d_val, d_datpdv, d_vre, d_mag, d_mag2, d_par, "
+                                          "d_kurs, d_inoval, d_tippdv, d_uvozosn, d_uvozpdv, d_nap, d_nad, d_proc, d_real, "
+                                          "d_file, d_storno");
+    d.izvrsi(QStringLiteral("BEGIN IMMEDIATE"));
+    d.izvrsi(QStringLiteral("INSERT INTO dokumenti (%1) SELECT %1 FROM dokumenti WHERE d_id = ?").arg(kolone), {id});
+    for (const char* t : {"UPDATE ulaz SET u_dok = (SELECT max(d_id) FROM dokumenti) WHERE u_dok = ?",
+                          "UPDATE usluge SET u_dok = (SELECT max(d_id) FROM dokumenti) WHERE u_dok = ?",
+                          "UPDATE kartice SET k_dok = (SELECT max(d_id) FROM dokumenti) WHERE k_dok = ?",
+                          "UPDATE dokumenti SET d_nad = (SELECT max(d_id) FROM dokumenti) WHERE d_nad = ?",
+                          "DELETE FROM dokumenti WHERE d_id = ?"})
+        d.izvrsi(QString::fromLatin1(t), {id});
+    d.izvrsi(QStringLiteral("COMMIT"));
+}
+void obrisi(DrugaInstanca& d, qint64 id) {
+    d.izvrsi(QStringLiteral("BEGIN IMMEDIATE"));
+    for (const char* t : {"DELETE FROM ulaz WHERE u_dok = ?", "DELETE FROM usluge WHERE u_dok = ?",
+                          "DELETE FROM kartice WHERE k_dok = ?", "UPDATE dokumenti SET d_nad = 0 WHERE d_nad = ?",
+                          "DELETE FROM dokumenti WHERE d_id = ?"})
+        d.izvrsi(QString::fromLatin1(t), {id});
+    d.izvrsi(QStringLiteral("COMMIT"));
+}
+
+}  // namespace
+
+// "Poveži dokument" from the receipt's editor, the cost document picked by a double click in
+// the registers window: another instance saves again or deletes the receipt or the cost
+// document while the question is open. The link is refused inside its write with the
+// message a save of a document changed meanwhile gives, nothing written, and the editor
+// comes back; an unchanged pair is linked and its cost spread.
+TEST_F(SnimiIzUrednika, ALinkToAReceiptOrCostDocumentSavedAgainOrDeletedMeanwhileIsRefused) {
+    enum class Koji { Nijedan, Prijem, Trosak };
+    struct Slucaj {
+        const char* opis;
+        Koji koji;      // the document the other instance writes
+        bool obrisan;   // deleted, else saved again
+    };
+    const Slucaj slucajevi[] = {
+        {"neither changed", Koji::Nijedan, false},
+        {"the receipt saved again", Koji::Prijem, false},
+        {"the receipt deleted", Koji::Prijem, true},
+        {"the cost document saved again", Koji::Trosak, false},
+        {"the cost document deleted", Koji::Trosak, true},
+    };
+    auto stanje = [&] {
+        return redovi(QStringLiteral("SELECT d_id, d_reg, d_nad, d_verzija FROM dokumenti ORDER BY d_id")) +
+               redovi(QStringLiteral("SELECT u_dok, u_art, u_kol, u_ncena, u_tro FROM ulaz ORDER BY u_dok")) +
+               redovi(QStringLiteral("SELECT u_dok, u_kol, u_cena FROM usluge ORDER BY u_dok")) + stanjeZaliha();
+    };
+    for (const Slucaj& c : slucajevi) {
+        SCOPED_TRACE(c.opis);
+        for (const char* t : {"ulaz", "izlaz", "usluge", "kartice", "dokumenti"})
+            Sql::izvrsi(QStringLiteral("DELETE FROM ") + QLatin1String(t));
+        const qint64 prijem = dokument(rUlaz, QStringLiteral("1"), QStringLiteral("2024-03-01"));
+        ulaz(prijem, art[0], 1, 10.0, 30, 0, 0, QStringLiteral("2024-03-01"));
+        const qint64 t = dokument(rTroskovi, QStringLiteral("7"), QStringLiteral("2024-03-02"));
+        usluga(t, 1, 40);
+        ASSERT_TRUE(Funkcije::Provera_Kolicina(1));
+
+        frmDokument* f = otvori("rob", 0, rUlaz, false, prijem);
+        ASSERT_TRUE(f);
+        frmRegistratori* r = izborTroska(f, t);
+        ASSERT_TRUE(r);
+        // The other instance writes while the question is open, after this one has read both.
+        QList<QVariantList> pre;
+        dijalozi.prikazano.clear();
+        dijalozi.priPrikazu = [&](const SkriptovaniDijalozi::Prikaz& p) {
+            if (!p.tekst.startsWith(QStringLiteral("Da li ste sigurni"))) return;
+            if (c.koji != Koji::Nijedan) {
+                DrugaInstanca druga;
+                const qint64 id = c.koji == Koji::Prijem ? prijem : t;
+                if (c.obrisan) obrisi(druga, id);
+                else snimiPonovo(druga, id);
+            }
+            pre = stanje();
+        };
+        r->DataGrid1_DblClick();
+        dijalozi.priPrikazu = nullptr;
+        QApplication::processEvents();
+        const QStringList tekstovi = dijalozi.tekstovi();
+        ASSERT_EQ(tekstovi.size(), 2) << tekstovi.join(QLatin1Char('|')).toStdString();
+        if (c.koji == Koji::Nijedan) {
+            EXPECT_EQ(tekstovi.value(1), QStringLiteral("Dokument uspešno vezan"));
+            EXPECT_EQ(broj(QStringLiteral("SELECT d_nad FROM dokumenti WHERE d_id = ?"), {t}), prijem);
+            EXPECT_DOUBLE_EQ(Sql::vrednost(QStringLiteral("SELECT u_tro FROM ulaz WHERE u_dok = ?"), {prijem}).toDouble(), 4);
+        } else {
+            EXPECT_EQ(tekstovi.value(1), Snimanje::porukaIzmenjenMeduvremenu());
+            EXPECT_EQ(stanje(), pre);
+        }
+        // The pick is over and the editor back either way; Izlaz leaves it.
+        EXPECT_FALSE(P::IzborAktivan);
+        ASSERT_EQ(frmDokument::instanca(), f);
+        EXPECT_TRUE(f->parentWidget()->isVisibleTo(mdi.get()));
+        f->cmdOdustani->click();
+        QApplication::processEvents();
+        ASSERT_EQ(frmDokument::instanca(), nullptr);
+    }
+}
+
+// "Razveži dokument" on a receipt the list still shows, which another instance has since
+// saved again (under a new id that took its links) or deleted: the message of a document
+// changed meanwhile, nothing asked, nothing written.
+TEST_F(SnimiIzUrednika, AnUnlinkOfAReceiptSavedAgainOrDeletedMeanwhileSaysItChanged) {
+    for (bool obrisan : {false, true}) {
+        SCOPED_TRACE(obrisan ? "deleted" : "saved again");
+        for (const char* t : {"ulaz", "izlaz", "usluge", "kartice", "dokumenti"})
+            Sql::izvrsi(QStringLiteral("DELETE FROM ") + QLatin1String(t));
+        const qint64 prijem = dokument(rUlaz, QStringLiteral("1"), QStringLiteral("2024-03-01"));
+        ulaz(prijem, art[0], 1, 10.0, 30, 0, 0, QStringLiteral("2024-03-01"));
+        usluga(dokument(rTroskovi, QStringLiteral("7"), QStringLiteral("2024-03-02"), 1, 0, QStringLiteral("10:00:00"), prijem),
+               1, 40);
+        ASSERT_TRUE(Funkcije::Provera_Kolicina(1));
+        Zalihe::troskoviPrijema(prijem);
+        frmRegistratori* r = registri("rob", 0, rUlaz);
+        ASSERT_TRUE(r);
+        naRed(r, prijem);
+        {
+            DrugaInstanca druga;
+            if (obrisan) obrisi(druga, prijem);
+            else snimiPonovo(druga, prijem);
+        }
+        const QList<QVariantList> pre = redovi(QStringLiteral("SELECT d_id, d_nad, d_verzija FROM dokumenti ORDER BY d_id")) +
+                                        redovi(QStringLiteral("SELECT u_dok, u_tro FROM ulaz ORDER BY u_dok"));
+        dijalozi.prikazano.clear();
+        r->mnuRazvezDok_Click();
+        QApplication::processEvents();
+        EXPECT_EQ(dijalozi.tekstovi(), QStringList{Snimanje::porukaIzmenjenMeduvremenu()});
+        EXPECT_EQ(redovi(QStringLiteral("SELECT d_id, d_nad, d_verzija FROM dokumenti ORDER BY d_id")) +
+                      redovi(QStringLiteral("SELECT u_dok, u_tro FROM ulaz ORDER BY u_dok")),
+                  pre);
     }
 }
 

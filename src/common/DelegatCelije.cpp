@@ -20,24 +20,31 @@ void DelegatCelije::setModelData(QWidget* editor, QAbstractItemModel* model, con
         predato_ = Predaja{model, QPersistentModelIndex(i), v};
         return;
     }
-    const QPersistentModelIndex celija(i);
-    // A model deleted meanwhile takes nothing; a requery meanwhile leaves the index invalid.
-    QMetaObject::invokeMethod(
-        model, [model, celija, v] {
-            if (celija.isValid()) model->setData(celija, v, Qt::EditRole);
-        },
-        Qt::QueuedConnection);
+    // Kept until the event loop hands it over, or a command that comes first (predajOdmah).
+    cekaju_.append(Predaja{model, QPersistentModelIndex(i), v});
+    QMetaObject::invokeMethod(const_cast<DelegatCelije*>(this), [this] { predajCekajuce(); }, Qt::QueuedConnection);
+}
+
+bool DelegatCelije::predajCekajuce() const {
+    bool ok = true;
+    while (!cekaju_.isEmpty()) {
+        // A model deleted meanwhile takes nothing; a requery meanwhile leaves the index invalid.
+        const Predaja p = cekaju_.takeFirst();
+        if (p.model && p.celija.isValid() && !p.model->setData(p.celija, p.vrednost, Qt::EditRole)) ok = false;
+    }
+    return ok;
 }
 
 bool DelegatCelije::predajOdmah(QAbstractItemView* grid) {
     if (!grid) return true;
+    auto* d = qobject_cast<DelegatCelije*>(grid->itemDelegate());
+    if (d && !d->predajCekajuce()) return false;
     // The open editor is the viewport's child not hidden (the grids open no other widgets
     // there; a closed editor stays hidden until it is deleted).
     QWidget* ed = nullptr;
     for (QWidget* w : grid->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (!w->isHidden()) ed = w;
     if (!ed) return true;
-    auto* d = qobject_cast<DelegatCelije*>(grid->itemDelegate());
     if (d) {
         d->odmah_ = true;
         d->predato_.reset();

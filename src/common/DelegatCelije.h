@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QPersistentModelIndex>
 #include <QPointer>
 #include <QStyledItemDelegate>
@@ -27,6 +28,9 @@ public:
     // model. Called from a button, a menu or a header field, never from inside the cell
     // editor's own key event. False when the model refused the handed value (it has said
     // why): the caller's work must not go on as if the value had been taken.
+    // An editor already closed (a click on the command's button takes the focus from it and
+    // closes it) has its value still waiting for the event loop: that value is handed over
+    // now too, before the command's work, as the event loop would have handed it.
     static bool predajOdmah(QAbstractItemView* grid);
 
 private:
@@ -35,8 +39,13 @@ private:
         QPersistentModelIndex celija;
         QVariant vrednost;
     };
+    // Hands the waiting values to their models, in their order; false when one was refused.
+    bool predajCekajuce() const;
+
     bool odmah_ = false;
     // The value predajOdmah took from the editor, handed to the model once the editor is closed.
     mutable std::optional<Predaja> predato_;
+    // The values of closed editors waiting for the event loop.
+    mutable QList<Predaja> cekaju_;
 };
 

@@ -55,6 +55,7 @@ qint64 PozicijaReda = 0;
 double SledeciBroj = 0;
 bool IzborAktivan = false;
 qint64 DokumentID = 0;
+qint64 DokumentVerzija = 0;
 QString IzborMod;
 QString AktivnaForma;
 QString FirmaZaglavlje;
@@ -106,6 +107,7 @@ void resetuj() {
     SledeciBroj = 0;
     IzborAktivan = false;
     DokumentID = 0;
+    DokumentVerzija = 0;
     IzborMod.clear();
     for (QVector<qint64>* v : {&MagacinID, &MagacinTip, &MagacinProdajni, &MagacinNabavni}) v->clear();
     for (QStringList* l : {&MagacinSifra, &MagacinAdresa, &MagacinGrad}) l->clear();

@@ -100,8 +100,10 @@ extern QString AktivnaForma;              // the child window that opened a pop-
 extern qint64 PozicijaReda;
 extern double SledeciBroj;
 extern bool IzborAktivan;
-// The stored document open in the document editor (a link pick makes picked costs its children).
+// The stored document open in the document editor (a link pick makes picked costs its children),
+// and its d_verzija as the editor read it: the link refuses a receipt changed since.
 extern qint64 DokumentID;
+extern qint64 DokumentVerzija;
 extern QString IzborMod;
 // The warehouses by their position in the warehouse lists (name order), as the window that
 // lists them last filled them.

@@ -4,6 +4,7 @@
 #include "common/Procedura.h"
 #include "common/Promenljive.h"
 #include "data/Baza.h"
+#include "documents/Snimanje.h"
 #include "stock/Dokumenti.h"
 #include "stock/Trosak.h"
 
@@ -28,8 +29,10 @@ Vezivanje proveriVezivanje(qint64 registar) {
     return v;
 }
 
-QList<QPair<qint64, int>> vezi(qint64 dokument, qint64 roditelj) {
+QList<QPair<qint64, int>> vezi(qint64 dokument, qint64 verzija, qint64 roditelj, qint64 verzijaRoditelja) {
     Transakcija t;
+    Snimanje::proveriVerziju(roditelj, verzijaRoditelja);
+    Snimanje::proveriVerziju(dokument, verzija);
     const qint64 bivsi = Sql::vrednost(QStringLiteral("SELECT d_nad FROM dokumenti WHERE d_id = ?"), {dokument}).toLongLong();
     Sql::promeni(QStringLiteral("UPDATE dokumenti SET d_nad=? WHERE d_id=?"), {roditelj, dokument});
     // The receipt's costs as its save would spread them, and those of the receipt the

@@ -21,7 +21,11 @@ Vezivanje proveriVezivanje(qint64 registar);
 // costs are spread again and what follows from them repriced, as a save of the receipt
 // does (also for a receipt the document was linked to before). The articles whose walk
 // reached its restart bound, with the restarts.
-QList<QPair<qint64, int>> vezi(qint64 dokument, qint64 roditelj);
+// Inside the write, before anything is written, both are still the versions this instance
+// read (verzija: the picked document's d_verzija as the list read it; verzijaRoditelja: the
+// receipt's as its editor opened it); one changed, saved again under a new id or deleted
+// meanwhile is a Snimanje::Odbijeno with the editor's message, nothing written.
+QList<QPair<qint64, int>> vezi(qint64 dokument, qint64 verzija, qint64 roditelj, qint64 verzijaRoditelja);
 
 // "Pregled vezanih" of a receipt: "Povezani dokumenti : ", then per shown number (prefix and
 // number) of its linked documents their value (quantity times price without VAT) in the

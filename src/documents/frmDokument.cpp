@@ -486,6 +486,7 @@ void frmDokument::prikaziZaglavlje() {
         Text1[1]->setText(QStringLiteral("0"));
     } else {
         P::DokumentID = stanje_.dokumentId;
+        P::DokumentVerzija = stanje_.verzija;
         Text1[0]->setText(stanje_.broj);
         Text1[4]->setText(stanje_.broj2);
         DTPicker1->setDate(stanje_.datum.isValid() ? stanje_.datum : QDate::currentDate());
@@ -1114,26 +1115,33 @@ void frmDokument::primeniSastavnicu() {
 // ---------------------------------------------------------------------------------------
 // Cost lines
 
-void frmDokument::Text2_LostFocus(int indeks) {
-    if (Text2[indeks]->text().isEmpty()) Text2[indeks]->setText(QStringLiteral("0"));
-    // Only the box left is reported; another box's text is said when that box is left.
+bool frmDokument::Text2_LostFocus(int indeks) {
     QString greska;
-    if (indeks > 0 && !UnosBroja::broj(Text2[indeks]->text(), UnosBroja::Vrsta::Iznos, poljeTroska(indeks), &greska)) {
-        poruka(greska);
-        return;
-    }
-    if (radniNalog() || (indeks != 2 && indeks != 3)) return;
+    if (proveriTrosak(indeks, greska)) return true;
+    poruka(greska);
+    return false;
+}
+
+bool frmDokument::proveriTrosak(int indeks, QString& greska) {
+    if (Text2[indeks]->text().isEmpty()) Text2[indeks]->setText(QStringLiteral("0"));
+    // Only the box left is checked; another box's text is checked when that box is left.
+    if (indeks > 0 && !UnosBroja::broj(Text2[indeks]->text(), UnosBroja::Vrsta::Iznos, poljeTroska(indeks), &greska))
+        return false;
+    if (radniNalog() || (indeks != 2 && indeks != 3)) return true;
     std::optional<Trosak> t = procitajTrosak({Text2[0]->text(), Text2[1]->text(), Text2[2]->text(), Text2[3]->text(),
                                               Text2[4]->text(), Text2[5]->text()},
                                              nullptr);
-    if (!t) return;
+    if (!t) return true;
     obracunajPorez(*t);
     Text2[4]->setText(tekstBroja(t->iznosPoreza));
     Text2[5]->setText(tekstBroja(t->osnovica));
+    return true;
 }
 
 void frmDokument::cmdUpisiTrosak_Click() {
     Procedura p(kIme, QStringLiteral("cmdUpisiTrosak_Click"));
+    // A box left with a refused text is said below, as the line is read: not again after.
+    napusteniTroskovi_ = 0;
     QString greska;
     // A work order's line carries no VAT.
     const bool nalog = radniNalog();
@@ -1379,8 +1387,18 @@ bool frmDokument::eventFilter(QObject* o, QEvent* e) {
     } else if (e->type() == QEvent::FocusOut) {
         // Run once the focus has moved: what they may say opens no box inside the focus change.
         if (o == Text1[3]) QTimer::singleShot(0, this, [this] { Text1_LostFocus(3); });
+        // A cost box's amounts follow it at once, so the line that "Upiši trošak" writes has
+        // them however soon the button (or its key) comes; a refused text is said once the
+        // focus has moved, unless the button has said it first.
         for (int i = 0; i < 6; ++i)
-            if (o == Text2[i]) QTimer::singleShot(0, this, [this, i] { Text2_LostFocus(i); });
+            if (QString greska; o == Text2[i] && !proveriTrosak(i, greska)) {
+                napusteniTroskovi_ |= 1u << i;
+                QTimer::singleShot(0, this, [this, i, greska] {
+                    if (!(napusteniTroskovi_ & (1u << i))) return;
+                    napusteniTroskovi_ &= ~(1u << i);
+                    poruka(greska);
+                });
+            }
     }
     return ProzorListe::eventFilter(o, e);
 }

@@ -121,7 +121,9 @@ public slots:
     void chkFilter_Click();
     void cmdUpisiTrosak_Click();
     void cmdBridiTros_Click();
-    void Text2_LostFocus(int indeks);
+    // A cost box left: its text checked, and the price or the rate left works out the VAT
+    // amount and base from the boxes; false when the text was refused (said in its box).
+    bool Text2_LostFocus(int indeks);
     void cmdUVOZ_Click();
     void cmdNoviPartner_Click();
     void cmdOdustani_Click();
@@ -197,6 +199,8 @@ private:
     qint64 magacinStavki() const;
     bool radniNalog() const { return stanje_.profil.radniNalog(); }
     void zapamtiGreskuBroja(const QString& polje);
+    // Text2_LostFocus without its box: greska says why the text was refused (false).
+    bool proveriTrosak(int indeks, QString& greska);
 
     Urednik::StanjeDokumenta stanje_;
     bool ucitavanje_ = false;
@@ -210,4 +214,6 @@ private:
     QHash<QString, Urednik::Mesto> raspored_;
     bool rabatNeispravan_ = false;
     bool meniTroskova_ = false;  // the pop-up was opened from the cost grid
+    // The cost boxes (a bit per box) left with a refused text whose message is queued.
+    unsigned napusteniTroskovi_ = 0;
 };

@@ -131,7 +131,9 @@ void frmDokument::cmdVezivanje_Click() {
         poruka(odbijeno);
         return;
     }
+    // The receipt the pick links to, as this editor read it.
     P::DokumentID = stanje_.dokumentId;
+    P::DokumentVerzija = stanje_.verzija;
     // The editor steps aside with everything entered; the registers window picks.
     if (auto* okvir = qobject_cast<QMdiSubWindow*>(parentWidget()))
         okvir->hide();

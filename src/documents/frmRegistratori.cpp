@@ -586,16 +586,35 @@ void frmRegistratori::DataGrid1_DblClick() {
             Dijalozi::tekuci().poruka(QStringLiteral("Dokument možete vezati samo za dokument tipa 'Ulaz' vrste 'Troškovi'!"));
             return;
         }
-        const QString cvor = TreeView1->currentItem() ? TreeView1->currentItem()->text(0) : QString();
-        if (Dijalozi::tekuci().poruka(QStringLiteral("Da li ste sigurni da želite da vežete dokument ulaza robe za dokument : ") +
-                                          cvor + QLatin1Char(' ') + v.prefiks + model_->vrednost(red, 1).toString() +
-                                          QLatin1Char('?'),
-                                      Dijalozi::Dugmad::DaNeOtkazi) != Dijalozi::Odgovor::Da)
-            return;
+        // The picked document as the list read it (a row read without its version takes the
+        // stored one now): the link refuses it, or the editor's receipt, changed since. One
+        // gone already is refused without the question.
+        std::optional<QString> verzija = model_->verzija(red);
+        if (!verzija && !p.korak([&] { verzija = Registri::verzijaDokumenta(QStringLiteral("rob"), dokId); })) return;
+        QString odbijeno;
         QList<QPair<qint64, int>> bezRavnoteze;
-        if (!p.upis([&] { bezRavnoteze = Izbor::vezi(dokId, P::DokumentID); })) return;
-        for (const auto& b : bezRavnoteze) Dijalozi::tekuci().poruka(Zalihe::porukaGranice(b.first, b.second));
-        Dijalozi::tekuci().poruka(QStringLiteral("Dokument uspešno vezan"));
+        if (!verzija) {
+            odbijeno = Snimanje::porukaIzmenjenMeduvremenu();
+        } else {
+            const QString cvor = TreeView1->currentItem() ? TreeView1->currentItem()->text(0) : QString();
+            if (Dijalozi::tekuci().poruka(
+                    QStringLiteral("Da li ste sigurni da želite da vežete dokument ulaza robe za dokument : ") + cvor +
+                        QLatin1Char(' ') + v.prefiks + model_->vrednost(red, 1).toString() + QLatin1Char('?'),
+                    Dijalozi::Dugmad::DaNeOtkazi) != Dijalozi::Odgovor::Da)
+                return;
+            const qint64 procitana = verzija->toLongLong();
+            if (!Snimanje::upisiIzUrednika(
+                    p, [&] { bezRavnoteze = Izbor::vezi(dokId, procitana, P::DokumentID, P::DokumentVerzija); }, odbijeno) &&
+                odbijeno.isEmpty())
+                return;
+        }
+        // A refusal ends the pick as a link does: the editor comes back, the list is read afresh.
+        if (!odbijeno.isEmpty()) {
+            Dijalozi::tekuci().poruka(odbijeno);
+        } else {
+            for (const auto& b : bezRavnoteze) Dijalozi::tekuci().poruka(Zalihe::porukaGranice(b.first, b.second));
+            Dijalozi::tekuci().poruka(QStringLiteral("Dokument uspešno vezan"));
+        }
         zavrsiIzbor();
         vratiUrednika(RegistarProzora::nadji(QStringLiteral("frmDokument")));
     } else if (P::IzborMod == QLatin1String("ucitavanje")) {

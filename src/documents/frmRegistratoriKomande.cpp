@@ -94,6 +94,12 @@ void frmRegistratori::mnuRazvezDok_Click() {
             ima = K::imaPovezane(id);
         }))
         return;
+    // The row's document gone since the list read it (deleted, or saved again under a new
+    // id that took its links): said as a write that finds it gone says it.
+    if (!d.postoji) {
+        Dijalozi::tekuci().poruka(Snimanje::porukaIzmenjenMeduvremenu());
+        return;
+    }
     // Nothing to unlink: no question, nothing written.
     if (!ima) {
         Dijalozi::tekuci().poruka(K::porukaBezVeza());
