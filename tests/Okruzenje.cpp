@@ -7,10 +7,13 @@
 #include "common/IzvozExcel.h"
 #include "common/Promenljive.h"
 #include "common/Prozor.h"
+#include "common/Stabla.h"
 #include "data/Baza.h"
+#include "documents/frmRegistratori.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -19,8 +22,10 @@
 #include <QMdiArea>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTreeWidget>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -107,6 +112,19 @@ void ProgramTest::SetUp() {
     glavni = std::make_unique<frmMain>();
     glavni->MDIForm_Load();
     glavni->show();
+}
+
+void ProgramTest::novDokument(const char* meni, qint64 registar) {
+    glavni->stavka(QString::fromLatin1(meni))->trigger();
+    QApplication::processEvents();
+    frmRegistratori* r = frmRegistratori::instanca();
+    ASSERT_TRUE(r);
+    QTreeWidgetItem* c = Stablo::nadji(r->TreeView1, QStringLiteral("r%1").arg(registar));
+    ASSERT_TRUE(c);
+    r->TreeView1->setCurrentItem(c);
+    r->TreeView1_NodeClick(c);
+    r->cmdNoviDok->click();
+    QApplication::processEvents();
 }
 
 void ProgramTest::TearDown() {

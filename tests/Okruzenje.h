@@ -53,6 +53,10 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // A new document of the register through its buttons: the menu item opens the registers
+    // window, the register is chosen in its tree and "new" is clicked.
+    void novDokument(const char* meni, qint64 registar);
+
     std::unique_ptr<frmMain> glavni;
 };
 

@@ -226,6 +226,13 @@ private:
         }
         const QDate d = c.datum();
         if (c.godinaPuna && !uOpsegu(d)) {
+            // Begun past the day, the keys may still make a whole date read from the day
+            // ("01102026" after a click on the month fills the year with "1020" on the way):
+            // a year filled on the way that the box cannot hold waits for the typing's end.
+            if (pocetak_ > 0) {
+                izaberi(c.sekcija);
+                return;
+            }
             odbij();
             return;
         }
