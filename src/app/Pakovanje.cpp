@@ -8,7 +8,6 @@
 #include "common/Prozor.h"
 #include "data/Baza.h"
 #include "data/JetCompat.h"
-#include "tools/SQL_query.h"
 
 #include <QDir>
 #include <QFile>
@@ -275,13 +274,16 @@ void obavesti(const QString& tekst) { Dijalozi::tekuci().poruka(tekst, Dijalozi:
 }  // namespace
 
 QStringList prozoriZaZatvaranje() {
+    // The editors whose lines live in the connection's working tables are among them: the
+    // connection opened again has those tables empty, so none of them stays open over it.
     return {QStringLiteral("frmAbout"),       QStringLiteral("frmCene"),         QStringLiteral("frmCenovnici"),
             QStringLiteral("frmDokument"),    QStringLiteral("frmFirma"),        QStringLiteral("frmFiskCom"),
             QStringLiteral("frmInterval"),    QStringLiteral("frmIzvodDok"),     QStringLiteral("frmKartica"),
             QStringLiteral("frmKursnalista"), QStringLiteral("frmMagacin"),      QStringLiteral("frmNovi"),
             QStringLiteral("frmPartneri"),    QStringLiteral("frmPos"),          QStringLiteral("frmProvera"),
             QStringLiteral("frmRegistratori"), QStringLiteral("frmRegIzbor"),    QStringLiteral("frmZalihe"),
-            QStringLiteral("SQL_query")};
+            QStringLiteral("SQL_query"),      QStringLiteral("frmDokumentPrenos"), QStringLiteral("frmNalogDok"),
+            QStringLiteral("frmSastavnice")};
 }
 
 QString imeKopije(const QString& bazaPutanja, const QDateTime& vreme) {
@@ -297,11 +299,11 @@ bool izvrsi(const QDateTime& vreme) {
     Procedura p(kModul, kIme);
     const QString baza = Baza::putanja();
 
-    // The console's typed, unwritten changes go only when the user says so (asked before the
-    // database is held, so no other instance waits on the question).
-    if (auto* konzola = qobject_cast<SQL_query*>(RegistarProzora::nadji(QStringLiteral("SQL_query")));
-        konzola && !konzola->odbaciIzmene())
-        return false;
+    // What was typed into a window the command closes and not saved goes only when the user
+    // says so, as the window's close box asks; No stops the command with nothing done. Asked
+    // before the database is held, so no other instance waits on the question.
+    for (const QString& ime : prozoriZaZatvaranje())
+        if (Prozor* w = RegistarProzora::nadji(ime); w && !w->jeIstovaren() && !w->smeDaSeZatvori()) return false;
 
     // The database is held exclusively from here to the end: while another instance runs
     // nothing is closed or changed, and no instance can start or write until the new file

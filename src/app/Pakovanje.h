@@ -14,7 +14,8 @@
 // database stays as it was and is open again, and a half-written file is removed.
 namespace Pakovanje {
 
-// The windows the command closes before it starts, in this order.
+// The windows the command closes before it starts, in this order. One of them that holds
+// typed, unsaved work asks first, as its close box does; No stops the command.
 QStringList prozoriZaZatvaranje();
 
 // The backup copy's file name: "backup_" + yyyyMMddHHmmss + "_" + the database file name.

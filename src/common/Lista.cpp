@@ -443,6 +443,13 @@ QVariant ListaModel::vrednost(int red, int kolona) const {
     return redovi_.at(red).at(kolona);
 }
 
+int ListaModel::redovaSaBrojem(int kolona) const {
+    int n = 0;
+    for (int r = 0; r < redovi_.size(); ++r)
+        if (const QVariant v = vrednost(r, kolona); !v.isNull() && v.toDouble() != 0) ++n;
+    return n;
+}
+
 void ListaModel::postaviVrednost(int red, int k, const QVariant& v) {
     if (red < 0 || red >= redovi_.size() || k < 0 || k >= polja_.size()) return;
     redovi_[red][k] = v;

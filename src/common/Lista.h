@@ -204,6 +204,9 @@ public:
     KolonaListe kolona(int i) const;
     VrstaKolone vrsta(int i) const { return kolona(i).vrsta; }
     QVariant vrednost(int red, int kolona) const;
+    // The rows read so far whose column holds a number other than 0 (the lines of a grid
+    // that lists every article with its quantity).
+    int redovaSaBrojem(int kolona) const;
     // The value as the grid shows it.
     QString tekst(int red, int kolona) const;
 

@@ -1,14 +1,25 @@
 #include "common/Prozor.h"
 
+#include "common/Dijalozi.h"
 #include "common/Twips.h"
+#include "data/Baza.h"
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QCryptographicHash>
+#include <QDataStream>
 #include <QEventLoop>
 #include <QHash>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QResizeEvent>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
 
@@ -128,6 +139,35 @@ void Prozor::istovari() {
             okvir->showMaximized();
         RegistarProzora::aktiviraj(nazad);
     }
+}
+
+bool Prozor::odbaciUneto() {
+    return Dijalozi::tekuci().poruka(QStringLiteral("Uneti podaci u prozoru \"%1\" nisu snimljeni. Da li želite da ih "
+                                                    "odbacite?")
+                                         .arg(Caption()),
+                                     Dijalozi::Dugmad::DaNe) == Dijalozi::Odgovor::Da;
+}
+
+QByteArray Prozor::otisakUnetog(const QList<const QWidget*>& polja, const QString& sqlRedova) {
+    QByteArray sve;
+    QDataStream d(&sve, QIODevice::WriteOnly);
+    for (const QWidget* w : polja) {
+        if (const auto* t = qobject_cast<const QLineEdit*>(w)) d << t->text();
+        else if (const auto* c = qobject_cast<const QComboBox*>(w)) d << c->currentText();
+        else if (const auto* b = qobject_cast<const QAbstractSpinBox*>(w)) d << b->text();
+        else if (const auto* k = qobject_cast<const QAbstractButton*>(w)) d << k->isChecked();
+        else if (const auto* n = qobject_cast<const QPlainTextEdit*>(w)) d << n->toPlainText();
+    }
+    if (!sqlRedova.isEmpty()) {
+        try {
+            QSqlQuery q = Sql::izvrsi(sqlRedova);
+            while (Sql::sledeci(q))
+                for (int i = 0; i < q.record().count(); ++i) d << q.value(i);
+        } catch (const GreskaIzuzetak&) {
+            return {};  // no value: unlike any taken
+        }
+    }
+    return QCryptographicHash::hash(sve, QCryptographicHash::Sha256);
 }
 
 void Prozor::closeEvent(QCloseEvent* e) {

@@ -32,9 +32,12 @@ public:
     // closed while active hands the activation back to the window it was opened from.
     void istovari();
     // Asked before the window is closed by the user (its close box, the main window's
-    // close): false keeps it open, with whatever the user typed in it. Unloading it from
-    // the program's side (compaction, istovari) does not ask.
+    // close, and compaction before it closes its windows): false keeps it open, with whatever
+    // the user typed in it. Unloading it (istovari) does not ask.
     virtual bool smeDaSeZatvori() { return true; }
+    // The question asked when closing would drop what was typed into the window and not
+    // saved; true when the user lets it go.
+    bool odbaciUneto();
     // A dialog that hands its answer back without unloading (it only hides) releases
     // the command waiting for it. Unloading releases it too.
     void zavrsiCekanje() { emit cekanjeGotovo(); }
@@ -45,6 +48,12 @@ signals:
     void cekanjeGotovo();
 
 protected:
+    // What the user typed into an editor, as one value: the boxes' contents and the rows a
+    // statement reads (the lines of its working table, in a fixed order). Taken when the
+    // editor is in step with the database and again when it is to close, it tells whether
+    // closing drops typed work. Rows that cannot be read give an empty value, unlike any
+    // taken from rows that were read.
+    static QByteArray otisakUnetog(const QList<const QWidget*>& polja, const QString& sqlRedova = {});
     virtual void Form_Load() {}
     virtual void Form_Activate() {}
     virtual void Form_Unload() {}

@@ -170,6 +170,20 @@ QString porukaNedostajalo(const Nedostajalo& n) {
 
 QString nazivObrisanog() { return QStringLiteral("(obrisan)"); }
 
+QString porukaManjeStavki(int uMrezi, qint64 procitano) {
+    if (procitano >= uMrezi) return {};
+    return QStringLiteral("Tabela prikazuje %1 stavki, a za snimanje je pročitano %2. Dokument nije snimljen; zatvorite "
+                          "ga i unesite stavke ponovo.")
+        .arg(uMrezi)
+        .arg(procitano);
+}
+
+void proveriProcitaneStavke(const QString& tabela, int uMrezi) {
+    const QString m =
+        porukaManjeStavki(uMrezi, Sql::vrednost(QStringLiteral("SELECT count(*) FROM ") + tabela).toLongLong());
+    if (!m.isEmpty()) throw Odbijeno(m);
+}
+
 QString porukaIzmenjenMeduvremenu() {
     return QStringLiteral("Dokument je u međuvremenu izmenjen ili obrisan. Izmene nisu snimljene.");
 }
@@ -338,6 +352,7 @@ Rezultat upisiBezProseka(const Zaglavlje& z, QList<qint64>& zaProsek, QList<qint
     // they are taken once into the save's own table, with their row ids.
     const QString urednik = tabela("tmpui");
     const QString ui = stavkeZaUpis(linije);
+    if (!linije) proveriProcitaneStavke(ui, z.stavkiUMrezi);
     proveriImenovane(z.partner, z.magacin, izmena ? z.nedostajalo : Nedostajalo(), ui);
 
     // No VAT type chosen: the first one, which carries no VAT on the lines (the editor's

@@ -40,6 +40,13 @@ public:
 };
 // The refusal of a change whose document another instance changed or deleted meanwhile.
 QString porukaIzmenjenMeduvremenu();
+// A save that reads fewer lines than its editor's grid shows (the editor's working table
+// lost them under it) stores no document without them: the refusal's message, or empty
+// when the lines read are at least those the grid shows.
+QString porukaManjeStavki(int uMrezi, qint64 procitano);
+// Inside a save's write: the rows of the table of lines it reads against the grid's count;
+// fewer refuse it (Odbijeno with that message).
+void proveriProcitaneStavke(const QString& tabela, int uMrezi);
 // The notice after a save whose number another instance took meanwhile; empty when the
 // document was stored under the number the editor showed.
 QString porukaDrugiBroj(const QString& prikazan, const QString& snimljen);
@@ -127,6 +134,7 @@ struct Zaglavlje {
     bool upisCena = false;
     QString vreme;                // the time of the save, HH:mm:ss
     Nedostajalo nedostajalo;      // of a change: already gone when the editor opened
+    int stavkiUMrezi = 0;         // the lines the editor's grid shows: the editor's save reads no fewer
 };
 
 // A goods line handed to the save: the article (its code and name name it in a refusal),

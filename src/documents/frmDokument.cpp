@@ -323,8 +323,23 @@ bool frmDokument::Ucitavanje(Procedura& p) {
         return false;
     }
     primeniRaspored();
+    otvoreno_ = uneto();
     // A work order adds no tab.
     return !radniNalog();
+}
+
+QByteArray frmDokument::uneto() const {
+    QList<const QWidget*> polja = {DTPicker1, DTPicker2, chkZatvoren, cbValuta, cbTipPDV, ComboPar,
+                                   ComboMag,  ComboCen,  chkDevCene,  txtNap};
+    for (const QLineEdit* t : Text1) polja << t;
+    return otisakUnetog(polja, QStringLiteral("SELECT * FROM ") + RadneTabele::tmpui() +
+                                   QStringLiteral(" WHERE ifnull(t_kol, 0) <> 0 ORDER BY t_id")) +
+           otisakUnetog({}, QStringLiteral("SELECT * FROM ") + RadneTabele::tmpdod() + QStringLiteral(" ORDER BY 1"));
+}
+
+bool frmDokument::smeDaSeZatvori() {
+    if (!DelegatCelije::predajOdmah(DataGrid1) || !DelegatCelije::predajOdmah(DataGrid2)) return false;
+    return uneto() == otvoreno_ || odbaciUneto();
 }
 
 bool frmDokument::otvori(Procedura& p) {

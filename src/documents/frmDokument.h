@@ -62,6 +62,9 @@ public:
     ModelTroskova* modelTroskova() const { return model2_; }
     ListaMreza* listaStavki() const { return lista1_; }
     bool ucitava() const { return ucitavanje_; }
+    // A header, lines or costs changed since the document was opened are dropped only after
+    // the question.
+    bool smeDaSeZatvori() override;
     // The layout the window last applied (twips), for its client area.
     const QHash<QString, Urednik::Mesto>& raspored() const { return raspored_; }
 
@@ -151,6 +154,9 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    // The header's boxes, the lines and the costs of the working tables.
+    QByteArray uneto() const;
+    QByteArray otvoreno_;  // uneto() as the document was opened
     void napraviKontrole();
     bool otvori(Procedura& p);
     // The steps of an opening, in their order. The mode and the document (or register),

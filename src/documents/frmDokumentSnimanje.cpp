@@ -6,6 +6,7 @@
 #include "common/Promenljive.h"
 #include "documents/Izbor.h"
 #include "documents/ModelDokumenata.h"
+#include "documents/ModelStavki.h"
 #include "documents/Snimanje.h"
 #include "documents/SnimljenDokument.h"
 #include "documents/frmRegistratori.h"
@@ -87,6 +88,7 @@ void frmDokument::cmdSnimi_Click() {
         z.upisCena = s->upisCena;
         z.vreme = vreme;
         z.nedostajalo = s->nedostajalo;
+        z.stavkiUMrezi = model1_->redovaSaBrojem(int(model1_->polja().indexOf(QStringLiteral("KOLIČINA"))));
         if (!p.korak([&] { odbijeno = Snimanje::proveri(z); })) return;
         polje = z.partner <= 0 ? static_cast<QWidget*>(ComboPar)
                 : z.magacin <= 0 ? static_cast<QWidget*>(ComboMag)

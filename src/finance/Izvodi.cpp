@@ -227,6 +227,7 @@ Rezultat snimi(const Snimak& s) {
         throw Snimanje::Odbijeno(QStringLiteral("Registrator je u međuvremenu obrisan.") + nijeSnimljen);
     }
     const QString t = tmpkar();
+    Snimanje::proveriProcitaneStavke(t, s.stavkiUMrezi);
     // Only a partner deleted since the editor opened: one already missing then stays named.
     if (Reference::nestaloPosleOtvaranja(nedostajuciPartneri(), s.bezPartneraPriOtvaranju))
         throw Snimanje::Odbijeno(QStringLiteral("Partner stavke je u međuvremenu obrisan.") + nijeSnimljen);

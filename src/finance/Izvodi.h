@@ -130,6 +130,7 @@ struct Snimak {
     QString vreme;              // HH:mm:ss, the card entries' time
     // The partners the items named that were already missing when the editor opened.
     QSet<qint64> bezPartneraPriOtvaranju;
+    int stavkiUMrezi = 0;  // the items the editor's grid shows: the save reads no fewer
 };
 struct Rezultat {
     qint64 id = 0;

@@ -257,6 +257,8 @@ Rezultat snimi(const Nalog& n) {
     if (Reference::nestaloPosleOtvaranja(sada.valute, n.priOtvaranju.valute))
         throw Snimanje::Odbijeno(QStringLiteral("Valuta jedne od stavki je u međuvremenu obrisana.") + kNijeSnimljen);
 
+    Snimanje::proveriProcitaneStavke(tabela(), n.stavkiUMrezi);
+
     Rezultat r;
     const QString datum = n.datum.toString(Qt::ISODate);
     const int pocetno = n.pocetno ? 1 : 0;

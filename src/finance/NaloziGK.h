@@ -127,6 +127,7 @@ struct Nalog {
     bool pocetno = false;
     QString napomena;
     Nedostajuci priOtvaranju;  // what the lines named that was already missing at the opening
+    int stavkiUMrezi = 0;      // the lines the editor's grid shows: the save reads no fewer
 };
 // What keeps the save from starting (a number that is not a whole number), or empty.
 QString proveri(const Nalog& n);

@@ -262,7 +262,17 @@ bool frmIzvodDok::Ucitavanje(Procedura& p) {
     if (frmRegistratori* r = frmRegistratori::instanca())
         if (QTreeWidgetItem* c = r->TreeView1->currentItem()) cvor = c->text(0);
     setCaption(QStringLiteral("Izvodi : ") + cvor);
+    otvoreno_ = uneto();
     return true;
+}
+
+QByteArray frmIzvodDok::uneto() const {
+    return otisakUnetog({Text1[0], DTPicker1}, QStringLiteral("SELECT * FROM ") + tmpkar() + QStringLiteral(" ORDER BY 1"));
+}
+
+bool frmIzvodDok::smeDaSeZatvori() {
+    if (!DelegatCelije::predajOdmah(DataGrid1)) return false;
+    return (!unosKucan_ && uneto() == otvoreno_) || odbaciUneto();
 }
 
 void frmIzvodDok::Istovarivanje(Procedura&) {
@@ -402,6 +412,7 @@ void frmIzvodDok::cmdSnimi_Click() {
     s.datum = DTPicker1->date();
     s.vreme = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
     s.bezPartneraPriOtvaranju = bezPartnera_;
+    s.stavkiUMrezi = model_->ucitanoRedova();
     const bool predlozen = s.nov && s.predlozeniBroj && s.broj.trimmed() == *s.predlozeniBroj;
     if (!predlozen && !broj(s.broj)) {
         poruka(porukaBroja());

@@ -43,6 +43,9 @@ public:
     static frmIzvodDok* instanca();
 
     ModelIzvoda* modelStavki() const { return model_; }
+    // An entry typed and not added, a number, date or items changed since the statement was
+    // opened are dropped only after the question.
+    bool smeDaSeZatvori() override;
     const QList<Izvodi::Partner>& partneri() const { return partneri_; }
 
     QLabel* Label1;
@@ -79,8 +82,11 @@ private:
     void ocistiUnos();
     qint64 izabraniPartner() const;
     void poruka(const QString& tekst);
+    // The number, the date and the working table's items.
+    QByteArray uneto() const;
 
     ModelIzvoda* model_ = nullptr;
+    QByteArray otvoreno_;  // uneto() as the statement was opened
     ListaMreza* lista_ = nullptr;
     QList<Izvodi::Partner> partneri_;
     QList<Izvodi::Dokument> dokumenti_;

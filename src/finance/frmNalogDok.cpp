@@ -322,8 +322,19 @@ bool frmNalogDok::Ucitavanje(Procedura& p) {
     osveziMrezu();
     ukupno();
     upisUToku_ = false;
+    otvoreno_ = uneto();
     if (!nedostajuci_.prazno()) poruka(porukaNedostaju());
     return true;
+}
+
+QByteArray frmNalogDok::uneto() const {
+    return otisakUnetog({Text1[0], DTPicker1, Text1[1], chkPS},
+                        QStringLiteral("SELECT * FROM ") + tabela() + QStringLiteral(" ORDER BY t_id"));
+}
+
+bool frmNalogDok::smeDaSeZatvori() {
+    if (!DelegatCelije::predajOdmah(DataGrid1)) return false;
+    return uneto() == otvoreno_ || odbaciUneto();
 }
 
 void frmNalogDok::Istovarivanje(Procedura&) {
@@ -470,6 +481,7 @@ void frmNalogDok::cmdSnimi_Click() {
     n.pocetno = chkPS->isChecked();
     n.napomena = Text1[1]->text();
     n.priOtvaranju = nedostajuci_;
+    n.stavkiUMrezi = model_->ucitanoRedova();
     if (const QString pr = proveri(n); !pr.isEmpty()) {
         poruka(pr);
         Text1[0]->setFocus();

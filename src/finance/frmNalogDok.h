@@ -48,6 +48,8 @@ public:
     static frmNalogDok* instanca();
 
     ModelNaloga* modelStavki() const { return model_; }
+    // A header or lines changed since the order was opened are dropped only after the question.
+    bool smeDaSeZatvori() override;
     const NaloziGK::Liste& liste() const { return liste_; }
 
     QLineEdit* Text1[2];
@@ -90,6 +92,8 @@ private:
     bool enter(QObject* o);
     void izracunajDevizne();
     void poruka(const QString& tekst);
+    // The header's boxes and the working table's lines.
+    QByteArray uneto() const;
 
     ModelNaloga* model_ = nullptr;
     ListaMreza* lista_ = nullptr;
@@ -103,4 +107,5 @@ private:
     NaloziGK::Nedostajuci nedostajuci_;  // what the lines named that was missing at the opening
     qint64 verzija_ = 0;
     std::optional<QString> predlozeniBroj_;
+    QByteArray otvoreno_;  // uneto() as the order was opened
 };

@@ -58,6 +58,8 @@ private:
 class frmPos : public Prozor {
     Q_OBJECT
 public:
+    // A receipt with lines not yet saved is dropped only after the question.
+    bool smeDaSeZatvori() override { return stavke_.isEmpty() || odbaciUneto(); }
     explicit frmPos(QWidget* roditelj = nullptr);
     static void registruj();
     static frmPos* instanca();

@@ -39,6 +39,8 @@ private:
 class frmSastavnice : public ProzorListe, public PozivalacSastavnice {
     Q_OBJECT
 public:
+    // A bill being edited is dropped only after the question.
+    bool smeDaSeZatvori() override { return !uredjivanje_ || odbaciUneto(); }
     explicit frmSastavnice(QWidget* roditelj = nullptr);
     static void registruj();
     static frmSastavnice* instanca();

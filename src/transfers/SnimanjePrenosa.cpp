@@ -38,9 +38,9 @@ Provera proveri(const Zaglavlje& z, const QString& stavke) {
     if (z.magacin2 <= 0) return {QStringLiteral("Morate odabrati odredišni magacin!"), Polje::Magacin2};
     Sql::Naredba q(QStringLiteral("SELECT t_naz, t_kol, t_por FROM %1 WHERE t_kol <> 0 ORDER BY t_id")
                        .arg(stavke.isEmpty() ? tmpui() : stavke));
-    bool ima = false;
+    int procitano = 0;
     while (q.red()) {
-        ima = true;
+        ++procitano;
         const struct {
             int kolona;
             const char* naziv;
@@ -51,7 +51,8 @@ Provera proveri(const Zaglavlje& z, const QString& stavke) {
                             UnosBroja::porukaOpsega(QString::fromUtf8(p.naziv), UnosBroja::Vrsta::Iznos),
                         Polje::Stavke};
     }
-    if (!ima) return {porukaPrazan(), Polje::Stavke};
+    if (const QString m = Snimanje::porukaManjeStavki(z.stavkiUMrezi, procitano); !m.isEmpty()) return {m, Polje::Stavke};
+    if (procitano == 0) return {porukaPrazan(), Polje::Stavke};
     return {};
 }
 

@@ -49,6 +49,7 @@ struct Zaglavlje {
     QString napomena;
     QString vreme;                // the time of the save, HH:mm:ss
     Snimanje::Nedostajalo nedostajalo;  // of a change: already gone when the editor opened
+    int stavkiUMrezi = 0;         // the lines (quantities) the editor's grid shows: no fewer are read
 };
 
 // What keeps the save from starting, with the control to focus: the message, or empty.

@@ -295,8 +295,20 @@ bool frmDokumentPrenos::Ucitavanje(Procedura& p) {
     }
     ucitavanje_ = false;
     PromenjeniUslovi();
+    otvoreno_ = uneto();
     if (const QString n = Snimanje::porukaNedostajalo(nedostajalo_); !n.isEmpty()) poruka(n);
     return true;
+}
+
+QByteArray frmDokumentPrenos::uneto() const {
+    return otisakUnetog({Text1[0], Text1[1], DTPicker1, DTPicker2, cbPar, cbMag1, cbCen1, cbMag2, cbCen2, txtNap},
+                        QStringLiteral("SELECT t_art, t_kol FROM ") + Urednik::RadneTabele::tmpui() +
+                            QStringLiteral(" WHERE ifnull(t_kol, 0) <> 0 ORDER BY t_art"));
+}
+
+bool frmDokumentPrenos::smeDaSeZatvori() {
+    if (!DelegatCelije::predajOdmah(DataGrid1)) return false;
+    return uneto() == otvoreno_ || odbaciUneto();
 }
 
 qint64 frmDokumentPrenos::magacinMreze(const QComboBox* c) const {
@@ -490,6 +502,7 @@ void frmDokumentPrenos::cmdSnimi_Click() {
     z.napomena = txtNap->text();
     z.vreme = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
     z.nedostajalo = nedostajalo_;
+    z.stavkiUMrezi = model_->redovaSaBrojem(Prenos::kPrenos);
     Prenos::Provera pr;
     if (!p.korak([&] { pr = Prenos::proveri(z); })) return;
     if (!pr.poruka.isEmpty()) {

@@ -47,6 +47,9 @@ public:
     static void predajDokument(qint64 dokumentId);
 
     ModelPrenosa* modelStavki() const { return model_; }
+    // A header or quantities changed since the transfer was opened are dropped only after
+    // the question.
+    bool smeDaSeZatvori() override;
 
     // PrijemIzbora: the quantity being typed is handed over before a pick or a bulk change;
     // after a pick the used articles are listed.
@@ -95,8 +98,11 @@ private:
     void izaberiCenovnik(QComboBox* mag, QComboBox* cen);
     qint64 id(const QList<Prenos::Stavka>& l, const QComboBox* c) const;
     void poruka(const QString& tekst);
+    // The header's boxes and the quantities of the working table.
+    QByteArray uneto() const;
 
     ModelPrenosa* model_ = nullptr;
+    QByteArray otvoreno_;  // uneto() as the transfer was opened
     ListaMreza* lista_ = nullptr;
     Prenos::Liste liste_;
     bool ucitavanje_ = false;

@@ -1,0 +1,216 @@
+// Compaction with an editor open that holds typed work: the menu command asks first, No
+// stops it with nothing done and the work kept, Yes closes the editor unsaved; and a save
+// never stores a document without the lines its grid shows.
+#include "Okruzenje.h"
+
+#include "app/Procesi.h"
+#include "app/frmMain.h"
+#include "common/Promenljive.h"
+#include "common/Prozor.h"
+#include "data/Baza.h"
+#include "documents/Snimanje.h"
+#include "finance/frmIzvodDok.h"
+#include "finance/frmNalogDok.h"
+#include "transfers/UrednikPrenosa.h"
+#include "transfers/frmDokumentPrenos.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+
+namespace P = Promenljive;
+using O = Dijalozi::Odgovor;
+
+namespace {
+
+constexpr qint64 kNalozi = 1, kPrenosi = 60, kIzvodi = 61;
+
+void odradi() {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 50) QApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+qint64 broj(const QString& sql, const QVariantList& v = {}) { return Sql::vrednost(sql, v).toLongLong(); }
+
+class PakovanjeUrednika : public ProgramTest {
+public:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        P::Decimale = 2;
+        P::InoValuta = QStringLiteral("EUR");
+        P::DefaultMagacin = QStringLiteral("GM");
+        Sql::izvrsi(QStringLiteral("INSERT INTO kontniplan (k_konto, k_opis) VALUES ('2020', 'Kupci'), ('2410', 'Račun')"));
+        Sql::izvrsi(QStringLiteral("INSERT INTO partneri (p_naziv) VALUES ('Alfa')"));
+        Sql::izvrsi(QStringLiteral("INSERT INTO registratori (r_id, r_pref, r_naziv, r_tip, r_kol, r_kart, r_rob, r_nad) "
+                                   "VALUES (?, 'PR', 'Prenosi', 'P', 1, 0, 1, 0)"),
+                    {kPrenosi});
+        Sql::izvrsi(QStringLiteral("INSERT INTO registratori (r_id, r_pref, r_naziv, r_tip, r_nad) "
+                                   "VALUES (?, 'IZ', 'Intesa', 'B', 0)"),
+                    {kIzvodi});
+        artikal = Sql::ubaci(QStringLiteral("INSERT INTO artikli (a_sif, a_naziv, a_jm) VALUES ('A1', 'Šraf', 'kom')"));
+        Sql::izvrsi(QStringLiteral("INSERT INTO zalihe (z_art, z_1) VALUES (?, 10)"), {artikal});
+        Sql::izvrsi(QStringLiteral("INSERT INTO cene (c_art, c_1) VALUES (?, 150)"), {artikal});
+    }
+
+    // A posting order with two lines typed through its entry line.
+    frmNalogDok* nalogSaDveStavke() {
+        novDokument("mnuNaloziGK", kNalozi);
+        frmNalogDok* f = frmNalogDok::instanca();
+        if (!f) return nullptr;
+        for (int i : {0, 1}) {
+            f->cbKonto->setCurrentIndex(i);
+            f->Text4->setText(QStringLiteral("stavka %1").arg(i + 1));
+            f->Text3[0]->setText(i == 0 ? QStringLiteral("100") : QStringLiteral("0"));
+            f->Text3[1]->setText(i == 0 ? QStringLiteral("0") : QStringLiteral("100"));
+            f->txtKurs->setText(QStringLiteral("117,5"));
+            f->cmdSnimiStavku->click();
+        }
+        EXPECT_EQ(f->DataGrid1->model()->rowCount(), 2) << dijalozi.tekstovi().join('|').toStdString();
+        return f;
+    }
+    // A transfer of 4 pieces from the main warehouse to itself, typed into its grid.
+    frmDokumentPrenos* prenosSaKolicinom() {
+        novDokument("mnuUlazIzlaz", kPrenosi);
+        frmDokumentPrenos* f = frmDokumentPrenos::instanca();
+        if (!f) return nullptr;
+        f->cbPar->setCurrentIndex(0);
+        QAbstractItemModel* m = f->DataGrid1->model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            if (f->modelStavki()->vrednost(r, Prenos::kArt).toLongLong() == artikal)
+                EXPECT_TRUE(m->setData(m->index(r, Prenos::kPrenos), QStringLiteral("4")));
+        EXPECT_EQ(f->modelStavki()->redovaSaBrojem(Prenos::kPrenos), 1);
+        return f;
+    }
+    // A bank statement with one item typed through its entry line.
+    frmIzvodDok* izvodSaStavkom() {
+        novDokument("mnuIzvodi", kIzvodi);
+        frmIzvodDok* f = frmIzvodDok::instanca();
+        if (!f) return nullptr;
+        f->Check1->setChecked(false);
+        f->Combo1->setCurrentIndex(0);
+        f->Combo2->setEditText(QStringLiteral("uplata"));
+        f->Text3[0]->setText(QStringLiteral("100"));
+        f->Text3[1]->setText(QStringLiteral("0"));
+        f->cmdSnimiStavku->click();
+        EXPECT_EQ(f->DataGrid1->model()->rowCount(), 1) << dijalozi.tekstovi().join('|').toStdString();
+        return f;
+    }
+    QStringList kopije() const {
+        return QDir(putanja(QStringLiteral("db"))).entryList({QStringLiteral("backup_*")}, QDir::Files);
+    }
+
+    qint64 artikal = 0;
+};
+
+struct OtvoreniUrednik {
+    const char* naziv;
+    const char* prozor;
+    qint64 registar;
+    std::function<Prozor*(PakovanjeUrednika*)> otvori;
+    int stavki;  // the lines its save stores
+};
+
+}  // namespace
+
+// "Pakovanje baze" with an editor open that holds typed lines: the editor asks first. No
+// stops the compaction before anything is done (no copy, the program runs on) and the editor
+// keeps its lines, which its save then stores; Yes closes the editor unsaved and the
+// compaction runs. No document is ever stored without its lines.
+class PakovanjeSaUrednikom : public PakovanjeUrednika {
+public:
+    void proveri(const OtvoreniUrednik& u) {
+        for (const O odgovor : {O::Ne, O::Da}) {
+            SCOPED_TRACE(std::string(u.naziv) + (odgovor == O::Da ? " Da" : " Ne"));
+            if (glavni->jeUgasen()) {  // the Yes before shut the program down: a fresh start
+                TearDown();
+                SetUp();
+            }
+            const qint64 pre = broj(QStringLiteral("SELECT count(*) FROM dokumenti WHERE d_reg = ?"), {u.registar});
+            Prozor* f = u.otvori(this);
+            ASSERT_TRUE(f);
+            const QString pitanje = QStringLiteral("Uneti podaci u prozoru \"%1\" nisu snimljeni. Da li želite da ih "
+                                                   "odbacite?")
+                                        .arg(f->Caption());
+            dijalozi.prikazano.clear();
+            dijalozi.odgovori = {odgovor, O::OK, O::OK};
+            glavni->stavka(QStringLiteral("mnuPakovanjeBaze"))->trigger();
+            odradi();
+            ASSERT_FALSE(dijalozi.prikazano.isEmpty());
+            EXPECT_EQ(dijalozi.prikazano[0].tekst, pitanje);
+            if (odgovor == O::Ne) {
+                EXPECT_EQ(dijalozi.prikazano.size(), 1) << dijalozi.tekstovi().join('|').toStdString();
+                EXPECT_TRUE(kopije().isEmpty());
+                EXPECT_FALSE(glavni->jeUgasen());
+                ASSERT_EQ(RegistarProzora::nadji(QString::fromLatin1(u.prozor)), f);
+                dijalozi.prikazano.clear();
+                f->findChild<QPushButton*>(QStringLiteral("cmdSnimi"))->click();
+                odradi();
+                EXPECT_FALSE(RegistarProzora::jeUcitan(QString::fromLatin1(u.prozor)))
+                    << dijalozi.tekstovi().join('|').toStdString();
+                EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM dokumenti WHERE d_reg = ?"), {u.registar}), pre + 1);
+                const qint64 id = broj(QStringLiteral("SELECT max(d_id) FROM dokumenti WHERE d_reg = ?"), {u.registar});
+                EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM stavkenaloga WHERE s_nalog = ?"), {id}) +
+                              broj(QStringLiteral("SELECT count(*) FROM izlaz WHERE i_dok = ? AND i_kol = 4"), {id}),
+                          u.stavki);
+            } else {
+                EXPECT_FALSE(RegistarProzora::jeUcitan(QString::fromLatin1(u.prozor)));
+                EXPECT_EQ(kopije().size(), 1) << dijalozi.tekstovi().join('|').toStdString();
+                EXPECT_TRUE(dijalozi.tekstovi().contains(
+                    QStringLiteral("Pakovanje baze je završeno. Morate ponovo pokrenuti RAVO.")));
+                if (!Baza::otvorena()) Baza::otvori(putanja(QStringLiteral("db/ravo.db")));
+                EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM dokumenti WHERE d_reg = ?"), {u.registar}), pre);
+            }
+        }
+    }
+};
+
+TEST_F(PakovanjeSaUrednikom, CompactionAsksAboutAPostingOrderWithTypedLinesAndNoKeepsThem) {
+    proveri({"nalog", "frmNalogDok", kNalozi, [](PakovanjeUrednika* t) -> Prozor* { return t->nalogSaDveStavke(); }, 2});
+}
+
+TEST_F(PakovanjeSaUrednikom, CompactionAsksAboutATransferWithTypedQuantitiesAndNoKeepsThem) {
+    proveri({"prenos", "frmDokumentPrenos", kPrenosi,
+             [](PakovanjeUrednika* t) -> Prozor* { return t->prenosSaKolicinom(); }, 1});
+}
+
+// The connection opened again under an open editor (as a compaction that failed after
+// closing it leaves it) has the working tables empty: the save refuses with a message and
+// stores nothing, where it stored the posting order and the statement with no lines and
+// refused the transfer as having no quantity.
+TEST_F(PakovanjeUrednika, ASaveNeverStoresADocumentWithoutTheLinesItsGridShows) {
+    const struct {
+        const char* naziv;
+        qint64 registar;
+        std::function<Prozor*(PakovanjeUrednika*)> otvori;
+        int uMrezi;
+    } slucajevi[] = {
+        {"nalog", kNalozi, [](PakovanjeUrednika* t) -> Prozor* { return t->nalogSaDveStavke(); }, 2},
+        {"prenos", kPrenosi, [](PakovanjeUrednika* t) -> Prozor* { return t->prenosSaKolicinom(); }, 1},
+        {"izvod", kIzvodi, [](PakovanjeUrednika* t) -> Prozor* { return t->izvodSaStavkom(); }, 1},
+    };
+    for (const auto& s : slucajevi) {
+        SCOPED_TRACE(s.naziv);
+        Prozor* f = s.otvori(this);
+        ASSERT_TRUE(f);
+        const QString baza = Baza::putanja();
+        Baza::zatvori();
+        Baza::otvori(baza);
+        Procesi::napraviTabele(P::ProcesID);
+        dijalozi.prikazano.clear();
+        f->findChild<QPushButton*>(QStringLiteral("cmdSnimi"))->click();
+        odradi();
+        EXPECT_EQ(dijalozi.tekstovi(), QStringList{Snimanje::porukaManjeStavki(s.uMrezi, 0)});
+        EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM dokumenti WHERE d_reg = ?"), {s.registar}) +
+                      broj(QStringLiteral("SELECT count(*) FROM izvodi WHERE i_reg = ?"), {s.registar}),
+                  0);
+        f->istovari();
+        odradi();
+    }
+}
