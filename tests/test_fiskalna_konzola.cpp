@@ -535,6 +535,76 @@ TEST_F(FiskalnaKonzolaTest, TwoTillsConsolesNeverShareACommandNumberOrAnAnswer) 
     EXPECT_EQ(QDir(folder->path()).entryList({QStringLiteral(".cmd*")}, QDir::Files | QDir::Hidden), QStringList{});
 }
 
+// A console sends, the driver takes the command, and the console is closed before the answer
+// comes; a console opened next sends its own command, which starts from the same number. It
+// shows the answer to its own command only, whenever the old one comes.
+TEST_F(FiskalnaKonzolaTest, AConsoleNeverShowsTheAnswerToACommandOfAConsoleClosedBeforeIt) {
+    struct Slucaj {
+        const char* opis;
+        bool odgovorPreNove;  // the old command is answered before the next console opens
+        bool prvaCekaDoKraja;  // the first console's wait ends ("no answer") before it is closed
+        QString broj;          // the number the next console's command goes out under
+    };
+    const QList<Slucaj> slucajevi = {
+        {"answered after the next console has sent", false, false, QStringLiteral("cmd1")},
+        {"answered after the next console has sent, the first one told of no answer", false, true,
+         QStringLiteral("cmd1")},
+        {"answered before the next console opened: the number is free again", true, false, QStringLiteral("cmd0")},
+    };
+    podesavanja();
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.opis);
+        for (const QString& ime : QDir(folder->path()).entryList({QStringLiteral("*cmd*")}, QDir::Files | QDir::Hidden))
+            QFile::remove(putanja(ime));
+        QDir(putanja(QStringLiteral("res"))).removeRecursively();
+        dijalozi.prikazano.clear();
+        frmFiskCom::postaviCekanje({s.prvaCekaDoKraja ? 300 : 60000, 3000, 10});
+        LazniDrajver d(folder->path(), LazniDrajver::Ponasanje::JednuPoJednu, {}, 100);
+        d.odgovorNa = [](const QByteArray& komanda) { return "0\r\nODGOVOR NA " + komanda.trimmed() + "\r\n"; };
+        d.zadrzi = true;
+
+        frmFiskCom* prva = otvori();
+        ASSERT_TRUE(prva);
+        prva->txtKomanda->setPlainText(QStringLiteral("#Z_REPORT"));
+        prva->cmdIzvrsi->click();
+        QElapsedTimer sat;
+        sat.start();
+        while ((d.primljeno.isEmpty() || (s.prvaCekaDoKraja && prva->ceka())) && sat.elapsed() < 5000)
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        ASSERT_EQ(d.primljeno, QList<QByteArray>{"#Z_REPORT\r\n"});
+        EXPECT_EQ(dijalozi.tekstovi(), s.prvaCekaDoKraja ? QStringList{Konzola::kNemaOdgovora} : QStringList{});
+        prva->cmdIzlaz->click();
+        obradi(20);
+        ASSERT_FALSE(frmFiskCom::instanca());
+        if (s.odgovorPreNove) {
+            d.zadrzi = false;
+            sat.restart();
+            while (!QFile::exists(putanja(QStringLiteral("res/cmd0.wng"))) && sat.elapsed() < 5000)
+                QApplication::processEvents(QEventLoop::AllEvents, 5);
+            ASSERT_EQ(citajFajl(QStringLiteral("res/cmd0.wng")), "0\r\nODGOVOR NA #Z_REPORT\r\n");
+        }
+
+        dijalozi.prikazano.clear();
+        frmFiskCom::postaviCekanje({60000, 3000, 10});
+        frmFiskCom* druga = otvori();
+        ASSERT_TRUE(druga);
+        EXPECT_EQ(druga->BrojKomande(), 0);
+        druga->txtKomanda->setPlainText(QStringLiteral("#X_REPORT"));
+        druga->cmdIzvrsi->click();
+        ASSERT_TRUE(druga->ceka());
+        // The driver finishes the old command now (if it has not), then takes the new one.
+        d.zadrzi = false;
+        cekaj(druga, 10000);
+        ASSERT_FALSE(druga->ceka());
+        EXPECT_EQ(d.primljeno, (QList<QByteArray>{"#Z_REPORT\r\n", "#X_REPORT\r\n"}));
+        EXPECT_EQ(druga->txtRezultat->toPlainText(), QStringLiteral("0\nKomanda uspešno izvršena\nODGOVOR NA #X_REPORT\n"));
+        EXPECT_TRUE(druga->Caption().endsWith(QStringLiteral(" - komanda: ") + s.broj)) << druga->Caption().toStdString();
+        EXPECT_EQ(citajFajl(QStringLiteral("res/") + s.broj + QStringLiteral(".wng")), "0\r\nODGOVOR NA #X_REPORT\r\n");
+        EXPECT_TRUE(dijalozi.tekstovi().isEmpty()) << dijalozi.tekstovi().join(" / ").toStdString();
+        RegistarProzora::istovari(QStringLiteral("frmFiskCom"));
+    }
+}
+
 // A picture of the console with a command and its answer: run with RAVO_SNIMCI=<folder>;
 // skipped otherwise.
 TEST_F(FiskalnaKonzolaTest, KonzolaSnimak) {

@@ -43,6 +43,11 @@ QString imeZauzeca(const QString& komandniFajl) {
     return f.absoluteDir().filePath(QLatin1Char('.') + f.fileName() + QStringLiteral(".zauzet"));
 }
 
+QString imePoslate(const QString& komandniFajl) {
+    const QFileInfo f(komandniFajl);
+    return f.absoluteDir().filePath(QLatin1Char('.') + f.fileName() + QStringLiteral(".poslata"));
+}
+
 QString tekstOdgovora(const QByteArray& odgovor) {
     QString t = QString::fromUtf8(odgovor);
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -231,13 +236,31 @@ void frmFiskCom::cmdIzvrsi_Click() {
             continue;
         }
         odgovor = Konzola::imeOdgovora(cilj, broj, Pos::ekstenzija(p.drajver));
+        const QString poslata = Konzola::imePoslate(cilj);
+        // A command of this number sent by a console closed before its answer was read: the
+        // driver has taken it and may answer it any moment, and that answer would pass for
+        // this command's. The number waits until the answer is there.
+        if (QFileInfo::exists(poslata) && !QFileInfo::exists(odgovor)) {
+            ++brojKomande_;
+            continue;
+        }
         // Numbers start at 0 with every opening, so an answer of this number may be left from
-        // an earlier one; it would be read as this command's answer. Nobody waits for it: the
-        // number is this console's alone now.
+        // an earlier one (that closed console's too); it would be read as this command's
+        // answer. Nobody waits for it: the number is this console's alone now.
         if (QFileInfo::exists(odgovor) && !QFile::remove(odgovor))
             return odbij(QStringLiteral("Stari odgovor \"%1\" ne može da se obriše. Komanda nije poslata.").arg(odgovor),
                          true);
+        // Marked before the driver can see the command, so the mark is there for as long as
+        // an answer to it may come.
+        QFile oznaka(poslata);
+        if (!oznaka.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return odbij(QStringLiteral("Broj komande %1 ne može da se obeleži (%2): %3. Komanda nije poslata.")
+                             .arg(broj, QDir::toNativeSeparators(poslata), oznaka.errorString()),
+                         true);
+        oznaka.close();
         r = Pos::pisiKomandu(p, broj, txtKomanda->toPlainText());
+        // Nothing of this console's went out under the number.
+        if (!r.ok) QFile::remove(poslata);
         // A file of this number appeared meanwhile: it is as untaken as the others.
         if (r.postoji) {
             nepreuzeti << cilj;
@@ -282,6 +305,8 @@ void frmFiskCom::proveri() {
     if (!QFileInfo::exists(komandniFajl_)) {
         QFile f(odgovor_);
         txtRezultat->setPlainText(f.open(QIODevice::ReadOnly) ? Konzola::tekstOdgovora(f.readAll()) : QString());
+        // Answered and read: the number is free for whoever takes it next.
+        QFile::remove(Konzola::imePoslate(komandniFajl_));
         zauzet_.reset();
         zavrsi(true);
     } else if (sat_.elapsed() >= g_cekanje.preuzimanjeMs) {

@@ -43,6 +43,10 @@ QString imeOdgovora(const QString& komandniFajl, const QString& broj, const QStr
 // command file): consoles of several tills on one folder never send under one number
 // while either still waits for its answer.
 QString imeZauzeca(const QString& komandniFajl);
+// The mark of a command handed over whose answer has not been read (a hidden name beside the
+// command file): it outlives the console that sent the command, so no later console takes
+// the answer the driver may still write under that number for its own.
+QString imePoslate(const QString& komandniFajl);
 // The answer as the console shows it: each line (ended by CR, CRLF or LF) on a line of its
 // own, and after a line that is exactly "0" the line "Komanda uspešno izvršena".
 QString tekstOdgovora(const QByteArray& odgovor);
@@ -61,7 +65,10 @@ QString porukaPreskocenih(const QStringList& nepreuzeti, const QString& broj);
 // Konzola::imeZauzeca): from before its command file is written until its answer is read,
 // so no other till sends under it and takes this one's answer for its own, nor removes it
 // as an old one. A number whose answer has not come is held until the window closes, as
-// the driver may still answer it.
+// the driver may still answer it; past that its command keeps the mark of
+// Konzola::imePoslate, and a later console passes over the number until the driver has
+// taken that command and answered it. Only then is the number free again: that answer,
+// which nobody waits for, goes with the mark.
 //
 // A send does not block: the window waits for the answer with a timer, so it stays usable
 // and can be closed at any time; closing it ends the wait and touches nothing more. While
