@@ -2,6 +2,7 @@
 // the Excel export, the grid font and the keys.
 #include "PregledacOkruzenje.h"
 
+#include "common/IzvozExcel.h"
 #include "common/Promenljive.h"
 #include "common/Prozor.h"
 #include "common/Twips.h"
@@ -14,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -26,6 +28,10 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTableView>
+
+#include <optional>
+
+#include <sys/mount.h>
 
 namespace P = Promenljive;
 using namespace Izvestaji;
@@ -520,6 +526,99 @@ TEST_F(Pregledac, ExcelAmountsKeepEveryDigitInTheGridsFormat) {
         EXPECT_EQ(x.vrednosti.value("A2"), QStringLiteral("Kupac"));
         EXPECT_EQ(x.formati.value("C1"), QString());
     }
+}
+
+namespace {
+
+// A file system of 64 KiB of its own at the folder, filled to the last byte: every write to
+// it fails as on a full disk (no space left). Needs the right to mount; ok() says whether it
+// is there.
+class PunFajlSistem {
+public:
+    explicit PunFajlSistem(const QString& folder) : folder_(folder) {
+        QDir().mkpath(folder_);
+        ok_ = ::mount("tmpfs", QFile::encodeName(folder_).constData(), "tmpfs", 0, "size=64k") == 0;
+        if (!ok_) return;
+        QFile puno(folder_ + QStringLiteral("/puno"));
+        if (!puno.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return;
+        const QByteArray blok(512, 'x');
+        while (puno.write(blok) == blok.size()) {
+        }
+    }
+    ~PunFajlSistem() {
+        if (ok_) ::umount2(QFile::encodeName(folder_).constData(), MNT_DETACH);
+    }
+    bool ok() const { return ok_; }
+
+private:
+    QString folder_;
+    bool ok_ = false;
+};
+
+}  // namespace
+
+// "Excel" when the temporary folder's disk is full, or the folder cannot be made: one box
+// that says so and names the folder, asking nothing (a "Yes" would only go on to open a
+// workbook that is not there); nothing is opened and no workbook is left behind.
+TEST_F(Pregledac, ExcelIntoAFullTemporaryFolderSaysTheDiskIsFullOnceAndAsksNothing) {
+    enum class Privremeni { NaPunomDisku, Fajl, IznadGraniceVelicine };
+    struct Slucaj {
+        const char* opis;
+        Privremeni privremeni;
+        QString pocetak;  // how the message starts
+    };
+    const QList<Slucaj> slucajevi = {
+        {"the temporary folder's disk is full", Privremeni::NaPunomDisku, QStringLiteral("Disk je pun: u folderu \"")},
+        {"the temporary folder is a file", Privremeni::Fajl,
+         QStringLiteral("Privremeni folder za radnu svesku nije napravljen")},
+        {"the workbook goes past the file-size limit", Privremeni::IznadGraniceVelicine,
+         QStringLiteral("Radna sveska \"Kartica.xlsx\" nije zapisana (folder \"")},
+    };
+    bool preskocen = false;
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.opis);
+        const bool punDisk = s.privremeni == Privremeni::NaPunomDisku;
+        const QString privremeni = putanja(QStringLiteral("privremeni%1").arg(int(s.privremeni)));
+        std::unique_ptr<PunFajlSistem> disk;
+        if (punDisk) {
+            disk = std::make_unique<PunFajlSistem>(privremeni);
+            if (!disk->ok()) {
+                preskocen = true;
+                continue;
+            }
+        } else if (s.privremeni == Privremeni::Fajl) {
+            pisiFajl(QFileInfo(privremeni).fileName(), "nije folder");
+        } else {
+            ASSERT_TRUE(QDir().mkpath(privremeni));
+        }
+        qputenv("TMPDIR", privremeni.toUtf8());
+        frmKartica* f = otvori(QStringLiteral("SELECT * FROM kar"), QStringLiteral("art"));
+        dijalozi.prikazano.clear();
+        dijalozi.otvoreno.clear();
+        // Were anything asked, the user would answer Yes.
+        dijalozi.odgovori = {Dijalozi::Odgovor::Da, Dijalozi::Odgovor::Da};
+        {
+            std::optional<PunDisk> granica;
+            if (s.privremeni == Privremeni::IznadGraniceVelicine) granica.emplace(2048);
+            f->cmdExportExcel->click();
+        }
+        ASSERT_EQ(dijalozi.prikazano.size(), 1) << dijalozi.tekstovi().join(" / ").toStdString();
+        const QString tekst = dijalozi.prikazano[0].tekst;
+        EXPECT_EQ(dijalozi.prikazano[0].dugmad, Dijalozi::Dugmad::OK) << tekst.toStdString();
+        EXPECT_TRUE(tekst.startsWith(s.pocetak)) << tekst.toStdString();
+        EXPECT_TRUE(tekst.contains(QDir::toNativeSeparators(privremeni))) << tekst.toStdString();
+        EXPECT_FALSE(tekst.contains(QStringLiteral("nastavite"))) << tekst.toStdString();
+        EXPECT_TRUE(dijalozi.otvoreno.isEmpty()) << dijalozi.otvoreno.join(" ").toStdString();
+        if (s.privremeni != Privremeni::Fajl) {
+            // Nothing of the workbook is left, its own temporary files neither.
+            QStringList ostalo;
+            for (QDirIterator it(privremeni, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();)
+                if (QFileInfo(it.next()).fileName() != QStringLiteral("puno")) ostalo << it.filePath();
+            EXPECT_TRUE(ostalo.isEmpty()) << ostalo.join(" ").toStdString();
+            IzvozExcel::ukloniPrivremene();
+        }
+    }
+    if (preskocen) GTEST_SKIP() << "a full disk needs the right to mount a small file system";
 }
 
 TEST_F(Pregledac, FontChoiceSetsTheFactorAndCancelChangesNothing) {

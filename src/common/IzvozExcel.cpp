@@ -18,6 +18,7 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -93,9 +94,40 @@ std::optional<lxw_datetime> datum(const QVariant& v, VrstaKolone vrsta) {
     return x;
 }
 
-[[noreturn]] void greska(lxw_error e, const QString& putanja) {
-    throw GreskaIzuzetak(BrojGreske::Neodredjena, QStringLiteral("Radna sveska %1 nije zapisana: %2")
-                                                      .arg(putanja, QString::fromUtf8(lxw_strerror(e))));
+// What could not be written into folder (sta: "za radnu svesku ..." words) and why: a full
+// disk says so and names the folder; the system's reason (an errno value) or the library's
+// text otherwise. Nothing of the export can go on after it: its box asks nothing.
+[[noreturn]] void nijeZapisano(const QString& folder, const QString& nijeNapravljeno, const QString& sta,
+                               int sistemska, const QString& drugiRazlog = {}) {
+    const QString f = QDir::toNativeSeparators(folder);
+    if (sistemska == ENOSPC || sistemska == EDQUOT)
+        throw GreskaIzuzetak(Greska{BrojGreske::DiskPun,
+                                    QStringLiteral("Disk je pun: u folderu \"%1\" nema mesta %2. "
+                                                   "Oslobodite prostor na tom disku i pokušajte ponovo.")
+                                        .arg(f, sta),
+                                    true});
+    const QString razlog = sistemska != 0 ? UpisFajla::razlogSistema(sistemska) : drugiRazlog;
+    throw GreskaIzuzetak(
+        Greska{BrojGreske::UpisFajla, QStringLiteral("%1 (folder \"%2\"): %3.").arg(nijeNapravljeno, f, razlog), true});
+}
+
+// A workbook not written, the partial file removed by the caller. Only the library's file
+// and zip errors come from the system, with errno telling why.
+[[noreturn]] void greska(lxw_error e, int sistemska, const QString& putanja) {
+    switch (e) {
+    case LXW_ERROR_MEMORY_MALLOC_FAILED:
+    case LXW_ERROR_CREATING_XLSX_FILE:
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_READING_TMPFILE:
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_CLOSE: break;
+    default: sistemska = 0;
+    }
+    const QFileInfo f(putanja);
+    nijeZapisano(f.absolutePath(), QStringLiteral("Radna sveska \"%1\" nije zapisana").arg(f.fileName()),
+                 QStringLiteral("za radnu svesku \"%1\"").arg(f.fileName()), sistemska,
+                 QString::fromUtf8(lxw_strerror(e)));
 }
 
 }  // namespace
@@ -109,13 +141,23 @@ QString formatKolone(const KolonaListe& k) {
 void upisi(const QString& putanja, const QStringList& polja, const Izvor& izvor, const QList<VrstaKolone>& vrste,
            const QStringList& formati) {
     const QByteArray fajl = QFile::encodeName(putanja);
+    // The library's own temporary files go beside the workbook, so a failure of either names
+    // one folder, the workbook's.
     const QByteArray privremeni = QFile::encodeName(QFileInfo(putanja).absolutePath());
     lxw_workbook_options opcije = {};
     opcije.constant_memory = LXW_TRUE;  // rows go to the file as they come
     opcije.tmpdir = const_cast<char*>(privremeni.constData());
+    errno = 0;
     lxw_workbook* knjiga = workbook_new_opt(fajl.constData(), &opcije);
-    if (!knjiga) greska(LXW_ERROR_CREATING_XLSX_FILE, putanja);
+    if (!knjiga) greska(LXW_ERROR_CREATING_XLSX_FILE, errno, putanja);
     lxw_worksheet* list = workbook_add_worksheet(knjiga, "Sheet1");
+    if (!list) {
+        // The sheet's temporary file was not made.
+        const int sistemska = errno;
+        workbook_close(knjiga);
+        QFile::remove(putanja);
+        greska(LXW_ERROR_CREATING_TMPFILE, sistemska, putanja);
+    }
     // Dates in the Serbian form.
     lxw_format* formatDatuma = workbook_add_format(knjiga);
     format_set_num_format(formatDatuma, "d.m.yyyy");
@@ -176,11 +218,15 @@ void upisi(const QString& putanja, const QStringList& polja, const Izvor& izvor,
     }
     for (int k = 0; k < polja.size() && e == LXW_NO_ERROR; ++k)
         e = worksheet_set_column(list, lxw_col_t(k), lxw_col_t(k), std::min(sirine[k], kNajsira), nullptr);
+    // The workbook is put together and written here: the errno of a failed write is read
+    // right after, before anything else can change it.
+    errno = 0;
     const lxw_error zatvaranje = workbook_close(knjiga);
+    const int sistemska = errno;
     if (e == LXW_NO_ERROR) e = zatvaranje;
     if (e != LXW_NO_ERROR) {
         QFile::remove(putanja);
-        greska(e, putanja);
+        greska(e, zatvaranje != LXW_NO_ERROR ? sistemska : 0, putanja);
     }
 }
 
@@ -196,9 +242,12 @@ QStringList& privremeni() {
 QString privremenaPutanja(const QString& ime) {
     // A folder of its own that only this user reads, kept for the program that opens it
     // until this program ends.
-    QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/ravo-XXXXXX"));
+    const QString koren = QDir::tempPath();
+    errno = 0;
+    QTemporaryDir folder(koren + QStringLiteral("/ravo-XXXXXX"));
     if (!folder.isValid())
-        throw GreskaIzuzetak(BrojGreske::Neodredjena, QStringLiteral("Privremeni folder nije napravljen."));
+        nijeZapisano(koren, QStringLiteral("Privremeni folder za radnu svesku nije napravljen"),
+                     QStringLiteral("za privremeni folder radne sveske"), errno, folder.errorString());
     folder.setAutoRemove(false);
     privremeni() << folder.path();
     return folder.filePath(ime + QStringLiteral(".xlsx"));

@@ -62,6 +62,6 @@ bool Procedura::obradi(const Greska& g) {
         kraj_ = true;
         throw GreskaIzuzetak(g);
     }
-    if (!prikaziGresku(g, oblik_, ime_, modul_)) kraj_ = true;
+    if (!prikaziGresku(g, g.bezNastavka ? OblikGreske::OpisPaKraj : oblik_, ime_, modul_)) kraj_ = true;
     return !kraj_;
 }

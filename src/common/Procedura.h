@@ -28,7 +28,9 @@ enum class OblikGreske {
 bool prikaziGresku(const Greska& g, OblikGreske oblik, const QString& procedura, const QString& modul);
 
 // A procedure as a named sequence of steps. A failing step (one that throws) shows the
-// procedure's error box; Yes goes on with the next step, No leaves the procedure.
+// procedure's error box; Yes goes on with the next step, No leaves the procedure. A failure
+// nothing can go on after (Greska::bezNastavka) shows its description in an OK box and
+// leaves the procedure.
 // Once left, further steps do not run.
 //
 // Yes goes on only past steps that write nothing. A write of several statements is one

@@ -20,13 +20,6 @@ namespace UpisFajla {
 
 namespace {
 
-// The system's reason for a failed step; a full disk says so in words of its own first.
-QString sistemski(int greska) {
-    const QString tekst = QString::fromLocal8Bit(std::strerror(greska));
-    if (greska == ENOSPC || greska == EDQUOT) return QStringLiteral("disk je pun (%1)").arg(tekst);
-    return tekst;
-}
-
 Rezultat greska(const QString& razlog) { return Rezultat{Ishod::Greska, razlog}; }
 
 // The work file as a writer sees it: each write goes to the file whole or fails with the
@@ -46,7 +39,7 @@ protected:
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) {
                 greska_ = n < 0 ? errno : EIO;
-                setErrorString(sistemski(greska_));
+                setErrorString(razlogSistema(greska_));
                 return -1;
             }
             napisano += n;
@@ -77,7 +70,7 @@ public:
             }
             if (errno != EEXIST) break;
         }
-        razlog_ = sistemski(errno);
+        razlog_ = razlogSistema(errno);
     }
     ~Radni() {
         if (fd_ >= 0) ::close(fd_);
@@ -93,9 +86,9 @@ public:
         const bool napisano = pisi(u);
         if (u.greska() != 0) return odustani(u.errorString());
         if (!napisano) return odustani(QStringLiteral("sadržaj nije napisan"));
-        if (::fsync(fd_) != 0) return odustani(sistemski(errno));
+        if (::fsync(fd_) != 0) return odustani(razlogSistema(errno));
         const int fd = std::exchange(fd_, -1);
-        if (::close(fd) != 0) return odustani(sistemski(errno));
+        if (::close(fd) != 0) return odustani(razlogSistema(errno));
         return true;
     }
     QByteArray ime() const { return QFile::encodeName(ime_); }
@@ -159,7 +152,7 @@ Rezultat zameni(const QString& putanja, const Pisac& pisi) {
     // The new file keeps the permissions of the one it replaces.
     if (cilj.exists()) QFile::setPermissions(r.imeTekst(), cilj.permissions());
     if (std::rename(r.ime().constData(), QFile::encodeName(cilj.absoluteFilePath()).constData()) != 0)
-        return greska(sistemski(errno));
+        return greska(razlogSistema(errno));
     r.predat();
     sinhronizujFolder(cilj.absolutePath());
     return Rezultat{Ishod::Upisan, {}};
@@ -167,6 +160,12 @@ Rezultat zameni(const QString& putanja, const Pisac& pisi) {
 
 Rezultat zameni(const QString& putanja, const QByteArray& sadrzaj) {
     return zameni(putanja, [&](QIODevice& d) { return d.write(sadrzaj) == sadrzaj.size(); });
+}
+
+QString razlogSistema(int greska) {
+    const QString tekst = QString::fromLocal8Bit(std::strerror(greska));
+    if (greska == ENOSPC || greska == EDQUOT) return QStringLiteral("disk je pun (%1)").arg(tekst);
+    return tekst;
 }
 
 QString porukaNijeUpisan(const QString& cilj, const QString& razlog) {
@@ -189,10 +188,10 @@ Rezultat napravi(const QString& putanja, const QByteArray& sadrzaj) {
         const int e = errno;
         if (e == EEXIST) return Rezultat{Ishod::Postoji, {}};
         // A file system without such names: the rename that refuses a taken name.
-        if (e != EPERM && e != ENOTSUP && e != EOPNOTSUPP && e != EMLINK) return greska(sistemski(e));
+        if (e != EPERM && e != ENOTSUP && e != EOPNOTSUPP && e != EMLINK) return greska(razlogSistema(e));
         if (::renameat2(AT_FDCWD, r.ime().constData(), AT_FDCWD, ime.constData(), RENAME_NOREPLACE) != 0) {
             const int e2 = errno;
-            return e2 == EEXIST ? Rezultat{Ishod::Postoji, {}} : greska(sistemski(e2));
+            return e2 == EEXIST ? Rezultat{Ishod::Postoji, {}} : greska(razlogSistema(e2));
         }
         r.predat();
     }

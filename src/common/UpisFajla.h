@@ -47,6 +47,9 @@ Rezultat zameni(const QString& cilj, const QByteArray& sadrzaj);
 void zameniIliGreska(const QString& cilj, const QByteArray& sadrzaj);
 // The text of that error.
 QString porukaNijeUpisan(const QString& cilj, const QString& razlog);
+// The system's reason for a failed write (an errno value) as the messages give it: a full
+// disk says so in words of its own first.
+QString razlogSistema(int greska);
 
 // Puts the file in place only under a name no file has: the step that gives the name fails
 // when one appeared meanwhile (Postoji), so a file there is never replaced or emptied,
