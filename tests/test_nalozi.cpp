@@ -3,6 +3,7 @@
 // adding, in-grid editing and deleting lines with the totals, and the save through
 // "&Snimi" with its refusals and failures.
 #include "Okruzenje.h"
+#include "UpisDrugeInstance.h"
 
 #include "app/Procesi.h"
 #include "common/Funkcije.h"
@@ -906,4 +907,36 @@ TEST_F(Nalozi, AProposedNumberTakenMeanwhileIsStoredAsTheNextOneWithANotice) {
     EXPECT_EQ(dijalozi.tekstovi(), QStringList{Snimanje::porukaDrugiBroj(QStringLiteral("13"), QStringLiteral("14"))});
     EXPECT_EQ(tekst(QStringLiteral("SELECT d_broj FROM dokumenti WHERE d_id = (SELECT max(d_id) FROM dokumenti)")),
               QStringLiteral("14"));
+}
+
+// Opening an order, stored or new, reads the database and fills only the connection's own
+// table: another instance in the middle of a write neither holds it up nor makes it fail, and
+// the order shows its lines (a new one none of those left from the order opened before).
+TEST_F(Nalozi, AnOrderOpensWithoutWaitingForAnotherInstancesWrite) {
+    const qint64 n = nalog(QStringLiteral("1"));
+    linija(n, k1, 100, 0);
+    linija(n, k2, 0, 100);
+    const struct {
+        const char* opis;
+        int red;
+        int stavki;
+    } slucajevi[] = {{"stored", 0, 2}, {"new", -1, 0}};
+    for (const auto& s : slucajevi) {
+        SCOPED_TRACE(s.opis);
+        registri();
+        UpisDrugeInstance druga(Baza::putanja());
+        ASSERT_TRUE(druga.drzi());
+        frmNalogDok* f = nullptr;
+        {
+            BrojacCekanja cekanja;
+            f = otvori(s.red);
+            EXPECT_EQ(cekanja.puta(), 0);
+        }
+        EXPECT_EQ(dijalozi.tekstovi(), QStringList());
+        ASSERT_TRUE(f);
+        EXPECT_EQ(f->modelStavki()->rowCount(), s.stavki);
+        EXPECT_EQ(ukupno(f)[0], s.stavki ? QStringLiteral("100") : QStringLiteral("0"));
+        f->cmdOdustani->click();
+        ASSERT_FALSE(frmNalogDok::instanca());
+    }
 }

@@ -263,7 +263,9 @@ bool frmNalogDok::Ucitavanje(Procedura& p) {
     upisUToku_ = true;
     mod_ = P::Mod;
     registar_ = P::RegID.toLongLong();
-    if (!p.upis([] { isprazni(); })) return false;
+    // The lines live in the connection's own temporary table: opening reads the database and
+    // writes nothing in it, so it never waits for another instance's write.
+    if (!p.radneTabele([] { isprazni(); })) return false;
     if (!p.korak([&] { liste_ = NaloziGK::liste(); })) return false;
     // The lists: the ids by position, and the positions by id for the grid's row copy.
     for (int i = 0; i < liste_.konta.size(); ++i) {
@@ -309,7 +311,7 @@ bool frmNalogDok::Ucitavanje(Procedura& p) {
             Text1[1]->setText(r->modelDokumenata()->vrednost(red, 3).toString());
             verzija_ = -1;
         }
-        if (!p.upis([&] { prepisiStavke(nalog_); })) return false;
+        if (!p.radneTabele([&] { prepisiStavke(nalog_); })) return false;
     }
     nedostajuci_ = {};
     if (!p.korak([&] { nedostajuci_ = nedostajuci(); })) return false;
