@@ -940,3 +940,65 @@ TEST_F(Nalozi, AnOrderOpensWithoutWaitingForAnotherInstancesWrite) {
         ASSERT_FALSE(frmNalogDok::instanca());
     }
 }
+
+// A currency without a rate on the order's date says so once however the user chooses it:
+// the arrow keys, typing its code then Enter or Tab, or a click in its list; one with a rate
+// says nothing.
+TEST_F(Nalozi, ACurrencyWithoutARateChosenByKeyOrMouseSaysSoOnce) {
+    Sql::izvrsi(QStringLiteral("INSERT INTO valute (v_sif, v_naziv) VALUES ('GBP', 'Funta')"));
+    frmNalogDok* f = otvori();
+    ASSERT_TRUE(f);
+    mdi->show();
+    mdi->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(mdi.get()));
+    QComboBox* c = f->cbValuta;
+    ASSERT_EQ(c->itemText(1), QStringLiteral("GBP"));
+    auto kucaj = [c](const char* tekst) {
+        c->lineEdit()->selectAll();
+        QTest::keyClicks(c, QString::fromLatin1(tekst));
+    };
+    auto misem = [c](const char* sifra) {
+        c->showPopup();
+        QAbstractItemView* v = c->view();
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        const QRect r = v->visualRect(v->model()->index(c->findText(QString::fromLatin1(sifra)), 0));
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, r.center());
+    };
+    const struct {
+        const char* opis;
+        const char* od;  // the currency shown before
+        std::function<void()> izbor;
+        const char* valuta;
+        const char* kurs;
+        bool poruka;
+    } slucajevi[] = {
+        {"Down", "EUR", [c] { QTest::keyClick(c, Qt::Key_Down); }, "GBP", "", true},
+        {"Up", "USD", [c] { QTest::keyClick(c, Qt::Key_Up); }, "GBP", "", true},
+        {"typed, Enter", "EUR", [&] { kucaj("gb"); QTest::keyClick(c, Qt::Key_Return); }, "GBP", "", true},
+        {"typed, Tab", "EUR", [&] { kucaj("GBP"); QTest::keyClick(c, Qt::Key_Tab); }, "GBP", "", true},
+        {"mouse", "EUR", [&] { misem("GBP"); }, "GBP", "", true},
+        {"Down to a rate", "GBP", [c] { QTest::keyClick(c, Qt::Key_Down); }, "USD", "108,25", false},
+        {"typed, Enter, to a rate", "GBP", [&] { kucaj("us"); QTest::keyClick(c, Qt::Key_Return); }, "USD", "108,25",
+         false},
+        {"mouse, to a rate", "GBP", [&] { misem("EUR"); }, "EUR", "117,3", false},
+    };
+    for (const auto& s : slucajevi) {
+        SCOPED_TRACE(s.opis);
+        c->setCurrentIndex(c->findText(QString::fromLatin1(s.od)));
+        c->setFocus();
+        QApplication::processEvents();
+        dijalozi.prikazano.clear();
+        s.izbor();
+        QApplication::processEvents();
+        EXPECT_EQ(c->currentText(), QString::fromLatin1(s.valuta));
+        EXPECT_EQ(f->txtKurs->text(), QString::fromLatin1(s.kurs));
+        // Enter on the chosen currency moves on and says nothing more.
+        c->setFocus();
+        QTest::keyClick(c, Qt::Key_Return);
+        QApplication::processEvents();
+        const QString bezKursa = Funkcije::PorukaBezKursa(QStringLiteral("GBP"), QDate::currentDate()) +
+                                 QStringLiteral(" Upišite kurs stavke.");
+        EXPECT_EQ(dijalozi.tekstovi(), s.poruka ? QStringList{bezKursa} : QStringList());
+        EXPECT_EQ(QApplication::focusWidget(), f->txtKurs);
+    }
+}

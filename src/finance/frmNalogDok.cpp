@@ -204,11 +204,8 @@ frmNalogDok::frmNalogDok(QWidget* roditelj) : ProzorListe(kIme, roditelj) {
 
     connect(cbKonto, &QComboBox::currentIndexChanged, this, &frmNalogDok::cbKonto_Click);
     connect(cbValuta, &QComboBox::currentIndexChanged, this, &frmNalogDok::cbValuta_Click);
-    // A currency the user picks that has no rate on the order's date says so; the box stays empty.
-    connect(cbValuta, &QComboBox::activated, this, [this] {
-        if (bezKursa_) poruka(Funkcije::PorukaBezKursa(cbValuta->currentText(), DTPicker1->date()) +
-                              QStringLiteral(" Upišite kurs stavke."));
-    });
+    // The list's own ways of choosing: a click in its list, the arrow keys, a typed code left by Tab.
+    connect(cbValuta, &QComboBox::activated, this, &frmNalogDok::valutaIzabrana);
     connect(cmdSnimiStavku, &QPushButton::clicked, this, &frmNalogDok::cmdSnimiStavku_Click);
     connect(cmdBrisiStavku, &QPushButton::clicked, this, &frmNalogDok::cmdBrisiStavku_Click);
     connect(cmdSnimi, &QPushButton::clicked, this, &frmNalogDok::cmdSnimi_Click);
@@ -377,6 +374,12 @@ void frmNalogDok::cbValuta_Click() {
     bezKursa_ = !k;
 }
 
+void frmNalogDok::valutaIzabrana() {
+    if (bezKursa_)
+        poruka(Funkcije::PorukaBezKursa(cbValuta->currentText(), DTPicker1->date()) +
+               QStringLiteral(" Upišite kurs stavke."));
+}
+
 void frmNalogDok::izracunajDevizne() {
     // Both foreign boxes at once, whichever of them is entered: a credit entered through
     // the foreign debit box still gets its foreign credit.
@@ -527,6 +530,8 @@ bool frmNalogDok::enter(QObject* o) {
             if (c->count() > 0) {
                 const int n = c->currentText().isEmpty() ? -1 : c->findText(c->currentText(), Qt::MatchStartsWith);
                 c->setCurrentIndex(n >= 0 ? n : 0);
+                // A currency chosen by Enter is chosen by the user as by its list.
+                if (c == cbValuta) valutaIzabrana();
             }
             return true;
         }

@@ -90,6 +90,9 @@ private:
     static int izabrano(const QComboBox* c);
     // Enter moved on from a field: the next field, or the combo chooses an entry.
     bool enter(QObject* o);
+    // The user chose a currency, whichever way: one without a rate on the order's date says
+    // so, once; its rate box stays empty for the line's own rate.
+    void valutaIzabrana();
     void izracunajDevizne();
     void poruka(const QString& tekst);
     // The header's boxes and the working table's lines.
