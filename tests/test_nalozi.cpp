@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTableView>
 #include <QTreeWidget>
@@ -1000,5 +1001,106 @@ TEST_F(Nalozi, ACurrencyWithoutARateChosenByKeyOrMouseSaysSoOnce) {
                                  QStringLiteral(" Upišite kurs stavke.");
         EXPECT_EQ(dijalozi.tekstovi(), s.poruka ? QStringList{bezKursa} : QStringList());
         EXPECT_EQ(QApplication::focusWidget(), f->txtKurs);
+    }
+}
+
+// "&Izlaz" with a line typed or chosen into the entry line and not added asks first, as the
+// statement editor does: No keeps the editor and what was typed, Yes closes it with nothing
+// written. With nothing typed, once the line is added, or with a grid line copied into the
+// entry line, it closes at once. The window's close box asks its own question then as well.
+TEST_F(Nalozi, LeavingWithALineTypedButNotAddedAsksFirst) {
+    linija(nalog(QStringLiteral("1")), k1, 100, 0);
+    mdi->show();
+    mdi->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(mdi.get()));
+    auto kucaj = [](QWidget* w, const char* tekst) {
+        w->setFocus();
+        QTest::keyClicks(w, QString::fromLatin1(tekst));
+    };
+    const struct {
+        const char* opis;
+        std::function<void(frmNalogDok*)> unos;
+        std::function<QString(frmNalogDok*)> ostaje;
+    } unosi[] = {
+        {"account", [&](frmNalogDok* f) { kucaj(f->cbKonto, "24"); },
+         [](frmNalogDok* f) { return f->cbKonto->currentText(); }},
+        {"partner", [&](frmNalogDok* f) { kucaj(f->Combo1, "Al"); },
+         [](frmNalogDok* f) { return f->Combo1->currentText(); }},
+        {"text", [&](frmNalogDok* f) { kucaj(f->Text4, "opis"); }, [](frmNalogDok* f) { return f->Text4->text(); }},
+        {"debit", [&](frmNalogDok* f) { kucaj(f->Text3[0], "5"); }, [](frmNalogDok* f) { return f->Text3[0]->text(); }},
+        {"credit", [&](frmNalogDok* f) { kucaj(f->Text3[1], "5"); }, [](frmNalogDok* f) { return f->Text3[1]->text(); }},
+        {"currency",
+         [](frmNalogDok* f) {
+             f->cbValuta->setFocus();
+             QTest::keyClick(f->cbValuta, Qt::Key_Down);
+         },
+         [](frmNalogDok* f) { return f->cbValuta->currentText(); }},
+        {"rate", [&](frmNalogDok* f) { kucaj(f->txtKurs, "118"); }, [](frmNalogDok* f) { return f->txtKurs->text(); }},
+        {"foreign credit", [&](frmNalogDok* f) { kucaj(f->Text3[3], "7"); },
+         [](frmNalogDok* f) { return f->Text3[3]->text(); }},
+        {"note", [&](frmNalogDok* f) { kucaj(f->txtNapomena, "n"); },
+         [](frmNalogDok* f) { return f->txtNapomena->text(); }},
+    };
+    auto izlaz = [](frmNalogDok* f) {
+        QTest::mouseClick(f->cmdOdustani, Qt::LeftButton);
+        QApplication::processEvents();
+    };
+    for (const auto& u : unosi) {
+        SCOPED_TRACE(u.opis);
+        frmNalogDok* f = otvori();
+        ASSERT_TRUE(f);
+        u.unos(f);
+        const QString uneto = u.ostaje(f);
+        dijalozi.prikazano.clear();
+        dijalozi.odgovori = {Dijalozi::Odgovor::Ne};
+        izlaz(f);
+        EXPECT_EQ(dijalozi.tekstovi(), QStringList{porukaNeupisaneStavke()});
+        ASSERT_EQ(frmNalogDok::instanca(), f);
+        EXPECT_EQ(u.ostaje(f), uneto);
+        // The close box asks too.
+        dijalozi.prikazano.clear();
+        dijalozi.odgovori = {Dijalozi::Odgovor::Ne};
+        auto* okvir = qobject_cast<QMdiSubWindow*>(f->parentWidget());
+        ASSERT_TRUE(okvir);
+        okvir->close();
+        QApplication::processEvents();
+        EXPECT_EQ(dijalozi.tekstovi(), QStringList{QStringLiteral("Uneti podaci u prozoru \"%1\" nisu snimljeni. Da li "
+                                                                  "želite da ih odbacite?")
+                                                       .arg(f->Caption())});
+        ASSERT_EQ(frmNalogDok::instanca(), f);
+        dijalozi.prikazano.clear();
+        dijalozi.odgovori = {Dijalozi::Odgovor::Da};
+        izlaz(f);
+        EXPECT_EQ(dijalozi.tekstovi(), QStringList{porukaNeupisaneStavke()});
+        EXPECT_FALSE(frmNalogDok::instanca());
+    }
+    EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM dokumenti")), 1);
+    // Nothing typed; a typed line added; a grid line copied into the entry line: no question.
+    const struct {
+        const char* opis;
+        int red;
+        std::function<void(frmNalogDok*)> radnja;
+    } bezPitanja[] = {
+        {"nothing typed", -1, [](frmNalogDok*) {}},
+        {"added", -1,
+         [&](frmNalogDok* f) {
+             kucaj(f->cbKonto, "20");
+             kucaj(f->Text4, "opis");
+             kucaj(f->Text3[0], "10");
+             QTest::mouseClick(f->cmdSnimiStavku, Qt::LeftButton);
+             EXPECT_EQ(f->modelStavki()->rowCount(), 1);
+         }},
+        {"copied from the grid", 0,
+         [](frmNalogDok* f) { f->DataGrid1->setCurrentIndex(f->DataGrid1->model()->index(0, kOpis)); }},
+    };
+    for (const auto& s : bezPitanja) {
+        SCOPED_TRACE(s.opis);
+        frmNalogDok* f = otvori(s.red);
+        ASSERT_TRUE(f);
+        s.radnja(f);
+        dijalozi.prikazano.clear();
+        izlaz(f);
+        EXPECT_EQ(dijalozi.tekstovi(), QStringList());
+        EXPECT_FALSE(frmNalogDok::instanca());
     }
 }

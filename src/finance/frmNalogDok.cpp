@@ -206,6 +206,12 @@ frmNalogDok::frmNalogDok(QWidget* roditelj) : ProzorListe(kIme, roditelj) {
     connect(cbValuta, &QComboBox::currentIndexChanged, this, &frmNalogDok::cbValuta_Click);
     // The list's own ways of choosing: a click in its list, the arrow keys, a typed code left by Tab.
     connect(cbValuta, &QComboBox::activated, this, &frmNalogDok::valutaIzabrana);
+    for (QLineEdit* e : {Text4, Text3[0], Text3[1], Text3[2], Text3[3], txtKurs, txtNapomena})
+        connect(e, &QLineEdit::textEdited, this, [this] { unosKucan_ = true; });
+    for (QComboBox* c : {cbKonto, Combo1, cbValuta}) {
+        connect(c, &QComboBox::activated, this, [this] { unosKucan_ = true; });
+        connect(c->lineEdit(), &QLineEdit::textEdited, this, [this] { unosKucan_ = true; });
+    }
     connect(cmdSnimiStavku, &QPushButton::clicked, this, &frmNalogDok::cmdSnimiStavku_Click);
     connect(cmdBrisiStavku, &QPushButton::clicked, this, &frmNalogDok::cmdBrisiStavku_Click);
     connect(cmdSnimi, &QPushButton::clicked, this, &frmNalogDok::cmdSnimi_Click);
@@ -321,6 +327,7 @@ bool frmNalogDok::Ucitavanje(Procedura& p) {
     osveziMrezu();
     ukupno();
     upisUToku_ = false;
+    unosKucan_ = false;
     otvoreno_ = uneto();
     if (!nedostajuci_.prazno()) poruka(porukaNedostaju());
     return true;
@@ -333,7 +340,7 @@ QByteArray frmNalogDok::uneto() const {
 
 bool frmNalogDok::smeDaSeZatvori() {
     if (!DelegatCelije::predajOdmah(DataGrid1)) return false;
-    return uneto() == otvoreno_ || odbaciUneto();
+    return (!unosKucan_ && uneto() == otvoreno_) || odbaciUneto();
 }
 
 void frmNalogDok::Istovarivanje(Procedura&) {
@@ -413,6 +420,7 @@ void frmNalogDok::DataGrid1_RowColChange() {
     Text3[3]->setText(tekstBroja(model_->vrednost(r, kDevPotrazuje)));
     Text4->setText(model_->vrednost(r, kOpis).toString());
     txtKurs->setText(tekstBroja(model_->vrednost(r, kKurs)));
+    unosKucan_ = false;  // a copy of a stored line, nothing typed
 }
 
 void frmNalogDok::cmdSnimiStavku_Click() {
@@ -451,6 +459,7 @@ void frmNalogDok::cmdSnimiStavku_Click() {
             c->clearEditText();
         }
     cbKonto->setFocus();
+    unosKucan_ = false;
     ukupno();
     osveziMrezu();
     upisUToku_ = false;
@@ -506,6 +515,10 @@ void frmNalogDok::cmdSnimi_Click() {
 }
 
 void frmNalogDok::cmdOdustani_Click() {
+    // A line typed into the entry line and not added is dropped only when the user says so.
+    if (unosKucan_ &&
+        Dijalozi::tekuci().poruka(porukaNeupisaneStavke(), Dijalozi::Dugmad::DaNe) != Dijalozi::Odgovor::Da)
+        return;
     istovari();
     if (frmRegistratori* r = frmRegistratori::instanca()) {
         r->setEnabled(true);
@@ -530,6 +543,7 @@ bool frmNalogDok::enter(QObject* o) {
             if (c->count() > 0) {
                 const int n = c->currentText().isEmpty() ? -1 : c->findText(c->currentText(), Qt::MatchStartsWith);
                 c->setCurrentIndex(n >= 0 ? n : 0);
+                unosKucan_ = true;
                 // A currency chosen by Enter is chosen by the user as by its list.
                 if (c == cbValuta) valutaIzabrana();
             }
