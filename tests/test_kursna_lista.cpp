@@ -1,6 +1,7 @@
 // The rate window: the working list, the date change, the save, typed rates, the currency
 // buttons, and the import of the national bank's list from a local HTTP server.
 #include "Okruzenje.h"
+#include "UpisDrugeInstance.h"
 
 #include "app/frmMain.h"
 #include "common/Promenljive.h"
@@ -245,6 +246,24 @@ TEST_F(KursnaListaTest, DatumIzboraDonosiKurseveTogDana) {
     EXPECT_EQ(f->DTPicker1->date(), QDate(2024, 3, 5));
     EXPECT_EQ(f->izabraniDatum(), QDate(2024, 3, 5));
     EXPECT_TRUE(dijalozi.prikazano.isEmpty()) << dijalozi.tekstovi().join('|').toStdString();
+}
+
+// Opening the list from the menu reads the database and fills only the connection's own
+// table: another instance in the middle of a write neither holds it up nor makes it fail.
+TEST_F(KursnaListaTest, TheListOpensWithoutWaitingForAnotherInstancesWrite) {
+    UpisDrugeInstance druga(Baza::putanja());
+    ASSERT_TRUE(druga.drzi());
+    frmKursnalista* f = nullptr;
+    {
+        BrojacCekanja cekanja;
+        f = otvori();
+        EXPECT_EQ(cekanja.puta(), 0);
+    }
+    EXPECT_TRUE(dijalozi.prikazano.isEmpty()) << dijalozi.tekstovi().join('|').toStdString();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->model()->rowCount(), 5);
+    EXPECT_EQ(prikaz(f, 1, KurseviModel::kSrednji), QStringLiteral("118,2000"));
+    EXPECT_EQ(prikaz(f, 3, KurseviModel::kSrednji), QStringLiteral("71,0000"));
 }
 
 // A row without a middle rate (a currency's first row, dated today, or one saved with 0) is no

@@ -3,6 +3,7 @@
 // adding, in-grid editing and deleting lines with the totals, and the save through
 // "&Snimi" with its refusals and failures.
 #include "Okruzenje.h"
+#include "UpisDrugeInstance.h"
 
 #include "app/Procesi.h"
 #include "common/Funkcije.h"
@@ -30,6 +31,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTableView>
 #include <QTreeWidget>
@@ -906,4 +908,199 @@ TEST_F(Nalozi, AProposedNumberTakenMeanwhileIsStoredAsTheNextOneWithANotice) {
     EXPECT_EQ(dijalozi.tekstovi(), QStringList{Snimanje::porukaDrugiBroj(QStringLiteral("13"), QStringLiteral("14"))});
     EXPECT_EQ(tekst(QStringLiteral("SELECT d_broj FROM dokumenti WHERE d_id = (SELECT max(d_id) FROM dokumenti)")),
               QStringLiteral("14"));
+}
+
+// Opening an order, stored or new, reads the database and fills only the connection's own
+// table: another instance in the middle of a write neither holds it up nor makes it fail, and
+// the order shows its lines (a new one none of those left from the order opened before).
+TEST_F(Nalozi, AnOrderOpensWithoutWaitingForAnotherInstancesWrite) {
+    const qint64 n = nalog(QStringLiteral("1"));
+    linija(n, k1, 100, 0);
+    linija(n, k2, 0, 100);
+    const struct {
+        const char* opis;
+        int red;
+        int stavki;
+    } slucajevi[] = {{"stored", 0, 2}, {"new", -1, 0}};
+    for (const auto& s : slucajevi) {
+        SCOPED_TRACE(s.opis);
+        registri();
+        UpisDrugeInstance druga(Baza::putanja());
+        ASSERT_TRUE(druga.drzi());
+        frmNalogDok* f = nullptr;
+        {
+            BrojacCekanja cekanja;
+            f = otvori(s.red);
+            EXPECT_EQ(cekanja.puta(), 0);
+        }
+        EXPECT_EQ(dijalozi.tekstovi(), QStringList());
+        ASSERT_TRUE(f);
+        EXPECT_EQ(f->modelStavki()->rowCount(), s.stavki);
+        EXPECT_EQ(ukupno(f)[0], s.stavki ? QStringLiteral("100") : QStringLiteral("0"));
+        f->cmdOdustani->click();
+        ASSERT_FALSE(frmNalogDok::instanca());
+    }
+}
+
+// A currency without a rate on the order's date says so once however the user chooses it:
+// the arrow keys, typing its code then Enter or Tab, or a click in its list; one with a rate
+// says nothing.
+TEST_F(Nalozi, ACurrencyWithoutARateChosenByKeyOrMouseSaysSoOnce) {
+    Sql::izvrsi(QStringLiteral("INSERT INTO valute (v_sif, v_naziv) VALUES ('GBP', 'Funta')"));
+    frmNalogDok* f = otvori();
+    ASSERT_TRUE(f);
+    mdi->show();
+    mdi->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(mdi.get()));
+    QComboBox* c = f->cbValuta;
+    ASSERT_EQ(c->itemText(1), QStringLiteral("GBP"));
+    auto kucaj = [c](const char* tekst) {
+        c->lineEdit()->selectAll();
+        QTest::keyClicks(c, QString::fromLatin1(tekst));
+    };
+    auto misem = [c](const char* sifra) {
+        c->showPopup();
+        QAbstractItemView* v = c->view();
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        const QRect r = v->visualRect(v->model()->index(c->findText(QString::fromLatin1(sifra)), 0));
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, r.center());
+    };
+    const struct {
+        const char* opis;
+        const char* od;  // the currency shown before
+        std::function<void()> izbor;
+        const char* valuta;
+        const char* kurs;
+        bool poruka;
+    } slucajevi[] = {
+        {"Down", "EUR", [c] { QTest::keyClick(c, Qt::Key_Down); }, "GBP", "", true},
+        {"Up", "USD", [c] { QTest::keyClick(c, Qt::Key_Up); }, "GBP", "", true},
+        {"typed, Enter", "EUR", [&] { kucaj("gb"); QTest::keyClick(c, Qt::Key_Return); }, "GBP", "", true},
+        {"typed, Tab", "EUR", [&] { kucaj("GBP"); QTest::keyClick(c, Qt::Key_Tab); }, "GBP", "", true},
+        {"mouse", "EUR", [&] { misem("GBP"); }, "GBP", "", true},
+        {"Down to a rate", "GBP", [c] { QTest::keyClick(c, Qt::Key_Down); }, "USD", "108,25", false},
+        {"typed, Enter, to a rate", "GBP", [&] { kucaj("us"); QTest::keyClick(c, Qt::Key_Return); }, "USD", "108,25",
+         false},
+        {"mouse, to a rate", "GBP", [&] { misem("EUR"); }, "EUR", "117,3", false},
+    };
+    for (const auto& s : slucajevi) {
+        SCOPED_TRACE(s.opis);
+        c->setCurrentIndex(c->findText(QString::fromLatin1(s.od)));
+        c->setFocus();
+        QApplication::processEvents();
+        dijalozi.prikazano.clear();
+        s.izbor();
+        QApplication::processEvents();
+        EXPECT_EQ(c->currentText(), QString::fromLatin1(s.valuta));
+        EXPECT_EQ(f->txtKurs->text(), QString::fromLatin1(s.kurs));
+        // Enter on the chosen currency moves on and says nothing more.
+        c->setFocus();
+        QTest::keyClick(c, Qt::Key_Return);
+        QApplication::processEvents();
+        const QString bezKursa = Funkcije::PorukaBezKursa(QStringLiteral("GBP"), QDate::currentDate()) +
+                                 QStringLiteral(" Upišite kurs stavke.");
+        EXPECT_EQ(dijalozi.tekstovi(), s.poruka ? QStringList{bezKursa} : QStringList());
+        EXPECT_EQ(QApplication::focusWidget(), f->txtKurs);
+    }
+}
+
+// "&Izlaz" with a line typed or chosen into the entry line and not added asks first, as the
+// statement editor does: No keeps the editor and what was typed, Yes closes it with nothing
+// written. With nothing typed, once the line is added, or with a grid line copied into the
+// entry line, it closes at once. The window's close box asks its own question then as well.
+TEST_F(Nalozi, LeavingWithALineTypedButNotAddedAsksFirst) {
+    linija(nalog(QStringLiteral("1")), k1, 100, 0);
+    mdi->show();
+    mdi->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(mdi.get()));
+    auto kucaj = [](QWidget* w, const char* tekst) {
+        w->setFocus();
+        QTest::keyClicks(w, QString::fromLatin1(tekst));
+    };
+    const struct {
+        const char* opis;
+        std::function<void(frmNalogDok*)> unos;
+        std::function<QString(frmNalogDok*)> ostaje;
+    } unosi[] = {
+        {"account", [&](frmNalogDok* f) { kucaj(f->cbKonto, "24"); },
+         [](frmNalogDok* f) { return f->cbKonto->currentText(); }},
+        {"partner", [&](frmNalogDok* f) { kucaj(f->Combo1, "Al"); },
+         [](frmNalogDok* f) { return f->Combo1->currentText(); }},
+        {"text", [&](frmNalogDok* f) { kucaj(f->Text4, "opis"); }, [](frmNalogDok* f) { return f->Text4->text(); }},
+        {"debit", [&](frmNalogDok* f) { kucaj(f->Text3[0], "5"); }, [](frmNalogDok* f) { return f->Text3[0]->text(); }},
+        {"credit", [&](frmNalogDok* f) { kucaj(f->Text3[1], "5"); }, [](frmNalogDok* f) { return f->Text3[1]->text(); }},
+        {"currency",
+         [](frmNalogDok* f) {
+             f->cbValuta->setFocus();
+             QTest::keyClick(f->cbValuta, Qt::Key_Down);
+         },
+         [](frmNalogDok* f) { return f->cbValuta->currentText(); }},
+        {"rate", [&](frmNalogDok* f) { kucaj(f->txtKurs, "118"); }, [](frmNalogDok* f) { return f->txtKurs->text(); }},
+        {"foreign credit", [&](frmNalogDok* f) { kucaj(f->Text3[3], "7"); },
+         [](frmNalogDok* f) { return f->Text3[3]->text(); }},
+        {"note", [&](frmNalogDok* f) { kucaj(f->txtNapomena, "n"); },
+         [](frmNalogDok* f) { return f->txtNapomena->text(); }},
+    };
+    auto izlaz = [](frmNalogDok* f) {
+        QTest::mouseClick(f->cmdOdustani, Qt::LeftButton);
+        QApplication::processEvents();
+    };
+    for (const auto& u : unosi) {
+        SCOPED_TRACE(u.opis);
+        frmNalogDok* f = otvori();
+        ASSERT_TRUE(f);
+        u.unos(f);
+        const QString uneto = u.ostaje(f);
+        dijalozi.prikazano.clear();
+        dijalozi.odgovori = {Dijalozi::Odgovor::Ne};
+        izlaz(f);
+        EXPECT_EQ(dijalozi.tekstovi(), QStringList{porukaNeupisaneStavke()});
+        ASSERT_EQ(frmNalogDok::instanca(), f);
+        EXPECT_EQ(u.ostaje(f), uneto);
+        // The close box asks too.
+        dijalozi.prikazano.clear();
+        dijalozi.odgovori = {Dijalozi::Odgovor::Ne};
+        auto* okvir = qobject_cast<QMdiSubWindow*>(f->parentWidget());
+        ASSERT_TRUE(okvir);
+        okvir->close();
+        QApplication::processEvents();
+        EXPECT_EQ(dijalozi.tekstovi(), QStringList{QStringLiteral("Uneti podaci u prozoru \"%1\" nisu snimljeni. Da li "
+                                                                  "želite da ih odbacite?")
+                                                       .arg(f->Caption())});
+        ASSERT_EQ(frmNalogDok::instanca(), f);
+        dijalozi.prikazano.clear();
+        dijalozi.odgovori = {Dijalozi::Odgovor::Da};
+        izlaz(f);
+        EXPECT_EQ(dijalozi.tekstovi(), QStringList{porukaNeupisaneStavke()});
+        EXPECT_FALSE(frmNalogDok::instanca());
+    }
+    EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM dokumenti")), 1);
+    // Nothing typed; a typed line added; a grid line copied into the entry line: no question.
+    const struct {
+        const char* opis;
+        int red;
+        std::function<void(frmNalogDok*)> radnja;
+    } bezPitanja[] = {
+        {"nothing typed", -1, [](frmNalogDok*) {}},
+        {"added", -1,
+         [&](frmNalogDok* f) {
+             kucaj(f->cbKonto, "20");
+             kucaj(f->Text4, "opis");
+             kucaj(f->Text3[0], "10");
+             QTest::mouseClick(f->cmdSnimiStavku, Qt::LeftButton);
+             EXPECT_EQ(f->modelStavki()->rowCount(), 1);
+         }},
+        {"copied from the grid", 0,
+         [](frmNalogDok* f) { f->DataGrid1->setCurrentIndex(f->DataGrid1->model()->index(0, kOpis)); }},
+    };
+    for (const auto& s : bezPitanja) {
+        SCOPED_TRACE(s.opis);
+        frmNalogDok* f = otvori(s.red);
+        ASSERT_TRUE(f);
+        s.radnja(f);
+        dijalozi.prikazano.clear();
+        izlaz(f);
+        EXPECT_EQ(dijalozi.tekstovi(), QStringList());
+        EXPECT_FALSE(frmNalogDok::instanca());
+    }
 }

@@ -103,6 +103,10 @@ QString porukaNedostaju() {
     return QStringLiteral("Konto, partner ili valuta neke od stavki je obrisan. Te stavke ostaju upisane kako jesu.");
 }
 
+QString porukaNeupisaneStavke() {
+    return QStringLiteral("Uneta stavka nije upisana u nalog. Da li želite da izađete bez nje?");
+}
+
 std::optional<double> kurs(qint64 valuta, const QDate& datum) { return Urednik::kursNaDanAkoIma(valuta, datum); }
 
 Ukupno ukupno() {

@@ -95,6 +95,9 @@ Provera proveri(const Unos& u);
 qint64 dodaj(const Linija& l);
 void obrisi(qint64 red);
 
+// The question before the editor is left with a line typed into its entry line but not added.
+QString porukaNeupisaneStavke();
+
 // The foreign amount of a home amount at the rate, both as typed, rounded half to even to
 // 2 × decimale places and written for typing over (decimal comma, no grouping); none when
 // the rate reads as no number or 0, or the amount as no number.

@@ -204,11 +204,14 @@ frmNalogDok::frmNalogDok(QWidget* roditelj) : ProzorListe(kIme, roditelj) {
 
     connect(cbKonto, &QComboBox::currentIndexChanged, this, &frmNalogDok::cbKonto_Click);
     connect(cbValuta, &QComboBox::currentIndexChanged, this, &frmNalogDok::cbValuta_Click);
-    // A currency the user picks that has no rate on the order's date says so; the box stays empty.
-    connect(cbValuta, &QComboBox::activated, this, [this] {
-        if (bezKursa_) poruka(Funkcije::PorukaBezKursa(cbValuta->currentText(), DTPicker1->date()) +
-                              QStringLiteral(" Upišite kurs stavke."));
-    });
+    // The list's own ways of choosing: a click in its list, the arrow keys, a typed code left by Tab.
+    connect(cbValuta, &QComboBox::activated, this, &frmNalogDok::valutaIzabrana);
+    for (QLineEdit* e : {Text4, Text3[0], Text3[1], Text3[2], Text3[3], txtKurs, txtNapomena})
+        connect(e, &QLineEdit::textEdited, this, [this] { unosKucan_ = true; });
+    for (QComboBox* c : {cbKonto, Combo1, cbValuta}) {
+        connect(c, &QComboBox::activated, this, [this] { unosKucan_ = true; });
+        connect(c->lineEdit(), &QLineEdit::textEdited, this, [this] { unosKucan_ = true; });
+    }
     connect(cmdSnimiStavku, &QPushButton::clicked, this, &frmNalogDok::cmdSnimiStavku_Click);
     connect(cmdBrisiStavku, &QPushButton::clicked, this, &frmNalogDok::cmdBrisiStavku_Click);
     connect(cmdSnimi, &QPushButton::clicked, this, &frmNalogDok::cmdSnimi_Click);
@@ -263,7 +266,9 @@ bool frmNalogDok::Ucitavanje(Procedura& p) {
     upisUToku_ = true;
     mod_ = P::Mod;
     registar_ = P::RegID.toLongLong();
-    if (!p.upis([] { isprazni(); })) return false;
+    // The lines live in the connection's own temporary table: opening reads the database and
+    // writes nothing in it, so it never waits for another instance's write.
+    if (!p.radneTabele([] { isprazni(); })) return false;
     if (!p.korak([&] { liste_ = NaloziGK::liste(); })) return false;
     // The lists: the ids by position, and the positions by id for the grid's row copy.
     for (int i = 0; i < liste_.konta.size(); ++i) {
@@ -309,7 +314,7 @@ bool frmNalogDok::Ucitavanje(Procedura& p) {
             Text1[1]->setText(r->modelDokumenata()->vrednost(red, 3).toString());
             verzija_ = -1;
         }
-        if (!p.upis([&] { prepisiStavke(nalog_); })) return false;
+        if (!p.radneTabele([&] { prepisiStavke(nalog_); })) return false;
     }
     nedostajuci_ = {};
     if (!p.korak([&] { nedostajuci_ = nedostajuci(); })) return false;
@@ -322,6 +327,7 @@ bool frmNalogDok::Ucitavanje(Procedura& p) {
     osveziMrezu();
     ukupno();
     upisUToku_ = false;
+    unosKucan_ = false;
     otvoreno_ = uneto();
     if (!nedostajuci_.prazno()) poruka(porukaNedostaju());
     return true;
@@ -334,7 +340,7 @@ QByteArray frmNalogDok::uneto() const {
 
 bool frmNalogDok::smeDaSeZatvori() {
     if (!DelegatCelije::predajOdmah(DataGrid1)) return false;
-    return uneto() == otvoreno_ || odbaciUneto();
+    return (!unosKucan_ && uneto() == otvoreno_) || odbaciUneto();
 }
 
 void frmNalogDok::Istovarivanje(Procedura&) {
@@ -375,6 +381,12 @@ void frmNalogDok::cbValuta_Click() {
     bezKursa_ = !k;
 }
 
+void frmNalogDok::valutaIzabrana() {
+    if (bezKursa_)
+        poruka(Funkcije::PorukaBezKursa(cbValuta->currentText(), DTPicker1->date()) +
+               QStringLiteral(" Upišite kurs stavke."));
+}
+
 void frmNalogDok::izracunajDevizne() {
     // Both foreign boxes at once, whichever of them is entered: a credit entered through
     // the foreign debit box still gets its foreign credit.
@@ -408,6 +420,7 @@ void frmNalogDok::DataGrid1_RowColChange() {
     Text3[3]->setText(tekstBroja(model_->vrednost(r, kDevPotrazuje)));
     Text4->setText(model_->vrednost(r, kOpis).toString());
     txtKurs->setText(tekstBroja(model_->vrednost(r, kKurs)));
+    unosKucan_ = false;  // a copy of a stored line, nothing typed
 }
 
 void frmNalogDok::cmdSnimiStavku_Click() {
@@ -446,6 +459,7 @@ void frmNalogDok::cmdSnimiStavku_Click() {
             c->clearEditText();
         }
     cbKonto->setFocus();
+    unosKucan_ = false;
     ukupno();
     osveziMrezu();
     upisUToku_ = false;
@@ -501,6 +515,10 @@ void frmNalogDok::cmdSnimi_Click() {
 }
 
 void frmNalogDok::cmdOdustani_Click() {
+    // A line typed into the entry line and not added is dropped only when the user says so.
+    if (unosKucan_ &&
+        Dijalozi::tekuci().poruka(porukaNeupisaneStavke(), Dijalozi::Dugmad::DaNe) != Dijalozi::Odgovor::Da)
+        return;
     istovari();
     if (frmRegistratori* r = frmRegistratori::instanca()) {
         r->setEnabled(true);
@@ -525,6 +543,9 @@ bool frmNalogDok::enter(QObject* o) {
             if (c->count() > 0) {
                 const int n = c->currentText().isEmpty() ? -1 : c->findText(c->currentText(), Qt::MatchStartsWith);
                 c->setCurrentIndex(n >= 0 ? n : 0);
+                unosKucan_ = true;
+                // A currency chosen by Enter is chosen by the user as by its list.
+                if (c == cbValuta) valutaIzabrana();
             }
             return true;
         }

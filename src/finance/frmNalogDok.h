@@ -36,7 +36,8 @@ signals:
 // the number, date, note and the opening-balance flag; the entry line composes a line
 // (account, partner, text, amounts, currency with its rate on the order's date, foreign
 // amounts, note) that "Upiši stavku" adds; the grid shows and edits the lines, which live
-// in the working table until "&Snimi" writes the order. "&Izlaz" writes nothing.
+// in the working table until "&Snimi" writes the order. "&Izlaz" writes nothing; a line typed
+// into the entry line and not added is dropped only when the user says so.
 //
 // Hand-over: Mod ("new" or anything else for a change), RegID, SledeciBroj, and for a
 // change the registers window's current row (PozicijaReda), whose first field is the id.
@@ -48,7 +49,8 @@ public:
     static frmNalogDok* instanca();
 
     ModelNaloga* modelStavki() const { return model_; }
-    // A header or lines changed since the order was opened are dropped only after the question.
+    // A header or lines changed since the order was opened, or a line typed and not added, are
+    // dropped only after the question.
     bool smeDaSeZatvori() override;
     const NaloziGK::Liste& liste() const { return liste_; }
 
@@ -90,6 +92,9 @@ private:
     static int izabrano(const QComboBox* c);
     // Enter moved on from a field: the next field, or the combo chooses an entry.
     bool enter(QObject* o);
+    // The user chose a currency, whichever way: one without a rate on the order's date says
+    // so, once; its rate box stays empty for the line's own rate.
+    void valutaIzabrana();
     void izracunajDevizne();
     void poruka(const QString& tekst);
     // The header's boxes and the working table's lines.
@@ -101,6 +106,9 @@ private:
     QHash<qint64, int> pozKonta_, pozPartnera_, pozValuta_;
     bool upisUToku_ = false;
     bool bezKursa_ = false;  // the currency in the box has no rate on the order's date
+    // The entry line holds what the user typed or chose since it was last added or copied from
+    // the grid: leaving the editor asks before it is dropped.
+    bool unosKucan_ = false;
     QString mod_;
     qint64 registar_ = 0;
     qint64 nalog_ = 0;

@@ -138,7 +138,9 @@ bool frmKursnalista::Ucitavanje(Procedura& p) {
         const QSignalBlocker b(DTPicker1);
         DTPicker1->setDate(datum_);
     }
-    if (!p.upis([] { Kursevi::napuniRadnuListu(); })) return false;
+    // The working list is the connection's own temporary table: opening reads the database and
+    // writes nothing in it, so it never waits for another instance's write.
+    if (!p.radneTabele([] { Kursevi::napuniRadnuListu(); })) return false;
     const QString t = Kursevi::radnaTabela();
     const QList<KolonaListe> kolone = {
         {QStringLiteral("k_id"), VrstaKolone::Broj, {}, {}},
