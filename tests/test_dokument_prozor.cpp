@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QElapsedTimer>
+#include <QFocusEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -34,6 +35,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTableView>
 #include <QTimer>
 #include <QTreeWidget>
@@ -1748,5 +1751,71 @@ TEST_F(DokumentProzor, ARateStoredAsTextIsPassedOver) {
         };
         for (const KursNaDan& s : slucajevi) proveriKurs(f, s);
         RegistarProzora::istovariSve();
+    }
+}
+
+namespace {
+// The width a line edit has for its text: its contents without the frame, the text margins
+// and the edit's own margin of 2 pixels on each side.
+int sirinaZaTekst(const QLineEdit* e) {
+    QStyleOptionFrame o;
+    o.initFrom(e);
+    o.rect = e->rect();
+    o.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &o, e) : 0;
+    o.midLineWidth = 0;
+    o.state |= QStyle::State_Sunken;
+    o.features = QStyleOptionFrame::None;
+    const QRect r = e->style()->subElementRect(QStyle::SE_LineEditContents, &o, e).marginsRemoved(e->textMargins());
+    return r.width() - 2 * 2;
+}
+}  // namespace
+
+// A rate with every digit a double holds shows whole in the editor's rate box, from its
+// first digit: the newest rate a new document takes, a stored document's rate, and the rate
+// of a currency the user picks.
+TEST_F(DokumentProzor, ARateOfManyDecimalsShowsWholeFromItsFirstDigit) {
+    Sql::izvrsi(QStringLiteral("UPDATE kursnalista SET kl_sred = 1.18213356534524"));
+    const qint64 d = ulazSaStavkama();
+    Sql::izvrsi(QStringLiteral("UPDATE dokumenti SET d_kurs = 117.253356534524 WHERE d_id = ?"), {d});
+    struct Slucaj {
+        const char* opis;
+        std::function<frmDokument*()> otvori;
+        const char* kurs;
+    };
+    const Slucaj slucajevi[] = {
+        {"new document", [this] { return otvori(rUlaz, "new"); }, "1,18213356534524"},
+        {"stored document", [this, d] { return otvori(rUlaz, "chg", d); }, "117,253356534524"},
+        {"currency picked",
+         [this] {
+             frmDokument* f = otvori(rIzlaz, "new");
+             const int k = f->cbValuta->findText(QStringLiteral("EUR"));
+             f->Text1[2]->setText(QStringLiteral("1"));
+             f->cbValuta->setCurrentIndex(k);
+             emit f->cbValuta->activated(k);
+             return f;
+         },
+         "1,18213356534524"},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.opis);
+        frmDokument* f = s.otvori();
+        ASSERT_TRUE(f);
+        f->show();
+        QApplication::processEvents();
+        const QLineEdit* kurs = f->Text1[2];
+        EXPECT_EQ(kurs->text(), QString::fromLatin1(s.kurs));
+        EXPECT_EQ(kurs->cursorPosition(), 0);
+        EXPECT_LE(QFontMetrics(kurs->font()).horizontalAdvance(kurs->text()), sirinaZaTekst(kurs))
+            << kurs->width() << " px wide";
+        // Nothing else of the header lies under the wider box.
+        EXPECT_LE(kurs->geometry().right(), f->cbValuta->geometry().left());
+        // Entered for typing over, the box keeps its first digit in sight.
+        QFocusEvent tab(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(f->Text1[2], &tab);
+        cekaj([&] { return kurs->hasSelectedText() && kurs->cursorPosition() == 0; });
+        EXPECT_EQ(kurs->selectedText().toStdString(), kurs->text().toStdString());
+        EXPECT_EQ(kurs->cursorPosition(), 0);
+        RegistarProzora::istovariSve();
+        QApplication::processEvents();
     }
 }

@@ -621,6 +621,71 @@ TEST_F(Pregledac, ExcelIntoAFullTemporaryFolderSaysTheDiskIsFullOnceAndAsksNothi
     if (preskocen) GTEST_SKIP() << "a full disk needs the right to mount a small file system";
 }
 
+namespace {
+// What a spreadsheet shows of a number cell whose format has `decimale` decimals (no
+// grouping): the cell's 15 significant digits, a half of the last decimal shown taken away
+// from zero, with a decimal comma.
+QString prikazUTabeli(const QString& celija, int decimale) {
+    const QString e = QString::number(celija.toDouble(), 'e', 14);  // "-d.dddddddddddddde+xx"
+    const bool minus = e.startsWith(QLatin1Char('-'));
+    const qsizetype slovoE = e.indexOf(QLatin1Char('e'));
+    qint64 m = e.mid(minus ? 1 : 0, slovoE - (minus ? 1 : 0)).remove(QLatin1Char('.')).toLongLong();
+    // m * 10^pomak is the value in units of the last decimal shown.
+    const int pomak = e.mid(slovoE + 1).toInt() - 14 + decimale;
+    for (int i = 0; i < pomak; ++i) m *= 10;
+    if (pomak < 0) {
+        qint64 delilac = 1;
+        for (int i = 0; i < -pomak && delilac < qint64(1e17); ++i) delilac *= 10;
+        m = m / delilac + (m % delilac * 2 >= delilac ? 1 : 0);
+    }
+    qint64 jedinica = 1;
+    for (int i = 0; i < decimale; ++i) jedinica *= 10;
+    QString t = QString::number(m / jedinica);
+    if (decimale > 0) t += QLatin1Char(',') + QString::number(m % jedinica).rightJustified(decimale, QLatin1Char('0'));
+    return (minus && m != 0 ? QStringLiteral("-") : QString()) + t;
+}
+}  // namespace
+
+// An amount on a half of its last decimal shows the same para in the grid, in the printout
+// and in the workbook, whichever way the double that holds it leans.
+TEST_F(Pregledac, AnAmountOnAHalfShowsTheSameInTheGridThePrintoutAndTheWorkbook) {
+    if (!imaUnzip()) GTEST_SKIP() << "unzip is needed to read the workbook";
+    struct Slucaj {
+        int decimale;
+        QList<double> iznosi;
+    } const slucajevi[] = {
+        {2, {10.125, 0.005, 2.675, -10.125, 1.005, 0.125, 8.345, -0.005, 0.015, 1234567.845, 10.135, 10.124999}},
+        {0, {0.5, 2.5, -2.5, 10.5, 11.5, 1234567.5}},
+        {3, {1.0005, 2.0015, -0.0005, 4.1235}},
+    };
+    Sql::izvrsi(QStringLiteral("CREATE TABLE pol (t_id INTEGER, IZNOS REAL)"));
+    for (const Slucaj& c : slucajevi) {
+        SCOPED_TRACE(c.decimale);
+        P::Decimale = c.decimale;
+        Sql::izvrsi(QStringLiteral("DELETE FROM pol"));
+        for (int i = 0; i < c.iznosi.size(); ++i)
+            Sql::izvrsi(QStringLiteral("INSERT INTO pol VALUES (?, ?)"), {i, c.iznosi.at(i)});
+        frmKartica* f = otvori(QStringLiteral("SELECT * FROM pol"), QStringLiteral("art"), {},
+                               {{"t_id", VrstaKolone::Broj}, {"IZNOS", VrstaKolone::Broj}}, QStringLiteral(" order by t_id"));
+        const StampaPregleda stampa = f->stampa();
+        dijalozi.otvoreno.clear();
+        f->cmdExportExcel_Click();
+        ASSERT_EQ(dijalozi.otvoreno.size(), 1);
+        const CelijeXlsx x = citajXlsx(dijalozi.otvoreno.first());
+        ASSERT_EQ(x.vrednosti.value("A1"), QStringLiteral("IZNOS"));
+        ASSERT_EQ(stampa.mreza.redovi.size(), c.iznosi.size());
+        for (int i = 0; i < c.iznosi.size(); ++i) {
+            SCOPED_TRACE(QString::number(c.iznosi.at(i), 'g', 17).toStdString());
+            const QString mreza = f->DataGrid1->model()->index(i, 1).data().toString().remove(QLatin1Char('.'));
+            const QString celija = QStringLiteral("A%1").arg(i + 2);
+            EXPECT_TRUE(x.brojevi.value(celija));
+            EXPECT_EQ(prikazUTabeli(x.vrednosti.value(celija), c.decimale).toStdString(), mreza.toStdString());
+            EXPECT_EQ(stampa.mreza.kolone.at(1).format(stampa.mreza.redovi.at(i).at(1)).remove(QLatin1Char('.')).toStdString(),
+                      mreza.toStdString());
+        }
+    }
+}
+
 TEST_F(Pregledac, FontChoiceSetsTheFactorAndCancelChangesNothing) {
     frmKartica* f = kartica(QStringLiteral("sal"));
     const QFont pocetni = f->DataGrid1->font();

@@ -4,6 +4,7 @@
 #include "UpisDrugeInstance.h"
 
 #include "app/frmMain.h"
+#include "common/Kolone.h"
 #include "common/Promenljive.h"
 #include "data/Baza.h"
 #include "masterdata/frmNovi.h"
@@ -17,6 +18,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -441,6 +443,62 @@ TEST_F(KursnaListaTest, KucaniKursevi) {
     // Columns before the rates take no edit; the unit count is never written.
     for (int k = 0; k <= KurseviModel::kKolicina; ++k)
         EXPECT_FALSE(f->model()->flags(f->model()->index(0, k)) & Qt::ItemIsEditable) << k;
+}
+
+// A rate is never cut in the grid: at every opening (a stored layout narrower than the rates
+// included), after a date that brings wider rates, and after a wider rate typed, each rate
+// column is as wide as its widest cell needs.
+TEST_F(KursnaListaTest, ARateIsNeverCutInTheGrid) {
+    Sql::izvrsi(QStringLiteral("UPDATE kursnalista SET kl_kup = 1.18213356534524, kl_sred = 117.253356534524 "
+                               "WHERE kl_dat = '2024-03-05'"));
+    Sql::izvrsi(QStringLiteral("UPDATE kursnalista SET kl_sred = 12345.6789 WHERE kl_dat = '2024-03-01' AND kl_val = 1"));
+    auto celo = [](frmKursnalista* f) {
+        QStringList odsecene;
+        for (int k = KurseviModel::kKolicina; k <= KurseviModel::kProdajni; ++k)
+            for (int r = 0; r < f->model()->rowCount(); ++r) {
+                const QModelIndex i = f->model()->index(r, k);
+                if (f->DataGrid1->sizeHintForIndex(i).width() > f->DataGrid1->columnWidth(k))
+                    odsecene << i.data().toString();
+            }
+        return odsecene;
+    };
+    struct Slucaj {
+        const char* naziv;
+        std::function<frmKursnalista*()> radnja;
+    };
+    const Slucaj slucajevi[] = {
+        {"opened", [this] { return otvori(); }},
+        {"opened with a narrower stored layout",
+         [this] {
+             frmKursnalista* f = otvori();
+             for (int k = KurseviModel::kKolicina; k <= KurseviModel::kProdajni; ++k) f->DataGrid1->setColumnWidth(k, 30);
+             f->cmdIzlaz_Click();
+             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+             return otvori();
+         }},
+        {"a date with wider rates",
+         [this] {
+             frmKursnalista* f = otvori();
+             f->DTPicker1->setDate(QDate(2024, 3, 1));
+             return f;
+         }},
+        {"a wider rate typed",
+         [this] {
+             frmKursnalista* f = otvori();
+             kucaj(f, 2, KurseviModel::kProdajni, QStringLiteral("1234567,891"));
+             return f;
+         }},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.naziv);
+        QFile::remove(Funkcije::FajlKolona(QStringLiteral("frmKursnalista")));
+        frmKursnalista* f = s.radnja();
+        ASSERT_TRUE(f);
+        QApplication::processEvents();
+        EXPECT_EQ(celo(f).join(QLatin1Char(' ')).toStdString(), "");
+        f->cmdIzlaz_Click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 // Bad input in a rate cell: a message, the working row and the saved lists unchanged, the

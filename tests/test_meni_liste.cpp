@@ -6,6 +6,7 @@
 
 #include "app/Prozori.h"
 #include "app/frmMain.h"
+#include "common/Formati.h"
 #include "common/Promenljive.h"
 #include "common/Prozor.h"
 #include "common/ProzorListe.h"
@@ -37,6 +38,8 @@
 #include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
+
+#include <cmath>
 
 namespace P = Promenljive;
 
@@ -430,10 +433,17 @@ TEST_F(MeniListe, ExcelCellsAreTheRowsAndWideColumnsTheGridShows) {
                 if (v.isNull())
                     EXPECT_FALSE(x.vrednosti.contains(celija)) << celija.toStdString();
                 else if (x.brojevi.value(celija) && m->vrsta(k) != VrstaKolone::Datum) {
-                    EXPECT_DOUBLE_EQ(x.vrednosti.value(celija).toDouble(), v.toDouble()) << celija.toStdString();
                     // An amount shows grouped with the program's decimals, as in the grid.
                     const bool iznos = m->vrsta(k) == VrstaKolone::Broj && !m->kolona(k).desno;
                     const int d = Promenljive::Decimale;
+                    const double broj = x.vrednosti.value(celija).toDouble();
+                    if (iznos && broj != v.toDouble()) {
+                        // One on a half of its last decimal holds it as the grid shows it (0,625: 0,62).
+                        EXPECT_EQ(Funkcije::FormatBroja(broj), m->data(m->index(r, k)).toString()) << celija.toStdString();
+                        EXPECT_NEAR(broj, v.toDouble(), 0.5 * std::pow(10.0, -d) + 1e-9) << celija.toStdString();
+                    } else {
+                        EXPECT_DOUBLE_EQ(broj, v.toDouble()) << celija.toStdString();
+                    }
                     EXPECT_EQ(x.formati.value(celija),
                               iznos ? QStringLiteral("#,##0") + (d > 0 ? QStringLiteral(".") + QString(d, QLatin1Char('0')) : QString())
                                     : QString())

@@ -1596,6 +1596,46 @@ TEST_F(NoviKnjige, ANewKepuBookStartsEmptyAndTakesThePickedLists) {
     EXPECT_EQ(knjiga.ponovo, 1);
 }
 
+// The ticks made in a book's editor are the book's until it is saved, a new book's too: the
+// picker opened again shows them, Izlaz keeps them, and the save stores them.
+TEST_F(NoviKnjige, ThePickerOpenedAgainShowsTheTicksMadeInTheBooksEditor) {
+    struct Slucaj {
+        const char* vrsta;
+        const char* dugme;
+        const char* prvi;   // ticked at the first opening
+        const char* drugi;  // ticked at the second
+        QStringList posle;  // shown at the third
+        const char* upit;   // the stored list of the book named "Nova"
+        const char* sacuvano;
+    };
+    const Slucaj slucajevi[] = {
+        {"kifkuf", "cmdRegKEPU", "r50", "r51", {"r51", "r50"}, "SELECT l_registratori FROM listkifkuf WHERE l_naziv = 'Nova'",
+         "51,50"},
+        {"kepu", "cmdRegKEPU", "r51", "r50", {"r51", "r50"}, "SELECT k_registratori FROM listkepu WHERE k_naziv = 'Nova'",
+         "51,50"},
+        {"kepu", "cmdUplateKEPU", "t5", "t6", {"t6", "t5"}, "SELECT k_uplate FROM listkepu WHERE k_naziv = 'Nova'", "6,5"},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(std::string(s.vrsta) + " " + s.dugme);
+        Sql::izvrsi(QStringLiteral("DELETE FROM listkifkuf"));
+        Sql::izvrsi(QStringLiteral("DELETE FROM listkepu"));
+        ProbnaKnjiga knjiga;
+        frmNovi* f = otvori(s.vrsta, "new", &knjiga);
+        ASSERT_TRUE(f);
+        EXPECT_EQ(izaberi(f, s.dugme, s.prvi), QStringList());
+        EXPECT_EQ(izaberi(f, s.dugme, s.drugi), QStringList{QString::fromLatin1(s.prvi)});
+        EXPECT_EQ(izaberi(f, s.dugme, nullptr), s.posle);
+        EXPECT_EQ(izaberi(f, s.dugme, nullptr), s.posle);
+        f->Text1(0)->setText(QStringLiteral("Nova"));
+        if (QString::fromLatin1(s.vrsta) == QLatin1String("kepu"))
+            kombo(f, "ComboMag")->setCurrentIndex(kombo(f, "ComboMag")->findText(QStringLiteral("Alfa")));
+        kombo(f, "cbTipPDV")->setCurrentIndex(0);
+        f->cmdSnimi_Click();
+        EXPECT_FALSE(otvoren());
+        EXPECT_EQ(red(QString::fromLatin1(s.upit)).join('|'), QString::fromLatin1(s.sacuvano));
+    }
+}
+
 TEST_F(NoviKnjige, AKepuBookChangedKeepsItsListsUnlessPicked) {
     P::KEPUID = Sql::ubaci(QStringLiteral("INSERT INTO listkepu (k_naziv, k_magacin, k_cene, k_uplate, k_registratori) "
                                           "VALUES ('K', 1, 1, '5,6', '50')"));

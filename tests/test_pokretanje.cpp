@@ -267,6 +267,33 @@ TEST_F(Pokretanje_, StartWithoutItsLockCreatesNoTables) {
     EXPECT_TRUE(tabeleProcesa(2).isEmpty());
 }
 
+// The lock files that killed instances left beside the database go at the next start; the
+// one another running instance holds stays, and so do files of other names.
+TEST_F(Pokretanje_, TheStartRemovesTheLockFilesOfInstancesThatAreGone) {
+    pripremi(false);
+    const QString baza = putanja(QStringLiteral("db/ravo.db"));
+    // Instance 900 runs: its lock is held on an open file of its own.
+    const QString ziva = Procesi::putanjaBrave(baza, 900);
+    const int fd = ::open(QFile::encodeName(ziva).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    // Killed ones, with a process row or without one, and files the clean-up does not own.
+    const QStringList mrtve = {".proc-1.lock", ".proc-901.lock", ".proc-77.lock", ".proc-123456.lock"};
+    const QStringList tudji = {".proc-x.lock", "proc-5.lock", ".proc-5.lock.bak"};
+    for (const QString& f : mrtve + tudji) pisiFajl(QStringLiteral("db/") + f, {});
+    Funkcije::Inicijalizacija();
+    ASSERT_TRUE(Baza::otvorena());
+    EXPECT_TRUE(dijalozi.prikazano.isEmpty());
+    for (const QString& f : mrtve) EXPECT_FALSE(QFile::exists(putanja(QStringLiteral("db/") + f))) << f.toStdString();
+    for (const QString& f : tudji) EXPECT_TRUE(QFile::exists(putanja(QStringLiteral("db/") + f))) << f.toStdString();
+    EXPECT_TRUE(QFile::exists(ziva));
+    EXPECT_TRUE(Procesi::jeZiv(baza, 900));
+    EXPECT_TRUE(QFile::exists(Procesi::putanjaBrave(baza, P::ProcesID)));
+    EXPECT_TRUE(Procesi::jeZiv(baza, P::ProcesID));
+    EXPECT_TRUE(QFile::exists(Procesi::putanjaBraveBaze(baza)));
+    ::close(fd);
+}
+
 // While another instance holds the database exclusively (compacting it or splitting the
 // year), a start waits; when that lasts too long it is refused and changes nothing.
 TEST_F(Pokretanje_, StartWhileTheDatabaseIsHeldExclusively) {

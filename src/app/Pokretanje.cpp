@@ -128,6 +128,9 @@ void Inicijalizacija() {
             p.korak([&] {
                 Ciscenje::mrtvih(P::ProcesID, [](qint64 id) { return Procesi::jeZiv(Baza::putanja(), id); });
             });
+            // Their lock files too: the tables go with their connections now, so no dead id is
+            // found through them, and each killed instance would leave its file for good.
+            p.korak([&] { Procesi::ukloniNapusteneBrave(Baza::putanja()); });
         }
     }
 

@@ -177,6 +177,21 @@ bool zakljucaj(const QString& bazaPutanja, qint64 id) {
     return false;
 }
 
+int ukloniNapusteneBrave(const QString& bazaPutanja) {
+    const QDir folder = QFileInfo(Baza::stvarnaPutanja(bazaPutanja)).absoluteDir();
+    static const QRegularExpression ime(QStringLiteral("^\\.proc-[0-9]+\\.lock$"));
+    int n = 0;
+    for (const QString& f : folder.entryList({QStringLiteral(".proc-*.lock")}, QDir::Files | QDir::Hidden | QDir::System)) {
+        const QString putanja = folder.filePath(f);
+        if (!ime.match(f).hasMatch() || (g_brava && putanja == g_brava->putanja())) continue;
+        // Taken, the lock is let go with its file removed; held by a running instance, the
+        // attempt leaves both as they are.
+        const BravaFajla b(putanja);
+        if (b.uzeta()) ++n;
+    }
+    return n;
+}
+
 void postaviProbuBrave(std::function<void()> proba) { g_probaBrave = std::move(proba); }
 
 QString putanjaBraveBaze(const QString& bazaPutanja) {

@@ -35,6 +35,10 @@ void otkljucaj();
 // True while the process with this id holds its lock (this instance included).
 bool jeZiv(const QString& bazaPutanja, qint64 id);
 QString putanjaBrave(const QString& bazaPutanja, qint64 id);
+// At start: removes every process lock file beside the database that no instance holds (one
+// left by an instance that was killed or lost its power), each once its lock is taken
+// without waiting; a file whose lock another instance holds stays. Returns how many went.
+int ukloniNapusteneBrave(const QString& bazaPutanja);
 
 // The database's own lock: every instance holds it shared for its whole life, taken before
 // the database is opened; compaction and the business-year split hold it exclusively, so

@@ -4,6 +4,7 @@
 #include "common/Twips.h"
 #include "common/UpisFajla.h"
 #include "data/Baza.h"
+#include "data/JetCompat.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -94,6 +95,38 @@ std::optional<lxw_datetime> datum(const QVariant& v, VrstaKolone vrsta) {
     return x;
 }
 
+// The decimals a number format shows: the zeros after its decimal point ("#,##0.00": 2).
+int decimaleFormata(const QString& obrazac) {
+    const qsizetype tacka = obrazac.indexOf(QLatin1Char('.'));
+    int n = 0;
+    for (qsizetype i = tacka + 1; tacka >= 0 && i < obrazac.size() && obrazac.at(i) == QLatin1Char('0'); ++i) ++n;
+    return n;
+}
+
+// A spreadsheet shows a cell from its 15 significant digits and takes a half of the last
+// decimal shown away from zero, where the program rounds it to the even neighbour as it
+// rounds every amount it stores (JetCompat::roundHalfEven, which the grids and printouts show
+// through FormatBroja). A value whose 15 digits lie exactly on such a half (10.125, and 2.675
+// held as 2.67499...) is written rounded as the program rounds it, so its cell shows the para
+// the grid shows; every other value keeps every digit, its format showing what the grid does.
+double kaoUMrezi(double x, int decimale) {
+    char t[32];
+    const char* kraj = std::to_chars(t, t + sizeof t, x, std::chars_format::scientific, 14).ptr;
+    // "[-]d.dddddddddddddde±xx": the 15 digits, then the power of ten of the first one.
+    const char* c = t + (t[0] == '-' ? 1 : 0);
+    QByteArray cifre(1, c[0]);
+    const char* e = std::find(c, kraj, 'e');
+    cifre.append(c + 2, e - c - 2);
+    int stepen = 0;
+    std::from_chars(e + (e[1] == '+' ? 2 : 1), kraj, stepen);
+    // The first digit the format leaves out.
+    const int prva = stepen + 1 + decimale;
+    if (prva < 0 || prva >= cifre.size() || cifre.at(prva) != '5') return x;
+    for (int i = prva + 1; i < cifre.size(); ++i)
+        if (cifre.at(i) != '0') return x;
+    return JetCompat::roundHalfEven(x, decimale) + 0.0;  // (no "-0")
+}
+
 // What could not be written into folder (sta: "za radnu svesku ..." words) and why: a full
 // disk says so and names the folder; the system's reason (an errno value) or the library's
 // text otherwise. Nothing of the export can go on after it: its box asks nothing.
@@ -165,9 +198,11 @@ void upisi(const QString& putanja, const QStringList& polja, const Izvor& izvor,
     format_set_num_format(formatVremena, "d.m.yyyy h:mm:ss");
     // Each field's number format, one format of the workbook for each distinct pattern.
     QVector<lxw_format*> formatBroja(polja.size(), nullptr);
+    QVector<int> decimale(polja.size(), 0);
     QHash<QString, lxw_format*> poObrascu;
     for (int k = 0; k < polja.size() && k < formati.size(); ++k) {
         if (formati.at(k).isEmpty()) continue;
+        decimale[k] = decimaleFormata(formati.at(k));
         lxw_format*& f = poObrascu[formati.at(k)];
         if (!f) {
             f = workbook_add_format(knjiga);
@@ -180,9 +215,10 @@ void upisi(const QString& putanja, const QStringList& polja, const Izvor& izvor,
     auto pisi = [&](lxw_row_t r, int k, const QVariant& v) -> lxw_error {
         if (v.isNull() || !v.isValid()) return LXW_NO_ERROR;
         if (jeBroj(v)) {
-            const double d = v.toDouble();
+            double d = v.toDouble();
             // Excel has no infinity and no NaN: such a value is an empty cell.
             if (!std::isfinite(d)) return LXW_NO_ERROR;
+            if (r > 0 && formatBroja[k]) d = kaoUMrezi(d, decimale[k]);
             // The width of the number as shown with 15 digits, without building its text.
             char znaci[32];
             const auto kraj = std::to_chars(znaci, znaci + sizeof znaci, d, std::chars_format::general, 15).ptr;

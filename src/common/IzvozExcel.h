@@ -31,7 +31,9 @@ using Izvor = std::function<bool(QVector<QVariant>& red)>;
 // folder (where the library's temporary files go too) and says when its disk is full; it
 // is a failure nothing goes on after (Greska::bezNastavka), so its box asks nothing.
 // formati: the number format of each field's number cells (empty: as stored, "General");
-// a number keeps every digit it has, the format only says how it shows.
+// a number keeps every digit it has, the format only says how it shows; one whose 15 digits
+// lie exactly on a half of the format's last decimal is written rounded as the program
+// rounds amounts (half to even), so its cell shows what the grid shows.
 void upisi(const QString& putanja, const QStringList& polja, const Izvor& izvor, const QList<VrstaKolone>& vrste = {},
            const QStringList& formati = {});
 

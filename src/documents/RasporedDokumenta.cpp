@@ -23,9 +23,10 @@ const QHash<QString, Mesto>& dizajnDokumenta() {
         s("DTPicker2", 2400, 600, 1335, 285);
         s("Text1(1)", 1080, 960, 735, 285);
         s("Label3(9)", 1920, 1005, 495, 285);
-        s("Text1(2)", 1080, 1320, 1215, 315);
-        s("cbValuta", 2280, 1320, 1215, 315);
-        s("chkDevCene", 3600, 1280, 1335, 375);
+        // The rate box holds a rate with all its digits (1,18213356534524) whole.
+        s("Text1(2)", 1080, 1320, 1935, 315);
+        s("cbValuta", 3000, 1320, 1215, 315);
+        s("chkDevCene", 4320, 1280, 1335, 375);
         s("Text1(3)", 1080, 1680, 1215, 285);
         s("ComboMag", 1080, 2040, 4575, 315);
         s("cbTipPDV", 1080, 2400, 4575, 315);
@@ -73,6 +74,13 @@ QHash<QString, Mesto> rasporedDokumenta(double W, double H, bool roba, bool radn
     Mesto& g2 = k("DataGrid2");
     const Mesto snimi = k("cmdSnimi");
 
+    if (radniNalog) {
+        // A work order has no rate: its product list (in the currency list's place) starts
+        // where the rate box would, as wide as the bill list under it.
+        Mesto& proizvod = k("cbValuta");
+        proizvod.levo = k("Text1(2)").levo;
+        proizvod.sirina = k("ComboMag").sirina;
+    }
     f2.sirina = nn(W / 2 - 2 * f2.levo);
     f1.sirina = f2.sirina;
     f1.levo = 3 * f2.levo + f2.sirina;

@@ -606,11 +606,17 @@ void frmDokument::postaviValutu() {
     cbValuta_Click();
 }
 
+void frmDokument::postaviKurs(double kurs) {
+    stanje_.kurs = kurs;
+    Text1[2]->setText(tekstBroja(kurs));
+    // A text wider than the box shows its beginning, never its last digits alone.
+    Text1[2]->setCursorPosition(0);
+}
+
 bool frmDokument::otvoriRadniNalog(Procedura& p, double najnoviji) {
     if (stanje_.novi()) {
         ucitavanje_ = false;
-        Text1[2]->setText(tekstBroja(najnoviji));
-        stanje_.kurs = najnoviji;
+        postaviKurs(najnoviji);
         if (!stanje_.profil.regNapomena.isEmpty()) txtNap->setPlainText(stanje_.profil.regNapomena);
     }
     // The material warehouse's articles and stock; a stored order's material and cost lines.
@@ -636,8 +642,7 @@ bool frmDokument::otvoriRadniNalog(Procedura& p, double najnoviji) {
 void frmDokument::predloziZaglavljeNovog(double najnoviji) {
     const Profil& pr = stanje_.profil;
     ucitavanje_ = false;
-    Text1[2]->setText(tekstBroja(najnoviji));
-    stanje_.kurs = najnoviji;
+    postaviKurs(najnoviji);
     const int m = ComboMag->findData(QVariant::fromValue(pr.regMagacin));
     if (m >= 0) {
         ComboMag->setCurrentIndex(m);
@@ -677,8 +682,7 @@ bool frmDokument::procitajZaglavljeSacuvanog(Procedura& p) {
     StanjeDokumenta procitano;
     procitano.profil.vrsta = pr.vrsta;
     if (!p.korak([&] { ucitajZaglavlje(stanje_.dokumentId, procitano); })) return false;
-    stanje_.kurs = procitano.kurs;
-    Text1[2]->setText(tekstBroja(stanje_.kurs));
+    postaviKurs(procitano.kurs);
     return true;
 }
 
@@ -904,8 +908,7 @@ void frmDokument::cbValuta_Click(bool izbor) {
     if (!kurs && izbor)
         poruka(Funkcije::PorukaBezKursa(cbValuta->currentText(), DTPicker1->date()) + QStringLiteral(" Uzima se kurs 1."));
     if (!stanje_.devizneCene) {
-        Text1[2]->setText(tekstBroja(novi));
-        stanje_.kurs = novi;
+        postaviKurs(novi);
         return;
     }
     const std::optional<double> stari = UnosBroja::procitaj(Text1[2]->text());
@@ -914,8 +917,7 @@ void frmDokument::cbValuta_Click(bool izbor) {
         return;
     }
     if (!sacuvajRed(p) || !p.upis([&] { preracunaj(stanje_.profil, *stari / novi); })) return;
-    Text1[2]->setText(tekstBroja(novi));
-    stanje_.kurs = novi;
+    postaviKurs(novi);
     if (!ucitavanje_) osveziStavke();
 }
 
@@ -1397,7 +1399,10 @@ bool frmDokument::eventFilter(QObject* o, QEvent* e) {
             return true;
         }
     } else if (e->type() == QEvent::FocusIn) {
-        if (auto* l = qobject_cast<QLineEdit*>(o)) QTimer::singleShot(0, l, &QLineEdit::selectAll);
+        // All selected for typing over, the cursor at the start: a text wider than its box
+        // shows its beginning, not its last characters alone.
+        if (auto* l = qobject_cast<QLineEdit*>(o))
+            QTimer::singleShot(0, l, [l] { l->setSelection(int(l->text().size()), -int(l->text().size())); });
         if (o == txtNap) QTimer::singleShot(0, txtNap, &QPlainTextEdit::selectAll);
     } else if (e->type() == QEvent::FocusOut) {
         // Run once the focus has moved: what they may say opens no box inside the focus change.

@@ -176,6 +176,8 @@ private:
     bool postaviProizvodISastavnicu(Procedura& p);
     // The stored currency, else the foreign currency, with its rate.
     void postaviValutu();
+    // The document's rate, shown in its box from its first digit.
+    void postaviKurs(double kurs);
     // A work order: the material warehouse's articles, a stored order's material and costs.
     bool otvoriRadniNalog(Procedura& p, double najnoviji);
     // A new document: the newest rate, the register's warehouse, VAT type and note.

@@ -112,14 +112,16 @@ public:
         const QString svrha = registri ? (kifkuf_ ? QStringLiteral("kifkuf") : QStringLiteral("kepureg"))
                                        : QStringLiteral("keputip");
         QString& lista = registri ? registri_ : tipovi_;
-        // The picker ticks the book's own list when it changes a book.
+        // The picker ticks the book's own list: the stored one, or what was ticked in this
+        // editor before, a new book's included (one not picked yet holds "0": nothing).
         (registri ? (kifkuf_ ? P::KIFKUFRegistratori : P::KEPURegistratori) : P::KEPUTipovi) = lista;
         // The dialog takes no input while the picker is open.
         QPointer<Prozor> dijalog = qobject_cast<Prozor*>(d->window());
         if (dijalog) dijalog->setEnabled(false);
-        const std::optional<QString> izbor = frmRegIzbor::izaberi(svrha, mod());
+        const std::optional<QString> izbor = frmRegIzbor::izaberi(svrha, QStringLiteral("chg"));
         // Closed meanwhile (another command closed the editor): nothing of it is left to fill.
         if (!dijalog || dijalog->jeIstovaren()) return {};
+        P::Mod = mod();  // the editor's own mode again, as the picker found it
         dijalog->setEnabled(true);
         if (izbor) lista = *izbor;
         return registri ? QStringLiteral("cmdSnimi") : QStringLiteral("cmdRegKEPU");

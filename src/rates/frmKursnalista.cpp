@@ -176,6 +176,13 @@ void frmKursnalista::Istovarivanje(Procedura&) {
 void frmKursnalista::requery(Procedura& p) {
     p.korak([&] { lista()->osvezi(); });
     pratiTekuciRed();
+    prosiriKurseve();
+}
+
+void frmKursnalista::prosiriKurseve() {
+    for (int k = KurseviModel::kKolicina; k <= KurseviModel::kProdajni; ++k)
+        DataGrid1->setColumnWidth(
+            k, std::max(DataGrid1->columnWidth(k), static_cast<const QAbstractItemView*>(DataGrid1)->sizeHintForColumn(k)));
 }
 
 void frmKursnalista::pratiTekuciRed() {
@@ -212,6 +219,7 @@ bool frmKursnalista::upisiCeliju(int red, int kolona, const QString& tekst) {
     model_->postavi(red, KurseviModel::kKupovni, s->kupovni);
     model_->postavi(red, KurseviModel::kSrednji, s->srednji);
     model_->postavi(red, KurseviModel::kProdajni, s->prodajni);
+    prosiriKurseve();
     return true;
 }
 

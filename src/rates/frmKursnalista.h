@@ -76,6 +76,9 @@ protected:
 private:
     bool upisiCeliju(int red, int kolona, const QString& tekst);
     void requery(Procedura& p);
+    // Widens every rate column that is narrower than its widest cell needs: a number is never
+    // cut (a stored layout or a hand may have left a column narrower than the rates now shown).
+    void prosiriKurseve();
     void pratiTekuciRed();
     void uvozStigao(const QString& adresa, const QByteArray& telo, const QString& greska);
 
