@@ -19,8 +19,6 @@ namespace Prenos {
 
 namespace {
 
-QString tmpui() { return Sql::ime(QStringLiteral("tmpui%1").arg(P::ProcesID)); }
-
 QVariant datum(const QDate& d) { return d.isValid() ? QVariant(d.toString(Qt::ISODate)) : QVariant(); }
 
 // A price column of cene for the lines: the list's column, or none (a null price).
@@ -32,12 +30,14 @@ QString porukaPrazan() {
     return QStringLiteral("Nijedan artikal nema količinu za prenos. Dokument nije snimljen.");
 }
 
-Provera proveri(const Zaglavlje& z, const QString& stavke) {
+namespace {
+
+// The header's choices and the lines, the rows of the table stavke.
+Provera proveriTabelu(const Zaglavlje& z, const QString& stavke) {
     if (z.partner <= 0) return {QStringLiteral("Morate odabrati partnera!"), Polje::Partner};
     if (z.magacin1 <= 0) return {QStringLiteral("Morate odabrati polazni magacin!"), Polje::Magacin1};
     if (z.magacin2 <= 0) return {QStringLiteral("Morate odabrati odredišni magacin!"), Polje::Magacin2};
-    Sql::Naredba q(QStringLiteral("SELECT t_naz, t_kol, t_por FROM %1 WHERE t_kol <> 0 ORDER BY t_id")
-                       .arg(stavke.isEmpty() ? tmpui() : stavke));
+    Sql::Naredba q(QStringLiteral("SELECT t_naz, t_kol, t_por FROM %1 WHERE t_kol <> 0 ORDER BY t_id").arg(stavke));
     int procitano = 0;
     while (q.red()) {
         ++procitano;
@@ -56,13 +56,19 @@ Provera proveri(const Zaglavlje& z, const QString& stavke) {
     return {};
 }
 
+}  // namespace
+
+Provera proveri(const Zaglavlje& z, const std::optional<QList<Snimanje::Linija>>& linije) {
+    return proveriTabelu(z, Snimanje::stavkeZaUpis(linije));
+}
+
 Rezultat snimi(const Zaglavlje& z, const std::optional<QList<Snimanje::Linija>>& linije) {
     const bool izmena = z.mod == QLatin1String("chg");
 
     Transakcija t;
     // The lines handed over, else the editor's: taken once into the save's own table.
     const QString ui = Snimanje::stavkeZaUpis(linije);
-    if (const Provera p = proveri(z, ui); !p.poruka.isEmpty()) throw GreskaIzuzetak(BrojGreske::NevazeciArgument, p.poruka);
+    if (const Provera p = proveriTabelu(z, ui); !p.poruka.isEmpty()) throw GreskaIzuzetak(BrojGreske::NevazeciArgument, p.poruka);
     const Dokumenti::Registar r = Dokumenti::registar(z.registar);
     if (!r.postoji) throw GreskaIzuzetak(BrojGreske::NevazeciArgument, QStringLiteral("Registrator ne postoji."));
 
