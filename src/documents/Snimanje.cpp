@@ -285,6 +285,35 @@ void upisiLogNovog(VrstaIzmene v, qint64 id, const QString& oznaka, qint64 stari
     Funkcije::UpisiLog(QString::fromUtf8(i.novi).arg(oznaka, QString::number(id), stari, tip, mod));
 }
 
+qint64 upisiZaglavlje(const NovoZaglavlje& z, const StariDokument& stari) {
+    const QVariant vre = !stari.vre.isNull() && !stari.vre.toString().isEmpty() ? stari.vre : QVariant(z.vreme);
+    const QVariant datpdv = !stari.datpdv.isNull() && stari.datpdv != stari.dat ? stari.datpdv : datum(z.datum);
+    QString napomena = z.napomena;
+    napomena.replace(QLatin1Char('\''), QLatin1Char('~'));
+    const QList<QPair<const char*, QVariant>> kolone = {
+        {"d_reg", z.registar},         {"d_broj", z.broj},
+        {"d_broj2", z.broj2},          {"d_dat", datum(z.datum)},
+        {"d_dat2", datum(z.datum2)},   {"d_val", datum(z.valuta)},
+        {"d_datpdv", datpdv},          {"d_vre", vre},
+        {"d_mag", z.magacin},          {"d_mag2", z.magacin2},
+        {"d_par", z.partner},          {"d_kurs", z.kurs},
+        {"d_inoval", z.inoValuta},     {"d_tippdv", z.tipPdv},
+        {"d_uvozosn", z.uvozOsn},      {"d_uvozpdv", z.uvozPdv},
+        {"d_nap", napomena},           {"d_nad", stari.nad},
+        {"d_proc", P::ProcesID},       {"d_real", z.realizovan || stari.real ? 1 : 0},
+        {"d_file", stari.file},        {"d_storno", stari.storno}};
+    QStringList imena, mesta;
+    QVariantList vrednosti;
+    for (const auto& [ime, v] : kolone) {
+        imena << QString::fromLatin1(ime);
+        mesta << QStringLiteral("?");
+        vrednosti << v;
+    }
+    return Sql::ubaci(QStringLiteral("INSERT INTO dokumenti (") + imena.join(QStringLiteral(", ")) +
+                          QStringLiteral(") VALUES (") + mesta.join(QStringLiteral(", ")) + QLatin1Char(')'),
+                      vrednosti);
+}
+
 void preuzmiVeze(qint64 stariId, qint64 noviId) {
     Sql::izvrsi(QStringLiteral("UPDATE dokumenti SET d_nad = ? WHERE d_nad = ?"), {noviId, stariId});
     Sql::izvrsi(QStringLiteral("UPDATE dokumenti SET d_storno = ? WHERE d_storno = ?"), {noviId, stariId});
@@ -368,25 +397,25 @@ Rezultat upisiBezProseka(const Zaglavlje& z, QList<qint64>& zaProsek, QList<qint
     // The number proposed to a new document is taken again now, inside the write.
     const QString broj = brojZaUpis(!izmena, z.broj, z.predlozeniBroj, z.registar);
 
-    const QDate rok = z.datum.addDays(z.rok);
-    const QVariant vre = izmena && !stari.vre.isNull() ? stari.vre : QVariant(z.vreme);
-    // A VAT date set apart from the document date stays; otherwise it follows the date.
-    const QVariant datpdv = izmena && !stari.datpdv.isNull() && stari.datpdv != stari.dat
-                                ? stari.datpdv
-                                : datum(z.datum);
-    const bool real = r.kol || (izmena && stari.real);
-    QString napomena = z.napomena;
-    napomena.replace(QLatin1Char('\''), QLatin1Char('~'));
-
     Rezultat rez;
     rez.broj = broj;
-    rez.id = Sql::ubaci(
-        QStringLiteral("INSERT INTO dokumenti (d_dat, d_dat2, d_val, d_mag, d_mag2, d_kurs, d_inoval, d_broj, d_broj2, "
-                       "d_tippdv, d_uvozosn, d_uvozpdv, d_reg, d_nap, d_par, d_vre, d_nad, d_proc, d_datpdv, d_real, "
-                       "d_file, d_storno) VALUES (?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {datum(z.datum), datum(z.datum2), datum(rok), z.magacin, kursBroj, z.valuta, broj, z.broj2, tipPdv, z.uvozOsn,
-         z.uvozPdv, z.registar, napomena, z.partner, vre, stari.nad, P::ProcesID, datpdv, real ? 1 : 0,
-         stari.file, stari.storno});
+    rez.id = upisiZaglavlje({.registar = z.registar,
+                             .broj = broj,
+                             .broj2 = z.broj2,
+                             .datum = z.datum,
+                             .datum2 = z.datum2,
+                             .valuta = z.datum.addDays(z.rok),
+                             .magacin = z.magacin,
+                             .partner = z.partner,
+                             .kurs = kursBroj,
+                             .inoValuta = z.valuta,
+                             .tipPdv = tipPdv,
+                             .uvozOsn = z.uvozOsn,
+                             .uvozPdv = z.uvozPdv,
+                             .napomena = z.napomena,
+                             .vreme = z.vreme,
+                             .realizovan = r.kol},
+                            stari);
     upisiLogNovog(VrstaIzmene::Dokument, rez.id, oznaka(rez.id), izmena ? z.stariId : 0, r.tip, z.mod);
 
     const QVariantList v = {z.datum.toString(Qt::ISODate), faktor, faktor, rez.id, z.magacin, tipPdv};

@@ -99,20 +99,20 @@ Rezultat snimi(const Zaglavlje& z, const std::optional<QList<Snimanje::Linija>>&
     rez.broj = !izmena && z.predlozeniBroj && z.broj == *z.predlozeniBroj
                    ? Registri::sledeciBrojUUpisu(QStringLiteral("rob"), z.registar)
                    : z.broj;
-    const QVariant vre = izmena && !stari.vre.isNull() && !stari.vre.toString().isEmpty() ? stari.vre : QVariant(z.vreme);
-    // A VAT date set apart from the document date stays; otherwise it follows the date.
-    const QVariant datpdv =
-        izmena && !stari.datpdv.isNull() && stari.datpdv != stari.dat ? stari.datpdv : datum(z.datum);
-    const bool real = r.kol || (izmena && stari.real);
-    QString napomena = z.napomena;
-    napomena.replace(QLatin1Char('\''), QLatin1Char('~'));
-    rez.id = Sql::ubaci(
-        QStringLiteral("INSERT INTO dokumenti (d_dat, d_dat2, d_val, d_mag, d_mag2, d_kurs, d_broj, d_broj2, d_reg, d_nap, "
-                       "d_par, d_vre, d_nad, d_proc, d_datpdv, d_real, d_file, d_storno) "
-                       "VALUES (?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {datum(z.datum), datum(z.datum2), datum(z.datum), z.magacin1, z.magacin2, rez.broj, z.broj2, z.registar,
-         napomena, z.partner, vre, izmena ? stari.nad : 0, P::ProcesID, datpdv, real ? 1 : 0,
-         izmena ? stari.file : QVariant(), stari.storno});
+    // A transfer is in the home currency, due on its date, with no VAT type or import.
+    rez.id = Snimanje::upisiZaglavlje({.registar = z.registar,
+                                       .broj = rez.broj,
+                                       .broj2 = z.broj2,
+                                       .datum = z.datum,
+                                       .datum2 = z.datum2,
+                                       .valuta = z.datum,
+                                       .magacin = z.magacin1,
+                                       .magacin2 = z.magacin2,
+                                       .partner = z.partner,
+                                       .napomena = z.napomena,
+                                       .vreme = z.vreme,
+                                       .realizovan = r.kol},
+                                      stari);
     Snimanje::upisiLogNovog(Snimanje::VrstaIzmene::Prenos, rez.id, r.pref + rez.broj, izmena ? z.stariId : 0, r.tip,
                             z.mod);
 
