@@ -541,7 +541,7 @@ const QStringList kKoloneNaloga = {
     QStringLiteral("d_plankol"), QStringLiteral("d_izrkol"),  QStringLiteral("d_sastavnica"), QStringLiteral("d_real")};
 
 // Writes a header of the order or of a child: a new row (id 0) or the stored one again.
-qint64 upisiZaglavlje(qint64 id, const QVariantList& v) {
+qint64 upisiZaglavljeNaloga(qint64 id, const QVariantList& v) {
     if (id == 0) {
         QStringList mesta;
         for (int i = 0; i < kKoloneNaloga.size(); ++i) mesta << QStringLiteral("?");
@@ -601,7 +601,7 @@ RezultatNaloga snimiNalog(const RadniNalog& n) {
         return QVariantList{dat, zatvoren, zatvoren, mag, 0, 1.0, 0, r.broj, r.broj, 0, 0.0, 0.0, reg, napomena, n.partner,
                             n.vreme, nad, P::ProcesID, otvoren, n.proizvod, plan, kolicina, n.sastavnica, 1};
     };
-    r.nalog = upisiZaglavlje(izmena ? n.nalogId : 0, vrednosti(otvoren, 0, n.registar, 0, kolicina));
+    r.nalog = upisiZaglavljeNaloga(izmena ? n.nalogId : 0, vrednosti(otvoren, 0, n.registar, 0, kolicina));
 
     // The stock lines of the stored children, for the recount of what they held.
     QHash<qint64, QSet<qint64>> recount;
@@ -613,11 +613,11 @@ RezultatNaloga snimiNalog(const RadniNalog& n) {
         while (Sql::sledeci(q)) recount[q.value(0).toLongLong()].insert(q.value(1).toLongLong());
     }
 
-    r.materijal = upisiZaglavlje(stariMat, vrednosti(otvoren, p.materijal.mag, p.materijal.reg, r.nalog, 0.0));
-    r.troskovi = upisiZaglavlje(izmena ? dete(r.nalog, "I", 0) : 0,
-                                vrednosti(otvoren, p.troskovi.mag, p.troskovi.reg, r.nalog, 0.0));
+    r.materijal = upisiZaglavljeNaloga(stariMat, vrednosti(otvoren, p.materijal.mag, p.materijal.reg, r.nalog, 0.0));
+    r.troskovi = upisiZaglavljeNaloga(izmena ? dete(r.nalog, "I", 0) : 0,
+                                     vrednosti(otvoren, p.troskovi.mag, p.troskovi.reg, r.nalog, 0.0));
     // The product receipt is dated the closing date; its line the opening date.
-    r.prijem = upisiZaglavlje(stariPri, vrednosti(zatvoren, p.prijem.mag, p.prijem.reg, r.nalog, 0.0));
+    r.prijem = upisiZaglavljeNaloga(stariPri, vrednosti(zatvoren, p.prijem.mag, p.prijem.reg, r.nalog, 0.0));
 
     Sql::izvrsi(QStringLiteral("DELETE FROM izlaz WHERE i_dok = ?"), {r.materijal});
     Sql::izvrsi(QStringLiteral("INSERT INTO izlaz (i_art, i_kol, i_ncena, i_pcena, i_rab, i_dok, i_mag, i_dat, i_por, i_tippdv) "
