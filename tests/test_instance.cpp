@@ -316,9 +316,45 @@ TEST_F(Instance, TwoInstancesStartedAtOnceBothComeUp) {
     }
 }
 
+namespace {
+
+// A working table an earlier version kept in the file for an instance that is gone. The next
+// start drops it right after making its own working tables: its going says that start has
+// made them.
+void ostaviTabeluMrtve(const QString& baza, qint64 id) {
+    sqlite3* h = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(baza).constData(), &h, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(h, 20000);
+        const QByteArray sql = QStringLiteral("CREATE TABLE tmpui%1 (t_id INTEGER PRIMARY KEY)").arg(id).toUtf8();
+        EXPECT_EQ(sqlite3_exec(h, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(h);
+    } else {
+        ADD_FAILURE() << "no connection to plant the table";
+    }
+    sqlite3_close(h);
+}
+
+bool imaTabelu(const QString& baza, qint64 id) {
+    bool ima = false;
+    sqlite3* h = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(baza).constData(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(h, 2000);
+        sqlite3_stmt* st = nullptr;
+        const QByteArray sql =
+            QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'tmpui%1'").arg(id).toUtf8();
+        if (sqlite3_prepare_v2(h, sql.constData(), -1, &st, nullptr) == SQLITE_OK) ima = sqlite3_step(st) == SQLITE_ROW;
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(h);
+    return ima;
+}
+
+}  // namespace
+
 // The plain sqlite3 tool finds the file sound at any moment: while an instance runs with
 // its working tables full of names that the program's collation and SQLite's own order
-// differently, after it was killed while another ran, and at the next start.
+// differently, after it was killed while another ran, and at the next start. Each check
+// follows the starts having made their tables: each start is begun with a dead instance's
+// table in the file and is waited for until it has dropped that table.
 TEST_F(Instance, TheFileChecksCleanWhileAnInstanceRunsAndAfterOneWasKilled) {
     pripremi();
     Sql::izvrsi(QStringLiteral("INSERT INTO procesi (p_date) VALUES ('2024-01-01')"));
@@ -327,11 +363,16 @@ TEST_F(Instance, TheFileChecksCleanWhileAnInstanceRunsAndAfterOneWasKilled) {
                     {QString::fromUtf8(naziv), QString::fromUtf8(naziv)});
     Baza::zatvori();
     const QString baza = putanja(QStringLiteral("db/ravo.db"));
-    auto prva = pokreni();
-    auto druga = pokreni();
-    ASSERT_TRUE(sacekaj([&] { return zive().size() == 2; }));
-    // Both have made their tables by the time the tool's check of one start-up settles.
-    QThread::msleep(1000);
+    qint64 mrtva = 900;
+    auto pokreniDoTabela = [&] {
+        ostaviTabeluMrtve(baza, ++mrtva);
+        auto p = pokreni();
+        EXPECT_TRUE(sacekaj([&] { return !imaTabelu(baza, mrtva); })) << "the start made no tables";
+        return p;
+    };
+    auto prva = pokreniDoTabela();
+    auto druga = pokreniDoTabela();
+    ASSERT_EQ(zive().size(), 2);
     EXPECT_EQ(proveraAlatom(baza), QStringLiteral("ok"));
     const QList<qint64> obe = zive();
     ::kill(pid_t(prva->processId()), SIGKILL);
@@ -341,12 +382,9 @@ TEST_F(Instance, TheFileChecksCleanWhileAnInstanceRunsAndAfterOneWasKilled) {
     const qint64 ubijen = obe[0] == posle[0] ? obe[1] : obe[0];
     EXPECT_EQ(proveraAlatom(baza), QStringLiteral("ok"));
 
-    auto treca = pokreni();
-    EXPECT_TRUE(sacekaj([&] {
-        const QList<qint64> ids = zive();
-        return ids.size() == 2 && !ids.contains(ubijen);
-    }));
-    QThread::msleep(1000);
+    auto treca = pokreniDoTabela();
+    const QList<qint64> ids = zive();
+    EXPECT_TRUE(ids.size() == 2 && !ids.contains(ubijen));
     EXPECT_EQ(proveraAlatom(baza), QStringLiteral("ok"));
     for (auto* p : {druga.get(), treca.get()}) {
         ::kill(pid_t(p->processId()), SIGTERM);

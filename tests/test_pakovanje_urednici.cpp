@@ -182,8 +182,8 @@ TEST_F(PakovanjeSaUrednikom, CompactionAsksAboutATransferWithTypedQuantitiesAndN
 
 // The connection opened again under an open editor (as a compaction that failed after
 // closing it leaves it) has the working tables empty: the save refuses with a message and
-// stores nothing, where it stored the posting order and the statement with no lines and
-// refused the transfer as having no quantity.
+// stores nothing, where it stored the posting order and the statement with no lines. (The
+// transfer editor hands its save the lines its grid shows: below.)
 TEST_F(PakovanjeUrednika, ASaveNeverStoresADocumentWithoutTheLinesItsGridShows) {
     const struct {
         const char* naziv;
@@ -192,7 +192,6 @@ TEST_F(PakovanjeUrednika, ASaveNeverStoresADocumentWithoutTheLinesItsGridShows) 
         int uMrezi;
     } slucajevi[] = {
         {"nalog", kNalozi, [](PakovanjeUrednika* t) -> Prozor* { return t->nalogSaDveStavke(); }, 2},
-        {"prenos", kPrenosi, [](PakovanjeUrednika* t) -> Prozor* { return t->prenosSaKolicinom(); }, 1},
         {"izvod", kIzvodi, [](PakovanjeUrednika* t) -> Prozor* { return t->izvodSaStavkom(); }, 1},
     };
     for (const auto& s : slucajevi) {
@@ -213,4 +212,61 @@ TEST_F(PakovanjeUrednika, ASaveNeverStoresADocumentWithoutTheLinesItsGridShows) 
         f->istovari();
         odradi();
     }
+}
+
+// The transfer editor's Snimi stores the lines its grid shows, whatever became of the working
+// table under it since: the connection opened again (its tables come back with no quantity),
+// the table emptied, or its quantities changed. It read them from the table, and refused the
+// transfer (or stored the table's quantities) where the grid showed 4 pieces.
+TEST_F(PakovanjeUrednika, ATransferStoresTheLinesItsGridShowsWhateverBecameOfItsWorkTable) {
+    const struct {
+        const char* naziv;
+        std::function<void()> tabela;
+    } slucajevi[] = {
+        {"veza otvorena ponovo",
+         [] {
+             const QString baza = Baza::putanja();
+             Baza::zatvori();
+             Baza::otvori(baza);
+             Procesi::napraviTabele(P::ProcesID);
+         }},
+        {"tabela ispražnjena", [] { Sql::izvrsi(QStringLiteral("DELETE FROM tmpui%1").arg(P::ProcesID)); }},
+        {"druge količine u tabeli", [] { Sql::izvrsi(QStringLiteral("UPDATE tmpui%1 SET t_kol = 9").arg(P::ProcesID)); }},
+    };
+    for (const auto& s : slucajevi) {
+        SCOPED_TRACE(s.naziv);
+        const qint64 pre = broj(QStringLiteral("SELECT count(*) FROM dokumenti WHERE d_reg = ?"), {kPrenosi});
+        frmDokumentPrenos* f = prenosSaKolicinom();
+        ASSERT_TRUE(f);
+        s.tabela();
+        dijalozi.prikazano.clear();
+        f->cmdSnimi->click();
+        odradi();
+        EXPECT_TRUE(dijalozi.prikazano.isEmpty()) << dijalozi.tekstovi().join('|').toStdString();
+        EXPECT_FALSE(RegistarProzora::jeUcitan(QStringLiteral("frmDokumentPrenos")));
+        EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM dokumenti WHERE d_reg = ?"), {kPrenosi}), pre + 1);
+        const qint64 id = broj(QStringLiteral("SELECT max(d_id) FROM dokumenti WHERE d_reg = ?"), {kPrenosi});
+        for (const char* sql : {"SELECT group_concat(i_art || ':' || i_kol) FROM izlaz WHERE i_dok = ?",
+                                "SELECT group_concat(u_art || ':' || u_kol) FROM ulaz WHERE u_dok = ?"})
+            EXPECT_EQ(Sql::vrednost(QString::fromLatin1(sql), {id}).toString(), QStringLiteral("%1:4.0").arg(artikal));
+        if (RegistarProzora::jeUcitan(QStringLiteral("frmDokumentPrenos"))) f->istovari();
+        odradi();
+    }
+}
+
+// The sign change from the grid's pop-up turns the lines the transfer editor hands its save
+// too: Snimi stores the quantities the grid then shows.
+TEST_F(PakovanjeUrednika, TheSignChangeTurnsTheTransfersSavedLines) {
+    frmDokumentPrenos* f = prenosSaKolicinom();
+    ASSERT_TRUE(f);
+    P::AktivnaForma = f->Name();
+    glavni->klikni(QStringLiteral("mnuDokStavPromPredznak"));
+    dijalozi.prikazano.clear();
+    f->cmdSnimi->click();
+    odradi();
+    EXPECT_TRUE(dijalozi.prikazano.isEmpty()) << dijalozi.tekstovi().join('|').toStdString();
+    const qint64 id = broj(QStringLiteral("SELECT max(d_id) FROM dokumenti WHERE d_reg = ?"), {kPrenosi});
+    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT group_concat(i_art || ':' || i_kol) FROM izlaz WHERE i_dok = ?"), {id})
+                  .toString(),
+              QStringLiteral("%1:-4.0").arg(artikal));
 }

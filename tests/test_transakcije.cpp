@@ -16,10 +16,12 @@
 #include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
 #include <thread>
+#include <vector>
 #include <sqlite3.h>
 
 using O = Dijalozi::Odgovor;
@@ -303,13 +305,32 @@ TEST_F(Transakcije, AProcedureFailingInsideAWriteFailsTheWrite) {
     }
 }
 
+// Another instance writes in blocks with a short pause between them, as the walk over every
+// article does (15 ms). A write of this instance that finds the other's block open waits,
+// trying again every few milliseconds. In order: the other holds its block; this write is
+// seen waiting, trying again; the other ends its block; this write gets in at its next try,
+// in the pause, so the other's next block waits for it and reads what it wrote.
 TEST_F(Transakcije, AWriteWaitingForAnotherInstanceGetsInAtItsFirstShortPause) {
-    // Another instance writes in blocks with a short pause between them, as the walk over
-    // every article does: a write of this instance that waits must get in at the first
-    // pause, so the other instance's next block, which waits for it, reads what it wrote.
+    using Sat = std::chrono::steady_clock;
+    constexpr auto kPauzaDruge = std::chrono::milliseconds(15);
+    constexpr int kPokusaja = 5;       // the tries seen before the other ends its block
+    const auto rok = std::chrono::seconds(20);
+    auto sacekaj = [&](const std::function<bool()>& uslov) {
+        const auto kraj = Sat::now() + rok;
+        while (!uslov()) {
+            if (Sat::now() > kraj) return false;
+            std::this_thread::yield();
+        }
+        return true;
+    };
     const QByteArray p = QFile::encodeName(putanja(QStringLiteral("db/ravo.db")));
-    std::atomic<bool> drzi{false};
-    std::atomic<bool> upisano{false};
+    std::atomic<bool> drzi{false}, usao{false};
+    std::atomic<int> pokusaja{0}, posleOslobadjanja{-1};
+    std::vector<Sat::time_point> trenuci;  // this write's tries that found the lock taken
+    Baza::postaviProbuCekanja([&] {
+        trenuci.push_back(Sat::now());
+        ++pokusaja;
+    });
     QString uDrugomBloku;
     std::thread druga([&] {
         sqlite3* h = nullptr;
@@ -322,11 +343,12 @@ TEST_F(Transakcije, AWriteWaitingForAnotherInstanceGetsInAtItsFirstShortPause) {
         sqlite3_busy_timeout(h, 0);
         EXPECT_EQ(sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
         drzi = true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(240));
+        // The block ends once the write of this instance is seen waiting, trying again.
+        EXPECT_TRUE(sacekaj([&] { return pokusaja >= kPokusaja; })) << "the write was not seen waiting";
         EXPECT_EQ(sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
-        std::this_thread::sleep_for(std::chrono::milliseconds(60));
-        // The next block waits for a write begun in the pause; it reads the name first and then
-        // holds on, until the waiting write is done, when that one did not get in.
+        posleOslobadjanja = pokusaja.load();
+        // The pause: the next block begins once the write got in, and waits for it to end.
+        EXPECT_TRUE(sacekaj([&] { return usao.load(); })) << "the write did not get in";
         sqlite3_busy_timeout(h, 20000);
         if (sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK) {
             sqlite3_stmt* st = nullptr;
@@ -334,21 +356,32 @@ TEST_F(Transakcije, AWriteWaitingForAnotherInstanceGetsInAtItsFirstShortPause) {
                 sqlite3_step(st) == SQLITE_ROW)
                 uDrugomBloku = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
             sqlite3_finalize(st);
-            for (int i = 0; i < 200 && !upisano; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
             sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
         } else {
             ADD_FAILURE() << "the next block did not begin";
         }
         sqlite3_close(h);
     });
-    while (!drzi) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    {
+    EXPECT_TRUE(sacekaj([&] { return drzi.load(); }));
+    try {
         Transakcija t;
+        usao = true;
         Sql::izvrsi(QStringLiteral("UPDATE artikli SET a_naziv = 'Hleb' WHERE a_id = 1"));
         t.potvrdi();
+    } catch (const GreskaIzuzetak& e) {
+        ADD_FAILURE() << e.greska().opis.toStdString();
+        usao = true;
     }
-    upisano = true;
     druga.join();
+    Baza::postaviProbuCekanja({});
+    // It waited while the block was open and got in at its first try after it ended (a try
+    // that found the lock taken may have begun just before).
+    EXPECT_GE(posleOslobadjanja.load(), kPokusaja);
+    EXPECT_LE(pokusaja.load(), posleOslobadjanja.load() + 1);
+    // Its tries come closer together than the other's pause, so that try falls in it.
+    auto najkraci = Sat::duration::max();
+    for (size_t i = 1; i < trenuci.size(); ++i) najkraci = std::min(najkraci, trenuci[i] - trenuci[i - 1]);
+    EXPECT_LT(najkraci, kPauzaDruge);
     EXPECT_EQ(uDrugomBloku, QStringLiteral("Hleb"));
     EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT a_naziv FROM artikli WHERE a_id = 1")).toString(), QStringLiteral("Hleb"));
 }

@@ -106,8 +106,11 @@ void promeniPredznak() {
     Prozor* w = aktivna();
     if (!w || !predajUnos(w)) return;
     if (!p.upis([] { KomandeStavki::promeniPredznak(); })) return;
-    // The editor's grid again with its query as it stands (filter, used articles, order).
-    if (qobject_cast<frmDokument*>(w) || qobject_cast<frmDokumentPrenos*>(w))
+    // The editor's grid again with its query as it stands (filter, used articles, order);
+    // the transfer editor's lines with it.
+    if (auto* t = qobject_cast<frmDokumentPrenos*>(w))
+        t->kolicinePromenjene();
+    else if (qobject_cast<frmDokument*>(w))
         if (ListaMreza* l = listaMreze(w, QStringLiteral("DataGrid1"))) l->osvezi();
 }
 

@@ -89,11 +89,14 @@ int posleUpisa(void*, sqlite3* h, const char* baza, int strana) {
 // SQLite's own busy timeout sleeps in growing steps of up to 100 ms, so against a writer that
 // works in short blocks with short pauses between them (the walk over every article) a
 // waiting instance could sleep through pause after pause.
+std::function<void()> g_probaCekanja;
+
 int cekajNaUpis(void*, int puta) {
     thread_local std::chrono::steady_clock::time_point pocetak;
     const auto sada = std::chrono::steady_clock::now();
     if (puta == 0) pocetak = sada;
     if (sada - pocetak >= std::chrono::milliseconds(kCekanjeMs)) return 0;
+    if (g_probaCekanja) g_probaCekanja();
     std::this_thread::sleep_for(std::chrono::milliseconds(kKorakCekanjaMs));
     return 1;
 }
@@ -256,6 +259,8 @@ sqlite3* Baza::rucka(const QSqlDatabase& db) {
 void Baza::postaviCekanje(sqlite3* h) {
     if (h) sqlite3_busy_handler(h, &cekajNaUpis, nullptr);
 }
+
+void Baza::postaviProbuCekanja(std::function<void()> proba) { g_probaCekanja = std::move(proba); }
 
 sqlite3* Baza::rucka() { return otvorena() ? rucka(veza()) : nullptr; }
 

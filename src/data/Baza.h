@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -65,6 +66,9 @@ public:
     // program's connection waits so from its opening; so should every other connection an
     // instance opens on the file.
     static void postaviCekanje(sqlite3* h);
+    // For tests: called in the waiting thread each time such a wait finds the lock still
+    // taken, before its pause; none: nothing.
+    static void postaviProbuCekanja(std::function<void()> proba);
 
     // Copies what the write-ahead log holds into the file, as far as no other instance still
     // reads it, without waiting for anyone; does nothing while a transaction is open. For a

@@ -285,6 +285,35 @@ void upisiLogNovog(VrstaIzmene v, qint64 id, const QString& oznaka, qint64 stari
     Funkcije::UpisiLog(QString::fromUtf8(i.novi).arg(oznaka, QString::number(id), stari, tip, mod));
 }
 
+qint64 upisiZaglavlje(const NovoZaglavlje& z, const StariDokument& stari) {
+    const QVariant vre = !stari.vre.isNull() && !stari.vre.toString().isEmpty() ? stari.vre : QVariant(z.vreme);
+    const QVariant datpdv = !stari.datpdv.isNull() && stari.datpdv != stari.dat ? stari.datpdv : datum(z.datum);
+    QString napomena = z.napomena;
+    napomena.replace(QLatin1Char('\''), QLatin1Char('~'));
+    const QList<QPair<const char*, QVariant>> kolone = {
+        {"d_reg", z.registar},         {"d_broj", z.broj},
+        {"d_broj2", z.broj2},          {"d_dat", datum(z.datum)},
+        {"d_dat2", datum(z.datum2)},   {"d_val", datum(z.valuta)},
+        {"d_datpdv", datpdv},          {"d_vre", vre},
+        {"d_mag", z.magacin},          {"d_mag2", z.magacin2},
+        {"d_par", z.partner},          {"d_kurs", z.kurs},
+        {"d_inoval", z.inoValuta},     {"d_tippdv", z.tipPdv},
+        {"d_uvozosn", z.uvozOsn},      {"d_uvozpdv", z.uvozPdv},
+        {"d_nap", napomena},           {"d_nad", stari.nad},
+        {"d_proc", P::ProcesID},       {"d_real", z.realizovan || stari.real ? 1 : 0},
+        {"d_file", stari.file},        {"d_storno", stari.storno}};
+    QStringList imena, mesta;
+    QVariantList vrednosti;
+    for (const auto& [ime, v] : kolone) {
+        imena << QString::fromLatin1(ime);
+        mesta << QStringLiteral("?");
+        vrednosti << v;
+    }
+    return Sql::ubaci(QStringLiteral("INSERT INTO dokumenti (") + imena.join(QStringLiteral(", ")) +
+                          QStringLiteral(") VALUES (") + mesta.join(QStringLiteral(", ")) + QLatin1Char(')'),
+                      vrednosti);
+}
+
 void preuzmiVeze(qint64 stariId, qint64 noviId) {
     Sql::izvrsi(QStringLiteral("UPDATE dokumenti SET d_nad = ? WHERE d_nad = ?"), {noviId, stariId});
     Sql::izvrsi(QStringLiteral("UPDATE dokumenti SET d_storno = ? WHERE d_storno = ?"), {noviId, stariId});
@@ -368,25 +397,25 @@ Rezultat upisiBezProseka(const Zaglavlje& z, QList<qint64>& zaProsek, QList<qint
     // The number proposed to a new document is taken again now, inside the write.
     const QString broj = brojZaUpis(!izmena, z.broj, z.predlozeniBroj, z.registar);
 
-    const QDate rok = z.datum.addDays(z.rok);
-    const QVariant vre = izmena && !stari.vre.isNull() ? stari.vre : QVariant(z.vreme);
-    // A VAT date set apart from the document date stays; otherwise it follows the date.
-    const QVariant datpdv = izmena && !stari.datpdv.isNull() && stari.datpdv != stari.dat
-                                ? stari.datpdv
-                                : datum(z.datum);
-    const bool real = r.kol || (izmena && stari.real);
-    QString napomena = z.napomena;
-    napomena.replace(QLatin1Char('\''), QLatin1Char('~'));
-
     Rezultat rez;
     rez.broj = broj;
-    rez.id = Sql::ubaci(
-        QStringLiteral("INSERT INTO dokumenti (d_dat, d_dat2, d_val, d_mag, d_mag2, d_kurs, d_inoval, d_broj, d_broj2, "
-                       "d_tippdv, d_uvozosn, d_uvozpdv, d_reg, d_nap, d_par, d_vre, d_nad, d_proc, d_datpdv, d_real, "
-                       "d_file, d_storno) VALUES (?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {datum(z.datum), datum(z.datum2), datum(rok), z.magacin, kursBroj, z.valuta, broj, z.broj2, tipPdv, z.uvozOsn,
-         z.uvozPdv, z.registar, napomena, z.partner, vre, stari.nad, P::ProcesID, datpdv, real ? 1 : 0,
-         stari.file, stari.storno});
+    rez.id = upisiZaglavlje({.registar = z.registar,
+                             .broj = broj,
+                             .broj2 = z.broj2,
+                             .datum = z.datum,
+                             .datum2 = z.datum2,
+                             .valuta = z.datum.addDays(z.rok),
+                             .magacin = z.magacin,
+                             .partner = z.partner,
+                             .kurs = kursBroj,
+                             .inoValuta = z.valuta,
+                             .tipPdv = tipPdv,
+                             .uvozOsn = z.uvozOsn,
+                             .uvozPdv = z.uvozPdv,
+                             .napomena = z.napomena,
+                             .vreme = z.vreme,
+                             .realizovan = r.kol},
+                            stari);
     upisiLogNovog(VrstaIzmene::Dokument, rez.id, oznaka(rez.id), izmena ? z.stariId : 0, r.tip, z.mod);
 
     const QVariantList v = {z.datum.toString(Qt::ISODate), faktor, faktor, rez.id, z.magacin, tipPdv};
@@ -512,7 +541,7 @@ const QStringList kKoloneNaloga = {
     QStringLiteral("d_plankol"), QStringLiteral("d_izrkol"),  QStringLiteral("d_sastavnica"), QStringLiteral("d_real")};
 
 // Writes a header of the order or of a child: a new row (id 0) or the stored one again.
-qint64 upisiZaglavlje(qint64 id, const QVariantList& v) {
+qint64 upisiZaglavljeNaloga(qint64 id, const QVariantList& v) {
     if (id == 0) {
         QStringList mesta;
         for (int i = 0; i < kKoloneNaloga.size(); ++i) mesta << QStringLiteral("?");
@@ -572,7 +601,7 @@ RezultatNaloga snimiNalog(const RadniNalog& n) {
         return QVariantList{dat, zatvoren, zatvoren, mag, 0, 1.0, 0, r.broj, r.broj, 0, 0.0, 0.0, reg, napomena, n.partner,
                             n.vreme, nad, P::ProcesID, otvoren, n.proizvod, plan, kolicina, n.sastavnica, 1};
     };
-    r.nalog = upisiZaglavlje(izmena ? n.nalogId : 0, vrednosti(otvoren, 0, n.registar, 0, kolicina));
+    r.nalog = upisiZaglavljeNaloga(izmena ? n.nalogId : 0, vrednosti(otvoren, 0, n.registar, 0, kolicina));
 
     // The stock lines of the stored children, for the recount of what they held.
     QHash<qint64, QSet<qint64>> recount;
@@ -584,11 +613,11 @@ RezultatNaloga snimiNalog(const RadniNalog& n) {
         while (Sql::sledeci(q)) recount[q.value(0).toLongLong()].insert(q.value(1).toLongLong());
     }
 
-    r.materijal = upisiZaglavlje(stariMat, vrednosti(otvoren, p.materijal.mag, p.materijal.reg, r.nalog, 0.0));
-    r.troskovi = upisiZaglavlje(izmena ? dete(r.nalog, "I", 0) : 0,
-                                vrednosti(otvoren, p.troskovi.mag, p.troskovi.reg, r.nalog, 0.0));
+    r.materijal = upisiZaglavljeNaloga(stariMat, vrednosti(otvoren, p.materijal.mag, p.materijal.reg, r.nalog, 0.0));
+    r.troskovi = upisiZaglavljeNaloga(izmena ? dete(r.nalog, "I", 0) : 0,
+                                     vrednosti(otvoren, p.troskovi.mag, p.troskovi.reg, r.nalog, 0.0));
     // The product receipt is dated the closing date; its line the opening date.
-    r.prijem = upisiZaglavlje(stariPri, vrednosti(zatvoren, p.prijem.mag, p.prijem.reg, r.nalog, 0.0));
+    r.prijem = upisiZaglavljeNaloga(stariPri, vrednosti(zatvoren, p.prijem.mag, p.prijem.reg, r.nalog, 0.0));
 
     Sql::izvrsi(QStringLiteral("DELETE FROM izlaz WHERE i_dok = ?"), {r.materijal});
     Sql::izvrsi(QStringLiteral("INSERT INTO izlaz (i_art, i_kol, i_ncena, i_pcena, i_rab, i_dok, i_mag, i_dat, i_por, i_tippdv) "

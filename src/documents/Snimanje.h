@@ -68,6 +68,29 @@ struct StariDokument {
 };
 StariDokument citajStari(qint64 id);
 
+// A document's header as a save writes it, new or in place of the stored one it replaces:
+// the values from its editor, and from the stored document (stari; as read by citajStari(),
+// or empty for a new document) its link to the document above it, its linked file and the
+// document it cancels; its time of entry (none or empty: the save's own time), its VAT date
+// when set apart from its date (otherwise the VAT date is the date) and its realisation
+// mark. The note keeps no apostrophe ('~' in its place). Returns the new header's id.
+struct NovoZaglavlje {
+    qint64 registar = 0;
+    QString broj, broj2;
+    QDate datum, datum2;
+    QDate valuta;               // the due date
+    qint64 magacin = 0, magacin2 = 0;
+    qint64 partner = 0;
+    double kurs = 1;
+    qint64 inoValuta = 0;       // 0: none
+    qint64 tipPdv = 0;
+    double uvozOsn = 0, uvozPdv = 0;
+    QString napomena;
+    QString vreme;              // the time of the save, HH:mm:ss
+    bool realizovan = false;    // the register moves stock: realised as it is stored
+};
+qint64 upisiZaglavlje(const NovoZaglavlje& z, const StariDokument& stari);
+
 // A save that changes a stored document replaces it inside its write: ukloniStari() removes
 // the stored one (what its kind holds of it, then its header) and logs it, upisiLogNovog()
 // logs the new header, preuzmiVeze() re-points to the new id what named the old one (the

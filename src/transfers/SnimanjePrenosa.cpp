@@ -19,8 +19,6 @@ namespace Prenos {
 
 namespace {
 
-QString tmpui() { return Sql::ime(QStringLiteral("tmpui%1").arg(P::ProcesID)); }
-
 QVariant datum(const QDate& d) { return d.isValid() ? QVariant(d.toString(Qt::ISODate)) : QVariant(); }
 
 // A price column of cene for the lines: the list's column, or none (a null price).
@@ -32,12 +30,14 @@ QString porukaPrazan() {
     return QStringLiteral("Nijedan artikal nema količinu za prenos. Dokument nije snimljen.");
 }
 
-Provera proveri(const Zaglavlje& z, const QString& stavke) {
+namespace {
+
+// The header's choices and the lines, the rows of the table stavke.
+Provera proveriTabelu(const Zaglavlje& z, const QString& stavke) {
     if (z.partner <= 0) return {QStringLiteral("Morate odabrati partnera!"), Polje::Partner};
     if (z.magacin1 <= 0) return {QStringLiteral("Morate odabrati polazni magacin!"), Polje::Magacin1};
     if (z.magacin2 <= 0) return {QStringLiteral("Morate odabrati odredišni magacin!"), Polje::Magacin2};
-    Sql::Naredba q(QStringLiteral("SELECT t_naz, t_kol, t_por FROM %1 WHERE t_kol <> 0 ORDER BY t_id")
-                       .arg(stavke.isEmpty() ? tmpui() : stavke));
+    Sql::Naredba q(QStringLiteral("SELECT t_naz, t_kol, t_por FROM %1 WHERE t_kol <> 0 ORDER BY t_id").arg(stavke));
     int procitano = 0;
     while (q.red()) {
         ++procitano;
@@ -56,13 +56,19 @@ Provera proveri(const Zaglavlje& z, const QString& stavke) {
     return {};
 }
 
+}  // namespace
+
+Provera proveri(const Zaglavlje& z, const std::optional<QList<Snimanje::Linija>>& linije) {
+    return proveriTabelu(z, Snimanje::stavkeZaUpis(linije));
+}
+
 Rezultat snimi(const Zaglavlje& z, const std::optional<QList<Snimanje::Linija>>& linije) {
     const bool izmena = z.mod == QLatin1String("chg");
 
     Transakcija t;
     // The lines handed over, else the editor's: taken once into the save's own table.
     const QString ui = Snimanje::stavkeZaUpis(linije);
-    if (const Provera p = proveri(z, ui); !p.poruka.isEmpty()) throw GreskaIzuzetak(BrojGreske::NevazeciArgument, p.poruka);
+    if (const Provera p = proveriTabelu(z, ui); !p.poruka.isEmpty()) throw GreskaIzuzetak(BrojGreske::NevazeciArgument, p.poruka);
     const Dokumenti::Registar r = Dokumenti::registar(z.registar);
     if (!r.postoji) throw GreskaIzuzetak(BrojGreske::NevazeciArgument, QStringLiteral("Registrator ne postoji."));
 
@@ -93,20 +99,20 @@ Rezultat snimi(const Zaglavlje& z, const std::optional<QList<Snimanje::Linija>>&
     rez.broj = !izmena && z.predlozeniBroj && z.broj == *z.predlozeniBroj
                    ? Registri::sledeciBrojUUpisu(QStringLiteral("rob"), z.registar)
                    : z.broj;
-    const QVariant vre = izmena && !stari.vre.isNull() && !stari.vre.toString().isEmpty() ? stari.vre : QVariant(z.vreme);
-    // A VAT date set apart from the document date stays; otherwise it follows the date.
-    const QVariant datpdv =
-        izmena && !stari.datpdv.isNull() && stari.datpdv != stari.dat ? stari.datpdv : datum(z.datum);
-    const bool real = r.kol || (izmena && stari.real);
-    QString napomena = z.napomena;
-    napomena.replace(QLatin1Char('\''), QLatin1Char('~'));
-    rez.id = Sql::ubaci(
-        QStringLiteral("INSERT INTO dokumenti (d_dat, d_dat2, d_val, d_mag, d_mag2, d_kurs, d_broj, d_broj2, d_reg, d_nap, "
-                       "d_par, d_vre, d_nad, d_proc, d_datpdv, d_real, d_file, d_storno) "
-                       "VALUES (?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {datum(z.datum), datum(z.datum2), datum(z.datum), z.magacin1, z.magacin2, rez.broj, z.broj2, z.registar,
-         napomena, z.partner, vre, izmena ? stari.nad : 0, P::ProcesID, datpdv, real ? 1 : 0,
-         izmena ? stari.file : QVariant(), stari.storno});
+    // A transfer is in the home currency, due on its date, with no VAT type or import.
+    rez.id = Snimanje::upisiZaglavlje({.registar = z.registar,
+                                       .broj = rez.broj,
+                                       .broj2 = z.broj2,
+                                       .datum = z.datum,
+                                       .datum2 = z.datum2,
+                                       .valuta = z.datum,
+                                       .magacin = z.magacin1,
+                                       .magacin2 = z.magacin2,
+                                       .partner = z.partner,
+                                       .napomena = z.napomena,
+                                       .vreme = z.vreme,
+                                       .realizovan = r.kol},
+                                      stari);
     Snimanje::upisiLogNovog(Snimanje::VrstaIzmene::Prenos, rez.id, r.pref + rez.broj, izmena ? z.stariId : 0, r.tip,
                             z.mod);
 

@@ -58,8 +58,8 @@ struct Provera {
     QString poruka;
     Polje polje = Polje::Nijedno;
 };
-// The lines are the rows of stavke, by default the editor's tmpui.
-Provera proveri(const Zaglavlje& z, const QString& stavke = {});
+// The lines are those handed over (none given: the editor's tmpui), as the save takes them.
+Provera proveri(const Zaglavlje& z, const std::optional<QList<Snimanje::Linija>>& linije = std::nullopt);
 
 // The refusal of a transfer without any quantity.
 QString porukaPrazan();

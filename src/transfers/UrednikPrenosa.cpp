@@ -113,6 +113,23 @@ void ucitajKolicine(qint64 dokument) {
     t.potvrdi();
 }
 
+QMap<qint64, Snimanje::Linija> linije() {
+    QMap<qint64, Snimanje::Linija> l;
+    QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT t_id, t_art, t_sif, t_naz, t_kol, t_por FROM %1 WHERE t_kol <> 0 "
+                                             "ORDER BY t_id")
+                                  .arg(Urednik::RadneTabele::tmpui()));
+    while (Sql::sledeci(q)) {
+        Snimanje::Linija s;
+        s.artikal = q.value(1).toLongLong();
+        s.sifra = q.value(2).toString();
+        s.naziv = q.value(3).toString();
+        s.kolicina = q.value(4).toDouble();
+        s.porez = q.value(5).toDouble();
+        l.insert(q.value(0).toLongLong(), s);
+    }
+    return l;
+}
+
 std::optional<Kolicine> upisiKolicinu(qint64 red, double vrednost, bool alternativna) {
     const double ajm = Sql::vrednost(QStringLiteral("SELECT ifnull(t_ajmkol, 0) FROM %1 WHERE t_id = ?")
                                          .arg(Urednik::RadneTabele::tmpui()),

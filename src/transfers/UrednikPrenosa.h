@@ -1,8 +1,10 @@
 #pragma once
 
 #include "common/Lista.h"
+#include "documents/Snimanje.h"
 
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QVariant>
 #include <optional>
@@ -56,6 +58,10 @@ void postaviNabavne(qint64 nabavni);
 // The quantities of a stored transfer's issue lines into tmpui: t_kol, and t_altkol by the
 // article's units per alternative unit (none without them). One write.
 void ucitajKolicine(qint64 dokument);
+
+// The transfer's lines in the working table: its rows with a quantity, by row id (the grid's
+// order of the lines), each with its article, code, name, quantity and VAT rate.
+QMap<qint64, Snimanje::Linija> linije();
 
 // A quantity typed in one unit and the other computed from the stored units per
 // alternative unit: none for the other when the article has none (or 0).

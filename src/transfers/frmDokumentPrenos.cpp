@@ -77,8 +77,22 @@ bool ModelPrenosa::setData(const QModelIndex& i, const QVariant& v, int uloga) {
     }
     postaviVrednost(i.row(), Prenos::kPrenos, r->kol);
     postaviVrednost(i.row(), Prenos::kAltPrenos, r->alt);
+    // The row's line as the grid now shows it; a quantity of 0 is no line.
+    const qint64 red = vrednost(i.row(), Prenos::kId).toLongLong();
+    if (r->kol == 0) {
+        linije_.remove(red);
+    } else {
+        Snimanje::Linija& l = linije_[red];
+        l.artikal = vrednost(i.row(), Prenos::kArt).toLongLong();
+        l.sifra = vrednost(i.row(), Prenos::kSifra).toString();
+        l.naziv = vrednost(i.row(), Prenos::kNaziv).toString();
+        l.kolicina = r->kol;
+        l.porez = vrednost(i.row(), Prenos::kPorez).toDouble();
+    }
     return true;
 }
+
+void ModelPrenosa::procitajLinije() { linije_ = Prenos::linije(); }
 
 // ---------------------------------------------------------------------------------------
 // The window
@@ -343,7 +357,14 @@ void frmDokumentPrenos::PromenjeniUslovi() {
     lista_->postavi(m.kolone, u);
     if (chkFilter->isChecked() && !txtFilter->text().isEmpty()) model_->postaviFilter(txtFilter->text());
     lista_->osvezi();
+    p.korak([&] { model_->procitajLinije(); });
     for (int k : {Prenos::kId, Prenos::kArt}) DataGrid1->setColumnHidden(k, true);
+}
+
+void frmDokumentPrenos::kolicinePromenjene() {
+    Procedura p(kIme, QStringLiteral("kolicinePromenjene"));
+    lista_->osvezi();
+    p.korak([&] { model_->procitajLinije(); });
 }
 
 void frmDokumentPrenos::izaberiCenovnik(QComboBox* mag, QComboBox* cen) {
@@ -503,8 +524,10 @@ void frmDokumentPrenos::cmdSnimi_Click() {
     z.vreme = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
     z.nedostajalo = nedostajalo_;
     z.stavkiUMrezi = model_->redovaSaBrojem(Prenos::kPrenos);
+    // The lines the grid shows, handed over: the save reads none from the working table.
+    const QList<Snimanje::Linija> linije = model_->linije();
     Prenos::Provera pr;
-    if (!p.korak([&] { pr = Prenos::proveri(z); })) return;
+    if (!p.korak([&] { pr = Prenos::proveri(z, linije); })) return;
     if (!pr.poruka.isEmpty()) {
         poruka(pr.poruka);
         QWidget* polje = pr.polje == Prenos::Polje::Partner    ? static_cast<QWidget*>(cbPar)
@@ -517,7 +540,7 @@ void frmDokumentPrenos::cmdSnimi_Click() {
     // A refusal found inside the write is said in its own words, the write rolled back.
     QString odbijeno;
     Prenos::Rezultat r;
-    if (!Snimanje::upisiIzUrednika(p, [&] { r = Prenos::snimi(z); }, odbijeno)) {
+    if (!Snimanje::upisiIzUrednika(p, [&] { r = Prenos::snimi(z, linije); }, odbijeno)) {
         if (!odbijeno.isEmpty()) poruka(odbijeno);
         return;
     }

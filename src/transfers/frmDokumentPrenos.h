@@ -19,6 +19,11 @@ class QTableView;
 // The transfer grid's rows over tmpui<ProcesID>: only PRENOS and ALT_PRENOS take typing;
 // a quantity typed in either unit is written to its row at once, the other computed from
 // the article's stored units per alternative unit.
+//
+// The model also holds the transfer's lines as the grid shows them: read from the working
+// table whenever the grid reads it afresh (procitajLinije()), and changed by each quantity
+// typed. The save is handed these, so what it stores never depends on the working table
+// still holding what the grid shows (a connection opened again under the editor empties it).
 class ModelPrenosa : public ModelUnosa {
     Q_OBJECT
 public:
@@ -26,6 +31,14 @@ public:
     Qt::ItemFlags flags(const QModelIndex& i) const override;
     QVariant data(const QModelIndex& i, int uloga = Qt::DisplayRole) const override;
     bool setData(const QModelIndex& i, const QVariant& v, int uloga = Qt::EditRole) override;
+
+    // The lines from the working table's rows with a quantity (with the grid read afresh).
+    void procitajLinije();
+    // The lines with a quantity, in the order of their rows.
+    QList<Snimanje::Linija> linije() const { return linije_.values(); }
+
+private:
+    QMap<qint64, Snimanje::Linija> linije_;  // by the row's t_id
 };
 
 // "Interni prenos": one transfer of a register of family "P". The header chooses the
@@ -82,6 +95,9 @@ public slots:
     void cmdOdustani_Click();
     // F5 in the grid: the article card of the current row in the source warehouse.
     void kartica();
+    // After a change of every quantity in the working table (the sign change): the grid
+    // and the transfer's lines read afresh.
+    void kolicinePromenjene();
 
 protected:
     bool Ucitavanje(Procedura& p) override;
