@@ -30,6 +30,14 @@ QString tabela(const char* osnova) { return Sql::ime(QString::fromLatin1(osnova)
 
 QVariant datum(const QDate& d) { return d.isValid() ? QVariant(d.toString(Qt::ISODate)) : QVariant(); }
 
+// A new header row with these columns named and their values; its id.
+qint64 ubaciZaglavlje(const QStringList& kolone, const QVariantList& vrednosti) {
+    const QStringList mesta(kolone.size(), QStringLiteral("?"));
+    return Sql::ubaci(QStringLiteral("INSERT INTO dokumenti (") + kolone.join(QStringLiteral(", ")) +
+                          QStringLiteral(") VALUES (") + mesta.join(QStringLiteral(", ")) + QLatin1Char(')'),
+                      vrednosti);
+}
+
 }  // namespace
 
 QString oznaka(qint64 id) {
@@ -302,16 +310,13 @@ qint64 upisiZaglavlje(const NovoZaglavlje& z, const StariDokument& stari) {
         {"d_nap", napomena},           {"d_nad", stari.nad},
         {"d_proc", P::ProcesID},       {"d_real", z.realizovan || stari.real ? 1 : 0},
         {"d_file", stari.file},        {"d_storno", stari.storno}};
-    QStringList imena, mesta;
+    QStringList imena;
     QVariantList vrednosti;
     for (const auto& [ime, v] : kolone) {
         imena << QString::fromLatin1(ime);
-        mesta << QStringLiteral("?");
         vrednosti << v;
     }
-    return Sql::ubaci(QStringLiteral("INSERT INTO dokumenti (") + imena.join(QStringLiteral(", ")) +
-                          QStringLiteral(") VALUES (") + mesta.join(QStringLiteral(", ")) + QLatin1Char(')'),
-                      vrednosti);
+    return ubaciZaglavlje(imena, vrednosti);
 }
 
 void preuzmiVeze(qint64 stariId, qint64 noviId) {
@@ -542,13 +547,7 @@ const QStringList kKoloneNaloga = {
 
 // Writes a header of the order or of a child: a new row (id 0) or the stored one again.
 qint64 upisiZaglavljeNaloga(qint64 id, const QVariantList& v) {
-    if (id == 0) {
-        QStringList mesta;
-        for (int i = 0; i < kKoloneNaloga.size(); ++i) mesta << QStringLiteral("?");
-        return Sql::ubaci(QStringLiteral("INSERT INTO dokumenti (") + kKoloneNaloga.join(QStringLiteral(", ")) +
-                              QStringLiteral(") VALUES (") + mesta.join(QStringLiteral(", ")) + QLatin1Char(')'),
-                          v);
-    }
+    if (id == 0) return ubaciZaglavlje(kKoloneNaloga, v);
     Sql::izvrsi(QStringLiteral("UPDATE dokumenti SET ") + kKoloneNaloga.join(QStringLiteral(" = ?, ")) +
                     QStringLiteral(" = ? WHERE d_id = ?"),
                 QVariantList(v) << id);
