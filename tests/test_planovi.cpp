@@ -1,0 +1,513 @@
+// The plans SQLite makes of the statements the reports, books, windows and saves really run,
+// on small firms of both shapes (many articles with few lines each, and few busy articles
+// with many lines each), without statistics (as the program leaves a file) and with them:
+// none reads a warehouse's or an article's lines once per document, which grows with the
+// square of the file.
+#include "Firma.h"
+#include "FirmaIzvestajiDokumenata.h"
+#include "FirmaIzvestajiZaliha.h"
+#include "FirmaKnjige.h"
+#include "Okruzenje.h"
+
+#include "app/Procesi.h"
+#include "books/Kepu.h"
+#include "books/KnjigePdv.h"
+#include "common/Promenljive.h"
+#include "common/Prozor.h"
+#include "data/Baza.h"
+#include "documents/Snimanje.h"
+#include "documents/StavkeDokumenta.h"
+#include "documents/UrednikDokumenta.h"
+#include "documents/frmRegistratori.h"
+#include "finance/Izvodi.h"
+#include "finance/KontniPlan.h"
+#include "finance/NaloziGK.h"
+#include "partnerreports/IzvestajiPartnera.h"
+#include "partnerreports/UpitiPartnera.h"
+#include "pos/SnimanjeRacuna.h"
+#include "reports/KarticaArtikla.h"
+#include "reports/Okvir.h"
+#include "stockreports/IzvestajiDokumenata.h"
+#include "stock/frmZalihe.h"
+#include "stockreports/ZaliheUpiti.h"
+#include "transfers/SnimanjePrenosa.h"
+
+#include <QComboBox>
+#include <QCheckBox>
+#include <QHash>
+#include <QMdiArea>
+#include <QMenu>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <QVBoxLayout>
+#include <QRegularExpression>
+#include <QSet>
+#include <functional>
+#include <sqlite3.h>
+
+namespace P = Promenljive;
+
+namespace {
+
+// The statements a connection runs while an instance lives, each once (by its text with the
+// values expanded as it first ran). Statements of triggers are left out: their plans show in
+// the statement that fired them.
+class Naredbe {
+public:
+    explicit Naredbe(sqlite3* h) : h_(h) { sqlite3_trace_v2(h_, SQLITE_TRACE_STMT, &trag, this); }
+    ~Naredbe() { sqlite3_trace_v2(h_, 0, nullptr, nullptr); }
+    Naredbe(const Naredbe&) = delete;
+    Naredbe& operator=(const Naredbe&) = delete;
+
+    QStringList uzmi() { return std::exchange(redom_, {}); }
+
+private:
+    static int trag(unsigned, void* ctx, void* p, void* x) {
+        auto& n = *static_cast<Naredbe*>(ctx);
+        const char* tekst = static_cast<const char*>(x);
+        if (tekst && tekst[0] == '-' && tekst[1] == '-') return 0;
+        auto* st = static_cast<sqlite3_stmt*>(p);
+        const QString sql = QString::fromUtf8(sqlite3_sql(st));
+        if (n.vidjene_.contains(sql)) return 0;
+        n.vidjene_.insert(sql);
+        char* prosireno = sqlite3_expanded_sql(st);
+        n.redom_ << QString::fromUtf8(prosireno ? prosireno : sqlite3_sql(st));
+        sqlite3_free(prosireno);
+        return 0;
+    }
+    sqlite3* h_;
+    QSet<QString> vidjene_;
+    QStringList redom_;
+};
+
+// The tables of lines and the column that names each line's document.
+const QHash<QString, QString> kLinije{{QStringLiteral("ulaz"), QStringLiteral("u_dok")},
+                                      {QStringLiteral("izlaz"), QStringLiteral("i_dok")},
+                                      {QStringLiteral("nivelacije"), QStringLiteral("n_dok")},
+                                      {QStringLiteral("usluge"), QStringLiteral("u_dok")},
+                                      {QStringLiteral("kartice"), QStringLiteral("k_dok")},
+                                      {QStringLiteral("stavkenaloga"), QStringLiteral("s_nalog")},
+                                      {QStringLiteral("dokplac"), QStringLiteral("d_iddok")}};
+
+// The table each name a plan may show stands for: the tables themselves and their aliases
+// in the statement.
+QHash<QString, QString> imenaTabela(const QString& sql) {
+    QHash<QString, QString> imena;
+    QStringList tabele = kLinije.keys();
+    tabele << QStringLiteral("dokumenti");
+    static const QSet<QString> reci{"join",  "on",    "where", "cross", "left",   "inner", "using", "indexed", "natural",
+                                    "group", "order", "limit", "union", "select", "as",    "not",   "set",     "values",
+                                    "outer", "full",  "right", "window"};
+    for (const QString& t : tabele) {
+        imena.insert(t, t);
+        const QRegularExpression re(QStringLiteral("\\b%1\\s+(?:AS\\s+)?(\\w+)").arg(t), QRegularExpression::CaseInsensitiveOption);
+        for (auto m = re.globalMatch(sql); m.hasNext();) {
+            const QString alias = m.next().captured(1);
+            if (!reci.contains(alias.toLower())) imena.insert(alias, t);
+        }
+    }
+    return imena;
+}
+
+struct Cvor {
+    int id = 0, roditelj = 0;
+    QString opis;
+};
+
+// A plan's loop over a table: "SCAN x ..." or "SEARCH x ...", the table x stands for.
+QString tabelaPetlje(const Cvor& c, const QHash<QString, QString>& imena) {
+    if (!c.opis.startsWith(QLatin1String("SCAN ")) && !c.opis.startsWith(QLatin1String("SEARCH "))) return {};
+    return imena.value(c.opis.section(QLatin1Char(' '), 1, 1));
+}
+
+// What is wrong with a statement's plan: every loop over a table of lines that does not find
+// its rows by their document while it runs once per document (after a loop over documents
+// that is no look-up of one, or in a subquery run per row of such a loop).
+QStringList greskePlana(const QString& sql, const QList<Cvor>& plan) {
+    const QHash<QString, QString> imena = imenaTabela(sql);
+    QHash<int, QList<int>> deca;
+    for (int i = 0; i < plan.size(); ++i) deca[plan[i].roditelj] << i;
+    QStringList greske;
+    std::function<void(int)> proveriPoDokumentu = [&](int i) {
+        const QString t = tabelaPetlje(plan[i], imena);
+        if (kLinije.contains(t) && !plan[i].opis.contains(kLinije.value(t) + QLatin1Char('=')))
+            greske << plan[i].opis + QStringLiteral(" once per document");
+        for (int d : deca.value(plan[i].id))
+            if (plan[d].opis.startsWith(QLatin1String("CORRELATED")) || !tabelaPetlje(plan[d], imena).isEmpty())
+                proveriPoDokumentu(d);
+    };
+    for (auto it = deca.cbegin(); it != deca.cend(); ++it) {
+        bool poDokumentu = false;
+        for (int i : it.value()) {
+            if (poDokumentu && (plan[i].opis.startsWith(QLatin1String("CORRELATED")) || !tabelaPetlje(plan[i], imena).isEmpty()))
+                proveriPoDokumentu(i);
+            if (tabelaPetlje(plan[i], imena) == QLatin1String("dokumenti") &&
+                !plan[i].opis.contains(QLatin1String("INTEGER PRIMARY KEY")))
+                poDokumentu = true;
+        }
+    }
+    return greske;
+}
+
+// The plan of a statement on the program's connection; none when it cannot be planned any
+// more (a working table it named is gone).
+std::optional<QList<Cvor>> plan(const QString& sql) {
+    sqlite3* h = Baza::rucka();
+    sqlite3_stmt* st = nullptr;
+    const QByteArray tekst = (QStringLiteral("EXPLAIN QUERY PLAN ") + sql).toUtf8();
+    if (sqlite3_prepare_v2(h, tekst.constData(), int(tekst.size()), &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return std::nullopt;
+    }
+    QList<Cvor> p;
+    while (sqlite3_step(st) == SQLITE_ROW)
+        p.append({sqlite3_column_int(st, 0), sqlite3_column_int(st, 1),
+                  QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 3)))});
+    sqlite3_finalize(st);
+    return p;
+}
+
+QString ispis(const QList<Cvor>& p) {
+    QString s;
+    for (const Cvor& c : p) s += QStringLiteral("\n    %1 %2 %3").arg(c.id).arg(c.roditelj).arg(c.opis);
+    return s;
+}
+
+struct Oblik {
+    const char* naziv;
+    int artikala, dokumenata, stavki;
+};
+const Oblik kOblici[] = {{"manyArticles", 2000, 2000, 6000}, {"fewBusyArticles", 20, 2000, 6000}};
+
+struct Slucaj {
+    int oblik;
+    bool statistike;
+};
+
+class PlanoviTest : public RavoTest, public ::testing::WithParamInterface<Slucaj> {
+protected:
+    void SetUp() override {
+        RavoTest::SetUp();
+        pripremi();
+        P::Decimale = 2;
+        P::ProcesID = Procesi::registruj();
+        Procesi::napraviTabele(P::ProcesID);
+        const Oblik& o = kOblici[GetParam().oblik];
+        Firma::Parametri p;
+        p.artikala = o.artikala;
+        p.dokumenata = o.dokumenata;
+        p.stavki = o.stavki;
+        p.prijemnicaStavki = 20;
+        f = Firma::napravi(p);
+        Firma::napraviIzvestajeZaliha(f, 20240611, 50);
+        knjige = Firma::napraviKnjige();
+        Sql::izvrsi(QStringLiteral("ANALYZE"));
+        if (!GetParam().statistike) {
+            for (const char* t : {"sqlite_stat1", "sqlite_stat4"})
+                if (Sql::vrednost(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = ?"), {QString::fromLatin1(t)})
+                        .toLongLong())
+                    Sql::izvrsi(QStringLiteral("DELETE FROM ") + QString::fromLatin1(t));
+            // The planner reads the statistics again: there are none.
+            Sql::izvrsi(QStringLiteral("ANALYZE sqlite_master"));
+        }
+        ASSERT_EQ(Sql::vrednost(QStringLiteral("SELECT count(*) FROM sqlite_stat1")).toLongLong() > 0, GetParam().statistike);
+    }
+
+    // Runs f as a report runs its rows inside a write of the program's connection (in place,
+    // on that connection) and checks the plan of every statement it ran.
+    void proveri(const char* naziv, const std::function<void()>& fn) {
+        proveriNaredbe(naziv, [&] {
+            Transakcija t(Transakcija::Pocetak::RadneTabele);
+            fn();
+            t.potvrdi();
+        });
+    }
+    // Runs f as it is (a save makes its own write) and checks the plan of every statement it ran.
+    void proveriNaredbe(const char* naziv, const std::function<void()>& fn) {
+        SCOPED_TRACE(naziv);
+        Naredbe n(Baza::rucka());
+        fn();
+        const QStringList naredbe = n.uzmi();
+        EXPECT_FALSE(naredbe.isEmpty());
+        for (const QString& sql : naredbe) {
+            const std::optional<QList<Cvor>> p = plan(sql);
+            if (!p) continue;
+            const QStringList g = greskePlana(sql, *p);
+            EXPECT_TRUE(g.isEmpty()) << g.join(QLatin1Char('\n')).toStdString() << "\n  in: " << sql.toStdString()
+                                     << "\n  plan:" << ispis(*p).toStdString();
+        }
+    }
+    // A report's statement for the viewer, run to its end.
+    static void procitaj(const DeoUpita& u) {
+        QSqlQuery q = Sql::izvrsi(u.sql, u.vrednosti);
+        while (q.next()) {
+        }
+    }
+
+    Firma::Podaci f;
+    Firma::PodaciKnjiga knjige;
+};
+
+const QDate kOd(2023, 1, 1), kDo(2023, 12, 31), kNedeljaOd(2023, 6, 5), kNedeljaDo(2023, 6, 11);
+
+TEST_P(PlanoviTest, StockReportsReadNoWarehousesLinesPerDocument) {
+    for (const auto& [od, doDatuma] : {std::pair{kOd, kDo}, std::pair{kNedeljaOd, kNedeljaDo}}) {
+        for (qint64 mag : {qint64(1), qint64(3)}) {
+            IzvestajiZaliha::Izbor i;
+            i.magacin = *Okvir::magacin(mag);
+            i.od = od;
+            i.doDatuma = doDatuma;
+            for (bool vrste : {false, true}) {
+                if (vrste) i.vrste.uslov = DeoUpita(QStringLiteral("a_vrs IN (?, ?)"), {1, 2});
+                proveri("Stampa zaliha na dan", [&] { procitaj(IzvestajiZaliha::zaliheNaDan(i).upit); });
+                proveri("Starost zaliha", [&] { procitaj(IzvestajiZaliha::starostZaliha(i).upit); });
+                proveri("Ulaz/izlaz po artiklima", [&] { procitaj(IzvestajiZaliha::ulazIzlazPoArtiklima(i).upit); });
+            }
+        }
+    }
+    proveri("Uporedni pregled zaliha", [] { procitaj(IzvestajiZaliha::uporedniPregled({}, kDo).upit); });
+    proveri("Narudzbine/rezervacije", [] { procitaj(IzvestajiZaliha::narudzbineRezervacije({}, kDo).upit); });
+}
+
+TEST_P(PlanoviTest, DocumentReportsReadNoWarehousesLinesPerDocument) {
+    namespace D = IzvestajiDokumenata;
+    Okvir::SpisakRegistara svi;
+    QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT r_id FROM registratori ORDER BY r_id"));
+    while (q.next()) svi.idovi << q.value(0).toLongLong();
+    for (qint64 mag : {qint64(1), qint64(3)}) {
+        const Okvir::Magacin m = *Okvir::magacin(mag);
+        proveri("Mesecni ulaz", [&] { procitaj(D::mesecni(false, m, {}, kDo).upit); });
+        proveri("Mesecni izlaz", [&] { procitaj(D::mesecni(true, m, {}, kDo).upit); });
+        for (const auto& [od, doDatuma] : {std::pair{kOd, kDo}, std::pair{kNedeljaOd, kNedeljaDo}})
+            proveri("Pregled dokumenata magacina", [&] { procitaj(D::poDokumentima(m, {}, od, doDatuma).upit); });
+    }
+    for (const auto& [od, doDatuma] : {std::pair{kOd, kDo}, std::pair{kNedeljaOd, kNedeljaDo}})
+        for (bool narudzbine : {false, true}) {
+            proveri("Robni dokumenti po registru", [&] { procitaj(D::robniPoRegistru(narudzbine, svi, od, doDatuma).upit); });
+            proveri("Finansijski dokumenti po registru",
+                    [&] { procitaj(D::finansijskiPoRegistru(narudzbine, svi, od, doDatuma).upit); });
+            proveri("Dokumenti sa placanjima", [&] { procitaj(D::saPlacanjima(svi, od, doDatuma).r.upit); });
+        }
+}
+
+TEST_P(PlanoviTest, BooksReadNoWarehousesLinesPerDocument) {
+    for (const auto& [od, doDatuma] : {std::pair{kOd, kDo}, std::pair{kNedeljaOd, kNedeljaDo}}) {
+        for (qint64 id : {knjige.kif, knjige.kuf}) {
+            const KnjigePdv::Knjiga k = *KnjigePdv::ucitaj(id);
+            proveri(k.vrsta == KnjigePdv::Vrsta::Kif ? "KIF" : "KUF", [&] {
+                KnjigePdv::isprazni(k.vrsta);
+                KnjigePdv::dodaj(k, KnjigePdv::stope(), od, doDatuma);
+                KnjigePdv::numerisi(k.vrsta);
+                procitaj(KnjigePdv::pregled(k.vrsta).upit.naredba());
+            });
+        }
+        proveri("Obracun PDV", [] { KnjigePdv::saberi(); });
+        const Kepu::Knjiga kepu = *Kepu::ucitaj(knjige.kepu);
+        for (bool poArtiklu : {false, true})
+            proveri("KEPU", [&] {
+                Kepu::izracunaj(kepu, od, doDatuma, poArtiklu, poArtiklu ? QStringLiteral("1") : QString());
+                procitaj(Kepu::pregled().upit.naredba());
+            });
+    }
+}
+
+TEST_P(PlanoviTest, PartnerReportsReadNoPartnersLinesPerDocument) {
+    namespace I = IzvestajiPartnera;
+    const qint64 partner =
+        Sql::vrednost(QStringLiteral("SELECT k_par FROM kartice GROUP BY k_par ORDER BY count(*) DESC, k_par LIMIT 1")).toLongLong();
+    const I::IzborTipa svi{0, true};
+    for (const auto& [od, doDatuma] : {std::pair{kOd, kDo}, std::pair{kNedeljaOd, kNedeljaDo}}) {
+        proveri("Kartica partnera", [&] {
+            procitaj(I::kartica(partner, od, doDatuma).upit);
+            I::zbiroviKartice(partner, od, doDatuma);
+        });
+        proveri("Lista partnera", [&] { procitaj(I::listaPartnera(svi, doDatuma).upit); });
+        for (bool poValuti : {false, true})
+            proveri("Saldo kartica", [&] { procitaj(I::salda(svi, poValuti, od, doDatuma).upit); });
+        for (bool nabavka : {false, true})
+            for (qint64 p : {qint64(0), partner})
+                proveri("Promet artikala po partnerima", [&] { procitaj(I::promet(nabavka, p, svi, od, doDatuma).upit); });
+    }
+}
+
+TEST_P(PlanoviTest, CardsReadNoArticlesOrAccountsLinesPerDocument) {
+    for (const auto& [od, doDatuma] : {std::pair{kOd, kDo}, std::pair{kNedeljaOd, kNedeljaDo}}) {
+        for (qint64 art : {f.najprometniji, f.tipican})
+            for (int vrsta = 0; vrsta < 3; ++vrsta) {
+                Izvestaji::UlazKartice u;
+                u.artikal = art;
+                u.magacin = 1;
+                u.od = od;
+                u.doDatuma = doDatuma;
+                u.stvarni = vrsta != 1;
+                u.sviDokumenti = vrsta == 2;
+                proveri("Kartica artikla", [&] { Izvestaji::napuniKarticu(u); });
+            }
+        for (qint64 art : {f.najprometniji, f.tipican})
+            for (qint64 mag : f.magacini) proveriNaredbe("Kartica u dokumentu", [&] { Urednik::kartica(art, mag); });
+        const qint64 konto =
+            Sql::vrednost(QStringLiteral("SELECT s_konto FROM stavkenaloga GROUP BY s_konto ORDER BY count(*) DESC LIMIT 1")).toLongLong();
+        const PozivalacKontniPlan::Konto k{konto, QStringLiteral("x"), QStringLiteral("y")};
+        proveri("Kartica konta", [&] {
+            const KontniPlan::Izvestaj r = KontniPlan::uTabelu(KontniPlan::kartica(k, od, doDatuma, QDateTime::currentDateTime()));
+            procitaj(r.upit);
+            KontniPlan::zbirovi(r.upit);
+        });
+        proveri("Pregled svih konta", [&] {
+            const KontniPlan::Izvestaj r = KontniPlan::uTabelu(KontniPlan::pregled(od, doDatuma, QDateTime::currentDateTime()));
+            procitaj(r.upit);
+            KontniPlan::zbirovi(r.upit);
+        });
+    }
+}
+
+TEST_P(PlanoviTest, SavesReadNoWarehousesLinesPerDocument) {
+    Urednik::RadneTabele::resetuj();
+    const qint64 partner = Sql::vrednost(QStringLiteral("SELECT min(p_id) FROM partneri")).toLongLong();
+    auto zaglavlje = [&](qint64 reg, const QDate& datum) {
+        Snimanje::Zaglavlje z;
+        z.mod = QStringLiteral("new");
+        z.registar = reg;
+        z.datum = datum;
+        z.magacin = 1;
+        z.partner = partner;
+        z.tipPdv = 6;
+        z.kurs = QStringLiteral("1");
+        z.broj = QStringLiteral("B1");
+        z.vreme = QStringLiteral("12:00:00");
+        return z;
+    };
+    const QList<Snimanje::Linija> linije{{f.najprometniji, QStringLiteral("A"), QStringLiteral("A"), 2, 10, 15, 0, 20},
+                                         {f.tipican, QStringLiteral("B"), QStringLiteral("B"), 1, 10, 15, 0, 20}};
+    // Dated at the firm's end and back-dated a month, new and changed.
+    for (const QDate& datum : {QDate(2024, 12, 31), QDate(2024, 12, 1)}) {
+        for (qint64 reg : {f.registarUlaza, f.registarIzlaza}) {
+            qint64 id = 0;
+            proveriNaredbe("Novi dokument", [&] { id = Snimanje::snimi(zaglavlje(reg, datum), linije).id; });
+            Snimanje::Zaglavlje z = zaglavlje(reg, datum);
+            z.mod = QStringLiteral("chg");
+            z.stariId = id;
+            z.verzija = Sql::vrednost(QStringLiteral("SELECT d_verzija FROM dokumenti WHERE d_id = ?"), {id}).toLongLong();
+            proveriNaredbe("Izmena dokumenta", [&] { Snimanje::snimi(z, linije); });
+        }
+        Sql::izvrsi(QStringLiteral("UPDATE %1 SET t_kol = 1 WHERE t_art IN (?, ?)").arg(Urednik::RadneTabele::tmpui()),
+                    {f.najprometniji, f.tipican});
+        Prenos::Zaglavlje p;
+        p.mod = QStringLiteral("new");
+        p.registar = f.registarPrenosa;
+        p.datum = datum;
+        p.partner = partner;
+        p.magacin1 = 1;
+        p.magacin2 = 2;
+        p.cenovnik1 = 1;
+        p.cenovnik2 = 1;
+        p.broj = QStringLiteral("P1");
+        p.vreme = QStringLiteral("12:00:00");
+        proveriNaredbe("Prenos", [&] { Prenos::snimi(p); });
+        Sql::izvrsi(QStringLiteral("UPDATE %1 SET t_kol = 0").arg(Urednik::RadneTabele::tmpui()));
+        Pos::Racun r;
+        r.registar = f.registarIzlaza;
+        r.magacin = 1;
+        r.cenovnik = 1;
+        r.partner = partner;
+        r.stavke = {{f.najprometniji, QStringLiteral("A"), QStringLiteral("A"), 1, 15, 0}};
+        const qint64 gotovina = Sql::ubaci(QStringLiteral("INSERT INTO placanje (p_naziv) VALUES ('Gotovina')"));
+        r.placanja = {{gotovina, QStringLiteral("Gotovina"), 15, QString()}};
+        r.datum = datum;
+        r.vreme = QStringLiteral("12:00:00");
+        proveriNaredbe("Fiskalni racun", [&] { Pos::snimi(r); });
+    }
+    // A statement and a posting order of the firm, changed.
+    const qint64 izvod = Sql::vrednost(QStringLiteral("SELECT max(i_id) FROM izvodi")).toLongLong();
+    {
+        Transakcija t;
+        Izvodi::ucitajStavke(izvod);
+        t.potvrdi();
+    }
+    const Izvodi::Stari stari = Izvodi::citaj(izvod);
+    Izvodi::Snimak s;
+    s.nov = false;
+    s.id = izvod;
+    s.verzija = stari.verzija;
+    s.registar = stari.registar;
+    s.broj = stari.broj;
+    s.datum = stari.datum;
+    s.vreme = QStringLiteral("12:00:00");
+    proveriNaredbe("Izvod", [&] {
+        Transakcija t;
+        Izvodi::snimi(s);
+        t.potvrdi();
+    });
+    const qint64 nalog = Sql::vrednost(QStringLiteral("SELECT s_nalog FROM stavkenaloga GROUP BY s_nalog ORDER BY count(*) DESC LIMIT 1")).toLongLong();
+    {
+        Transakcija t;
+        NaloziGK::prepisiStavke(nalog);
+        t.potvrdi();
+    }
+    NaloziGK::Nalog n;
+    n.mod = QStringLiteral("chg");
+    n.id = nalog;
+    n.verzija = Sql::vrednost(QStringLiteral("SELECT d_verzija FROM dokumenti WHERE d_id = ?"), {nalog}).toLongLong();
+    n.registar = Sql::vrednost(QStringLiteral("SELECT d_reg FROM dokumenti WHERE d_id = ?"), {nalog}).toLongLong();
+    n.broj = Sql::vrednost(QStringLiteral("SELECT d_broj FROM dokumenti WHERE d_id = ?"), {nalog}).toString();
+    n.datum = QDate(2024, 1, 2);
+    proveriNaredbe("Nalog za knjizenje", [&] { NaloziGK::snimi(n); });
+}
+
+TEST_P(PlanoviTest, WindowsReadNoWarehousesLinesPerDocument) {
+    auto domacin = std::make_unique<QWidget>();
+    auto* raspored = new QVBoxLayout(domacin.get());
+    auto* mdi = new QMdiArea;
+    raspored->addWidget(mdi);
+    for (const char* ime : {"mnuZaliheRep", "mnuVrsteRep", "mnuColumns"})
+        (new QMenu(domacin.get()))->setObjectName(QString::fromLatin1(ime));
+    QMenu* dokumenti = new QMenu(domacin.get());
+    dokumenti->setObjectName(QStringLiteral("mnuDokumentRep"));
+    for (const char* ime : {"mnuNoviDok", "mnuBrisiDok", "mnuIzmeniDok", "mnuPrintDok", "mnuStornoDok", "mnuRazvezDok",
+                            "mnuRealizuj", "mnuPregPovDok", "mnuDokumentRepDatPDV", "mnuDokumentRepIzvozExcel", "mnuFisk",
+                            "mnuRadSaFajl", "mnuIzvestajDok", "mnuDokumentRepFitColumns"})
+        dokumenti->addAction(QString::fromLatin1(ime))->setObjectName(QString::fromLatin1(ime));
+    RegistarProzora::postaviMdi(mdi);
+    frmZalihe::registruj();
+    frmRegistratori::registruj();
+    auto svaka = [](QTreeWidget* stablo, const std::function<void(QTreeWidgetItem*)>& fn) {
+        for (QTreeWidgetItemIterator it(stablo); *it; ++it) fn(*it);
+    };
+    proveriNaredbe("Prozor zaliha", [&] {
+        auto* z = static_cast<frmZalihe*>(RegistarProzora::prikazi(QStringLiteral("frmZalihe")));
+        for (int i = 0; i < z->Combo1->count(); ++i) {
+            z->Combo1->setCurrentIndex(i);
+            z->Combo1_Click();
+            Firma::procitajPrviEkran(*z->lista()->model());
+            z->Check1->setChecked(!z->Check1->isChecked());
+            z->Check1_Click();
+            Firma::procitajPrviEkran(*z->lista()->model());
+        }
+        svaka(z->TreeView1, [&](QTreeWidgetItem* c) {
+            z->TreeView1->setCurrentItem(c);
+            z->TreeView1_NodeClick(c);
+            Firma::procitajPrviEkran(*z->lista()->model());
+        });
+    });
+    proveriNaredbe("Prozor registara", [&] {
+        P::RegGrupa = QStringLiteral("rob");
+        auto* r = static_cast<frmRegistratori*>(RegistarProzora::prikazi(QStringLiteral("frmRegistratori")));
+        svaka(r->TreeView1, [&](QTreeWidgetItem* c) {
+            r->TreeView1->setCurrentItem(c);
+            r->TreeView1_NodeClick(c);
+            Firma::procitajPrviEkran(*r->lista()->model());
+        });
+    });
+    RegistarProzora::istovariSve();
+    RegistarProzora::zaboraviVrste();
+    RegistarProzora::postaviMdi(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Oblici, PlanoviTest,
+                         ::testing::Values(Slucaj{0, false}, Slucaj{0, true}, Slucaj{1, false}, Slucaj{1, true}),
+                         [](const ::testing::TestParamInfo<Slucaj>& i) {
+                             return std::string(kOblici[i.param.oblik].naziv) +
+                                    (i.param.statistike ? "WithStatistics" : "WithoutStatistics");
+                         });
+
+}  // namespace
