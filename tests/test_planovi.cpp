@@ -150,11 +150,16 @@ QStringList greskePlana(const QString& sql, const QList<Cvor>& plan) {
 }
 
 // The plan of a statement on the program's connection; none when it cannot be planned any
-// more (a working table it named is gone).
+// more (a working table it named is gone, or it plans nothing: a table made, a pragma).
 std::optional<QList<Cvor>> plan(const QString& sql) {
     sqlite3* h = Baza::rucka();
     sqlite3_stmt* st = nullptr;
-    const QByteArray tekst = (QStringLiteral("EXPLAIN QUERY PLAN ") + sql).toUtf8();
+    // A table made from a query is there by now: the plan of its query.
+    static const QRegularExpression napravljena(QStringLiteral("^\\s*CREATE\\s+(?:TEMP\\s+)?TABLE\\s+\\S+\\s+AS\\s+"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    QString upit = sql;
+    upit.remove(napravljena);
+    const QByteArray tekst = (QStringLiteral("EXPLAIN QUERY PLAN ") + upit).toUtf8();
     if (sqlite3_prepare_v2(h, tekst.constData(), int(tekst.size()), &st, nullptr) != SQLITE_OK) {
         sqlite3_finalize(st);
         return std::nullopt;
