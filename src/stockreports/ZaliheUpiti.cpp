@@ -161,8 +161,11 @@ Rezultat starostZaliha(const Izbor& izbor) {
     const DeoUpita vrste = izbor.vrste.sa(QStringLiteral(" AND "));
     const QString period = QStringLiteral(" AND r_kol <> 0 AND d_dat >= ? AND d_dat <= ?");
     const QVariantList vrednosti = QVariantList{izbor.magacin.id, iso(izbor.od), iso(izbor.doDatuma)} + vrste.vrednosti;
-    const QString ulazi = linijePerioda("ulaz", "u_dok", !vrste.isEmpty()) + QStringLiteral(" WHERE u_mag = ?") + period + vrste.sql;
-    const QString izlazi = linijePerioda("izlaz", "i_dok", !vrste.isEmpty()) + QStringLiteral(" WHERE i_mag = ?") + period + vrste.sql;
+    // The unary plus keeps the warehouse's index out: each document's lines are found by their
+    // document, never by reading every line of the warehouse again per document (the plan
+    // SQLite takes for the bare column on a file without statistics).
+    const QString ulazi = linijePerioda("ulaz", "u_dok", !vrste.isEmpty()) + QStringLiteral(" WHERE +u_mag = ?") + period + vrste.sql;
+    const QString izlazi = linijePerioda("izlaz", "i_dok", !vrste.isEmpty()) + QStringLiteral(" WHERE +i_mag = ?") + period + vrste.sql;
     // Each article's outputs of the period.
     QHash<qint64, double> izlazArtikla;
     {
