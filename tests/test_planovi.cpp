@@ -188,6 +188,9 @@ struct Slucaj {
     int oblik;
     bool statistike;
 };
+void PrintTo(const Slucaj& s, std::ostream* o) {
+    *o << kOblici[s.oblik].naziv << (s.statistike ? ", with statistics" : ", without statistics");
+}
 
 class PlanoviTest : public RavoTest, public ::testing::WithParamInterface<Slucaj> {
 protected:
