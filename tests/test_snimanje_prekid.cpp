@@ -68,7 +68,10 @@ TEST(SnimanjeDete, Petlja) {
         q.finish();
         Sql::izvrsi(QStringLiteral("UPDATE ") + ui + QStringLiteral(" SET t_kol = ?, t_nc = ?, t_pc = ?, t_rab = 0, t_por = 20"),
                     {double(verzija), kCena, kCena * 2});
-        S::snimi(prijem(reg, id, mag, verzija));
+        // As the editor saves: the cards read first, then the write.
+        const S::Zaglavlje z = prijem(reg, id, mag, verzija);
+        S::procitajUnapred(z);
+        S::snimi(z);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "documents/frmRegistratori.h"
 #include "documents/Snimanje.h"
 #include "documents/UrednikDokumenta.h"
+#include "stock/Kartica.h"
 #include "stock/Trosak.h"
 #include "stock/Zalihe.h"
 
@@ -31,6 +32,7 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <functional>
+#include <sqlite3.h>
 #include <vector>
 
 namespace P = Promenljive;
@@ -1077,5 +1079,96 @@ TEST_F(SnimiIzUrednika, ADocumentKeepsAPartnerOrWarehouseDeletedBeforeItOpenedAn
             f->cmdOdustani->click();
             QApplication::processEvents();
         }
+    }
+}
+
+namespace {
+
+// The rows of the cards' reads (Zalihe::Kartica::Citac) stepped on the program's connection,
+// inside its write and outside it; at the first row read outside a write, prviVan runs once.
+struct CitanjeKartica {
+    int uUpisu = 0, van = 0;
+    std::function<void()> prviVan;
+    static int red(unsigned, void* c, void* p, void*) {
+        const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(p));
+        if (!sql || qstrncmp(sql, "SELECT u_art, 1, u_dat", 22) != 0) return 0;
+        auto* k = static_cast<CitanjeKartica*>(c);
+        if (sqlite3_txn_state(Baza::rucka(), "main") == SQLITE_TXN_WRITE) ++k->uUpisu;
+        else if (k->van++ == 0 && k->prviVan) k->prviVan();
+        return 0;
+    }
+};
+
+}  // namespace
+
+// A receipt of a busy article saved from the editor: the walk's card is read before the
+// save's write, and another instance writes while it is read, without waiting; the save's
+// write then reads only the receipt's own line. When the other instance wrote a line of the
+// same article, the write finds the card changed and gives up before writing anything, and
+// the card is read again before the next write. Either way the prices are those of a walk
+// from scratch and the stock a recount's.
+TEST_F(SnimiIzUrednika, AReceiptOfABusyArticleReadsItsCardOutsideItsWriteWhileAnotherInstanceWrites) {
+    struct Slucaj {
+        const char* opis;
+        int drugi;     // the article of the other instance's line
+        int citanja;   // how many times the card is read before a write
+    };
+    const Slucaj slucajevi[] = {{"another article's line written meanwhile", 1, 1},
+                                {"a line of the same article written meanwhile", 0, 2}};
+    // The busy article: a receipt and an issue every day in warehouse 1.
+    constexpr int kDana = 200;
+    for (int d = 0; d < kDana; ++d) {
+        const QString dat = QDate(2024, 1, 1).addDays(d).toString(Qt::ISODate);
+        ulaz(dokument(rUlaz, QStringLiteral("S%1").arg(d), dat), art[0], 1, 10, 10 + d % 7, 0, 0, dat);
+        izlaz(dokument(rIzlaz, QStringLiteral("I%1").arg(d), dat, 1, 0, QStringLiteral("11:00:00")), art[0], 1, 8, 0, 150,
+              dat);
+    }
+    auto cene = [this] {
+        QList<QVariantList> r = redovi(QStringLiteral("SELECT rowid, i_ncena FROM izlaz ORDER BY rowid"));
+        r << redovi(QStringLiteral("SELECT c_art, c_1, c_2 FROM cene ORDER BY c_art"));
+        return r;
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.opis);
+        frmDokument* f = otvori("rob", 0, rUlaz, true);
+        ASSERT_TRUE(f);
+        partner(f, 1);
+        kolicina(f, art[0], "4");
+        CitanjeKartica c;
+        bool upisala = false;
+        c.prviVan = [&] {
+            DrugaInstanca druga;
+            druga.izvrsi(QStringLiteral("BEGIN IMMEDIATE"));
+            druga.izvrsi(QStringLiteral("INSERT INTO dokumenti (d_reg, d_broj, d_dat, d_vre, d_mag, d_par, d_real) "
+                                        "VALUES (?, 'D', '2024-03-01', '09:00:00', 1, 1, 1)"),
+                         {rUlaz});
+            druga.izvrsi(QStringLiteral("INSERT INTO ulaz (u_art, u_dat, u_kol, u_ncena, u_dok, u_mag) "
+                                        "VALUES (?, '2024-03-01', 3, 20, (SELECT max(d_id) FROM dokumenti), 1)"),
+                         {art[s.drugi]});
+            druga.izvrsi(QStringLiteral("COMMIT"));
+            upisala = true;
+        };
+        sqlite3_trace_v2(Baza::rucka(), SQLITE_TRACE_ROW, &CitanjeKartica::red, &c);
+        f->cmdSnimi->click();
+        QApplication::processEvents();
+        sqlite3_trace_v2(Baza::rucka(), 0, nullptr, nullptr);
+        ASSERT_EQ(frmDokument::instanca(), nullptr) << dijalozi.tekstovi().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(upisala);
+        EXPECT_GE(c.van, s.citanja * 2 * kDana);
+        EXPECT_LT(c.van, (s.citanja + 1) * 2 * kDana);
+        EXPECT_LE(c.uUpisu, 1);
+        // The busy article's prices as a walk from scratch gives them, its stock as a recount.
+        const QList<QVariantList> posle = cene();
+        {
+            Transakcija t;
+            Zalihe::prosecneCeneSkupa({art[0]});
+            t.potvrdi();
+        }
+        EXPECT_EQ(cene(), posle);
+        EXPECT_DOUBLE_EQ(zaliha(art[0], 1).toDouble(),
+                         Sql::vrednost(QStringLiteral("SELECT (SELECT total(u_kol) FROM ulaz WHERE u_art = ? AND u_mag = 1) - "
+                                                      "(SELECT total(i_kol) FROM izlaz WHERE i_art = ? AND i_mag = 1)"),
+                                       {art[0], art[0]})
+                             .toDouble());
     }
 }

@@ -9,6 +9,7 @@
 #include "documents/Registri.h"
 #include "masterdata/Brojevi.h"
 #include "stock/Dokumenti.h"
+#include "stock/CitacKartice.h"
 #include "stock/Kartica.h"
 #include "stock/Trosak.h"
 #include "stock/Zalihe.h"
@@ -152,17 +153,49 @@ QSet<qint64> artikliTabele(const QString& ui) {
 
 }  // namespace
 
-bool upisiIzUrednika(Procedura& p, const std::function<void()>& upis, QString& odbijeno) {
+namespace {
+
+// A write that found cards changed since they were read, given up so that they are read again.
+class Zastarelo : public Odbijeno {
+public:
+    Zastarelo() : Odbijeno(QString()) {}
+};
+
+// Whether uzmiUnapred gives the write up (Zastarelo) when cards changed since they were read.
+bool& odustaniKadZastari() {
+    static bool d = false;
+    return d;
+}
+
+}  // namespace
+
+bool upisiIzUrednika(Procedura& p, const std::function<void()>& upis, QString& odbijeno,
+                     const std::function<void()>& unapred) {
     p.bezPoruke(kBrojOdbijanja);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool snimljeno = p.upis([&] {
-        try {
-            upis();
-        } catch (const Odbijeno& o) {
-            odbijeno = o.greska().opis;
-            throw;
-        }
-    });
+    constexpr int kPokusaja = 3;
+    bool snimljeno = false;
+    for (int pokusaj = 1; pokusaj <= kPokusaja; ++pokusaj) {
+        if (unapred && !p.korak(unapred)) break;
+        bool zastarelo = false;
+        odustaniKadZastari() = unapred && pokusaj < kPokusaja;
+        snimljeno = p.upis([&] {
+            try {
+                // A try given up leaves nothing written: its part of the write rolls back, and
+                // the procedure goes on to the next try.
+                Transakcija t;
+                upis();
+                t.potvrdi();
+            } catch (const Zastarelo&) {
+                zastarelo = true;
+            } catch (const Odbijeno& o) {
+                odbijeno = o.greska().opis;
+                throw;
+            }
+        });
+        odustaniKadZastari() = false;
+        if (!zastarelo) break;
+    }
     QApplication::restoreOverrideCursor();
     return snimljeno;
 }
@@ -224,15 +257,62 @@ QString proveri(const Zaglavlje& z) {
 
 Rezultat snimi(const Zaglavlje& z, const std::optional<QList<Linija>>& linije) {
     Transakcija t;
+    Zalihe::Kartica::Unapred unapred;
+    uzmiUnapred(unapred);
     QList<qint64> zaProsek, magacini;
     const Rezultat r = upisiBezProseka(z, zaProsek, magacini, linije);
-    prosekPrijema(zaProsek, magacini);
+    // The save changes the lines of the document it writes and of the one it removes.
+    unapred.postaviDokumente(z.mod == QLatin1String("chg") ? QList<qint64>{r.id, z.stariId} : QList<qint64>{r.id});
+    prosekPrijema(zaProsek, magacini, &unapred);
     t.potvrdi();
     return r;
 }
 
-void prosekPrijema(const QList<qint64>& artikli, const QList<qint64>& magacini) {
-    Zalihe::prosecneCeneSkupa(artikli, -1, magacini);
+void prosekPrijema(const QList<qint64>& artikli, const QList<qint64>& magacini, const Zalihe::Kartica::Unapred* unapred) {
+    Zalihe::prosecneCeneSkupa(artikli, -1, magacini, unapred);
+}
+
+namespace {
+
+// The cards read for the next save's write.
+std::optional<Zalihe::Kartica::Unapred>& procitanoUnapred() {
+    static std::optional<Zalihe::Kartica::Unapred> u;
+    return u;
+}
+
+}  // namespace
+
+void procitajUnapred(const QList<qint64>& artikli) {
+    procitanoUnapred().reset();
+    if (!artikli.isEmpty()) procitanoUnapred().emplace(artikli);
+}
+
+void procitajUnapred(qint64 stariId, const std::optional<QList<Linija>>& linije) {
+    QSet<qint64> artikli, magacini;
+    if (linije) {
+        for (const Linija& l : *linije)
+            if (l.kolicina != 0) artikli.insert(l.artikal);
+    } else {
+        artikli = artikliTabele(tabela("tmpui"));
+    }
+    if (stariId != 0) Dokumenti::dodajRobu(stariId, artikli, magacini);
+    QList<qint64> a(artikli.cbegin(), artikli.cend());
+    std::sort(a.begin(), a.end());
+    procitajUnapred(a);
+}
+
+void procitajUnapred(const Zaglavlje& z, const std::optional<QList<Linija>>& linije) {
+    const Dokumenti::Registar r = Dokumenti::registar(z.registar);
+    if (z.rob && r.kol && r.tip.trimmed().toUpper() == QLatin1String("U"))
+        procitajUnapred(z.mod == QLatin1String("chg") ? z.stariId : 0, linije);
+    else
+        procitajUnapred(QList<qint64>());
+}
+
+void uzmiUnapred(Zalihe::Kartica::Unapred& u) {
+    u = procitanoUnapred() ? std::move(*procitanoUnapred()) : Zalihe::Kartica::Unapred();
+    procitanoUnapred().reset();
+    if (!u.proveri() && odustaniKadZastari()) throw Zastarelo();
 }
 
 namespace {

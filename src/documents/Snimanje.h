@@ -30,6 +30,10 @@ class Procedura;
 // deleted meanwhile. Such a refusal is an Odbijeno: nothing is written and its message is
 // for the user. What a stored document named that was already gone when its editor opened
 // is kept as stored, never refused as deleted meanwhile.
+namespace Zalihe::Kartica {
+class Unapred;
+}
+
 namespace Snimanje {
 
 // A save refused inside its write; the message says why, in the user's words.
@@ -128,7 +132,13 @@ void proveriImenovane(qint64 partner, qint64 magacin, const Nedostajalo& nedosta
 // Runs an editor's save as the procedure's write, under the wait cursor. A refusal found
 // inside the write (an Odbijeno) rolls it back without the error box and leaves its message
 // in odbijeno; any other failure shows the procedure's box. True when the write committed.
-bool upisiIzUrednika(Procedura& p, const std::function<void()>& upis, QString& odbijeno);
+//
+// With unapred (which reads the cards the save's walk goes over: procitajUnapred), it runs
+// before the write; a write that finds some of those cards changed meanwhile by another
+// instance gives up at once (uzmiUnapred), before it has written anything, and they are read
+// again before the next try; the third try's write reads them itself.
+bool upisiIzUrednika(Procedura& p, const std::function<void()>& upis, QString& odbijeno,
+                     const std::function<void()>& unapred = {});
 
 struct Zaglavlje {
     QString mod;                  // "new" or "chg"
@@ -192,12 +202,31 @@ std::optional<double> kurs(const QString& tekst);
 // item table). Throws the program's error, with nothing written, on any failure (also when
 // proveri() refuses it).
 Rezultat snimi(const Zaglavlje& z, const std::optional<QList<Linija>>& linije = std::nullopt);
+
+// Before the write of a save whose walk goes over the cards of these articles: their cards,
+// read now without the write lock (Zalihe::Kartica::Unapred), wait for that save's write,
+// which takes them (uzmiUnapred), so that it holds the lock for the walk itself only.
+void procitajUnapred(const QList<qint64>& artikli);
+// The same for the articles of the lines given (none: the editor's item table) and of the
+// document the save changes (stariId; 0: none).
+void procitajUnapred(qint64 stariId, const std::optional<QList<Linija>>& linije);
+// The same for the save of z with the lines given (none: the editor's item table): the
+// articles of its lines and of the document it changes, when its register's saves walk their
+// cards (goods receipts that count stock); else nothing is read.
+void procitajUnapred(const Zaglavlje& z, const std::optional<QList<Linija>>& linije = std::nullopt);
+// Inside a save's write, before it changes any line: the cards read before it that are still
+// as read (Unapred::proveri), into u; the next save reads its own. Inside upisiIzUrednika's
+// tries but the last, cards changed since they were read give the write up instead (an
+// Odbijeno without a message, which that loop catches).
+void uzmiUnapred(Zalihe::Kartica::Unapred& u);
+
 // The save's two parts, each inside the caller's write: everything but the moving-average
 // walks of a receipt's articles (those it hands back, with the warehouses whose stock of
 // them the walks recount), and the walks with that recount.
 Rezultat upisiBezProseka(const Zaglavlje& z, QList<qint64>& zaProsek, QList<qint64>& magaciniProseka,
                          const std::optional<QList<Linija>>& linije = std::nullopt);
-void prosekPrijema(const QList<qint64>& artikli, const QList<qint64>& magacini);
+void prosekPrijema(const QList<qint64>& artikli, const QList<qint64>& magacini,
+                   const Zalihe::Kartica::Unapred* unapred = nullptr);
 
 // A work order: the order itself (no lines) and its three children in the child registers
 // of its register: the material issue (the material rows of tmpui, priced from the

@@ -34,7 +34,7 @@ void frmDokument::cmdSnimi_Click() {
     const QString vreme = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
     QString odbijeno;
     QWidget* polje = nullptr;
-    std::function<void()> upis;
+    std::function<void()> upis, unapred;
     QString snimljenBroj;
     Snimanje::Rezultat rezultat;
     if (radniNalog()) {
@@ -99,6 +99,7 @@ void frmDokument::cmdSnimi_Click() {
             rezultat = Snimanje::snimi(z);
             snimljenBroj = rezultat.broj;
         };
+        unapred = [z] { Snimanje::procitajUnapred(z); };
     }
     if (!odbijeno.isEmpty()) {
         poruka(odbijeno);
@@ -107,7 +108,8 @@ void frmDokument::cmdSnimi_Click() {
     }
     // A refusal found inside the write (the document changed or deleted meanwhile, what it
     // names deleted) rolls the write back and is said in its own words.
-    const bool snimljeno = Snimanje::upisiIzUrednika(p, upis, odbijeno);
+    // The cards the save's walk goes over are read first, without holding other instances.
+    const bool snimljeno = Snimanje::upisiIzUrednika(p, upis, odbijeno, unapred);
     // A failed write leaves the editor as typed and the old document as it was.
     if (!snimljeno) {
         if (!odbijeno.isEmpty()) poruka(odbijeno);

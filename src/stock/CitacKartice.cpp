@@ -21,7 +21,23 @@ Citac::Citac() : pamti_(PamceniDokumenti::jedini().pripremi(Baza::rucka())) {
     }
 }
 
-QHash<qint64, QList<Red>> Citac::procitaj(const QList<qint64>& artikli) {
+QHash<qint64, QList<Red>> Citac::procitaj(const QList<qint64>& artikli, const Unapred* unapred) {
+    if (!unapred || unapred->karata() == 0) return procitaj(lines_, artikli, {});
+    QList<qint64> cele, zadrzane;
+    for (qint64 art : artikli) (unapred->ima(art) ? zadrzane : cele) << art;
+    QHash<qint64, QList<Red>> kartice = cele.isEmpty() ? QHash<qint64, QList<Red>>() : procitaj(lines_, cele, {});
+    if (zadrzane.isEmpty()) return kartice;
+    QHash<qint64, QList<Red>> sada = procitaj(linesDokumenata_, zadrzane, unapred->dokumenti());
+    for (qint64 art : std::as_const(zadrzane)) {
+        QList<Red> redovi = unapred->kartica(art);
+        redovi << sada.take(art);
+        if (!redovi.isEmpty()) kartice.insert(art, std::move(redovi));
+    }
+    return kartice;
+}
+
+QHash<qint64, QList<Red>> Citac::procitaj(Sql::Naredba& upit, const QList<qint64>& artikli,
+                                          const QList<qint64>& dokumenti) {
     struct Linija {
         qint64 art;
         Red red;
@@ -32,27 +48,28 @@ QHash<qint64, QList<Red>> Citac::procitaj(const QList<qint64>& artikli) {
     QList<qint64> noviDokumenti;
     QSet<qint64> trazeni;
     const PamceniDokumenti& pam = PamceniDokumenti::jedini();
-    lines_.vezi(1, listaJson(artikli).toUtf8());
-    while (lines_.red()) {
+    upit.vezi(1, listaJson(artikli).toUtf8());
+    if (&upit == &linesDokumenata_) upit.vezi(2, listaJson(dokumenti).toUtf8());
+    while (upit.red()) {
         Linija l;
-        l.art = lines_.broj(0);
+        l.art = upit.broj(0);
         Red& r = l.red;
-        r.izUlaza = lines_.broj(1) != 0;
-        r.datum = lines_.tekst(2);
+        r.izUlaza = upit.broj(1) != 0;
+        r.datum = upit.tekst(2);
         // Null quantities and prices count as 0.
-        l.kol = lines_.realan(3);
-        const double cena = lines_.realan(4);
-        const double rab = lines_.realan(5);
-        const double pcena = lines_.realan(7);
+        l.kol = upit.realan(3);
+        const double cena = upit.realan(4);
+        const double rab = upit.realan(5);
+        const double pcena = upit.realan(7);
         r.izvorna = cena;
-        r.izvornaNull = lines_.jeNull(4);
-        r.mag = lines_.broj(8);
-        r.linija = lines_.broj(9);
-        r.dok = lines_.broj(10);
+        r.izvornaNull = upit.jeNull(4);
+        r.mag = upit.broj(8);
+        r.linija = upit.broj(9);
+        r.dok = upit.broj(10);
         if (r.izUlaza) {
             // The purchase price of a receipt line keeps its round trip through a
             // 15-digit text, as the stored cards were computed.
-            r.nc = JetCompat::valStr(cena - cena * rab / 100 + lines_.realan(6));
+            r.nc = JetCompat::valStr(cena - cena * rab / 100 + upit.realan(6));
             r.pc = JetCompat::valStr(pcena);
         } else {
             r.nc = cena;
@@ -128,6 +145,84 @@ void Citac::procitajDokumente(QList<qint64>& ids) {
         z.vre = docs_.tekst(2);
         dokumenti_.insert(docs_.broj(0), std::move(z));
     }
+}
+
+QHash<qint64, qint64> brojeviPromena(const QList<qint64>& artikli) {
+    QHash<qint64, qint64> r;
+    Sql::Naredba q(QStringLiteral("SELECT pa_art, pa_broj FROM promene_artikala "
+                                  "WHERE pa_art IN (SELECT value FROM json_each(?1)) OR pa_art = -1"));
+    q.vezi(1, listaJson(artikli).toUtf8());
+    while (q.red()) r.insert(q.broj(0), q.broj(1));
+    return r;
+}
+
+QHash<qint64, Unapred::Stanje> Unapred::stanja(const QList<qint64>& artikli, qint64& sviBroj) {
+    QHash<qint64, Stanje> r;
+    const QHash<qint64, qint64> brojevi = brojeviPromena(artikli);
+    sviBroj = brojevi.value(-1);
+    for (qint64 art : artikli) {
+        r[art].broj = brojevi.value(art);
+        r[art].cene = QList<double>(4, 0.0);
+    }
+    // Each table's sum in the order of its index by article, the same in every read while
+    // the lines are; how many prices are not Null beside it (a Null and a 0 sum alike).
+    const char* upiti[] = {"SELECT u_art, total(u_ncena), count(u_ncena) FROM ulaz WHERE u_art IN "
+                           "(SELECT value FROM json_each(?1)) GROUP BY u_art",
+                           "SELECT i_art, total(i_ncena), count(i_ncena) FROM izlaz WHERE i_art IN "
+                           "(SELECT value FROM json_each(?1)) GROUP BY i_art"};
+    for (int t = 0; t < 2; ++t) {
+        Sql::Naredba q(QString::fromLatin1(upiti[t]));
+        q.vezi(1, listaJson(artikli).toUtf8());
+        while (q.red()) {
+            const auto it = r.find(q.broj(0));
+            if (it == r.end()) continue;
+            it->cene[2 * t] = q.realan(1);
+            it->cene[2 * t + 1] = double(q.broj(2));
+        }
+    }
+    return r;
+}
+
+Unapred::Unapred(const QList<qint64>& artikli) {
+    if (artikli.isEmpty()) return;
+    // One snapshot for the cards and what proveri() compares with.
+    Transakcija citanje(Transakcija::Pocetak::RadneTabele);
+    Citac citac;
+    kartice_ = citac.procitaj(artikli);
+    // An article without lines is kept too: empty.
+    for (qint64 art : artikli) kartice_[art];
+    stanja_ = stanja(artikli, sviBroj_);
+    citanje.potvrdi();
+}
+
+bool Unapred::proveri() {
+    if (kartice_.isEmpty()) return true;
+    qint64 sviSada = 0;
+    const QHash<qint64, Stanje> sada = stanja(kartice_.keys(), sviSada);
+    if (sviSada != sviBroj_) {
+        kartice_.clear();
+        return false;
+    }
+    bool isti = true;
+    for (auto it = kartice_.begin(); it != kartice_.end();) {
+        const Stanje a = stanja_.value(it.key()), b = sada.value(it.key());
+        if (a.broj == b.broj && a.cene == b.cene) {
+            ++it;
+        } else {
+            it = kartice_.erase(it);
+            isti = false;
+        }
+    }
+    return isti;
+}
+
+QList<Red> Unapred::kartica(qint64 art) const {
+    QList<Red> r;
+    const QList<Red> k = kartice_.value(art);
+    r.reserve(k.size());
+    for (const Red& red : k)
+        if (!dokumenti_.contains(red.dok)) r << red;
+    return r;
 }
 
 // The card's rows take their document's number after the register's prefix, and its partner.

@@ -39,13 +39,20 @@ struct Registar {
 // read once), or not at all when an earlier walk read it (PamceniDokumenti). A card row's
 // number and partner are looked up only for the card left in the work table
 // (ucitajBrojeve, ucitajPartnere).
+class Unapred;
+
 class Citac {
 public:
     Citac();
 
-    QHash<qint64, QList<Red>> procitaj(const QList<qint64>& artikli);
+    // With unapred, the cards it kept (Unapred::ima) are taken from it as it says, without
+    // reading them again.
+    QHash<qint64, QList<Red>> procitaj(const QList<qint64>& artikli, const Unapred* unapred = nullptr);
 
 private:
+    // The rows of the lines the statement gives (?1 the articles, ?2 when it has one: the documents).
+    QHash<qint64, QList<Red>> procitaj(Sql::Naredba& linije, const QList<qint64>& artikli, const QList<qint64>& dokumenti);
+
     // The documents in the order of their ids, so that their pages are read in order.
     void procitajDokumente(QList<qint64>& ids);
 
@@ -55,10 +62,66 @@ private:
         "WHERE u_art IN (SELECT value FROM json_each(?1)) AND typeof(u_dok) = 'integer' UNION ALL "
         "SELECT i_art, 0, i_dat, i_kol, i_ncena, i_rab, 0, i_pcena, i_mag, rowid, i_dok FROM izlaz "
         "WHERE i_art IN (SELECT value FROM json_each(?1)) AND typeof(i_dok) = 'integer'")};
+    // The lines of the articles on the documents: by the documents, whatever the article's
+    // lines (the unary + keeps the engine from reading them by the article).
+    Sql::Naredba linesDokumenata_{QStringLiteral(
+        "SELECT u_art, 1, u_dat, u_kol, u_ncena, u_rab, u_tro, u_pcena, u_mag, rowid, u_dok FROM ulaz "
+        "WHERE u_dok IN (SELECT value FROM json_each(?2)) AND +u_art IN (SELECT value FROM json_each(?1)) "
+        "AND typeof(u_dok) = 'integer' UNION ALL "
+        "SELECT i_art, 0, i_dat, i_kol, i_ncena, i_rab, 0, i_pcena, i_mag, rowid, i_dok FROM izlaz "
+        "WHERE i_dok IN (SELECT value FROM json_each(?2)) AND +i_art IN (SELECT value FROM json_each(?1)) "
+        "AND typeof(i_dok) = 'integer'")};
     Sql::Naredba docs_{QStringLiteral("SELECT d_id, d_reg, d_vre FROM json_each(?1) JOIN dokumenti ON d_id = value")};
     const bool pamti_;
     QHash<qint64, Registar> registri_;
     QHash<qint64, PamceniDokumenti::Zapis> dokumenti_;  // read by this reader and not kept (yet)
+};
+
+// How many times what the walk of each of these articles reads has changed, and (-1) what
+// every article's walk reads (promene_artikala); an article never changed has no count (0).
+QHash<qint64, qint64> brojeviPromena(const QList<qint64>& artikli);
+
+// A save's cards read before its write, so that the write holds the lock only for the walk
+// itself: the cards of the articles the save's walk will go over, read with their change
+// counts and a sum of their lines' stored prices in one snapshot, without the write lock.
+// Inside the write, before the save changes any line, proveri() keeps only the cards whose
+// count and sum are still as read, and every article's count (-1) too: their lines are the
+// ones read, with the prices read, and so are their documents' register and time (a document
+// holding a line of a kept card could not change them without counting). The walk then takes
+// such a card without the lines of the save's own documents (dokumenti: the one it removes
+// and the one it writes) and reads only those lines, as the write left them; any other card
+// it reads whole, as without this.
+class Unapred {
+public:
+    Unapred() = default;
+
+    // Outside a write: the cards of the articles, read now.
+    explicit Unapred(const QList<qint64>& artikli);
+
+    // Inside the write, before the save changes a line: drops the cards changed since; false
+    // when there were any.
+    bool proveri();
+
+    // The save's own documents, whose lines are read in the write.
+    void postaviDokumente(const QList<qint64>& dokumenti) { dokumenti_ = dokumenti; }
+    const QList<qint64>& dokumenti() const { return dokumenti_; }
+
+    bool ima(qint64 art) const { return kartice_.contains(art); }
+    // The kept card without the lines of the save's documents.
+    QList<Red> kartica(qint64 art) const;
+    qsizetype karata() const { return kartice_.size(); }
+
+private:
+    struct Stanje {
+        qint64 broj = 0;     // the article's change count
+        QList<double> cene;  // per table: the sum of its lines' stored prices, and how many are not Null
+    };
+    static QHash<qint64, Stanje> stanja(const QList<qint64>& artikli, qint64& sviBroj);
+
+    QHash<qint64, QList<Red>> kartice_;
+    QHash<qint64, Stanje> stanja_;
+    qint64 sviBroj_ = 0;
+    QList<qint64> dokumenti_;
 };
 
 // The card's rows take their document's number after the register's prefix, and its partner.

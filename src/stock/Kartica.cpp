@@ -3,6 +3,7 @@
 #include "common/Dijalozi.h"
 #include "common/Procedura.h"
 #include "data/Baza.h"
+#include "stock/CitacKartice.h"
 #include "stock/SetnjaKartice.h"
 #include "stock/Zalihe.h"
 
@@ -28,7 +29,7 @@ QString porukaGranice(qint64 art, int ponavljanja) {
 }
 
 QList<ProsekRezultat> prosecneCeneSkupa(const QList<qint64>& artikli, int najvisePonavljanja,
-                                        const QList<qint64>& magacini) {
+                                        const QList<qint64>& magacini, const Kartica::Unapred* unapred) {
     // An article given twice is walked once (its lines' new prices are written after the
     // whole set is walked), and both places get its result.
     const QList<qint64> arts = razliciti(artikli);
@@ -37,7 +38,7 @@ QList<ProsekRezultat> prosecneCeneSkupa(const QList<qint64>& artikli, int najvis
     Sql::izvrsi(QStringLiteral("DELETE FROM ") + tabelaKartice());
     // The cards are read some articles at a time, to keep what is held in memory small.
     prosetaj(arts, 0, arts.size(), artikli.isEmpty() ? 0 : artikli.constLast(), najvisePonavljanja, rezultat,
-             poCitanju, magacini);
+             poCitanju, magacini, unapred);
     t.potvrdi();
     QList<ProsekRezultat> rezultati;
     rezultati.reserve(artikli.size());
@@ -65,7 +66,15 @@ double KarticaArtikla(qint64 art, qint64 mag) {
 bool KarticeArtikala(const QList<qint64>& artikli) {
     QList<Zalihe::ProsekRezultat> rez;
     Procedura p(QStringLiteral("Funkcije"), QStringLiteral("KarticaArtikla"), OblikGreske::KratkiBezBroja);
-    if (!p.upis([&] { rez = Zalihe::prosecneCeneSkupa(artikli); })) return false;
+    // The cards are read first, without holding other instances; the write walks those still
+    // as read and reads only the others.
+    Zalihe::Kartica::Unapred unapred;
+    if (Transakcija::dubina() == 0 && !p.korak([&] { unapred = Zalihe::Kartica::Unapred(artikli); })) return false;
+    if (!p.upis([&] {
+            unapred.proveri();
+            rez = Zalihe::prosecneCeneSkupa(artikli, -1, {}, &unapred);
+        }))
+        return false;
     for (qsizetype i = 0; i < rez.size(); ++i)
         if (rez[i].granica) Dijalozi::tekuci().poruka(Zalihe::porukaGranice(artikli[i], rez[i].ponavljanja));
     return true;

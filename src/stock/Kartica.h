@@ -22,6 +22,10 @@
 // final average.
 namespace Zalihe {
 
+namespace Kartica {
+class Unapred;
+}
+
 struct ProsekRezultat {
     double prosek = 0;       // the running average at the end of the walk, unrounded
     int redova = 0;          // card rows
@@ -56,8 +60,11 @@ ProsekRezultat prosecneCene(qint64 art, int najvisePonavljanja = -1);
 // With magacini, the articles' stock in each of those warehouses is recounted as
 // prebrojArtikle() recounts it, from the same lines the walk reads (each article's lines
 // are read once for both); a cell is written only where it differs.
+//
+// With unapred, the cards it read before the write and still keeps (Kartica::Unapred) are
+// not read again; every stored value is the same.
 QList<ProsekRezultat> prosecneCeneSkupa(const QList<qint64>& artikli, int najvisePonavljanja = -1,
-                                        const QList<qint64>& magacini = {});
+                                        const QList<qint64>& magacini = {}, const Kartica::Unapred* unapred = nullptr);
 
 // The walk of a set in blocks, so that another instance that waits to write waits for one
 // short write at most: a block reads and walks whole articles, in the order given (an

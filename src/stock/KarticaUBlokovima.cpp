@@ -22,17 +22,6 @@ namespace {
 // The pause after each write of the walk in blocks.
 constexpr int kPauzaBlokovaMs = 15;
 
-// How many times what the walk of each of these articles reads has changed, and (-1) what
-// every article's walk reads; an article never changed has no count (0).
-QHash<qint64, qint64> brojeviPromena(const QList<qint64>& artikli) {
-    QHash<qint64, qint64> r;
-    Sql::Naredba q(QStringLiteral("SELECT pa_art, pa_broj FROM promene_artikala "
-                                  "WHERE pa_art IN (SELECT value FROM json_each(?1)) OR pa_art = -1"));
-    q.vezi(1, listaJson(artikli).toUtf8());
-    while (q.red()) r.insert(q.broj(0), q.broj(1));
-    return r;
-}
-
 // Long enough for another instance that waits to write: it tries again every few
 // milliseconds (Baza::postaviCekanje).
 void pauza(int ms = kPauzaBlokovaMs) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }

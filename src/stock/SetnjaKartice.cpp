@@ -238,7 +238,8 @@ QList<qint64> razliciti(const QList<qint64>& artikli) {
 
 qsizetype prosetaj(Pisac& pisac, const QList<qint64>& arts, qsizetype od, qsizetype setnji, qint64 poslednji,
                    int najvisePonavljanja, QHash<qint64, ProsekRezultat>& rezultat,
-                   const std::function<qsizetype(qsizetype)>& koliko, const QList<qint64>& magacini) {
+                   const std::function<qsizetype(qsizetype)>& koliko, const QList<qint64>& magacini,
+                   const Unapred* unapred) {
     Citac citac;
     // The stock of the walked articles in the warehouses asked for, from the lines read for
     // the walk: each warehouse's receiving lines, then its issues, summed as read.
@@ -256,7 +257,7 @@ qsizetype prosetaj(Pisac& pisac, const QList<qint64>& arts, qsizetype od, qsizet
         const qsizetype deo = std::min(koliko(i - od), arts.size() - i);
         if (deo <= 0) break;
         const QList<qint64> ovi = arts.mid(i, std::clamp(setnji - i, qsizetype(0), deo));
-        QHash<qint64, QList<Red>> kartice = ovi.isEmpty() ? QHash<qint64, QList<Red>>() : citac.procitaj(ovi);
+        QHash<qint64, QList<Red>> kartice = ovi.isEmpty() ? QHash<qint64, QList<Red>>() : citac.procitaj(ovi, unapred);
         for (qint64 art : ovi) {
             QList<Red> redovi = kartice.take(art);
             if (!magacini.isEmpty()) prebroj(art, redovi);
@@ -270,9 +271,9 @@ qsizetype prosetaj(Pisac& pisac, const QList<qint64>& arts, qsizetype od, qsizet
 
 qsizetype prosetaj(const QList<qint64>& arts, qsizetype od, qsizetype setnji, qint64 poslednji, int najvisePonavljanja,
                    QHash<qint64, ProsekRezultat>& rezultat, const std::function<qsizetype(qsizetype)>& koliko,
-                   const QList<qint64>& magacini) {
+                   const QList<qint64>& magacini, const Unapred* unapred) {
     Pisac pisac(tabelaKartice());
-    return prosetaj(pisac, arts, od, setnji, poslednji, najvisePonavljanja, rezultat, koliko, magacini);
+    return prosetaj(pisac, arts, od, setnji, poslednji, najvisePonavljanja, rezultat, koliko, magacini, unapred);
 }
 
 }  // namespace Zalihe::Kartica

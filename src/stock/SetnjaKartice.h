@@ -23,14 +23,16 @@ inline qsizetype poCitanju(qsizetype) { return 256; }
 
 // Walks arts[od, ...) in the open write (those before setnji; the others are passed over),
 // some articles read at a time: koliko(walked in this write) says how many to read next, 0
-// ends the write; each article whole. Returns where it stopped.
+// ends the write; each article whole. Returns where it stopped. The cards unapred kept are
+// taken from it (Citac::procitaj).
 qsizetype prosetaj(Pisac& pisac, const QList<qint64>& arts, qsizetype od, qsizetype setnji, qint64 poslednji,
                    int najvisePonavljanja, QHash<qint64, ProsekRezultat>& rezultat,
-                   const std::function<qsizetype(qsizetype)>& koliko, const QList<qint64>& magacini = {});
+                   const std::function<qsizetype(qsizetype)>& koliko, const QList<qint64>& magacini = {},
+                   const Unapred* unapred = nullptr);
 
 // The same in a write of its own.
 qsizetype prosetaj(const QList<qint64>& arts, qsizetype od, qsizetype setnji, qint64 poslednji, int najvisePonavljanja,
                    QHash<qint64, ProsekRezultat>& rezultat, const std::function<qsizetype(qsizetype)>& koliko,
-                   const QList<qint64>& magacini = {});
+                   const QList<qint64>& magacini = {}, const Unapred* unapred = nullptr);
 
 }  // namespace Zalihe::Kartica

@@ -6,6 +6,7 @@
 #include "documents/Registri.h"
 #include "documents/Snimanje.h"
 #include "stock/Dokumenti.h"
+#include "stock/CitacKartice.h"
 #include "stock/Kartica.h"
 #include "stock/Zalihe.h"
 
@@ -62,10 +63,18 @@ Provera proveri(const Zaglavlje& z, const std::optional<QList<Snimanje::Linija>>
     return proveriTabelu(z, Snimanje::stavkeZaUpis(linije));
 }
 
+void procitajUnapred(const Zaglavlje& z, const std::optional<QList<Snimanje::Linija>>& linije) {
+    const Dokumenti::Registar r = Dokumenti::registar(z.registar);
+    if (r.kol && r.rob) Snimanje::procitajUnapred(z.mod == QLatin1String("chg") ? z.stariId : 0, linije);
+    else Snimanje::procitajUnapred(QList<qint64>());
+}
+
 Rezultat snimi(const Zaglavlje& z, const std::optional<QList<Snimanje::Linija>>& linije) {
     const bool izmena = z.mod == QLatin1String("chg");
 
     Transakcija t;
+    Zalihe::Kartica::Unapred unapred;
+    Snimanje::uzmiUnapred(unapred);
     // The lines handed over, else the editor's: taken once into the save's own table.
     const QString ui = Snimanje::stavkeZaUpis(linije);
     if (const Provera p = proveriTabelu(z, ui); !p.poruka.isEmpty()) throw GreskaIzuzetak(BrojGreske::NevazeciArgument, p.poruka);
@@ -153,8 +162,10 @@ Rezultat snimi(const Zaglavlje& z, const std::optional<QList<Snimanje::Linija>>&
                 continue;
             prebroj << mag;
         }
-        // The walks recount the stock from the lines they read.
-        Zalihe::prosecneCeneSkupa(a, -1, prebroj);
+        // The walks recount the stock from the lines they read. The save changed the lines
+        // of the transfer it wrote and of the one it removed.
+        unapred.postaviDokumente(izmena ? QList<qint64>{rez.id, z.stariId} : QList<qint64>{rez.id});
+        Zalihe::prosecneCeneSkupa(a, -1, prebroj, &unapred);
     }
     t.potvrdi();
     return rez;

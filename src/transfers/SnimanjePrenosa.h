@@ -75,5 +75,8 @@ struct Rezultat {
 // proveri() refuses it (the refusal's message) and when a price list or a stock column it
 // needs is missing.
 Rezultat snimi(const Zaglavlje& z, const std::optional<QList<Snimanje::Linija>>& linije = std::nullopt);
+// Before the write of that save: the cards its walk will go over, read without the write lock
+// (Snimanje::procitajUnapred), when its register's saves count stock.
+void procitajUnapred(const Zaglavlje& z, const std::optional<QList<Snimanje::Linija>>& linije = std::nullopt);
 
 }  // namespace Prenos

@@ -540,7 +540,9 @@ void frmDokumentPrenos::cmdSnimi_Click() {
     // A refusal found inside the write is said in its own words, the write rolled back.
     QString odbijeno;
     Prenos::Rezultat r;
-    if (!Snimanje::upisiIzUrednika(p, [&] { r = Prenos::snimi(z, linije); }, odbijeno)) {
+    // The cards the save's walk goes over are read first, without holding other instances.
+    if (!Snimanje::upisiIzUrednika(p, [&] { r = Prenos::snimi(z, linije); }, odbijeno,
+                                   [&] { Prenos::procitajUnapred(z, linije); })) {
         if (!odbijeno.isEmpty()) poruka(odbijeno);
         return;
     }

@@ -1,0 +1,356 @@
+// Saves of the busiest articles on a firm of few busy articles and on one of many articles:
+// how long a save holds the write lock (a POS receipt or an invoice dated today, a goods
+// receipt dated today or back-dated a month, a transfer), and three workstations (each a
+// process of its own on the same file) saving the busy articles beside each other: each
+// one's longest and median wait for the write lock and save time, beside the same saves of
+// one workstation alone. Prints the figures (no assertion on a time). Without arguments both
+// shapes run, each in a process of its own; "--oblik zauzeta|mnogo" runs one. RAVO_BENCH_MS
+// sets how long the workstations save (20 s); RAVO_BENCH_SVAKI=1 prints each of their saves.
+#include "Firma.h"
+
+#include "common/Procedura.h"
+#include "common/Promenljive.h"
+#include "data/Baza.h"
+#include "documents/Snimanje.h"
+#include "transfers/SnimanjePrenosa.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QThread>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <sqlite3.h>
+#include <thread>
+#include <vector>
+
+namespace P = Promenljive;
+
+namespace {
+
+double medijana(QList<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.isEmpty() ? 0 : v.at(v.size() / 2);
+}
+double najvise(const QList<double>& v) { return v.isEmpty() ? 0 : *std::max_element(v.cbegin(), v.cend()); }
+
+// The write lock on this connection: each write's wait for it (the program's own waiting, a
+// try every 2 ms) and its hold, from the end of BEGIN IMMEDIATE to the end of COMMIT.
+struct Brava {
+    std::chrono::steady_clock::time_point od, pocetakCekanja;
+    bool drzi = false;
+    double cekanje = 0, drzanje = 0;  // the longest of a save's writes
+};
+Brava g_brava;
+
+int cekaj(void*, int puta) {
+    const auto sada = std::chrono::steady_clock::now();
+    if (puta == 0) g_brava.pocetakCekanja = sada;
+    const double ms = std::chrono::duration<double, std::milli>(sada - g_brava.pocetakCekanja).count();
+    g_brava.cekanje = std::max(g_brava.cekanje, ms);
+    if (ms >= 10000) return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    return 1;
+}
+
+int prati(unsigned, void*, void* p, void*) {
+    const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(p));
+    if (!sql) return 0;
+    const auto sada = std::chrono::steady_clock::now();
+    if (qstrnicmp(sql, "BEGIN IMMEDIATE", 15) == 0) {
+        g_brava.od = sada;
+        g_brava.drzi = true;
+    } else if (g_brava.drzi && (qstrnicmp(sql, "COMMIT", 6) == 0 || qstrnicmp(sql, "ROLLBACK", 8) == 0)) {
+        g_brava.drzanje = std::max(g_brava.drzanje, std::chrono::duration<double, std::milli>(sada - g_brava.od).count());
+        g_brava.drzi = false;
+    }
+    return 0;
+}
+
+void pratiBravu() {
+    sqlite3_busy_handler(Baza::rucka(), &cekaj, nullptr);
+    sqlite3_trace_v2(Baza::rucka(), SQLITE_TRACE_PROFILE, &prati, nullptr);
+}
+
+qint64 broj(const QString& sql) { return Sql::vrednost(sql).toLongLong(); }
+
+// The saves of a workstation, as its windows make them: the cards read before the write
+// (the editor's and the transfer editor's Snimi), then the write.
+struct Stanica {
+    qint64 regUlaza = 0, regIzlaza = 0, regPrenosa = 0, partner = 0;
+    QDate danas;
+    QList<qint64> artikli;  // the busiest articles, the busiest first
+    std::mt19937 slucaj;
+    int redni = 0;
+
+    explicit Stanica(quint32 seme) : slucaj(seme) {
+        regUlaza = broj(QStringLiteral("SELECT max(r_id) FROM registratori WHERE r_pref = 'UL'"));
+        regIzlaza = broj(QStringLiteral("SELECT max(r_id) FROM registratori WHERE r_pref = 'IZ'"));
+        regPrenosa = broj(QStringLiteral("SELECT max(r_id) FROM registratori WHERE r_pref = 'PR'"));
+        partner = broj(QStringLiteral("SELECT min(p_id) FROM partneri"));
+        danas = QDate::fromString(Sql::vrednost(QStringLiteral("SELECT max(d_dat) FROM dokumenti")).toString(), Qt::ISODate);
+        QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT a FROM (SELECT i_art a FROM izlaz UNION ALL SELECT u_art FROM ulaz) "
+                                                 "GROUP BY a ORDER BY count(*) DESC LIMIT 20"));
+        while (Sql::sledeci(q)) artikli << q.value(0).toLongLong();
+    }
+
+    // A line of each article, a few pieces at a price of 10 to 59.
+    QList<Snimanje::Linija> linije(const QList<qint64>& arts) {
+        QList<Snimanje::Linija> l;
+        for (qint64 a : arts) {
+            const double nabavna = double(10 + slucaj() % 50);
+            l.append({.artikal = a,
+                      .sifra = {},
+                      .naziv = {},
+                      .kolicina = double(1 + slucaj() % 5),
+                      .nabavna = nabavna,
+                      .prodajna = nabavna * 1.3,
+                      .rabat = 0,
+                      .porez = 20});
+        }
+        return l;
+    }
+    // n different busy articles, at random.
+    QList<qint64> neki(int n) {
+        QList<qint64> r = artikli;
+        std::shuffle(r.begin(), r.end(), slucaj);
+        return r.mid(0, n);
+    }
+    Snimanje::Zaglavlje zaglavlje(qint64 reg, const QDate& datum) {
+        Snimanje::Zaglavlje z;
+        z.mod = QStringLiteral("new");
+        z.registar = reg;
+        z.datum = datum;
+        z.magacin = 1;
+        z.partner = partner;
+        z.tipPdv = 6;
+        z.kurs = QStringLiteral("1");
+        z.broj = QStringLiteral("S%1-%2").arg(QCoreApplication::applicationPid()).arg(++redni);
+        z.vreme = QStringLiteral("23:00:00");
+        return z;
+    }
+    // A save as the editors make it (Snimanje::upisiIzUrednika), the cards read first.
+    static void snimi(const std::function<void()>& upis, const std::function<void()>& unapred) {
+        Procedura p(QStringLiteral("frmDokument"), QStringLiteral("cmdSnimi_Click"));
+        QString odbijeno;
+        if (!Snimanje::upisiIzUrednika(p, upis, odbijeno, unapred))
+            std::fprintf(stderr, "snimak nije uspeo: %s\n", qPrintable(odbijeno));
+    }
+    // A document of goods (a POS receipt and an invoice are saves of issues).
+    void dokument(qint64 reg, const QDate& datum, const QList<qint64>& arts) {
+        const Snimanje::Zaglavlje z = zaglavlje(reg, datum);
+        const QList<Snimanje::Linija> l = linije(arts);
+        snimi([&] { Snimanje::snimi(z, l); }, [&] { Snimanje::procitajUnapred(z, l); });
+    }
+    void prenos(const QDate& datum, const QList<qint64>& arts) {
+        Prenos::Zaglavlje z;
+        z.mod = QStringLiteral("new");
+        z.registar = regPrenosa;
+        z.datum = datum;
+        z.partner = partner;
+        z.magacin1 = 1;
+        z.magacin2 = 2;
+        z.cenovnik1 = 1;
+        z.cenovnik2 = 1;
+        z.broj = QStringLiteral("SP%1-%2").arg(QCoreApplication::applicationPid()).arg(++redni);
+        z.vreme = QStringLiteral("23:00:00");
+        const QList<Snimanje::Linija> l = linije(arts);
+        snimi([&] { Prenos::snimi(z, l); }, [&] { Prenos::procitajUnapred(z, l); });
+    }
+    // One of a workstation's saves of the busy articles, at random: a receipt dated today or
+    // in the last month, an issue dated today, a transfer dated today.
+    // Which it was.
+    const char* jedna() {
+        switch (slucaj() % 4) {
+        case 0: dokument(regUlaza, danas, neki(1 + int(slucaj() % 3))); return "prijemnica";
+        case 1: dokument(regUlaza, danas.addDays(-int(slucaj() % 31)), neki(1 + int(slucaj() % 3))); return "prijemnica_unazad";
+        case 2: dokument(regIzlaza, danas, neki(1 + int(slucaj() % 3))); return "izlaz";
+        default: prenos(danas, neki(1 + int(slucaj() % 3))); return "prenos";
+        }
+    }
+};
+
+bool postoji(const QString& f) { return QFileInfo::exists(f); }
+void napravi(const QString& f) {
+    QFile d(f);
+    if (d.open(QIODevice::WriteOnly)) d.close();
+}
+
+// A workstation of its own: saves until the stop file is there, writing each save's time,
+// its wait for the write lock and its hold.
+int stanica(const QString& folder, int redni, const QString& dogovor) {
+    Firma::otvoriProgram(folder);
+    P::Decimale = 2;
+    pratiBravu();
+    Stanica s(quint32(100 + redni));
+    napravi(dogovor + QStringLiteral("/spreman%1").arg(redni));
+    while (!postoji(dogovor + QStringLiteral("/kreni"))) QThread::msleep(5);
+    QFile izlaz(dogovor + QStringLiteral("/stanica%1").arg(redni));
+    if (!izlaz.open(QIODevice::WriteOnly)) return 2;
+    std::mt19937 pauza(quint32(200 + redni));
+    while (!postoji(dogovor + QStringLiteral("/stani"))) {
+        g_brava = {};
+        QElapsedTimer t;
+        t.start();
+        const char* vrsta = "?";
+        try {
+            vrsta = s.jedna();
+        } catch (const GreskaIzuzetak& e) {
+            std::fprintf(stderr, "stanica %d: %s\n", redni, qPrintable(e.greska().opis));
+        }
+        const double ms = t.nsecsElapsed() / 1e6;
+        izlaz.write(QStringLiteral("%1 %2 %3\n").arg(ms).arg(g_brava.cekanje).arg(g_brava.drzanje).toUtf8());
+        if (qEnvironmentVariableIsSet("RAVO_BENCH_SVAKI"))
+            std::fprintf(stderr, "stanica %d: %s %.0f ms, čekanje %.0f ms, držanje %.0f ms\n", redni, vrsta, ms, g_brava.cekanje,
+                         g_brava.drzanje);
+        // A user's pause between two saves.
+        QThread::msleep(100 + pauza() % 100);
+    }
+    izlaz.close();
+    Baza::zatvori();
+    return 0;
+}
+
+struct Rezultat {
+    QList<double> ms, cekanja, drzanja;
+};
+
+// n workstations saving beside each other for ms milliseconds: what each one measured.
+QList<Rezultat> stanice(const QString& folder, int n, int ms) {
+    QTemporaryDir dogovor;
+    std::vector<std::unique_ptr<QProcess>> procesi;
+    for (int i = 0; i < n; ++i) {
+        auto p = std::make_unique<QProcess>();
+        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p->start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--stanica"), folder, QString::number(i), dogovor.path()});
+        procesi.push_back(std::move(p));
+    }
+    for (int i = 0; i < n; ++i)
+        while (!postoji(dogovor.filePath(QStringLiteral("spreman%1").arg(i)))) {
+            if (procesi[size_t(i)]->state() == QProcess::NotRunning) return {};
+            QThread::msleep(20);
+        }
+    napravi(dogovor.filePath(QStringLiteral("kreni")));
+    QThread::msleep(qulonglong(ms));
+    napravi(dogovor.filePath(QStringLiteral("stani")));
+    QList<Rezultat> r;
+    for (int i = 0; i < n; ++i) {
+        procesi[size_t(i)]->waitForFinished(120000);
+        QFile d(dogovor.filePath(QStringLiteral("stanica%1").arg(i)));
+        Rezultat x;
+        if (d.open(QIODevice::ReadOnly)) {
+            const QList<QByteArray> redovi = d.readAll().split('\n');
+            // The first saves warm the workstation up.
+            for (qsizetype k = 3; k < redovi.size(); ++k) {
+                const QList<QByteArray> v = redovi[k].split(' ');
+                if (v.size() != 3) continue;
+                x.ms << v[0].toDouble();
+                x.cekanja << v[1].toDouble();
+                x.drzanja << v[2].toDouble();
+            }
+        }
+        r << x;
+    }
+    return r;
+}
+
+// The write lock's hold of a save, the median of n, with the save's whole time.
+void drzanje(const char* naziv, int n, const std::function<void()>& f, const char* cilj) {
+    QList<double> drz, cela;
+    for (int i = 0; i < n; ++i) {
+        g_brava = {};
+        QElapsedTimer t;
+        t.start();
+        f();
+        cela << t.nsecsElapsed() / 1e6;
+        drz << g_brava.drzanje;
+    }
+    std::printf("%-48s drži upis medijana %7.1f ms, najduže %7.1f ms (cilj <= %s); ceo snimak medijana %7.1f ms\n", naziv,
+                medijana(drz), najvise(drz), cilj, medijana(cela));
+}
+
+int oblik(const QString& koji) {
+    const bool zauzeta = koji == QLatin1String("zauzeta");
+    QTemporaryDir dir;
+    Firma::otvoriProgram(dir.path());
+    P::Decimale = 2;
+    Firma::Parametri p;
+    if (zauzeta) {
+        p.artikala = 20;
+        p.dokumenata = 200000;
+        p.stavki = 400000;
+    }
+    QElapsedTimer t;
+    t.start();
+    const Firma::Podaci f = Firma::napravi(p);
+    Sql::izvrsi(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    const qint64 linija = broj(QStringLiteral("SELECT (SELECT count(*) FROM ulaz WHERE u_art = %1) + "
+                                              "(SELECT count(*) FROM izlaz WHERE i_art = %1)")
+                                   .arg(f.najprometniji));
+    std::printf("\n== %s: %lld artikala, %lld dokumenata, %lld robnih stavki (napravljena za %.0f s); najprometniji "
+                "artikal na %lld stavki\n",
+                zauzeta ? "firma malo prometnih artikala" : "firma mnogo artikala", qint64(p.artikala), f.dokumenata,
+                f.stavki, t.elapsed() / 1000.0, linija);
+    pratiBravu();
+    Stanica s(1);
+    const qint64 art = f.najprometniji;
+    drzanje("račun (izlaz) danas, najprometniji artikal", 5, [&] { s.dokument(s.regIzlaza, s.danas, {art}); }, "50");
+    drzanje("faktura (izlaz) danas, 3 najprometnija", 5, [&] { s.dokument(s.regIzlaza, s.danas, s.artikli.mid(0, 3)); },
+            "50");
+    drzanje("prijemnica danas, najprometniji artikal", 5, [&] { s.dokument(s.regUlaza, s.danas, {art}); }, "-");
+    drzanje("prijemnica mesec unazad, najprometniji artikal", 5,
+            [&] { s.dokument(s.regUlaza, s.danas.addDays(-30), {art}); }, "250");
+    drzanje("prenos danas, najprometniji artikal", 5, [&] { s.prenos(s.danas, {art}); }, "-");
+
+    const int trajanje = qEnvironmentVariableIsSet("RAVO_BENCH_MS") ? qEnvironmentVariableIntValue("RAVO_BENCH_MS") : 20000;
+    Baza::checkpoint();
+    const QList<Rezultat> sama = stanice(dir.path(), 1, trajanje);
+    const QList<Rezultat> tri = stanice(dir.path(), 3, trajanje);
+    if (sama.size() != 1 || tri.size() != 3) {
+        std::printf("stanice nisu krenule\n");
+        return 1;
+    }
+    const Rezultat& a = sama.constFirst();
+    std::printf("jedna stanica sama: %lld snimaka, medijana %.1f ms, najduže %.1f ms; čekanje na upis najduže %.1f ms; "
+                "držanje medijana %.1f ms, najduže %.1f ms\n",
+                qint64(a.ms.size()), medijana(a.ms), najvise(a.ms), najvise(a.cekanja), medijana(a.drzanja),
+                najvise(a.drzanja));
+    for (int i = 0; i < 3; ++i) {
+        const Rezultat& b = tri.at(i);
+        std::printf("stanica %d od tri: %lld snimaka, medijana %.1f ms (%.2f × same, cilj <= 1.5), najduže %.1f ms; "
+                    "čekanje na upis medijana %.1f ms, najduže %.1f ms (cilj <= 250); držanje najduže %.1f ms\n",
+                    i + 1, qint64(b.ms.size()), medijana(b.ms), medijana(b.ms) / std::max(medijana(a.ms), 1e-9),
+                    najvise(b.ms), medijana(b.cekanja), najvise(b.cekanja), najvise(b.drzanja));
+    }
+    Baza::zatvori();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc == 5 && qstrcmp(argv[1], "--stanica") == 0)
+        return stanica(QString::fromLocal8Bit(argv[2]), atoi(argv[3]), QString::fromLocal8Bit(argv[4]));
+    if (argc == 3 && qstrcmp(argv[1], "--oblik") == 0) return oblik(QString::fromLocal8Bit(argv[2]));
+    // Each shape in a process of its own, the busy one first.
+    int rez = 0;
+    for (const char* o : {"zauzeta", "mnogo"}) {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedChannels);
+        p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--oblik"), QString::fromLatin1(o)});
+        p.waitForFinished(-1);
+        rez = std::max(rez, p.exitCode());
+    }
+    return rez;
+}
