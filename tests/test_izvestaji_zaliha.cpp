@@ -421,6 +421,8 @@ namespace {
 // Receipt lines of a report that runs several seconds.
 constexpr int kLinijaDugog = 3000000;
 const char* const kStanjeDugog = "3.000.000,00";
+// A threshold of the report's window that no report of a test reaches.
+constexpr int kPragNikad = 600000;
 
 // Puts the threshold of the report's window back to its default at the end of a test.
 struct VratiPrag {
@@ -443,6 +445,13 @@ public:
 private:
     std::function<void(QProgressDialog*)> f_;
 };
+
+// The window that says a report is being made, while it shows.
+QWidget* prozorIzvestaja() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("PrekidIzvestaja") && w->isVisible()) return w;
+    return nullptr;
+}
 }  // namespace
 
 // A report whose rows take longer than a while says that it is being made, and Esc stops it:
@@ -454,13 +463,15 @@ TEST_F(IzvestajiZalihaTest, AReportRunningLongShowsItIsWorkingAndEscStopsIt) {
     Sql::izvrsi(QStringLiteral("INSERT INTO ") + snd + QStringLiteral(" (t_art) VALUES (-1)"));
     VratiPrag vrati;
     QStringList prozori;
-    // Esc typed into the window once it shows: the window's own events are handled meanwhile.
-    KadSePrikaze esc([&](QProgressDialog* d) {
-        prozori << d->labelText();
-        QCoreApplication::postEvent(d, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
-    });
-    PrekidIzvestaja::postaviPrag(0);
-    prikaziZaliheNaDan(izbor());
+    {
+        // Esc typed into the window once it shows: the window's own events are handled meanwhile.
+        KadSePrikaze esc([&](QProgressDialog* d) {
+            prozori << d->labelText();
+            QCoreApplication::postEvent(d, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        });
+        PrekidIzvestaja::postaviPrag(0);
+        prikaziZaliheNaDan(izbor());
+    }
     EXPECT_EQ(prozori, QStringList{QStringLiteral("Izveštaj se priprema...\nEsc prekida izveštaj.")});
     EXPECT_FALSE(pregledac());
     EXPECT_TRUE(dijalozi.tekstovi().isEmpty()) << dijalozi.tekstovi().join(QLatin1Char('\n')).toStdString();
@@ -468,8 +479,10 @@ TEST_F(IzvestajiZalihaTest, AReportRunningLongShowsItIsWorkingAndEscStopsIt) {
     EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT group_concat(t_art) FROM ") + snd).toString(), QStringLiteral("-1"));
     for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(qobject_cast<QProgressDialog*>(w));
 
+    // The next report, with a threshold no machine reaches, runs whole and shows no window.
     prozori.clear();
-    PrekidIzvestaja::postaviPrag(1000);
+    KadSePrikaze zapis([&](QProgressDialog* d) { prozori << d->labelText(); });
+    PrekidIzvestaja::postaviPrag(kPragNikad);
     prikaziZaliheNaDan(izbor());
     ASSERT_TRUE(pregledac());
     EXPECT_TRUE(prozori.isEmpty());
@@ -531,20 +544,23 @@ TEST_F(IzvestajiZalihaTest, EscStopsAReportAtAnyMomentOfItsRunWithinHalfASecond)
     dugIzvestaj(kLinijaDugog);
     const QString snd = tabelaStanja();
     Sql::izvrsi(QStringLiteral("INSERT INTO ") + snd + QStringLiteral(" (t_art) VALUES (-1)"));
+    VratiPrag vrati;
+    // Esc at 0.3 s: the window's threshold set far after it, or before it.
     const struct {
         const char* kad;
-        int posleMs;
+        int prag;
         bool prozor;
-    } slucajevi[] = {{"before the window shows", 500, false}, {"with the window shown", 2000, true}};
+    } slucajevi[] = {{"before the window shows", kPragNikad, false}, {"with the window shown", 100, true}};
     for (const auto& s : slucajevi) {
         SCOPED_TRACE(s.kad);
         dijalozi.prikazano.clear();
+        PrekidIzvestaja::postaviPrag(s.prag);
         QElapsedTimer sat;
         qint64 esc = -1;
         bool prozor = false, radi = false;
-        QTimer::singleShot(s.posleMs, qApp, [&] {
-            QWidget* w = QApplication::activeModalWidget();
-            prozor = w && w->objectName() == QLatin1String("PrekidIzvestaja") && w->isVisible();
+        QTimer::singleShot(300, qApp, [&] {
+            QWidget* w = prozorIzvestaja();
+            prozor = w;
             if (!w) w = QApplication::focusWidget();
             if (!w) w = mdi.get();
             radi = PrekidIzvestaja::uToku();
