@@ -4,11 +4,18 @@
 #include "Okruzenje.h"
 
 #include "common/PrekidIzvestaja.h"
+#include "common/Procedura.h"
 #include "data/Baza.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
+#include <QTimer>
+#include <QWidget>
+#include <atomic>
 
 namespace {
 
@@ -100,4 +107,52 @@ TEST_F(PrekidIzvestajaTest, AFailingFillBringsNothingOverAndOneInsideAWriteSeesI
     EXPECT_EQ(vidi, 1);
     EXPECT_TRUE(redovi(QStringLiteral("stara")).isEmpty());
     t.ponisti();
+}
+
+// Esc stops a fill of many short statements, each too short for SQLite to look at a stop
+// while it runs, within half a second of the key: the report ends without a box and its
+// table keeps what it held. The fill would go on for a minute.
+TEST_F(PrekidIzvestajaTest, EscStopsAFillOfManyShortStatementsWithinHalfASecond) {
+    Sql::izvrsi(QStringLiteral("CREATE TEMP TABLE kratke (a)"));
+    Sql::izvrsi(QStringLiteral("INSERT INTO temp.kratke VALUES (-1)"));
+    // The window in front when the report begins takes the key.
+    QWidget prozor;
+    prozor.show();
+    const int prag = PrekidIzvestaja::prag();
+    PrekidIzvestaja::postaviPrag(600000);
+    QElapsedTimer sat;
+    qint64 esc = -1;
+    int naredbi = 0;
+    std::atomic<int> uRadu{0};
+    // Esc once the fill has run a hundred statements.
+    QTimer pazi;
+    pazi.setInterval(10);
+    QObject::connect(&pazi, &QTimer::timeout, [&] {
+        if (uRadu.load() < 100) return;
+        pazi.stop();
+        naredbi = uRadu.load();
+        esc = sat.elapsed();
+        QKeyEvent pritisak(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(&prozor, &pritisak);
+    });
+    pazi.start();
+    sat.start();
+    Procedura p(QStringLiteral("test"), QStringLiteral("kratke"));
+    const bool uspeh = p.izvestaj([&] {
+        QElapsedTimer rok;
+        rok.start();
+        for (int i = 0; rok.elapsed() < 60000; ++i) {
+            Sql::izvrsi(QStringLiteral("INSERT INTO temp.kratke VALUES (?)"), {i});
+            uRadu.store(i + 1);
+        }
+    });
+    const qint64 kraj = sat.elapsed();
+    PrekidIzvestaja::postaviPrag(prag);
+    ASSERT_GE(esc, 0);
+    // The key came while the short statements were running.
+    EXPECT_GE(naredbi, 100);
+    EXPECT_FALSE(uspeh);
+    EXPECT_LE(kraj - esc, 500);
+    EXPECT_TRUE(dijalozi.prikazano.isEmpty()) << dijalozi.tekstovi().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(redovi(QStringLiteral("kratke")), QStringList{QStringLiteral("1|-1")});
 }

@@ -1,6 +1,7 @@
 #include "common/PrekidIzvestaja.h"
 
 #include "data/Baza.h"
+#include "data/SopstveneVeze.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -130,6 +131,7 @@ void radi(Posao& s, QObject* javi, const std::function<void()>& probudi) {
     std::optional<Baza::VezaNiti> veza;
     try {
         veza.emplace();
+        SopstveneVeze::postaviPrekid(&s.prekinut);
         {
             std::lock_guard<std::mutex> l(s.m);
             s.h = veza->rucka();

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <atomic>
+
+// For a thread that works on a connection of its own on the program's file (Baza::VezaNiti,
+// a report's worker).
+namespace SopstveneVeze {
+
+// Every statement of the current thread looks at the flag before it begins: once it is set,
+// the statement throws the program's error Prekid instead of running. SQLite forgets an
+// interrupt that comes between two statements, and a short statement never reaches a
+// progress handler, so this is what stops a run of short ones. The flag must outlive the
+// thread's statements, or be unset (nullptr) first; the thread's connection unsets it too.
+void postaviPrekid(const std::atomic<bool>* prekid);
+
+}  // namespace SopstveneVeze
