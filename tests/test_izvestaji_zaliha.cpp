@@ -39,6 +39,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTest>
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
@@ -446,6 +449,23 @@ private:
     std::function<void(QProgressDialog*)> f_;
 };
 
+// Calls back when a message box shows.
+class KadSePrikazeBox : public QObject {
+public:
+    explicit KadSePrikazeBox(std::function<void(QMessageBox*)> f) : f_(std::move(f)) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~KadSePrikazeBox() override { QCoreApplication::instance()->removeEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show)
+            if (auto* b = qobject_cast<QMessageBox*>(o)) f_(b);
+        return false;
+    }
+
+private:
+    std::function<void(QMessageBox*)> f_;
+};
+
 // The window that says a report is being made, while it shows.
 QWidget* prozorIzvestaja() {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -533,6 +553,63 @@ TEST_F(IzvestajiZalihaTest, TheProgramsEventsRunBesideAReportInTheOrderTheyCame)
                   .toString(),
               QStringLiteral("poziv u redu|sat"));
     EXPECT_GE(slikanja, 3);
+    ASSERT_TRUE(pregledac());
+    EXPECT_EQ(redovi({1, 6}), (Redovi{{"A", kStanjeDugog}}));
+}
+
+// A box that a queued call shows 0.1 s into a report of several seconds is answered by a
+// click the window system delivers, after the moment the report's window would show; the
+// report's window never covers it, and the report is shown once the box is answered.
+TEST_F(IzvestajiZalihaTest, ABoxShownInAReportsFirstMomentsCanBeAnsweredAndTheReportIsShown) {
+    dugIzvestaj(kLinijaDugog);
+    VratiPrag vrati;
+    PrekidIzvestaja::postaviPrag(300);
+    QtDijalozi pravi;
+    Dijalozi::postavi(&pravi);
+    struct VratiDijaloge {
+        Dijalozi* pre;
+        ~VratiDijaloge() { Dijalozi::postavi(pre); }
+    } vratiDijaloge{&dijalozi};
+    std::optional<Dijalozi::Odgovor> odgovor;
+    bool uzIzvestaj = false, prozorPreKlika = false;
+    QPointer<QMessageBox> box;
+    // The click 0.5 s after the box shows, when the report's window would have shown.
+    KadSePrikazeBox klik([&](QMessageBox* b) {
+        box = b;
+        QTimer::singleShot(500, b, [&] {
+            if (!box) return;
+            prozorPreKlika = prozorIzvestaja();
+            QAbstractButton* da = box->button(QMessageBox::Yes);
+            QTest::mouseClick(box->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                              da->mapTo(box.data(), da->rect().center()));
+        });
+    });
+    QTimer::singleShot(100, qApp, [&] {
+        QMetaObject::invokeMethod(
+            qApp,
+            [&] {
+                uzIzvestaj = PrekidIzvestaja::uToku();
+                odgovor = Dijalozi::tekuci().poruka(QStringLiteral("Kursna lista je preuzeta. Da li je upisati?"),
+                                                    Dijalozi::Dugmad::DaNe);
+            },
+            Qt::QueuedConnection);
+    });
+    // A fail-safe: a box nobody could answer is closed at last, and the report stopped.
+    QTimer rok;
+    rok.setSingleShot(true);
+    QObject::connect(&rok, &QTimer::timeout, [&] {
+        if (box) box->reject();
+        if (QWidget* w = prozorIzvestaja()) {
+            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(w, &esc);
+        }
+    });
+    rok.start(60000);
+    prikaziZaliheNaDan(izbor());
+    EXPECT_TRUE(uzIzvestaj);
+    EXPECT_FALSE(prozorPreKlika);
+    EXPECT_EQ(odgovor, Dijalozi::Odgovor::Da);
+    EXPECT_FALSE(prozorIzvestaja());
     ASSERT_TRUE(pregledac());
     EXPECT_EQ(redovi({1, 6}), (Redovi{{"A", kStanjeDugog}}));
 }

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QHash>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QProgressDialog>
@@ -246,22 +247,34 @@ public:
     explicit Cekanje(Posao& s) : s_(s) {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             stari_.insert(w);
-            if (w->windowHandle()) stariProzori_.insert(w->windowHandle());
+            if (w->windowHandle()) stariProzori_.insert(w->windowHandle(), w);
         }
         QCoreApplication::instance()->installEventFilter(this);
+        ponovo_.setSingleShot(true);
+        connect(&ponovo_, &QTimer::timeout, this, [this] { prikazi(); });
     }
     ~Cekanje() override {
         QCoreApplication::instance()->removeEventFilter(this);
         delete prozor_.data();
     }
 
+    // Shows the window that says the report is being made. It blocks no window: the windows
+    // open before the report take no input anyway, and a window opened since (a box a queued
+    // call shows) is never covered: while one is in front, the window waits for it to go.
     void prikazi() {
-        if (prozor_) return;
+        if (prozor_ || gotovo_) return;
+        if (noviUPrvomPlanu()) {
+            ponovo_.start(kPonovoMs);
+            return;
+        }
+        QWidget* roditelj = QApplication::activeWindow();
+        if (!stari_.contains(roditelj)) roditelj = QApplication::activeModalWidget();
+        if (!stari_.contains(roditelj)) roditelj = nullptr;
         auto* d = new QProgressDialog(QStringLiteral("Izveštaj se priprema...\nEsc prekida izveštaj."),
-                                      QStringLiteral("Prekini"), 0, 0, QApplication::activeWindow());
+                                      QStringLiteral("Prekini"), 0, 0, roditelj);
         d->setObjectName(QStringLiteral("PrekidIzvestaja"));
         d->setWindowTitle(QStringLiteral("RAVO"));
-        d->setWindowModality(Qt::ApplicationModal);
+        d->setWindowModality(Qt::NonModal);
         d->setAutoClose(false);
         d->setAutoReset(false);
         d->setMinimumDuration(0);
@@ -272,8 +285,16 @@ public:
         d->show();
     }
 
+    // The rows are made: the window goes at once (under a box's loop too) and shows no more.
+    void zavrsi() {
+        gotovo_ = true;
+        ponovo_.stop();
+        delete prozor_.data();
+    }
+
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (!jeStari(o)) return false;
+        QWidget* stari = stariProzor(o);
+        if (!stari) return false;
         switch (e->type()) {
         case QEvent::KeyPress:
             if (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) s_.prekini();
@@ -310,19 +331,31 @@ public:
     }
 
 private:
-    bool jeStari(QObject* o) const {
+    static constexpr int kPonovoMs = 100;
+
+    // The window open before the report that an object is or belongs to; null for others.
+    QWidget* stariProzor(QObject* o) const {
         if (o->isWidgetType()) {
             QWidget* w = static_cast<QWidget*>(o)->window();
-            return w != prozor_.data() && stari_.contains(w);
+            return w != prozor_.data() && stari_.contains(w) ? w : nullptr;
         }
-        if (o->isWindowType()) return stariProzori_.contains(static_cast<QWindow*>(o));
+        if (o->isWindowType()) return stariProzori_.value(static_cast<QWindow*>(o));
+        return nullptr;
+    }
+
+    // A window opened since the report began is in front (a box beside the report).
+    bool noviUPrvomPlanu() const {
+        for (QWidget* w : {QApplication::activeModalWidget(), QApplication::activeWindow()})
+            if (w && w->isVisible() && !stari_.contains(w)) return true;
         return false;
     }
 
     Posao& s_;
     QSet<QWidget*> stari_;
-    QSet<QWindow*> stariProzori_;
+    QHash<QWindow*, QWidget*> stariProzori_;
     QPointer<QProgressDialog> prozor_;
+    QTimer ponovo_;
+    bool gotovo_ = false;
 };
 
 void izvrsiOvde(const std::function<void()>& f) {
@@ -353,8 +386,12 @@ void izvrsi(const std::function<void()>& f) {
         Posao* s;
         ~Skini() { g_poslovi.removeOne(s); }
     } skini{&s};
+    // The rows are made: the waiting window goes at once; the loop ends as soon as it runs
+    // again (after the loop of a box shown beside the report, once that box is answered).
     const std::function<void()> probudi = [&] {
         napunjeno = true;
+        prag.stop();
+        cekanje.zavrsi();
         petlja.quit();
     };
     const std::unique_ptr<QThread> nit(QThread::create([&] { radi(s, &javi, probudi); }));
