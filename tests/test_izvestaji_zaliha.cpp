@@ -432,38 +432,28 @@ struct VratiPrag {
     ~VratiPrag() { PrekidIzvestaja::postaviPrag(1000); }
 };
 
-// Calls back when the window that says a report is being made shows.
+// Calls back when a window of the kind shows (with the given object name, when one is given).
+template <class T>
 class KadSePrikaze : public QObject {
 public:
-    explicit KadSePrikaze(std::function<void(QProgressDialog*)> f) : f_(std::move(f)) {
+    explicit KadSePrikaze(std::function<void(T*)> f, QString ime = {}) : f_(std::move(f)), ime_(std::move(ime)) {
         QCoreApplication::instance()->installEventFilter(this);
     }
     ~KadSePrikaze() override { QCoreApplication::instance()->removeEventFilter(this); }
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::Show && o->objectName() == QLatin1String("PrekidIzvestaja"))
-            if (auto* d = qobject_cast<QProgressDialog*>(o)) f_(d);
+        if (e->type() == QEvent::Show && (ime_.isEmpty() || o->objectName() == ime_))
+            if (auto* d = qobject_cast<T*>(o)) f_(d);
         return false;
     }
 
 private:
-    std::function<void(QProgressDialog*)> f_;
+    std::function<void(T*)> f_;
+    QString ime_;
 };
-
-// Calls back when a message box shows.
-class KadSePrikazeBox : public QObject {
-public:
-    explicit KadSePrikazeBox(std::function<void(QMessageBox*)> f) : f_(std::move(f)) {
-        QCoreApplication::instance()->installEventFilter(this);
-    }
-    ~KadSePrikazeBox() override { QCoreApplication::instance()->removeEventFilter(this); }
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::Show)
-            if (auto* b = qobject_cast<QMessageBox*>(o)) f_(b);
-        return false;
-    }
-
-private:
-    std::function<void(QMessageBox*)> f_;
+// Calls back when the window that says a report is being made shows.
+struct KadSePrikazeCekanje : KadSePrikaze<QProgressDialog> {
+    explicit KadSePrikazeCekanje(std::function<void(QProgressDialog*)> f)
+        : KadSePrikaze(std::move(f), QStringLiteral("PrekidIzvestaja")) {}
 };
 
 // The window that says a report is being made, while it shows.
@@ -485,7 +475,7 @@ TEST_F(IzvestajiZalihaTest, AReportRunningLongShowsItIsWorkingAndEscStopsIt) {
     QStringList prozori;
     {
         // Esc typed into the window once it shows: the window's own events are handled meanwhile.
-        KadSePrikaze esc([&](QProgressDialog* d) {
+        KadSePrikazeCekanje esc([&](QProgressDialog* d) {
             prozori << d->labelText();
             QCoreApplication::postEvent(d, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
         });
@@ -501,7 +491,7 @@ TEST_F(IzvestajiZalihaTest, AReportRunningLongShowsItIsWorkingAndEscStopsIt) {
 
     // The next report, with a threshold no machine reaches, runs whole and shows no window.
     prozori.clear();
-    KadSePrikaze zapis([&](QProgressDialog* d) { prozori << d->labelText(); });
+    KadSePrikazeCekanje zapis([&](QProgressDialog* d) { prozori << d->labelText(); });
     PrekidIzvestaja::postaviPrag(kPragNikad);
     prikaziZaliheNaDan(izbor());
     ASSERT_TRUE(pregledac());
@@ -574,7 +564,7 @@ TEST_F(IzvestajiZalihaTest, ABoxShownInAReportsFirstMomentsCanBeAnsweredAndTheRe
     bool uzIzvestaj = false, prozorPreKlika = false;
     QPointer<QMessageBox> box;
     // The click 0.5 s after the box shows, when the report's window would have shown.
-    KadSePrikazeBox klik([&](QMessageBox* b) {
+    KadSePrikaze<QMessageBox> klik([&](QMessageBox* b) {
         box = b;
         QTimer::singleShot(500, b, [&] {
             if (!box) return;
@@ -838,7 +828,8 @@ TEST_F(IzvestajiZalihaTest, AReportThatNeedsAWarehouseWithoutOneSaysSoAndRunsNot
 namespace {
 // The program in a process of its own, as main starts it, with a report of several seconds
 // set going at once; it says on its standard output when the report is being made and how
-// the report's command ended. Run by the test below only.
+// the report's command ended. With RAVO_DETE_ZATVARANJE set, the window system closes its
+// main window then (its close box). Run by the test below only.
 TEST(IzvestajUProcesu, DISABLED_IzvestajDokStigneSignal) {
     if (qEnvironmentVariableIsEmpty("RAVO_DETE_IZVESTAJA")) GTEST_SKIP();
     Promenljive::resetuj();
@@ -852,10 +843,11 @@ TEST(IzvestajUProcesu, DISABLED_IzvestajDokStigneSignal) {
     glavni.show();
     ASSERT_TRUE(Baza::otvorena());
     ASSERT_TRUE(Signali::postavi(qApp, [p = QPointer<frmMain>(&glavni)] { frmMain::naSignal(p); }));
-    QTimer::singleShot(0, qApp, [] {
-        QTimer::singleShot(100, qApp, [] {
+    QTimer::singleShot(0, qApp, [&glavni] {
+        QTimer::singleShot(100, qApp, [&glavni] {
             std::printf("IZVESTAJ %d\n", PrekidIzvestaja::uToku() ? 1 : 0);
             std::fflush(stdout);
+            if (!qEnvironmentVariableIsEmpty("RAVO_DETE_ZATVARANJE")) glavni.windowHandle()->close();
         });
         IzvestajiZaliha::Izbor i;
         i.magacin = *Okvir::magacin(1);
@@ -871,44 +863,59 @@ TEST(IzvestajUProcesu, DISABLED_IzvestajDokStigneSignal) {
 }
 }  // namespace
 
-// SIGTERM while a report is being made ends the program as at any other moment: the report
-// stops (no viewer), the usual shut-down runs (its settings written) and the exit is clean,
-// soon after the signal.
-TEST_F(IzvestajiZalihaTest, SigtermDuringAReportStopsItAndShutsTheProgramDownAsUsual) {
+// SIGTERM, or the window system closing the main window (its close box, Alt+F4), while a
+// report is being made ends the program as at any other moment: the report stops (no
+// viewer), the usual shut-down runs (its settings written) and the exit is clean, soon after.
+TEST_F(IzvestajiZalihaTest, SigtermOrTheCloseBoxDuringAReportStopsItAndShutsTheProgramDownAsUsual) {
     dugIzvestaj(kLinijaDugog);
     // Not a first run: no help page is opened.
     Sql::izvrsi(QStringLiteral("INSERT INTO procesi (p_date) VALUES ('2024-01-01')"));
     Baza::zatvori();
-    QFile::remove(putanja(QStringLiteral("ravo.ini")));
-    QProcess dete;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("RAVO_HOME"), folder->path());
-    env.insert(QStringLiteral("RAVO_DETE_IZVESTAJA"), QStringLiteral("1"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    dete.setProcessEnvironment(env);
-    dete.setProcessChannelMode(QProcess::SeparateChannels);
-    dete.start(QCoreApplication::applicationFilePath(),
-               {QStringLiteral("--gtest_filter=IzvestajUProcesu.DISABLED_IzvestajDokStigneSignal"),
-                QStringLiteral("--gtest_also_run_disabled_tests")});
-    ASSERT_TRUE(dete.waitForStarted(10000));
-    QByteArray izlaz;
-    QDeadlineTimer rok(60000);
-    while (!izlaz.contains("IZVESTAJ") && !rok.hasExpired() && dete.state() == QProcess::Running) {
-        dete.waitForReadyRead(100);
+    const struct {
+        const char* kako;
+        bool signal;
+    } slucajevi[] = {{"SIGTERM", true}, {"the close box", false}};
+    for (const auto& s : slucajevi) {
+        SCOPED_TRACE(s.kako);
+        QFile::remove(putanja(QStringLiteral("ravo.ini")));
+        QProcess dete;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("RAVO_HOME"), folder->path());
+        env.insert(QStringLiteral("RAVO_DETE_IZVESTAJA"), QStringLiteral("1"));
+        if (!s.signal) env.insert(QStringLiteral("RAVO_DETE_ZATVARANJE"), QStringLiteral("1"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        dete.setProcessEnvironment(env);
+        dete.setProcessChannelMode(QProcess::SeparateChannels);
+        dete.start(QCoreApplication::applicationFilePath(),
+                   {QStringLiteral("--gtest_filter=IzvestajUProcesu.DISABLED_IzvestajDokStigneSignal"),
+                    QStringLiteral("--gtest_also_run_disabled_tests")});
+        ASSERT_TRUE(dete.waitForStarted(10000));
+        QByteArray izlaz;
+        QDeadlineTimer rok(60000);
+        while (!izlaz.contains("IZVESTAJ") && !rok.hasExpired() && dete.state() == QProcess::Running) {
+            dete.waitForReadyRead(100);
+            izlaz += dete.readAllStandardOutput();
+        }
+        ASSERT_TRUE(izlaz.contains("IZVESTAJ 1")) << izlaz.toStdString() << dete.readAllStandardError().toStdString();
+        QElapsedTimer sat;
+        sat.start();
+        if (s.signal) {
+            QThread::msleep(500);
+            sat.start();
+            ::kill(pid_t(dete.processId()), SIGTERM);
+        }
+        if (!dete.waitForFinished(30000)) {
+            dete.kill();
+            dete.waitForFinished();
+            FAIL() << "still running";
+        }
+        const qint64 doKraja = sat.elapsed();
         izlaz += dete.readAllStandardOutput();
+        EXPECT_EQ(dete.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(dete.exitCode(), 0) << izlaz.toStdString() << dete.readAllStandardError().toStdString();
+        EXPECT_TRUE(izlaz.contains("ZAUSTAVLJEN")) << izlaz.toStdString();
+        EXPECT_FALSE(izlaz.contains("PREGLEDAC"));
+        EXPECT_LT(doKraja, 5000);
+        EXPECT_TRUE(citajFajl(QStringLiteral("ravo.ini")).startsWith("FirmaID=")) << citajFajl(QStringLiteral("ravo.ini")).toStdString();
     }
-    ASSERT_TRUE(izlaz.contains("IZVESTAJ 1")) << izlaz.toStdString() << dete.readAllStandardError().toStdString();
-    QThread::msleep(500);
-    QElapsedTimer sat;
-    sat.start();
-    ::kill(pid_t(dete.processId()), SIGTERM);
-    ASSERT_TRUE(dete.waitForFinished(30000));
-    const qint64 doKraja = sat.elapsed();
-    izlaz += dete.readAllStandardOutput();
-    EXPECT_EQ(dete.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(dete.exitCode(), 0) << izlaz.toStdString() << dete.readAllStandardError().toStdString();
-    EXPECT_TRUE(izlaz.contains("ZAUSTAVLJEN")) << izlaz.toStdString();
-    EXPECT_FALSE(izlaz.contains("PREGLEDAC"));
-    EXPECT_LT(doKraja, 5000);
-    EXPECT_TRUE(citajFajl(QStringLiteral("ravo.ini")).startsWith("FirmaID=")) << citajFajl(QStringLiteral("ravo.ini")).toStdString();
 }

@@ -239,9 +239,10 @@ void prenesi(sqlite3* iz, const QStringList& tabele) {
     t.potvrdi();
 }
 
-// While a report is made: the windows open when it began take no keys and clicks and do not
-// close; Esc meant for them stops the report. Windows opened since (the report's own, a box
-// shown beside it) are left alone.
+// While a report is made: the windows open when it began take no keys and clicks; Esc meant
+// for them stops the report, and the window system's close of one of them (its close box)
+// stops the report and closes it once the report's procedure has ended. Windows opened since
+// (the report's own, a box shown beside it) are left alone.
 class Cekanje : public QObject {
 public:
     explicit Cekanje(Posao& s) : s_(s) {
@@ -306,6 +307,7 @@ public:
         case QEvent::Close:
             if (!e->spontaneous()) return false;
             e->ignore();
+            zatvoriPosle(stari);
             return true;
         case QEvent::KeyRelease:
         case QEvent::Shortcut:
@@ -350,9 +352,20 @@ private:
         return false;
     }
 
+    // Stops the report; the window closes, through its own close (and its questions), once
+    // the report's procedure has returned to the event loop.
+    void zatvoriPosle(QWidget* w) {
+        if (zatvoreni_.contains(w)) return;
+        zatvoreni_.insert(w);
+        posleIzvestaja([w = QPointer<QWidget>(w)] {
+            if (w) w->close();
+        });
+    }
+
     Posao& s_;
     QSet<QWidget*> stari_;
     QHash<QWindow*, QWidget*> stariProzori_;
+    QSet<QWidget*> zatvoreni_;
     QPointer<QProgressDialog> prozor_;
     QTimer ponovo_;
     bool gotovo_ = false;
