@@ -80,6 +80,34 @@ TEST_F(PrekidIzvestajaTest, TheTablesAReportWritesComeOverAsTheWorkerLeftThem) {
     EXPECT_EQ(Transakcija::dubina(), 0);
 }
 
+// Each report starts from the program's temporary tables as they are defined then, without
+// rows, whatever the report before it wrote: a table it wrote is empty again, one the program
+// has made since is there, one the program has dropped since is gone, one it has made anew
+// has its new columns.
+TEST_F(PrekidIzvestajaTest, EachReportStartsFromTheProgramsTablesAsTheyAreDefinedThen) {
+    for (const char* sql : {"CREATE TEMP TABLE stara (a)", "CREATE TEMP TABLE ukinuta (a)", "CREATE TEMP TABLE izmenjena (a)"})
+        Sql::izvrsi(QString::fromLatin1(sql));
+    PrekidIzvestaja::izvrsi([] {
+        Sql::izvrsi(QStringLiteral("INSERT INTO stara VALUES (1), (2)"));
+        Sql::izvrsi(QStringLiteral("CREATE TEMP TABLE nova (b)"));
+        Sql::izvrsi(QStringLiteral("INSERT INTO nova VALUES (3)"));
+    });
+    ASSERT_EQ(redovi(QStringLiteral("nova")), QStringList{QStringLiteral("1|3")});
+    for (const char* sql : {"DROP TABLE temp.ukinuta", "CREATE TEMP TABLE dodata (c)", "INSERT INTO temp.dodata VALUES (4)",
+                            "DROP TABLE temp.izmenjena", "CREATE TEMP TABLE izmenjena (d, e)"})
+        Sql::izvrsi(QString::fromLatin1(sql));
+    QStringList vidi;
+    PrekidIzvestaja::izvrsi([&] {
+        for (const char* t : {"stara", "nova", "dodata"})
+            vidi << QString::fromLatin1(t) + QLatin1Char(' ') +
+                        Sql::vrednost(QStringLiteral("SELECT count(*) FROM temp.") + QString::fromLatin1(t)).toString();
+        vidi << QStringLiteral("ukinuta ") + QString::number(postoji("table", "ukinuta"));
+        vidi << QStringLiteral("izmenjena ") + Baza::kolone(QStringLiteral("izmenjena")).join(QLatin1Char(','));
+    });
+    EXPECT_EQ(vidi, (QStringList{"stara 0", "nova 0", "dodata 0", "ukinuta 0", "izmenjena d,e"}));
+    EXPECT_EQ(redovi(QStringLiteral("stara")), (QStringList{QStringLiteral("1|1"), QStringLiteral("2|2")}));
+}
+
 // A fill that fails brings nothing over and throws its error; one inside a write of the
 // program's connection runs on that connection and sees what the write has not yet committed.
 TEST_F(PrekidIzvestajaTest, AFailingFillBringsNothingOverAndOneInsideAWriteSeesIt) {

@@ -47,6 +47,8 @@ thread_local int g_dubina = 0;
 thread_local bool g_prekinuta = false;
 // The flag that stops this thread's statements (a report's worker's), or none.
 thread_local const std::atomic<bool>* t_prekid = nullptr;
+// What lets its own connections on the file go when the program's connection closes.
+QList<std::function<void()>> g_priZatvaranju;
 
 // The log's checkpoint is kept out of the user's writes: a commit that leaves the log at
 // kWalStrana pages or more asks for a checkpoint once the program has been idle for
@@ -208,6 +210,8 @@ Baza::VezaNiti::VezaNiti() {
 
 void SopstveneVeze::postaviPrekid(const std::atomic<bool>* prekid) { t_prekid = prekid; }
 
+void SopstveneVeze::priZatvaranju(std::function<void()> f) { g_priZatvaranju.append(std::move(f)); }
+
 Baza::VezaNiti::~VezaNiti() {
     const QString ime = t_vezaNiti;
     t_vezaNiti.clear();
@@ -219,6 +223,7 @@ Baza::VezaNiti::~VezaNiti() {
 
 void Baza::zatvori() {
     if (!t_vezaNiti.isEmpty() || !QSqlDatabase::contains(kImeVeze)) return;
+    for (const auto& f : g_priZatvaranju) f();
     if (g_checkpoint) g_checkpoint->stop();
     {
         QSqlDatabase db = QSqlDatabase::database(kImeVeze, false);

@@ -1,9 +1,10 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 
-// For a thread that works on a connection of its own on the program's file (Baza::VezaNiti,
-// a report's worker).
+// What a thread that works on a connection of its own on the program's file (Baza::VezaNiti,
+// a report's worker) needs beside it.
 namespace SopstveneVeze {
 
 // Every statement of the current thread looks at the flag before it begins: once it is set,
@@ -12,5 +13,9 @@ namespace SopstveneVeze {
 // progress handler, so this is what stops a run of short ones. The flag must outlive the
 // thread's statements, or be unset (nullptr) first; the thread's connection unsets it too.
 void postaviPrekid(const std::atomic<bool>* prekid);
+
+// What keeps connections of its own on the file (a report's worker) lets them go when f is
+// called: each close of the program's connection calls every f given, first.
+void priZatvaranju(std::function<void()> f);
 
 }  // namespace SopstveneVeze
