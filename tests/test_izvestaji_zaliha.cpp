@@ -588,7 +588,8 @@ TEST_F(IzvestajiZalihaTest, ABoxShownInAReportsFirstMomentsCanBeAnsweredAndTheRe
     QTimer rok;
     rok.setSingleShot(true);
     QObject::connect(&rok, &QTimer::timeout, [&] {
-        if (box) box->reject();
+        if (!box) return;
+        box->reject();
         if (QWidget* w = prozorIzvestaja()) {
             QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
             QCoreApplication::sendEvent(w, &esc);
