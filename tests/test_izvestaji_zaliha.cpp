@@ -39,6 +39,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTest>
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
@@ -421,28 +424,44 @@ namespace {
 // Receipt lines of a report that runs several seconds.
 constexpr int kLinijaDugog = 3000000;
 const char* const kStanjeDugog = "3.000.000,00";
+// A threshold of the report's window that no report of a test reaches.
+constexpr int kPragNikad = 600000;
 
 // Puts the threshold of the report's window back to its default at the end of a test.
 struct VratiPrag {
     ~VratiPrag() { PrekidIzvestaja::postaviPrag(1000); }
 };
 
-// Calls back when the window that says a report is being made shows.
+// Calls back when a window of the kind shows (with the given object name, when one is given).
+template <class T>
 class KadSePrikaze : public QObject {
 public:
-    explicit KadSePrikaze(std::function<void(QProgressDialog*)> f) : f_(std::move(f)) {
+    explicit KadSePrikaze(std::function<void(T*)> f, QString ime = {}) : f_(std::move(f)), ime_(std::move(ime)) {
         QCoreApplication::instance()->installEventFilter(this);
     }
     ~KadSePrikaze() override { QCoreApplication::instance()->removeEventFilter(this); }
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::Show && o->objectName() == QLatin1String("PrekidIzvestaja"))
-            if (auto* d = qobject_cast<QProgressDialog*>(o)) f_(d);
+        if (e->type() == QEvent::Show && (ime_.isEmpty() || o->objectName() == ime_))
+            if (auto* d = qobject_cast<T*>(o)) f_(d);
         return false;
     }
 
 private:
-    std::function<void(QProgressDialog*)> f_;
+    std::function<void(T*)> f_;
+    QString ime_;
 };
+// Calls back when the window that says a report is being made shows.
+struct KadSePrikazeCekanje : KadSePrikaze<QProgressDialog> {
+    explicit KadSePrikazeCekanje(std::function<void(QProgressDialog*)> f)
+        : KadSePrikaze(std::move(f), QStringLiteral("PrekidIzvestaja")) {}
+};
+
+// The window that says a report is being made, while it shows.
+QWidget* prozorIzvestaja() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("PrekidIzvestaja") && w->isVisible()) return w;
+    return nullptr;
+}
 }  // namespace
 
 // A report whose rows take longer than a while says that it is being made, and Esc stops it:
@@ -454,13 +473,15 @@ TEST_F(IzvestajiZalihaTest, AReportRunningLongShowsItIsWorkingAndEscStopsIt) {
     Sql::izvrsi(QStringLiteral("INSERT INTO ") + snd + QStringLiteral(" (t_art) VALUES (-1)"));
     VratiPrag vrati;
     QStringList prozori;
-    // Esc typed into the window once it shows: the window's own events are handled meanwhile.
-    KadSePrikaze esc([&](QProgressDialog* d) {
-        prozori << d->labelText();
-        QCoreApplication::postEvent(d, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
-    });
-    PrekidIzvestaja::postaviPrag(0);
-    prikaziZaliheNaDan(izbor());
+    {
+        // Esc typed into the window once it shows: the window's own events are handled meanwhile.
+        KadSePrikazeCekanje esc([&](QProgressDialog* d) {
+            prozori << d->labelText();
+            QCoreApplication::postEvent(d, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        });
+        PrekidIzvestaja::postaviPrag(0);
+        prikaziZaliheNaDan(izbor());
+    }
     EXPECT_EQ(prozori, QStringList{QStringLiteral("Izveštaj se priprema...\nEsc prekida izveštaj.")});
     EXPECT_FALSE(pregledac());
     EXPECT_TRUE(dijalozi.tekstovi().isEmpty()) << dijalozi.tekstovi().join(QLatin1Char('\n')).toStdString();
@@ -468,8 +489,10 @@ TEST_F(IzvestajiZalihaTest, AReportRunningLongShowsItIsWorkingAndEscStopsIt) {
     EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT group_concat(t_art) FROM ") + snd).toString(), QStringLiteral("-1"));
     for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(qobject_cast<QProgressDialog*>(w));
 
+    // The next report, with a threshold no machine reaches, runs whole and shows no window.
     prozori.clear();
-    PrekidIzvestaja::postaviPrag(1000);
+    KadSePrikazeCekanje zapis([&](QProgressDialog* d) { prozori << d->labelText(); });
+    PrekidIzvestaja::postaviPrag(kPragNikad);
     prikaziZaliheNaDan(izbor());
     ASSERT_TRUE(pregledac());
     EXPECT_TRUE(prozori.isEmpty());
@@ -524,6 +547,64 @@ TEST_F(IzvestajiZalihaTest, TheProgramsEventsRunBesideAReportInTheOrderTheyCame)
     EXPECT_EQ(redovi({1, 6}), (Redovi{{"A", kStanjeDugog}}));
 }
 
+// A box that a queued call shows 0.1 s into a report of several seconds is answered by a
+// click the window system delivers, after the moment the report's window would show; the
+// report's window never covers it, and the report is shown once the box is answered.
+TEST_F(IzvestajiZalihaTest, ABoxShownInAReportsFirstMomentsCanBeAnsweredAndTheReportIsShown) {
+    dugIzvestaj(kLinijaDugog);
+    VratiPrag vrati;
+    PrekidIzvestaja::postaviPrag(300);
+    QtDijalozi pravi;
+    Dijalozi::postavi(&pravi);
+    struct VratiDijaloge {
+        Dijalozi* pre;
+        ~VratiDijaloge() { Dijalozi::postavi(pre); }
+    } vratiDijaloge{&dijalozi};
+    std::optional<Dijalozi::Odgovor> odgovor;
+    bool uzIzvestaj = false, prozorPreKlika = false;
+    QPointer<QMessageBox> box;
+    // The click 0.5 s after the box shows, when the report's window would have shown.
+    KadSePrikaze<QMessageBox> klik([&](QMessageBox* b) {
+        box = b;
+        QTimer::singleShot(500, b, [&] {
+            if (!box) return;
+            prozorPreKlika = prozorIzvestaja();
+            QAbstractButton* da = box->button(QMessageBox::Yes);
+            QTest::mouseClick(box->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                              da->mapTo(box.data(), da->rect().center()));
+        });
+    });
+    QTimer::singleShot(100, qApp, [&] {
+        QMetaObject::invokeMethod(
+            qApp,
+            [&] {
+                uzIzvestaj = PrekidIzvestaja::uToku();
+                odgovor = Dijalozi::tekuci().poruka(QStringLiteral("Kursna lista je preuzeta. Da li je upisati?"),
+                                                    Dijalozi::Dugmad::DaNe);
+            },
+            Qt::QueuedConnection);
+    });
+    // A fail-safe: a box nobody could answer is closed at last, and the report stopped.
+    QTimer rok;
+    rok.setSingleShot(true);
+    QObject::connect(&rok, &QTimer::timeout, [&] {
+        if (!box) return;
+        box->reject();
+        if (QWidget* w = prozorIzvestaja()) {
+            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(w, &esc);
+        }
+    });
+    rok.start(60000);
+    prikaziZaliheNaDan(izbor());
+    EXPECT_TRUE(uzIzvestaj);
+    EXPECT_FALSE(prozorPreKlika);
+    EXPECT_EQ(odgovor, Dijalozi::Odgovor::Da);
+    EXPECT_FALSE(prozorIzvestaja());
+    ASSERT_TRUE(pregledac());
+    EXPECT_EQ(redovi({1, 6}), (Redovi{{"A", kStanjeDugog}}));
+}
+
 // Esc stops a report at any moment of its run, before its window shows (typed into the window
 // in front) and with it shown, within half a second: nothing of the report is shown, its
 // table keeps what it held, no box; the same report run whole shows its rows.
@@ -531,20 +612,23 @@ TEST_F(IzvestajiZalihaTest, EscStopsAReportAtAnyMomentOfItsRunWithinHalfASecond)
     dugIzvestaj(kLinijaDugog);
     const QString snd = tabelaStanja();
     Sql::izvrsi(QStringLiteral("INSERT INTO ") + snd + QStringLiteral(" (t_art) VALUES (-1)"));
+    VratiPrag vrati;
+    // Esc at 0.3 s: the window's threshold set far after it, or before it.
     const struct {
         const char* kad;
-        int posleMs;
+        int prag;
         bool prozor;
-    } slucajevi[] = {{"before the window shows", 500, false}, {"with the window shown", 2000, true}};
+    } slucajevi[] = {{"before the window shows", kPragNikad, false}, {"with the window shown", 100, true}};
     for (const auto& s : slucajevi) {
         SCOPED_TRACE(s.kad);
         dijalozi.prikazano.clear();
+        PrekidIzvestaja::postaviPrag(s.prag);
         QElapsedTimer sat;
         qint64 esc = -1;
         bool prozor = false, radi = false;
-        QTimer::singleShot(s.posleMs, qApp, [&] {
-            QWidget* w = QApplication::activeModalWidget();
-            prozor = w && w->objectName() == QLatin1String("PrekidIzvestaja") && w->isVisible();
+        QTimer::singleShot(300, qApp, [&] {
+            QWidget* w = prozorIzvestaja();
+            prozor = w;
             if (!w) w = QApplication::focusWidget();
             if (!w) w = mdi.get();
             radi = PrekidIzvestaja::uToku();
@@ -745,7 +829,8 @@ TEST_F(IzvestajiZalihaTest, AReportThatNeedsAWarehouseWithoutOneSaysSoAndRunsNot
 namespace {
 // The program in a process of its own, as main starts it, with a report of several seconds
 // set going at once; it says on its standard output when the report is being made and how
-// the report's command ended. Run by the test below only.
+// the report's command ended. With RAVO_DETE_ZATVARANJE set, the window system closes its
+// main window then (its close box). Run by the test below only.
 TEST(IzvestajUProcesu, DISABLED_IzvestajDokStigneSignal) {
     if (qEnvironmentVariableIsEmpty("RAVO_DETE_IZVESTAJA")) GTEST_SKIP();
     Promenljive::resetuj();
@@ -759,10 +844,11 @@ TEST(IzvestajUProcesu, DISABLED_IzvestajDokStigneSignal) {
     glavni.show();
     ASSERT_TRUE(Baza::otvorena());
     ASSERT_TRUE(Signali::postavi(qApp, [p = QPointer<frmMain>(&glavni)] { frmMain::naSignal(p); }));
-    QTimer::singleShot(0, qApp, [] {
-        QTimer::singleShot(100, qApp, [] {
+    QTimer::singleShot(0, qApp, [&glavni] {
+        QTimer::singleShot(100, qApp, [&glavni] {
             std::printf("IZVESTAJ %d\n", PrekidIzvestaja::uToku() ? 1 : 0);
             std::fflush(stdout);
+            if (!qEnvironmentVariableIsEmpty("RAVO_DETE_ZATVARANJE")) glavni.windowHandle()->close();
         });
         IzvestajiZaliha::Izbor i;
         i.magacin = *Okvir::magacin(1);
@@ -778,44 +864,59 @@ TEST(IzvestajUProcesu, DISABLED_IzvestajDokStigneSignal) {
 }
 }  // namespace
 
-// SIGTERM while a report is being made ends the program as at any other moment: the report
-// stops (no viewer), the usual shut-down runs (its settings written) and the exit is clean,
-// soon after the signal.
-TEST_F(IzvestajiZalihaTest, SigtermDuringAReportStopsItAndShutsTheProgramDownAsUsual) {
+// SIGTERM, or the window system closing the main window (its close box, Alt+F4), while a
+// report is being made ends the program as at any other moment: the report stops (no
+// viewer), the usual shut-down runs (its settings written) and the exit is clean, soon after.
+TEST_F(IzvestajiZalihaTest, SigtermOrTheCloseBoxDuringAReportStopsItAndShutsTheProgramDownAsUsual) {
     dugIzvestaj(kLinijaDugog);
     // Not a first run: no help page is opened.
     Sql::izvrsi(QStringLiteral("INSERT INTO procesi (p_date) VALUES ('2024-01-01')"));
     Baza::zatvori();
-    QFile::remove(putanja(QStringLiteral("ravo.ini")));
-    QProcess dete;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("RAVO_HOME"), folder->path());
-    env.insert(QStringLiteral("RAVO_DETE_IZVESTAJA"), QStringLiteral("1"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    dete.setProcessEnvironment(env);
-    dete.setProcessChannelMode(QProcess::SeparateChannels);
-    dete.start(QCoreApplication::applicationFilePath(),
-               {QStringLiteral("--gtest_filter=IzvestajUProcesu.DISABLED_IzvestajDokStigneSignal"),
-                QStringLiteral("--gtest_also_run_disabled_tests")});
-    ASSERT_TRUE(dete.waitForStarted(10000));
-    QByteArray izlaz;
-    QDeadlineTimer rok(60000);
-    while (!izlaz.contains("IZVESTAJ") && !rok.hasExpired() && dete.state() == QProcess::Running) {
-        dete.waitForReadyRead(100);
+    const struct {
+        const char* kako;
+        bool signal;
+    } slucajevi[] = {{"SIGTERM", true}, {"the close box", false}};
+    for (const auto& s : slucajevi) {
+        SCOPED_TRACE(s.kako);
+        QFile::remove(putanja(QStringLiteral("ravo.ini")));
+        QProcess dete;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("RAVO_HOME"), folder->path());
+        env.insert(QStringLiteral("RAVO_DETE_IZVESTAJA"), QStringLiteral("1"));
+        if (!s.signal) env.insert(QStringLiteral("RAVO_DETE_ZATVARANJE"), QStringLiteral("1"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        dete.setProcessEnvironment(env);
+        dete.setProcessChannelMode(QProcess::SeparateChannels);
+        dete.start(QCoreApplication::applicationFilePath(),
+                   {QStringLiteral("--gtest_filter=IzvestajUProcesu.DISABLED_IzvestajDokStigneSignal"),
+                    QStringLiteral("--gtest_also_run_disabled_tests")});
+        ASSERT_TRUE(dete.waitForStarted(10000));
+        QByteArray izlaz;
+        QDeadlineTimer rok(60000);
+        while (!izlaz.contains("IZVESTAJ") && !rok.hasExpired() && dete.state() == QProcess::Running) {
+            dete.waitForReadyRead(100);
+            izlaz += dete.readAllStandardOutput();
+        }
+        ASSERT_TRUE(izlaz.contains("IZVESTAJ 1")) << izlaz.toStdString() << dete.readAllStandardError().toStdString();
+        QElapsedTimer sat;
+        sat.start();
+        if (s.signal) {
+            QThread::msleep(500);
+            sat.start();
+            ::kill(pid_t(dete.processId()), SIGTERM);
+        }
+        if (!dete.waitForFinished(30000)) {
+            dete.kill();
+            dete.waitForFinished();
+            FAIL() << "still running";
+        }
+        const qint64 doKraja = sat.elapsed();
         izlaz += dete.readAllStandardOutput();
+        EXPECT_EQ(dete.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(dete.exitCode(), 0) << izlaz.toStdString() << dete.readAllStandardError().toStdString();
+        EXPECT_TRUE(izlaz.contains("ZAUSTAVLJEN")) << izlaz.toStdString();
+        EXPECT_FALSE(izlaz.contains("PREGLEDAC"));
+        EXPECT_LT(doKraja, 5000);
+        EXPECT_TRUE(citajFajl(QStringLiteral("ravo.ini")).startsWith("FirmaID=")) << citajFajl(QStringLiteral("ravo.ini")).toStdString();
     }
-    ASSERT_TRUE(izlaz.contains("IZVESTAJ 1")) << izlaz.toStdString() << dete.readAllStandardError().toStdString();
-    QThread::msleep(500);
-    QElapsedTimer sat;
-    sat.start();
-    ::kill(pid_t(dete.processId()), SIGTERM);
-    ASSERT_TRUE(dete.waitForFinished(30000));
-    const qint64 doKraja = sat.elapsed();
-    izlaz += dete.readAllStandardOutput();
-    EXPECT_EQ(dete.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(dete.exitCode(), 0) << izlaz.toStdString() << dete.readAllStandardError().toStdString();
-    EXPECT_TRUE(izlaz.contains("ZAUSTAVLJEN")) << izlaz.toStdString();
-    EXPECT_FALSE(izlaz.contains("PREGLEDAC"));
-    EXPECT_LT(doKraja, 5000);
-    EXPECT_TRUE(citajFajl(QStringLiteral("ravo.ini")).startsWith("FirmaID=")) << citajFajl(QStringLiteral("ravo.ini")).toStdString();
 }

@@ -4,11 +4,18 @@
 #include "Okruzenje.h"
 
 #include "common/PrekidIzvestaja.h"
+#include "common/Procedura.h"
 #include "data/Baza.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
+#include <QTimer>
+#include <QWidget>
+#include <atomic>
 
 namespace {
 
@@ -73,6 +80,34 @@ TEST_F(PrekidIzvestajaTest, TheTablesAReportWritesComeOverAsTheWorkerLeftThem) {
     EXPECT_EQ(Transakcija::dubina(), 0);
 }
 
+// Each report starts from the program's temporary tables as they are defined then, without
+// rows, whatever the report before it wrote: a table it wrote is empty again, one the program
+// has made since is there, one the program has dropped since is gone, one it has made anew
+// has its new columns.
+TEST_F(PrekidIzvestajaTest, EachReportStartsFromTheProgramsTablesAsTheyAreDefinedThen) {
+    for (const char* sql : {"CREATE TEMP TABLE stara (a)", "CREATE TEMP TABLE ukinuta (a)", "CREATE TEMP TABLE izmenjena (a)"})
+        Sql::izvrsi(QString::fromLatin1(sql));
+    PrekidIzvestaja::izvrsi([] {
+        Sql::izvrsi(QStringLiteral("INSERT INTO stara VALUES (1), (2)"));
+        Sql::izvrsi(QStringLiteral("CREATE TEMP TABLE nova (b)"));
+        Sql::izvrsi(QStringLiteral("INSERT INTO nova VALUES (3)"));
+    });
+    ASSERT_EQ(redovi(QStringLiteral("nova")), QStringList{QStringLiteral("1|3")});
+    for (const char* sql : {"DROP TABLE temp.ukinuta", "CREATE TEMP TABLE dodata (c)", "INSERT INTO temp.dodata VALUES (4)",
+                            "DROP TABLE temp.izmenjena", "CREATE TEMP TABLE izmenjena (d, e)"})
+        Sql::izvrsi(QString::fromLatin1(sql));
+    QStringList vidi;
+    PrekidIzvestaja::izvrsi([&] {
+        for (const char* t : {"stara", "nova", "dodata"})
+            vidi << QString::fromLatin1(t) + QLatin1Char(' ') +
+                        Sql::vrednost(QStringLiteral("SELECT count(*) FROM temp.") + QString::fromLatin1(t)).toString();
+        vidi << QStringLiteral("ukinuta ") + QString::number(postoji("table", "ukinuta"));
+        vidi << QStringLiteral("izmenjena ") + Baza::kolone(QStringLiteral("izmenjena")).join(QLatin1Char(','));
+    });
+    EXPECT_EQ(vidi, (QStringList{"stara 0", "nova 0", "dodata 0", "ukinuta 0", "izmenjena d,e"}));
+    EXPECT_EQ(redovi(QStringLiteral("stara")), (QStringList{QStringLiteral("1|1"), QStringLiteral("2|2")}));
+}
+
 // A fill that fails brings nothing over and throws its error; one inside a write of the
 // program's connection runs on that connection and sees what the write has not yet committed.
 TEST_F(PrekidIzvestajaTest, AFailingFillBringsNothingOverAndOneInsideAWriteSeesIt) {
@@ -100,4 +135,52 @@ TEST_F(PrekidIzvestajaTest, AFailingFillBringsNothingOverAndOneInsideAWriteSeesI
     EXPECT_EQ(vidi, 1);
     EXPECT_TRUE(redovi(QStringLiteral("stara")).isEmpty());
     t.ponisti();
+}
+
+// Esc stops a fill of many short statements, each too short for SQLite to look at a stop
+// while it runs, within half a second of the key: the report ends without a box and its
+// table keeps what it held. The fill would go on for a minute.
+TEST_F(PrekidIzvestajaTest, EscStopsAFillOfManyShortStatementsWithinHalfASecond) {
+    Sql::izvrsi(QStringLiteral("CREATE TEMP TABLE kratke (a)"));
+    Sql::izvrsi(QStringLiteral("INSERT INTO temp.kratke VALUES (-1)"));
+    // The window in front when the report begins takes the key.
+    QWidget prozor;
+    prozor.show();
+    const int prag = PrekidIzvestaja::prag();
+    PrekidIzvestaja::postaviPrag(600000);
+    QElapsedTimer sat;
+    qint64 esc = -1;
+    int naredbi = 0;
+    std::atomic<int> uRadu{0};
+    // Esc once the fill has run a hundred statements.
+    QTimer pazi;
+    pazi.setInterval(10);
+    QObject::connect(&pazi, &QTimer::timeout, [&] {
+        if (uRadu.load() < 100) return;
+        pazi.stop();
+        naredbi = uRadu.load();
+        esc = sat.elapsed();
+        QKeyEvent pritisak(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(&prozor, &pritisak);
+    });
+    pazi.start();
+    sat.start();
+    Procedura p(QStringLiteral("test"), QStringLiteral("kratke"));
+    const bool uspeh = p.izvestaj([&] {
+        QElapsedTimer rok;
+        rok.start();
+        for (int i = 0; rok.elapsed() < 60000; ++i) {
+            Sql::izvrsi(QStringLiteral("INSERT INTO temp.kratke VALUES (?)"), {i});
+            uRadu.store(i + 1);
+        }
+    });
+    const qint64 kraj = sat.elapsed();
+    PrekidIzvestaja::postaviPrag(prag);
+    ASSERT_GE(esc, 0);
+    // The key came while the short statements were running.
+    EXPECT_GE(naredbi, 100);
+    EXPECT_FALSE(uspeh);
+    EXPECT_LE(kraj - esc, 500);
+    EXPECT_TRUE(dijalozi.prikazano.isEmpty()) << dijalozi.tekstovi().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(redovi(QStringLiteral("kratke")), QStringList{QStringLiteral("1|-1")});
 }

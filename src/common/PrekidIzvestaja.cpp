@@ -1,9 +1,11 @@
 #include "common/PrekidIzvestaja.h"
 
 #include "data/Baza.h"
+#include "data/SopstveneVeze.h"
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QHash>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QProgressDialog>
@@ -16,11 +18,18 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <optional>
-#include <memory>
 #include <utility>
 
+// The report runner. A report's fill runs in the worker (Radnik: a thread kept with its
+// connection on the program's file, VezaRadnika, whose temporary schema is brought to the
+// program's before each fill, uskladiSemu), while the windows open before it wait behind the
+// input blocker (BlokadaUnosa) and, past the threshold, the waiting window (ProzorCekanja)
+// says the report is being made. The tables the fill wrote come over into the program's
+// connection (prenesiTabele); what waits for the reports to end (posleIzvestaja: the
+// shut-down on a signal or a close) runs after them.
 namespace PrekidIzvestaja {
 
 namespace {
@@ -35,11 +44,12 @@ struct Definicija {
     QString ime, tabelaIndeksa, sql;
 };
 
-enum class Faza { Radi, Napunjeno, Zatvori };
+enum class Faza { Radi, Napunjeno, Zatvori, Gotovo };
 
 // One report's run, shared by the GUI thread and the worker.
 struct Posao {
     const std::function<void()>* f = nullptr;
+    QString putanja;  // the program's file
     QList<Definicija> sema;
     std::atomic<bool> prekinut{false};
 
@@ -59,6 +69,15 @@ struct Posao {
         std::lock_guard<std::mutex> l(m);
         if (h) sqlite3_interrupt(h);
     }
+    void postavi(Faza f) {
+        std::lock_guard<std::mutex> l(m);
+        faza = f;
+        cv.notify_all();
+    }
+    void cekaj(Faza f) {
+        std::unique_lock<std::mutex> l(m);
+        cv.wait(l, [&] { return faza >= f; });
+    }
 };
 
 QList<Posao*> g_poslovi;                       // the reports being made, the innermost last
@@ -77,13 +96,19 @@ QString uTemp(const QString& sql) {
     return {};
 }
 
-QList<Definicija> semaPrograma() {
+// The temporary schema of a connection (the program's when none is given), tables first.
+QList<Definicija> sema(sqlite3* h = nullptr) {
+    if (!h) h = Baza::rucka();
+    sqlite3_stmt* st = nullptr;
+    const char* sql = "SELECT type = 'table', name, tbl_name, sql FROM temp.sqlite_master WHERE sql IS NOT NULL AND "
+                      "type IN ('table', 'index') ORDER BY type = 'index', rowid";
+    if (sqlite3_prepare_v2(h, sql, -1, &st, nullptr) != SQLITE_OK) throw GreskaIzuzetak(Sql::greskaVeze(h));
+    auto tekst = [st](int k) { return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, k))); };
     QList<Definicija> d;
-    QSqlQuery q = Sql::izvrsi(
-        QStringLiteral("SELECT type = 'table', name, tbl_name, sql FROM temp.sqlite_master WHERE sql IS NOT NULL AND "
-                       "type IN ('table', 'index') ORDER BY type = 'index', rowid"));
-    while (Sql::sledeci(q))
-        d.append({q.value(0).toBool(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()});
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) d.append({sqlite3_column_int(st, 0) != 0, tekst(1), tekst(2), tekst(3)});
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) throw GreskaIzuzetak(Sql::greskaVeze(h));
     return d;
 }
 
@@ -124,21 +149,58 @@ int ovlasti(void* p, int akcija, const char* a1, const char* a2, const char* baz
 
 int stani(void* p) { return static_cast<Posao*>(p)->prekinut.load() ? 1 : 0; }
 
-// The worker: its connection with the program's working tables, the fill in one transaction,
-// then it waits, the connection open, until the GUI thread has taken the rows over.
-void radi(Posao& s, QObject* javi, const std::function<void()>& probudi) {
+// The worker's connection on the program's file, as a report left it: kept from one report
+// to the next, so its page cache stays warm and its working tables are made only once.
+struct VezaRadnika {
     std::optional<Baza::VezaNiti> veza;
+    QString putanja;
+    QStringList upisane;  // the tables the last report wrote: rows to be dropped
+};
+
+// Brings the worker's temporary schema to the program's definitions, without rows: what the
+// last report wrote, what the program has defined otherwise since and what it no longer has
+// are dropped, what is missing is made; the rest is already as defined and empty.
+void uskladiSemu(VezaRadnika& v, const QList<Definicija>& program) {
+    sqlite3* h = v.veza->rucka();
+    QHash<QString, QString> trazene;
+    for (const Definicija& d : program) trazene.insert(d.ime, d.sql);
+    const QStringList& upisane = v.upisane;
+    // Tables come before indexes: an index of a dropped table is gone with it.
+    for (const Definicija& d : sema(h)) {
+        const auto t = trazene.constFind(d.ime);
+        if (t != trazene.cend() && *t == d.sql && !(d.tabela && upisane.contains(d.ime))) continue;
+        Sql::izvrsi((d.tabela ? QStringLiteral("DROP TABLE IF EXISTS temp.") : QStringLiteral("DROP INDEX IF EXISTS temp.")) +
+                    Sql::ime(d.ime));
+    }
+    QSet<QString> postoje;
+    for (const Definicija& d : sema(h)) postoje.insert(d.ime);
+    for (const Definicija& d : program)
+        if (!postoje.contains(d.ime))
+            if (const QString sql = uTemp(d.sql); !sql.isEmpty()) Sql::izvrsi(sql);
+    v.upisane.clear();
+}
+
+// The worker's part of a report: its connection (opened again when the program's file is
+// another), its working tables as the program's are defined, the fill in one transaction;
+// then it waits, the connection open, until the GUI thread has taken the rows over.
+void napuni(Posao& s, VezaRadnika& v, QObject* javi, const std::function<void()>& probudi) {
     try {
-        veza.emplace();
+        if (!v.veza || v.putanja != s.putanja) {
+            v.veza.reset();
+            v.upisane.clear();
+            v.veza.emplace();
+            v.putanja = s.putanja;
+        }
+        sqlite3* h = v.veza->rucka();
+        SopstveneVeze::postaviPrekid(&s.prekinut);
         {
             std::lock_guard<std::mutex> l(s.m);
-            s.h = veza->rucka();
+            s.h = h;
         }
-        sqlite3_progress_handler(veza->rucka(), kKoraka, &stani, &s);
+        sqlite3_progress_handler(h, kKoraka, &stani, &s);
         if (s.prekinut) throw GreskaIzuzetak(BrojGreske::Prekid, QStringLiteral("Izveštaj je prekinut."));
-        for (const Definicija& d : s.sema)
-            if (const QString sql = uTemp(d.sql); !sql.isEmpty()) Sql::izvrsi(sql);
-        sqlite3_set_authorizer(veza->rucka(), &ovlasti, &s);
+        uskladiSemu(v, s.sema);
+        sqlite3_set_authorizer(h, &ovlasti, &s);
         Transakcija t(Transakcija::Pocetak::RadneTabele);
         (*s.f)();
         t.potvrdi();
@@ -150,17 +212,114 @@ void radi(Posao& s, QObject* javi, const std::function<void()>& probudi) {
         s.greska = Greska{BrojGreske::NevazeciArgument, QString::fromUtf8(e.what())};
         s.neuspeh = true;
     }
-    if (veza) sqlite3_set_authorizer(veza->rucka(), nullptr, nullptr);
-    {
-        std::unique_lock<std::mutex> l(s.m);
-        s.faza = Faza::Napunjeno;
-        s.cv.notify_all();
+    if (v.veza) {
+        sqlite3_set_authorizer(v.veza->rucka(), nullptr, nullptr);
+        // What the fill may have written, whether it ended or not, is made anew next time.
+        for (const QString& t : s.upisane)
+            if (!v.upisane.contains(t)) v.upisane << t;
     }
+    s.postavi(Faza::Napunjeno);
     QMetaObject::invokeMethod(javi, probudi, Qt::QueuedConnection);
-    std::unique_lock<std::mutex> l(s.m);
-    s.cv.wait(l, [&] { return s.faza == Faza::Zatvori; });
+    s.cekaj(Faza::Zatvori);
+    if (v.veza) {
+        sqlite3_progress_handler(v.veza->rucka(), 0, nullptr, nullptr);
+        SopstveneVeze::postaviPrekid(nullptr);
+    }
+    std::lock_guard<std::mutex> l(s.m);
     s.h = nullptr;
+    s.faza = Faza::Gotovo;
+    s.cv.notify_all();
 }
+
+// The thread that makes the reports' rows, kept while the program runs with its connection
+// on the program's file. A report begun while it is busy (one begun beside another) runs in a
+// thread and on a connection of its own, for that report only.
+class Radnik {
+public:
+    using Zadatak = std::function<void(VezaRadnika&)>;
+
+    static Radnik& jedini() {
+        // Never destroyed: its thread ends with the application (qAddPostRoutine).
+        static Radnik* r = new Radnik;
+        return *r;
+    }
+
+    // Hands the task to the kept thread; false when it is busy with another.
+    bool pokreni(Zadatak z) {
+        std::lock_guard<std::mutex> l(m_);
+        if (zauzet_ || kraj_) return false;
+        if (!nit_) {
+            nit_.reset(QThread::create([this] { petlja(); }));
+            nit_->setObjectName(QStringLiteral("ravo-izvestaj"));
+            nit_->start();
+            SopstveneVeze::priZatvaranju([] { jedini().pustiVezu(); });
+            qAddPostRoutine([] { jedini().zaustavi(); });
+        }
+        zadatak_ = std::move(z);
+        zauzet_ = true;
+        cv_.notify_all();
+        return true;
+    }
+
+    // Waits until the task handed over has ended.
+    void cekajKraj() {
+        std::unique_lock<std::mutex> l(m_);
+        cv_.wait(l, [&] { return !zauzet_; });
+    }
+
+private:
+    // Lets the connection go when the program's connection closes: at once when idle (waited
+    // for), else once the task at hand has ended.
+    void pustiVezu() {
+        std::unique_lock<std::mutex> l(m_);
+        if (!nit_) return;
+        pusti_ = true;
+        cv_.notify_all();
+        if (!zauzet_) cv_.wait(l, [&] { return !pusti_; });
+    }
+
+    void zaustavi() {
+        {
+            std::lock_guard<std::mutex> l(m_);
+            if (!nit_) return;
+            kraj_ = true;
+            cv_.notify_all();
+        }
+        nit_->wait();
+        nit_.reset();
+    }
+
+    void petlja() {
+        VezaRadnika v;
+        std::unique_lock<std::mutex> l(m_);
+        for (;;) {
+            cv_.wait(l, [&] { return pusti_ || kraj_ || (zauzet_ && zadatak_); });
+            if (pusti_ || kraj_) {
+                l.unlock();
+                v.veza.reset();
+                v.upisane.clear();
+                v.putanja.clear();
+                l.lock();
+                pusti_ = false;
+                cv_.notify_all();
+                if (kraj_) return;
+                continue;
+            }
+            const Zadatak z = std::exchange(zadatak_, nullptr);
+            l.unlock();
+            z(v);
+            l.lock();
+            zauzet_ = false;
+            cv_.notify_all();
+        }
+    }
+
+    std::mutex m_;
+    std::condition_variable cv_;
+    Zadatak zadatak_;
+    bool zauzet_ = false, pusti_ = false, kraj_ = false;
+    std::unique_ptr<QThread> nit_;
+};
 
 // The definition of a table or of a table's indexes in a connection's temporary schema.
 QStringList definicije(sqlite3* h, const QString& tabela, bool indeksi) {
@@ -214,7 +373,7 @@ void kopirajRedove(sqlite3* iz, sqlite3* u, const QString& tabela) {
 // The tables the fill wrote, as the worker left them, into the program's temporary schema in
 // one transaction over its own tables: a table made anew where its definition differs, one the
 // fill dropped dropped here too.
-void prenesi(sqlite3* iz, const QStringList& tabele) {
+void prenesiTabele(sqlite3* iz, const QStringList& tabele) {
     Transakcija t(Transakcija::Pocetak::RadneTabele);
     for (const QString& tabela : tabele) {
         const QStringList tamo = definicije(iz, tabela, false);
@@ -236,42 +395,27 @@ void prenesi(sqlite3* iz, const QStringList& tabele) {
     t.potvrdi();
 }
 
-// While a report is made: the windows open when it began take no keys and clicks and do not
-// close; Esc meant for them stops the report. Windows opened since (the report's own, a box
-// shown beside it) are left alone.
-class Cekanje : public QObject {
+// While a report is made: the windows open when it began take no keys and clicks; Esc meant
+// for them stops the report, and the window system's close of one of them (its close box)
+// stops the report and closes it once the report's procedure has ended. Windows opened since
+// (the report's own, a box shown beside it) are left alone.
+class BlokadaUnosa : public QObject {
 public:
-    explicit Cekanje(Posao& s) : s_(s) {
+    explicit BlokadaUnosa(Posao& s) : s_(s) {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             stari_.insert(w);
-            if (w->windowHandle()) stariProzori_.insert(w->windowHandle());
+            if (w->windowHandle()) stariProzori_.insert(w->windowHandle(), w);
         }
         QCoreApplication::instance()->installEventFilter(this);
     }
-    ~Cekanje() override {
-        QCoreApplication::instance()->removeEventFilter(this);
-        delete prozor_.data();
-    }
+    ~BlokadaUnosa() override { QCoreApplication::instance()->removeEventFilter(this); }
 
-    void prikazi() {
-        if (prozor_) return;
-        auto* d = new QProgressDialog(QStringLiteral("Izveštaj se priprema...\nEsc prekida izveštaj."),
-                                      QStringLiteral("Prekini"), 0, 0, QApplication::activeWindow());
-        d->setObjectName(QStringLiteral("PrekidIzvestaja"));
-        d->setWindowTitle(QStringLiteral("RAVO"));
-        d->setWindowModality(Qt::ApplicationModal);
-        d->setAutoClose(false);
-        d->setAutoReset(false);
-        d->setMinimumDuration(0);
-        // Esc rejects the window, its button cancels it: either stops the report.
-        connect(d, &QDialog::rejected, this, [this] { s_.prekini(); });
-        connect(d, &QProgressDialog::canceled, this, [this] { s_.prekini(); });
-        prozor_ = d;
-        d->show();
-    }
+    // The window was open when the report began.
+    bool jeStari(QWidget* w) const { return stari_.contains(w); }
 
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (!jeStari(o)) return false;
+        QWidget* stari = stariProzor(o);
+        if (!stari) return false;
         switch (e->type()) {
         case QEvent::KeyPress:
             if (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) s_.prekini();
@@ -283,6 +427,7 @@ public:
         case QEvent::Close:
             if (!e->spontaneous()) return false;
             e->ignore();
+            zatvoriPosle(stari);
             return true;
         case QEvent::KeyRelease:
         case QEvent::Shortcut:
@@ -308,19 +453,90 @@ public:
     }
 
 private:
-    bool jeStari(QObject* o) const {
+    // The window open before the report that an object is or belongs to; null for others.
+    QWidget* stariProzor(QObject* o) const {
         if (o->isWidgetType()) {
             QWidget* w = static_cast<QWidget*>(o)->window();
-            return w != prozor_.data() && stari_.contains(w);
+            return stari_.contains(w) ? w : nullptr;
         }
-        if (o->isWindowType()) return stariProzori_.contains(static_cast<QWindow*>(o));
-        return false;
+        if (o->isWindowType()) return stariProzori_.value(static_cast<QWindow*>(o));
+        return nullptr;
+    }
+
+    // Stops the report; the window closes, through its own close (and its questions), once
+    // the report's procedure has returned to the event loop.
+    void zatvoriPosle(QWidget* w) {
+        if (zatvoreni_.contains(w)) return;
+        zatvoreni_.insert(w);
+        posleIzvestaja([w = QPointer<QWidget>(w)] {
+            if (w) w->close();
+        });
     }
 
     Posao& s_;
     QSet<QWidget*> stari_;
-    QSet<QWindow*> stariProzori_;
+    QHash<QWindow*, QWidget*> stariProzori_;
+    QSet<QWidget*> zatvoreni_;
+};
+
+// The window that says the report is being made. It blocks no window (the windows open
+// before the report take no input anyway) and never covers one opened since: while such a
+// window is in front (a box a queued call shows), it waits for it to go. It goes as soon as
+// the rows are made; Esc in it or its button stops the report.
+class ProzorCekanja : public QObject {
+public:
+    ProzorCekanja(Posao& s, const BlokadaUnosa& blokada) : s_(s), blokada_(blokada) {
+        ponovo_.setSingleShot(true);
+        connect(&ponovo_, &QTimer::timeout, this, [this] { prikazi(); });
+    }
+    ~ProzorCekanja() override { delete prozor_.data(); }
+
+    void prikazi() {
+        if (prozor_ || gotovo_) return;
+        if (noviUPrvomPlanu()) {
+            ponovo_.start(kPonovoMs);
+            return;
+        }
+        QWidget* roditelj = QApplication::activeWindow();
+        if (!blokada_.jeStari(roditelj)) roditelj = QApplication::activeModalWidget();
+        if (!blokada_.jeStari(roditelj)) roditelj = nullptr;
+        auto* d = new QProgressDialog(QStringLiteral("Izveštaj se priprema...\nEsc prekida izveštaj."),
+                                      QStringLiteral("Prekini"), 0, 0, roditelj);
+        d->setObjectName(QStringLiteral("PrekidIzvestaja"));
+        d->setWindowTitle(QStringLiteral("RAVO"));
+        d->setWindowModality(Qt::NonModal);
+        d->setAutoClose(false);
+        d->setAutoReset(false);
+        d->setMinimumDuration(0);
+        // Esc rejects the window, its button cancels it: either stops the report.
+        connect(d, &QDialog::rejected, this, [this] { s_.prekini(); });
+        connect(d, &QProgressDialog::canceled, this, [this] { s_.prekini(); });
+        prozor_ = d;
+        d->show();
+    }
+
+    // The rows are made: the window goes at once (under a box's loop too) and shows no more.
+    void zavrsi() {
+        gotovo_ = true;
+        ponovo_.stop();
+        delete prozor_.data();
+    }
+
+private:
+    static constexpr int kPonovoMs = 100;
+
+    // A window opened since the report began is in front (a box beside the report).
+    bool noviUPrvomPlanu() const {
+        for (QWidget* w : {QApplication::activeModalWidget(), QApplication::activeWindow()})
+            if (w && w->isVisible() && !blokada_.jeStari(w)) return true;
+        return false;
+    }
+
+    Posao& s_;
+    const BlokadaUnosa& blokada_;
     QPointer<QProgressDialog> prozor_;
+    QTimer ponovo_;
+    bool gotovo_ = false;
 };
 
 void izvrsiOvde(const std::function<void()>& f) {
@@ -338,10 +554,12 @@ void izvrsi(const std::function<void()>& f) {
 
     Posao s;
     s.f = &f;
-    s.sema = semaPrograma();
+    s.putanja = Baza::putanja();
+    s.sema = sema();
     QEventLoop petlja;
     QObject javi;
-    Cekanje cekanje(s);
+    BlokadaUnosa blokada(s);
+    ProzorCekanja cekanje(s, blokada);
     QTimer prag;
     prag.setSingleShot(true);
     QObject::connect(&prag, &QTimer::timeout, &cekanje, [&] { cekanje.prikazi(); });
@@ -351,13 +569,24 @@ void izvrsi(const std::function<void()>& f) {
         Posao* s;
         ~Skini() { g_poslovi.removeOne(s); }
     } skini{&s};
+    // The rows are made: the waiting window goes at once; the loop ends as soon as it runs
+    // again (after the loop of a box shown beside the report, once that box is answered).
     const std::function<void()> probudi = [&] {
         napunjeno = true;
+        prag.stop();
+        cekanje.zavrsi();
         petlja.quit();
     };
-    const std::unique_ptr<QThread> nit(QThread::create([&] { radi(s, &javi, probudi); }));
-    nit->setObjectName(QStringLiteral("ravo-izvestaj"));
-    nit->start();
+    const Radnik::Zadatak zadatak = [&](VezaRadnika& v) { napuni(s, v, &javi, probudi); };
+    std::unique_ptr<QThread> svoja;
+    if (!Radnik::jedini().pokreni(zadatak)) {
+        svoja.reset(QThread::create([&] {
+            VezaRadnika v;
+            zadatak(v);
+        }));
+        svoja->setObjectName(QStringLiteral("ravo-izvestaj"));
+        svoja->start();
+    }
     if (g_pragMs <= 0) cekanje.prikazi();
     else prag.start(g_pragMs);
     // Ends when the worker has made the rows, or early when every event loop is told to end
@@ -365,10 +594,7 @@ void izvrsi(const std::function<void()>& f) {
     petlja.exec();
     if (!napunjeno) s.prekini();
     prag.stop();
-    {
-        std::unique_lock<std::mutex> l(s.m);
-        s.cv.wait(l, [&] { return s.faza != Faza::Radi; });
-    }
+    s.cekaj(Faza::Napunjeno);
     bool neuspeh = s.neuspeh;
     Greska greska = s.greska;
     if (!neuspeh && s.prekinut) {
@@ -377,18 +603,16 @@ void izvrsi(const std::function<void()>& f) {
     }
     if (!neuspeh) {
         try {
-            prenesi(s.h, s.upisane);
+            prenesiTabele(s.h, s.upisane);
         } catch (const GreskaIzuzetak& e) {
             greska = e.greska();
             neuspeh = true;
         }
     }
-    {
-        std::lock_guard<std::mutex> l(s.m);
-        s.faza = Faza::Zatvori;
-    }
-    s.cv.notify_all();
-    nit->wait();
+    s.postavi(Faza::Zatvori);
+    s.cekaj(Faza::Gotovo);
+    if (svoja) svoja->wait();
+    else Radnik::jedini().cekajKraj();
     g_poslovi.removeOne(&s);
     if (g_poslovi.isEmpty() && !g_posleIzvestaja.isEmpty()) {
         // After the report's procedure has returned to the event loop.

@@ -3,18 +3,22 @@
 #include <QtGlobal>
 #include <functional>
 
-// A report's rows are made on a connection of the report's own in a worker thread, while the
-// program goes on in its ordinary event loop: its windows repaint, its timers, queued calls
-// and boxes run beside the report on the program's connection, never inside the report's
-// statements. Once the rows have taken longer than a second, a window says the report is
-// being made; Esc (at any moment of the run, typed into that window or into a window that was
-// open when the report began) or the window's button stops the statement at hand at once:
-// the report's write is dropped, the procedure ends without an error box and no viewer opens.
-// The windows that were open when the report began take no other keys and clicks meanwhile.
+// The report runner. A report's rows are made in a worker thread, on a connection of the
+// worker's own that is kept from one report to the next, while the program goes on in its
+// ordinary event loop: its windows repaint, its timers, queued calls and boxes run beside the
+// report on the program's connection, never inside the report's statements. Once the rows
+// have taken longer than a second, a window says the report is being made (it blocks no
+// window, waits while a box shown beside the report is in front, and goes as soon as the rows
+// are made); Esc (at any moment of the run, typed into that window or into a window that was
+// open when the report began) or the window's button stops the statement at hand at once,
+// and the statements after it do not begin: the report's write is dropped, the procedure ends
+// without an error box and no viewer opens. The windows that were open when the report began
+// take no other keys and clicks meanwhile; the window system's close of one of them (the main
+// window's close box) stops the report and is carried out once its procedure has ended.
 //
-// The worker's connection starts with the program's working tables as they are defined (not
-// their rows); the tables the report writes come over into the program's connection, rows in
-// order, once the worker has ended, so the viewer and the printouts read them as before.
+// Each report starts from the program's working tables as they are defined (not their rows);
+// the tables the report writes come over into the program's connection, rows in order, once
+// the worker has ended, so the viewer and the printouts read them as before.
 namespace PrekidIzvestaja {
 
 // Runs f in one transaction over the worker's own temporary tables (it writes nothing else)

@@ -1,4 +1,5 @@
 #include "data/Baza.h"
+#include "data/SopstveneVeze.h"
 
 #include "data/JetCompat.h"
 #include "data/Ugradjeno.h"
@@ -44,6 +45,10 @@ thread_local int g_dubina = 0;
 // The open write's transaction was ended by SQLite itself (a full disk, an I/O error): it
 // rolled everything back, and only the outermost Transakcija's end clears this.
 thread_local bool g_prekinuta = false;
+// The flag that stops this thread's statements (a report's worker's), or none.
+thread_local const std::atomic<bool>* t_prekid = nullptr;
+// What lets its own connections on the file go when the program's connection closes.
+QList<std::function<void()>> g_priZatvaranju;
 
 // The log's checkpoint is kept out of the user's writes: a commit that leaves the log at
 // kWalStrana pages or more asks for a checkpoint once the program has been idle for
@@ -203,9 +208,14 @@ Baza::VezaNiti::VezaNiti() {
     g_prekinuta = false;
 }
 
+void SopstveneVeze::postaviPrekid(const std::atomic<bool>* prekid) { t_prekid = prekid; }
+
+void SopstveneVeze::priZatvaranju(std::function<void()> f) { g_priZatvaranju.append(std::move(f)); }
+
 Baza::VezaNiti::~VezaNiti() {
     const QString ime = t_vezaNiti;
     t_vezaNiti.clear();
+    t_prekid = nullptr;
     g_dubina = 0;
     g_prekinuta = false;
     zatvoriVezu(ime);
@@ -213,6 +223,7 @@ Baza::VezaNiti::~VezaNiti() {
 
 void Baza::zatvori() {
     if (!t_vezaNiti.isEmpty() || !QSqlDatabase::contains(kImeVeze)) return;
+    for (const auto& f : g_priZatvaranju) f();
     if (g_checkpoint) g_checkpoint->stop();
     {
         QSqlDatabase db = QSqlDatabase::database(kImeVeze, false);
@@ -430,11 +441,18 @@ void vezi(QSqlQuery& q, const QVariantList& vrednosti) {
 }
 
 namespace {
+// A statement of a thread whose run was stopped does not begin.
+void proveriPrekid() {
+    if (t_prekid && t_prekid->load(std::memory_order_relaxed))
+        throw GreskaIzuzetak(BrojGreske::Prekid, QString::fromUtf8(sqlite3_errstr(SQLITE_INTERRUPT)));
+}
+
 // Inside a write on the program's connection, a statement runs only while the write's
 // transaction is still open. When SQLite has ended it by itself, every later statement
 // would run (and commit) on its own, and a savepoint would start a new transaction, so
 // each of them and the write's commit fail instead.
 void proveriTransakciju(const QSqlDatabase& db) {
+    proveriPrekid();
     if (g_dubina == 0 || db.connectionName() != imeVeze()) return;
     sqlite3* h = Baza::rucka(db);
     if (!g_prekinuta && h && sqlite3_get_autocommit(h) == 0) return;
@@ -608,6 +626,7 @@ void uSerijama(const QString& sql, int kolona, const QList<QVariantList>& redovi
     for (const QVariantList& red : redovi) {
         if (red.size() != kolona)
             throw GreskaIzuzetak(BrojGreske::NevazeciArgument, QStringLiteral("Red nema %1 vrednosti.").arg(kolona));
+        proveriPrekid();
         for (int i = 0; i < kolona; ++i) vezi(i + 1, red[i]);
         for (int i = 0; i < posle.size(); ++i) vezi(kolona + i + 1, posle[i]);
         const int rc = sqlite3_step(st);
@@ -679,6 +698,7 @@ void Naredba::veziNull(int mesto) {
 
 bool Naredba::red() {
     if (gotova_) pripremiVezivanje();  // after its last row the statement runs again
+    if (!korak_) proveriPrekid();
     korak_ = true;
     const int rc = sqlite3_step(st_);
     if (rc == SQLITE_ROW) return true;
