@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QLocale>
 #include <QString>
 #include <QVariant>
@@ -26,9 +27,17 @@ QString BrojZaUnos(double vrednost);
 // A stored ISO date ("2024-01-31") as dd.MM.yyyy; other text comes back as it is.
 QString FormatDatuma(const QVariant& vrednost);
 
+// The date a whole typing into a date box gives, read from its day over the date the box
+// held (pre): digits, each part moving on by itself when full, and ". , / -" between the
+// parts. A part not typed keeps pre's; a two-digit year is this century's ("1.1.26" and
+// "010126" give 01.01.2026). No date when it does not exist or its year has one or three
+// digits.
+QDate OtkucaniDatum(const QString& tasteri, const QDate& pre);
+
 // A date box named ime that shows dates as dd.MM.yyyy and opens a calendar. A date typed
 // in full ("01102026", "1.10.2026", "01.10.2026") lands as typed: each section moves on by
-// itself when full, and a separator ends the section being typed.
+// itself when full, and a separator ends the section being typed. Its typing is read as
+// OtkucaniDatum reads it.
 QDateEdit* PoljeDatuma(QWidget* roditelj, const QString& ime);
 
 // A stored yes/no value as "Da" or "Ne"; null as "".
