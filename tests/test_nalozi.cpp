@@ -1151,3 +1151,34 @@ TEST_F(Nalozi, ALineWrittenWithoutEnteringItsForeignBoxesTakesItsAmountAtTheRate
                   QString::fromLatin1(s.sacuvano) + QStringLiteral("|117.2"));
     }
 }
+
+// A rate of many decimals shows from its first digit, as the currency's rate and as a grid
+// line's copy, and stays so when the box is entered for typing over.
+TEST_F(Nalozi, ARateOfManyDecimalsShowsFromItsFirstDigit) {
+    Sql::izvrsi(QStringLiteral("UPDATE kursnalista SET kl_sred = 117.253356534524"));
+    const qint64 n = nalog(QStringLiteral("1"));
+    linija(n, k1, 100, 0);
+    Sql::izvrsi(QStringLiteral("UPDATE stavkenaloga SET s_kurs = 1.18213356534524"));
+    mdi->show();
+    mdi->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(mdi.get()));
+    for (const bool izMreze : {false, true}) {
+        SCOPED_TRACE(izMreze ? "grid line" : "currency's rate");
+        frmNalogDok* f = izMreze ? otvori(0) : otvori();
+        ASSERT_TRUE(f);
+        if (izMreze) f->DataGrid1->setCurrentIndex(f->modelStavki()->index(0, kOpis));
+        QApplication::processEvents();
+        const QLineEdit* kurs = f->txtKurs;
+        EXPECT_EQ(kurs->text(), izMreze ? QStringLiteral("1,18213356534524") : QStringLiteral("117,253356534524"));
+        EXPECT_EQ(kurs->cursorPosition(), 0);
+        f->cbValuta->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), kurs);
+        cekaj([&] { return kurs->hasSelectedText() && kurs->cursorPosition() == 0; });
+        EXPECT_EQ(kurs->selectedText(), kurs->text());
+        EXPECT_EQ(kurs->cursorPosition(), 0);
+        QTest::mouseClick(f->cmdOdustani, Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_FALSE(frmNalogDok::instanca());
+    }
+}

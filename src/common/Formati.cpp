@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QTimer>
 #include <algorithm>
 
 namespace Funkcije {
@@ -279,6 +280,16 @@ QDate OtkucaniDatum(const QString& tasteri, const QDate& pre) {
     for (const QChar r : {u',', u'/', u'-'}) t.replace(r, kRazdvojnik);
     const QDate d = citajTastere(t, pre, 0).konacan();
     return d.isValid() ? d : QDate();
+}
+
+void PrikaziOdPocetka(QLineEdit* polje, const QString& tekst) {
+    polje->setText(tekst);
+    polje->setCursorPosition(0);
+}
+
+void IzaberiOdPocetka(QLineEdit* polje) {
+    // After the focus change, which places the cursor itself.
+    QTimer::singleShot(0, polje, [polje] { polje->setSelection(int(polje->text().size()), -int(polje->text().size())); });
 }
 
 QDateEdit* PoljeDatuma(QWidget* roditelj, const QString& ime) {

@@ -6,6 +6,7 @@
 #include <QVariant>
 
 class QDateEdit;
+class QLineEdit;
 class QWidget;
 
 // How numbers, dates and yes/no values are shown: in the Serbian Latin locale (decimal
@@ -39,6 +40,13 @@ QDate OtkucaniDatum(const QString& tasteri, const QDate& pre);
 // itself when full, and a separator ends the section being typed. Its typing is read as
 // OtkucaniDatum reads it.
 QDateEdit* PoljeDatuma(QWidget* roditelj, const QString& ime);
+
+// A box given its text from its first character: a text wider than the box (a rate of
+// fourteen decimals) shows its beginning, never its last digits alone.
+void PrikaziOdPocetka(QLineEdit* polje, const QString& tekst);
+// The box's whole text selected for typing over, the cursor at its start, once the box has
+// taken the focus (call it as the focus comes in): its beginning stays in sight.
+void IzaberiOdPocetka(QLineEdit* polje);
 
 // A stored yes/no value as "Da" or "Ne"; null as "".
 QString FormatDaNe(const QVariant& vrednost);

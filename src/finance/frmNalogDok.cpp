@@ -378,7 +378,7 @@ void frmNalogDok::cbValuta_Click() {
     std::optional<double> k;
     if (!p.korak([&] { k = kurs(liste_.valute[i].id, DTPicker1->date()); })) return;
     // No rate on or before the date: the box is emptied, so no other currency's rate stays.
-    txtKurs->setText(k ? Funkcije::BrojZaUnos(*k) : QString());
+    Funkcije::PrikaziOdPocetka(txtKurs, k ? Funkcije::BrojZaUnos(*k) : QString());
     bezKursa_ = !k;
 }
 
@@ -422,7 +422,7 @@ void frmNalogDok::DataGrid1_RowColChange() {
     Text3[2]->setText(tekstBroja(model_->vrednost(r, kDevDuguje)));
     Text3[3]->setText(tekstBroja(model_->vrednost(r, kDevPotrazuje)));
     Text4->setText(model_->vrednost(r, kOpis).toString());
-    txtKurs->setText(tekstBroja(model_->vrednost(r, kKurs)));
+    Funkcije::PrikaziOdPocetka(txtKurs, tekstBroja(model_->vrednost(r, kKurs)));
     unosKucan_ = false;  // a copy of a stored line, nothing typed
     deviznoKucano_[0] = deviznoKucano_[1] = true;  // its foreign amounts as the line has them
 }
@@ -569,10 +569,10 @@ bool frmNalogDok::eventFilter(QObject* o, QEvent* e) {
     }
     if (e->type() == QEvent::FocusIn) {
         if (auto* t = qobject_cast<QLineEdit*>(o)) {
-            // Entering a box selects its whole text; the foreign boxes first take the amount
-            // at the rate.
+            // Entering a box selects its whole text, its beginning in sight; the foreign boxes
+            // first take the amount at the rate.
             if (t == Text3[2] || t == Text3[3]) izracunajDevizne();
-            QTimer::singleShot(0, t, [t] { t->selectAll(); });
+            Funkcije::IzaberiOdPocetka(t);
         }
     }
     return ProzorListe::eventFilter(o, e);
