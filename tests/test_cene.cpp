@@ -716,8 +716,8 @@ TEST_F(CeneTest, SavingAWorkbookThatCannotBeWrittenWholeKeepsTheEarlierFile) {
     };
     const Slucaj slucajevi[] = {
         {"an earlier file is replaced", 0, false, false, true, {}},
-        // The file-size limit stands in for the full disk: the system's own reason is shown.
-        {"a full disk", 1024, false, false, false, QString::fromLocal8Bit(std::strerror(EFBIG))},
+        // The file-size limit stands in for the full disk: the system's reason, in Serbian.
+        {"a full disk", 1024, false, false, false, QStringLiteral("fajl je veći nego što sistem dozvoljava")},
         {"a file marked read-only", 0, true, false, false, QStringLiteral("fajl je samo za čitanje")},
         {"a folder of that name", 0, false, true, false, QStringLiteral("na tom mestu je folder")},
         {"a name of 250 bytes", 0, false, false, true, {}, 250},

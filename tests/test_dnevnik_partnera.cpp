@@ -162,6 +162,27 @@ TEST_F(DnevnikTest, WhenATypedNoteIsWritten) {
     EXPECT_TRUE(dijalozi.prikazano.isEmpty());
 }
 
+// A stored note's date typed with a two-digit year is this century's, as in the date boxes;
+// one left at one or three digits of its year is refused and the date stays whole.
+TEST_F(DnevnikTest, ADateTypedWithATwoDigitYearIsThisCenturys) {
+    const struct {
+        const char* tekst;
+        const char* sacuvan;
+    } slucajevi[] = {{"5.3.26", "2026-03-05"}, {"05.03.26.", "2026-03-05"}, {"5.3.2", "2024-03-01"},
+                     {"5.3.202", "2024-03-01"}, {"31.4.26", "2024-03-01"}};
+    for (const auto& c : slucajevi) {
+        SCOPED_TRACE(c.tekst);
+        Sql::izvrsi(QStringLiteral("DELETE FROM logPartneri"));
+        beleska(1, "2024-03-01", "09:00:00", "stara");
+        auto* f = qobject_cast<frmLogPartneri*>(IzvestajiPartnera::DnevnikPartnera(1));
+        ASSERT_TRUE(f);
+        otkucaj(f, 0, DnevnikModel::kDatum, QString::fromLatin1(c.tekst));
+        f->DataGrid1->setCurrentIndex(f->model()->index(1, 0));
+        odradi();
+        EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT l_dat FROM logPartneri")).toString(), QString::fromLatin1(c.sacuvan));
+    }
+}
+
 TEST_F(DnevnikTest, AChangedNoteIsWrittenOverTheVersionItRead) {
     beleska(1, "2024-03-01", "09:00:00", "stara");
     auto* f = qobject_cast<frmLogPartneri*>(IzvestajiPartnera::DnevnikPartnera(1));

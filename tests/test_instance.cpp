@@ -3,6 +3,7 @@
 #include "Okruzenje.h"
 
 #include "app/Pakovanje.h"
+#include "app/Pokretanje.h"
 #include "app/Procesi.h"
 #include "common/Promenljive.h"
 #include "data/Baza.h"
@@ -45,10 +46,11 @@ QList<qint64> ziveNa(const QString& baza) {
 
 class Instance : public RavoTest {
 protected:
-    std::unique_ptr<QProcess> pokreni() {
+    // The program started on the test's folder, or on another program folder.
+    std::unique_ptr<QProcess> pokreni(const QString& programFolder = {}) {
         auto p = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("RAVO_HOME"), folder->path());
+        env.insert(QStringLiteral("RAVO_HOME"), programFolder.isEmpty() ? folder->path() : programFolder);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         p->setProcessEnvironment(env);
         p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -95,6 +97,44 @@ TEST_F(Instance, SigtermShutsDownOneInstanceOnly) {
     ::kill(pid_t(druga->processId()), SIGINT);
     ASSERT_TRUE(druga->waitForFinished(20000));
     EXPECT_TRUE(zive().isEmpty());
+}
+
+// Two firms, each with its program folder, keep their databases in one folder: instances
+// that each database counts alike hold locks of their own, and both start with their
+// working tables.
+TEST_F(Instance, TwoDatabasesInOneFolderStartInstancesOfTheSameIdEachWithItsTables) {
+    pripremi();
+    Sql::izvrsi(QStringLiteral("INSERT INTO procesi (p_date) VALUES ('2024-01-01')"));  // not a first run
+    Baza::zatvori();
+    const QString prva = putanja(QStringLiteral("db/ravo.db"));
+    const QString druga = putanja(QStringLiteral("db/druga.db"));
+    ASSERT_TRUE(QFile::copy(prva, druga));
+    QTemporaryDir drugiProgram;
+    ASSERT_TRUE(drugiProgram.isValid());
+    {
+        QFile ini(QDir(drugiProgram.path()).filePath(QStringLiteral("ravo.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("baza=" + druga.toUtf8() + "\r\nConnString=Driver={SQLite};Dbq=" + druga.toUtf8() + ";\r\n");
+    }
+    // The other firm's instance runs as number 3 of its database.
+    auto drugi = pokreni(drugiProgram.path());
+    ASSERT_TRUE(sacekaj([&] { return ziveNa(druga) == QList<qint64>{3}; }));
+    // This one is number 3 of its own.
+    EXPECT_TRUE(Funkcije::Inicijalizacija());
+    EXPECT_TRUE(dijalozi.prikazano.isEmpty()) << dijalozi.tekstovi().join('|').toStdString();
+    ASSERT_EQ(Promenljive::ProcesID, 3);
+    const QStringList tabele = Baza::tabele();
+    for (const QString& osnova : Procesi::osnovniNazivi())
+        EXPECT_TRUE(tabele.contains(osnova + QStringLiteral("3"))) << osnova.toStdString();
+    EXPECT_NE(Procesi::putanjaBrave(prva, 3), Procesi::putanjaBrave(druga, 3));
+    EXPECT_EQ(ziveNa(prva), QList<qint64>{3});
+    EXPECT_EQ(ziveNa(druga), QList<qint64>{3});
+    // Each ends as it started, the other's lock untouched.
+    ::kill(pid_t(drugi->processId()), SIGTERM);
+    ASSERT_TRUE(drugi->waitForFinished(20000));
+    EXPECT_EQ(drugi->exitCode(), 0);
+    EXPECT_TRUE(ziveNa(druga).isEmpty());
+    EXPECT_EQ(ziveNa(prva), QList<qint64>{3});
 }
 
 namespace {

@@ -351,6 +351,14 @@ TEST_F(Interval, AWholeDateTypedLandsAsTypedWhereverTheBoxWasEntered) {
         {"29. februar neprestupne", Ulaz::Tab, "29022025", pre},
         {"31. u junu pa izlaz", Ulaz::Tab, "31⇥", pre},
         {"mesec jednom cifrom pa izlaz", Ulaz::KlikMesec, "2⇥", QDate(2024, 2, 15)},
+        {"godina dvema ciframa", Ulaz::Tab, "1.1.26", QDate(2026, 1, 1)},
+        {"godina dvema ciframa bez tačaka", Ulaz::Tab, "010126", QDate(2026, 1, 1)},
+        {"godina dvema ciframa posle klika na mesec", Ulaz::KlikMesec, "1.1.26", QDate(2026, 1, 1)},
+        {"godina dvema ciframa bez tačaka posle klika na godinu", Ulaz::KlikGodina, "010126", QDate(2026, 1, 1)},
+        {"samo godina dvema ciframa posle klika", Ulaz::KlikGodina, "26⇥", QDate(2026, 6, 15)},
+        {"godina dvema ciframa pa izlaz", Ulaz::Tab, "1.1.26⇥", QDate(2026, 1, 1)},
+        {"godina jednom cifrom pa izlaz", Ulaz::Tab, "1.1.2⇥", pre},
+        {"godina trima ciframa pa izlaz", Ulaz::Tab, "1.1.202⇥", pre},
     };
     dok_ceka([&](frmInterval* d) {
         QDateEdit* prethodno = d->DTPicker1(0);

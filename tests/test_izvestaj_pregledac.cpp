@@ -531,14 +531,15 @@ TEST_F(Pregledac, ExcelAmountsKeepEveryDigitInTheGridsFormat) {
 namespace {
 
 // A file system of 64 KiB of its own at the folder, filled to the last byte: every write to
-// it fails as on a full disk (no space left). Needs the right to mount; ok() says whether it
-// is there.
+// it fails as on a full disk (no space left); or mounted read-only. Needs the right to mount;
+// ok() says whether it is there.
 class PunFajlSistem {
 public:
-    explicit PunFajlSistem(const QString& folder) : folder_(folder) {
+    explicit PunFajlSistem(const QString& folder, bool samoCitanje = false) : folder_(folder) {
         QDir().mkpath(folder_);
-        ok_ = ::mount("tmpfs", QFile::encodeName(folder_).constData(), "tmpfs", 0, "size=64k") == 0;
-        if (!ok_) return;
+        ok_ = ::mount("tmpfs", QFile::encodeName(folder_).constData(), "tmpfs", samoCitanje ? MS_RDONLY : 0,
+                      "size=64k") == 0;
+        if (!ok_ || samoCitanje) return;
         QFile puno(folder_ + QStringLiteral("/puno"));
         if (!puno.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return;
         const QByteArray blok(512, 'x');
@@ -558,30 +559,38 @@ private:
 }  // namespace
 
 // "Excel" when the temporary folder's disk is full, or the folder cannot be made: one box
-// that says so and names the folder, asking nothing (a "Yes" would only go on to open a
-// workbook that is not there); nothing is opened and no workbook is left behind.
+// that says so in Serbian and names the folder, asking nothing (a "Yes" would only go on to
+// open a workbook that is not there); nothing is opened and no workbook is left behind, nor
+// the empty folder made for it.
 TEST_F(Pregledac, ExcelIntoAFullTemporaryFolderSaysTheDiskIsFullOnceAndAsksNothing) {
-    enum class Privremeni { NaPunomDisku, Fajl, IznadGraniceVelicine };
+    enum class Privremeni { NaPunomDisku, Fajl, IznadGraniceVelicine, SamoZaCitanje };
     struct Slucaj {
         const char* opis;
         Privremeni privremeni;
         QString pocetak;  // how the message starts
+        QString kraj;     // how it ends: the reason
     };
     const QList<Slucaj> slucajevi = {
-        {"the temporary folder's disk is full", Privremeni::NaPunomDisku, QStringLiteral("Disk je pun: u folderu \"")},
+        {"the temporary folder's disk is full", Privremeni::NaPunomDisku, QStringLiteral("Disk je pun: u folderu \""),
+         QStringLiteral("Oslobodite prostor na tom disku i pokušajte ponovo.")},
         {"the temporary folder is a file", Privremeni::Fajl,
-         QStringLiteral("Privremeni folder za radnu svesku nije napravljen")},
+         QStringLiteral("Privremeni folder za radnu svesku nije napravljen"),
+         QStringLiteral("\"): deo putanje nije folder nego fajl.")},
         {"the workbook goes past the file-size limit", Privremeni::IznadGraniceVelicine,
-         QStringLiteral("Radna sveska \"Kartica.xlsx\" nije zapisana (folder \"")},
+         QStringLiteral("Radna sveska \"Kartica.xlsx\" nije zapisana (folder \""),
+         QStringLiteral("\"): fajl je veći nego što sistem dozvoljava.")},
+        {"the temporary folder's disk is read-only", Privremeni::SamoZaCitanje,
+         QStringLiteral("Privremeni folder za radnu svesku nije napravljen"),
+         QStringLiteral("\"): disk je samo za čitanje.")},
     };
     bool preskocen = false;
     for (const Slucaj& s : slucajevi) {
         SCOPED_TRACE(s.opis);
-        const bool punDisk = s.privremeni == Privremeni::NaPunomDisku;
+        const bool punDisk = s.privremeni == Privremeni::NaPunomDisku || s.privremeni == Privremeni::SamoZaCitanje;
         const QString privremeni = putanja(QStringLiteral("privremeni%1").arg(int(s.privremeni)));
         std::unique_ptr<PunFajlSistem> disk;
         if (punDisk) {
-            disk = std::make_unique<PunFajlSistem>(privremeni);
+            disk = std::make_unique<PunFajlSistem>(privremeni, s.privremeni == Privremeni::SamoZaCitanje);
             if (!disk->ok()) {
                 preskocen = true;
                 continue;
@@ -606,6 +615,7 @@ TEST_F(Pregledac, ExcelIntoAFullTemporaryFolderSaysTheDiskIsFullOnceAndAsksNothi
         const QString tekst = dijalozi.prikazano[0].tekst;
         EXPECT_EQ(dijalozi.prikazano[0].dugmad, Dijalozi::Dugmad::OK) << tekst.toStdString();
         EXPECT_TRUE(tekst.startsWith(s.pocetak)) << tekst.toStdString();
+        EXPECT_TRUE(tekst.endsWith(s.kraj)) << tekst.toStdString();
         EXPECT_TRUE(tekst.contains(QDir::toNativeSeparators(privremeni))) << tekst.toStdString();
         EXPECT_FALSE(tekst.contains(QStringLiteral("nastavite"))) << tekst.toStdString();
         EXPECT_TRUE(dijalozi.otvoreno.isEmpty()) << dijalozi.otvoreno.join(" ").toStdString();
@@ -615,6 +625,8 @@ TEST_F(Pregledac, ExcelIntoAFullTemporaryFolderSaysTheDiskIsFullOnceAndAsksNothi
             for (QDirIterator it(privremeni, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();)
                 if (QFileInfo(it.next()).fileName() != QStringLiteral("puno")) ostalo << it.filePath();
             EXPECT_TRUE(ostalo.isEmpty()) << ostalo.join(" ").toStdString();
+            // Nor the folder made for it, before the program ends.
+            EXPECT_EQ(QDir(privremeni).entryList({QStringLiteral("ravo-*")}, QDir::Dirs | QDir::Hidden), QStringList());
             IzvozExcel::ukloniPrivremene();
         }
     }

@@ -1149,3 +1149,44 @@ TEST_F(IzvodiTest, Snimci) {
 }
 
 }  // namespace
+
+// A rate typed into the statement's rate box is refused at the save as every editor's rate
+// is, nothing written; a rate of many decimals shows from its first digit.
+TEST_F(IzvodiTest, ARateThatIsNoRateIsRefusedAtTheSaveAndALongOneShowsFromItsFirstDigit) {
+    const QString nijeBroj = QStringLiteral("Polje \"Kurs\" mora biti broj.");
+    const QString opseg = QStringLiteral("Polje \"Kurs\" mora biti broj veći od nule i manji od 1.000.000.000.000.");
+    const struct {
+        const char* kurs;
+        QString poruka;
+    } slucajevi[] = {{"1e400", nijeBroj}, {"inf", nijeBroj}, {"-1e400", nijeBroj}, {"0", opseg},
+                     {"-2", opseg},       {"1e12", opseg},   {"117,2", QString()}};
+    for (const auto& s : slucajevi) {
+        SCOPED_TRACE(s.kurs);
+        RegistarProzora::istovariSve();
+        isprazni();
+        frmIzvodDok* f = nov();
+        ASSERT_TRUE(f);
+        unos(f, kAlfa, QStringLiteral("uplata"), QStringLiteral("100"), QStringLiteral("0"));
+        f->Text1[2]->setFocus();
+        f->Text1[2]->selectAll();
+        QTest::keyClicks(f->Text1[2], QString::fromLatin1(s.kurs));
+        dijalozi.prikazano.clear();
+        QTest::mouseClick(f->cmdSnimi, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(dijalozi.tekstovi(), s.poruka.isEmpty() ? QStringList() : QStringList{s.poruka});
+        EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM izvodi")), s.poruka.isEmpty() ? 1 : 0);
+        if (!s.poruka.isEmpty()) {
+            ASSERT_EQ(frmIzvodDok::instanca(), f);
+            EXPECT_EQ(QApplication::focusWidget(), f->Text1[2]);
+        }
+    }
+    RegistarProzora::istovariSve();
+    isprazni();
+    const qint64 i = izvod(3);
+    stavka(i, kAlfa, QStringLiteral("uplata"), 0, 50, 117.253356534524);
+    frmIzvodDok* f = izmena(0);
+    ASSERT_TRUE(f);
+    f->DataGrid1->setCurrentIndex(f->modelStavki()->index(0, kDatum));
+    EXPECT_EQ(f->Text1[2]->text(), QStringLiteral("117,253356534524"));
+    EXPECT_EQ(f->Text1[2]->cursorPosition(), 0);
+}

@@ -385,7 +385,9 @@ TEST_F(Nalozi, UpisiStavkuAddsTheLineKeepsWhatItsBoxesSayAndTheTotalsFollow) {
     EXPECT_EQ(f->Combo1->currentText(), QString());
     EXPECT_EQ(f->labKontoOpis->text(), QStringLiteral("Tekući račun"));
     upisi(f, 0, 0, QStringLiteral("50"), QStringLiteral("0"));
-    EXPECT_EQ(ukupno(f), (QStringList{QStringLiteral("150"), QStringLiteral("100"), QStringLiteral("0"), QStringLiteral("0")}));
+    // The foreign amounts follow at the rate in the box (117,3), though their boxes were never entered.
+    EXPECT_EQ(ukupno(f),
+              (QStringList{QStringLiteral("150"), QStringLiteral("100"), QStringLiteral("1,2788"), QStringLiteral("0,8525")}));
     QAbstractItemModel* m = f->DataGrid1->model();
     ASSERT_EQ(m->rowCount(), 3);
     EXPECT_EQ(m->index(0, kPartnerNaziv).data().toString(), QStringLiteral("Alfa"));
@@ -1102,5 +1104,81 @@ TEST_F(Nalozi, LeavingWithALineTypedButNotAddedAsksFirst) {
         izlaz(f);
         EXPECT_EQ(dijalozi.tekstovi(), QStringList());
         EXPECT_FALSE(frmNalogDok::instanca());
+    }
+}
+
+// A line in a foreign currency added straight from its home amount, the foreign boxes never
+// entered, is written with its foreign amount at its rate; one the user typed is kept.
+TEST_F(Nalozi, ALineWrittenWithoutEnteringItsForeignBoxesTakesItsAmountAtTheRate) {
+    mdi->show();
+    mdi->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(mdi.get()));
+    const struct {
+        const char* opis;
+        int polje;             // the home box typed: 0 debit, 1 credit
+        const char* devizni;   // typed into the foreign box of the same side; null: nothing typed
+        const char* sacuvano;  // s_devduguje|s_devpotrazuje
+    } slucajevi[] = {
+        {"debit", 0, nullptr, "10.6997|0.0"},
+        {"credit", 1, nullptr, "0.0|10.6997"},
+        {"typed foreign debit", 0, "11", "11.0|0.0"},
+    };
+    for (const auto& s : slucajevi) {
+        SCOPED_TRACE(s.opis);
+        frmNalogDok* f = otvori();
+        ASSERT_TRUE(f);
+        ASSERT_EQ(f->cbValuta->currentText(), QStringLiteral("EUR"));
+        f->cbKonto->setCurrentIndex(0);
+        f->Combo1->setCurrentIndex(1);
+        const auto kucaj = [](QLineEdit* w, const char* tekst) {
+            w->setFocus();
+            w->selectAll();
+            QTest::keyClicks(w, QString::fromLatin1(tekst));
+        };
+        kucaj(f->txtKurs, "117,2");
+        if (s.devizni) kucaj(f->Text3[s.polje + 2], s.devizni);
+        kucaj(f->Text3[s.polje], "1254");
+        QTest::mouseClick(f->cmdSnimiStavku, Qt::LeftButton);
+        EXPECT_EQ(dijalozi.tekstovi(), QStringList());
+        const QString devDug = s.polje == 0 ? QString::fromLatin1(s.devizni ? s.devizni : "10,6997") : QStringLiteral("0");
+        const QString devPot = s.polje == 1 ? QStringLiteral("10,6997") : QStringLiteral("0");
+        EXPECT_EQ(ukupno(f)[2], devDug);
+        EXPECT_EQ(ukupno(f)[3], devPot);
+        QTest::mouseClick(f->cmdSnimi, Qt::LeftButton);
+        ASSERT_FALSE(frmNalogDok::instanca());
+        EXPECT_EQ(tekst(QStringLiteral("SELECT s_devduguje || '|' || s_devpotrazuje || '|' || s_kurs FROM stavkenaloga "
+                                       "WHERE s_nalog = (SELECT max(d_id) FROM dokumenti)")),
+                  QString::fromLatin1(s.sacuvano) + QStringLiteral("|117.2"));
+    }
+}
+
+// A rate of many decimals shows from its first digit, as the currency's rate and as a grid
+// line's copy, and stays so when the box is entered for typing over.
+TEST_F(Nalozi, ARateOfManyDecimalsShowsFromItsFirstDigit) {
+    Sql::izvrsi(QStringLiteral("UPDATE kursnalista SET kl_sred = 117.253356534524"));
+    const qint64 n = nalog(QStringLiteral("1"));
+    linija(n, k1, 100, 0);
+    Sql::izvrsi(QStringLiteral("UPDATE stavkenaloga SET s_kurs = 1.18213356534524"));
+    mdi->show();
+    mdi->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(mdi.get()));
+    for (const bool izMreze : {false, true}) {
+        SCOPED_TRACE(izMreze ? "grid line" : "currency's rate");
+        frmNalogDok* f = izMreze ? otvori(0) : otvori();
+        ASSERT_TRUE(f);
+        if (izMreze) f->DataGrid1->setCurrentIndex(f->modelStavki()->index(0, kOpis));
+        QApplication::processEvents();
+        const QLineEdit* kurs = f->txtKurs;
+        EXPECT_EQ(kurs->text(), izMreze ? QStringLiteral("1,18213356534524") : QStringLiteral("117,253356534524"));
+        EXPECT_EQ(kurs->cursorPosition(), 0);
+        f->cbValuta->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), kurs);
+        cekaj([&] { return kurs->hasSelectedText() && kurs->cursorPosition() == 0; });
+        EXPECT_EQ(kurs->selectedText(), kurs->text());
+        EXPECT_EQ(kurs->cursorPosition(), 0);
+        QTest::mouseClick(f->cmdOdustani, Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_FALSE(frmNalogDok::instanca());
     }
 }

@@ -28,7 +28,10 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSqlRecord>
+#include <QScopeGuard>
+#include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <QTreeWidget>
 
 namespace P = Promenljive;
@@ -1686,6 +1689,43 @@ TEST_F(NoviKnjige, KifKufBooks) {
     EXPECT_EQ(red(QStringLiteral("SELECT l_tip, l_registratori, l_datosn FROM listkifkuf WHERE l_naziv = 'Primljeni'")).join('|'),
               QStringLiteral("kpr|0|"));
     EXPECT_EQ(logovi().last(), QStringLiteral("Otvaranje nove kifkuf knjige : Primljeni"));
+}
+
+// A book's picker opens above its dialog, as a window of its own that the window system keeps
+// over the dialog, active, so its OK takes a click there; the dialog takes the focus back.
+TEST_F(NoviKnjige, ABooksPickerOpensAboveItsDialogAndItsOKTakesAClick) {
+    for (const char* vrsta : {"kepu", "kifkuf"}) {
+        SCOPED_TRACE(vrsta);
+        ProbnaKnjiga knjiga;
+        frmNovi* f = otvori(vrsta, "new", &knjiga);
+        ASSERT_TRUE(f);
+        f->show();
+        f->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+        bool kliknut = false;
+        QTimer::singleShot(0, [&] {
+            auto* izbor = qobject_cast<frmRegIzbor*>(RegistarProzora::nadji(QStringLiteral("frmRegIzbor")));
+            ASSERT_TRUE(izbor);
+            const auto izlaz = qScopeGuard([&] {
+                if (!kliknut && RegistarProzora::jeUcitan(QStringLiteral("frmRegIzbor"))) izbor->cmdIzlaz_Click();
+            });
+            ASSERT_TRUE(izbor->isWindow());
+            ASSERT_TRUE(izbor->windowHandle());
+            EXPECT_EQ(izbor->windowHandle()->transientParent(), f->windowHandle());
+            ASSERT_TRUE(QTest::qWaitForWindowActive(izbor));
+            izbor->TreeView1_NodeClick(Stablo::nadji(izbor->TreeView1(), QStringLiteral("r50")));
+            QPushButton* ok = izbor->dugmeOK();
+            QTest::mouseClick(izbor->windowHandle(), Qt::LeftButton, Qt::NoModifier, ok->mapTo(izbor, ok->rect().center()));
+            kliknut = !RegistarProzora::jeUcitan(QStringLiteral("frmRegIzbor"));
+        });
+        qobject_cast<QPushButton*>(f->kontrola(QStringLiteral("cmdRegKEPU")))->click();
+        EXPECT_TRUE(kliknut);
+        EXPECT_FALSE(RegistarProzora::jeUcitan(QStringLiteral("frmRegIzbor")));
+        EXPECT_TRUE(f->isEnabled());
+        EXPECT_EQ(f->focusWidget(), f->dugmeSnimi());
+        RegistarProzora::istovariSve();
+        QApplication::processEvents();
+    }
 }
 
 TEST_F(NoviKnjige, AKepuBookWithoutAWarehouseIsRefused) {

@@ -255,15 +255,23 @@ TEST_F(Pokretanje_, CheckerCannotMakeALiveInstanceLookDead) {
 }
 
 // A start whose process lock cannot be taken creates no working tables, which another
-// instance's clean-up would otherwise drop while this one uses them.
-TEST_F(Pokretanje_, StartWithoutItsLockCreatesNoTables) {
+// instance's clean-up would otherwise drop while this one uses them: it says so and stops,
+// the database closed and let go.
+TEST_F(Pokretanje_, StartWithoutItsLockSaysSoAndStops) {
     pripremi(false);
+    const QString baza = putanja(QStringLiteral("db/ravo.db"));
     // The next process id is 2; a folder in the place of its lock file cannot be locked.
-    ASSERT_TRUE(QDir(putanja(QStringLiteral("db"))).mkdir(QStringLiteral(".proc-2.lock")));
-    Funkcije::Inicijalizacija();
+    ASSERT_TRUE(QDir(putanja(QStringLiteral("db"))).mkdir(QStringLiteral(".ravo.db.proc-2.lock")));
+    EXPECT_FALSE(Funkcije::Inicijalizacija());
     ASSERT_EQ(P::ProcesID, 2);
     ASSERT_EQ(dijalozi.prikazano.size(), 1);
-    EXPECT_TRUE(dijalozi.prikazano[0].tekst.contains(QStringLiteral("Brava procesa ne može da se postavi")));
+    EXPECT_TRUE(dijalozi.prikazano[0].tekst.contains(QStringLiteral("Brava procesa ne može da se postavi: ") +
+                                                     putanja(QStringLiteral("db/.ravo.db.proc-2.lock")) +
+                                                     QStringLiteral(". Program RAVO se ne pokreće.")))
+        << dijalozi.prikazano[0].tekst.toStdString();
+    EXPECT_FALSE(Baza::otvorena());
+    EXPECT_FALSE(Procesi::drugiRade(baza));
+    Baza::otvori(baza);
     EXPECT_TRUE(tabeleProcesa(2).isEmpty());
 }
 
@@ -278,8 +286,12 @@ TEST_F(Pokretanje_, TheStartRemovesTheLockFilesOfInstancesThatAreGone) {
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
     // Killed ones, with a process row or without one, and files the clean-up does not own.
-    const QStringList mrtve = {".proc-1.lock", ".proc-901.lock", ".proc-77.lock", ".proc-123456.lock"};
-    const QStringList tudji = {".proc-x.lock", "proc-5.lock", ".proc-5.lock.bak"};
+    // Those an earlier version named by the id alone go too, once free; another database's
+    // in the same folder stay for its own start.
+    const QStringList mrtve = {".proc-1.lock",          ".proc-901.lock",      ".proc-77.lock",
+                               ".proc-123456.lock",     ".ravo.db.proc-1.lock", ".ravo.db.proc-902.lock"};
+    const QStringList tudji = {".proc-x.lock", "proc-5.lock", ".proc-5.lock.bak", ".druga.db.proc-3.lock",
+                               ".ravo.db.proc-x.lock", ".ravo.dbx.proc-4.lock"};
     for (const QString& f : mrtve + tudji) pisiFajl(QStringLiteral("db/") + f, {});
     Funkcije::Inicijalizacija();
     ASSERT_TRUE(Baza::otvorena());

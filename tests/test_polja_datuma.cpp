@@ -3,6 +3,7 @@
 #include "Okruzenje.h"
 
 #include "app/frmMain.h"
+#include "common/Formati.h"
 #include "common/Funkcije.h"
 #include "common/Promenljive.h"
 #include "common/Prozor.h"
@@ -91,7 +92,8 @@ void proveriPolje(QDateEdit* polje) {
         {"01102026", QDate(2026, 10, 1)},   {"01102024", QDate(2024, 10, 1)},  {"31012024", QDate(2024, 1, 31)},
         {"28022027", QDate(2027, 2, 28)},   {"10.12.2026", QDate(2026, 12, 10)}, {"11.11.2026", QDate(2026, 11, 11)},
         {"1.10.2026", QDate(2026, 10, 1)},  {"01.10.2024", QDate(2024, 10, 1)}, {"1,2,2025", QDate(2025, 2, 1)},
-        {"15/06/2025", QDate(2025, 6, 15)},
+        {"15/06/2025", QDate(2025, 6, 15)}, {"1.1.26", QDate(2026, 1, 1)},       {"010126", QDate(2026, 1, 1)},
+        {"15.6.25", QDate(2025, 6, 15)},    {"31.12.99", QDate(2099, 12, 31)},
     };
     for (const QDate& pre : pocetni)
         for (const Ulaz u : {Ulaz::KlikDan, Ulaz::KlikMesec, Ulaz::KlikGodina, Ulaz::Tab, Ulaz::ShiftTab})
@@ -107,6 +109,26 @@ void proveriPolje(QDateEdit* polje) {
                 if (QWidget* dalje = sused(polje, true)) dalje->setFocus(Qt::TabFocusReason);
                 EXPECT_EQ(polje->date(), s.datum) << "po izlasku: " << polje->text().toStdString();
             }
+}
+
+// A whole typing read over the date a box held: a two-digit year is this century's, never
+// the typed day and month with the old year; a year of one or three digits is no date.
+TEST(OtkucaniDatum, ATwoDigitYearIsThisCenturysAndAYearOfOneOrThreeDigitsIsNoDate) {
+    const QDate pre(2024, 6, 15);
+    const struct {
+        const char* tasteri;
+        QDate datum;
+    } slucajevi[] = {
+        {"1.1.26", QDate(2026, 1, 1)},     {"010126", QDate(2026, 1, 1)},    {"01.01.26", QDate(2026, 1, 1)},
+        {"1/1/26", QDate(2026, 1, 1)},     {"1,1,26", QDate(2026, 1, 1)},    {"1.1.26.", QDate(2026, 1, 1)},
+        {"31.12.99", QDate(2099, 12, 31)}, {"29.2.28", QDate(2028, 2, 29)},  {"1.1.2026", QDate(2026, 1, 1)},
+        {"01012026", QDate(2026, 1, 1)},   {"1.1.00", QDate(2000, 1, 1)},    {"1.1", QDate(2024, 1, 1)},
+        {"1.1.", QDate(2024, 1, 1)},       {"1.1.2", QDate()},               {"1.1.202", QDate()},
+        {"01012", QDate()},                {"0101202", QDate()},             {"29.2.27", QDate()},
+        {"31.4.26", QDate()},
+    };
+    for (const auto& s : slucajevi)
+        EXPECT_EQ(Funkcije::OtkucaniDatum(QString::fromLatin1(s.tasteri), pre), s.datum) << s.tasteri;
 }
 
 class PoljaDatuma : public ProgramTest {

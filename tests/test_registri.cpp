@@ -1189,6 +1189,39 @@ TEST_F(RegistriProzor, ALoadingPickKeepsItsEditorAndEndsOnTheRoot) {
     EXPECT_EQ(kolona(f, 1).join(QLatin1Char(' ')), QStringLiteral("IZ2 UL1"));
 }
 
+// While a pick serves an editor, the list it picks from deletes no document: "&Briši" and the
+// pop-up's item are disabled and the command does nothing; after the pick they are back.
+TEST_F(RegistriProzor, APickOffersNoDelete) {
+    P::ProcesID = Procesi::registruj();
+    Procesi::napraviTabele(P::ProcesID);
+    dok(rIzlaz, QStringLiteral("2"));
+    frmRegistratori* f = otvori("rob", 0);
+    domacin->show();
+    cvor(f, r(rIzlaz));
+    ASSERT_TRUE(f->cmdBrisiDok->isEnabledTo(f));
+    Prozor* urednik = RegistarProzora::prikazi(QStringLiteral("frmDokument"));
+    ASSERT_TRUE(urednik);
+    P::AktivnaForma = QStringLiteral("frmDokument");
+    f->zapocniUcitavanje();
+    ASSERT_TRUE(P::IzborAktivan);
+    cvor(f, r(rIzlaz));
+    f->DataGrid1->setCurrentIndex(f->modelDokumenata()->index(0, 0));
+    EXPECT_FALSE(f->cmdBrisiDok->isEnabledTo(f));
+    f->otvoriMeni(QPoint(0, 0));
+    QAction* brisi = meni->findChild<QAction*>(QStringLiteral("mnuBrisiDok"));
+    ASSERT_TRUE(brisi);
+    EXPECT_FALSE(brisi->isEnabled());
+    meni->hide();
+    dijalozi.odgovori = {Dijalozi::Odgovor::Da};
+    f->cmdBrisiDok_Click();
+    EXPECT_EQ(dijalozi.tekstovi(), QStringList());
+    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT count(*) FROM dokumenti")).toInt(), 1);
+    f->DataGrid1_DblClick();
+    ASSERT_FALSE(P::IzborAktivan);
+    cvor(f, r(rIzlaz));
+    EXPECT_TRUE(f->cmdBrisiDok->isEnabledTo(f));
+}
+
 TEST_F(RegistriProzor, CommandsNotBuiltYetAreDisabled) {
     dok(rIzlaz, QStringLiteral("1"));
     Registri::postaviIzgradjene({});  // no stand-in editors: what the program has built

@@ -61,7 +61,7 @@ void instaliraj(const QString& folder) {
 
 namespace Funkcije {
 
-void Inicijalizacija() {
+bool Inicijalizacija() {
     // Every failure is a notice; the sequence always goes on to the main window.
     Procedura p(QStringLiteral("Funkcije"), QStringLiteral("Inicijalizacija"), OblikGreske::Obavestenje);
     P::PrvoPokretanje = false;
@@ -118,9 +118,15 @@ void Inicijalizacija() {
             if (!zakljucan)
                 throw GreskaIzuzetak(BrojGreske::Neodredjena,
                                      QStringLiteral("Brava procesa ne može da se postavi: ") +
-                                         Procesi::putanjaBrave(Baza::putanja(), P::ProcesID));
+                                         Procesi::putanjaBrave(Baza::putanja(), P::ProcesID) +
+                                         QStringLiteral(". Program RAVO se ne pokreće."));
         });
-        if (zakljucan) {
+        if (!zakljucan) {
+            Baza::zatvori();
+            Procesi::oslobodiBazu();
+            return false;
+        }
+        {
             p.korak([&] { Procesi::napraviTabele(P::ProcesID); });
             // Working tables an earlier version kept in the file for an instance that was
             // killed stay otherwise, and the program's own collation in their indexes makes
@@ -135,6 +141,7 @@ void Inicijalizacija() {
     }
 
     UcitajAliase();
+    return true;
 }
 
 void UcitajAliase() {

@@ -17,9 +17,11 @@ void instaliraj(const QString& folder);
 }  // namespace Pokretanje
 
 namespace Funkcije {
-// The start-up before the main window is shown. Every failing step shows a notice
-// and the sequence goes on, so the main window always opens.
-void Inicijalizacija();
+// The start-up before the main window is shown. Every failing step shows a notice and the
+// sequence goes on, so the main window opens, save one: an instance that cannot take its
+// process lock says so and does not start (false), the database closed again; without the
+// lock another instance's clean-up would take it for dead.
+bool Inicijalizacija();
 // Loads the article-column captions from aliasi (upper case).
 void UcitajAliase();
 // After the main window is shown: the help page on a first run.

@@ -156,8 +156,19 @@ bool pripada(const QString& tabela, qint64 id) {
     return v && *v == id;
 }
 
-QString putanjaBrave(const QString& bazaPutanja, qint64 id) {
+namespace {
+// The name an earlier version gave the lock, by the id alone: two databases in one folder
+// shared it.
+QString staraPutanjaBrave(const QString& bazaPutanja, qint64 id) {
     return QFileInfo(Baza::stvarnaPutanja(bazaPutanja)).absoluteDir().filePath(QStringLiteral(".proc-%1.lock").arg(id));
+}
+}  // namespace
+
+QString putanjaBrave(const QString& bazaPutanja, qint64 id) {
+    // Beside the file and named after it, as the database's own lock: ids are counted per
+    // database, so two databases in one folder each have their instance 3.
+    const QFileInfo fi(Baza::stvarnaPutanja(bazaPutanja));
+    return fi.absoluteDir().filePath(QLatin1Char('.') + fi.fileName() + QStringLiteral(".proc-%1.lock").arg(id));
 }
 
 bool zakljucaj(const QString& bazaPutanja, qint64 id) {
@@ -178,10 +189,16 @@ bool zakljucaj(const QString& bazaPutanja, qint64 id) {
 }
 
 int ukloniNapusteneBrave(const QString& bazaPutanja) {
-    const QDir folder = QFileInfo(Baza::stvarnaPutanja(bazaPutanja)).absoluteDir();
-    static const QRegularExpression ime(QStringLiteral("^\\.proc-[0-9]+\\.lock$"));
+    const QFileInfo fi(Baza::stvarnaPutanja(bazaPutanja));
+    const QDir folder = fi.absoluteDir();
+    // This database's own, and those an earlier version named by the id alone (another
+    // database's instance may hold one: only a free one goes).
+    const QString svoje = QLatin1Char('.') + fi.fileName() + QStringLiteral(".proc-");
+    const QRegularExpression ime(QStringLiteral("^(%1)?\\.proc-[0-9]+\\.lock$")
+                                     .arg(QRegularExpression::escape(QLatin1Char('.') + fi.fileName())));
     int n = 0;
-    for (const QString& f : folder.entryList({QStringLiteral(".proc-*.lock")}, QDir::Files | QDir::Hidden | QDir::System)) {
+    for (const QString& f : folder.entryList({QStringLiteral(".proc-*.lock"), svoje + QStringLiteral("*.lock")},
+                                             QDir::Files | QDir::Hidden | QDir::System)) {
         const QString putanja = folder.filePath(f);
         if (!ime.match(f).hasMatch() || (g_brava && putanja == g_brava->putanja())) continue;
         // Taken, the lock is let go with its file removed; held by a running instance, the
@@ -253,9 +270,8 @@ IskljucivaBrava::~IskljucivaBrava() {
 
 void otkljucaj() { g_brava.reset(); }
 
-bool jeZiv(const QString& bazaPutanja, qint64 id) {
-    const QString putanja = putanjaBrave(bazaPutanja, id);
-    if (g_brava && putanja == g_brava->putanja()) return true;
+namespace {
+bool drziBravu(const QString& putanja) {
     const int fd = ::open(QFile::encodeName(putanja).constData(), O_RDWR | O_CLOEXEC);
     if (fd < 0) return false;  // no lock file: nobody runs under this id
     const bool slobodna = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
@@ -265,6 +281,14 @@ bool jeZiv(const QString& bazaPutanja, qint64 id) {
     }
     ::close(fd);
     return !slobodna;
+}
+}  // namespace
+
+bool jeZiv(const QString& bazaPutanja, qint64 id) {
+    const QString putanja = putanjaBrave(bazaPutanja, id);
+    if (g_brava && putanja == g_brava->putanja()) return true;
+    // An instance of an earlier version holds the lock named by its id alone.
+    return drziBravu(putanja) || drziBravu(staraPutanjaBrave(bazaPutanja, id));
 }
 
 }  // namespace Procesi

@@ -27,17 +27,21 @@ bool jePrivremena(const QString& tabela);
 std::optional<qint64> vlasnik(const QString& tabela);
 bool pripada(const QString& tabela, qint64 id);
 
-// The lock this instance holds for its whole life, a file beside the database.
+// The lock this instance holds for its whole life, a file beside the database named after
+// it and the id (.ravo.db.proc-3.lock): ids are counted per database, and two databases
+// may share a folder.
 // Another instance's tables are only dropped while its lock is free. The lock is on the
 // file that bears the name: one removed by a clean-up in between is opened again.
 bool zakljucaj(const QString& bazaPutanja, qint64 id);
 void otkljucaj();
-// True while the process with this id holds its lock (this instance included).
+// True while the process with this id holds its lock (this instance included), or the
+// lock an earlier version named by the id alone.
 bool jeZiv(const QString& bazaPutanja, qint64 id);
 QString putanjaBrave(const QString& bazaPutanja, qint64 id);
-// At start: removes every process lock file beside the database that no instance holds (one
-// left by an instance that was killed or lost its power), each once its lock is taken
-// without waiting; a file whose lock another instance holds stays. Returns how many went.
+// At start: removes every process lock file of the database that no instance holds (one
+// left by an instance that was killed or lost its power), and those an earlier version named
+// by the id alone, each once its lock is taken without waiting; a file whose lock another
+// instance holds stays, and so do another database's. Returns how many went.
 int ukloniNapusteneBrave(const QString& bazaPutanja);
 
 // The database's own lock: every instance holds it shared for its whole life, taken before

@@ -30,7 +30,8 @@ int main(int argc, char* argv[]) {
     QPointer<frmMain> prikazan;
     Signali::postavi(&app, [&prikazan] { frmMain::naSignal(prikazan); });
 
-    Funkcije::Inicijalizacija();
+    // A start that cannot go on has said why.
+    if (!Funkcije::Inicijalizacija()) return 1;
     registrujProzore();
 
     frmMain glavni;

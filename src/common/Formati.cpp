@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QTimer>
 #include <algorithm>
 
 namespace Funkcije {
@@ -51,6 +52,74 @@ QString FormatDaNe(const QVariant& vrednost) {
 
 namespace {
 
+constexpr QChar kRazdvojnik = u'.';
+
+// The keys of a typing read from a section: the day, month and year typed (or held before),
+// the section the typing stands in and its digits so far. A year takes four digits; two
+// digits are a year of this century (26: 2026), shown as soon as they are typed; a year left
+// at one or three digits is no date.
+struct Citanje {
+    int dmg[3] = {0, 0, 0};
+    int sekcija = 0;
+    QString cifre;
+    bool posleSamog = false;       // the last digit moved the typing on by itself
+    bool godinaPuna = false;       // the last key filled the year
+    int cifaraGodine = 0;          // the digits of the year typed last
+    bool godinaZatvorena = false;  // the year was filled, or a separator typed in it
+    bool visak = false;            // keys came after the year was closed
+    QDate datum() const { return QDate(dmg[2], dmg[1], dmg[0]); }
+    bool dveCifreGodine() const { return sekcija == 2 && cifaraGodine == 2; }
+    // The date the typing gives when it ends here.
+    QDate konacan() const { return cifaraGodine % 2 ? QDate() : datum(); }
+};
+
+Citanje citajTastere(const QString& tasteri, const QDate& pre, int odSekcije) {
+    Citanje c;
+    c.dmg[0] = pre.day();
+    c.dmg[1] = pre.month();
+    c.dmg[2] = pre.year();
+    c.sekcija = odSekcije;
+    for (const QChar k : tasteri) {
+        c.godinaPuna = false;
+        if (c.godinaZatvorena) c.visak = true;
+        if (k == kRazdvojnik) {
+            if (!(c.posleSamog && c.cifre.isEmpty())) {
+                if (c.sekcija == 2) c.godinaZatvorena = true;
+                c.sekcija = std::min(c.sekcija + 1, 2);
+                c.cifre.clear();
+            }
+            c.posleSamog = false;
+            continue;
+        }
+        c.posleSamog = false;
+        c.cifre += k;
+        const int n = c.cifre.toInt();
+        bool pun = false;
+        switch (c.sekcija) {
+        case 0: pun = c.cifre.size() >= 2 || n > 3; break;
+        case 1: pun = c.cifre.size() >= 2 || n > 1; break;
+        default: pun = c.cifre.size() >= 4; break;
+        }
+        // A day past 31 or a month past 12 is left out; the section still moves on.
+        const int najvise[3] = {31, 12, 9999};
+        if ((c.sekcija < 2 ? n > 0 : pun) && n <= najvise[c.sekcija]) c.dmg[c.sekcija] = n;
+        if (c.sekcija == 2) {
+            c.cifaraGodine = int(c.cifre.size());
+            if (c.cifaraGodine == 2) c.dmg[2] = 2000 + n;
+        }
+        if (!pun) continue;
+        c.cifre.clear();
+        if (c.sekcija < 2) {
+            ++c.sekcija;
+            c.posleSamog = true;
+        } else {
+            c.godinaPuna = true;
+            c.godinaZatvorena = true;
+        }
+    }
+    return c;
+}
+
 // A date box typed as a whole. The keys typed since the typing began (digits, separators
 // ". , / -" and Right) are read as the date: each section takes its digits and moves on by
 // itself when it is full (a day of 4-9 or a month of 2-9 after one digit), a separator or
@@ -59,9 +128,11 @@ namespace {
 // (a click, Tab or Shift+Tab into the box, Left); when it began past the day and the keys
 // read from the day make a whole date, that date is what was meant. So "01102026",
 // "1.10.2026", "01.10.2026" and "1", Right, "10", Right, "2026" all give 01.10.2026,
-// wherever the box was entered. A day past the end of the month shown waits for the month
-// typed after it (31, then 10, gives 31.10); a date that does not exist ("31.4.2026") is
-// refused: the box goes back to the date it held before the typing. Left and Right move
+// wherever the box was entered; "1.10.26" and "011026" give it too (a two-digit year is this
+// century's). A day past the end of the month shown waits for the month typed after it (31,
+// then 10, gives 31.10); a date that does not exist ("31.4.2026") or a year left at one or
+// three digits is refused: the box goes back to the date it held before the typing, never
+// the typed day and month with its old year. Left and Right move
 // between the sections; every other key is the box's own.
 class DatumPolje : public QDateEdit {
 public:
@@ -110,19 +181,6 @@ protected:
     }
 
 private:
-    static constexpr QChar kRazdvojnik = u'.';
-
-    // The keys read from a section: the day, month and year typed (or held before), the
-    // section the typing stands in and its digits so far.
-    struct Citanje {
-        int dmg[3] = {0, 0, 0};
-        int sekcija = 0;
-        QString cifre;
-        bool posleSamog = false;  // the last digit moved the typing on by itself
-        bool godinaPuna = false;  // the last key filled the year
-        QDate datum() const { return QDate(dmg[2], dmg[1], dmg[0]); }
-    };
-
     // The typing in progress: its keys, the section it began in (-1: none), the date the
     // box held before it and the date it last showed.
     QString tasteri_;
@@ -144,45 +202,7 @@ private:
     }
     bool uOpsegu(const QDate& d) const { return d.isValid() && d >= minimumDate() && d <= maximumDate(); }
 
-    Citanje citaj(int odSekcije) const {
-        Citanje c;
-        c.dmg[0] = pre_.day();
-        c.dmg[1] = pre_.month();
-        c.dmg[2] = pre_.year();
-        c.sekcija = odSekcije;
-        for (const QChar k : tasteri_) {
-            c.godinaPuna = false;
-            if (k == kRazdvojnik) {
-                if (!(c.posleSamog && c.cifre.isEmpty())) {
-                    c.sekcija = std::min(c.sekcija + 1, 2);
-                    c.cifre.clear();
-                }
-                c.posleSamog = false;
-                continue;
-            }
-            c.posleSamog = false;
-            c.cifre += k;
-            const int n = c.cifre.toInt();
-            bool pun = false;
-            switch (c.sekcija) {
-            case 0: pun = c.cifre.size() >= 2 || n > 3; break;
-            case 1: pun = c.cifre.size() >= 2 || n > 1; break;
-            default: pun = c.cifre.size() >= 4; break;
-            }
-            // A day past 31 or a month past 12 is left out; the section still moves on.
-            const int najvise[3] = {31, 12, 9999};
-            if ((c.sekcija < 2 ? n > 0 : pun) && n <= najvise[c.sekcija]) c.dmg[c.sekcija] = n;
-            if (!pun) continue;
-            c.cifre.clear();
-            if (c.sekcija < 2) {
-                ++c.sekcija;
-                c.posleSamog = true;
-            } else {
-                c.godinaPuna = true;
-            }
-        }
-        return c;
-    }
+    Citanje citaj(int odSekcije) const { return citajTastere(tasteri_, pre_, odSekcije); }
     void pocni() {
         // Typing goes on only where it left off; a section or a date chosen meanwhile (the
         // box set from outside, the calendar) starts it afresh.
@@ -218,8 +238,12 @@ private:
         tasteri_ += k;
         Citanje c = citaj(pocetak_);
         if (pocetak_ > 0) {
-            // A whole date typed after the box was entered past its day.
-            if (const Citanje odDana = citaj(0); odDana.godinaPuna) {
+            // A whole date typed after the box was entered past its day: its year filled,
+            // or two digits of it typed where the keys read from the box's section ran
+            // past the year or filled it with a year no one types (0126).
+            const Citanje odDana = citaj(0);
+            const bool preko = c.visak || (c.godinaPuna && c.dmg[2] < 1000);
+            if (odDana.godinaPuna || (preko && odDana.dveCifreGodine())) {
                 pocetak_ = 0;
                 c = odDana;
             }
@@ -243,13 +267,30 @@ private:
     // The typing ends (another key, a click, the focus leaves): what it left of a date that
     // does not exist is refused.
     void prekini() {
-        if (pocetak_ >= 0 && !tasteri_.isEmpty() && !uOpsegu(citaj(pocetak_).datum())) odbij();
+        if (pocetak_ >= 0 && !tasteri_.isEmpty() && !uOpsegu(citaj(pocetak_).konacan())) odbij();
         tasteri_.clear();
         pocetak_ = -1;
     }
 };
 
 }  // namespace
+
+QDate OtkucaniDatum(const QString& tasteri, const QDate& pre) {
+    QString t = tasteri;
+    for (const QChar r : {u',', u'/', u'-'}) t.replace(r, kRazdvojnik);
+    const QDate d = citajTastere(t, pre, 0).konacan();
+    return d.isValid() ? d : QDate();
+}
+
+void PrikaziOdPocetka(QLineEdit* polje, const QString& tekst) {
+    polje->setText(tekst);
+    polje->setCursorPosition(0);
+}
+
+void IzaberiOdPocetka(QLineEdit* polje) {
+    // After the focus change, which places the cursor itself.
+    QTimer::singleShot(0, polje, [polje] { polje->setSelection(int(polje->text().size()), -int(polje->text().size())); });
+}
 
 QDateEdit* PoljeDatuma(QWidget* roditelj, const QString& ime) {
     auto* d = new DatumPolje(roditelj);

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QDate>
 #include <QLocale>
 #include <QString>
 #include <QVariant>
 
 class QDateEdit;
+class QLineEdit;
 class QWidget;
 
 // How numbers, dates and yes/no values are shown: in the Serbian Latin locale (decimal
@@ -26,10 +28,25 @@ QString BrojZaUnos(double vrednost);
 // A stored ISO date ("2024-01-31") as dd.MM.yyyy; other text comes back as it is.
 QString FormatDatuma(const QVariant& vrednost);
 
+// The date a whole typing into a date box gives, read from its day over the date the box
+// held (pre): digits, each part moving on by itself when full, and ". , / -" between the
+// parts. A part not typed keeps pre's; a two-digit year is this century's ("1.1.26" and
+// "010126" give 01.01.2026). No date when it does not exist or its year has one or three
+// digits.
+QDate OtkucaniDatum(const QString& tasteri, const QDate& pre);
+
 // A date box named ime that shows dates as dd.MM.yyyy and opens a calendar. A date typed
 // in full ("01102026", "1.10.2026", "01.10.2026") lands as typed: each section moves on by
-// itself when full, and a separator ends the section being typed.
+// itself when full, and a separator ends the section being typed. Its typing is read as
+// OtkucaniDatum reads it.
 QDateEdit* PoljeDatuma(QWidget* roditelj, const QString& ime);
+
+// A box given its text from its first character: a text wider than the box (a rate of
+// fourteen decimals) shows its beginning, never its last digits alone.
+void PrikaziOdPocetka(QLineEdit* polje, const QString& tekst);
+// The box's whole text selected for typing over, the cursor at its start, once the box has
+// taken the focus (call it as the focus comes in): its beginning stays in sight.
+void IzaberiOdPocetka(QLineEdit* polje);
 
 // A stored yes/no value as "Da" or "Ne"; null as "".
 QString FormatDaNe(const QVariant& vrednost);

@@ -171,8 +171,42 @@ QString formatKolone(const KolonaListe& k) {
     return QStringLiteral("#,##0") + (decimale > 0 ? QStringLiteral(".") + QString(decimale, QLatin1Char('0')) : QString());
 }
 
+namespace {
+// The temporary folders of this run's workbooks.
+QStringList& privremeni() {
+    static QStringList l;
+    return l;
+}
+
+// A workbook not written leaves nothing behind: its file goes, and the temporary folder made
+// for it with it (the library's temporary files are in there too).
+class Odbacivanje {
+public:
+    explicit Odbacivanje(const QString& putanja) : putanja_(putanja) {}
+    ~Odbacivanje() {
+        if (upisana_) return;
+        QFile::remove(putanja_);
+        const QString folder = QFileInfo(putanja_).absolutePath();
+        for (qsizetype i = 0; i < privremeni().size(); ++i)
+            if (QFileInfo(privremeni().at(i)).absoluteFilePath() == folder) {
+                QDir(folder).removeRecursively();
+                privremeni().removeAt(i);
+                break;
+            }
+    }
+    Odbacivanje(const Odbacivanje&) = delete;
+    Odbacivanje& operator=(const Odbacivanje&) = delete;
+    void upisana() { upisana_ = true; }
+
+private:
+    QString putanja_;
+    bool upisana_ = false;
+};
+}  // namespace
+
 void upisi(const QString& putanja, const QStringList& polja, const Izvor& izvor, const QList<VrstaKolone>& vrste,
            const QStringList& formati) {
+    Odbacivanje odbacivanje(putanja);
     const QByteArray fajl = QFile::encodeName(putanja);
     // The library's own temporary files go beside the workbook, so a failure of either names
     // one folder, the workbook's.
@@ -264,16 +298,8 @@ void upisi(const QString& putanja, const QStringList& polja, const Izvor& izvor,
         QFile::remove(putanja);
         greska(e, zatvaranje != LXW_NO_ERROR ? sistemska : 0, putanja);
     }
+    odbacivanje.upisana();
 }
-
-namespace {
-// The temporary folders of this run's workbooks.
-QStringList& privremeni() {
-    static QStringList l;
-    return l;
-}
-
-}  // namespace
 
 QString privremenaPutanja(const QString& ime) {
     // A folder of its own that only this user reads, kept for the program that opens it
@@ -294,9 +320,9 @@ QString izUpitaKolone(const DeoUpita& upit, const QString& ime, const QStringLis
                       const std::optional<QList<int>>& kolone, const QList<VrstaKolone>& vrste,
                       const QStringList& formati = {}) {
     Baza::proveriOtvorenu();
-    const QString putanja = privremenaPutanja(ime);
-
+    // The statement first: one that fails leaves no temporary folder behind.
     QSqlQuery q = Sql::izvrsi(upit.sql, upit.vrednosti);
+    const QString putanja = privremenaPutanja(ime);
     const QSqlRecord zapis = q.record();
     QList<int> izbor;
     if (!kolone) {

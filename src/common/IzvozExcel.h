@@ -27,7 +27,8 @@ using Izvor = std::function<bool(QVector<QVariant>& red)>;
 // Writes the workbook to the path. vrste are the kinds of the fields in their order: the
 // ISO text of a Datum field ("2024-01-31", "2024-01-31 08:30:00") is written as a date.
 // A date or date-time value is a date whatever its field's kind. Throws GreskaIzuzetak
-// when it cannot be written, leaving no file at the path: the message names the path's
+// when it cannot be written, leaving no file at the path (nor the temporary folder
+// privremenaPutanja made for it): the message names the path's
 // folder (where the library's temporary files go too) and says when its disk is full; it
 // is a failure nothing goes on after (Greska::bezNastavka), so its box asks nothing.
 // formati: the number format of each field's number cells (empty: as stored, "General");

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QWindow>
 #include <QPlainTextEdit>
 #include <QResizeEvent>
 #include <QSqlQuery>
@@ -214,7 +215,7 @@ Prozor* RegistarProzora::nadji(const QString& ime) {
     return nullptr;
 }
 
-Prozor* RegistarProzora::ucitaj(const QString& ime) {
+Prozor* RegistarProzora::ucitaj(const QString& ime, QWidget* iznad) {
     if (Prozor* p = nadji(ime)) return p;
     const auto it = vrste().constFind(ime);
     if (it == vrste().constEnd()) return nullptr;
@@ -222,7 +223,8 @@ Prozor* RegistarProzora::ucitaj(const QString& ime) {
     if (!p) return nullptr;
     p->setObjectName(ime);
     p->setAttribute(Qt::WA_DeleteOnClose, false);  // Prozor::istovari deletes it
-    if (it->dete && g_mdi) {
+    if (iznad) iznad = iznad->window();
+    if (it->dete && g_mdi && !iznad) {
         if (QMdiSubWindow* m = maksimizovan(g_mdi)) {
             maksimizovanPre().insert(p, m);
             QObject::connect(p, &QObject::destroyed, [p] { maksimizovanPre().remove(p); });
@@ -255,7 +257,12 @@ Prozor* RegistarProzora::ucitaj(const QString& ime) {
     ucitaniProzori().append(p);
     p->ucitaj();
     if (p->jeIstovaren()) return nullptr;  // the window unloaded itself while loading
-    if (!it->dete && !p->isVisible()) centriraj(p);
+    if (iznad && p->isWindow()) {
+        // Above its dialog, not owned by it: the window unloads itself as every window does.
+        p->winId();
+        if (QWindow* w = p->windowHandle()) w->setTransientParent(iznad->windowHandle());
+    }
+    if ((!it->dete || iznad) && !p->isVisible()) centriraj(p);
     return p;
 }
 
@@ -291,8 +298,8 @@ QSize RegistarProzora::normalnaVelicina(const QWidget* okvir) {
     return s.isValid() ? s : okvir->size();
 }
 
-Prozor* RegistarProzora::prikazi(const QString& ime) {
-    Prozor* p = ucitaj(ime);
+Prozor* RegistarProzora::prikazi(const QString& ime, QWidget* iznad) {
+    Prozor* p = ucitaj(ime, iznad);
     if (!p) return nullptr;
     aktiviraj(p);
     return p;

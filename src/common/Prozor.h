@@ -104,10 +104,13 @@ public:
 
     static Prozor* nadji(const QString& ime);
     static bool jeUcitan(const QString& ime) { return nadji(ime) != nullptr; }
-    // Loads the window when it is not loaded (its Form_Load runs); returns it.
-    static Prozor* ucitaj(const QString& ime);
+    // Loads the window when it is not loaded (its Form_Load runs); returns it. Opened for a
+    // window of its own (iznad, a dialog), a child window kind is a window of its own too,
+    // which the window system keeps above that one: in the main window's area it would
+    // open under the dialog.
+    static Prozor* ucitaj(const QString& ime, QWidget* iznad = nullptr);
     // Loads when needed, shows and activates the window.
-    static Prozor* prikazi(const QString& ime);
+    static Prozor* prikazi(const QString& ime, QWidget* iznad = nullptr);
     static void istovari(const QString& ime);
     // Unloads every loaded window except the main window, newest first.
     static void istovariSve();

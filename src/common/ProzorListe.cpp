@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QWindow>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QLineEdit>
@@ -255,6 +256,8 @@ std::optional<QPointF> ProzorListe::vratiUGlavni(bool normalno, double levo, dou
 
 void ProzorListe::zadrziUGlavnom() {
     QWidget* okvir = qobject_cast<QMdiSubWindow*>(parentWidget());
+    // A window of its own above a dialog (a picker) is no child of the main window's area.
+    if (!okvir && isWindow() && windowHandle() && windowHandle()->transientParent()) return;
     if (!okvir) okvir = this;
     // An arrangement command places the window itself.
     if (RegistarProzora::slaganjeUToku()) return;

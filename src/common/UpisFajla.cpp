@@ -163,9 +163,26 @@ Rezultat zameni(const QString& putanja, const QByteArray& sadrzaj) {
 }
 
 QString razlogSistema(int greska) {
-    const QString tekst = QString::fromLocal8Bit(std::strerror(greska));
-    if (greska == ENOSPC || greska == EDQUOT) return QStringLiteral("disk je pun (%1)").arg(tekst);
-    return tekst;
+    switch (greska) {
+    case ENOSPC:
+    case EDQUOT: return QStringLiteral("disk je pun");
+    case ENOTDIR: return QStringLiteral("deo putanje nije folder nego fajl");
+    case ENOENT: return QStringLiteral("folder ne postoji");
+    case EACCES:
+    case EPERM: return QStringLiteral("nema dozvole za upis");
+    case EROFS: return QStringLiteral("disk je samo za čitanje");
+    case EFBIG: return QStringLiteral("fajl je veći nego što sistem dozvoljava");
+    case EISDIR: return QStringLiteral("na tom mestu je folder");
+    case EEXIST: return QStringLiteral("na tom mestu već postoji fajl");
+    case ENAMETOOLONG: return QStringLiteral("ime je predugačko");
+    case EIO: return QStringLiteral("greška diska pri upisu");
+    case EMFILE:
+    case ENFILE: return QStringLiteral("otvoreno je previše fajlova");
+    case ELOOP: return QStringLiteral("putanja ima previše simboličkih veza");
+    default:
+        // A case no user meets: its number and the system's own words.
+        return QStringLiteral("sistemska greška %1 (%2)").arg(greska).arg(QString::fromLocal8Bit(std::strerror(greska)));
+    }
 }
 
 QString porukaNijeUpisan(const QString& cilj, const QString& razlog) {

@@ -47,8 +47,10 @@ Rezultat zameni(const QString& cilj, const QByteArray& sadrzaj);
 void zameniIliGreska(const QString& cilj, const QByteArray& sadrzaj);
 // The text of that error.
 QString porukaNijeUpisan(const QString& cilj, const QString& razlog);
-// The system's reason for a failed write (an errno value) as the messages give it: a full
-// disk says so in words of its own first.
+// The system's reason for a failed write (an errno value) in Serbian words, as the
+// messages around it are: a full disk, a path through a file, no permission, a read-only
+// disk, a file past the size limit, and so on; a rarer one by its number and the system's
+// own words.
 QString razlogSistema(int greska);
 
 // Puts the file in place only under a name no file has: the step that gives the name fails

@@ -167,7 +167,7 @@ bool frmRegIzbor::Ucitavanje(Procedura& p) {
     });
 }
 
-std::optional<QString> frmRegIzbor::izaberi(const QString& svrha, const QString& mod) {
+std::optional<QString> frmRegIzbor::izaberi(const QString& svrha, const QString& mod, QWidget* iznad) {
     if (!RegistarProzora::postojiVrsta(kIme)) registruj();
     if (Prozor* otvoren = RegistarProzora::nadji(kIme)) {
         // Another caller's picker: to the front as it is; its answer is that caller's.
@@ -177,7 +177,7 @@ std::optional<QString> frmRegIzbor::izaberi(const QString& svrha, const QString&
     P::Vrsta = svrha;
     P::Mod = mod;
     P::DijalogOtvoren = true;
-    QPointer<frmRegIzbor> d = qobject_cast<frmRegIzbor*>(RegistarProzora::prikazi(kIme));
+    QPointer<frmRegIzbor> d = qobject_cast<frmRegIzbor*>(RegistarProzora::prikazi(kIme, iznad));
     if (!d) {
         P::DijalogOtvoren = false;
         return std::nullopt;

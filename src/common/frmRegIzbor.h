@@ -58,8 +58,9 @@ public slots:
     // Returns the list OK handed back to this caller; no value after Izlaz. A picker
     // already open (for this purpose or another) comes to the front unchanged, the hand-over
     // values stay as they are, and no value comes back at once: its answer belongs to the
-    // caller that opened it.
-    static std::optional<QString> izaberi(const QString& svrha, const QString& mod);
+    // caller that opened it. Opened from a dialog (iznad), the picker is a window of its
+    // own above it, so the dialog never hides it.
+    static std::optional<QString> izaberi(const QString& svrha, const QString& mod, QWidget* iznad = nullptr);
 
 signals:
     // OK handed the list back.

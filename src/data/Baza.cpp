@@ -221,6 +221,10 @@ Baza::VezaNiti::~VezaNiti() {
     zatvoriVezu(ime);
 }
 
+QSqlDatabase Baza::otvoriDodatnuVezu(const QString& ime) { return otvoriVezu(ime, g_putanja); }
+
+void Baza::zatvoriDodatnuVezu(const QString& ime) { zatvoriVezu(ime); }
+
 void Baza::zatvori() {
     if (!t_vezaNiti.isEmpty() || !QSqlDatabase::contains(kImeVeze)) return;
     for (const auto& f : g_priZatvaranju) f();

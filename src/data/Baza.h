@@ -38,6 +38,13 @@ public:
     private:
         sqlite3* rucka_ = nullptr;
     };
+    // A connection of the given name on the program's file, of the current thread, opened as
+    // the program's own is: the file only, its functions and collation, the wait for another
+    // instance's write, the log mode and settings. For a tool that keeps a connection of its
+    // own (the SQL console). Throws the program's error naming the file, nothing of the
+    // connection left. zatvoriDodatnuVezu closes it and forgets the name.
+    static QSqlDatabase otvoriDodatnuVezu(const QString& ime);
+    static void zatvoriDodatnuVezu(const QString& ime);
     static bool otvorena();
     // Throws the program's error, naming the file, when the database is not open.
     static void proveriOtvorenu();

@@ -608,9 +608,7 @@ void frmDokument::postaviValutu() {
 
 void frmDokument::postaviKurs(double kurs) {
     stanje_.kurs = kurs;
-    Text1[2]->setText(tekstBroja(kurs));
-    // A text wider than the box shows its beginning, never its last digits alone.
-    Text1[2]->setCursorPosition(0);
+    Funkcije::PrikaziOdPocetka(Text1[2], tekstBroja(kurs));
 }
 
 bool frmDokument::otvoriRadniNalog(Procedura& p, double najnoviji) {
@@ -1401,8 +1399,7 @@ bool frmDokument::eventFilter(QObject* o, QEvent* e) {
     } else if (e->type() == QEvent::FocusIn) {
         // All selected for typing over, the cursor at the start: a text wider than its box
         // shows its beginning, not its last characters alone.
-        if (auto* l = qobject_cast<QLineEdit*>(o))
-            QTimer::singleShot(0, l, [l] { l->setSelection(int(l->text().size()), -int(l->text().size())); });
+        if (auto* l = qobject_cast<QLineEdit*>(o)) Funkcije::IzaberiOdPocetka(l);
         if (o == txtNap) QTimer::singleShot(0, txtNap, &QPlainTextEdit::selectAll);
     } else if (e->type() == QEvent::FocusOut) {
         // Run once the focus has moved: what they may say opens no box inside the focus change.

@@ -210,6 +210,8 @@ void frmRegistratori::ukljuci(QWidget* w, bool da) {
     if (w == cmdNoviDok) da = da && !P::IzborAktivan && izgradjeno(K::NoviDok);
     else if (w == cmdIzmeniDok) da = da && !P::IzborAktivan && izgradjeno(K::IzmeniDok);
     else if (w == cmdPOS) da = da && !P::IzborAktivan && izgradjeno(K::POS);
+    // A pick serves an editor's lines: the list it picks from loses no document meanwhile.
+    else if (w == cmdBrisiDok) da = da && !P::IzborAktivan;
     else if (w == cmdStampa) da = da && Stampa::postoji();
     w->setEnabled(da);
 }
@@ -479,6 +481,7 @@ void frmRegistratori::idiNaRed(int red) {
 }
 
 void frmRegistratori::cmdBrisiDok_Click() {
+    if (P::IzborAktivan) return;
     // Errors show their description alone; a failed write is rolled back whole.
     Procedura p(kIme, QStringLiteral("cmdBrisiDok_Click"), OblikGreske::Opis);
     QTreeWidgetItem* c = TreeView1->currentItem();
@@ -833,8 +836,9 @@ void frmRegistratori::pripremiMeni(QMenu* m) {
         {"mnuPregPovDok", K::PovezaniDokumenti}};
     for (const auto& [ime, komanda] : registarske)
         if (QAction* a = stavka(m, ime)) a->setEnabled(!bezRegistra && (!komanda || izgradjeno(*komanda)));
-    // While a pick serves an editor no other editor opens.
-    if (P::IzborAktivan) postavi({"mnuNoviDok", "mnuIzmeniDok"}, [](QAction* a) { a->setEnabled(false); });
+    // While a pick serves an editor no other editor opens and no document is deleted.
+    if (P::IzborAktivan)
+        postavi({"mnuNoviDok", "mnuIzmeniDok", "mnuBrisiDok"}, [](QAction* a) { a->setEnabled(false); });
     // The fiscal device's items are never offered.
     postavi({"mnuFisk"}, [](QAction* a) { a->setEnabled(false); });
     if (!bezRegistra && Stampa::postoji()) postavi({"mnuPrintDok"}, [](QAction* a) { a->setEnabled(true); });

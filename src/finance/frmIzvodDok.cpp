@@ -5,6 +5,7 @@
 #include "common/Formati.h"
 #include "common/Promenljive.h"
 #include "common/Twips.h"
+#include "common/UnosBroja.h"
 #include "data/Baza.h"
 #include "documents/ModelDokumenata.h"
 #include "documents/Registri.h"
@@ -253,7 +254,7 @@ bool frmIzvodDok::Ucitavanje(Procedura& p) {
     }
     double k = 1;
     if (!p.korak([&] { k = kurs(); })) return false;
-    Text1[2]->setText(Funkcije::BrojZaUnos(k));
+    Funkcije::PrikaziOdPocetka(Text1[2], Funkcije::BrojZaUnos(k));
     Combo2->setEditText(QStringLiteral("dokument"));
     lista_->postavi(kolone(), upit());
     osveziStavke();
@@ -387,7 +388,7 @@ void frmIzvodDok::DataGrid1_RowColChange() {
     };
     Text3[0]->setText(broj(kDuguje));
     Text3[1]->setText(broj(kPotrazuje));
-    Text1[2]->setText(broj(kKurs));
+    Funkcije::PrikaziOdPocetka(Text1[2], broj(kKurs));
     unosKucan_ = false;  // a copy of a stored item, nothing typed
 }
 
@@ -419,6 +420,12 @@ void frmIzvodDok::cmdSnimi_Click() {
         Text1[0]->setFocus();
         return;
     }
+    // The rate box is checked as every editor's rate is: a number more than 0 and in range.
+    if (QString greska; !UnosBroja::broj(Text1[2]->text(), UnosBroja::Vrsta::Kurs, QStringLiteral("Kurs"), &greska)) {
+        poruka(greska);
+        Text1[2]->setFocus();
+        return;
+    }
     QString odbijeno;
     Rezultat r;
     if (!Snimanje::upisiIzUrednika(p, [&] { r = snimi(s); }, odbijeno)) {
@@ -435,7 +442,7 @@ bool frmIzvodDok::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::MouseButtonPress && o == DataGrid1->viewport()) P::AktivnaForma = Name();
     if (e->type() == QEvent::FocusIn) {
         if (auto* t = qobject_cast<QLineEdit*>(o); t && (t == Text1[0] || t == Text1[2] || t == Text3[0] || t == Text3[1]))
-            QTimer::singleShot(0, t, &QLineEdit::selectAll);
+            Funkcije::IzaberiOdPocetka(t);
         // The description list opens as the user enters the box, never when the focus comes
         // back from the list itself (or from another window): closing the list would open it
         // again and hold the pointer and the keys for good. F4 and Alt+Down open it too.

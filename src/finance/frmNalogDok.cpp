@@ -208,6 +208,7 @@ frmNalogDok::frmNalogDok(QWidget* roditelj) : ProzorListe(kIme, roditelj) {
     connect(cbValuta, &QComboBox::activated, this, &frmNalogDok::valutaIzabrana);
     for (QLineEdit* e : {Text4, Text3[0], Text3[1], Text3[2], Text3[3], txtKurs, txtNapomena})
         connect(e, &QLineEdit::textEdited, this, [this] { unosKucan_ = true; });
+    for (int i : {0, 1}) connect(Text3[i + 2], &QLineEdit::textEdited, this, [this, i] { deviznoKucano_[i] = true; });
     for (QComboBox* c : {cbKonto, Combo1, cbValuta}) {
         connect(c, &QComboBox::activated, this, [this] { unosKucan_ = true; });
         connect(c->lineEdit(), &QLineEdit::textEdited, this, [this] { unosKucan_ = true; });
@@ -377,7 +378,7 @@ void frmNalogDok::cbValuta_Click() {
     std::optional<double> k;
     if (!p.korak([&] { k = kurs(liste_.valute[i].id, DTPicker1->date()); })) return;
     // No rate on or before the date: the box is emptied, so no other currency's rate stays.
-    txtKurs->setText(k ? Funkcije::BrojZaUnos(*k) : QString());
+    Funkcije::PrikaziOdPocetka(txtKurs, k ? Funkcije::BrojZaUnos(*k) : QString());
     bezKursa_ = !k;
 }
 
@@ -387,12 +388,14 @@ void frmNalogDok::valutaIzabrana() {
                QStringLiteral(" Upišite kurs stavke."));
 }
 
-void frmNalogDok::izracunajDevizne() {
+void frmNalogDok::izracunajDevizne(bool samoNekucane) {
     // Both foreign boxes at once, whichever of them is entered: a credit entered through
     // the foreign debit box still gets its foreign credit.
-    for (int polje : {2, 3})
+    for (int polje : {2, 3}) {
+        if (samoNekucane && deviznoKucano_[polje - 2]) continue;
         if (const std::optional<QString> v = devizni(Text3[polje - 2]->text(), txtKurs->text(), P::Decimale))
             Text3[polje]->setText(*v);
+    }
 }
 
 void frmNalogDok::DataGrid1_AfterUpdate() { ukupno(); }
@@ -419,13 +422,16 @@ void frmNalogDok::DataGrid1_RowColChange() {
     Text3[2]->setText(tekstBroja(model_->vrednost(r, kDevDuguje)));
     Text3[3]->setText(tekstBroja(model_->vrednost(r, kDevPotrazuje)));
     Text4->setText(model_->vrednost(r, kOpis).toString());
-    txtKurs->setText(tekstBroja(model_->vrednost(r, kKurs)));
+    Funkcije::PrikaziOdPocetka(txtKurs, tekstBroja(model_->vrednost(r, kKurs)));
     unosKucan_ = false;  // a copy of a stored line, nothing typed
+    deviznoKucano_[0] = deviznoKucano_[1] = true;  // its foreign amounts as the line has them
 }
 
 void frmNalogDok::cmdSnimiStavku_Click() {
     Procedura p(kIme, QStringLiteral("cmdSnimiStavku_Click"));
     if (!DelegatCelije::predajOdmah(DataGrid1)) return;
+    // A foreign amount not typed is the amount at the rate, whether or not its box was entered.
+    izracunajDevizne(true);
     Unos u;
     if (const int k = izabrano(cbKonto); k >= 0 && k < liste_.konta.size()) u.konto = liste_.konta[k].id;
     if (const int k = izabrano(Combo1); k > 0 && k <= liste_.partneri.size()) u.partner = liste_.partneri[k - 1].id;
@@ -451,6 +457,7 @@ void frmNalogDok::cmdSnimiStavku_Click() {
         return;
     }
     for (int i = 0; i < 4; ++i) Text3[i]->setText(QStringLiteral("0"));
+    deviznoKucano_[0] = deviznoKucano_[1] = false;
     if (!chkNap->isChecked()) txtNapomena->clear();
     if (!chkOpis->isChecked()) Text4->clear();
     for (const auto& [c, zadrzi] : {std::pair{Combo1, chkPartner}, std::pair{cbKonto, chkKonto}})
@@ -562,10 +569,10 @@ bool frmNalogDok::eventFilter(QObject* o, QEvent* e) {
     }
     if (e->type() == QEvent::FocusIn) {
         if (auto* t = qobject_cast<QLineEdit*>(o)) {
-            // Entering a box selects its whole text; the foreign boxes first take the amount
-            // at the rate.
+            // Entering a box selects its whole text, its beginning in sight; the foreign boxes
+            // first take the amount at the rate.
             if (t == Text3[2] || t == Text3[3]) izracunajDevizne();
-            QTimer::singleShot(0, t, [t] { t->selectAll(); });
+            Funkcije::IzaberiOdPocetka(t);
         }
     }
     return ProzorListe::eventFilter(o, e);

@@ -95,7 +95,9 @@ private:
     // The user chose a currency, whichever way: one without a rate on the order's date says
     // so, once; its rate box stays empty for the line's own rate.
     void valutaIzabrana();
-    void izracunajDevizne();
+    // The foreign boxes take the amounts at the rate: both when one is entered, only those the
+    // user has not typed into when a line is written.
+    void izracunajDevizne(bool samoNekucane = false);
     void poruka(const QString& tekst);
     // The header's boxes and the working table's lines.
     QByteArray uneto() const;
@@ -109,6 +111,9 @@ private:
     // The entry line holds what the user typed or chose since it was last added or copied from
     // the grid: leaving the editor asks before it is dropped.
     bool unosKucan_ = false;
+    // The foreign debit and credit boxes hold what the user typed into them (or a grid row's
+    // copy): the line written keeps them; otherwise it takes its amounts at its rate.
+    bool deviznoKucano_[2] = {false, false};
     QString mod_;
     qint64 registar_ = 0;
     qint64 nalog_ = 0;

@@ -118,7 +118,8 @@ public:
         // The dialog takes no input while the picker is open.
         QPointer<Prozor> dijalog = qobject_cast<Prozor*>(d->window());
         if (dijalog) dijalog->setEnabled(false);
-        const std::optional<QString> izbor = frmRegIzbor::izaberi(svrha, QStringLiteral("chg"));
+        // Above the dialog, which would otherwise hide it and its OK.
+        const std::optional<QString> izbor = frmRegIzbor::izaberi(svrha, QStringLiteral("chg"), dijalog);
         // Closed meanwhile (another command closed the editor): nothing of it is left to fill.
         if (!dijalog || dijalog->jeIstovaren()) return {};
         P::Mod = mod();  // the editor's own mode again, as the picker found it

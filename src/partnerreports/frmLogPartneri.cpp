@@ -2,6 +2,7 @@
 
 #include "common/DelegatCelije.h"
 #include "common/Dijalozi.h"
+#include "common/Formati.h"
 #include "common/Promenljive.h"
 #include "common/Twips.h"
 #include "data/Baza.h"
@@ -10,6 +11,7 @@
 #include "reports/PrintIni.h"
 
 #include <QAbstractItemDelegate>
+#include <QRegularExpression>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -29,14 +31,17 @@ qint64 sledeciPartner = 0;  // the partner the next load shows
 
 const char* const kKolone[] = {"l_dat", "l_vre", "l_nap"};
 
-// A typed date (dd.MM.yyyy, d.M.yyyy or ISO) or time (H:mm[:ss]) as stored; none when it
-// is not one.
+// A typed date (dd.MM.yyyy, d.M.yyyy, ISO, or a two-digit year read as the date boxes read
+// it: 5.3.26 is 2026) or time (H:mm[:ss]) as stored; none when it is not one.
 std::optional<QString> kaoDatum(const QString& t) {
     const QString s = t.trimmed();
     for (const char* f : {"dd.MM.yyyy", "d.M.yyyy", "dd.MM.yyyy.", "d.M.yyyy.", "yyyy-MM-dd"}) {
         const QDate d = QDate::fromString(s, QString::fromLatin1(f));
         if (d.isValid()) return d.toString(Qt::ISODate);
     }
+    static const QRegularExpression kratak(QStringLiteral("^\\d{1,2}\\.\\d{1,2}\\.\\d{2}\\.?$"));
+    if (kratak.match(s).hasMatch())
+        if (const QDate d = Funkcije::OtkucaniDatum(s, QDate::currentDate()); d.isValid()) return d.toString(Qt::ISODate);
     return std::nullopt;
 }
 std::optional<QString> kaoVreme(const QString& t) {

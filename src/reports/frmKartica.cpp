@@ -540,8 +540,9 @@ QString frmKartica::izveziExcel() const {
         naslovi << (m->kolona(k).vrsta == VrstaKolone::Memo ? ime.left(3) : ime);
     }
     // Every row of the query as it runs now; dates as date cells.
-    const QString put = IzvozExcel::privremenaPutanja(QStringLiteral("Kartica"));
     QSqlQuery q = Sql::izvrsi(upit.sql, upit.vrednosti);
+    // Made once the statement runs: one that fails leaves no temporary folder behind.
+    const QString put = IzvozExcel::privremenaPutanja(QStringLiteral("Kartica"));
     IzvozExcel::upisi(put, naslovi, [&](QVector<QVariant>& red) {
         if (!Sql::sledeci(q)) return false;
         red.clear();

@@ -119,37 +119,13 @@ Veza::Veza() {
     static int brojac = 0;
     ime_ = QStringLiteral("ravo-konzola-%1").arg(++brojac);
     Baza::proveriOtvorenu();
-    const QFileInfo fi(Baza::putanja());
-    QString razlog;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), ime_);
-        db.setDatabaseName(QUrl::fromLocalFile(fi.absoluteFilePath()).toString(QUrl::FullyEncoded) +
-                           QStringLiteral("?mode=rw"));
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=10000"));
-        if (!db.open())
-            razlog = db.lastError().text();
-        else if (!JetCompat::registruj(db))
-            razlog = QStringLiteral("SQL funkcije programa nisu mogle da se registruju");
-        else {
-            h_ = Baza::rucka(db);
-            Baza::postaviCekanje(h_);
-        }
-        if (!razlog.isEmpty()) db.close();
-    }
-    if (!razlog.isEmpty()) {
-        QSqlDatabase::removeDatabase(ime_);
-        throw GreskaIzuzetak(BrojGreske::Neodredjena,
-                             QStringLiteral("Baza podataka %1 ne može da se otvori: %2").arg(Baza::putanja(), razlog));
-    }
+    // Opened as the program's own connection is.
+    h_ = Baza::rucka(Baza::otvoriDodatnuVezu(ime_));
 }
 
 Veza::~Veza() {
     ponisti();
-    {
-        QSqlDatabase db = QSqlDatabase::database(ime_, false);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(ime_);
+    Baza::zatvoriDodatnuVezu(ime_);
 }
 
 QSqlDatabase Veza::baza() const { return QSqlDatabase::database(ime_, false); }
