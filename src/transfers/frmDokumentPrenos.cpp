@@ -499,7 +499,7 @@ void frmDokumentPrenos::prikaziUcitano() {
     PromenjeniUslovi();
 }
 
-void frmDokumentPrenos::cmdOdustani_Click() { istovari(); }
+void frmDokumentPrenos::cmdOdustani_Click() { zatvori(); }
 
 void frmDokumentPrenos::cmdSnimi_Click() {
     Procedura p(kIme, QStringLiteral("cmdSnimi_Click"));
