@@ -270,6 +270,36 @@ TEST_F(PakovanjeUrednika, ATransferStoresTheLinesItsGridShowsWhateverBecameOfIts
     }
 }
 
+// The transfer editor's close question reads the lines its grid shows, whatever became of its
+// working table: with the table emptied under it (the connection opened again) the typed 4
+// pieces are not dropped without the question. It read the table and closed at once.
+TEST_F(PakovanjeUrednika, TheTransfersCloseQuestionReadsTheLinesItsGridShows) {
+    novDokument("mnuUlazIzlaz", kPrenosi);
+    frmDokumentPrenos* f = frmDokumentPrenos::instanca();
+    ASSERT_TRUE(f);
+    QAbstractItemModel* m = f->DataGrid1->model();
+    for (int r = 0; r < m->rowCount(); ++r)
+        if (f->modelStavki()->vrednost(r, Prenos::kArt).toLongLong() == artikal)
+            ASSERT_TRUE(m->setData(m->index(r, Prenos::kPrenos), QStringLiteral("4")));
+    const QString baza = Baza::putanja();
+    Baza::zatvori();
+    Baza::otvori(baza);
+    Procesi::napraviTabele(P::ProcesID);
+    const QString pitanje =
+        QStringLiteral("Uneti podaci u prozoru \"%1\" nisu snimljeni. Da li želite da ih odbacite?").arg(f->Caption());
+    dijalozi.prikazano.clear();
+    dijalozi.odgovori = {O::Ne};
+    auto* okvir = qobject_cast<QMdiSubWindow*>(f->parentWidget());
+    ASSERT_TRUE(okvir);
+    okvir->close();
+    odradi();
+    EXPECT_EQ(dijalozi.tekstovi(), QStringList{pitanje});
+    ASSERT_EQ(frmDokumentPrenos::instanca(), f);
+    EXPECT_EQ(f->modelStavki()->linije().size(), 1);
+    f->istovari();
+    odradi();
+}
+
 // The sign change from the grid's pop-up turns the lines the transfer editor hands its save
 // too: Snimi stores the quantities the grid then shows.
 TEST_F(PakovanjeUrednika, TheSignChangeTurnsTheTransfersSavedLines) {
