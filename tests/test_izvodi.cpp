@@ -228,8 +228,8 @@ TEST_F(IzvodiTest, EscapeClosesWithoutWritingAndTheStoredItemsComeBack) {
 }
 
 // Esc and "&Izlaz" alike: an entry typed into the entry line and not added is not dropped
-// without a question; No keeps the editor and the entry; with nothing typed, or once the entry
-// is added, the editor closes at once.
+// without a question; No keeps the editor and the entry; once the entry is added the
+// statement's unsaved line is asked about by the window's question instead.
 TEST_F(IzvodiTest, LeavingWithAnEntryTypedButNotAddedAsksFirst) {
     auto kucaj = [](QLineEdit* e, const QString& tekst) {
         for (const QChar c : tekst) {
@@ -260,13 +260,16 @@ TEST_F(IzvodiTest, LeavingWithAnEntryTypedButNotAddedAsksFirst) {
             ASSERT_EQ(frmIzvodDok::instanca(), f);
             EXPECT_TRUE(e->text().endsWith(QLatin1Char('5')));
         }
-        // Added: nothing is left to lose.
+        // Added: the statement's unsaved line is asked about by the window's question, once.
         f->cmdSnimiStavku->click();
         ASSERT_EQ(broj(QStringLiteral("SELECT count(*) FROM ") + tmp()), 1);
+        const QString pitanje =
+            QStringLiteral("Uneti podaci u prozoru \"%1\" nisu snimljeni. Da li želite da ih odbacite?").arg(f->Caption());
         dijalozi.prikazano.clear();
+        dijalozi.odgovori = {Dijalozi::Odgovor::Da};
         iz.izlaz(f);
         QApplication::processEvents();
-        EXPECT_EQ(dijalozi.tekstovi(), QStringList());
+        EXPECT_EQ(dijalozi.tekstovi(), QStringList{pitanje});
         EXPECT_FALSE(frmIzvodDok::instanca());
         // Typed again and left with Yes: closed, nothing written.
         f = nov();

@@ -430,7 +430,10 @@ TEST_F(KontniPlanTest, AnAccountDeletedByAnotherInstanceIsNotWrittenBackAndTheGr
         if (frmNovi* u = urednik()) u->dugmeIzlaz()->click();
     });
     f->cmdIzmena->click();
-    EXPECT_EQ(dijalozi.tekstovi(), (QStringList{"Podatak koji menjate više ne postoji."}));
+    // The refusal, then the question on leaving the editor with the typed name.
+    ASSERT_EQ(dijalozi.tekstovi().size(), 2);
+    EXPECT_EQ(dijalozi.tekstovi()[0], QStringLiteral("Podatak koji menjate više ne postoji."));
+    EXPECT_TRUE(dijalozi.tekstovi()[1].endsWith(QStringLiteral("nisu snimljeni. Da li želite da ih odbacite?")));
     EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT count(*) FROM kontniplan WHERE k_id = ? OR k_opis = 'Novo ime'"), {id}).toInt(), 0);
     EXPECT_TRUE(logovi().isEmpty());
     EXPECT_FALSE(kolona(f).contains(QStringLiteral("2")));

@@ -399,9 +399,13 @@ TEST_F(Korisnik, APickAddsToTheQuantityBeingTyped) {
         EXPECT_TRUE(f->isVisible());
         const double u = Sql::vrednost(QStringLiteral("SELECT t_kol FROM tmpui%1 WHERE t_art = ?").arg(P::ProcesID), {art[0]}).toDouble();
         EXPECT_DOUBLE_EQ(u, 9);
+        // Leaving with the typed quantity asks the window's question only.
+        const QString pitanje =
+            QStringLiteral("Uneti podaci u prozoru \"%1\" nisu snimljeni. Da li želite da ih odbacite?").arg(f->Caption());
+        dijalozi.prikazano.clear();
         f->cmdOdustani->click();
         QApplication::processEvents();
-        EXPECT_EQ(dijalozi.tekstovi(), QStringList{});
+        EXPECT_EQ(dijalozi.tekstovi(), QStringList{pitanje}) << dijalozi.tekstovi().join('|').toStdString();
     }
 }
 

@@ -258,7 +258,8 @@ TEST_F(MeniListe, SignChangeTurnsEveryLineOfTheEditedDocumentWithItsNetValue) {
         w->findChild<QPushButton*>(QStringLiteral("cmdOdustani"))->click();
         QApplication::processEvents();
     }
-    EXPECT_EQ(dijalozi.tekstovi(), QStringList());
+    // Nothing is shown but the question on leaving each editor with its changed lines.
+    EXPECT_EQ(dijalozi.tekstovi().filter(QStringLiteral("nisu snimljeni")), dijalozi.tekstovi());
 }
 
 TEST_F(MeniListe, ACommandOfAWindowClosedSinceItsMenuOpenedDoesNothing) {
@@ -367,7 +368,8 @@ TEST_F(MeniListe, TheLinePickServesTheEditorThatAskedUntilItIsDoneLeftOrItsWindo
         t->cmdOdustani->click();
         QApplication::processEvents();
     }
-    EXPECT_EQ(dijalozi.tekstovi(), QStringList());
+    // Nothing is shown but the question on leaving the transfer with its typed quantities.
+    EXPECT_EQ(dijalozi.tekstovi().filter(QStringLiteral("nisu snimljeni")), dijalozi.tekstovi());
 }
 
 TEST_F(MeniListe, ExcelCellsAreTheRowsAndWideColumnsTheGridShows) {
@@ -744,7 +746,8 @@ TEST_F(MeniListe, TheCardItemShowsTheCurrentArticlesCardAsF5Does) {
         w->findChild<QPushButton*>(QStringLiteral("cmdOdustani"))->click();
         QApplication::processEvents();
     }
-    EXPECT_EQ(dijalozi.tekstovi(), QStringList());
+    // Nothing is shown but the question on leaving each editor with its changed lines.
+    EXPECT_EQ(dijalozi.tekstovi().filter(QStringLiteral("nisu snimljeni")), dijalozi.tekstovi());
 }
 
 }  // namespace

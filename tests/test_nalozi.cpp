@@ -1077,11 +1077,13 @@ TEST_F(Nalozi, LeavingWithALineTypedButNotAddedAsksFirst) {
         EXPECT_FALSE(frmNalogDok::instanca());
     }
     EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM dokumenti")), 1);
-    // Nothing typed; a typed line added; a grid line copied into the entry line: no question.
+    // Nothing typed; a grid line copied into the entry line: no question. A typed line added:
+    // the order's unsaved line is asked about by the window's question, not the entry line's.
     const struct {
         const char* opis;
         int red;
         std::function<void(frmNalogDok*)> radnja;
+        bool pitaProzor = false;
     } bezPitanja[] = {
         {"nothing typed", -1, [](frmNalogDok*) {}},
         {"added", -1,
@@ -1091,7 +1093,8 @@ TEST_F(Nalozi, LeavingWithALineTypedButNotAddedAsksFirst) {
              kucaj(f->Text3[0], "10");
              QTest::mouseClick(f->cmdSnimiStavku, Qt::LeftButton);
              EXPECT_EQ(f->modelStavki()->rowCount(), 1);
-         }},
+         },
+         true},
         {"copied from the grid", 0,
          [](frmNalogDok* f) { f->DataGrid1->setCurrentIndex(f->DataGrid1->model()->index(0, kOpis)); }},
     };
@@ -1100,9 +1103,14 @@ TEST_F(Nalozi, LeavingWithALineTypedButNotAddedAsksFirst) {
         frmNalogDok* f = otvori(s.red);
         ASSERT_TRUE(f);
         s.radnja(f);
+        const QStringList pitanja =
+            s.pitaProzor ? QStringList{QStringLiteral("Uneti podaci u prozoru \"%1\" nisu snimljeni. Da li želite da ih "
+                                                      "odbacite?")
+                                           .arg(f->Caption())}
+                         : QStringList();
         dijalozi.prikazano.clear();
         izlaz(f);
-        EXPECT_EQ(dijalozi.tekstovi(), QStringList());
+        EXPECT_EQ(dijalozi.tekstovi(), pitanja);
         EXPECT_FALSE(frmNalogDok::instanca());
     }
 }

@@ -1,16 +1,26 @@
 // Compaction with an editor open that holds typed work: the menu command asks first, No
 // stops it with nothing done and the work kept, Yes closes the editor unsaved; and a save
-// never stores a document without the lines its grid shows.
+// never stores a document without the lines its grid shows. Leaving an editor with typed
+// work: its exit button (clicked through the window system) and its close box ask the one
+// question, No keeps the window and the work, Yes closes it; with nothing typed nothing is
+// asked.
 #include "Okruzenje.h"
 
 #include "app/Procesi.h"
 #include "app/frmMain.h"
 #include "common/Promenljive.h"
 #include "common/Prozor.h"
+#include "common/Stabla.h"
 #include "data/Baza.h"
 #include "documents/Snimanje.h"
+#include "documents/frmDokument.h"
+#include "documents/frmRegistratori.h"
 #include "finance/frmIzvodDok.h"
 #include "finance/frmNalogDok.h"
+#include "masterdata/frmNovi.h"
+#include "pos/frmPos.h"
+#include "production/frmSastavnice.h"
+#include "rates/frmKursnalista.h"
 #include "transfers/UrednikPrenosa.h"
 #include "transfers/frmDokumentPrenos.h"
 
@@ -20,9 +30,15 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
+#include <QWindow>
 
 namespace P = Promenljive;
 using O = Dijalozi::Odgovor;
@@ -254,6 +270,36 @@ TEST_F(PakovanjeUrednika, ATransferStoresTheLinesItsGridShowsWhateverBecameOfIts
     }
 }
 
+// The transfer editor's close question reads the lines its grid shows, whatever became of its
+// working table: with the table emptied under it (the connection opened again) the typed 4
+// pieces are not dropped without the question. It read the table and closed at once.
+TEST_F(PakovanjeUrednika, TheTransfersCloseQuestionReadsTheLinesItsGridShows) {
+    novDokument("mnuUlazIzlaz", kPrenosi);
+    frmDokumentPrenos* f = frmDokumentPrenos::instanca();
+    ASSERT_TRUE(f);
+    QAbstractItemModel* m = f->DataGrid1->model();
+    for (int r = 0; r < m->rowCount(); ++r)
+        if (f->modelStavki()->vrednost(r, Prenos::kArt).toLongLong() == artikal)
+            ASSERT_TRUE(m->setData(m->index(r, Prenos::kPrenos), QStringLiteral("4")));
+    const QString baza = Baza::putanja();
+    Baza::zatvori();
+    Baza::otvori(baza);
+    Procesi::napraviTabele(P::ProcesID);
+    const QString pitanje =
+        QStringLiteral("Uneti podaci u prozoru \"%1\" nisu snimljeni. Da li želite da ih odbacite?").arg(f->Caption());
+    dijalozi.prikazano.clear();
+    dijalozi.odgovori = {O::Ne};
+    auto* okvir = qobject_cast<QMdiSubWindow*>(f->parentWidget());
+    ASSERT_TRUE(okvir);
+    okvir->close();
+    odradi();
+    EXPECT_EQ(dijalozi.tekstovi(), QStringList{pitanje});
+    ASSERT_EQ(frmDokumentPrenos::instanca(), f);
+    EXPECT_EQ(f->modelStavki()->linije().size(), 1);
+    f->istovari();
+    odradi();
+}
+
 // The sign change from the grid's pop-up turns the lines the transfer editor hands its save
 // too: Snimi stores the quantities the grid then shows.
 TEST_F(PakovanjeUrednika, TheSignChangeTurnsTheTransfersSavedLines) {
@@ -269,4 +315,308 @@ TEST_F(PakovanjeUrednika, TheSignChangeTurnsTheTransfersSavedLines) {
     EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT group_concat(i_art || ':' || i_kol) FROM izlaz WHERE i_dok = ?"), {id})
                   .toString(),
               QStringLiteral("%1:-4.0").arg(artikal));
+}
+
+namespace {
+
+constexpr qint64 kUlaz = 62, kIzlaz = 63;
+
+void taster(QWidget* w, int kljuc) {
+    QKeyEvent e(QEvent::KeyPress, kljuc, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+    QApplication::processEvents();
+}
+
+// A click as the window system delivers it: at the button's place in its window (a child
+// window maximised first, so that the button lies inside the main window).
+void klikniKrozProzor(QPushButton* b) {
+    for (QWidget* p = b; p; p = p->parentWidget())
+        if (auto* okvir = qobject_cast<QMdiSubWindow*>(p)) {
+            okvir->showMaximized();
+            odradi();
+            break;
+        }
+    QWidget* w = b->window();
+    ASSERT_TRUE(w->windowHandle());
+    ASSERT_TRUE(b->isVisible());
+    QTest::mouseClick(w->windowHandle(), Qt::LeftButton, Qt::NoModifier, b->mapTo(w, b->rect().center()));
+    odradi();
+}
+
+// The window's close box: the MDI frame's of a child window, else the window's own.
+void zatvoriOkvir(Prozor* f) {
+    if (auto* okvir = qobject_cast<QMdiSubWindow*>(f->parentWidget()))
+        okvir->close();
+    else
+        f->close();
+    odradi();
+}
+
+// The editors of every kind, each opened through the program's own commands.
+class IzlazUrednika : public PakovanjeUrednika {
+public:
+    void SetUp() override {
+        PakovanjeUrednika::SetUp();
+        Sql::izvrsi(QStringLiteral("INSERT INTO registratori (r_id, r_pref, r_naziv, r_tip, r_kol, r_kart, r_rob, r_nad) "
+                                   "VALUES (?, 'UL', 'Ulaz', 'U', 1, 1, 1, 0), (?, 'IZ', 'Izlaz', 'I', 1, 1, 1, 0)"),
+                    {kUlaz, kIzlaz});
+        Sql::izvrsi(QStringLiteral("INSERT INTO sastavnice (s_sif, s_opis, s_kol, s_proiz) VALUES ('S1', 'Sto', 1, ?)"),
+                    {artikal});
+    }
+
+    Prozor* dokument(qint64 registar, const char* ime) {
+        novDokument(registar == kNalozi ? "mnuNaloziGK" : registar == kIzvodi ? "mnuIzvodi" : "mnuUlazIzlaz", registar);
+        return RegistarProzora::nadji(QString::fromLatin1(ime));
+    }
+    Prozor* pos() {
+        glavni->stavka(QStringLiteral("mnuUlazIzlaz"))->trigger();
+        QApplication::processEvents();
+        frmRegistratori* r = frmRegistratori::instanca();
+        if (!r) return nullptr;
+        r->izaberiGrupu(0);
+        QTreeWidgetItem* c = Stablo::nadji(r->TreeView1, QStringLiteral("r%1").arg(kIzlaz));
+        if (!c) return nullptr;
+        r->TreeView1->setCurrentItem(c);
+        r->TreeView1_NodeClick(c);
+        r->cmdPOS->click();
+        odradi();
+        return frmPos::instanca();
+    }
+    Prozor* sastavnice() {
+        glavni->stavka(QStringLiteral("mnuProizvodnjaSastavnice"))->trigger();
+        odradi();
+        frmSastavnice* f = frmSastavnice::instanca();
+        if (!f) return nullptr;
+        f->cmdUredi->click();
+        odradi();
+        return f->uredjivanje() ? f : nullptr;
+    }
+    Prozor* kursevi() {
+        glavni->stavka(QStringLiteral("mnuKursnaLista"))->trigger();
+        odradi();
+        return RegistarProzora::nadji(QStringLiteral("frmKursnalista"));
+    }
+    static Prozor* novi() {
+        frmNovi* f = frmNovi::otvori({QStringLiteral("art"), QStringLiteral("new"), nullptr});
+        odradi();
+        return f;
+    }
+
+    qint64 artikal = 0;
+};
+
+struct OpisUrednika {
+    const char* naziv;
+    std::function<Prozor*(IzlazUrednika*)> otvori;
+    // Types work into the editor; returns what shows it, taken again to see it kept.
+    std::function<void(Prozor*)> kucaj;
+    std::function<QString(Prozor*)> uneto;
+    const char* izlaz = "cmdOdustani";
+};
+
+// A rate typed into the rate grid's cell as the user types it, ended by Enter.
+void kucajKurs(frmKursnalista* f, const QString& tekst) {
+    const QModelIndex i = f->model()->index(0, KurseviModel::kSrednji);
+    f->DataGrid1->setFocus();
+    f->DataGrid1->setCurrentIndex(i);
+    f->DataGrid1->edit(i);
+    QApplication::processEvents();
+    QLineEdit* e = nullptr;
+    for (QLineEdit* l : f->DataGrid1->viewport()->findChildren<QLineEdit*>())
+        if (!l->isHidden()) e = l;
+    ASSERT_TRUE(e);
+    e->setText(tekst);
+    taster(e, Qt::Key_Return);
+}
+
+QList<OpisUrednika> urednici() {
+    auto zapisnik = [](QWidget* w) { return QString::number(w->findChild<QTableView*>(QStringLiteral("DataGrid1"))->model()->rowCount()); };
+    return {
+        {"goods", [](IzlazUrednika* t) { return t->dokument(kUlaz, "frmDokument"); },
+         [](Prozor* f) { QTest::keyClicks(static_cast<frmDokument*>(f)->txtNap, QStringLiteral("napomena")); },
+         [](Prozor* f) { return static_cast<frmDokument*>(f)->txtNap->toPlainText(); }},
+        {"transfer", [](IzlazUrednika* t) { return t->dokument(kPrenosi, "frmDokumentPrenos"); },
+         [](Prozor* p) {
+             auto* f = static_cast<frmDokumentPrenos*>(p);
+             QAbstractItemModel* m = f->DataGrid1->model();
+             for (int r = 0; r < m->rowCount(); ++r) m->setData(m->index(r, Prenos::kPrenos), QStringLiteral("4"));
+         },
+         [](Prozor* p) {
+             return QString::number(static_cast<frmDokumentPrenos*>(p)->modelStavki()->redovaSaBrojem(Prenos::kPrenos));
+         }},
+        {"posting order", [](IzlazUrednika* t) { return t->dokument(kNalozi, "frmNalogDok"); },
+         [](Prozor* p) {
+             auto* f = static_cast<frmNalogDok*>(p);
+             f->cbKonto->setCurrentIndex(0);
+             f->Text4->setText(QStringLiteral("stavka"));
+             f->Text3[0]->setText(QStringLiteral("100"));
+             f->Text3[1]->setText(QStringLiteral("0"));
+             f->txtKurs->setText(QStringLiteral("117,5"));
+             f->cmdSnimiStavku->click();
+         },
+         zapisnik},
+        {"statement", [](IzlazUrednika* t) { return t->dokument(kIzvodi, "frmIzvodDok"); },
+         [](Prozor* p) {
+             auto* f = static_cast<frmIzvodDok*>(p);
+             f->Check1->setChecked(false);
+             f->Combo1->setCurrentIndex(0);
+             f->Combo2->setEditText(QStringLiteral("uplata"));
+             f->Text3[0]->setText(QStringLiteral("100"));
+             f->cmdSnimiStavku->click();
+         },
+         zapisnik},
+        {"POS", [](IzlazUrednika* t) { return t->pos(); },
+         [](Prozor* p) {
+             auto* f = static_cast<frmPos*>(p);
+             for (QComboBox* c : {f->comMag, f->comCen, f->comPar}) c->setCurrentIndex(0);
+             f->Combo1->setFocus();
+             f->Combo1->lineEdit()->insert(QStringLiteral("A1"));
+             emit f->Combo1->lineEdit()->textEdited(QStringLiteral("A1"));
+             taster(f->Combo1, Qt::Key_Return);
+             taster(f->Combo1, Qt::Key_Return);
+             f->txtKol->setText(QStringLiteral("1"));
+             for (QWidget* w : std::initializer_list<QWidget*>{f->txtKol, f->txtCen, f->txtRab, f->cmdUpis})
+                 taster(w, Qt::Key_Return);
+         },
+         [](Prozor* p) { return QString::number(static_cast<frmPos*>(p)->stavke().size()); }},
+        {"bill of materials", [](IzlazUrednika* t) { return t->sastavnice(); },
+         [](Prozor* p) {
+             auto* f = static_cast<frmSastavnice*>(p);
+             f->txtTroOpis->setText(QStringLiteral("Rad"));
+             f->txtTroKol->setText(QStringLiteral("2"));
+             f->txtTroCen->setText(QStringLiteral("500"));
+             f->cmdUpisiTrosak->click();
+         },
+         [](Prozor* p) { return QString::number(static_cast<frmSastavnice*>(p)->listaTroskova()->model()->rowCount()); }},
+        {"record", [](IzlazUrednika*) { return IzlazUrednika::novi(); },
+         [](Prozor* p) { QTest::keyClicks(static_cast<frmNovi*>(p)->Text1(0), QStringLiteral("Novi artikal")); },
+         [](Prozor* p) { return static_cast<frmNovi*>(p)->Text1(0)->text(); }, "cmdIzlaz"},
+        {"rates", [](IzlazUrednika* t) { return t->kursevi(); },
+         [](Prozor* p) { kucajKurs(static_cast<frmKursnalista*>(p), QStringLiteral("123,45")); },
+         [](Prozor* p) {
+             auto* f = static_cast<frmKursnalista*>(p);
+             return f->model()->vrednost(0, KurseviModel::kSrednji).toString();
+         },
+         "cmdIzlaz"},
+    };
+}
+
+QString pitanje(const Prozor* f) {
+    return QStringLiteral("Uneti podaci u prozoru \"%1\" nisu snimljeni. Da li želite da ih odbacite?").arg(f->Caption());
+}
+
+// Whether the editor still holds its work: the window is there (the bills' window leaves its
+// edit mode by its exit button, the window staying).
+bool otvoren(const QPointer<Prozor>& f) {
+    if (!f || f->jeIstovaren()) return false;
+    if (auto* s = qobject_cast<frmSastavnice*>(f.data())) return s->uredjivanje();
+    return true;
+}
+
+}  // namespace
+
+TEST_F(IzlazUrednika, LeavingAnEditorWithTypedWorkAsksOnceAndNoKeepsIt) {
+    const struct {
+        const char* opis;
+        std::function<void(Prozor*, const char*)> izlaz;
+    } izlazi[] = {
+        {"Izlaz", [](Prozor* f, const char* dugme) {
+             klikniKrozProzor(f->findChild<QPushButton*>(QString::fromLatin1(dugme)));
+         }},
+        {"close box", [](Prozor* f, const char*) { zatvoriOkvir(f); }},
+    };
+    for (const OpisUrednika& u : urednici()) {
+        for (const auto& iz : izlazi) {
+            SCOPED_TRACE(std::string(u.naziv) + " / " + iz.opis);
+            QPointer<Prozor> f = u.otvori(this);
+            ASSERT_TRUE(f);
+            const QString prazno = u.uneto(f);
+            u.kucaj(f);
+            odradi();
+            const QString uneto = u.uneto(f);
+            ASSERT_NE(uneto, prazno) << dijalozi.tekstovi().join('|').toStdString();
+            const QString p = pitanje(f);
+            dijalozi.prikazano.clear();
+            dijalozi.odgovori = {O::Ne};
+            iz.izlaz(f, u.izlaz);
+            EXPECT_EQ(dijalozi.tekstovi(), QStringList{p});
+            ASSERT_TRUE(otvoren(f));
+            EXPECT_EQ(u.uneto(f), uneto);
+            dijalozi.prikazano.clear();
+            dijalozi.odgovori = {O::Da};
+            iz.izlaz(f, u.izlaz);
+            EXPECT_EQ(dijalozi.tekstovi(), QStringList{p});
+            EXPECT_FALSE(otvoren(f));
+            if (f && !f->jeIstovaren()) f->istovari();
+            odradi();
+            // Opened again and left untouched: nothing is asked.
+            f = u.otvori(this);
+            ASSERT_TRUE(f);
+            dijalozi.prikazano.clear();
+            iz.izlaz(f, u.izlaz);
+            EXPECT_EQ(dijalozi.tekstovi(), QStringList());
+            EXPECT_FALSE(otvoren(f));
+            if (f && !f->jeIstovaren()) f->istovari();
+            RegistarProzora::istovariSve();
+            odradi();
+        }
+    }
+}
+
+// "Pakovanje baze" with the record editor or the rate window holding typed work: the window
+// asks first, No stops the compaction with nothing done and the work kept.
+TEST_F(IzlazUrednika, CompactionAsksAboutATypedRecordAndTypedRatesAndNoStopsIt) {
+    for (const OpisUrednika& u : urednici()) {
+        if (qstrcmp(u.naziv, "record") != 0 && qstrcmp(u.naziv, "rates") != 0) continue;
+        SCOPED_TRACE(u.naziv);
+        QPointer<Prozor> f = u.otvori(this);
+        ASSERT_TRUE(f);
+        u.kucaj(f);
+        odradi();
+        const QString uneto = u.uneto(f);
+        dijalozi.prikazano.clear();
+        dijalozi.odgovori = {O::Ne};
+        glavni->stavka(QStringLiteral("mnuPakovanjeBaze"))->trigger();
+        odradi();
+        EXPECT_EQ(dijalozi.tekstovi(), QStringList{pitanje(f)});
+        EXPECT_TRUE(QDir(putanja(QStringLiteral("db"))).entryList({QStringLiteral("backup_*")}, QDir::Files).isEmpty());
+        EXPECT_FALSE(glavni->jeUgasen());
+        ASSERT_TRUE(otvoren(f));
+        EXPECT_EQ(u.uneto(f), uneto);
+        f->istovari();
+        odradi();
+    }
+}
+
+// "Podaci o preduzeću" and "Podešavanje" open the record editor afresh: one holding a typed
+// record closes first only after the question; No keeps it with the record and opens nothing.
+// It was unloaded without a word.
+TEST_F(IzlazUrednika, TheMenuThatOpensTheRecordEditorAfreshAsksAboutItsTypedRecord) {
+    for (const char* meni : {"mnuPreduzece", "mnuPodesavanje"}) {
+        SCOPED_TRACE(meni);
+        QPointer<Prozor> f = novi();
+        ASSERT_TRUE(f);
+        auto* n = static_cast<frmNovi*>(f.data());
+        QTest::keyClicks(n->Text1(0), QStringLiteral("Novi artikal"));
+        const QString p = pitanje(f);
+        dijalozi.prikazano.clear();
+        dijalozi.odgovori = {O::Ne};
+        glavni->stavka(QString::fromLatin1(meni))->trigger();
+        odradi();
+        EXPECT_EQ(dijalozi.tekstovi(), QStringList{p});
+        ASSERT_TRUE(otvoren(f));
+        EXPECT_EQ(n->vrsta(), QStringLiteral("art"));
+        EXPECT_EQ(n->Text1(0)->text(), QStringLiteral("Novi artikal"));
+        dijalozi.prikazano.clear();
+        dijalozi.odgovori = {O::Da};
+        glavni->stavka(QString::fromLatin1(meni))->trigger();
+        odradi();
+        EXPECT_EQ(dijalozi.tekstovi(), QStringList{p});
+        EXPECT_FALSE(otvoren(f));
+        auto* nov = qobject_cast<frmNovi*>(RegistarProzora::nadji(QStringLiteral("frmNovi")));
+        ASSERT_TRUE(nov);
+        EXPECT_NE(nov->vrsta(), QStringLiteral("art"));
+        nov->istovari();
+        odradi();
+    }
 }

@@ -209,7 +209,13 @@ TEST_F(SastavniceProzor, EditModeShowsTheWorkingTablesAndIzlazDiscardsTheEdits) 
     trosak(f, QStringLiteral("Farbanje"), QStringLiteral("1"), QStringLiteral("100"));
     f->chkArtKol->click();
     EXPECT_EQ(f->DataGrid2->model()->rowCount(), 3);
+    // The edits are dropped after the question (answered Yes).
+    dijalozi.prikazano.clear();
     f->cmdOdustani->click();
+    EXPECT_EQ(dijalozi.tekstovi(),
+              QStringList{QStringLiteral("Uneti podaci u prozoru \"%1\" nisu snimljeni. Da li želite da ih odbacite?")
+                              .arg(f->Caption())});
+    dijalozi.prikazano.clear();
     EXPECT_FALSE(f->uredjivanje());
     EXPECT_TRUE(f->Frame1->isEnabled());
     EXPECT_FALSE(f->cmdSnimi->isVisibleTo(f));

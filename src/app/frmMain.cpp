@@ -83,7 +83,15 @@ const KomandaProzora kKomandeProzora[] = {
 void otvoriProzor(const KomandaProzora& k) {
     Procedura p(kModul, QString::fromLatin1(k.stavka) + QStringLiteral("_Click"));
     const QString ime = QString::fromLatin1(k.prozor);
-    if (k.zatvoriPrvo && !p.korak([&] { RegistarProzora::istovari(ime); })) return;
+    // The open one closes as its close box closes it: what was typed and not saved goes only
+    // when the user says so; No keeps it, in front, and opens nothing.
+    Prozor* otvoren = k.zatvoriPrvo ? RegistarProzora::nadji(ime) : nullptr;
+    bool zatvoren = true;
+    if (otvoren && !p.korak([&] { zatvoren = otvoren->zatvori(); })) return;
+    if (!zatvoren) {
+        RegistarProzora::aktiviraj(otvoren);
+        return;
+    }
     if (k.vrsta) P::Vrsta = QString::fromLatin1(k.vrsta);
     if (k.grupa) P::RegGrupa = QString::fromLatin1(k.grupa);
     Prozor* w = nullptr;

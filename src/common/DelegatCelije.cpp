@@ -2,6 +2,8 @@
 
 #include <QAbstractItemView>
 #include <QItemEditorFactory>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMetaProperty>
 #include <QPersistentModelIndex>
 
@@ -23,6 +25,27 @@ void DelegatCelije::setModelData(QWidget* editor, QAbstractItemModel* model, con
     // Kept until the event loop hands it over, or a command that comes first (predajOdmah).
     cekaju_.append(Predaja{model, QPersistentModelIndex(i), v});
     QMetaObject::invokeMethod(const_cast<DelegatCelije*>(this), [this] { predajCekajuce(); }, Qt::QueuedConnection);
+}
+
+bool DelegatCelije::eventFilter(QObject* o, QEvent* e) {
+    auto* editor = qobject_cast<QWidget*>(o);
+    if (!editor || e->type() != QEvent::KeyPress) return QStyledItemDelegate::eventFilter(o, e);
+    const int taster = static_cast<QKeyEvent*>(e)->key();
+    if (taster != Qt::Key_Return && taster != Qt::Key_Enter) return QStyledItemDelegate::eventFilter(o, e);
+    // An input the editor's validator does not accept is the standard delegate's to handle.
+    if (const auto* t = qobject_cast<QLineEdit*>(editor); t && !t->hasAcceptableInput())
+        return QStyledItemDelegate::eventFilter(o, e);
+    const QPointer<QWidget> ed(editor);
+    QMetaObject::invokeMethod(
+        this,
+        [this, ed] {
+            // A closed editor is hidden until it is deleted; its value went with its closing.
+            if (!ed || ed->isHidden()) return;
+            emit commitData(ed);
+            emit closeEditor(ed, QAbstractItemDelegate::SubmitModelCache);
+        },
+        Qt::QueuedConnection);
+    return false;  // the editor has the key first
 }
 
 bool DelegatCelije::predajCekajuce() const {

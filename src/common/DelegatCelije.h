@@ -33,6 +33,13 @@ public:
     // now too, before the command's work, as the event loop would have handed it.
     static bool predajOdmah(QAbstractItemView* grid);
 
+protected:
+    // Enter in a cell editor commits and closes it from the event loop, once the editor has
+    // had the key, as the standard delegate does; but not when the editor was closed meanwhile
+    // (a command handed its value over first, or a move to another row committed it): the
+    // view would refuse that editor as not its own.
+    bool eventFilter(QObject* o, QEvent* e) override;
+
 private:
     struct Predaja {
         QPointer<QAbstractItemModel> model;

@@ -171,13 +171,18 @@ QByteArray Prozor::otisakUnetog(const QList<const QWidget*>& polja, const QStrin
     return QCryptographicHash::hash(sve, QCryptographicHash::Sha256);
 }
 
-void Prozor::closeEvent(QCloseEvent* e) {
-    if (!istovaren_ && !smeDaSeZatvori()) {
-        e->ignore();
-        return;
-    }
+bool Prozor::zatvori(const QString& pitanje) {
+    if (istovaren_) return true;
+    const bool sme = pitanje.isEmpty()
+                         ? smeDaSeZatvori()
+                         : Dijalozi::tekuci().poruka(pitanje, Dijalozi::Dugmad::DaNe) == Dijalozi::Odgovor::Da;
+    if (!sme) return false;
     istovari();
-    e->accept();
+    return true;
+}
+
+void Prozor::closeEvent(QCloseEvent* e) {
+    e->setAccepted(zatvori());
 }
 
 void Prozor::changeEvent(QEvent* e) {

@@ -31,10 +31,14 @@ public:
     // Unloads the window: its Form_Unload runs once, then the window is deleted. A window
     // closed while active hands the activation back to the window it was opened from.
     void istovari();
-    // Asked before the window is closed by the user (its close box, the main window's
-    // close, and compaction before it closes its windows): false keeps it open, with whatever
-    // the user typed in it. Unloading it (istovari) does not ask.
+    // Asked before the window is closed by the user (its exit button, its close box, the main
+    // window's close, and compaction before it closes its windows): false keeps it open, with
+    // whatever the user typed in it. Unloading it (istovari) does not ask.
     virtual bool smeDaSeZatvori() { return true; }
+    // Closes the window as the user does (its exit button or key, its close box): unsaved
+    // work is asked about once, by smeDaSeZatvori() or, when one is given, by that question
+    // (a window's own words for the only thing that would be lost); false when it stays.
+    bool zatvori(const QString& pitanje = {});
     // The question asked when closing would drop what was typed into the window and not
     // saved; true when the user lets it go.
     bool odbaciUneto();

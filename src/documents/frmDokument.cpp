@@ -1245,7 +1245,7 @@ std::optional<StanjeDokumenta> frmDokument::zaSnimanje() {
     return s;
 }
 
-void frmDokument::cmdOdustani_Click() { istovari(); }
+void frmDokument::cmdOdustani_Click() { zatvori(); }
 
 void frmDokument::Istovarivanje(Procedura&) {
     // Nothing is written: the row being edited stays in the working table only.

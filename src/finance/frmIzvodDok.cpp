@@ -393,11 +393,10 @@ void frmIzvodDok::DataGrid1_RowColChange() {
 }
 
 void frmIzvodDok::cmdOdustani_Click() {
-    // "&Izlaz" and Esc alike: an entry typed but not added is dropped only when the user says so.
-    if (unosKucan_ &&
-        Dijalozi::tekuci().poruka(porukaNeupisaneStavke(), Dijalozi::Dugmad::DaNe) != Dijalozi::Odgovor::Da)
-        return;
-    istovari();
+    // "&Izlaz" and Esc alike: unsaved work is dropped only when the user says so, asked once:
+    // an entry typed into a statement otherwise as it was read, in the entry's own words.
+    if (!DelegatCelije::predajOdmah(DataGrid1)) return;
+    zatvori(unosKucan_ && uneto() == otvoreno_ ? porukaNeupisaneStavke() : QString());
 }
 
 void frmIzvodDok::cmdSnimi_Click() {

@@ -522,11 +522,10 @@ void frmNalogDok::cmdSnimi_Click() {
 }
 
 void frmNalogDok::cmdOdustani_Click() {
-    // A line typed into the entry line and not added is dropped only when the user says so.
-    if (unosKucan_ &&
-        Dijalozi::tekuci().poruka(porukaNeupisaneStavke(), Dijalozi::Dugmad::DaNe) != Dijalozi::Odgovor::Da)
-        return;
-    istovari();
+    // Unsaved work is dropped only when the user says so, asked once: a line typed into the
+    // entry line of an order otherwise as it was read, in the line's own words.
+    if (!DelegatCelije::predajOdmah(DataGrid1)) return;
+    if (!zatvori(unosKucan_ && uneto() == otvoreno_ ? porukaNeupisaneStavke() : QString())) return;
     if (frmRegistratori* r = frmRegistratori::instanca()) {
         r->setEnabled(true);
         RegistarProzora::aktiviraj(r);

@@ -225,8 +225,19 @@ void frmNovi::Form_Load() {
         }
     }
     Form_Resize();
+    otvoreno_ = uneto();
     p.korak([&] { Funkcije::TabsMainAdd(this); });
 }
+
+QByteArray frmNovi::uneto() const {
+    QList<const QWidget*> polja;  // in their order of creation
+    for (const QObject* o : children())
+        if (const auto* w = qobject_cast<const QWidget*>(o); w && kontrole_.value(w->objectName()) == w) polja << w;
+    const QTreeWidgetItem* c = TreeView1_->currentItem();
+    return otisakUnetog(polja) + odabrani_.toUtf8() + '|' + (c ? Stablo::kljuc(c).toUtf8() : QByteArray());
+}
+
+bool frmNovi::smeDaSeZatvori() { return uneto() == otvoreno_ || odbaciUneto(); }
 
 void frmNovi::Form_Resize() {
     // What the kind has shown of its own decides the layout.
@@ -334,8 +345,7 @@ void frmNovi::cmdSnimi_Click() {
 }
 
 void frmNovi::cmdIzlaz_Click() {
-    if (snima_) return;
-    istovari();
+    if (snima_ || !zatvori()) return;
     P::Mod.clear();
 }
 

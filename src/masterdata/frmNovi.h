@@ -65,6 +65,8 @@ public:
     QWidget* posleEntera(QWidget* od) const;
     // The node last clicked (or chosen at load) in the kind tree.
     const QString& odabraniCvor() const { return odabrani_; }
+    // A record typed and not saved is dropped only after the question.
+    bool smeDaSeZatvori() override;
 
 public slots:
     void cmdSnimi_Click();
@@ -84,6 +86,8 @@ private:
     void Form_Resize();
     void primeniRaspored();
     void zavrsiSnimanje();
+    // What the record's controls hold, the chosen node of the kind tree with them.
+    QByteArray uneto() const;
 
     QLineEdit* Text1_[18] = {};
     QLabel* Label1_[19] = {};
@@ -112,5 +116,6 @@ private:
     QString mod_;
     QString odabrani_;
     int redBaza_ = -1;
+    QByteArray otvoreno_;  // what the controls held once the record was loaded
     std::unique_ptr<Zapisi::Vrsta> zapis_;
 };

@@ -641,7 +641,7 @@ void frmPos::cmdSnimi_Click() {
     SnimljenDokument::objavi(r.registar, true);
 }
 
-void frmPos::cmdOdustani_Click() { istovari(); }
+void frmPos::cmdOdustani_Click() { zatvori(); }
 
 // ---------------------------------------------------------------------------------------
 // The file-generation controls

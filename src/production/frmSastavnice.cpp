@@ -373,6 +373,7 @@ void frmSastavnice::cmdUredi_Click() {
     vezi(lista2_, m.kolone, m.upit, m.kljuc);
     m = S::radniTroskovi();
     vezi(lista3_, m.kolone, m.upit, m.kljuc);
+    otvoreno_ = uneto();
     DataGrid2->setFocus();
 }
 
@@ -393,7 +394,20 @@ void frmSastavnice::cmdSnimi_Click() {
 }
 
 void frmSastavnice::cmdOdustani_Click() {
-    if (uredjivanje_) zavrsiUredjivanje();
+    if (uredjivanje_ && smeDaSeZatvori()) zavrsiUredjivanje();
+}
+
+QByteArray frmSastavnice::uneto() const {
+    return otisakUnetog({txtTroOpis, txtTroKol, txtTroCen}, QStringLiteral("SELECT s_art, s_kol FROM ") + S::tmpSasArt() +
+                                                                QStringLiteral(" WHERE s_kol <> 0 ORDER BY s_art")) +
+           otisakUnetog({}, QStringLiteral("SELECT s_tro, s_kol, s_cen FROM ") + S::tmpSasTro() +
+                                QStringLiteral(" ORDER BY s_id"));
+}
+
+bool frmSastavnice::smeDaSeZatvori() {
+    if (!uredjivanje_) return true;
+    if (!DelegatCelije::predajOdmah(DataGrid2)) return false;
+    return uneto() == otvoreno_ || odbaciUneto();
 }
 
 void frmSastavnice::zavrsiUredjivanje() {

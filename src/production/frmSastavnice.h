@@ -39,8 +39,8 @@ private:
 class frmSastavnice : public ProzorListe, public PozivalacSastavnice {
     Q_OBJECT
 public:
-    // A bill being edited is dropped only after the question.
-    bool smeDaSeZatvori() override { return !uredjivanje_ || odbaciUneto(); }
+    // A bill being edited with changes not saved is dropped only after the question.
+    bool smeDaSeZatvori() override;
     explicit frmSastavnice(QWidget* roditelj = nullptr);
     static void registruj();
     static frmSastavnice* instanca();
@@ -108,6 +108,8 @@ private:
     void vezi(ListaMreza* l, const QList<KolonaListe>& kolone, const UpitListe& upit, const QString& kljuc);
     void prilagodi(ListaMreza* l);
     void zavrsiUredjivanje();
+    // What the edit mode holds: the cost boxes and the working tables' lines.
+    QByteArray uneto() const;
     void kopirajTrosak();
     void poruka(const QString& tekst);
     qint64 tekuciMagacin() const;
@@ -117,5 +119,6 @@ private:
     QList<qint64> magacini_;
     bool uredjivanje_ = false;
     qint64 urediId_ = 0;
+    QByteArray otvoreno_;  // what the edit mode held when "&Uredi" copied the bill
     qint64 urediVerzija_ = 0;  // the version of the bill's lines "&Uredi" copied
 };

@@ -165,7 +165,18 @@ bool frmKursnalista::Ucitavanje(Procedura& p) {
     if (!QFileInfo::exists(Funkcije::FajlKolona(kIme)))
         DataGrid1->resizeColumnsToContents();
     PostojeciKurs();
+    otvoreno_ = uneto();
     return !p.zavrsena();
+}
+
+QByteArray frmKursnalista::uneto() const {
+    return otisakUnetog({}, QStringLiteral("SELECT k_id, k_kup, k_sred, k_prod FROM ") + Kursevi::radnaTabela() +
+                                QStringLiteral(" ORDER BY k_id"));
+}
+
+bool frmKursnalista::smeDaSeZatvori() {
+    if (!DelegatCelije::predajOdmah(DataGrid1)) return false;
+    return uneto() == otvoreno_ || odbaciUneto();
 }
 
 void frmKursnalista::Istovarivanje(Procedura&) {
@@ -227,7 +238,10 @@ void frmKursnalista::DTPicker1_Change() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     datum_ = DTPicker1->date();
     Procedura p(kIme, QStringLiteral("DTPicker1_Change"));
+    // A list with nothing typed is the date's saved list once it is read; typed rates stay typed.
+    const bool uKoraku = uneto() == otvoreno_;
     if (p.upis([&] { Kursevi::preuzmiDatum(datum_); })) requery(p);
+    if (uKoraku) otvoreno_ = uneto();
     QApplication::restoreOverrideCursor();
 }
 
@@ -265,12 +279,15 @@ void frmKursnalista::cmdSnimi_Click() {
     if (odgovor == Dijalozi::Odgovor::Da) {
         const QModelIndex i = DataGrid1->currentIndex();
         const QString sifra = i.isValid() ? model_->vrednost(i.row(), 2).toString() : QString();
-        if (p.upis([&] { Kursevi::snimiListu(datum_, sifra); })) requery(p);
+        if (p.upis([&] { Kursevi::snimiListu(datum_, sifra); })) {
+            requery(p);
+            otvoreno_ = uneto();
+        }
     }
     PostojeciKurs();
 }
 
-void frmKursnalista::cmdIzlaz_Click() { istovari(); }
+void frmKursnalista::cmdIzlaz_Click() { zatvori(); }
 
 void frmKursnalista::cmdNova_Click() {
     P::Vrsta = QStringLiteral("val");

@@ -45,6 +45,8 @@ public:
     KurseviModel* model() const { return model_; }
     // Whether a list is being fetched (the window is disabled meanwhile).
     bool uvozUToku() const;
+    // Rates typed (or fetched) and not saved are dropped only after the question.
+    bool smeDaSeZatvori() override;
 
     QTableView* DataGrid1;
     QDateEdit* DTPicker1;
@@ -81,8 +83,11 @@ private:
     void prosiriKurseve();
     void pratiTekuciRed();
     void uvozStigao(const QString& adresa, const QByteArray& telo, const QString& greska);
+    // The working list's rates, in its order.
+    QByteArray uneto() const;
 
     KurseviModel* model_;
     QDate datum_;
+    QByteArray otvoreno_;  // the working list's rates when last in step with the saved lists
     Preuzimac* preuzimac_ = nullptr;
 };

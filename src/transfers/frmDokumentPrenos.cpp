@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDataStream>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -93,6 +94,13 @@ bool ModelPrenosa::setData(const QModelIndex& i, const QVariant& v, int uloga) {
 }
 
 void ModelPrenosa::procitajLinije() { linije_ = Prenos::linije(); }
+
+QByteArray ModelPrenosa::otisakLinija() const {
+    QByteArray sve;
+    QDataStream d(&sve, QIODevice::WriteOnly);
+    for (const Snimanje::Linija& l : linije_) d << l.artikal << l.kolicina;
+    return sve;
+}
 
 // ---------------------------------------------------------------------------------------
 // The window
@@ -315,9 +323,8 @@ bool frmDokumentPrenos::Ucitavanje(Procedura& p) {
 }
 
 QByteArray frmDokumentPrenos::uneto() const {
-    return otisakUnetog({Text1[0], Text1[1], DTPicker1, DTPicker2, cbPar, cbMag1, cbCen1, cbMag2, cbCen2, txtNap},
-                        QStringLiteral("SELECT t_art, t_kol FROM ") + Urednik::RadneTabele::tmpui() +
-                            QStringLiteral(" WHERE ifnull(t_kol, 0) <> 0 ORDER BY t_art"));
+    return otisakUnetog({Text1[0], Text1[1], DTPicker1, DTPicker2, cbPar, cbMag1, cbCen1, cbMag2, cbCen2, txtNap}) +
+           model_->otisakLinija();
 }
 
 bool frmDokumentPrenos::smeDaSeZatvori() {
@@ -356,15 +363,18 @@ void frmDokumentPrenos::PromenjeniUslovi() {
     }
     lista_->postavi(m.kolone, u);
     if (chkFilter->isChecked() && !txtFilter->text().isEmpty()) model_->postaviFilter(txtFilter->text());
+    osveziMrezu(p);
+    for (int k : {Prenos::kId, Prenos::kArt}) DataGrid1->setColumnHidden(k, true);
+}
+
+void frmDokumentPrenos::osveziMrezu(Procedura& p) {
     lista_->osvezi();
     p.korak([&] { model_->procitajLinije(); });
-    for (int k : {Prenos::kId, Prenos::kArt}) DataGrid1->setColumnHidden(k, true);
 }
 
 void frmDokumentPrenos::kolicinePromenjene() {
     Procedura p(kIme, QStringLiteral("kolicinePromenjene"));
-    lista_->osvezi();
-    p.korak([&] { model_->procitajLinije(); });
+    osveziMrezu(p);
 }
 
 void frmDokumentPrenos::izaberiCenovnik(QComboBox* mag, QComboBox* cen) {
@@ -499,7 +509,7 @@ void frmDokumentPrenos::prikaziUcitano() {
     PromenjeniUslovi();
 }
 
-void frmDokumentPrenos::cmdOdustani_Click() { istovari(); }
+void frmDokumentPrenos::cmdOdustani_Click() { zatvori(); }
 
 void frmDokumentPrenos::cmdSnimi_Click() {
     Procedura p(kIme, QStringLiteral("cmdSnimi_Click"));

@@ -20,10 +20,11 @@ class QTableView;
 // a quantity typed in either unit is written to its row at once, the other computed from
 // the article's stored units per alternative unit.
 //
-// The model also holds the transfer's lines as the grid shows them: read from the working
-// table whenever the grid reads it afresh (procitajLinije()), and changed by each quantity
-// typed. The save is handed these, so what it stores never depends on the working table
-// still holding what the grid shows (a connection opened again under the editor empties it).
+// The model also holds the transfer's lines as the grid shows them, the one source of them:
+// read from the working table when the grid reads it afresh (procitajLinije(), from the
+// window's one refresh), and changed by each quantity typed. The save is handed these and the
+// close question reads them, so neither depends on the working table still holding what the
+// grid shows (a connection opened again under the editor empties it).
 class ModelPrenosa : public ModelUnosa {
     Q_OBJECT
 public:
@@ -36,6 +37,8 @@ public:
     void procitajLinije();
     // The lines with a quantity, in the order of their rows.
     QList<Snimanje::Linija> linije() const { return linije_.values(); }
+    // The lines as one value (article and quantity of each, in order), for the close question.
+    QByteArray otisakLinija() const;
 
 private:
     QMap<qint64, Snimanje::Linija> linije_;  // by the row's t_id
@@ -109,12 +112,14 @@ protected:
 private:
     // The grid again for the chosen warehouses and lists: purchase prices, query, rows.
     void PromenjeniUslovi();
+    // The grid's rows read afresh from the working table, the transfer's lines with them.
+    void osveziMrezu(Procedura& p);
     // The controls placed for the client area's size (RasporedPrenosa).
     void primeniRaspored();
     void izaberiCenovnik(QComboBox* mag, QComboBox* cen);
     qint64 id(const QList<Prenos::Stavka>& l, const QComboBox* c) const;
     void poruka(const QString& tekst);
-    // The header's boxes and the quantities of the working table.
+    // The header's boxes and the transfer's lines.
     QByteArray uneto() const;
 
     ModelPrenosa* model_ = nullptr;
