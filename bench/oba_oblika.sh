@@ -42,7 +42,7 @@ for oblik in mnogo malo; do
             cetvrt=$(awk -F'\t' -v n="$naziv" '$1 == n { print $2; exit }' "$izlaz/c.tsv")
             [ -n "$cetvrt" ] || continue
             awk -v n="$naziv" -v a="$ms" -v b="$cetvrt" \
-                'BEGIN { printf "%-58s %9.2f ms   cetvrtina %9.2f ms   odnos %5.2f (cilj <= 5)\n", n, a, b, b > 0 ? a / b : 0 }'
+                'BEGIN { printf "%-58s %9.2f ms   cetvrtina %9.2f ms   odnos %5.2f (cilj <= 5)\n", n, a, b, (b > 0 ? a / b : 0) }'
         done
     done
 done
