@@ -63,7 +63,10 @@ double escDoKraja(const std::function<void()>& izvestaj, int posleMs) {
     QElapsedTimer sat;
     qint64 esc = -1;
     bool gotov = false;
-    QTimer::singleShot(posleMs, qApp, [&] {
+    // A timer of this call's own: one that has not fired when the report ends goes with it.
+    QTimer tajmer;
+    tajmer.setSingleShot(true);
+    QObject::connect(&tajmer, &QTimer::timeout, qApp, [&] {
         if (gotov) return;
         QWidget* w = QApplication::activeModalWidget();
         if (!w) w = QApplication::focusWidget();
@@ -74,6 +77,7 @@ double escDoKraja(const std::function<void()>& izvestaj, int posleMs) {
         QKeyEvent pritisak(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QCoreApplication::sendEvent(w, &pritisak);
     });
+    tajmer.start(posleMs);
     sat.start();
     izvestaj();
     gotov = true;

@@ -1,4 +1,5 @@
 #include "Firma.h"
+#include "DrugaInstanca.h"
 #include "FirmaSastavnice.h"
 #include "FirmaKonta.h"
 #include "FirmaKursevi.h"
@@ -111,7 +112,10 @@ Podaci napravi(const Parametri& p) {
         f.magacini = {1, 2, 3};
         f.registarUlaza = registar("UL", "Ulaz robe", "U", true, true, true);
         f.registarIzlaza = registar("IZ", "Izlaz robe", "I", true, true, true);
-        const qint64 pos = registar("MP", "Maloprodaja", "I", true, true, true);
+        // Several tills for the firm of few busy articles, each its own POS register.
+        QList<qint64> kase{registar("MP", "Maloprodaja", "I", true, true, true)};
+        if (p.oblik == Oblik::MaloPrometnih)
+            for (const char* k : {"MP2", "MP3", "MP4"}) kase << registar(k, "Maloprodaja, kasa", "I", true, true, true);
         f.registarPrenosa = registar("PR", "Prenos", "P", true, false, true);
         const qint64 narudzbine = registar("NA", "Narudžbine", "I", false, false, true);
         f.registarTroskova = registar("TR", "Zavisni troškovi", "U", true, true, false);
@@ -181,9 +185,11 @@ Podaci napravi(const Parametri& p) {
                 poslednjiPrijemBroj = brojDok;
                 pisac.kartica({id, partner, dat, dat, vre, 1.0, QStringLiteral("UL") + brojDok, 0.0, vrednost});
             } else if (vrsta <= 80) {  // issue or POS receipt
-                reg = vrsta <= 50 ? f.registarIzlaza : pos;
+                // The firm of few busy articles sells mostly at its tills.
+                const int izdavanja = p.oblik == Oblik::MaloPrometnih ? 25 : 50;
+                reg = vrsta <= izdavanja ? f.registarIzlaza : kase.at(broj(0, int(kase.size()) - 1));
                 double vrednost = 0;
-                const int n = vrsta <= 50 ? stavki(12) : stavki(3);
+                const int n = reg == f.registarIzlaza ? stavki(12) : stavki(3);
                 for (int k = 0; k < n; ++k) {
                     const double kol = broj(1, 10), pc = broj(150, 12000) / 100.0;
                     pisac.izlaz({id, artikal(k), mag, dat, kol, 0.0, pc, 0.0, 20.0});
@@ -271,8 +277,21 @@ Podaci napravi(const Parametri& p) {
     return f;
 }
 
-Parametri izArgumenata(int argc, char** argv) {
+Parametri Parametri::zaOblik(Oblik o) {
     Parametri p;
+    p.oblik = o;
+    if (o == Oblik::MaloPrometnih) {
+        p.artikala = 30;
+        p.stavki = 400000;
+    }
+    return p;
+}
+
+const char* imeOblika(Oblik o) { return o == Oblik::MaloPrometnih ? "malo" : "mnogo"; }
+
+Parametri izArgumenata(int argc, char** argv) {
+    const bool malo = qEnvironmentVariable("RAVO_BENCH_OBLIK") == QLatin1String(imeOblika(Oblik::MaloPrometnih));
+    Parametri p = Parametri::zaOblik(malo ? Oblik::MaloPrometnih : Oblik::MnogoArtikala);
     if (argc > 1) p.dokumenata = QByteArray(argv[1]).toInt();
     if (argc > 2) p.stavki = QByteArray(argv[2]).toInt();
     if (argc > 3) p.artikala = QByteArray(argv[3]).toInt();
@@ -298,10 +317,84 @@ Podaci pripremiMerenje(int argc, char** argv, const QString& folder) {
     QElapsedTimer t;
     t.start();
     const Podaci f = napravi(p);
-    std::printf("firma: %lld dokumenata, %lld robnih stavki, napravljena za %.1f s\n", f.dokumenata, f.stavki,
-                t.elapsed() / 1000.0);
-    Sql::izvrsi(QStringLiteral("ANALYZE"));
+    std::printf("firma (oblik %s): %d artikala, %lld dokumenata, %lld robnih stavki, napravljena za %.1f s\n",
+                imeOblika(p.oblik), p.artikala, f.dokumenata, f.stavki, t.elapsed() / 1000.0);
+    kaoProgram();
     return f;
+}
+
+void kaoProgram() {
+    QElapsedTimer t;
+    t.start();
+    Baza::zatvori();
+    const double zatvaranje = t.nsecsElapsed() / 1e6;
+    // Each index the opening analyses is one write: the longest of them is how long another
+    // instance's save could wait for it (the time from one index's end to the next's).
+    QElapsedTimer korak;
+    double najduzi = 0;
+    int indeksa = 0;
+    Baza::postaviProbuStatistike([&] {
+        ++indeksa;
+        najduzi = std::max(najduzi, korak.nsecsElapsed() / 1e6);
+        korak.start();
+    });
+    korak.start();  // the first index's time holds the opening's too
+    Baza::otvori(Promenljive::ProgramFolder + QStringLiteral("/db/ravo.db"));
+    Baza::postaviProbuStatistike({});
+    Procesi::napraviTabele(Promenljive::ProcesID);
+    std::printf("baza zatvorena (%.0f ms) i otvorena kao pri pokretanju programa za %.1f s: statistika za %d indeksa, "
+                "najduze drzanje brave %.1f ms (cilj <= 250 ms)\n",
+                zatvaranje, t.elapsed() / 1000.0, indeksa, najduzi);
+    std::fflush(stdout);
+}
+
+namespace {
+int najviseBezStatistike(int najviseMs) {
+    if (najviseMs > 0) return najviseMs;
+    const int izOkruzenja = qEnvironmentVariableIntValue("RAVO_BENCH_NAJVISE_MS");
+    return izOkruzenja > 0 ? izOkruzenja : 60000;
+}
+}  // namespace
+
+double bezStatistike(const std::function<void()>& f, int najviseMs) {
+    najviseMs = najviseBezStatistike(najviseMs);
+    // The program's connection plans again by what the file holds (ANALYZE sqlite_schema reads
+    // the statistics anew); a report's worker opens a connection of its own, which reads them.
+    const bool ima = Baza::tabele().contains(QStringLiteral("sqlite_stat1"));
+    if (ima) {
+        Sql::izvrsi(QStringLiteral("DROP TABLE IF EXISTS temp.statistika_bench"));
+        Sql::izvrsi(QStringLiteral("CREATE TEMP TABLE statistika_bench AS SELECT * FROM sqlite_stat1"));
+        Sql::izvrsi(QStringLiteral("DELETE FROM sqlite_stat1"));
+        Sql::izvrsi(QStringLiteral("ANALYZE sqlite_schema"));
+    }
+    QElapsedTimer t;
+    t.start();
+    const double esc = escDoKraja(
+        [&] {
+            try {
+                f();
+            } catch (const GreskaIzuzetak&) {
+            }
+        },
+        najviseMs);
+    const double ms = t.nsecsElapsed() / 1e6;
+    if (ima) {
+        Sql::izvrsi(QStringLiteral("INSERT INTO sqlite_stat1 SELECT * FROM temp.statistika_bench"));
+        Sql::izvrsi(QStringLiteral("DROP TABLE temp.statistika_bench"));
+        Sql::izvrsi(QStringLiteral("ANALYZE sqlite_schema"));
+    }
+    return esc < 0 ? ms : -1;
+}
+
+void ispisiBezStatistike(const char* naziv, double saMs, const std::function<void()>& f, int najviseMs) {
+    najviseMs = najviseBezStatistike(najviseMs);
+    const double bez = bezStatistike(f, najviseMs);
+    if (bez < 0)
+        std::printf("  %s: sa statistikom programa %.1f ms, bez statistike > %d ms (prekinut)\n", naziv, saMs, najviseMs);
+    else
+        std::printf("  %s: sa statistikom programa %.1f ms, bez statistike %.1f ms (odnos %.2f)\n", naziv, saMs, bez,
+                    saMs > 0 ? bez / saMs : 0.0);
+    std::fflush(stdout);
 }
 
 void procitajPrviEkran(const QAbstractItemModel& m) {

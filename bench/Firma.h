@@ -18,13 +18,27 @@ class SkriptovaniDijalozi;
 // reproducible; written in a few bulk transactions.
 namespace Firma {
 
+// The firm's shape: many articles with about a hundred card lines each (a wholesaler), or a
+// few busy articles with tens of thousands of lines a year each, sold from several tills
+// (a fuel station, a bakery, a café).
+enum class Oblik { MnogoArtikala, MaloPrometnih };
+
 struct Parametri {
     int artikala = 20000;
     int dokumenata = 200000;
     int stavki = 2000000;        // goods lines, about
     quint32 seme = 20240501;
     int prijemnicaStavki = 200;  // lines of the extra receipt with two linked cost documents
+    Oblik oblik = Oblik::MnogoArtikala;
+
+    // The full firm of a shape: 20,000 articles, 200,000 documents and about 2 million lines;
+    // or 30 articles, 200,000 documents and about 400,000 lines (most documents POS receipts
+    // of one or two lines from four tills).
+    static Parametri zaOblik(Oblik o);
 };
+
+// The shape's name as printed and as RAVO_BENCH_OBLIK names it ("mnogo", "malo").
+const char* imeOblika(Oblik o);
 
 struct Podaci {
     QList<qint64> magacini;      // 1 (the busiest), 2, 3
@@ -40,14 +54,28 @@ struct Podaci {
 // warehouses 2 and 3 with their stock and purchase-price columns.
 Podaci napravi(const Parametri& p = {});
 
-// The firm's size from a benchmark's arguments: documents, goods lines, articles.
+// The firm's size from a benchmark's arguments: documents, goods lines, articles; its shape
+// from the environment variable RAVO_BENCH_OBLIK ("malo": few busy articles; otherwise many
+// articles), whose full firm the arguments left out stand for.
 Parametri izArgumenata(int argc, char** argv);
 // For the benchmarks: installs the delivered database in the program folder, opens it with
 // scripted dialogs (returned) and registers this process with its work tables.
 SkriptovaniDijalozi& otvoriProgram(const QString& folder);
 // A benchmark's start: the program opened in folder (Decimale 2), the firm of the
-// arguments written and analysed, its size and the time it took printed.
+// arguments written, its shape, size and the time it took printed, and the program's
+// connection opened again as a start opens it (kaoProgram).
 Podaci pripremiMerenje(int argc, char** argv, const QString& folder);
+// The program's connection closed and opened again as the program closes and starts, with
+// the process's working tables made again: the file then has the planner's statistics the
+// program itself keeps, and none other. After a benchmark's own rows are written.
+void kaoProgram();
+// f run on the file without the planner's statistics (every connection opened meanwhile plans
+// without them; they are back after), stopped by Esc after najviseMs (0: RAVO_BENCH_NAJVISE_MS,
+// else 60 s): its time in milliseconds, or -1 when it was stopped.
+double bezStatistike(const std::function<void()>& f, int najviseMs = 0);
+// A report's time on the file as the program keeps it (saMs) beside the same without the
+// statistics (f run once, as bezStatistike does), printed under the name.
+void ispisiBezStatistike(const char* naziv, double saMs, const std::function<void()>& f, int najviseMs = 0);
 // Reads what a grid shows on its first screen: every value of the first 40 rows.
 void procitajPrviEkran(const QAbstractItemModel& m);
 // The best of n runs of f, in milliseconds.

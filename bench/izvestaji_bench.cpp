@@ -61,8 +61,9 @@ int main(int argc, char** argv) {
     Sql::izvrsi(QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 1000000) "
                                "INSERT INTO log (l_dat, l_vre, l_txt) SELECT date('2020-01-01', '+' || (x / 1000) || ' days'), "
                                "'10:00:00', 'Promena dokumenta broj ' || x || iif(x % 1000 = 0, ' Šabac', '') FROM n"));
-    std::printf("firma: %d artikala, %lld dokumenata, %lld robnih stavki, 1.000.000 redova dnevnika, za %.1f s\n", p.artikala,
-                f.dokumenata, f.stavki, t.elapsed() / 1000.0);
+    std::printf("firma (oblik %s): %d artikala, %lld dokumenata, %lld robnih stavki, 1.000.000 redova dnevnika, za %.1f s\n",
+                Firma::imeOblika(p.oblik), p.artikala, f.dokumenata, f.stavki, t.elapsed() / 1000.0);
+    Firma::kaoProgram();
 
     QMdiArea mdi;
     mdi.resize(1400, 900);

@@ -124,6 +124,7 @@ int main(int argc, char** argv) {
     std::printf("  izlaz po mesecima: %lld artikala\n", redova());
     uzDrugu("Izlaz artikala po mesecima", mesecno);
     ispisiEscDoKraja("Izlaz artikala po mesecima", mesecMs, mesecno);
+    Firma::ispisiBezStatistike("Izlaz artikala po mesecima", mesecMs, mesecno);
     Firma::ispisi("Izlaz artikala po mesecima, magacin 1", mesecMs,
                   golo([&] { return mesecni(true, m, sve, QDate::currentDate()); }, {}), "odnos 1.5");
 
@@ -137,6 +138,7 @@ int main(int argc, char** argv) {
     std::printf("  po dokumentima: %lld redova\n", redova());
     uzDrugu("Ulaz/izlaz po dokumentima", poDok);
     ispisiEscDoKraja("Ulaz/izlaz po dokumentima", dokMs, poDok);
+    Firma::ispisiBezStatistike("Ulaz/izlaz po dokumentima", dokMs, poDok);
     Firma::ispisi("Ulaz/izlaz po dokumentima, magacin 1, godina", dokMs,
                   golo([&] { return poDokumentima(m, sve, od, doDatuma); }, kZbirovi), "odnos 1.5");
 
@@ -146,6 +148,7 @@ int main(int argc, char** argv) {
     std::printf("  robni po registru: %lld redova\n", redova());
     uzDrugu("Robni dokumenti po registratoru", [&] { prikaziRobne(false, od, doDatuma); });
     ispisiEscDoKraja("Robni dokumenti po registratoru", robMs, [&] { prikaziRobne(false, od, doDatuma); });
+    Firma::ispisiBezStatistike("Robni dokumenti po registratoru", robMs, [&] { prikaziRobne(false, od, doDatuma); });
     Firma::ispisi("Robni dokumenti po registratoru, koren, godina", robMs,
                   golo([&] { return robniPoRegistru(false, s, od, doDatuma); }, kZbirovi), "odnos 1.5");
 
@@ -153,12 +156,14 @@ int main(int argc, char** argv) {
     std::printf("  finansijski po registru: %lld redova\n", redova());
     uzDrugu("Finansijski dokumenti po registratoru", [&] { prikaziFinansijske(false, od, doDatuma); });
     ispisiEscDoKraja("Finansijski dokumenti po registratoru", finMs, [&] { prikaziFinansijske(false, od, doDatuma); });
+    Firma::ispisiBezStatistike("Finansijski dokumenti po registratoru", finMs, [&] { prikaziFinansijske(false, od, doDatuma); });
     Firma::ispisi("Finansijski dokumenti po registratoru, koren, godina", finMs,
                   golo([&] { return finansijskiPoRegistru(false, s, od, doDatuma); }, kZbirovi), "odnos 1.5");
 
     const double placMs = doPrikaza(3, [&] { prikaziPlacanja(od, doDatuma); });
     std::printf("  nacini placanja: %lld dokumenata\n", redova());
     uzDrugu("Dokumenti sa nacinima placanja", [&] { prikaziPlacanja(od, doDatuma); });
+    Firma::ispisiBezStatistike("Dokumenti sa nacinima placanja", placMs, [&] { prikaziPlacanja(od, doDatuma); });
     Firma::ispisi("Dokumenti sa nacinima placanja, koren, godina", placMs,
                   golo([&] { return saPlacanjima(s, od, doDatuma).r; }, {}), "odnos 1.5");
     RegistarProzora::istovariSve();

@@ -70,6 +70,7 @@ int main(int argc, char** argv) {
     std::printf("  kartica partnera %lld: %lld stavki\n", partner,
                 qobject_cast<frmKartica*>(RegistarProzora::nadji(QStringLiteral("frmKartica")))->model()->ukupnoRedova());
     const double karticaGolo = golo(k.upit, {4, 5, 8, 9});
+    Firma::ispisiBezStatistike("Kartica partnera za godinu", karticaMs, [&] { prikaziKarticu(partner, od, doDatuma); });
     Firma::ispisi("Kartica partnera za godinu", karticaMs, karticaGolo, "odnos 1.5");
     // What the viewer itself adds to the bare statements: the window, the one read of the rows
     // into the grid, the fitting and the unload of the viewer before.
@@ -80,12 +81,14 @@ int main(int argc, char** argv) {
     const double saldoMs = doPrikaza(3, [&] { prikaziSalda(svi, false, od, doDatuma); });
     std::printf("  saldo kartica: %lld partnera\n",
                 qobject_cast<frmKartica*>(RegistarProzora::nadji(QStringLiteral("frmKartica")))->model()->ukupnoRedova());
+    Firma::ispisiBezStatistike("Saldo kartica za godinu, svi tipovi", saldoMs, [&] { prikaziSalda(svi, false, od, doDatuma); });
     Firma::ispisi("Saldo kartica za godinu, svi tipovi", saldoMs, golo(s.upit, {2, 3, 4, 5, 6, 7}), "odnos 1.5");
 
     const Rezultat p = promet(false, 0, svi, od, doDatuma);
     const double prodajaMs = doPrikaza(3, [&] { prikaziPromet(false, 0, svi, od, doDatuma); });
     std::printf("  prodaja po tipu partnera: %lld artikala\n",
                 qobject_cast<frmKartica*>(RegistarProzora::nadji(QStringLiteral("frmKartica")))->model()->ukupnoRedova());
+    Firma::ispisiBezStatistike("Prodaja artikala po tipu partnera za godinu, svi tipovi", prodajaMs, [&] { prikaziPromet(false, 0, svi, od, doDatuma); });
     Firma::ispisi("Prodaja artikala po tipu partnera za godinu, svi tipovi", prodajaMs, golo(p.upit, {5, 6}), "odnos 1.5");
 
     RegistarProzora::istovariSve();

@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     const Firma::Podaci f = Firma::pripremiMerenje(argc, argv, dir.path());
     const Firma::PodaciIzvestajaZaliha z = Firma::napraviIzvestajeZaliha(f, 20240611);
-    Sql::izvrsi(QStringLiteral("ANALYZE"));
+    Firma::kaoProgram();
     std::printf("Izvestaji zaliha: maloprodaja %lld, %lld otvorenih narudzbina (%lld stavki)\n", z.maloprodaja, z.narudzbina,
                 z.stavkiNarudzbina);
 
@@ -94,24 +94,28 @@ int main(int argc, char** argv) {
     std::printf("  zalihe na dan: %lld artikala\n", redova());
     uzDrugu("Stampa zaliha na dan", [&] { prikaziZaliheNaDan(i); });
     ispisiEscDoKraja("Stampa zaliha na dan", snd, [&] { prikaziZaliheNaDan(i); });
+    Firma::ispisiBezStatistike("Stampa zaliha na dan", snd, [&] { prikaziZaliheNaDan(i); });
     Firma::ispisi("Stampa zaliha na dan, godina", snd, punjenjeIPregled([&] { return zaliheNaDan(i); }, {9, 10, 11}), "odnos 1.5");
 
     const double starost = doPrikaza(3, [&] { prikaziStarostZaliha(i); });
     std::printf("  starost zaliha: %lld ulaza\n", redova());
     uzDrugu("Starost zaliha", [&] { prikaziStarostZaliha(i); });
     ispisiEscDoKraja("Starost zaliha", starost, [&] { prikaziStarostZaliha(i); });
+    Firma::ispisiBezStatistike("Starost zaliha", starost, [&] { prikaziStarostZaliha(i); });
     Firma::ispisi("Starost zaliha, godina", starost, punjenjeIPregled([&] { return starostZaliha(i); }, {}), "odnos 1.5");
 
     const double uiart = doPrikaza(3, [&] { prikaziUlazIzlazPoArtiklima(i); });
     std::printf("  ulaz/izlaz po artiklima: %lld artikala\n", redova());
     uzDrugu("Ulaz/izlaz po artiklima", [&] { prikaziUlazIzlazPoArtiklima(i); });
     ispisiEscDoKraja("Ulaz/izlaz po artiklima", uiart, [&] { prikaziUlazIzlazPoArtiklima(i); });
+    Firma::ispisiBezStatistike("Ulaz/izlaz po artiklima", uiart, [&] { prikaziUlazIzlazPoArtiklima(i); });
     Firma::ispisi("Ulaz/izlaz po artiklima, godina", uiart,
                   punjenjeIPregled([&] { return ulazIzlazPoArtiklima(i); }, {4, 5, 6, 7, 8, 9}), "odnos 1.5");
 
     const double uporedni = doPrikaza(3, [] { UporedniPregledZaliha(); });
     std::printf("  uporedni pregled: %lld artikala\n", redova());
     uzDrugu("Uporedni pregled zaliha", [] { UporedniPregledZaliha(); });
+    Firma::ispisiBezStatistike("Uporedni pregled zaliha", uporedni, [] { UporedniPregledZaliha(); });
     const double uporedniGolo = golo(uporedniPregled({}, QDate::currentDate()).upit, {});
     Firma::ispisi("Uporedni pregled zaliha", uporedni, uporedniGolo, "odnos 1.5");
     // What the viewer itself adds to the bare statement: the window, the one read of the rows
@@ -121,6 +125,7 @@ int main(int argc, char** argv) {
     const double narrez = doPrikaza(3, [] { NarudzbineRezervacije(); });
     std::printf("  narudzbine/rezervacije: %lld artikala\n", redova());
     uzDrugu("Pregled narudzbina/rezervacija", [] { NarudzbineRezervacije(); });
+    Firma::ispisiBezStatistike("Pregled narudzbina/rezervacija", narrez, [] { NarudzbineRezervacije(); });
     Firma::ispisi("Pregled narudzbina/rezervacija", narrez,
                   punjenjeIPregled([] { return narudzbineRezervacije({}, QDate::currentDate()); }, {}), "odnos 1.5");
 

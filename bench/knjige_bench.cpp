@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     Firma::pripremiMerenje(argc, argv, dir.path());
     const Firma::PodaciKnjiga fk = Firma::napraviKnjige();
-    Sql::izvrsi(QStringLiteral("ANALYZE"));
+    Firma::kaoProgram();
     // The window in front that Esc is typed into while a book is made.
     QWidget glavni;
     glavni.resize(800, 600);
@@ -66,6 +66,7 @@ int main(int argc, char** argv) {
     std::printf("  KIF 2023: %lld redova\n",
                 Sql::vrednost(QStringLiteral("SELECT count(*) FROM ") + KnjigePdv::tabelaKif()).toLongLong());
     Firma::ispisi("KIF za godinu", kifMs, goloKif, "odnos 1.5");
+    Firma::ispisiBezStatistike("KIF za godinu", kifMs, [&] { knjigaPdvJednom(kif, od, doDatuma); });
     ispisiEscDoKraja("KIF za godinu", kifMs, [&] {
         try {
             knjigaPdvJednom(kif, od, doDatuma);
@@ -78,6 +79,7 @@ int main(int argc, char** argv) {
     std::printf("  KUF 2023: %lld redova\n",
                 Sql::vrednost(QStringLiteral("SELECT count(*) FROM ") + KnjigePdv::tabelaKuf()).toLongLong());
     Firma::ispisi("KUF za godinu", kufMs, goloKuf, "odnos 1.5");
+    Firma::ispisiBezStatistike("KUF za godinu", kufMs, [&] { knjigaPdvJednom(kuf, od, doDatuma); });
 
     const auto obracun = [&] {
         PrekidIzvestaja::izvrsi([&] {
@@ -93,6 +95,7 @@ int main(int argc, char** argv) {
     ispisiCekanjeDrugeInstance("Obracun PDV", obracun);
     const double goloObracun = golo(KnjigePdv::upiti(kif, stope, od, kvartalDo) + KnjigePdv::upiti(kuf, stope, od, kvartalDo));
     Firma::ispisi("Obracun PDV za kvartal", obracunMs, goloObracun, "odnos 1.5");
+    Firma::ispisiBezStatistike("Obracun PDV za kvartal", obracunMs, obracun);
 
     const auto kepu = *Kepu::ucitaj(fk.kepu);
     const auto kepuJednom = [&] {
@@ -104,6 +107,7 @@ int main(int argc, char** argv) {
     std::printf("  KEPU 2023: %lld redova\n", Sql::vrednost(QStringLiteral("SELECT count(*) FROM ") + Kepu::tabela()).toLongLong());
     const double goloKepu = golo(Kepu::upiti(kepu, od, doDatuma, QString()));
     Firma::ispisi("KEPU za godinu", kepuMs, goloKepu, "odnos 1.5");
+    Firma::ispisiBezStatistike("KEPU za godinu", kepuMs, kepuJednom);
     ispisiEscDoKraja("KEPU za godinu", kepuMs, [&] {
         try {
             kepuJednom();

@@ -61,7 +61,7 @@ void napraviNaloge(int godina) {
                                   "s_valuta, s_kurs, s_devduguje, s_devpotrazuje) VALUES %1"),
                    10, stavke);
     t.potvrdi();
-    Sql::izvrsi(QStringLiteral("ANALYZE"));
+    Firma::kaoProgram();
 }
 
 // The report's statement with its rows read to the end, and its totals, on a fresh connection.
@@ -152,6 +152,7 @@ int main(int argc, char** argv) {
                 qobject_cast<frmKartica*>(RegistarProzora::nadji(QStringLiteral("frmKartica")))->model()->ukupnoRedova());
     const QString zbir = QStringLiteral("SELECT total(s_duguje), total(s_potrazuje), total(s_devduguje), total(s_devpotrazuje) "
                                         "FROM stavkenaloga JOIN dokumenti ON s_nalog = d_id WHERE d_dat >= ? AND d_dat <= ?");
+    Firma::ispisiBezStatistike("Kartica konta za godinu", kartica, [&] { KontniPlan::prikaziKarticu(k, od, doDatuma); });
     Firma::ispisi("Kartica konta za godinu", kartica,
                   golo(c.upit, zbir + QStringLiteral(" AND s_konto = ?"), period + QVariantList{konto}), "odnos 1.5");
 
@@ -162,6 +163,7 @@ int main(int argc, char** argv) {
     });
     std::printf("  pregled svih konta: %lld stavki\n",
                 qobject_cast<frmKartica*>(RegistarProzora::nadji(QStringLiteral("frmKartica")))->model()->ukupnoRedova());
+    Firma::ispisiBezStatistike("Pregled svih konta za godinu", pregled, [&] { KontniPlan::prikaziPregled(od, doDatuma); });
     Firma::ispisi("Pregled svih konta za godinu", pregled, golo(p.upit, zbir, period), "odnos 1.5");
     // Of which: the rows written in the report's order into the table the viewer reads.
     const double upis = Firma::najboljeMs(3, [&] {

@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
         }
         t.potvrdi();
     }
-    Sql::izvrsi(QStringLiteral("ANALYZE"));
+    Firma::kaoProgram();
     const qint64 svih = broj(QStringLiteral("SELECT count(*) FROM dokumenti"));
     const qint64 kopija = broj(QStringLiteral("SELECT count(*) FROM dokumenti WHERE ") + kopije);
     ranijaBaza();

@@ -63,16 +63,13 @@ int main(int argc, char** argv) {
     SkriptovaniDijalozi dijalozi;
     Dijalozi::postavi(&dijalozi);
 
-    Firma::Parametri p;
-    if (argc > 1) p.dokumenata = QByteArray(argv[1]).toInt();
-    if (argc > 2) p.stavki = QByteArray(argv[2]).toInt();
-    if (argc > 3) p.artikala = QByteArray(argv[3]).toInt();
+    const Firma::Parametri p = Firma::izArgumenata(argc, argv);
     Pokretanje::instaliraj(dir.path());
     Baza::otvori(dir.path() + QStringLiteral("/db/ravo.db"));
     Promenljive::ProcesID = Procesi::registruj();
     Procesi::napraviTabele(Promenljive::ProcesID);
     const Firma::Podaci f = Firma::napravi(p);
-    Procesi::napraviTabele(Promenljive::ProcesID);  // tmpui holds every article, as after a start
+    Firma::kaoProgram();  // tmpui holds every article, as after a start
     std::printf("firma: %d artikala, %lld dokumenata, %lld robnih stavki\n", p.artikala, f.dokumenata, f.stavki);
     frmNovi::registruj();
 

@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
         Sql::izvrsi(QStringLiteral("UPDATE artikli SET a_vrs = 11 + a_id % 50"));
         t.potvrdi();
     }
-    Sql::izvrsi(QStringLiteral("ANALYZE"));
+    Firma::kaoProgram();
     Urednik::RadneTabele::resetuj();  // the working table takes the firm's articles
     const qint64 partner = Sql::vrednost(QStringLiteral("SELECT min(p_id) FROM partneri")).toLongLong();
 

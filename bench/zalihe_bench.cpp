@@ -281,9 +281,9 @@ int main(int argc, char** argv) {
     QElapsedTimer t;
     t.start();
     const Firma::Podaci f = Firma::napravi(p);
-    std::printf("firma: %d artikala, %lld dokumenata, %lld robnih stavki, napravljena za %.1f s\n", p.artikala,
+    std::printf("firma (oblik %s): %d artikala, %lld dokumenata, %lld robnih stavki, napravljena za %.1f s\n", Firma::imeOblika(p.oblik), p.artikala,
                 f.dokumenata, f.stavki, t.elapsed() / 1000.0);
-    Sql::izvrsi(QStringLiteral("ANALYZE"));
+    Firma::kaoProgram();
     // The journal is copied back into the database (checkpointed) by hand before each timed
     // run, never inside one: that housekeeping falls on whichever write crosses the
     // journal's size limit, and would be timed for one side and not the other.

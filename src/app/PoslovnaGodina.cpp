@@ -166,7 +166,9 @@ void mnuOstaloBazaPoslovnaGodina_Click() {
         zatvoriIzbor();
         return;
     }
-    p.upis([&] { razdvoji(godina, idsIzSpiska(spisak)); });
+    // The registers moved change what the planner knows of them: their statistics made again
+    // while the file is held, where SQLite finds it worth it.
+    if (p.upis([&] { razdvoji(godina, idsIzSpiska(spisak)); })) Baza::osveziStatistiku();
     zatvoriIzbor();
 }
 

@@ -77,6 +77,14 @@ public:
     // taken, before its pause; none: nothing.
     static void postaviProbuCekanja(std::function<void()> proba);
 
+    // The planner's statistics of the tables this connection used, made again where they
+    // no longer fit the tables' size (PRAGMA optimize, each index read in part); never waits
+    // for another instance's write. The closing does it too; the opening makes those of
+    // every index that has none (one index per short write).
+    static void osveziStatistiku();
+    // For tests: called after each index the opening analyses, with the write lock free.
+    static void postaviProbuStatistike(std::function<void()> proba);
+
     // Copies what the write-ahead log holds into the file, as far as no other instance still
     // reads it, without waiting for anyone; does nothing while a transaction is open. For a
     // long run of short writes, between them (a save leaves this to the idle program).
