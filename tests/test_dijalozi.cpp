@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -172,7 +173,7 @@ protected:
 }  // namespace
 
 // "Otvaranje KIR/KPR", a window of its own opened from the books' list, opens the register
-// picker inside the main window. After the picker's OK (or Izlaz) the book dialog is the active
+// picker as a window of its own above it. After the picker's OK (or Izlaz) the book dialog is the active
 // window again, in front of the main window, with the focus on its next control; the list it
 // was opened from stays behind it.
 TEST_F(DijalogIzDijaloga, AfterThePickerTheDialogThatOpenedItIsInFront) {
@@ -189,11 +190,8 @@ TEST_F(DijalogIzDijaloga, AfterThePickerTheDialogThatOpenedItIsInFront) {
         QTimer::singleShot(0, [&] {
             auto* izbor = qobject_cast<frmRegIzbor*>(RegistarProzora::nadji(QStringLiteral("frmRegIzbor")));
             ASSERT_TRUE(izbor);
-            izborUnapred = RegistarProzora::mdi()->activeSubWindow() == izbor->parentWidget();
-            // The user works in the picker: the main window, which holds it, is the active one.
-            glavni->activateWindow();
-            QApplication::processEvents();
-            izborUnapred = izborUnapred && QApplication::activeWindow() == glavni.get();
+            // The picker is a window of its own above the dialog, the active one: the user works in it.
+            izborUnapred = izbor->isWindow() && QTest::qWaitForWindowActive(izbor);
             if (ok)
                 izbor->cmdOK_Click();
             else

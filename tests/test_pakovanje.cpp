@@ -139,15 +139,17 @@ TEST(PakovanjeIme, BackupName) {
 
 TEST_F(PakovanjeTest, CompactsAfterABackup) {
     const QStringList redGradova = gradoviPoRedu();
-    // The record editor, open with typed input, is closed first.
+    // The record editor, open with typed input, is closed first, after the question (Yes).
     frmNovi::registruj();
     frmNovi* editor = frmNovi::otvori({QStringLiteral("fir"), QString(), nullptr});
     ASSERT_TRUE(editor);
     editor->Text1(0)->setText(QStringLiteral("nesnimljeno"));
+    const QString pitanje =
+        QStringLiteral("Uneti podaci u prozoru \"%1\" nisu snimljeni. Da li želite da ih odbacite?").arg(editor->Caption());
     const QDateTime pre = QDateTime::currentDateTime().addSecs(-1);
     ASSERT_TRUE(Pakovanje::mnuPakovanjeBaze_Click());
     const QDateTime posle = QDateTime::currentDateTime().addSecs(1);
-    EXPECT_EQ(dijalozi.tekstovi(), QStringList{kUspeh});
+    EXPECT_EQ(dijalozi.tekstovi(), (QStringList{pitanje, kUspeh}));
 
     // The backup copy beside the database, named by the time, with every row.
     const QStringList kopije = fajlovi().filter(QRegularExpression(QStringLiteral("^backup_")));

@@ -124,6 +124,8 @@ public:
         if (!dijalog || dijalog->jeIstovaren()) return {};
         P::Mod = mod();  // the editor's own mode again, as the picker found it
         dijalog->setEnabled(true);
+        // The picker above it is gone: the dialog is the window the user works in again.
+        RegistarProzora::aktiviraj(dijalog);
         if (izbor) lista = *izbor;
         return registri ? QStringLiteral("cmdSnimi") : QStringLiteral("cmdRegKEPU");
     }
