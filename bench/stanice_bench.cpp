@@ -5,13 +5,16 @@
 // one's longest and median wait for the write lock and save time, beside the same saves of
 // one workstation alone. Prints the figures (no assertion on a time). Without arguments both
 // shapes run, each in a process of its own; "--oblik zauzeta|mnogo" runs one. RAVO_BENCH_MS
-// sets how long the workstations save (20 s); RAVO_BENCH_SVAKI=1 prints each of their saves.
+// sets how long the workstations save (20 s); RAVO_BENCH_SVAKI=1 prints each of their saves;
+// RAVO_BENCH_SQL=n prints each statement of n ms or more run while a save holds the lock,
+// and of a hold of 100 ms or more the statements that took 5 ms or more in all.
 #include "Firma.h"
 
 #include "common/Procedura.h"
 #include "common/Promenljive.h"
 #include "data/Baza.h"
 #include "documents/Snimanje.h"
+#include "stock/Kartica.h"
 #include "transfers/SnimanjePrenosa.h"
 
 #include <QApplication>
@@ -19,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -61,10 +65,27 @@ int cekaj(void*, int puta) {
     return 1;
 }
 
-int prati(unsigned, void*, void* p, void*) {
+int prati(unsigned, void*, void* p, void* x) {
     const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(p));
     if (!sql) return 0;
     const auto sada = std::chrono::steady_clock::now();
+    // RAVO_BENCH_SQL=n: each statement of n ms or more run while the lock is held.
+    static const int kSporo = qEnvironmentVariableIntValue("RAVO_BENCH_SQL");
+    static QHash<QByteArray, QPair<int, double>> kUpisu;
+    if (kSporo > 0 && g_brava.drzi) {
+        auto& v = kUpisu[QByteArray(sql).left(60)];
+        ++v.first;
+        v.second += *static_cast<qint64*>(x) / 1e6;
+    }
+    if (kSporo > 0 && g_brava.drzi && qstrnicmp(sql, "COMMIT", 6) == 0 &&
+        std::chrono::duration<double, std::milli>(sada - g_brava.od).count() >= 100) {
+        for (auto it = kUpisu.cbegin(); it != kUpisu.cend(); ++it)
+            if (it->second >= 5) std::fprintf(stderr, "  %d× %.1f ms: %s\n", it->first, it->second, it.key().constData());
+    }
+    if (qstrnicmp(sql, "BEGIN IMMEDIATE", 15) == 0) kUpisu.clear();
+    if (kSporo > 0 && g_brava.drzi && *static_cast<qint64*>(x) >= qint64(kSporo) * 1000000)
+        std::fprintf(stderr, "%d: %.1f ms u upisu: %.120s\n", int(QCoreApplication::applicationPid()),
+                     *static_cast<qint64*>(x) / 1e6, sql);
     if (qstrnicmp(sql, "BEGIN IMMEDIATE", 15) == 0) {
         g_brava.od = sada;
         g_brava.drzi = true;
@@ -292,6 +313,18 @@ int oblik(const QString& koji) {
     QElapsedTimer t;
     t.start();
     const Firma::Podaci f = Firma::napravi(p);
+    // The generator's stored purchase prices are not the walk's: on a file grown through the
+    // program every article was walked by its saves. Walked once here, so that a save's walk
+    // rewrites only what it changes, as on a user's file.
+    {
+        QList<qint64> svi;
+        QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT a_id FROM artikli ORDER BY a_id"));
+        while (Sql::sledeci(q)) svi << q.value(0).toLongLong();
+        q.finish();
+        Transakcija w;
+        Zalihe::prosecneCeneSkupa(svi, -1, {}, nullptr, false);
+        w.potvrdi();
+    }
     Sql::izvrsi(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
     const qint64 linija = broj(QStringLiteral("SELECT (SELECT count(*) FROM ulaz WHERE u_art = %1) + "
                                               "(SELECT count(*) FROM izlaz WHERE i_art = %1)")

@@ -9,6 +9,7 @@
 #include "data/Baza.h"
 #include "documents/ModelDokumenata.h"
 #include "documents/ModelStavki.h"
+#include "documents/StavkeDokumenta.h"
 #include "documents/frmDokument.h"
 #include "documents/frmRegistratori.h"
 #include "documents/Snimanje.h"
@@ -1170,5 +1171,31 @@ TEST_F(SnimiIzUrednika, AReceiptOfABusyArticleReadsItsCardOutsideItsWriteWhileAn
                                                       "(SELECT total(i_kol) FROM izlaz WHERE i_art = ? AND i_mag = 1)"),
                                        {art[0], art[0]})
                              .toDouble());
+    }
+}
+
+// A receipt saved from the editor while the article card of its article, or of another one,
+// is in the work table for the viewer: the save's walk neither builds a card there nor
+// empties the one the viewer reads.
+TEST_F(SnimiIzUrednika, AReceiptSavedLeavesTheCardTheViewerReadsAsItWas) {
+    const int primljen[] = {0, 1};  // the received article; the card is of art[0]
+    const QString dat = QDate(2024, 2, 1).toString(Qt::ISODate);
+    ulaz(dokument(rUlaz, QStringLiteral("P"), dat), art[0], 1, 10, 10, 0, 0, dat);
+    izlaz(dokument(rIzlaz, QStringLiteral("I"), dat, 1, 0, QStringLiteral("11:00:00")), art[0], 1, 4, 0, 150, dat);
+    const QString karta = QStringLiteral("SELECT * FROM %1 ORDER BY t_id").arg(Zalihe::tabelaKartice());
+    for (int a : primljen) {
+        SCOPED_TRACE(a);
+        Urednik::kartica(art[0], 1);
+        const QList<QVariantList> pre = redovi(karta);
+        ASSERT_GE(pre.size(), 2);
+        frmDokument* f = otvori("rob", 0, rUlaz, true);
+        ASSERT_TRUE(f);
+        partner(f, 1);
+        kolicina(f, art[a], "4");
+        f->cmdSnimi->click();
+        QApplication::processEvents();
+        ASSERT_EQ(frmDokument::instanca(), nullptr) << dijalozi.tekstovi().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT count(*) FROM ulaz WHERE u_art = ? AND u_kol = 4"), {art[a]}).toInt(), 1);
+        EXPECT_EQ(redovi(karta), pre);
     }
 }

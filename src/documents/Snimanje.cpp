@@ -269,7 +269,7 @@ Rezultat snimi(const Zaglavlje& z, const std::optional<QList<Linija>>& linije) {
 }
 
 void prosekPrijema(const QList<qint64>& artikli, const QList<qint64>& magacini, const Zalihe::Kartica::Unapred* unapred) {
-    Zalihe::prosecneCeneSkupa(artikli, -1, magacini, unapred);
+    Zalihe::prosecneCeneSkupa(artikli, -1, magacini, unapred, false);
 }
 
 namespace {

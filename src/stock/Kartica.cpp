@@ -29,15 +29,15 @@ QString porukaGranice(qint64 art, int ponavljanja) {
 }
 
 QList<ProsekRezultat> prosecneCeneSkupa(const QList<qint64>& artikli, int najvisePonavljanja,
-                                        const QList<qint64>& magacini, const Kartica::Unapred* unapred) {
+                                        const QList<qint64>& magacini, const Kartica::Unapred* unapred, bool kartica) {
     // An article given twice is walked once (its lines' new prices are written after the
     // whole set is walked), and both places get its result.
     const QList<qint64> arts = razliciti(artikli);
     QHash<qint64, ProsekRezultat> rezultat;
     Transakcija t;
-    Sql::izvrsi(QStringLiteral("DELETE FROM ") + tabelaKartice());
+    if (kartica) Sql::izvrsi(QStringLiteral("DELETE FROM ") + tabelaKartice());
     // The cards are read some articles at a time, to keep what is held in memory small.
-    prosetaj(arts, 0, arts.size(), artikli.isEmpty() ? 0 : artikli.constLast(), najvisePonavljanja, rezultat,
+    prosetaj(arts, 0, arts.size(), kartica && !artikli.isEmpty() ? artikli.constLast() : 0, najvisePonavljanja, rezultat,
              poCitanju, magacini, unapred);
     t.potvrdi();
     QList<ProsekRezultat> rezultati;

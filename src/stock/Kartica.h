@@ -63,8 +63,12 @@ ProsekRezultat prosecneCene(qint64 art, int najvisePonavljanja = -1);
 //
 // With unapred, the cards it read before the write and still keeps (Kartica::Unapred) are
 // not read again; every stored value is the same.
+//
+// Without kartica the work table is not touched: a save's walk, whose card nobody views,
+// neither builds it nor empties what the viewer left there.
 QList<ProsekRezultat> prosecneCeneSkupa(const QList<qint64>& artikli, int najvisePonavljanja = -1,
-                                        const QList<qint64>& magacini = {}, const Kartica::Unapred* unapred = nullptr);
+                                        const QList<qint64>& magacini = {}, const Kartica::Unapred* unapred = nullptr,
+                                        bool kartica = true);
 
 // The walk of a set in blocks, so that another instance that waits to write waits for one
 // short write at most: a block reads and walks whole articles, in the order given (an

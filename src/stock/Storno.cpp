@@ -177,7 +177,7 @@ StornoRezultat storniraj(qint64 dokId) {
         if (!kolone.contains(QStringLiteral("z_") + QString::number(mag), Qt::CaseInsensitive)) continue;
         prebrojArtikle(mag, artikli);
     }
-    const QList<ProsekRezultat> proseci = prosecneCeneSkupa(artikli);
+    const QList<ProsekRezultat> proseci = prosecneCeneSkupa(artikli, -1, {}, nullptr, false);
     for (qsizetype i = 0; i < artikli.size(); ++i)
         if (proseci[i].granica) rez.bezRavnoteze << qMakePair(artikli[i], proseci[i].ponavljanja);
     // A receipt whose cost document is cancelled without it is priced as its save would

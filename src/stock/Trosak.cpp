@@ -72,7 +72,7 @@ QList<QPair<qint64, int>> troskoviPrijema(qint64 dokId) {
     QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT u_art FROM ulaz WHERE u_dok = ? GROUP BY u_art ORDER BY min(rowid)"), {dokId});
     while (Sql::sledeci(q)) artikli << q.value(0).toLongLong();
     q.finish();
-    const QList<ProsekRezultat> proseci = prosecneCeneSkupa(artikli);
+    const QList<ProsekRezultat> proseci = prosecneCeneSkupa(artikli, -1, {}, nullptr, false);
     for (qsizetype i = 0; i < artikli.size(); ++i)
         if (proseci[i].granica) bezRavnoteze << qMakePair(artikli[i], proseci[i].ponavljanja);
     t.potvrdi();
