@@ -588,6 +588,93 @@ TEST_F(IzlazUrednika, CompactionAsksAboutATypedRecordAndTypedRatesAndNoStopsIt) 
     }
 }
 
+// The rate window's currency buttons build the window anew (a new currency once saved, a
+// delete at once), which drops rates typed and not saved: they ask the one question first, No
+// doing nothing and keeping the rates, Yes going on without a second question. Rates typed
+// while the new currency's editor is open are asked about when its save would rebuild the
+// window. With nothing typed nothing is asked. They were dropped without a word.
+TEST_F(IzlazUrednika, TheRateWindowsCurrencyButtonsAskBeforeDroppingTypedRates) {
+    auto rate = [this] { return qobject_cast<frmKursnalista*>(kursevi()); };
+    auto valuta = [] { return broj(QStringLiteral("SELECT count(*) FROM valute WHERE v_sif = 'GBP'")); };
+    auto snimiValutu = [] {
+        auto* n = qobject_cast<frmNovi*>(RegistarProzora::nadji(QStringLiteral("frmNovi")));
+        if (!n) return false;
+        const QStringList polja = {"GBP", "Funta", "Velika Britanija", "GBP", "1"};
+        for (int i = 0; i < polja.size(); ++i) n->Text1(i)->setText(polja[i]);
+        klikniKrozProzor(n->dugmeSnimi());
+        return true;
+    };
+    const struct {
+        const char* opis;
+        bool kucaj;             // a rate typed before the button
+        const char* dugme;
+        bool kucajPosle;        // a rate typed while the new currency's editor is open
+        QList<O> odgovori;
+        bool pita;
+        bool ostaje;            // the window and its typed rate stay
+    } slucajevi[] = {
+        {"Nova valuta, No", true, "cmdNova", false, {O::Ne}, true, true},
+        {"Nova valuta, Yes", true, "cmdNova", false, {O::Da}, true, false},
+        {"Nova valuta, typed while its editor is open, No", false, "cmdNova", true, {O::Ne}, true, true},
+        {"Nova valuta, typed while its editor is open, Yes", false, "cmdNova", true, {O::Da}, true, false},
+        {"Nova valuta, nothing typed", false, "cmdNova", false, {}, false, false},
+        {"Briši valutu, No", true, "cmdBrisi", false, {O::Ne}, true, true},
+        {"Briši valutu, Yes", true, "cmdBrisi", false, {O::Da, O::Da}, true, false},
+        {"Briši valutu, nothing typed", false, "cmdBrisi", false, {O::Da}, false, false},
+    };
+    for (const auto& c : slucajevi) {
+        SCOPED_TRACE(c.opis);
+        Sql::izvrsi(QStringLiteral("DELETE FROM kursnalista WHERE kl_val IN (SELECT v_id FROM valute WHERE v_sif = 'GBP')"));
+        Sql::izvrsi(QStringLiteral("DELETE FROM valute WHERE v_sif = 'GBP'"));
+        Sql::izvrsi(QStringLiteral("INSERT OR IGNORE INTO valute (v_id, v_skr, v_naziv, v_sif, v_kol) "
+                                   "VALUES (1, 'EUR', 'Evro', 'EUR', 1)"));
+        Sql::izvrsi(QStringLiteral("INSERT INTO kursnalista (kl_val, kl_dat) SELECT 1, ? WHERE NOT EXISTS "
+                                   "(SELECT 1 FROM kursnalista WHERE kl_val = 1)"),
+                    {QDate::currentDate()});
+        QPointer<frmKursnalista> f = rate();
+        ASSERT_TRUE(f);
+        ASSERT_EQ(f->model()->vrednost(0, 1).toLongLong(), 1);
+        const QString prazno = f->model()->vrednost(0, KurseviModel::kSrednji).toString();
+        if (c.kucaj) kucajKurs(f, QStringLiteral("123,45"));
+        odradi();
+        const QString p = pitanje(f);
+        const QString brisanje = QStringLiteral("Da li ste sigurni da brišete valutu:EUR Evro ?");
+        dijalozi.prikazano.clear();
+        dijalozi.odgovori = c.odgovori;
+        klikniKrozProzor(f->findChild<QPushButton*>(QString::fromLatin1(c.dugme)));
+        const bool nova = qstrcmp(c.dugme, "cmdNova") == 0;
+        if (nova && (!c.kucaj || !c.ostaje)) {
+            ASSERT_TRUE(f);
+            if (c.kucajPosle) {
+                EXPECT_TRUE(dijalozi.prikazano.isEmpty()) << dijalozi.tekstovi().join('|').toStdString();
+                kucajKurs(f, QStringLiteral("123,45"));
+                odradi();
+            }
+            ASSERT_TRUE(snimiValutu());
+            odradi();
+            EXPECT_EQ(valuta(), 1);
+        }
+        QStringList pitano;
+        if (c.pita) pitano << p;
+        if (!nova && (!c.pita || !c.ostaje)) pitano << brisanje;
+        EXPECT_EQ(dijalozi.tekstovi(), pitano);
+        if (c.ostaje) {
+            ASSERT_TRUE(f && !f->jeIstovaren());
+            EXPECT_EQ(f->model()->vrednost(0, KurseviModel::kSrednji).toString(), QStringLiteral("123.45"));
+            EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM valute WHERE v_id = 1")), 1);
+            if (!c.kucajPosle) EXPECT_FALSE(RegistarProzora::nadji(QStringLiteral("frmNovi")));
+        } else {
+            EXPECT_FALSE(f && !f->jeIstovaren());
+            auto* nov = qobject_cast<frmKursnalista*>(RegistarProzora::nadji(QStringLiteral("frmKursnalista")));
+            ASSERT_TRUE(nov);
+            EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM valute WHERE v_id = 1")), nova ? 1 : 0);
+            if (nova) EXPECT_EQ(nov->model()->vrednost(0, KurseviModel::kSrednji).toString(), prazno);
+        }
+        RegistarProzora::istovariSve();
+        odradi();
+    }
+}
+
 // "Podaci o preduzeću" and "Podešavanje" open the record editor afresh: one holding a typed
 // record closes first only after the question; No keeps it with the record and opens nothing.
 // It was unloaded without a word.

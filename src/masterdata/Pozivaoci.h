@@ -75,7 +75,8 @@ class PozivalacKursnaLista : public PozivalacEditora {
 public:
     // Requeries the grid (changed currency texts show); date and rates stay.
     virtual void osveziListu() = 0;
-    // Builds the window anew from the stored data (a new currency and its first rate row).
+    // Builds the window anew from the stored data (a new currency and its first rate row);
+    // rates typed and not saved are dropped only after the question, No keeping the window.
     virtual void otvoriPonovo() = 0;
 };
 

@@ -179,6 +179,16 @@ bool frmKursnalista::smeDaSeZatvori() {
     return uneto() == otvoreno_ || odbaciUneto();
 }
 
+bool frmKursnalista::smeIspocetka() {
+    if (!DelegatCelije::predajOdmah(DataGrid1)) return false;
+    const QByteArray sada = uneto();
+    if (sada == otvoreno_ || sada == odbaceno_) return true;
+    const QPointer<frmKursnalista> ja(this);
+    if (!odbaciUneto() || !ja || jeIstovaren()) return false;
+    odbaceno_ = sada;
+    return true;
+}
+
 void frmKursnalista::Istovarivanje(Procedura&) {
     // A fetch under way is aborted: nothing comes back to a window that is gone.
     if (preuzimac_) preuzimac_->prekini();
@@ -208,6 +218,8 @@ void frmKursnalista::osveziListu() {
 }
 
 void frmKursnalista::otvoriPonovo() {
+    // Rates typed and not saved stay, with the window, unless the user lets them go.
+    if (!smeIspocetka()) return;
     // The window unloads (deleted later) and a new one loads: nothing of this one is used after.
     istovari();
     Procedura p(kIme, QStringLiteral("otvoriPonovo"));
@@ -290,6 +302,8 @@ void frmKursnalista::cmdSnimi_Click() {
 void frmKursnalista::cmdIzlaz_Click() { zatvori(); }
 
 void frmKursnalista::cmdNova_Click() {
+    // The new currency's save builds the window anew.
+    if (!smeIspocetka()) return;
     P::Vrsta = QStringLiteral("val");
     P::Mod = QStringLiteral("new");
     frmNovi::otvori({QStringLiteral("val"), QStringLiteral("new"), this});
@@ -310,6 +324,8 @@ void frmKursnalista::cmdBrisi_Click() {
     }
     const qint64 id = model_->vrednost(i.row(), 1).toLongLong();
     const QString skr = model_->vrednost(i.row(), 3).toString(), naziv = model_->vrednost(i.row(), 4).toString();
+    // The delete builds the window anew.
+    if (!smeIspocetka()) return;
     const QPointer<frmKursnalista> ja(this);
     const auto odgovor = Dijalozi::tekuci().poruka(
         QStringLiteral("Da li ste sigurni da brišete valutu:") + skr + QLatin1Char(' ') + naziv + QStringLiteral(" ?"),

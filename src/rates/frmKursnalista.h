@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QTableView>
 #include <functional>
+#include <optional>
 
 class QComboBox;
 class QDateEdit;
@@ -85,9 +86,14 @@ private:
     void uvozStigao(const QString& adresa, const QByteArray& telo, const QString& greska);
     // The working list's rates, in its order.
     QByteArray uneto() const;
+    // Asked before the window is built anew (a currency added or deleted): typed rates go only
+    // after the question, asked once for the rates as they are (a Yes at the button holds for
+    // the rebuild it leads to). False also when the window went while the question was open.
+    bool smeIspocetka();
 
     KurseviModel* model_;
     QDate datum_;
     QByteArray otvoreno_;  // the working list's rates when last in step with the saved lists
+    std::optional<QByteArray> odbaceno_;  // the typed rates the user let go for a rebuild
     Preuzimac* preuzimac_ = nullptr;
 };
