@@ -72,6 +72,8 @@ TEST(SnimanjeDete, Petlja) {
         const S::Zaglavlje z = prijem(reg, id, mag, verzija);
         S::procitajUnapred(z);
         S::snimi(z);
+        std::fputs("snimio\n", stdout);
+        std::fflush(stdout);
     }
 }
 
@@ -130,15 +132,19 @@ TEST_F(SnimanjePrekid, KilledAtRandomTheReceiptStaysWholeAndTheStockRight) {
         dete.setProcessEnvironment(env);
         dete.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=SnimanjeDete.Petlja")});
         ASSERT_TRUE(dete.waitForStarted(10000));
-        // Killed once it works: a while after it is ready, at a random moment of its saves.
-        while (!dete.readAllStandardOutput().contains("spreman") && dete.state() == QProcess::Running)
+        // Killed once it works: after its first save has committed, at a random moment of the
+        // saves that follow, however fast the machine is.
+        QByteArray izlaz;
+        while (!izlaz.contains("snimio") && dete.state() == QProcess::Running) {
             dete.waitForReadyRead(50);
+            izlaz += dete.readAllStandardOutput();
+        }
         ASSERT_EQ(dete.state(), QProcess::Running) << dete.readAllStandardError().toStdString();
-        QThread::msleep(slucaj->bounded(5, 120));
+        QThread::msleep(slucaj->bounded(0, 120));
         dete.kill();
         ASSERT_TRUE(dete.waitForFinished(10000));
         const int verzija = proveri();
-        EXPECT_GE(verzija, prethodna);
+        EXPECT_GT(verzija, prethodna) << "a save committed before the kill";
         if (verzija > prethodna) ++napredovalo;
         prethodna = verzija;
         if (HasFailure()) break;
