@@ -3,9 +3,14 @@
 #include "data/Baza.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QProcess>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
@@ -13,7 +18,9 @@
 #include <atomic>
 #include <chrono>
 #include <sqlite3.h>
+#include <memory>
 #include <thread>
+#include <vector>
 
 DrugaInstanca uzDruguInstancu(const std::function<void()>& f) {
     Sql::izvrsi(QStringLiteral("CREATE TABLE IF NOT EXISTS bench_druga (x INTEGER)"));
@@ -92,3 +99,44 @@ void ispisiEscDoKraja(const char* naziv, double celoMs, const std::function<void
     std::printf("  %s: ceo %.0f ms, Esc posle %d ms -> kraj za %.1f ms (cilj <= 500 ms)\n", naziv, celoMs, posle, ms);
     std::fflush(stdout);
 }
+
+namespace {
+void napraviFajl(const QString& f) {
+    QFile d(f);
+    if (d.open(QIODevice::WriteOnly)) d.close();
+}
+}  // namespace
+
+int uzStanice(const QString& uloga, const QString& folder, int n, const QString& dogovor, const std::function<void()>& f) {
+    const QDir d(dogovor);
+    std::vector<std::unique_ptr<QProcess>> procesi;
+    for (int i = 0; i < n; ++i) {
+        auto p = std::make_unique<QProcess>();
+        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p->start(QCoreApplication::applicationFilePath(), {uloga, folder, QString::number(i), dogovor});
+        procesi.push_back(std::move(p));
+    }
+    int nije = -1;
+    for (int i = 0; i < n && nije < 0; ++i)
+        while (!QFileInfo::exists(d.filePath(QStringLiteral("spreman%1").arg(i)))) {
+            if (procesi[size_t(i)]->state() == QProcess::NotRunning) {
+                nije = i;
+                break;
+            }
+            QThread::msleep(20);
+        }
+    if (nije < 0) {
+        napraviFajl(d.filePath(QStringLiteral("kreni")));
+        f();
+    }
+    napraviFajl(d.filePath(QStringLiteral("stani")));
+    for (auto& p : procesi) p->waitForFinished(120000);
+    return nije;
+}
+
+void spremanPaCekaj(const QString& dogovor, int redni) {
+    napraviFajl(dogovor + QStringLiteral("/spreman%1").arg(redni));
+    while (!QFileInfo::exists(dogovor + QStringLiteral("/kreni"))) QThread::msleep(5);
+}
+
+bool stati(const QString& dogovor) { return QFileInfo::exists(dogovor + QStringLiteral("/stani")); }

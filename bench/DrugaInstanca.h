@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <functional>
 
 // Another instance's short saves while f runs, on a connection and a thread of its own that
@@ -23,3 +24,13 @@ double escDoKraja(const std::function<void()>& izvestaj, int posleMs);
 
 // f's time whole, and Esc's time to its end typed at half of it, printed under the given name.
 void ispisiEscDoKraja(const char* naziv, double celoMs, const std::function<void()>& izvestaj);
+
+// Workstations of their own: n copies of this program started as {uloga, folder, i, dogovor}
+// (dogovor a folder through which they agree). f runs once every copy has said it is ready
+// (spremanPaCekaj); then the copies are told to stop (stati) and waited for. Returns -1, or
+// the number of a copy that ended before it was ready (f is then not run).
+int uzStanice(const QString& uloga, const QString& folder, int n, const QString& dogovor, const std::function<void()>& f);
+// In a copy: says it is ready and waits until all are told to start.
+void spremanPaCekaj(const QString& dogovor, int redni);
+// In a copy: true once the copies are told to stop.
+bool stati(const QString& dogovor);

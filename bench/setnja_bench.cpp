@@ -6,6 +6,7 @@
 // assertion on a time). Arguments: documents, goods lines, articles, as the other benchmarks;
 // RAVO_BENCH_PISACA sets the number of writers (3); RAVO_BENCH_SAMO_CITANJE=1 puts plain reads
 // of every article's lines in the walk's place (the writers' figures beside a reader alone).
+#include "DrugaInstanca.h"
 #include "Firma.h"
 
 #include "common/Dijalozi.h"
@@ -97,12 +98,6 @@ void pratiDrzanja() {
     g_drzanja = {};
 }
 
-bool postoji(const QString& f) { return QFileInfo::exists(f); }
-void napravi(const QString& f) {
-    QFile d(f);
-    if (d.open(QIODevice::WriteOnly)) d.close();
-}
-
 // One writer: opens the program on the firm's folder, and once the start file is there, until
 // the stop file is, saves a new receipt, issue and transfer of a few of the given articles,
 // changes the receipt and deletes the issue and the transfer, with a short pause after each
@@ -165,8 +160,7 @@ int pisac(const QString& folder, int redni, const QString& dogovor) {
     auto verzija = [](qint64 id) {
         return Sql::vrednost(QStringLiteral("SELECT d_verzija FROM dokumenti WHERE d_id = ?"), {id}).toLongLong();
     };
-    napravi(dogovor + QStringLiteral("/spreman%1").arg(redni));
-    while (!postoji(dogovor + QStringLiteral("/kreni"))) QThread::msleep(5);
+    spremanPaCekaj(dogovor, redni);
 
     QFile izlaz(dogovor + QStringLiteral("/pisac%1").arg(redni));
     if (!izlaz.open(QIODevice::WriteOnly)) return 2;
@@ -203,8 +197,7 @@ int pisac(const QString& folder, int redni, const QString& dogovor) {
             QThread::msleep(5);
         }
     };
-    const QString zavrsi = dogovor + QStringLiteral("/stani");
-    while (!postoji(zavrsi)) {
+    while (!stati(dogovor)) {
         qint64 prijem = 0, izdato = 0, preneto = 0;
         upis("prijem", [&] { prijem = Snimanje::snimi(zaglavlje(regUlaza, QStringLiteral("new")), linije(neki(5))).id; });
         upis("izlaz", [&] { izdato = Snimanje::snimi(zaglavlje(regIzlaza, QStringLiteral("new")), linije(neki(5))).id; });
@@ -277,28 +270,12 @@ QList<Upis> uzPisce(const QString& folder, int pisaca, const std::function<void(
                                                  "GROUP BY a HAVING count(*) BETWEEN 20 AND 400 ORDER BY a LIMIT 2000"));
         while (Sql::sledeci(q)) a.write(q.value(0).toByteArray() + '\n');
     }
-    std::vector<std::unique_ptr<QProcess>> procesi;
-    for (int i = 0; i < pisaca; ++i) {
-        auto p = std::make_unique<QProcess>();
-        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p->start(QCoreApplication::applicationFilePath(),
-                 {QStringLiteral("--pisac"), folder, QString::number(i), dogovor.path()});
-        procesi.push_back(std::move(p));
+    if (const int nije = uzStanice(QStringLiteral("--pisac"), folder, pisaca, dogovor.path(), f); nije >= 0) {
+        std::printf("pisac %d nije krenuo\n", nije);
+        return {};
     }
-    for (int i = 0; i < pisaca; ++i)
-        while (!postoji(dogovor.filePath(QStringLiteral("spreman%1").arg(i)))) {
-            if (procesi[size_t(i)]->state() == QProcess::NotRunning) {
-                std::printf("pisac %d nije krenuo\n", i);
-                return {};
-            }
-            QThread::msleep(20);
-        }
-    napravi(dogovor.filePath(QStringLiteral("kreni")));
-    f();
-    napravi(dogovor.filePath(QStringLiteral("stani")));
     QList<Upis> r;
     for (int i = 0; i < pisaca; ++i) {
-        procesi[size_t(i)]->waitForFinished(120000);
         QFile d(dogovor.filePath(QStringLiteral("pisac%1").arg(i)));
         if (!d.open(QIODevice::ReadOnly)) continue;
         for (const QByteArray& l : d.readAll().split('\n')) {

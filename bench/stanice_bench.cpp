@@ -8,6 +8,7 @@
 // sets how long the workstations save (20 s); RAVO_BENCH_SVAKI=1 prints each of their saves;
 // RAVO_BENCH_SQL=n prints each statement of n ms or more run while a save holds the lock,
 // and of a hold of 100 ms or more the statements that took 5 ms or more in all.
+#include "DrugaInstanca.h"
 #include "Firma.h"
 
 #include "common/Procedura.h"
@@ -199,12 +200,6 @@ struct Stanica {
     }
 };
 
-bool postoji(const QString& f) { return QFileInfo::exists(f); }
-void napravi(const QString& f) {
-    QFile d(f);
-    if (d.open(QIODevice::WriteOnly)) d.close();
-}
-
 // A workstation of its own: saves until the stop file is there, writing each save's time,
 // its wait for the write lock and its hold.
 int stanica(const QString& folder, int redni, const QString& dogovor) {
@@ -212,12 +207,11 @@ int stanica(const QString& folder, int redni, const QString& dogovor) {
     P::Decimale = 2;
     pratiBravu();
     Stanica s(quint32(100 + redni));
-    napravi(dogovor + QStringLiteral("/spreman%1").arg(redni));
-    while (!postoji(dogovor + QStringLiteral("/kreni"))) QThread::msleep(5);
+    spremanPaCekaj(dogovor, redni);
     QFile izlaz(dogovor + QStringLiteral("/stanica%1").arg(redni));
     if (!izlaz.open(QIODevice::WriteOnly)) return 2;
     std::mt19937 pauza(quint32(200 + redni));
-    while (!postoji(dogovor + QStringLiteral("/stani"))) {
+    while (!stati(dogovor)) {
         g_brava = {};
         QElapsedTimer t;
         t.start();
@@ -247,25 +241,10 @@ struct Rezultat {
 // n workstations saving beside each other for ms milliseconds: what each one measured.
 QList<Rezultat> stanice(const QString& folder, int n, int ms) {
     QTemporaryDir dogovor;
-    std::vector<std::unique_ptr<QProcess>> procesi;
-    for (int i = 0; i < n; ++i) {
-        auto p = std::make_unique<QProcess>();
-        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p->start(QCoreApplication::applicationFilePath(),
-                 {QStringLiteral("--stanica"), folder, QString::number(i), dogovor.path()});
-        procesi.push_back(std::move(p));
-    }
-    for (int i = 0; i < n; ++i)
-        while (!postoji(dogovor.filePath(QStringLiteral("spreman%1").arg(i)))) {
-            if (procesi[size_t(i)]->state() == QProcess::NotRunning) return {};
-            QThread::msleep(20);
-        }
-    napravi(dogovor.filePath(QStringLiteral("kreni")));
-    QThread::msleep(qulonglong(ms));
-    napravi(dogovor.filePath(QStringLiteral("stani")));
+    if (uzStanice(QStringLiteral("--stanica"), folder, n, dogovor.path(), [ms] { QThread::msleep(qulonglong(ms)); }) >= 0)
+        return {};
     QList<Rezultat> r;
     for (int i = 0; i < n; ++i) {
-        procesi[size_t(i)]->waitForFinished(120000);
         QFile d(dogovor.filePath(QStringLiteral("stanica%1").arg(i)));
         Rezultat x;
         if (d.open(QIODevice::ReadOnly)) {
