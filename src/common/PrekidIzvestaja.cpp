@@ -96,19 +96,15 @@ QString uTemp(const QString& sql) {
     return {};
 }
 
-// The temporary schema of a connection (the program's when none is given), tables first.
-QList<Definicija> sema(sqlite3* h = nullptr) {
-    if (!h) h = Baza::rucka();
-    sqlite3_stmt* st = nullptr;
-    const char* sql = "SELECT type = 'table', name, tbl_name, sql FROM temp.sqlite_master WHERE sql IS NOT NULL AND "
-                      "type IN ('table', 'index') ORDER BY type = 'index', rowid";
-    if (sqlite3_prepare_v2(h, sql, -1, &st, nullptr) != SQLITE_OK) throw GreskaIzuzetak(Sql::greskaVeze(h));
-    auto tekst = [st](int k) { return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, k))); };
+// The temporary schema of a connection, tables first.
+QList<Definicija> sema(sqlite3* h) {
+    const QString sql = QStringLiteral(
+        "SELECT type = 'table', name, tbl_name, sql FROM temp.sqlite_master WHERE sql IS NOT NULL AND "
+        "type IN ('table', 'index') ORDER BY type = 'index', rowid");
     QList<Definicija> d;
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) d.append({sqlite3_column_int(st, 0) != 0, tekst(1), tekst(2), tekst(3)});
-    sqlite3_finalize(st);
-    if (rc != SQLITE_DONE) throw GreskaIzuzetak(Sql::greskaVeze(h));
+    Sql::Naredba q(h, sql);
+    while (q.red())
+        d.append({q.broj(0) != 0, QString::fromUtf8(q.tekst(1)), QString::fromUtf8(q.tekst(2)), QString::fromUtf8(q.tekst(3))});
     return d;
 }
 
@@ -321,76 +317,47 @@ private:
     std::unique_ptr<QThread> nit_;
 };
 
-// The definition of a table or of a table's indexes in a connection's temporary schema.
-QStringList definicije(sqlite3* h, const QString& tabela, bool indeksi) {
-    QStringList d;
-    sqlite3_stmt* st = nullptr;
-    const char* sql = indeksi ? "SELECT sql FROM temp.sqlite_master WHERE type = 'index' AND tbl_name = ? AND sql IS NOT "
-                                "NULL ORDER BY rowid"
-                              : "SELECT sql FROM temp.sqlite_master WHERE type = 'table' AND name = ?";
-    if (sqlite3_prepare_v2(h, sql, -1, &st, nullptr) != SQLITE_OK) throw GreskaIzuzetak(Sql::greskaVeze(h));
-    const QByteArray ime = tabela.toUtf8();
-    sqlite3_bind_text(st, 1, ime.constData(), int(ime.size()), SQLITE_TRANSIENT);
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
-        d << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-    sqlite3_finalize(st);
-    if (rc != SQLITE_DONE) throw GreskaIzuzetak(Sql::greskaVeze(h));
-    return d;
-}
-
-// A table's rows, with their row ids, from the worker's connection into the program's.
-void kopirajRedove(sqlite3* iz, sqlite3* u, const QString& tabela) {
-    struct Naredbe {
-        sqlite3_stmt* citanje = nullptr;
-        sqlite3_stmt* upis = nullptr;
-        ~Naredbe() {
-            sqlite3_finalize(citanje);
-            sqlite3_finalize(upis);
-        }
-    } n;
-    const QByteArray ime = Sql::ime(tabela).toUtf8();
-    const QByteArray citanje = "SELECT rowid, * FROM temp." + ime + " ORDER BY rowid";
-    if (sqlite3_prepare_v2(iz, citanje.constData(), -1, &n.citanje, nullptr) != SQLITE_OK)
-        throw GreskaIzuzetak(Sql::greskaVeze(iz));
-    const int kolona = sqlite3_column_count(n.citanje);
-    QByteArray imena = "rowid", mesta = "?";
-    for (int i = 1; i < kolona; ++i) {
-        imena += ", " + Sql::ime(QString::fromUtf8(sqlite3_column_name(n.citanje, i))).toUtf8();
-        mesta += ", ?";
-    }
-    const QByteArray upis = "INSERT INTO temp." + ime + " (" + imena + ") VALUES (" + mesta + ")";
-    if (sqlite3_prepare_v2(u, upis.constData(), -1, &n.upis, nullptr) != SQLITE_OK) throw GreskaIzuzetak(Sql::greskaVeze(u));
-    int rc;
-    while ((rc = sqlite3_step(n.citanje)) == SQLITE_ROW) {
-        for (int i = 0; i < kolona; ++i) sqlite3_bind_value(n.upis, i + 1, sqlite3_column_value(n.citanje, i));
-        if (sqlite3_step(n.upis) != SQLITE_DONE) throw GreskaIzuzetak(Sql::greskaVeze(u));
-        sqlite3_reset(n.upis);
-    }
-    if (rc != SQLITE_DONE) throw GreskaIzuzetak(Sql::greskaVeze(iz));
-}
-
 // The tables the fill wrote, as the worker left them, into the program's temporary schema in
 // one transaction over its own tables: a table made anew where its definition differs, one the
-// fill dropped dropped here too.
+// fill dropped dropped here too; rows with their row ids, in order.
 void prenesiTabele(sqlite3* iz, const QStringList& tabele) {
+    auto definicije = [](sqlite3* h, const QString& tabela, bool indeksi) {
+        Sql::Naredba q(h, indeksi ? QStringLiteral("SELECT sql FROM temp.sqlite_master WHERE type = 'index' AND "
+                                                   "tbl_name = ? AND sql IS NOT NULL ORDER BY rowid")
+                                  : QStringLiteral("SELECT sql FROM temp.sqlite_master WHERE type = 'table' AND name = ?"));
+        q.vezi(1, tabela.toUtf8());
+        QStringList d;
+        while (q.red()) d << QString::fromUtf8(q.tekst(0));
+        return d;
+    };
+    sqlite3* ovde = Baza::rucka();
     Transakcija t(Transakcija::Pocetak::RadneTabele);
     for (const QString& tabela : tabele) {
         const QStringList tamo = definicije(iz, tabela, false);
-        const QStringList ovde = definicije(Baza::rucka(), tabela, false);
-        const QString brisanje = QStringLiteral("DROP TABLE temp.") + Sql::ime(tabela);
+        const QStringList sada = definicije(ovde, tabela, false);
+        const QString ime = Sql::ime(tabela);
         if (tamo.isEmpty()) {
-            if (!ovde.isEmpty()) Sql::izvrsi(brisanje);
+            if (!sada.isEmpty()) Sql::izvrsi(QStringLiteral("DROP TABLE temp.") + ime);
             continue;
         }
-        if (tamo != ovde) {
-            if (!ovde.isEmpty()) Sql::izvrsi(brisanje);
+        if (tamo != sada) {
+            if (!sada.isEmpty()) Sql::izvrsi(QStringLiteral("DROP TABLE temp.") + ime);
             Sql::izvrsi(uTemp(tamo.first()));
             for (const QString& indeks : definicije(iz, tabela, true)) Sql::izvrsi(uTemp(indeks));
         } else {
-            Sql::izvrsi(QStringLiteral("DELETE FROM temp.") + Sql::ime(tabela));
+            Sql::izvrsi(QStringLiteral("DELETE FROM temp.") + ime);
         }
-        kopirajRedove(iz, Baza::rucka(), tabela);
+        Sql::Naredba citanje(iz, QStringLiteral("SELECT rowid, * FROM temp.") + ime + QStringLiteral(" ORDER BY rowid"));
+        const int kolona = citanje.brojKolona();
+        QStringList imena{QStringLiteral("rowid")};
+        for (int i = 1; i < kolona; ++i) imena << Sql::ime(citanje.imeKolone(i));
+        Sql::Naredba upis(ovde, QStringLiteral("INSERT INTO temp.") + ime + QStringLiteral(" (") + imena.join(QStringLiteral(", ")) +
+                                    QStringLiteral(") VALUES (") + QStringLiteral("?, ").repeated(kolona - 1) +
+                                    QStringLiteral("?)"));
+        while (citanje.red()) {
+            for (int i = 0; i < kolona; ++i) upis.vezi(i + 1, citanje, i);
+            upis.izvrsi();
+        }
     }
     t.potvrdi();
 }
@@ -555,7 +522,7 @@ void izvrsi(const std::function<void()>& f) {
     Posao s;
     s.f = &f;
     s.putanja = Baza::putanja();
-    s.sema = sema();
+    s.sema = sema(Baza::rucka());
     QEventLoop petlja;
     QObject javi;
     BlokadaUnosa blokada(s);

@@ -613,17 +613,22 @@ const QString kNijeUbacen = QStringLiteral("Red nije upisan: ");
 
 using SirovaNaredba = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
 
-// The statement prepared through SQLite itself on the program's connection.
-SirovaNaredba pripremi(const QString& sql, sqlite3*& h) {
-    const QSqlDatabase db = otvorenaVeza(nullptr);
-    h = Baza::rucka(db);
+// The statement prepared through SQLite itself on the given connection.
+SirovaNaredba pripremiNa(sqlite3* h, const QString& sql) {
     if (!h) throw GreskaIzuzetak(BrojGreske::Neodredjena, QStringLiteral("Veza sa bazom podataka nije otvorena."));
-    proveriTransakciju(db);
     const QByteArray tekst = sql.toUtf8();
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(h, tekst.constData(), int(tekst.size()), &st, nullptr) != SQLITE_OK)
         throw GreskaIzuzetak(greskaVeze(h));
     return SirovaNaredba(st, sqlite3_finalize);
+}
+
+// The statement prepared through SQLite itself on the program's connection.
+SirovaNaredba pripremi(const QString& sql, sqlite3*& h) {
+    const QSqlDatabase db = otvorenaVeza(nullptr);
+    h = Baza::rucka(db);
+    if (h) proveriTransakciju(db);
+    return pripremiNa(h, sql);
 }
 
 qint64 ubaciNa(const QSqlDatabase& db, const QString& sql, const std::function<QSqlQuery&()>& izvrsenje) {
@@ -764,6 +769,13 @@ Naredba::Naredba(const QString& sql) {
     tekstovi_.resize(sqlite3_bind_parameter_count(st_));
 }
 
+Naredba::Naredba(sqlite3* h, const QString& sql) : h_(h) {
+    proveriPrekid();
+    st_ = pripremiNa(h_, sql).release();
+    if (!st_) throw GreskaIzuzetak(greskaVeze(h_));
+    tekstovi_.resize(sqlite3_bind_parameter_count(st_));
+}
+
 Naredba::~Naredba() { sqlite3_finalize(st_); }
 
 namespace {
@@ -805,6 +817,11 @@ void Naredba::veziNull(int mesto) {
     proveriVezivanje(h_, sqlite3_bind_null(st_, mesto));
 }
 
+void Naredba::vezi(int mesto, const Naredba& iz, int kolona) {
+    pripremiVezivanje();
+    proveriVezivanje(h_, sqlite3_bind_value(st_, mesto, sqlite3_column_value(iz.st_, kolona)));
+}
+
 bool Naredba::red() {
     if (gotova_) pripremiVezivanje();  // after its last row the statement runs again
     if (!korak_) proveriPrekid();
@@ -833,6 +850,9 @@ QByteArray Naredba::tekst(int kolona) const {
     const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st_, kolona));
     return t ? QByteArray(t, sqlite3_column_bytes(st_, kolona)) : QByteArray();
 }
+
+int Naredba::brojKolona() const { return sqlite3_column_count(st_); }
+QString Naredba::imeKolone(int kolona) const { return QString::fromUtf8(sqlite3_column_name(st_, kolona)); }
 
 Pripremljen::Pripremljen(const QString& sql) : Pripremljen(otvorenaVeza(nullptr), sql) {}
 

@@ -184,6 +184,8 @@ private:
 class Naredba {
 public:
     explicit Naredba(const QString& sql);
+    // On the given connection (a second one on the file, another thread's own).
+    Naredba(sqlite3* h, const QString& sql);
     ~Naredba();
     Naredba(const Naredba&) = delete;
     Naredba& operator=(const Naredba&) = delete;
@@ -192,6 +194,8 @@ public:
     void vezi(int mesto, double v);
     void vezi(int mesto, const QByteArray& tekst);  // UTF-8 text; a null array binds Null
     void veziNull(int mesto);
+    // The value of a column of another statement's current row, as SQLite keeps it.
+    void vezi(int mesto, const Naredba& iz, int kolona);
     // Steps to the next row: false at the end (a statement that returns no rows runs).
     // Binding a value, or a step after the end, begins the statement again.
     bool red();
@@ -202,6 +206,8 @@ public:
     qint64 broj(int kolona) const;
     double realan(int kolona) const;
     QByteArray tekst(int kolona) const;  // UTF-8 text; a null array for Null
+    int brojKolona() const;
+    QString imeKolone(int kolona) const;
 
 private:
     void pripremiVezivanje();
