@@ -547,8 +547,8 @@ TEST_F(IzvestajiZalihaTest, TheProgramsEventsRunBesideAReportInTheOrderTheyCame)
     EXPECT_EQ(redovi({1, 6}), (Redovi{{"A", kStanjeDugog}}));
 }
 
-// A box that a queued call shows 0.1 s into a report of several seconds is answered by a
-// click the window system delivers, after the moment the report's window would show; the
+// A box that a queued call shows in a report's first moments is answered by a click the
+// window system delivers, after the moment the report's window would show; the
 // report's window never covers it, and the report is shown once the box is answered.
 TEST_F(IzvestajiZalihaTest, ABoxShownInAReportsFirstMomentsCanBeAnsweredAndTheReportIsShown) {
     dugIzvestaj(kLinijaDugog);
@@ -574,16 +574,16 @@ TEST_F(IzvestajiZalihaTest, ABoxShownInAReportsFirstMomentsCanBeAnsweredAndTheRe
                               da->mapTo(box.data(), da->rect().center()));
         });
     });
-    QTimer::singleShot(100, qApp, [&] {
-        QMetaObject::invokeMethod(
-            qApp,
-            [&] {
-                uzIzvestaj = PrekidIzvestaja::uToku();
-                odgovor = Dijalozi::tekuci().poruka(QStringLiteral("Kursna lista je preuzeta. Da li je upisati?"),
-                                                    Dijalozi::Dugmad::DaNe);
-            },
-            Qt::QueuedConnection);
-    });
+    // Queued before the report begins, so the report's own loop runs it first, before the
+    // window's threshold can pass, however slow the machine.
+    QMetaObject::invokeMethod(
+        qApp,
+        [&] {
+            uzIzvestaj = PrekidIzvestaja::uToku();
+            odgovor = Dijalozi::tekuci().poruka(QStringLiteral("Kursna lista je preuzeta. Da li je upisati?"),
+                                                Dijalozi::Dugmad::DaNe);
+        },
+        Qt::QueuedConnection);
     // A fail-safe: a box nobody could answer is closed at last, and the report stopped.
     QTimer rok;
     rok.setSingleShot(true);
