@@ -47,7 +47,7 @@ DeoUpita porodica(const Knjiga& k, const Porodica& f, const QDate& od, const QDa
                               "p.p_grad, p.p_pib, ") +
                f.duguje + QStringLiteral(", ") + f.potrazuje + QStringLiteral(", 0, d.d_id, NULL FROM dokumenti d LEFT JOIN ") +
                f.stavke +
-               QStringLiteral(" LEFT JOIN registratori r ON d.d_reg = r.r_id LEFT JOIN partneri p ON d.d_par = p.p_id WHERE "));
+               QStringLiteral(" CROSS JOIN registratori r ON d.d_reg = r.r_id LEFT JOIN partneri p ON d.d_par = p.p_id WHERE "));
     u += Lista::uSpisku(QStringLiteral("d.d_reg"), k.registri);
     u += DeoUpita(QStringLiteral(" AND ") + f.magacin + QStringLiteral(" = ? AND ") + f.uslov +
                       QStringLiteral(" AND d.d_dat <= ? AND d.d_dat >= ?"),

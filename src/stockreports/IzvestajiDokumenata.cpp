@@ -234,7 +234,7 @@ Rezultat poDokumentima(const Okvir::Magacin& m, const Okvir::Vrste& v, const QDa
                         QStringLiteral(", 1, 0, total(u_kol*(ifnull(u_ncena,0) - ifnull(u_ncena,0)*ifnull(u_rab,0)/100.0 + ifnull(u_tro,0))), "
                                        "total(u_kol*u_pcena), total(u_kol*(u_ncena - u_ncena*ifnull(u_rab,0)/100.0)*ifnull(u_por,0)/100.0), "
                                        "0, d_par, ifnull(u_por,0) FROM ulaz JOIN dokumenti ON ulaz.u_dok = dokumenti.d_id "
-                                       "JOIN registratori ON dokumenti.d_reg = registratori.r_id") +
+                                       "CROSS JOIN registratori ON dokumenti.d_reg = registratori.r_id") +
                         artikli("ulaz.u_art") + QStringLiteral(" WHERE r_kol = 1 AND r_tip = '") +
                         QLatin1String(tip) + QStringLiteral("' AND ") + QLatin1String(magacin) + QStringLiteral(" = ?") +
                         vrste.sql + per.sql + QStringLiteral(" GROUP BY u_dok, ifnull(u_por,0)"),
@@ -246,7 +246,7 @@ Rezultat poDokumentima(const Okvir::Magacin& m, const Okvir::Vrste& v, const QDa
                         QStringLiteral(", 0, 1, total(i_kol*i_ncena), total(i_kol*i_pcena), 0, ") +
                         pdvIzlaza(QStringLiteral("i_kol*i_pcena"), QStringLiteral("ifnull(i_por,0)"), QStringLiteral("?")) +
                         QStringLiteral(", d_par, ifnull(i_por,0) FROM izlaz JOIN dokumenti ON izlaz.i_dok = dokumenti.d_id "
-                                       "JOIN registratori ON dokumenti.d_reg = registratori.r_id") +
+                                       "CROSS JOIN registratori ON dokumenti.d_reg = registratori.r_id") +
                         artikli("izlaz.i_art") + QStringLiteral(" WHERE r_kol = 1 AND r_tip = '") +
                         QLatin1String(tip) + QStringLiteral("' AND d_mag = ?") + vrste.sql + per.sql +
                         QStringLiteral(" GROUP BY i_dok, ifnull(i_por,0)"),
@@ -256,7 +256,7 @@ Rezultat poDokumentima(const Okvir::Magacin& m, const Okvir::Vrste& v, const QDa
         QStringLiteral("SELECT n_dok, d_dat, ") + kOpis +
                     QStringLiteral(", 1, 0, 0, total(n_kol*(ifnull(n_ncena,0) - ifnull(n_scena,0))), NULL, NULL, d_par, NULL FROM nivelacije "
                                    "JOIN dokumenti ON nivelacije.n_dok = dokumenti.d_id "
-                                   "JOIN registratori ON dokumenti.d_reg = registratori.r_id") +
+                                   "CROSS JOIN registratori ON dokumenti.d_reg = registratori.r_id") +
                     artikli("nivelacije.n_art") + QStringLiteral(" WHERE n_mag = ? AND r_kol = 1") +
                     per.sql + vrste.sql + QStringLiteral(" GROUP BY n_dok"),
                 QVariantList{m.id} + per.vrednosti + vrste.vrednosti);
@@ -274,7 +274,7 @@ Rezultat robniPoRegistru(bool narudzbine, const Okvir::SpisakRegistara& s, const
                     QStringLiteral(", 1, 0, total(u_kol*(u_ncena - u_ncena*ifnull(u_rab,0)/100.0)), total(u_kol*u_pcena), "
                                    "total(u_kol*(u_ncena - u_ncena*ifnull(u_rab,0)/100.0)*ifnull(u_por,0)/100.0), 0, d_par, "
                                    "ifnull(u_por,0) FROM ulaz JOIN dokumenti ON ulaz.u_dok = dokumenti.d_id "
-                                   "JOIN registratori ON dokumenti.d_reg = registratori.r_id") +
+                                   "CROSS JOIN registratori ON dokumenti.d_reg = registratori.r_id") +
                     uslov.sql + QStringLiteral(" AND r_tip = 'U' GROUP BY u_dok, ifnull(u_por,0)"),
                 uslov.vrednosti);
     const QString neto = QStringLiteral("i_kol*(i_pcena - i_pcena*ifnull(i_rab,0)/100.0)");
@@ -282,7 +282,7 @@ Rezultat robniPoRegistru(bool narudzbine, const Okvir::SpisakRegistara& s, const
                     QStringLiteral(", 0, 1, total(i_kol*i_ncena), total(") + neto + QStringLiteral("), 0, ") +
                     pdvIzlaza(neto, QStringLiteral("ifnull(i_por,0)"), QStringLiteral("ifnull(m_tip,0) = 2")) +
                     QStringLiteral(", d_par, ifnull(i_por,0) FROM izlaz JOIN dokumenti ON izlaz.i_dok = dokumenti.d_id "
-                                   "JOIN registratori ON dokumenti.d_reg = registratori.r_id "
+                                   "CROSS JOIN registratori ON dokumenti.d_reg = registratori.r_id "
                                    "LEFT JOIN magacin ON dokumenti.d_mag = magacin.m_id") +
                     uslov.sql + QStringLiteral(" AND r_tip = 'I' GROUP BY i_dok, ifnull(i_por,0)"),
                 uslov.vrednosti);
@@ -304,7 +304,7 @@ Rezultat finansijskiPoRegistru(bool narudzbine, const Okvir::SpisakRegistara& s,
                         (ulaz ? QStringLiteral(", 1, 0, total(u_kol*u_cena), 0, total(u_porizn), 0")
                               : QStringLiteral(", 0, 1, 0, total(u_kol*u_cena), 0, total(u_porizn)")) +
                         QStringLiteral(", d_par, ifnull(u_por,0) FROM usluge JOIN dokumenti ON usluge.u_dok = dokumenti.d_id "
-                                       "JOIN registratori ON dokumenti.d_reg = registratori.r_id") +
+                                       "CROSS JOIN registratori ON dokumenti.d_reg = registratori.r_id") +
                         uslov.sql + (ulaz ? QStringLiteral(" AND r_tip = 'U'") : QStringLiteral(" AND r_tip = 'I'")) +
                         QStringLiteral(" GROUP BY u_dok, ifnull(u_por,0), u_porizn"),
                     uslov.vrednosti);
@@ -323,7 +323,7 @@ Placanja saPlacanjima(const Okvir::SpisakRegistara& s, const QDate& od, const QD
     const DeoUpita izvor =
         DeoUpita(QStringLiteral(" FROM dokplac JOIN dokumenti ON dokplac.d_iddok = dokumenti.d_id "
                                 "LEFT JOIN placanje ON dokplac.d_idplac = placanje.p_id "
-                                "JOIN registratori ON dokumenti.d_reg = registratori.r_id WHERE dokplac.d_iddok <> 0 AND ")) +
+                                "CROSS JOIN registratori ON dokumenti.d_reg = registratori.r_id WHERE dokplac.d_iddok <> 0 AND ")) +
         Lista::uSpisku(QStringLiteral("r_id"), s.idovi) +
         DeoUpita(QStringLiteral(" AND dokumenti.d_dat >= ? AND dokumenti.d_dat <= ?"), {iso(od), iso(doDatuma)});
     // The kinds used, by name as the stored text sorts, with what each received and gave back.
