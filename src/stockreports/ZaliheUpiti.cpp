@@ -262,25 +262,18 @@ Rezultat ulazIzlazPoArtiklima(const Izbor& izbor) {
     const QString izlaz = QStringLiteral("SELECT 0, i_kol, i_kol*i_ncena, i_kol*(ifnull(i_pcena, 0) - ifnull(i_pcena, 0)*ifnull(i_rab, 0)/100.0), i_art") +
                           linijePerioda("izlaz", "i_dok", !vrste.isEmpty());
     // Which lines count: the document's register family and warehouses decide (a transfer
-    // counts into its target and out of its source), never the line's own.
-    const struct {
-        const QString& izbor;
-        const char* tip;
-        const char* magacin;
-    } delovi[] = {
-        {ulaz, "U", "d_mag"},
-        {ulaz, "P", "d_mag2"},
-        {izlaz, "I", "d_mag"},
-        {izlaz, "P", "d_mag"},
-    };
-    QStringList linije;
-    QVariantList vrednosti;
-    for (const auto& d : delovi) {
-        linije << d.izbor + QStringLiteral(" WHERE ") + registarJe(QStringLiteral("r_kol <> 0 AND r_tip = '%1'").arg(QLatin1String(d.tip))) +
-                      QStringLiteral(" AND %1 = ?").arg(QLatin1String(d.magacin)) + vrste.sql +
-                      QStringLiteral(" AND d_dat >= ? AND d_dat <= ?");
-        vrednosti << QVariantList{izbor.magacin.id} + vrste.vrednosti + QVariantList{iso(izbor.od), iso(izbor.doDatuma)};
-    }
+    // counts into its target and out of its source), never the line's own. Each table of lines
+    // comes from one pass over the period's documents: receipts and transfers in by their
+    // warehouses, issues and transfers out by the document's warehouse.
+    const QString period = vrste.sql + QStringLiteral(" AND d_dat >= ? AND d_dat <= ?");
+    const QVariantList vrednostiPerioda = vrste.vrednosti + QVariantList{iso(izbor.od), iso(izbor.doDatuma)};
+    const QStringList linije{
+        ulaz + QStringLiteral(" WHERE (") + registarJe(QStringLiteral("r_kol <> 0 AND r_tip = 'U'")) + QStringLiteral(" AND d_mag = ? OR ") +
+            registarJe(QStringLiteral("r_kol <> 0 AND r_tip = 'P'")) + QStringLiteral(" AND d_mag2 = ?)") + period,
+        izlaz + QStringLiteral(" WHERE ") + registarJe(QStringLiteral("r_kol <> 0 AND r_tip IN ('I', 'P')")) + QStringLiteral(" AND d_mag = ?") +
+            period};
+    const QVariantList vrednosti =
+        QVariantList{izbor.magacin.id, izbor.magacin.id} + vrednostiPerioda + QVariantList{izbor.magacin.id} + vrednostiPerioda;
     // One working row per article, summed in one pass: the lines with a quantity in give the
     // inputs' quantity and values, those with a quantity out the outputs' (t_nc and t_pc hold
     // the outputs' purchase and selling values). The lines are summed by their article's id and
