@@ -174,12 +174,14 @@ Rezultat starostZaliha(const Izbor& izbor) {
     // SQLite takes for the bare column on a file without statistics).
     const QString ulazi = linijePerioda("ulaz", "u_dok", !vrste.isEmpty()) + QStringLiteral(" WHERE +u_mag = ?") + period + vrste.sql;
     const QString izlazi = linijePerioda("izlaz", "i_dok", !vrste.isEmpty()) + QStringLiteral(" WHERE +i_mag = ?") + period + vrste.sql;
-    // Each article's outputs of the period.
+    // Each article's outputs of the period, summed here as the lines come: grouping them in
+    // the statement would sort every output line of the period first, which grows faster than
+    // the lines on a firm of many articles.
     QHash<qint64, double> izlazArtikla;
     {
-        Sql::Naredba q(QStringLiteral("SELECT i_art, total(i_kol)") + izlazi + QStringLiteral(" AND i_art IS NOT NULL GROUP BY i_art"));
+        Sql::Naredba q(QStringLiteral("SELECT i_art, i_kol") + izlazi + QStringLiteral(" AND i_art IS NOT NULL AND i_kol IS NOT NULL"));
         vezi(q, vrednosti);
-        while (q.red()) izlazArtikla.insert(q.broj(0), q.realan(1));
+        while (q.red()) izlazArtikla[q.broj(0)] += q.realan(1);
     }
     // The inputs oldest first (date, the document's time, the order written), each article's
     // one after another, read once: their sum is known at the article's last input, and an
