@@ -9,7 +9,10 @@
 #   bench/oba_oblika.sh [build folder] [bench names...]
 #
 # With no names: the report, book, save, walk and window benches. RAVO_BENCH_DOKUMENATA and
-# RAVO_BENCH_STAVKI_MNOGO / RAVO_BENCH_STAVKI_MALO set a smaller whole firm (a quick run).
+# RAVO_BENCH_STAVKI_MNOGO / RAVO_BENCH_STAVKI_MALO set a smaller whole firm (a quick run);
+# RAVO_BENCH_OBLICI the shapes to run ("mnogo malo", the default; "malo" alone runs the busy
+# firm only, so the two shapes can run beside each other). The quarter's output is printed
+# too, before the table.
 set -eu
 build=${1:-build}
 [ $# -gt 0 ] && shift
@@ -23,7 +26,7 @@ figure() {
     sed -n 's/^\(.*[^ ]\) \{1,\}\([0-9.]\{1,\}\) ms   golo.*/\1\t\2/p' "$1"
 }
 
-for oblik in mnogo malo; do
+for oblik in ${RAVO_BENCH_OBLICI:-mnogo malo}; do
     if [ "$oblik" = malo ]; then
         st=${RAVO_BENCH_STAVKI_MALO:-400000}; art=30
     else
@@ -35,7 +38,7 @@ for oblik in mnogo malo; do
         echo "=================== $b, oblik $oblik: cela firma ($dok dokumenata, $st stavki, $art artikala)"
         RAVO_BENCH_OBLIK=$oblik "$prog" "$dok" "$st" "$art" | tee "$izlaz/cela" || true
         echo "------------------- $b, oblik $oblik: cetvrtina firme"
-        RAVO_BENCH_OBLIK=$oblik "$prog" $((dok / 4)) $((st / 4)) "$art" > "$izlaz/cetvrtina" 2>&1 || true
+        RAVO_BENCH_OBLIK=$oblik "$prog" $((dok / 4)) $((st / 4)) "$art" 2>&1 | tee "$izlaz/cetvrtina" || true
         echo "------------------- $b, oblik $oblik: cela firma / cetvrtina (cilj <= 5)"
         figure "$izlaz/cetvrtina" > "$izlaz/c.tsv"
         figure "$izlaz/cela" | while IFS="$(printf '\t')" read -r naziv ms; do

@@ -94,7 +94,7 @@ const QHash<QString, QString> kLinije{{QStringLiteral("ulaz"), QStringLiteral("u
 QHash<QString, QString> imenaTabela(const QString& sql) {
     QHash<QString, QString> imena;
     QStringList tabele = kLinije.keys();
-    tabele << QStringLiteral("dokumenti");
+    tabele << QStringLiteral("dokumenti") << QStringLiteral("registratori");
     static const QSet<QString> reci{"join",  "on",    "where", "cross", "left",   "inner", "using", "indexed", "natural",
                                     "group", "order", "limit", "union", "select", "as",    "not",   "set",     "values",
                                     "outer", "full",  "right", "window"};
@@ -120,30 +120,53 @@ QString tabelaPetlje(const Cvor& c, const QHash<QString, QString>& imena) {
     return imena.value(c.opis.section(QLatin1Char(' '), 1, 1));
 }
 
-// What is wrong with a statement's plan: every loop over a table of lines that does not find
-// its rows by their document while it runs once per document (after a loop over documents
-// that is no look-up of one, or in a subquery run per row of such a loop).
+// A loop that runs once per row of an outer one: every loop it holds (and every subquery run
+// per its rows) finds what it reads by what the outer row names.
+struct Ponavljanje {
+    const char* koliko;  // "once per document"
+    // Whether a loop over the table may run so: it finds its rows by their key (opis).
+    std::function<bool(const QString& tabela, const QString& opis)> dozvoljena;
+};
+
+// The loops that repeat what they read: one over documents that is no look-up of one (the
+// lines of a table then must be found by their document), and one over registers that is
+// no look-up of one (the documents then must be found by their register, the lines by
+// their document).
+const Ponavljanje kPoDokumentu{"once per document", [](const QString& t, const QString& opis) {
+                                   return !kLinije.contains(t) || opis.contains(kLinije.value(t) + QLatin1Char('='));
+                               }};
+const Ponavljanje kPoRegistru{"once per register", [](const QString& t, const QString& opis) {
+                                  if (t == QLatin1String("dokumenti"))
+                                      return opis.contains(QLatin1String("INTEGER PRIMARY KEY")) || opis.contains(QLatin1String("d_reg="));
+                                  return kPoDokumentu.dozvoljena(t, opis);
+                              }};
+
+// What is wrong with a statement's plan: every loop over a table of lines or documents that
+// does not find its rows by what an outer loop names while it runs once per document or per
+// register (after such a loop, or in a subquery run per row of one).
 QStringList greskePlana(const QString& sql, const QList<Cvor>& plan) {
     const QHash<QString, QString> imena = imenaTabela(sql);
     QHash<int, QList<int>> deca;
     for (int i = 0; i < plan.size(); ++i) deca[plan[i].roditelj] << i;
     QStringList greske;
-    std::function<void(int)> proveriPoDokumentu = [&](int i) {
+    auto petljaIliPodupit = [&](int i) {
+        return plan[i].opis.startsWith(QLatin1String("CORRELATED")) || !tabelaPetlje(plan[i], imena).isEmpty();
+    };
+    std::function<void(int, const Ponavljanje&)> proveri = [&](int i, const Ponavljanje& p) {
         const QString t = tabelaPetlje(plan[i], imena);
-        if (kLinije.contains(t) && !plan[i].opis.contains(kLinije.value(t) + QLatin1Char('=')))
-            greske << plan[i].opis + QStringLiteral(" once per document");
+        if (!t.isEmpty() && !p.dozvoljena(t, plan[i].opis)) greske << plan[i].opis + QLatin1Char(' ') + QLatin1String(p.koliko);
         for (int d : deca.value(plan[i].id))
-            if (plan[d].opis.startsWith(QLatin1String("CORRELATED")) || !tabelaPetlje(plan[d], imena).isEmpty())
-                proveriPoDokumentu(d);
+            if (petljaIliPodupit(d)) proveri(d, p);
     };
     for (auto it = deca.cbegin(); it != deca.cend(); ++it) {
-        bool poDokumentu = false;
+        QList<const Ponavljanje*> spoljne;
         for (int i : it.value()) {
-            if (poDokumentu && (plan[i].opis.startsWith(QLatin1String("CORRELATED")) || !tabelaPetlje(plan[i], imena).isEmpty()))
-                proveriPoDokumentu(i);
-            if (tabelaPetlje(plan[i], imena) == QLatin1String("dokumenti") &&
-                !plan[i].opis.contains(QLatin1String("INTEGER PRIMARY KEY")))
-                poDokumentu = true;
+            if (petljaIliPodupit(i))
+                for (const Ponavljanje* p : spoljne) proveri(i, *p);
+            const QString t = tabelaPetlje(plan[i], imena);
+            if (plan[i].opis.contains(QLatin1String("INTEGER PRIMARY KEY"))) continue;
+            if (t == QLatin1String("dokumenti")) spoljne << &kPoDokumentu;
+            if (t == QLatin1String("registratori")) spoljne << &kPoRegistru;
         }
     }
     return greske;
@@ -184,13 +207,18 @@ struct Oblik {
 };
 const Oblik kOblici[] = {{"manyArticles", 2000, 2000, 6000}, {"fewBusyArticles", 20, 2000, 6000}};
 
+// The planner's statistics of the file: none (as the program left a file before it kept
+// any), those of an ANALYZE of the whole firm, or those the program itself keeps: made at
+// its openings, the registers' while the delivered file had its one register, those of the
+// firm's tables at the opening after the firm was written.
+enum class Statistika { Bez, Potpuna, Programa };
+const char* const kStatistike[] = {"WithoutStatistics", "WithStatistics", "WithTheProgramsStatistics"};
+
 struct Slucaj {
     int oblik;
-    bool statistike;
+    Statistika statistika;
 };
-void PrintTo(const Slucaj& s, std::ostream* o) {
-    *o << kOblici[s.oblik].naziv << (s.statistike ? ", with statistics" : ", without statistics");
-}
+void PrintTo(const Slucaj& s, std::ostream* o) { *o << kOblici[s.oblik].naziv << ", " << kStatistike[int(s.statistika)]; }
 
 class PlanoviTest : public RavoTest, public ::testing::WithParamInterface<Slucaj> {
 protected:
@@ -209,8 +237,14 @@ protected:
         f = Firma::napravi(p);
         Firma::napraviIzvestajeZaliha(f, 20240611, 50);
         knjige = Firma::napraviKnjige();
+        if (GetParam().statistika == Statistika::Programa) {
+            // The file closed and opened again as the program starts.
+            Firma::kaoProgram();
+            ASSERT_GT(Sql::vrednost(QStringLiteral("SELECT count(*) FROM sqlite_stat1 WHERE tbl = 'izlaz'")).toLongLong(), 0);
+            return;
+        }
         Sql::izvrsi(QStringLiteral("ANALYZE"));
-        if (!GetParam().statistike) {
+        if (GetParam().statistika == Statistika::Bez) {
             for (const char* t : {"sqlite_stat1", "sqlite_stat4"})
                 if (Sql::vrednost(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = ?"), {QString::fromLatin1(t)})
                         .toLongLong())
@@ -218,7 +252,8 @@ protected:
             // The planner reads the statistics again: there are none.
             Sql::izvrsi(QStringLiteral("ANALYZE sqlite_master"));
         }
-        ASSERT_EQ(Sql::vrednost(QStringLiteral("SELECT count(*) FROM sqlite_stat1")).toLongLong() > 0, GetParam().statistike);
+        ASSERT_EQ(Sql::vrednost(QStringLiteral("SELECT count(*) FROM sqlite_stat1")).toLongLong() > 0,
+                  GetParam().statistika == Statistika::Potpuna);
     }
 
     // Runs f as a report runs its rows inside a write of the program's connection (in place,
@@ -512,10 +547,10 @@ TEST_P(PlanoviTest, WindowsReadNoWarehousesLinesPerDocument) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Oblici, PlanoviTest,
-                         ::testing::Values(Slucaj{0, false}, Slucaj{0, true}, Slucaj{1, false}, Slucaj{1, true}),
+                         ::testing::Values(Slucaj{0, Statistika::Bez}, Slucaj{0, Statistika::Potpuna}, Slucaj{0, Statistika::Programa},
+                                           Slucaj{1, Statistika::Bez}, Slucaj{1, Statistika::Potpuna}, Slucaj{1, Statistika::Programa}),
                          [](const ::testing::TestParamInfo<Slucaj>& i) {
-                             return std::string(kOblici[i.param.oblik].naziv) +
-                                    (i.param.statistike ? "WithStatistics" : "WithoutStatistics");
+                             return std::string(kOblici[i.param.oblik].naziv) + kStatistike[int(i.param.statistika)];
                          });
 
 }  // namespace

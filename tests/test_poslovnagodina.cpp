@@ -324,3 +324,39 @@ TEST_F(Godina, PickerOfAnotherCommandIsLeftAlone) {
     EXPECT_EQ(qobject_cast<frmRegIzbor*>(tudji.data())->svrha(), QStringLiteral("kepureg"));
     EXPECT_EQ(P::Vrsta, QStringLiteral("kepureg"));
 }
+
+TEST_F(Godina, TheSplitLeavesStatisticsOfTheRegistersAsTheyAreAfterIt) {
+    // The registers' statistics as the program's opening made them from the delivered file's
+    // one register (the registers above were added since), or none at all (an opening that
+    // another instance's write kept from making them).
+    ASSERT_TRUE(Baza::tabele().contains(QStringLiteral("sqlite_stat1")));
+    struct Slucaj {
+        const char* ime;
+        bool bez;
+    };
+    for (const Slucaj& s : {Slucaj{"statistics of the first start", false}, Slucaj{"no statistics", true}}) {
+        SCOPED_TRACE(s.ime);
+        if (s.bez) {
+            Sql::izvrsi(QStringLiteral("DELETE FROM sqlite_stat1"));
+            Sql::izvrsi(QStringLiteral("ANALYZE sqlite_schema"));
+        }
+        ASSERT_LT(Sql::vrednost(QStringLiteral("SELECT ifnull(max(CAST(stat AS INTEGER)), 0) FROM sqlite_stat1 WHERE tbl = 'registratori'"))
+                      .toLongLong(),
+                  brojRegistara());
+        dijalozi.odgovori = {O::Da};
+        dijalozi.unosi = {s.bez ? QStringLiteral("2022") : QStringLiteral("2023")};
+        uIzboru([](frmRegIzbor* f) { f->cmdOK_Click(); });
+        PoslovnaGodina::mnuOstaloBazaPoslovnaGodina_Click();
+        tajmer.stop();
+        ASSERT_FALSE(RegistarProzora::jeUcitan(QStringLiteral("frmRegIzbor")));
+        // Every index of the registers counts the registers there are now.
+        QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT name, (SELECT CAST(stat AS INTEGER) FROM sqlite_stat1 s WHERE s.idx = i.name) "
+                                                 "FROM sqlite_schema i WHERE type = 'index' AND tbl_name = 'registratori'"));
+        int indeksa = 0;
+        while (q.next()) {
+            ++indeksa;
+            EXPECT_EQ(q.value(1).toLongLong(), brojRegistara()) << q.value(0).toString().toStdString();
+        }
+        EXPECT_GT(indeksa, 0);
+    }
+}

@@ -166,9 +166,14 @@ void mnuOstaloBazaPoslovnaGodina_Click() {
         zatvoriIzbor();
         return;
     }
-    // The registers moved change what the planner knows of them: their statistics made again
-    // while the file is held, where SQLite finds it worth it.
-    if (p.upis([&] { razdvoji(godina, idsIzSpiska(spisak)); })) Baza::osveziStatistiku();
+    // The registers moved and added change what the planner knows of them: their statistics
+    // are made again in the split's own write (a few rows more, which PRAGMA optimize would
+    // not count as a change), the rest where SQLite finds it worth it once the file is written.
+    if (p.upis([&] {
+            razdvoji(godina, idsIzSpiska(spisak));
+            Sql::izvrsi(QStringLiteral("ANALYZE main.registratori"));
+        }))
+        Baza::osveziStatistiku();
     zatvoriIzbor();
 }
 

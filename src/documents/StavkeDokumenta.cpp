@@ -450,7 +450,7 @@ bool vrednostTroska(qint64 id, double vrednost) {
 
 Kartica kartica(qint64 artikal, qint64 magacin) {
     const QString t = Zalihe::tabelaKartice();
-    const QString izvor = QStringLiteral(" LEFT JOIN dokumenti ON %1 = dokumenti.d_id LEFT JOIN registratori ON "
+    const QString izvor = QStringLiteral(" CROSS JOIN dokumenti ON %1 = dokumenti.d_id CROSS JOIN registratori ON "
                                          "dokumenti.d_reg = registratori.r_id LEFT JOIN partneri ON dokumenti.d_par = partneri.p_id ");
     const QString opis = QStringLiteral("ifnull(r_pref,'') || ifnull(d_broj,'')");
     Transakcija tr;

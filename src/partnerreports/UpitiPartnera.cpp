@@ -134,10 +134,10 @@ Rezultat promet(bool nabavka, qint64 partner, const IzborTipa& izbor, const QDat
     // each by their document), then named: a sort of article ids, not of their texts.
     const QString poArtiklu = nabavka
         ? QStringLiteral("SELECT u_art AS art, total(u_kol) AS kol, total(u_kol*(u_ncena - u_ncena*u_rab/100.0)) AS nv, "
-                         "total(u_kol*u_pcena) AS pv FROM dokumenti JOIN registratori ON dokumenti.d_reg = registratori.r_id")
+                         "total(u_kol*u_pcena) AS pv FROM dokumenti CROSS JOIN registratori ON dokumenti.d_reg = registratori.r_id")
         : QStringLiteral("SELECT i_art AS art, total(i_kol) AS kol, total(i_kol*i_ncena) AS nv, "
                          "total(i_kol*(i_pcena - i_pcena*i_rab/100.0)) AS pv FROM dokumenti "
-                         "JOIN registratori ON dokumenti.d_reg = registratori.r_id");
+                         "CROSS JOIN registratori ON dokumenti.d_reg = registratori.r_id");
     const QString linije = nabavka ? QStringLiteral(" CROSS JOIN ulaz ON ulaz.u_dok = dokumenti.d_id")
                                    : QStringLiteral(" CROSS JOIN izlaz ON izlaz.i_dok = dokumenti.d_id");
     DeoUpita u(QStringLiteral("SELECT a_id, a_sif AS ŠIFRA, a_naziv AS NAZIV, v_txt AS VRSTA, s.kol AS ") +

@@ -29,7 +29,7 @@ QString zaokruzeno(const QString& x) {
 }
 
 const QString kSpojevi = QStringLiteral(
-    " LEFT JOIN dokumenti ON %1 = dokumenti.d_id LEFT JOIN registratori ON dokumenti.d_reg = registratori.r_id"
+    " CROSS JOIN dokumenti ON %1 = dokumenti.d_id CROSS JOIN registratori ON dokumenti.d_reg = registratori.r_id"
     " LEFT JOIN partneri ON dokumenti.d_par = partneri.p_id");
 const QString kBroj = QStringLiteral("ifnull(r_pref, '') || ifnull(d_broj, '')");
 

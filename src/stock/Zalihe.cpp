@@ -19,10 +19,10 @@ QString kretanja(bool poArtiklima) {
     return QStringLiteral(
                "SELECT art, total(kol) AS stanje FROM ("
                "SELECT u_art AS art, u_kol AS kol FROM ulaz JOIN dokumenti ON d_id = u_dok "
-               "JOIN registratori ON r_id = d_reg WHERE u_mag = ? AND r_kol <> 0%1 "
+               "CROSS JOIN registratori ON r_id = d_reg WHERE u_mag = ? AND r_kol <> 0%1 "
                "UNION ALL "
                "SELECT i_art, -i_kol FROM izlaz JOIN dokumenti ON d_id = i_dok "
-               "JOIN registratori ON r_id = d_reg WHERE i_mag = ? AND r_kol <> 0%2) GROUP BY art")
+               "CROSS JOIN registratori ON r_id = d_reg WHERE i_mag = ? AND r_kol <> 0%2) GROUP BY art")
         .arg(filterU, filterI);
 }
 

@@ -233,8 +233,8 @@ Rezultat poDokumentima(const Okvir::Magacin& m, const Okvir::Vrste& v, const QDa
         return DeoUpita(QStringLiteral("SELECT u_dok, d_dat, ") + kOpis +
                         QStringLiteral(", 1, 0, total(u_kol*(ifnull(u_ncena,0) - ifnull(u_ncena,0)*ifnull(u_rab,0)/100.0 + ifnull(u_tro,0))), "
                                        "total(u_kol*u_pcena), total(u_kol*(u_ncena - u_ncena*ifnull(u_rab,0)/100.0)*ifnull(u_por,0)/100.0), "
-                                       "0, d_par, ifnull(u_por,0) FROM ulaz JOIN dokumenti ON ulaz.u_dok = dokumenti.d_id "
-                                       "JOIN registratori ON dokumenti.d_reg = registratori.r_id") +
+                                       "0, d_par, ifnull(u_por,0) FROM dokumenti CROSS JOIN registratori ON dokumenti.d_reg = registratori.r_id "
+                                       "CROSS JOIN ulaz ON ulaz.u_dok = dokumenti.d_id") +
                         artikli("ulaz.u_art") + QStringLiteral(" WHERE r_kol = 1 AND r_tip = '") +
                         QLatin1String(tip) + QStringLiteral("' AND ") + QLatin1String(magacin) + QStringLiteral(" = ?") +
                         vrste.sql + per.sql + QStringLiteral(" GROUP BY u_dok, ifnull(u_por,0)"),
@@ -245,8 +245,8 @@ Rezultat poDokumentima(const Okvir::Magacin& m, const Okvir::Vrste& v, const QDa
         return DeoUpita(QStringLiteral("SELECT i_dok, d_dat, ") + kOpis +
                         QStringLiteral(", 0, 1, total(i_kol*i_ncena), total(i_kol*i_pcena), 0, ") +
                         pdvIzlaza(QStringLiteral("i_kol*i_pcena"), QStringLiteral("ifnull(i_por,0)"), QStringLiteral("?")) +
-                        QStringLiteral(", d_par, ifnull(i_por,0) FROM izlaz JOIN dokumenti ON izlaz.i_dok = dokumenti.d_id "
-                                       "JOIN registratori ON dokumenti.d_reg = registratori.r_id") +
+                        QStringLiteral(", d_par, ifnull(i_por,0) FROM dokumenti CROSS JOIN registratori ON dokumenti.d_reg = registratori.r_id "
+                                       "CROSS JOIN izlaz ON izlaz.i_dok = dokumenti.d_id") +
                         artikli("izlaz.i_art") + QStringLiteral(" WHERE r_kol = 1 AND r_tip = '") +
                         QLatin1String(tip) + QStringLiteral("' AND d_mag = ?") + vrste.sql + per.sql +
                         QStringLiteral(" GROUP BY i_dok, ifnull(i_por,0)"),
@@ -254,9 +254,9 @@ Rezultat poDokumentima(const Okvir::Magacin& m, const Okvir::Vrste& v, const QDa
     };
     const DeoUpita nivelacije(
         QStringLiteral("SELECT n_dok, d_dat, ") + kOpis +
-                    QStringLiteral(", 1, 0, 0, total(n_kol*(ifnull(n_ncena,0) - ifnull(n_scena,0))), NULL, NULL, d_par, NULL FROM nivelacije "
-                                   "JOIN dokumenti ON nivelacije.n_dok = dokumenti.d_id "
-                                   "JOIN registratori ON dokumenti.d_reg = registratori.r_id") +
+                    QStringLiteral(", 1, 0, 0, total(n_kol*(ifnull(n_ncena,0) - ifnull(n_scena,0))), NULL, NULL, d_par, NULL FROM dokumenti "
+                                   "CROSS JOIN registratori ON dokumenti.d_reg = registratori.r_id "
+                                   "CROSS JOIN nivelacije ON nivelacije.n_dok = dokumenti.d_id") +
                     artikli("nivelacije.n_art") + QStringLiteral(" WHERE n_mag = ? AND r_kol = 1") +
                     per.sql + vrste.sql + QStringLiteral(" GROUP BY n_dok"),
                 QVariantList{m.id} + per.vrednosti + vrste.vrednosti);
@@ -273,16 +273,16 @@ Rezultat robniPoRegistru(bool narudzbine, const Okvir::SpisakRegistara& s, const
     const DeoUpita ulazi(QStringLiteral("SELECT u_dok, d_dat, ") + kOpis +
                     QStringLiteral(", 1, 0, total(u_kol*(u_ncena - u_ncena*ifnull(u_rab,0)/100.0)), total(u_kol*u_pcena), "
                                    "total(u_kol*(u_ncena - u_ncena*ifnull(u_rab,0)/100.0)*ifnull(u_por,0)/100.0), 0, d_par, "
-                                   "ifnull(u_por,0) FROM ulaz JOIN dokumenti ON ulaz.u_dok = dokumenti.d_id "
-                                   "JOIN registratori ON dokumenti.d_reg = registratori.r_id") +
+                                   "ifnull(u_por,0) FROM dokumenti CROSS JOIN registratori ON dokumenti.d_reg = registratori.r_id "
+                                   "CROSS JOIN ulaz ON ulaz.u_dok = dokumenti.d_id") +
                     uslov.sql + QStringLiteral(" AND r_tip = 'U' GROUP BY u_dok, ifnull(u_por,0)"),
                 uslov.vrednosti);
     const QString neto = QStringLiteral("i_kol*(i_pcena - i_pcena*ifnull(i_rab,0)/100.0)");
     const DeoUpita izlazi(QStringLiteral("SELECT i_dok, d_dat, ") + kOpis +
                     QStringLiteral(", 0, 1, total(i_kol*i_ncena), total(") + neto + QStringLiteral("), 0, ") +
                     pdvIzlaza(neto, QStringLiteral("ifnull(i_por,0)"), QStringLiteral("ifnull(m_tip,0) = 2")) +
-                    QStringLiteral(", d_par, ifnull(i_por,0) FROM izlaz JOIN dokumenti ON izlaz.i_dok = dokumenti.d_id "
-                                   "JOIN registratori ON dokumenti.d_reg = registratori.r_id "
+                    QStringLiteral(", d_par, ifnull(i_por,0) FROM dokumenti CROSS JOIN registratori ON dokumenti.d_reg = registratori.r_id "
+                                   "CROSS JOIN izlaz ON izlaz.i_dok = dokumenti.d_id "
                                    "LEFT JOIN magacin ON dokumenti.d_mag = magacin.m_id") +
                     uslov.sql + QStringLiteral(" AND r_tip = 'I' GROUP BY i_dok, ifnull(i_por,0)"),
                 uslov.vrednosti);
@@ -303,8 +303,8 @@ Rezultat finansijskiPoRegistru(bool narudzbine, const Okvir::SpisakRegistara& s,
         izvrsi(QStringLiteral("INSERT INTO ") + t + kUpisKolone + QStringLiteral("SELECT u_dok, d_dat, ") + kOpis +
                         (ulaz ? QStringLiteral(", 1, 0, total(u_kol*u_cena), 0, total(u_porizn), 0")
                               : QStringLiteral(", 0, 1, 0, total(u_kol*u_cena), 0, total(u_porizn)")) +
-                        QStringLiteral(", d_par, ifnull(u_por,0) FROM usluge JOIN dokumenti ON usluge.u_dok = dokumenti.d_id "
-                                       "JOIN registratori ON dokumenti.d_reg = registratori.r_id") +
+                        QStringLiteral(", d_par, ifnull(u_por,0) FROM dokumenti CROSS JOIN registratori ON dokumenti.d_reg = registratori.r_id "
+                                       "CROSS JOIN usluge ON usluge.u_dok = dokumenti.d_id") +
                         uslov.sql + (ulaz ? QStringLiteral(" AND r_tip = 'U'") : QStringLiteral(" AND r_tip = 'I'")) +
                         QStringLiteral(" GROUP BY u_dok, ifnull(u_por,0), u_porizn"),
                     uslov.vrednosti);
@@ -321,9 +321,9 @@ Rezultat finansijskiPoRegistru(bool narudzbine, const Okvir::SpisakRegistara& s,
 
 Placanja saPlacanjima(const Okvir::SpisakRegistara& s, const QDate& od, const QDate& doDatuma) {
     const DeoUpita izvor =
-        DeoUpita(QStringLiteral(" FROM dokplac JOIN dokumenti ON dokplac.d_iddok = dokumenti.d_id "
-                                "LEFT JOIN placanje ON dokplac.d_idplac = placanje.p_id "
-                                "JOIN registratori ON dokumenti.d_reg = registratori.r_id WHERE dokplac.d_iddok <> 0 AND ")) +
+        DeoUpita(QStringLiteral(" FROM dokumenti CROSS JOIN registratori ON dokumenti.d_reg = registratori.r_id "
+                                "CROSS JOIN dokplac ON dokplac.d_iddok = dokumenti.d_id "
+                                "LEFT JOIN placanje ON dokplac.d_idplac = placanje.p_id WHERE dokplac.d_iddok <> 0 AND ")) +
         Lista::uSpisku(QStringLiteral("r_id"), s.idovi) +
         DeoUpita(QStringLiteral(" AND dokumenti.d_dat >= ? AND dokumenti.d_dat <= ?"), {iso(od), iso(doDatuma)});
     // The kinds used, by name as the stored text sorts, with what each received and gave back.

@@ -31,13 +31,20 @@ double nulaStanja() { return 0.5 * std::pow(10.0, -std::clamp(int(P::Decimale), 
 // Two sums of quantities that differ only by the rounding of their additions are equal.
 bool jednako(double a, double b) { return std::fabs(a - b) <= 1e-9 * std::max({1.0, std::fabs(a), std::fabs(b)}); }
 
-// The goods lines of the documents of the period whose register moves stock, of the kinds,
-// from the documents (the period is the document's date). Their articles are joined only when
+// The condition that a document's register is one of those the condition on registers picks.
+// The registers are read once into a list before any line: no plan can read the documents of
+// the period or a warehouse's lines again for each register (the plan SQLite takes for a join
+// with the registers when their statistics say the table has a row or two, as they do from a
+// file's first start). The unary plus keeps the list from choosing the documents by register.
+QString registarJe(const QString& uslov) {
+    return QStringLiteral("+dokumenti.d_reg IN (SELECT r_id FROM registratori WHERE %1)").arg(uslov);
+}
+
+// The goods lines of the period's documents, from the documents: each document's lines found
+// by their document (the period is the document's date). Their articles are joined only when
 // asked for (a kind to test): a look-up per line costs a fifth to a third of a year's report.
 QString linijePerioda(const char* tabela, const char* dok, bool saArtiklima) {
-    return QStringLiteral(" FROM dokumenti JOIN registratori ON dokumenti.d_reg = registratori.r_id CROSS JOIN %1 ON %1.%2 = "
-                          "dokumenti.d_id")
-               .arg(QLatin1String(tabela), QLatin1String(dok)) +
+    return QStringLiteral(" FROM dokumenti CROSS JOIN %1 ON %1.%2 = dokumenti.d_id").arg(QLatin1String(tabela), QLatin1String(dok)) +
            (saArtiklima ? QStringLiteral(" LEFT JOIN artikli ON artikli.a_id = %1.%2")
                               .arg(QLatin1String(tabela), QLatin1String(tabela[0] == 'u' ? "u_art" : "i_art"))
                         : QString());
@@ -100,11 +107,12 @@ Rezultat zaliheNaDan(const Izbor& izbor) {
     // count their quantities and purchase values (what cannot be computed counts 0); every
     // line, a levelling's too, competes for the newest price: by date, the document's time
     // and the order written (receipts, issues, levellings, each in the order of its table),
-    // whose row max() picks gives the bare price. The unary plus keeps each table read by its
-    // warehouse in the order written (its documents then come in order too), not by article.
-    const QString dokument = QStringLiteral(" LEFT JOIN dokumenti ON %1 = dokumenti.d_id LEFT JOIN registratori ON "
-                                            "dokumenti.d_reg = registratori.r_id");
-    const QString robna = QStringLiteral("(r_tip IN ('U', 'I', 'P')) = 1");
+    // whose row max() picks gives the bare price. Each table of lines is read once by its
+    // warehouse, each line's document found by its id (the unary plus keeps the lines read in
+    // the order written, not by article); the registers are lists read once.
+    const QString dokument = QStringLiteral(" CROSS JOIN dokumenti ON %1 = dokumenti.d_id");
+    const QString robna = registarJe(QStringLiteral("r_kol <> 0 AND r_tip IN ('U', 'I', 'P')"));
+    const QString kolicinska = QStringLiteral(" AND ") + registarJe(QStringLiteral("r_kol <> 0"));
     auto kljuc = [](const char* datum, char red, const char* tabela) {
         return QStringLiteral("max(ifnull(%1, '') || '|' || ifnull(d_vre, '') || '|%2' || substr('000000000000000' || %3.rowid, -15))")
             .arg(QLatin1String(datum), QString(QLatin1Char(red)), QLatin1String(tabela));
@@ -120,21 +128,21 @@ Rezultat zaliheNaDan(const Izbor& izbor) {
             QStringLiteral("SELECT u_art AS art, total(CASE WHEN %1 THEN u_kol END) AS ul, 0 AS iz, "
                            "total(CASE WHEN %1 THEN ifnull(u_kol*(ifnull(u_ncena, 0) - ifnull(u_ncena, 0)*ifnull(u_rab, 0)/100.0 + "
                            "ifnull(u_tro, 0)), 0) END) AS nv, "
-                           "total(r_tip IN ('U', 'I', 'P')) AS robnih, u_pcena AS pc, %2 AS kljuc FROM ulaz")
+                           "total(%1) AS robnih, u_pcena AS pc, %2 AS kljuc FROM ulaz")
                 .arg(robna, kljuc("u_dat", '0', "ulaz")) +
             dokument.arg(QStringLiteral("ulaz.u_dok")) + artikli("ulaz.u_art") +
-            QStringLiteral(" WHERE u_mag = ? AND u_dat <= ? AND r_kol <> 0") + vrste.sql + QStringLiteral(" GROUP BY +u_art") +
+            QStringLiteral(" WHERE u_mag = ? AND u_dat <= ?") + kolicinska + vrste.sql + QStringLiteral(" GROUP BY +u_art") +
             QStringLiteral(" UNION ALL SELECT i_art, 0, total(CASE WHEN %1 THEN i_kol END), "
-                           "total(CASE WHEN %1 THEN -ifnull(i_kol*i_ncena, 0) END), total(r_tip IN ('U', 'I', 'P')), i_pcena, "
+                           "total(CASE WHEN %1 THEN -ifnull(i_kol*i_ncena, 0) END), total(%1), i_pcena, "
                            "%2 FROM izlaz")
                 .arg(robna, kljuc("i_dat", '1', "izlaz")) +
             dokument.arg(QStringLiteral("izlaz.i_dok")) + artikli("izlaz.i_art") +
-            QStringLiteral(" WHERE i_mag = ? AND i_dat <= ? AND r_kol <> 0") + vrste.sql + QStringLiteral(" GROUP BY +i_art") +
+            QStringLiteral(" WHERE i_mag = ? AND i_dat <= ?") + kolicinska + vrste.sql + QStringLiteral(" GROUP BY +i_art") +
             QStringLiteral(" UNION ALL SELECT n_art, total(CASE WHEN %1 THEN n_kol END), total(CASE WHEN %1 THEN n_kol END), 0, "
-                           "total(r_tip IN ('U', 'I', 'P')), n_ncena, %2 FROM nivelacije")
+                           "total(%1), n_ncena, %2 FROM nivelacije")
                 .arg(robna, kljuc("d_dat", '2', "nivelacije")) +
             dokument.arg(QStringLiteral("nivelacije.n_dok")) + artikli("nivelacije.n_art") +
-            QStringLiteral(" WHERE n_mag = ? AND d_dat <= ? AND r_kol <> 0") + vrste.sql + QStringLiteral(" GROUP BY +n_art") +
+            QStringLiteral(" WHERE n_mag = ? AND d_dat <= ?") + kolicinska + vrste.sql + QStringLiteral(" GROUP BY +n_art") +
             QStringLiteral(") GROUP BY art) WHERE robnih > 0 ORDER BY art"),
         QVariantList{nulaStanja(), nulaStanja()} + vrednosti + vrednosti + vrednosti);
     const QString pdv = pdvVrednosti(QStringLiteral("t_stanje*t_pc"), izbor.magacin.tip == 2);
@@ -159,25 +167,29 @@ Rezultat starostZaliha(const Izbor& izbor) {
     const QString art = tabelaRadna();
     Sql::izvrsi(QStringLiteral("DELETE FROM ") + art);
     const DeoUpita vrste = izbor.vrste.sa(QStringLiteral(" AND "));
-    const QString period = QStringLiteral(" AND r_kol <> 0 AND d_dat >= ? AND d_dat <= ?");
+    const QString period = QStringLiteral(" AND ") + registarJe(QStringLiteral("r_kol <> 0")) + QStringLiteral(" AND d_dat >= ? AND d_dat <= ?");
     const QVariantList vrednosti = QVariantList{izbor.magacin.id, iso(izbor.od), iso(izbor.doDatuma)} + vrste.vrednosti;
     // The unary plus keeps the warehouse's index out: each document's lines are found by their
     // document, never by reading every line of the warehouse again per document (the plan
     // SQLite takes for the bare column on a file without statistics).
     const QString ulazi = linijePerioda("ulaz", "u_dok", !vrste.isEmpty()) + QStringLiteral(" WHERE +u_mag = ?") + period + vrste.sql;
     const QString izlazi = linijePerioda("izlaz", "i_dok", !vrste.isEmpty()) + QStringLiteral(" WHERE +i_mag = ?") + period + vrste.sql;
-    // Each article's outputs of the period.
+    // Each article's outputs of the period, summed here as the lines come: grouping them in
+    // the statement would sort every output line of the period first, which grows faster than
+    // the lines on a firm of many articles.
     QHash<qint64, double> izlazArtikla;
     {
-        Sql::Naredba q(QStringLiteral("SELECT i_art, total(i_kol)") + izlazi + QStringLiteral(" AND i_art IS NOT NULL GROUP BY i_art"));
+        Sql::Naredba q(QStringLiteral("SELECT i_art, i_kol") + izlazi + QStringLiteral(" AND i_art IS NOT NULL AND i_kol IS NOT NULL"));
         vezi(q, vrednosti);
-        while (q.red()) izlazArtikla.insert(q.broj(0), q.realan(1));
+        while (q.red()) izlazArtikla[q.broj(0)] += q.realan(1);
     }
     // The inputs oldest first (date, the document's time, the order written), each article's
     // one after another, read once: their sum is known at the article's last input, and an
     // article whose inputs and outputs differ has them matched then. The output still to
     // match uses them up, and what is left of the rest is written with its age on the end date.
-    Sql::Naredba q(QStringLiteral("SELECT u_art, u_dat, u_kol, ifnull(r_pref, '') || ifnull(d_broj, '')") + ulazi +
+    Sql::Naredba q(QStringLiteral("SELECT u_art, u_dat, u_kol, ifnull((SELECT r_pref FROM registratori WHERE r_id = dokumenti.d_reg), '') || "
+                                  "ifnull(d_broj, '')") +
+                   ulazi +
                    QStringLiteral(" AND u_art IS NOT NULL ORDER BY u_art, u_dat, d_vre, ulaz.rowid"));
     vezi(q, vrednosti);
     Sql::Naredba upis(QStringLiteral("INSERT INTO ") + art +
@@ -252,23 +264,18 @@ Rezultat ulazIzlazPoArtiklima(const Izbor& izbor) {
     const QString izlaz = QStringLiteral("SELECT 0, i_kol, i_kol*i_ncena, i_kol*(ifnull(i_pcena, 0) - ifnull(i_pcena, 0)*ifnull(i_rab, 0)/100.0), i_art") +
                           linijePerioda("izlaz", "i_dok", !vrste.isEmpty());
     // Which lines count: the document's register family and warehouses decide (a transfer
-    // counts into its target and out of its source), never the line's own.
-    const struct {
-        const QString& izbor;
-        const char* uslov;
-    } delovi[] = {
-        {ulaz, "r_tip = 'U' AND d_mag = ?"},
-        {ulaz, "r_tip = 'P' AND d_mag2 = ?"},
-        {izlaz, "r_tip = 'I' AND d_mag = ?"},
-        {izlaz, "r_tip = 'P' AND d_mag = ?"},
-    };
-    QStringList linije;
-    QVariantList vrednosti;
-    for (const auto& d : delovi) {
-        linije << d.izbor + QStringLiteral(" WHERE r_kol <> 0 AND ") + QLatin1String(d.uslov) + vrste.sql +
-                      QStringLiteral(" AND d_dat >= ? AND d_dat <= ?");
-        vrednosti << QVariantList{izbor.magacin.id} + vrste.vrednosti + QVariantList{iso(izbor.od), iso(izbor.doDatuma)};
-    }
+    // counts into its target and out of its source), never the line's own. Each table of lines
+    // comes from one pass over the period's documents: receipts and transfers in by their
+    // warehouses, issues and transfers out by the document's warehouse.
+    const QString period = vrste.sql + QStringLiteral(" AND d_dat >= ? AND d_dat <= ?");
+    const QVariantList vrednostiPerioda = vrste.vrednosti + QVariantList{iso(izbor.od), iso(izbor.doDatuma)};
+    const QStringList linije{
+        ulaz + QStringLiteral(" WHERE (") + registarJe(QStringLiteral("r_kol <> 0 AND r_tip = 'U'")) + QStringLiteral(" AND d_mag = ? OR ") +
+            registarJe(QStringLiteral("r_kol <> 0 AND r_tip = 'P'")) + QStringLiteral(" AND d_mag2 = ?)") + period,
+        izlaz + QStringLiteral(" WHERE ") + registarJe(QStringLiteral("r_kol <> 0 AND r_tip IN ('I', 'P')")) + QStringLiteral(" AND d_mag = ?") +
+            period};
+    const QVariantList vrednosti =
+        QVariantList{izbor.magacin.id, izbor.magacin.id} + vrednostiPerioda + QVariantList{izbor.magacin.id} + vrednostiPerioda;
     // One working row per article, summed in one pass: the lines with a quantity in give the
     // inputs' quantity and values, those with a quantity out the outputs' (t_nc and t_pc hold
     // the outputs' purchase and selling values). The lines are summed by their article's id and
