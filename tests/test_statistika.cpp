@@ -144,6 +144,34 @@ TEST_F(Statistika, ATableGrownTenfoldSinceItsStatisticsGetsThemAgain) {
     EXPECT_EQ(redovaPoStatistici(QStringLiteral("izlaz_dok")), sada);
 }
 
+// A small table's statistics made while it held a row or two (the registers at a firm's
+// first start) are made again once it has grown: a planner that takes sixteen registers for
+// one reads a period's documents or a warehouse's lines again for every register.
+TEST_F(Statistika, ASmallTableGrownSinceItsStatisticsGetsThemAgain) {
+    Baza::otvori(baza);
+    Sql::izvrsi(QStringLiteral("DELETE FROM registratori"));
+    Sql::izvrsi(QStringLiteral("INSERT INTO registratori (r_pref, r_naziv, r_nad) VALUES ('UL', 'Ulaz', 0)"));
+    Baza::zatvori();
+    bezStatistike();
+    Baza::otvori(baza);
+    ASSERT_EQ(redovaPoStatistici(QStringLiteral("registratori_nad")), 1);
+    const struct {
+        int dodato;
+        qint64 poStatistici;
+    } slucajevi[] = {
+        {1, 1},    // twice as many: the statistics stand
+        {14, 16},  // sixteen: made again
+    };
+    for (const auto& s : slucajevi) {
+        Sql::izvrsi(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                                   "INSERT INTO registratori (r_pref, r_naziv, r_nad) SELECT 'R' || i, 'Registar ' || i, 1 FROM n"),
+                    {s.dodato});
+        Baza::zatvori();
+        Baza::otvori(baza);
+        EXPECT_EQ(redovaPoStatistici(QStringLiteral("registratori_nad")), s.poStatistici) << s.dodato;
+    }
+}
+
 TEST_F(Statistika, CompactionLeavesTheStatistics) {
     Firma::napravi({30, 300, 3000});
     bezStatistike();

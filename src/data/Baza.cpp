@@ -216,7 +216,9 @@ QByteArray imeSql(QByteArray ime) { return '"' + ime.replace('"', "\"\"") + '"';
 
 // The indexes to analyse at the opening: those of a table with rows that have no statistics
 // yet, and every index of a table that has grown more than tenfold since its statistics were
-// made (its largest row id tells cheaply when to count its rows).
+// made, or more than twice when they counted it small (its largest row id tells cheaply when
+// to count its rows).
+constexpr qint64 kMalaTabela = 100;
 QList<QByteArray> indeksiBezStatistike(sqlite3* h) {
     struct Indeks {
         QByteArray ime, tabela;
@@ -246,7 +248,11 @@ QList<QByteArray> indeksiBezStatistike(sqlite3* h) {
     auto izraslaTabela = [&](const QByteArray& tabela) {
         if (!redovaPoStatistici.contains(tabela)) return false;
         const qint64 bilo = redovaPoStatistici.value(tabela);
-        auto velika = [&](qint64 n) { return n >= 1000 && n > 10 * bilo; };
+        // A table its statistics counted small (the registers at a firm's first start) is
+        // analysed again at more than twice its rows: its ANALYZE costs nothing, and a planner
+        // that takes a few rows for one makes that table a loop outside the large ones.
+        const qint64 prag = bilo < kMalaTabela ? 2 * bilo : 10 * bilo;
+        auto velika = [&](qint64 n) { return n > prag; };
         const QVariant najveciId = prvaVrednost(h, "SELECT max(rowid) FROM main." + imeSql(tabela));
         if (najveciId.isValid() && !velika(najveciId.toLongLong())) return false;
         return velika(prvaVrednost(h, "SELECT count(*) FROM main." + imeSql(tabela)).toLongLong());
