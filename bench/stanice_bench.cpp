@@ -5,7 +5,8 @@
 // one's longest and median wait for the write lock and save time, beside the same saves of
 // one workstation alone. Prints the figures (no assertion on a time). Without arguments both
 // shapes run, each in a process of its own; "--oblik zauzeta|mnogo" runs one. RAVO_BENCH_MS
-// sets how long the workstations save (20 s); RAVO_BENCH_SVAKI=1 prints each of their saves;
+// sets how long the workstations save (20 s); RAVO_BENCH_SVAKI=1 prints each of their saves
+// (with its writes: a try that gave up on cards changed meanwhile is one more);
 // RAVO_BENCH_SQL=n prints each statement of n ms or more run while a save holds the lock,
 // and of a hold of 100 ms or more the statements that took 5 ms or more in all.
 #include "DrugaInstanca.h"
@@ -53,6 +54,7 @@ struct Brava {
     std::chrono::steady_clock::time_point od, pocetakCekanja;
     bool drzi = false;
     double cekanje = 0, drzanje = 0;  // the longest of a save's writes
+    int upisa = 0;                    // the save's writes: more than one when a try gave up on changed cards
 };
 Brava g_brava;
 
@@ -90,6 +92,7 @@ int prati(unsigned, void*, void* p, void* x) {
     if (qstrnicmp(sql, "BEGIN IMMEDIATE", 15) == 0) {
         g_brava.od = sada;
         g_brava.drzi = true;
+        ++g_brava.upisa;
     } else if (g_brava.drzi && (qstrnicmp(sql, "COMMIT", 6) == 0 || qstrnicmp(sql, "ROLLBACK", 8) == 0)) {
         g_brava.drzanje = std::max(g_brava.drzanje, std::chrono::duration<double, std::milli>(sada - g_brava.od).count());
         g_brava.drzi = false;
@@ -224,8 +227,8 @@ int stanica(const QString& folder, int redni, const QString& dogovor) {
         const double ms = t.nsecsElapsed() / 1e6;
         izlaz.write(QStringLiteral("%1 %2 %3\n").arg(ms).arg(g_brava.cekanje).arg(g_brava.drzanje).toUtf8());
         if (qEnvironmentVariableIsSet("RAVO_BENCH_SVAKI"))
-            std::fprintf(stderr, "stanica %d: %s %.0f ms, čekanje %.0f ms, držanje %.0f ms\n", redni, vrsta, ms, g_brava.cekanje,
-                         g_brava.drzanje);
+            std::fprintf(stderr, "stanica %d: %s %.0f ms, čekanje %.0f ms, držanje %.0f ms, upisa %d\n", redni, vrsta, ms,
+                         g_brava.cekanje, g_brava.drzanje, g_brava.upisa);
         // A user's pause between two saves.
         QThread::msleep(100 + pauza() % 100);
     }

@@ -1,5 +1,6 @@
 // The point-of-sale window: receipt lines as data, the payment split, article entry and its
 // keys, the receipt save through "&Snimi", opening from the registers window and closing.
+#include "CitanjeKartica.h"
 #include "ZaliheOkruzenje.h"
 
 #include "common/Formati.h"
@@ -597,6 +598,39 @@ TEST_F(PosProzor, SnimiWritesTheReceiptItsLinesStockPaymentsChangeAndCard) {
     // The process's item table is as it was.
     EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM tmpui%1").arg(P::ProcesID)), uiPre);
     EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM tmpui%1 WHERE t_kol <> 0").arg(P::ProcesID)), 0);
+}
+
+// A receipt of a busy article saved from the POS window: the article's card is read before
+// the save's write, whose statements then read none of the article's other lines (the stock
+// is counted from the card and the receipt's own line), and the stock is a recount's.
+TEST_F(PosProzor, AReceiptOfABusyArticleReadsItsCardOutsideItsWrite) {
+    constexpr int kDana = 200;
+    for (int d = 0; d < kDana; ++d) {
+        const QString dat = QDate(2024, 1, 1).addDays(d).toString(Qt::ISODate);
+        ulaz(dokument(rUlaz, QStringLiteral("S%1").arg(d), dat), a, 1, 10, 90, 0, 0, dat);
+        izlaz(dokument(rIzlaz, QStringLiteral("I%1").arg(d), dat, 1, 0, QStringLiteral("11:00:00")), a, 1, 8, 0, 150, dat);
+    }
+    Zalihe::prebroj(1);
+    frmPos* f = otvori();
+    ASSERT_TRUE(f);
+    f->show();
+    podesi(f);
+    unesi(f, f->Combo1->itemText(sifraPozicija(f, a)), QStringLiteral("1"));
+    uplati(f, 0, QStringLiteral("150"));
+    CitanjeKartica c;
+    c.siroko = 2 * kDana;
+    sqlite3_trace_v2(Baza::rucka(), SQLITE_TRACE_ROW | SQLITE_TRACE_PROFILE, &CitanjeKartica::red, &c);
+    f->cmdSnimi->click();
+    QApplication::processEvents();
+    sqlite3_trace_v2(Baza::rucka(), 0, nullptr, nullptr);
+    EXPECT_TRUE(dijalozi.tekstovi().isEmpty()) << dijalozi.tekstovi().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(frmPos::instanca());
+    EXPECT_GE(c.van, 2 * kDana);
+    EXPECT_LE(c.uUpisu, 1);
+    EXPECT_TRUE(c.siroki.isEmpty()) << c.siroki.join(QLatin1Char('|')).toStdString();
+    // 10 received at first and 200 days of 10 in and 8 out, one sold now.
+    EXPECT_DOUBLE_EQ(zaliha(a, 1).toDouble(), 10 + kDana * 2 - 1);
+    EXPECT_EQ(stanjeZaliha(), prebrojanoStanje());
 }
 
 TEST_F(PosProzor, AnAmountWhoseEditorLostTheFocusToSnimiIsTheReceipts) {

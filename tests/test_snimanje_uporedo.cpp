@@ -1,8 +1,8 @@
 // Two instances of the program, each a process with its own connection to one file, save,
-// change and delete goods receipts and transfers of the same few busy articles beside each
-// other, each save reading its walk's cards before its write. Afterwards every article's
-// stock equals a recount from the lines, and every price the walks write equals what a walk
-// from scratch gives.
+// change and delete goods receipts, issues and transfers of the same few busy articles beside
+// each other, each save reading its cards before its write. Afterwards every article's stock
+// equals a recount from the lines, and (without issues, which walk no prices) every price the
+// walks write equals what a walk from scratch gives.
 #include "ZaliheOkruzenje.h"
 
 #include "app/Procesi.h"
@@ -30,19 +30,23 @@ namespace {
 const char* kBaza = "RAVO_UPOREDO_BAZA";
 const char* kSeme = "RAVO_UPOREDO_SEME";
 const char* kPrenosi = "RAVO_UPOREDO_PRENOSI";
+const char* kIzlazi = "RAVO_UPOREDO_IZLAZI";
 constexpr int kRadnji = 60;
 
 // The registers and articles both instances work on.
 struct Radnje {
-    qint64 ulaz = 0, prenos = 0;
+    qint64 ulaz = 0, izlaz = 0, prenos = 0;
     QList<qint64> artikli;
     std::mt19937 slucaj;
 
     QString ko;     // the instance, in front of its documents' numbers
     bool prenosi;   // transfers too, else receipts only
+    bool izlazi;    // issues beside the receipts
 
-    Radnje(quint32 seme, const QString& instanca, bool saPrenosima) : slucaj(seme), ko(instanca), prenosi(saPrenosima) {
+    Radnje(quint32 seme, const QString& instanca, bool saPrenosima, bool saIzlazima = false)
+        : slucaj(seme), ko(instanca), prenosi(saPrenosima), izlazi(saIzlazima) {
         ulaz = Sql::vrednost(QStringLiteral("SELECT r_id FROM registratori WHERE r_pref = 'UL'")).toLongLong();
+        izlaz = Sql::vrednost(QStringLiteral("SELECT r_id FROM registratori WHERE r_pref = 'IZ'")).toLongLong();
         prenos = Sql::vrednost(QStringLiteral("SELECT r_id FROM registratori WHERE r_pref = 'PR'")).toLongLong();
         QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT a_id FROM artikli ORDER BY a_id"));
         while (Sql::sledeci(q)) artikli << q.value(0).toLongLong();
@@ -90,11 +94,13 @@ struct Radnje {
             case 0:
             case 1: {
                 S::Zaglavlje z;
-                const auto [id, verzija] = do_(2) == 0 ? neki(ulaz) : std::pair<qint64, qint64>{0, 0};
+                // A receipt, or an issue (an invoice as the editor saves it).
+                const qint64 reg = izlazi && do_(2) == 0 ? izlaz : ulaz;
+                const auto [id, verzija] = do_(2) == 0 ? neki(reg) : std::pair<qint64, qint64>{0, 0};
                 z.mod = id ? QStringLiteral("chg") : QStringLiteral("new");
                 z.stariId = id;
                 z.verzija = verzija;
-                z.registar = ulaz;
+                z.registar = reg;
                 z.rob = true;
                 z.datum = datum();
                 z.magacin = 1 + do_(2);
@@ -132,7 +138,7 @@ struct Radnje {
                 break;
             }
             default: {
-                const auto [id, verzija] = neki(do_(2) == 0 || !prenosi ? ulaz : prenos);
+                const auto [id, verzija] = neki(izlazi && do_(3) == 0 ? izlaz : do_(2) == 0 || !prenosi ? ulaz : prenos);
                 if (!id) break;
                 Registri::BrisanjeDokumenta b;
                 {
@@ -160,7 +166,8 @@ TEST(SnimanjeUporedoDete, Radnje) {
     P::ProcesID = Procesi::registruj();
     Procesi::napraviTabele(P::ProcesID);
     P::Decimale = 2;
-    Radnje r(quint32(qEnvironmentVariableIntValue(kSeme)), QStringLiteral("B"), qEnvironmentVariableIntValue(kPrenosi) != 0);
+    Radnje r(quint32(qEnvironmentVariableIntValue(kSeme)), QStringLiteral("B"), qEnvironmentVariableIntValue(kPrenosi) != 0,
+             qEnvironmentVariableIntValue(kIzlazi) != 0);
     std::fputs("spreman\n", stdout);
     std::fflush(stdout);
     for (int i = 0; i < kRadnji; ++i) r.jedna(i);
@@ -171,8 +178,9 @@ TEST(SnimanjeUporedoDete, Radnje) {
 
 class SnimanjeUporedo : public ZaliheTest {
 protected:
-    // Both instances' saves, then stock and prices compared with a recount and a walk from scratch.
-    void uporedo(bool prenosi);
+    // Both instances' saves, then stock and prices compared with a recount and a walk from
+    // scratch (with issues, which walk no prices, the stock only).
+    void uporedo(bool prenosi, bool izlazi = false);
 
     // Every price a walk writes and every purchase price as stored, a line of text each.
     static QStringList cene() {
@@ -193,7 +201,7 @@ protected:
 
 }  // namespace
 
-void SnimanjeUporedo::uporedo(bool prenosi) {
+void SnimanjeUporedo::uporedo(bool prenosi, bool izlazi) {
     P::Decimale = 2;
     Sql::izvrsi(QStringLiteral("INSERT INTO partneri (p_id, p_naziv) VALUES (1, 'Dobavljač')"));
     // A small busy firm: three articles on many lines in both warehouses, bought and sold
@@ -225,6 +233,7 @@ void SnimanjeUporedo::uporedo(bool prenosi) {
     env.insert(QString::fromLatin1(kBaza), baza);
     env.insert(QString::fromLatin1(kSeme), QStringLiteral("11"));
     env.insert(QString::fromLatin1(kPrenosi), prenosi ? QStringLiteral("1") : QStringLiteral("0"));
+    env.insert(QString::fromLatin1(kIzlazi), izlazi ? QStringLiteral("1") : QStringLiteral("0"));
     env.insert(QStringLiteral("RAVO_HOME"), folder->path());
     dete.setProcessEnvironment(env);
     dete.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -232,7 +241,7 @@ void SnimanjeUporedo::uporedo(bool prenosi) {
     ASSERT_TRUE(dete.waitForStarted(10000));
     while (!dete.readAllStandardOutput().contains("spreman") && dete.state() == QProcess::Running) dete.waitForReadyRead(50);
     // This instance makes its saves while the other makes its own.
-    Radnje r(5, QStringLiteral("A"), prenosi);
+    Radnje r(5, QStringLiteral("A"), prenosi, izlazi);
     for (int i = 0; i < kRadnji; ++i) r.jedna(i);
     ASSERT_TRUE(dete.waitForFinished(300000));
     const QByteArray izlaz = dete.readAllStandardOutput();
@@ -242,6 +251,7 @@ void SnimanjeUporedo::uporedo(bool prenosi) {
         << "the other instance saved";
 
     EXPECT_EQ(stanjeZaliha(), prebrojanoStanje());
+    if (izlazi) return;
     const QStringList posle = cene();
     {
         Transakcija t;
@@ -270,4 +280,8 @@ TEST_F(SnimanjeUporedo, TwoInstancesSavingReceiptsOfTheSameBusyArticlesLeaveStoc
 
 TEST_F(SnimanjeUporedo, TwoInstancesSavingReceiptsAndTransfersOfTheSameBusyArticlesLeaveStockAsARecountAndPricesAsAWalk) {
     uporedo(true);
+}
+
+TEST_F(SnimanjeUporedo, TwoInstancesSavingReceiptsAndIssuesOfTheSameBusyArticlesLeaveStockAsARecount) {
+    uporedo(false, true);
 }

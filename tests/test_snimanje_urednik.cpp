@@ -1,6 +1,7 @@
 // "&Snimi" of the document editor for every family, from the registers window: the document
 // written, the editor closed and the list standing on the document; a refusal keeps the
 // editor as typed. The linked-documents and linking buttons of a stored receipt.
+#include "CitanjeKartica.h"
 #include "ZaliheOkruzenje.h"
 
 #include "common/Promenljive.h"
@@ -1083,39 +1084,27 @@ TEST_F(SnimiIzUrednika, ADocumentKeepsAPartnerOrWarehouseDeletedBeforeItOpenedAn
     }
 }
 
-namespace {
-
-// The rows of the cards' reads (Zalihe::Kartica::Citac) stepped on the program's connection,
-// inside its write and outside it; at the first row read outside a write, prviVan runs once.
-struct CitanjeKartica {
-    int uUpisu = 0, van = 0;
-    std::function<void()> prviVan;
-    static int red(unsigned, void* c, void* p, void*) {
-        const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(p));
-        if (!sql || qstrncmp(sql, "SELECT u_art, 1, u_dat", 22) != 0) return 0;
-        auto* k = static_cast<CitanjeKartica*>(c);
-        if (sqlite3_txn_state(Baza::rucka(), "main") == SQLITE_TXN_WRITE) ++k->uUpisu;
-        else if (k->van++ == 0 && k->prviVan) k->prviVan();
-        return 0;
-    }
-};
-
-}  // namespace
-
-// A receipt of a busy article saved from the editor: the walk's card is read before the
-// save's write, and another instance writes while it is read, without waiting; the save's
-// write then reads only the receipt's own line. When the other instance wrote a line of the
-// same article, the write finds the card changed and gives up before writing anything, and
-// the card is read again before the next write. Either way the prices are those of a walk
-// from scratch and the stock a recount's.
+// A receipt or an invoice of a busy article saved from the editor: the card (the receipt's
+// walk's, the invoice's stock count's) is read before the save's write, and another instance
+// writes while it is read, without waiting; the save's write then reads only the document's
+// own line, and no statement of the invoice's reads the article's other lines. When the other instance
+// wrote a line of the same article, the write finds the card changed and gives up before
+// writing anything, and the card is read again before the next write. Either way the stock
+// is a recount's, and the receipt's prices are those of a walk from scratch.
 TEST_F(SnimiIzUrednika, AReceiptOfABusyArticleReadsItsCardOutsideItsWriteWhileAnotherInstanceWrites) {
     struct Slucaj {
         const char* opis;
+        bool prijem;   // a receipt, else an invoice
         int drugi;     // the article of the other instance's line
-        int citanja;   // how many times the card is read before a write
+        int citanja;   // how many times the busy card is read before a write
+        bool dva = false;  // the document holds a line of article 1 too: only its card is read again
     };
-    const Slucaj slucajevi[] = {{"another article's line written meanwhile", 1, 1},
-                                {"a line of the same article written meanwhile", 0, 2}};
+    const Slucaj slucajevi[] = {{"receipt, another article's line written meanwhile", true, 1, 1},
+                                {"receipt, a line of the same article written meanwhile", true, 0, 2},
+                                {"receipt of two articles, a line of the small one written meanwhile", true, 1, 1, true},
+                                {"invoice, another article's line written meanwhile", false, 1, 1},
+                                {"invoice, a line of the same article written meanwhile", false, 0, 2},
+                                {"invoice of two articles, a line of the small one written meanwhile", false, 1, 1, true}};
     // The busy article: a receipt and an issue every day in warehouse 1.
     constexpr int kDana = 200;
     for (int d = 0; d < kDana; ++d) {
@@ -1131,11 +1120,15 @@ TEST_F(SnimiIzUrednika, AReceiptOfABusyArticleReadsItsCardOutsideItsWriteWhileAn
     };
     for (const Slucaj& s : slucajevi) {
         SCOPED_TRACE(s.opis);
-        frmDokument* f = otvori("rob", 0, rUlaz, true);
+        frmDokument* f = otvori("rob", 0, s.prijem ? rUlaz : rIzlaz, true);
         ASSERT_TRUE(f);
         partner(f, 1);
         kolicina(f, art[0], "4");
+        if (s.dva) kolicina(f, art[1], "1");
         CitanjeKartica c;
+        // An invoice's write reads none of the article's other lines: no statement of it takes
+        // as many steps as there are lines (a receipt's write reads their price sums).
+        if (!s.prijem) c.siroko = 2 * kDana;
         bool upisala = false;
         c.prviVan = [&] {
             DrugaInstanca druga;
@@ -1149,7 +1142,7 @@ TEST_F(SnimiIzUrednika, AReceiptOfABusyArticleReadsItsCardOutsideItsWriteWhileAn
             druga.izvrsi(QStringLiteral("COMMIT"));
             upisala = true;
         };
-        sqlite3_trace_v2(Baza::rucka(), SQLITE_TRACE_ROW, &CitanjeKartica::red, &c);
+        sqlite3_trace_v2(Baza::rucka(), SQLITE_TRACE_ROW | SQLITE_TRACE_PROFILE, &CitanjeKartica::red, &c);
         f->cmdSnimi->click();
         QApplication::processEvents();
         sqlite3_trace_v2(Baza::rucka(), 0, nullptr, nullptr);
@@ -1157,20 +1150,23 @@ TEST_F(SnimiIzUrednika, AReceiptOfABusyArticleReadsItsCardOutsideItsWriteWhileAn
         EXPECT_TRUE(upisala);
         EXPECT_GE(c.van, s.citanja * 2 * kDana);
         EXPECT_LT(c.van, (s.citanja + 1) * 2 * kDana);
-        EXPECT_LE(c.uUpisu, 1);
-        // The busy article's prices as a walk from scratch gives them, its stock as a recount.
+        EXPECT_LE(c.uUpisu, s.dva ? 2 : 1);
+        EXPECT_TRUE(c.siroki.isEmpty()) << c.siroki.join(QLatin1Char('|')).toStdString();
+        // The busy article's prices as a walk from scratch gives them (an invoice walks none),
+        // the stock of the document's articles as a recount.
         const QList<QVariantList> posle = cene();
         {
             Transakcija t;
             Zalihe::prosecneCeneSkupa({art[0]});
             t.potvrdi();
         }
-        EXPECT_EQ(cene(), posle);
-        EXPECT_DOUBLE_EQ(zaliha(art[0], 1).toDouble(),
-                         Sql::vrednost(QStringLiteral("SELECT (SELECT total(u_kol) FROM ulaz WHERE u_art = ? AND u_mag = 1) - "
-                                                      "(SELECT total(i_kol) FROM izlaz WHERE i_art = ? AND i_mag = 1)"),
-                                       {art[0], art[0]})
-                             .toDouble());
+        if (s.prijem) EXPECT_EQ(cene(), posle);
+        for (int a = 0; a < (s.dva ? 2 : 1); ++a)
+            EXPECT_DOUBLE_EQ(zaliha(art[a], 1).toDouble(),
+                             Sql::vrednost(QStringLiteral("SELECT (SELECT total(u_kol) FROM ulaz WHERE u_art = ? AND u_mag = 1) - "
+                                                          "(SELECT total(i_kol) FROM izlaz WHERE i_art = ? AND i_mag = 1)"),
+                                           {art[a], art[a]})
+                                 .toDouble());
     }
 }
 

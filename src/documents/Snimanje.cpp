@@ -260,9 +260,7 @@ Rezultat snimi(const Zaglavlje& z, const std::optional<QList<Linija>>& linije) {
     Zalihe::Kartica::Unapred unapred;
     uzmiUnapred(unapred);
     QList<qint64> zaProsek, magacini;
-    const Rezultat r = upisiBezProseka(z, zaProsek, magacini, linije);
-    // The save changes the lines of the document it writes and of the one it removes.
-    unapred.postaviDokumente(z.mod == QLatin1String("chg") ? QList<qint64>{r.id, z.stariId} : QList<qint64>{r.id});
+    const Rezultat r = upisiBezProseka(z, zaProsek, magacini, linije, &unapred);
     prosekPrijema(zaProsek, magacini, &unapred);
     t.potvrdi();
     return r;
@@ -280,14 +278,29 @@ std::optional<Zalihe::Kartica::Unapred>& procitanoUnapred() {
     return u;
 }
 
-}  // namespace
-
-void procitajUnapred(const QList<qint64>& artikli) {
-    procitanoUnapred().reset();
-    if (!artikli.isEmpty()) procitanoUnapred().emplace(artikli);
+// The cards a write that gave up on cards changed meanwhile found unchanged, for its next try.
+std::optional<Zalihe::Kartica::Unapred>& neizmenjeno() {
+    static std::optional<Zalihe::Kartica::Unapred> u;
+    return u;
 }
 
-void procitajUnapred(qint64 stariId, const std::optional<QList<Linija>>& linije) {
+}  // namespace
+
+void procitajUnapred(const QList<qint64>& artikli, bool cene) {
+    procitanoUnapred().reset();
+    std::optional<Zalihe::Kartica::Unapred> ranije = std::move(neizmenjeno());
+    neizmenjeno().reset();
+    if (artikli.isEmpty()) return;
+    // The next try of a write that gave up reads again only the cards that changed.
+    if (ranije && ranije->saCenama() == cene) {
+        ranije->dopuni(artikli);
+        procitanoUnapred() = std::move(ranije);
+    } else {
+        procitanoUnapred().emplace(artikli, cene);
+    }
+}
+
+void procitajUnapred(qint64 stariId, const std::optional<QList<Linija>>& linije, bool cene) {
     QSet<qint64> artikli, magacini;
     if (linije) {
         for (const Linija& l : *linije)
@@ -298,13 +311,15 @@ void procitajUnapred(qint64 stariId, const std::optional<QList<Linija>>& linije)
     if (stariId != 0) Dokumenti::dodajRobu(stariId, artikli, magacini);
     QList<qint64> a(artikli.cbegin(), artikli.cend());
     std::sort(a.begin(), a.end());
-    procitajUnapred(a);
+    procitajUnapred(a, cene);
 }
 
 void procitajUnapred(const Zaglavlje& z, const std::optional<QList<Linija>>& linije) {
     const Dokumenti::Registar r = Dokumenti::registar(z.registar);
-    if (z.rob && r.kol && r.tip.trimmed().toUpper() == QLatin1String("U"))
-        procitajUnapred(z.mod == QLatin1String("chg") ? z.stariId : 0, linije);
+    const QString tip = r.tip.trimmed().toUpper();
+    // A receipt's walk prices its articles; an issue's save only counts their stock.
+    if (z.rob && r.kol && (tip == QLatin1String("U") || tip == QLatin1String("I")))
+        procitajUnapred(z.mod == QLatin1String("chg") ? z.stariId : 0, linije, tip == QLatin1String("U"));
     else
         procitajUnapred(QList<qint64>());
 }
@@ -312,7 +327,11 @@ void procitajUnapred(const Zaglavlje& z, const std::optional<QList<Linija>>& lin
 void uzmiUnapred(Zalihe::Kartica::Unapred& u) {
     u = procitanoUnapred() ? std::move(*procitanoUnapred()) : Zalihe::Kartica::Unapred();
     procitanoUnapred().reset();
-    if (!u.proveri() && odustaniKadZastari()) throw Zastarelo();
+    neizmenjeno().reset();
+    if (!u.proveri() && odustaniKadZastari()) {
+        neizmenjeno() = std::move(u);
+        throw Zastarelo();
+    }
 }
 
 namespace {
@@ -443,7 +462,7 @@ QString stavkeZaUpis(const std::optional<QList<Linija>>& linije) {
 }
 
 Rezultat upisiBezProseka(const Zaglavlje& z, QList<qint64>& zaProsek, QList<qint64>& magaciniProseka,
-                         const std::optional<QList<Linija>>& linije) {
+                         const std::optional<QList<Linija>>& linije, Zalihe::Kartica::Unapred* unapred) {
     if (const QString p = proveri(z); !p.isEmpty()) throw GreskaIzuzetak(BrojGreske::NevazeciArgument, p);
     const double kursBroj = *kurs(z.kurs);
     const double faktor = z.devizneCene ? kursBroj : 1.0;
@@ -502,6 +521,8 @@ Rezultat upisiBezProseka(const Zaglavlje& z, QList<qint64>& zaProsek, QList<qint
                              .realizovan = r.kol},
                             stari);
     upisiLogNovog(VrstaIzmene::Dokument, rez.id, oznaka(rez.id), izmena ? z.stariId : 0, r.tip, z.mod);
+    // The save changes the lines of the document it writes and of the one it removes.
+    if (unapred) unapred->postaviDokumente(izmena ? QList<qint64>{rez.id, z.stariId} : QList<qint64>{rez.id});
 
     const QVariantList v = {z.datum.toString(Qt::ISODate), faktor, faktor, rez.id, z.magacin, tipPdv};
     if (z.rob && tip == QLatin1String("I"))
@@ -557,8 +578,8 @@ Rezultat upisiBezProseka(const Zaglavlje& z, QList<qint64>& zaProsek, QList<qint
             Zalihe::rasporediTroskove(rez.id);
             zaProsek = a;
             magaciniProseka = prebroj;
-        } else if (!a.isEmpty()) {
-            for (qint64 m : prebroj) Zalihe::prebrojArtikle(m, a);
+        } else {
+            Zalihe::prebrojUnapred(prebroj, a, unapred);
         }
     } else if (tip != QLatin1String("N") && r.kol && !z.rob && stari.nad != 0) {
         QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT ifnull(r_pref, '') || ifnull(d_broj, '') FROM dokumenti "

@@ -135,8 +135,9 @@ void proveriImenovane(qint64 partner, qint64 magacin, const Nedostajalo& nedosta
 //
 // With unapred (which reads the cards the save's walk goes over: procitajUnapred), it runs
 // before the write; a write that finds some of those cards changed meanwhile by another
-// instance gives up at once (uzmiUnapred), before it has written anything, and they are read
-// again before the next try; the third try's write reads them itself.
+// instance gives up at once (uzmiUnapred), before it has written anything, and those changed
+// are read again before the next try (the others kept); the third try's write reads them
+// itself.
 bool upisiIzUrednika(Procedura& p, const std::function<void()>& upis, QString& odbijeno,
                      const std::function<void()>& unapred = {});
 
@@ -206,13 +207,16 @@ Rezultat snimi(const Zaglavlje& z, const std::optional<QList<Linija>>& linije = 
 // Before the write of a save whose walk goes over the cards of these articles: their cards,
 // read now without the write lock (Zalihe::Kartica::Unapred), wait for that save's write,
 // which takes them (uzmiUnapred), so that it holds the lock for the walk itself only.
-void procitajUnapred(const QList<qint64>& artikli);
+// Without cene, for a save that only counts the articles' stock from their cards (an issue),
+// the write checks only what the stock rests on (Unapred without cene).
+void procitajUnapred(const QList<qint64>& artikli, bool cene = true);
 // The same for the articles of the lines given (none: the editor's item table) and of the
 // document the save changes (stariId; 0: none).
-void procitajUnapred(qint64 stariId, const std::optional<QList<Linija>>& linije);
+void procitajUnapred(qint64 stariId, const std::optional<QList<Linija>>& linije, bool cene = true);
 // The same for the save of z with the lines given (none: the editor's item table): the
 // articles of its lines and of the document it changes, when its register's saves walk their
-// cards (goods receipts that count stock); else nothing is read.
+// cards (goods receipts that count stock) or count their stock from them (goods issues that
+// count stock, without cene); else nothing is read.
 void procitajUnapred(const Zaglavlje& z, const std::optional<QList<Linija>>& linije = std::nullopt);
 // Inside a save's write, before it changes any line: the cards read before it that are still
 // as read (Unapred::proveri), into u; the next save reads its own. Inside upisiIzUrednika's
@@ -222,9 +226,12 @@ void uzmiUnapred(Zalihe::Kartica::Unapred& u);
 
 // The save's two parts, each inside the caller's write: everything but the moving-average
 // walks of a receipt's articles (those it hands back, with the warehouses whose stock of
-// them the walks recount), and the walks with that recount.
+// them the walks recount), and the walks with that recount. With unapred (taken by
+// uzmiUnapred), it learns the save's documents, and an issue's stock is counted from the
+// cards it keeps (Zalihe::prebrojUnapred).
 Rezultat upisiBezProseka(const Zaglavlje& z, QList<qint64>& zaProsek, QList<qint64>& magaciniProseka,
-                         const std::optional<QList<Linija>>& linije = std::nullopt);
+                         const std::optional<QList<Linija>>& linije = std::nullopt,
+                         Zalihe::Kartica::Unapred* unapred = nullptr);
 void prosekPrijema(const QList<qint64>& artikli, const QList<qint64>& magacini,
                    const Zalihe::Kartica::Unapred* unapred = nullptr);
 

@@ -26,6 +26,17 @@ QString proveri(const Racun& r) {
     return {};
 }
 
+void procitajUnapred(const Racun& r) {
+    QList<Snimanje::Linija> linije;
+    for (const Stavka& s : r.stavke) {
+        Snimanje::Linija l;
+        l.artikal = s.artikal;
+        l.kolicina = s.kolicina;
+        linije << l;
+    }
+    Snimanje::procitajUnapred(0, linije, false);
+}
+
 RezultatRacuna snimi(const Racun& r) {
     if (const QString p = proveri(r); !p.isEmpty()) throw GreskaIzuzetak(BrojGreske::NevazeciArgument, p);
     Transakcija t;

@@ -40,6 +40,10 @@ struct RezultatRacuna {
     QList<double> porezi;  // each line's VAT rate as written, in the receipt's order
 };
 
+// Before the receipt's write: the cards of its articles, read now without the write lock, for
+// that write to count their stock from (Snimanje::procitajUnapred, as for an issue).
+void procitajUnapred(const Racun& r);
+
 // Saves the receipt in one write. Throws the program's error, with nothing written, on any
 // failure: proveri()'s refusal, a refusal of the document save (Snimanje::Odbijeno: the
 // partner, warehouse or an article deleted meanwhile), a missing price column.

@@ -631,7 +631,8 @@ void frmPos::cmdSnimi_Click() {
     }
     QString odbijeno;
     Pos::RezultatRacuna rez;
-    if (!Snimanje::upisiIzUrednika(p, [&] { rez = Pos::snimi(r); }, odbijeno)) {
+    // The cards of the receipt's articles are read first, without holding other instances.
+    if (!Snimanje::upisiIzUrednika(p, [&] { rez = Pos::snimi(r); }, odbijeno, [&] { Pos::procitajUnapred(r); })) {
         if (!odbijeno.isEmpty()) poruka(odbijeno);
         return;
     }

@@ -156,7 +156,7 @@ QHash<qint64, qint64> brojeviPromena(const QList<qint64>& artikli) {
     return r;
 }
 
-QHash<qint64, Unapred::Stanje> Unapred::stanja(const QList<qint64>& artikli, qint64& sviBroj) {
+QHash<qint64, Unapred::Stanje> Unapred::stanja(const QList<qint64>& artikli, qint64& sviBroj) const {
     QHash<qint64, Stanje> r;
     const QHash<qint64, qint64> brojevi = brojeviPromena(artikli);
     sviBroj = brojevi.value(-1);
@@ -164,6 +164,7 @@ QHash<qint64, Unapred::Stanje> Unapred::stanja(const QList<qint64>& artikli, qin
         r[art].broj = brojevi.value(art);
         r[art].cene = QList<double>(4, 0.0);
     }
+    if (!cene_) return r;
     // Each table's sum in the order of its index by article, the same in every read while
     // the lines are; how many prices are not Null beside it (a Null and a 0 sum alike).
     const char* upiti[] = {"SELECT u_art, total(u_ncena), count(u_ncena) FROM ulaz WHERE u_art IN "
@@ -183,7 +184,7 @@ QHash<qint64, Unapred::Stanje> Unapred::stanja(const QList<qint64>& artikli, qin
     return r;
 }
 
-Unapred::Unapred(const QList<qint64>& artikli) {
+Unapred::Unapred(const QList<qint64>& artikli, bool cene) : cene_(cene) {
     if (artikli.isEmpty()) return;
     // One snapshot for the cards and what proveri() compares with.
     Transakcija citanje(Transakcija::Pocetak::RadneTabele);
@@ -193,6 +194,29 @@ Unapred::Unapred(const QList<qint64>& artikli) {
     for (qint64 art : artikli) kartice_[art];
     stanja_ = stanja(artikli, sviBroj_);
     citanje.potvrdi();
+}
+
+void Unapred::dopuni(const QList<qint64>& artikli) {
+    const QSet<qint64> trazeni(artikli.cbegin(), artikli.cend());
+    for (auto it = kartice_.begin(); it != kartice_.end();)
+        it = trazeni.contains(it.key()) ? std::next(it) : kartice_.erase(it);
+    QList<qint64> ostali;
+    for (qint64 art : artikli)
+        if (!kartice_.contains(art)) ostali << art;
+    if (ostali.isEmpty()) return;
+    if (kartice_.isEmpty()) {
+        *this = Unapred(artikli, cene_);
+        return;
+    }
+    Unapred novi(ostali, cene_);
+    if (novi.sviBroj_ != sviBroj_) {
+        *this = Unapred(artikli, cene_);
+        return;
+    }
+    for (auto it = novi.kartice_.begin(); it != novi.kartice_.end(); ++it) {
+        kartice_.insert(it.key(), std::move(*it));
+        stanja_.insert(it.key(), novi.stanja_.value(it.key()));
+    }
 }
 
 bool Unapred::proveri() {

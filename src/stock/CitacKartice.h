@@ -91,16 +91,29 @@ QHash<qint64, qint64> brojeviPromena(const QList<qint64>& artikli);
 // such a card without the lines of the save's own documents (dokumenti: the one it removes
 // and the one it writes) and reads only those lines, as the write left them; any other card
 // it reads whole, as without this.
+//
+// A save that only counts stock from the cards (an issue: its walk prices nothing) reads
+// them without cene: proveri() then compares only the change counts, which every value a
+// count rests on moves (a line's quantity, warehouse, article and document, a document's
+// register, a register's counting), and not the price sums, whose reading grows with the
+// card.
 class Unapred {
 public:
     Unapred() = default;
 
-    // Outside a write: the cards of the articles, read now.
-    explicit Unapred(const QList<qint64>& artikli);
+    // Outside a write: the cards of the articles, read now; with cene, for a walk of prices.
+    explicit Unapred(const QList<qint64>& artikli, bool cene = true);
 
     // Inside the write, before the save changes a line: drops the cards changed since; false
     // when there were any.
     bool proveri();
+
+    // Outside a write, after a write gave up on cards changed meanwhile: keeps the cards still
+    // kept of these articles and reads now only the others (all of them again when what every
+    // article's walk reads changed since the kept ones were read). The kept cards were found
+    // unchanged by proveri() and are checked again by the next one.
+    void dopuni(const QList<qint64>& artikli);
+    bool saCenama() const { return cene_; }
 
     // The save's own documents, whose lines are read in the write.
     void postaviDokumente(const QList<qint64>& dokumenti) { dokumenti_ = dokumenti; }
@@ -116,11 +129,12 @@ private:
         qint64 broj = 0;     // the article's change count
         QList<double> cene;  // per table: the sum of its lines' stored prices, and how many are not Null
     };
-    static QHash<qint64, Stanje> stanja(const QList<qint64>& artikli, qint64& sviBroj);
+    QHash<qint64, Stanje> stanja(const QList<qint64>& artikli, qint64& sviBroj) const;
 
     QHash<qint64, QList<Red>> kartice_;
     QHash<qint64, Stanje> stanja_;
     qint64 sviBroj_ = 0;
+    bool cene_ = true;
     QList<qint64> dokumenti_;
 };
 

@@ -46,6 +46,20 @@ QList<ProsekRezultat> prosecneCeneSkupa(const QList<qint64>& artikli, int najvis
     return rezultati;
 }
 
+void prebrojUnapred(const QList<qint64>& magacini, const QList<qint64>& artikli, const Kartica::Unapred* unapred) {
+    if (magacini.isEmpty() || artikli.isEmpty()) return;
+    QList<qint64> zadrzani, ostali;
+    for (qint64 art : razliciti(artikli)) (unapred && unapred->ima(art) ? zadrzani : ostali) << art;
+    Transakcija t;
+    if (!zadrzani.isEmpty()) {
+        Pisac pisac(tabelaKartice());
+        QHash<qint64, QList<Red>> kartice = Citac().procitaj(zadrzani, unapred);
+        for (qint64 art : std::as_const(zadrzani)) prebroj(pisac, art, kartice.take(art), magacini);
+    }
+    for (qint64 m : magacini) prebrojArtikle(m, ostali);
+    t.potvrdi();
+}
+
 ProsekRezultat prosecneCene(qint64 art, int najvisePonavljanja) {
     return prosecneCeneSkupa({art}, najvisePonavljanja).constFirst();
 }

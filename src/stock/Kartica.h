@@ -70,6 +70,14 @@ QList<ProsekRezultat> prosecneCeneSkupa(const QList<qint64>& artikli, int najvis
                                         const QList<qint64>& magacini = {}, const Kartica::Unapred* unapred = nullptr,
                                         bool kartica = true);
 
+// The stock of the articles in each of the warehouses, as prebrojArtikle() counts it, inside
+// a save's write after it wrote its lines: an article whose card unapred keeps (read before
+// the write and found unchanged by Kartica::Unapred::proveri) is counted from that card
+// without the lines of the save's documents and from those documents' lines as the write
+// left them, so the write does not read the article's other lines again; any other article
+// is recounted from its lines.
+void prebrojUnapred(const QList<qint64>& magacini, const QList<qint64>& artikli, const Kartica::Unapred* unapred);
+
 // The walk of a set in blocks, so that another instance that waits to write waits for one
 // short write at most: a block reads and walks whole articles, in the order given (an
 // article given twice is walked once), without the write lock, and stops walking once it

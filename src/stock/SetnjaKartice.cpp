@@ -236,22 +236,22 @@ QList<qint64> razliciti(const QList<qint64>& artikli) {
     return r;
 }
 
+void prebroj(Pisac& pisac, qint64 art, const QList<Red>& redovi, const QList<qint64>& magacini) {
+    // Each warehouse's receiving lines, then its issues, summed as read.
+    for (qint64 m : magacini) {
+        double stanje = 0;
+        for (bool ulazi : {true, false})
+            for (const Red& r : redovi)
+                if (r.mag == m && r.izUlaza == ulazi) stanje += r.stanje;
+        pisac.stanje(art, m, stanje);
+    }
+}
+
 qsizetype prosetaj(Pisac& pisac, const QList<qint64>& arts, qsizetype od, qsizetype setnji, qint64 poslednji,
                    int najvisePonavljanja, QHash<qint64, ProsekRezultat>& rezultat,
                    const std::function<qsizetype(qsizetype)>& koliko, const QList<qint64>& magacini,
                    const Unapred* unapred) {
     Citac citac;
-    // The stock of the walked articles in the warehouses asked for, from the lines read for
-    // the walk: each warehouse's receiving lines, then its issues, summed as read.
-    auto prebroj = [&](qint64 art, const QList<Red>& redovi) {
-        for (qint64 m : magacini) {
-            double stanje = 0;
-            for (bool ulazi : {true, false})
-                for (const Red& r : redovi)
-                    if (r.mag == m && r.izUlaza == ulazi) stanje += r.stanje;
-            pisac.stanje(art, m, stanje);
-        }
-    };
     qsizetype i = od;
     while (i < arts.size()) {
         const qsizetype deo = std::min(koliko(i - od), arts.size() - i);
@@ -260,7 +260,7 @@ qsizetype prosetaj(Pisac& pisac, const QList<qint64>& arts, qsizetype od, qsizet
         QHash<qint64, QList<Red>> kartice = ovi.isEmpty() ? QHash<qint64, QList<Red>>() : citac.procitaj(ovi, unapred);
         for (qint64 art : ovi) {
             QList<Red> redovi = kartice.take(art);
-            if (!magacini.isEmpty()) prebroj(art, redovi);
+            prebroj(pisac, art, redovi, magacini);
             rezultat[art] = setnja(art, std::move(redovi), najvisePonavljanja, pisac, art == poslednji);
         }
         i += deo;

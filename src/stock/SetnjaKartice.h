@@ -21,6 +21,10 @@ QList<qint64> razliciti(const QList<qint64>& artikli);
 // enough to read few times, few enough to keep what is held in memory small.
 inline qsizetype poCitanju(qsizetype) { return 256; }
 
+// The article's stock in each of the warehouses, counted from its card rows as read, written
+// where it differs.
+void prebroj(Pisac& pisac, qint64 art, const QList<Red>& redovi, const QList<qint64>& magacini);
+
 // Walks arts[od, ...) in the open write (those before setnji; the others are passed over),
 // some articles read at a time: koliko(walked in this write) says how many to read next, 0
 // ends the write; each article whole. Returns where it stopped. The cards unapred kept are
