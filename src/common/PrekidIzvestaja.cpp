@@ -91,13 +91,14 @@ QList<std::function<void()>> g_posleIzvestaja;  // what waits for all of them to
 
 // A definition of the temporary schema as a statement that makes it there again: SQLite keeps
 // "CREATE TABLE name ..." and "CREATE [UNIQUE] INDEX name ON ...", without the schema.
-QString uTemp(const QString& sql) {
+// In another schema (semaBaze, an attached database's name), the same definition made there.
+QString uTemp(const QString& sql, const QString& semaBaze = {}) {
     for (const char* pocetak : {"CREATE TABLE ", "CREATE INDEX ", "CREATE UNIQUE INDEX "}) {
         const QLatin1String p(pocetak);
         if (!sql.startsWith(p, Qt::CaseInsensitive)) continue;
         const QString ostatak = sql.mid(p.size());
-        if (p == QLatin1String("CREATE TABLE ")) return QStringLiteral("CREATE TEMP TABLE ") + ostatak;
-        return sql.left(p.size()) + QStringLiteral("temp.") + ostatak;
+        if (p == QLatin1String("CREATE TABLE ") && semaBaze.isEmpty()) return QStringLiteral("CREATE TEMP TABLE ") + ostatak;
+        return sql.left(p.size()) + (semaBaze.isEmpty() ? QStringLiteral("temp") : semaBaze) + QLatin1Char('.') + ostatak;
     }
     return {};
 }
@@ -331,7 +332,9 @@ private:
 // fill dropped dropped here too; rows with their row ids, in order. The rows go over inside
 // SQLite, a statement per table on each side, through a database in memory that both
 // connections attach (memdb, shared by its name within the process): the worker writes each
-// table there, the program's connection reads it into its own.
+// table there, the program's connection reads it into its own; a table made there as it is
+// defined here is copied whole on both sides (SQLite's copy of a table into one of the same
+// definition), unless that would number its rows anew.
 void prenesiTabele(sqlite3* iz, const QStringList& tabele) {
     auto definicije = [](sqlite3* h, const QString& tabela, bool indeksi) {
         Sql::Naredba q(h, indeksi ? QStringLiteral("SELECT sql FROM temp.sqlite_master WHERE type = 'index' AND "
@@ -364,18 +367,37 @@ void prenesiTabele(sqlite3* iz, const QStringList& tabele) {
         QString naziv, ime;  // as named, and quoted
         QStringList tamo;    // its definition on the worker's side; empty when the fill dropped it
         QStringList kolone;
+        bool cela = false;   // copied whole, as SQLite copies a table into one of its own definition
+    };
+    // The row ids a copy gave the rows are those of its source: the same first and last (a
+    // table with neither its own key nor an index has its rows numbered anew from one).
+    auto istiRedovi = [](sqlite3* h, const QString& iz, const QString& u) {
+        Sql::Naredba q(h, QStringLiteral("SELECT (SELECT min(rowid) FROM %1) IS (SELECT min(rowid) FROM %2) AND "
+                                         "(SELECT max(rowid) FROM %1) IS (SELECT max(rowid) FROM %2)")
+                              .arg(iz, u));
+        return q.red() && q.broj(0) != 0;
     };
     QList<Tabela> spisak;
     prikaci(iz);
     for (const QString& tabela : tabele) {
-        Tabela t{tabela, Sql::ime(tabela), definicije(iz, tabela, false), {}};
+        Tabela t{tabela, Sql::ime(tabela), definicije(iz, tabela, false), {}, false};
         if (!t.tamo.isEmpty()) {
             Sql::Naredba kolone(iz, QStringLiteral("SELECT * FROM temp.") + t.ime + QStringLiteral(" LIMIT 0"));
             for (int i = 0; i < kolone.brojKolona(); ++i) t.kolone << Sql::ime(kolone.imeKolone(i));
-            // The row id first, as a column of its own: the rows keep their ids and their order.
-            izvrsiNa(iz, QStringLiteral("CREATE TABLE ") + prenos + QLatin1Char('.') + t.ime +
-                             QStringLiteral(" AS SELECT rowid AS ravo_red, * FROM temp.") + t.ime +
-                             QStringLiteral(" ORDER BY rowid"));
+            // Made there as it is defined here, with its indexes, the table is copied whole,
+            // its pages' rows as they are, when that keeps the rows' ids.
+            const QString tamo = prenos + QLatin1Char('.') + t.ime;
+            izvrsiNa(iz, uTemp(t.tamo.first(), prenos));
+            for (const QString& indeks : definicije(iz, tabela, true)) izvrsiNa(iz, uTemp(indeks, prenos));
+            izvrsiNa(iz, QStringLiteral("INSERT INTO ") + tamo + QStringLiteral(" SELECT * FROM temp.") + t.ime);
+            t.cela = istiRedovi(iz, QStringLiteral("temp.") + t.ime, tamo);
+            if (!t.cela) {
+                // Else each row with its id named.
+                const QString kolone = QStringLiteral("rowid, ") + t.kolone.join(QStringLiteral(", "));
+                izvrsiNa(iz, QStringLiteral("DELETE FROM ") + tamo);
+                izvrsiNa(iz, QStringLiteral("INSERT INTO ") + tamo + QStringLiteral(" (") + kolone + QStringLiteral(") SELECT ") +
+                                 kolone + QStringLiteral(" FROM temp.") + t.ime + QStringLiteral(" ORDER BY rowid"));
+            }
         }
         spisak << t;
     }
@@ -395,10 +417,14 @@ void prenesiTabele(sqlite3* iz, const QStringList& tabele) {
         } else {
             Sql::izvrsi(QStringLiteral("DELETE FROM temp.") + ime);
         }
-        const QString kolone = tabela.kolone.join(QStringLiteral(", "));
-        Sql::izvrsi(QStringLiteral("INSERT INTO temp.") + ime + QStringLiteral(" (rowid, ") + kolone +
-                    QStringLiteral(") SELECT ravo_red, ") + kolone + QStringLiteral(" FROM ") + prenos + QLatin1Char('.') + ime +
-                    QStringLiteral(" ORDER BY rowid"));
+        const QString tamo = prenos + QLatin1Char('.') + ime;
+        if (tabela.cela) {
+            Sql::izvrsi(QStringLiteral("INSERT INTO temp.") + ime + QStringLiteral(" SELECT * FROM ") + tamo);
+        } else {
+            const QString kolone = QStringLiteral("rowid, ") + tabela.kolone.join(QStringLiteral(", "));
+            Sql::izvrsi(QStringLiteral("INSERT INTO temp.") + ime + QStringLiteral(" (") + kolone + QStringLiteral(") SELECT ") +
+                        kolone + QStringLiteral(" FROM ") + tamo + QStringLiteral(" ORDER BY rowid"));
+        }
     }
     t.potvrdi();
 }
