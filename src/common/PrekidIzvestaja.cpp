@@ -732,7 +732,9 @@ void izvrsi(const std::function<void()>& f, const void* mesto) {
         // After the report's procedure has returned to the event loop.
         for (auto& posle : std::exchange(g_posleIzvestaja, {})) QTimer::singleShot(0, app, posle);
     }
-    if (mesto && !neuspeh) g_dugi.insert(mesto, s.punjenjeMs * 4 > rok * 3);
+    // Tried in place again only with room to spare: a fill near the time there would be
+    // stopped now and then and made twice.
+    if (mesto && !neuspeh) g_dugi.insert(mesto, s.punjenjeMs * 2 > rok);
     if (neuspeh) throw GreskaIzuzetak(greska);
 }
 
