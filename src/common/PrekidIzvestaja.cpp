@@ -4,6 +4,7 @@
 #include "data/SopstveneVeze.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QHash>
 #include <QKeyEvent>
@@ -15,20 +16,24 @@
 #include <QWindow>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <utility>
 
-// The report runner. A report's fill runs in the worker (Radnik: a thread kept with its
-// connection on the program's file, VezaRadnika, whose temporary schema is brought to the
-// program's before each fill, uskladiSemu), while the windows open before it wait behind the
-// input blocker (BlokadaUnosa) and, past the threshold, the waiting window (ProzorCekanja)
-// says the report is being made. The tables the fill wrote come over into the program's
-// connection (prenesiTabele); what waits for the reports to end (posleIzvestaja: the
+// The report runner. A short report's fill runs in place within a bounded time (izvrsiUMestu);
+// any other's runs in the worker (Radnik: a thread kept with its connection on the program's
+// file, VezaRadnika, whose temporary schema is brought to the program's before each fill,
+// uskladiSemu), while the windows open before it wait behind the input blocker (BlokadaUnosa)
+// and, past the threshold, the waiting window (ProzorCekanja) says the report is being made.
+// The tables the fill wrote come over into the program's connection through a database in
+// memory both attach (prenesiTabele); what waits for the reports to end (posleIzvestaja: the
 // shut-down on a signal or a close) runs after them.
 namespace PrekidIzvestaja {
 
@@ -61,6 +66,7 @@ struct Posao {
     // Written by the worker before Napunjeno, read by the GUI thread after it.
     bool uspeh = false;
     bool neuspeh = false;
+    qint64 punjenjeMs = 0;  // how long the fill itself took
     Greska greska;
     QStringList upisane;  // the temporary tables the fill wrote, made or dropped, in that order
 
@@ -85,13 +91,14 @@ QList<std::function<void()>> g_posleIzvestaja;  // what waits for all of them to
 
 // A definition of the temporary schema as a statement that makes it there again: SQLite keeps
 // "CREATE TABLE name ..." and "CREATE [UNIQUE] INDEX name ON ...", without the schema.
-QString uTemp(const QString& sql) {
+// In another schema (semaBaze, an attached database's name), the same definition made there.
+QString uTemp(const QString& sql, const QString& semaBaze = {}) {
     for (const char* pocetak : {"CREATE TABLE ", "CREATE INDEX ", "CREATE UNIQUE INDEX "}) {
         const QLatin1String p(pocetak);
         if (!sql.startsWith(p, Qt::CaseInsensitive)) continue;
         const QString ostatak = sql.mid(p.size());
-        if (p == QLatin1String("CREATE TABLE ")) return QStringLiteral("CREATE TEMP TABLE ") + ostatak;
-        return sql.left(p.size()) + QStringLiteral("temp.") + ostatak;
+        if (p == QLatin1String("CREATE TABLE ") && semaBaze.isEmpty()) return QStringLiteral("CREATE TEMP TABLE ") + ostatak;
+        return sql.left(p.size()) + (semaBaze.isEmpty() ? QStringLiteral("temp") : semaBaze) + QLatin1Char('.') + ostatak;
     }
     return {};
 }
@@ -198,7 +205,10 @@ void napuni(Posao& s, VezaRadnika& v, QObject* javi, const std::function<void()>
         uskladiSemu(v, s.sema);
         sqlite3_set_authorizer(h, &ovlasti, &s);
         Transakcija t(Transakcija::Pocetak::RadneTabele);
+        QElapsedTimer sat;
+        sat.start();
         (*s.f)();
+        s.punjenjeMs = sat.elapsed();
         t.potvrdi();
         s.uspeh = true;
     } catch (const GreskaIzuzetak& e) {
@@ -319,7 +329,12 @@ private:
 
 // The tables the fill wrote, as the worker left them, into the program's temporary schema in
 // one transaction over its own tables: a table made anew where its definition differs, one the
-// fill dropped dropped here too; rows with their row ids, in order.
+// fill dropped dropped here too; rows with their row ids, in order. The rows go over inside
+// SQLite, a statement per table on each side, through a database in memory that both
+// connections attach (memdb, shared by its name within the process): the worker writes each
+// table there, the program's connection reads it into its own; a table made there as it is
+// defined here is copied whole on both sides (SQLite's copy of a table into one of the same
+// definition), unless that would number its rows anew.
 void prenesiTabele(sqlite3* iz, const QStringList& tabele) {
     auto definicije = [](sqlite3* h, const QString& tabela, bool indeksi) {
         Sql::Naredba q(h, indeksi ? QStringLiteral("SELECT sql FROM temp.sqlite_master WHERE type = 'index' AND "
@@ -330,33 +345,85 @@ void prenesiTabele(sqlite3* iz, const QStringList& tabele) {
         while (q.red()) d << QString::fromUtf8(q.tekst(0));
         return d;
     };
+    auto izvrsiNa = [](sqlite3* h, const QString& sql) { Sql::Naredba(h, sql).izvrsi(); };
+    static std::atomic<int> prenosa{0};
+    const QString prenos = QStringLiteral("ravo_prenos");
+    const QString uri = QStringLiteral("file:/ravo-prenos-%1?vfs=memdb").arg(++prenosa);
     sqlite3* ovde = Baza::rucka();
-    Transakcija t(Transakcija::Pocetak::RadneTabele);
+    // Each connection lets the database in memory go, whatever happened; the last one frees it.
+    struct Odvezi {
+        QList<sqlite3*> veze;
+        ~Odvezi() {
+            for (sqlite3* h : veze) sqlite3_exec(h, "DETACH DATABASE ravo_prenos", nullptr, nullptr, nullptr);
+        }
+    } odvezi;
+    auto prikaci = [&](sqlite3* h) {
+        Sql::Naredba q(h, QStringLiteral("ATTACH DATABASE ? AS ") + prenos);
+        q.vezi(1, uri.toUtf8());
+        q.izvrsi();
+        odvezi.veze << h;
+    };
+    struct Tabela {
+        QString naziv, ime;  // as named, and quoted
+        QStringList tamo;    // its definition on the worker's side; empty when the fill dropped it
+        QStringList kolone;
+        bool cela = false;   // copied whole, as SQLite copies a table into one of its own definition
+    };
+    // The row ids a copy gave the rows are those of its source: the same first and last (a
+    // table with neither its own key nor an index has its rows numbered anew from one).
+    auto istiRedovi = [](sqlite3* h, const QString& iz, const QString& u) {
+        Sql::Naredba q(h, QStringLiteral("SELECT (SELECT min(rowid) FROM %1) IS (SELECT min(rowid) FROM %2) AND "
+                                         "(SELECT max(rowid) FROM %1) IS (SELECT max(rowid) FROM %2)")
+                              .arg(iz, u));
+        return q.red() && q.broj(0) != 0;
+    };
+    QList<Tabela> spisak;
+    prikaci(iz);
     for (const QString& tabela : tabele) {
-        const QStringList tamo = definicije(iz, tabela, false);
-        const QStringList sada = definicije(ovde, tabela, false);
-        const QString ime = Sql::ime(tabela);
-        if (tamo.isEmpty()) {
+        Tabela t{tabela, Sql::ime(tabela), definicije(iz, tabela, false), {}, false};
+        if (!t.tamo.isEmpty()) {
+            Sql::Naredba kolone(iz, QStringLiteral("SELECT * FROM temp.") + t.ime + QStringLiteral(" LIMIT 0"));
+            for (int i = 0; i < kolone.brojKolona(); ++i) t.kolone << Sql::ime(kolone.imeKolone(i));
+            // Made there as it is defined here, with its indexes, the table is copied whole,
+            // its pages' rows as they are, when that keeps the rows' ids.
+            const QString tamo = prenos + QLatin1Char('.') + t.ime;
+            izvrsiNa(iz, uTemp(t.tamo.first(), prenos));
+            for (const QString& indeks : definicije(iz, tabela, true)) izvrsiNa(iz, uTemp(indeks, prenos));
+            izvrsiNa(iz, QStringLiteral("INSERT INTO ") + tamo + QStringLiteral(" SELECT * FROM temp.") + t.ime);
+            t.cela = istiRedovi(iz, QStringLiteral("temp.") + t.ime, tamo);
+            if (!t.cela) {
+                // Else each row with its id named.
+                const QString kolone = QStringLiteral("rowid, ") + t.kolone.join(QStringLiteral(", "));
+                izvrsiNa(iz, QStringLiteral("DELETE FROM ") + tamo);
+                izvrsiNa(iz, QStringLiteral("INSERT INTO ") + tamo + QStringLiteral(" (") + kolone + QStringLiteral(") SELECT ") +
+                                 kolone + QStringLiteral(" FROM temp.") + t.ime + QStringLiteral(" ORDER BY rowid"));
+            }
+        }
+        spisak << t;
+    }
+    prikaci(ovde);
+    Transakcija t(Transakcija::Pocetak::RadneTabele);
+    for (const Tabela& tabela : spisak) {
+        const QString& ime = tabela.ime;
+        const QStringList sada = definicije(ovde, tabela.naziv, false);
+        if (tabela.tamo.isEmpty()) {
             if (!sada.isEmpty()) Sql::izvrsi(QStringLiteral("DROP TABLE temp.") + ime);
             continue;
         }
-        if (tamo != sada) {
+        if (tabela.tamo != sada) {
             if (!sada.isEmpty()) Sql::izvrsi(QStringLiteral("DROP TABLE temp.") + ime);
-            Sql::izvrsi(uTemp(tamo.first()));
-            for (const QString& indeks : definicije(iz, tabela, true)) Sql::izvrsi(uTemp(indeks));
+            Sql::izvrsi(uTemp(tabela.tamo.first()));
+            for (const QString& indeks : definicije(iz, tabela.naziv, true)) Sql::izvrsi(uTemp(indeks));
         } else {
             Sql::izvrsi(QStringLiteral("DELETE FROM temp.") + ime);
         }
-        Sql::Naredba citanje(iz, QStringLiteral("SELECT rowid, * FROM temp.") + ime + QStringLiteral(" ORDER BY rowid"));
-        const int kolona = citanje.brojKolona();
-        QStringList imena{QStringLiteral("rowid")};
-        for (int i = 1; i < kolona; ++i) imena << Sql::ime(citanje.imeKolone(i));
-        Sql::Naredba upis(ovde, QStringLiteral("INSERT INTO temp.") + ime + QStringLiteral(" (") + imena.join(QStringLiteral(", ")) +
-                                    QStringLiteral(") VALUES (") + QStringLiteral("?, ").repeated(kolona - 1) +
-                                    QStringLiteral("?)"));
-        while (citanje.red()) {
-            for (int i = 0; i < kolona; ++i) upis.vezi(i + 1, citanje, i);
-            upis.izvrsi();
+        const QString tamo = prenos + QLatin1Char('.') + ime;
+        if (tabela.cela) {
+            Sql::izvrsi(QStringLiteral("INSERT INTO temp.") + ime + QStringLiteral(" SELECT * FROM ") + tamo);
+        } else {
+            const QString kolone = QStringLiteral("rowid, ") + tabela.kolone.join(QStringLiteral(", "));
+            Sql::izvrsi(QStringLiteral("INSERT INTO temp.") + ime + QStringLiteral(" (") + kolone + QStringLiteral(") SELECT ") +
+                        kolone + QStringLiteral(" FROM ") + tamo + QStringLiteral(" ORDER BY rowid"));
         }
     }
     t.potvrdi();
@@ -512,12 +579,92 @@ void izvrsiOvde(const std::function<void()>& f) {
     t.potvrdi();
 }
 
+// A short report runs here, on the program's connection, without the worker's hand-off and
+// the copy of its tables; the windows wait for it as for any short command. Its time is
+// bounded well below the waiting window's threshold and below the half second in which Esc
+// stops a report: once it is out, the statement at hand is stopped (and a statement not yet
+// begun does not begin), the fill's write is dropped, and the report is made again in the
+// worker. What each report's place (its call in the program) took last time decides where
+// it begins: a report found long begins in the worker.
+int rokUMestuMs() { return std::min(g_pragMs / 4, 250); }
+
+QHash<const void*, bool> g_dugi;  // by the report's place: it took longer than its time here
+
+struct Rok {
+    QElapsedTimer sat;
+    qint64 ns = 0;
+    std::atomic<bool> isteklo{false};
+};
+
+int rokIstekao(void* p) {
+    auto& r = *static_cast<Rok*>(p);
+    if (!r.isteklo.load(std::memory_order_relaxed) && r.sat.nsecsElapsed() <= r.ns) return 0;
+    r.isteklo = true;
+    return 1;
+}
+
+// True when f ran here to its end within rokMs and its rows were written; false when its time
+// ran out (nothing of it is left then). Its own failure is thrown.
+bool izvrsiUMestu(const std::function<void()>& f, int rokMs) {
+    Rok r;
+    r.ns = qint64(rokMs) * 1000000;
+    r.sat.start();
+    // The watch marks the time out even while no statement runs (a fill of many short ones,
+    // each too short for SQLite to look at the stop): the next one does not begin.
+    std::mutex m;
+    std::condition_variable cv;
+    bool kraj = false;
+    std::thread straza([&] {
+        std::unique_lock<std::mutex> l(m);
+        if (!cv.wait_for(l, std::chrono::milliseconds(rokMs), [&] { return kraj; })) r.isteklo = true;
+    });
+    sqlite3* h = Baza::rucka();
+    struct Pusti {
+        std::mutex& m;
+        std::condition_variable& cv;
+        bool& kraj;
+        std::thread& straza;
+        sqlite3* h;
+        ~Pusti() {
+            {
+                std::lock_guard<std::mutex> l(m);
+                kraj = true;
+                cv.notify_all();
+            }
+            straza.join();
+            sqlite3_progress_handler(h, 0, nullptr, nullptr);
+            SopstveneVeze::postaviPrekid(nullptr);
+        }
+    };
+    try {
+        Transakcija t(Transakcija::Pocetak::RadneTabele);
+        {
+            // Let go before the transaction ends, so its rollback is never stopped.
+            Pusti pusti{m, cv, kraj, straza, h};
+            SopstveneVeze::postaviPrekid(&r.isteklo);
+            sqlite3_progress_handler(h, kKoraka, &rokIstekao, &r);
+            f();
+        }
+        if (r.isteklo) return false;
+        t.potvrdi();
+        return true;
+    } catch (const GreskaIzuzetak&) {
+        if (r.isteklo) return false;
+        throw;
+    }
+}
+
 }  // namespace
 
-void izvrsi(const std::function<void()>& f) {
+void izvrsi(const std::function<void()>& f, const void* mesto) {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app || QThread::currentThread() != app->thread() || Transakcija::dubina() > 0 || !Baza::otvorena())
         return izvrsiOvde(f);
+    const int rok = rokUMestuMs();
+    if (mesto && rok > 0 && !g_dugi.value(mesto)) {
+        if (izvrsiUMestu(f, rok)) return;
+        g_dugi.insert(mesto, true);
+    }
 
     Posao s;
     s.f = &f;
@@ -585,6 +732,9 @@ void izvrsi(const std::function<void()>& f) {
         // After the report's procedure has returned to the event loop.
         for (auto& posle : std::exchange(g_posleIzvestaja, {})) QTimer::singleShot(0, app, posle);
     }
+    // Tried in place again only with room to spare: a fill near the time there would be
+    // stopped now and then and made twice.
+    if (mesto && !neuspeh) g_dugi.insert(mesto, s.punjenjeMs * 2 > rok);
     if (neuspeh) throw GreskaIzuzetak(greska);
 }
 

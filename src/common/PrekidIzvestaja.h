@@ -25,7 +25,13 @@ namespace PrekidIzvestaja {
 // and waits for it as described above. Throws the program's error: the fill's own, or error
 // Prekid when the user stopped it. Inside a write of the program's connection, or outside the
 // GUI thread, f runs here on the connection at hand, as a report did before.
-void izvrsi(const std::function<void()>& f);
+//
+// mesto names the report's call in the program (any address of its own). A report so named
+// that was short the last time runs here first, on the program's connection, without the
+// worker's fixed cost, for at most a quarter of the threshold (and never over 250 ms, so Esc
+// typed meanwhile finds it ended within half a second): once that is out its write is dropped
+// and it is made in the worker as above. One found long begins in the worker.
+void izvrsi(const std::function<void()>& f, const void* mesto = nullptr);
 
 // How long the rows are made before the window shows (1000 ms; tests shorten it).
 void postaviPrag(int ms);

@@ -8,6 +8,7 @@
 #include <QString>
 #include <exception>
 #include <functional>
+#include <typeinfo>
 #include <utility>
 
 // How a procedure tells the user of a failing step.
@@ -91,7 +92,8 @@ public:
     bool izvestaj(F&& f) {
         return doKraja([&f] {
             const std::function<void()> posao = [&f] { f(); };
-            PrekidIzvestaja::izvrsi(posao);
+            // Each report's call has a type of its own: it names the report's place.
+            PrekidIzvestaja::izvrsi(posao, &typeid(F));
         });
     }
 
