@@ -531,10 +531,10 @@ TEST_F(IzvestajiZalihaTest, TheProgramsEventsRunBesideAReportInTheOrderTheyCame)
     private:
         int& n_;
     } slike(slikanja);
-    // Set going before the report, due while it runs: a call queued at 0.3 s, a timer at 0.7 s.
-    QTimer::singleShot(300, qApp, [&] {
-        QMetaObject::invokeMethod(qApp, [&] { upisiIPitaj(QStringLiteral("poziv u redu")); }, Qt::QueuedConnection);
-    });
+    // Set going before the report, due while it runs: a call queued before it begins (the
+    // report's own loop runs it first), a timer at 0.7 s. A queued call that a timer posted
+    // would lose its place to a later timer due in the same pass on a slow machine.
+    QMetaObject::invokeMethod(qApp, [&] { upisiIPitaj(QStringLiteral("poziv u redu")); }, Qt::QueuedConnection);
     QTimer::singleShot(700, qApp, [&] { upisiIPitaj(QStringLiteral("sat")); });
     prikaziZaliheNaDan(izbor());
     EXPECT_EQ(redosled, (QStringList{QStringLiteral("poziv u redu upisano uz izvestaj"), QStringLiteral("sat upisano uz izvestaj")}));
