@@ -13,6 +13,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <atomic>
@@ -183,4 +184,31 @@ TEST_F(PrekidIzvestajaTest, EscStopsAFillOfManyShortStatementsWithinHalfASecond)
     EXPECT_LE(kraj - esc, 500);
     EXPECT_TRUE(dijalozi.prikazano.isEmpty()) << dijalozi.tekstovi().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(redovi(QStringLiteral("kratke")), QStringList{QStringLiteral("1|-1")});
+}
+
+// A short report runs in place for a bounded time first; a fill that ran to its end there is
+// kept even when that time ran out just after its last statement. It is not made again in
+// the worker from an input it has already rewritten (a fill that hands back its rows' query
+// in place of the one it was given), so it runs once and its table holds one fill's rows.
+TEST_F(PrekidIzvestajaTest, AFillThatRanToItsEndInPlaceIsNotMadeAgain) {
+    Sql::izvrsi(QStringLiteral("CREATE TEMP TABLE jednom (a)"));
+    const int prag = PrekidIzvestaja::prag();
+    PrekidIzvestaja::postaviPrag(200);  // 50 ms in place
+    int puta = 0;
+    QString upit = QStringLiteral("polazni");
+    Procedura p(QStringLiteral("test"), QStringLiteral("jednom"));
+    const bool uspeh = p.izvestaj([&] {
+        ++puta;
+        Sql::izvrsi(QStringLiteral("INSERT INTO temp.jednom VALUES (?)"), {upit});
+        // The work after its last statement outlasts the time in place.
+        QElapsedTimer sat;
+        sat.start();
+        while (sat.elapsed() < 200) QThread::msleep(10);
+        upit = QStringLiteral("SELECT * FROM temp.jednom");
+    });
+    PrekidIzvestaja::postaviPrag(prag);
+    EXPECT_TRUE(uspeh);
+    EXPECT_EQ(puta, 1);
+    EXPECT_EQ(upit, QStringLiteral("SELECT * FROM temp.jednom"));
+    EXPECT_EQ(redovi(QStringLiteral("jednom")), QStringList{QStringLiteral("1|polazni")});
 }

@@ -603,8 +603,8 @@ int rokIstekao(void* p) {
     return 1;
 }
 
-// True when f ran here to its end within rokMs and its rows were written; false when its time
-// ran out (nothing of it is left then). Its own failure is thrown.
+// True when f ran here to its end and its rows were written; false when its time (rokMs) ran
+// out while it ran (nothing of it is left then). Its own failure is thrown.
 bool izvrsiUMestu(const std::function<void()>& f, int rokMs) {
     Rok r;
     r.ns = qint64(rokMs) * 1000000;
@@ -645,7 +645,9 @@ bool izvrsiUMestu(const std::function<void()>& f, int rokMs) {
             sqlite3_progress_handler(h, kKoraka, &rokIstekao, &r);
             f();
         }
-        if (r.isteklo) return false;
+        // A fill that ran to its end keeps what it made, even when the time ran out just
+        // after: what it handed back to its caller is already written over what it was given,
+        // so making it again in the worker would start from the wrong input.
         t.potvrdi();
         return true;
     } catch (const GreskaIzuzetak&) {
