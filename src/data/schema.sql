@@ -613,9 +613,10 @@ CREATE INDEX dokumenti_red_broj ON dokumenti(d_red, d_brojn);
 -- vertical tab or form feed, which CAST skips and val does not; an exponent whose digits
 -- follow a tab or line break, which val does not take as one. On every other number the two
 -- differ at most by rounding, so a register's next number reads d_brojn by its index and
--- only these numbers one by one (Registri::sledeciBroj keeps the same condition).
-CREATE INDEX dokumenti_reg_posebni ON dokumenti(d_reg) WHERE typeof(d_broj) = 'blob' OR
-  d_broj GLOB '*[&dD' || char(11, 12) || ']*' OR d_broj GLOB '*[eE]*[' || char(9, 10, 13) || ']*';
+-- only these numbers one by one (Registri::sledeciBroj keeps the same expression). Every
+-- document is in it (not only these), so that ANALYZE always gives it statistics.
+CREATE INDEX dokumenti_reg_posebni ON dokumenti(d_reg, (typeof(d_broj) = 'blob' OR
+  d_broj GLOB '*[&dD' || char(11, 12) || ']*' OR d_broj GLOB '*[eE]*[' || char(9, 10, 13) || ']*'));
 CREATE INDEX izvodi_reg ON izvodi(i_reg, i_broj);
 CREATE INDEX kursnalista_val_dat ON kursnalista(kl_val, kl_dat);
 CREATE INDEX kursnalista_dat ON kursnalista(kl_dat);

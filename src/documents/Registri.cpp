@@ -343,14 +343,15 @@ double sledeciBroj(const QString& grupa, qint64 registar) {
         return v.isNull() ? 0.0 : v.toDouble();
     }
     // The largest val(d_broj) of the register without reading all its documents: the numbers
-    // whose val may lie above d_brojn one by one (their partial index, the same condition as
+    // whose val may lie above d_brojn one by one (found by their index, the same expression as
     // in the schema), the others by d_brojn, where val and d_brojn differ at most by rounding:
     // the highest d_brojn among them and the few just below it.
     const QString posebni = QStringLiteral("(typeof(d_broj) = 'blob' OR d_broj GLOB '*[&dD' || char(11, 12) || ']*' OR "
                                            "d_broj GLOB '*[eE]*[' || char(9, 10, 13) || ']*')");
-    QVariant najveci = Sql::vrednost(
-        QStringLiteral("SELECT max(val(d_broj)) FROM dokumenti INDEXED BY dokumenti_reg_posebni WHERE d_reg=? AND ") + posebni,
-        {registar});
+    QVariant najveci = Sql::vrednost(QStringLiteral("SELECT max(val(d_broj)) FROM dokumenti INDEXED BY dokumenti_reg_posebni "
+                                                    "WHERE d_reg=? AND ") +
+                                         posebni + QStringLiteral(" = 1"),
+                                     {registar});
     const QVariant vrh = Sql::vrednost(QStringLiteral("SELECT d_brojn FROM dokumenti INDEXED BY dokumenti_reg_broj "
                                                       "WHERE d_reg=? AND d_brojn IS NOT NULL AND NOT ") +
                                            posebni + QStringLiteral(" ORDER BY d_brojn DESC LIMIT 1"),
