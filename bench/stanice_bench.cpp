@@ -9,13 +9,18 @@
 // (with its writes: a try that gave up on cards changed meanwhile is one more);
 // RAVO_BENCH_SQL=n prints each statement of n ms or more run while a save holds the lock,
 // and of a hold of 100 ms or more the statements that took 5 ms or more in all.
+// Each save of the busiest article runs twice: with a typed number, and taking the
+// register's next number inside the write, as the POS receipt always does and the editors
+// do while the proposed number is left as it is.
 #include "DrugaInstanca.h"
 #include "Firma.h"
 
 #include "common/Procedura.h"
 #include "common/Promenljive.h"
 #include "data/Baza.h"
+#include "documents/Registri.h"
 #include "documents/Snimanje.h"
+#include "pos/SnimanjeRacuna.h"
 #include "stock/Kartica.h"
 #include "transfers/SnimanjePrenosa.h"
 
@@ -110,7 +115,8 @@ qint64 broj(const QString& sql) { return Sql::vrednost(sql).toLongLong(); }
 // The saves of a workstation, as its windows make them: the cards read before the write
 // (the editor's and the transfer editor's Snimi), then the write.
 struct Stanica {
-    qint64 regUlaza = 0, regIzlaza = 0, regPrenosa = 0, partner = 0;
+    qint64 regUlaza = 0, regIzlaza = 0, regPrenosa = 0, regKase = 0, partner = 0;
+    bool predlozen = false;  // the number left as the editor proposed it: the next one, taken in the write
     QDate danas;
     QList<qint64> artikli;  // the busiest articles, the busiest first
     std::mt19937 slucaj;
@@ -120,6 +126,7 @@ struct Stanica {
         regUlaza = broj(QStringLiteral("SELECT max(r_id) FROM registratori WHERE r_pref = 'UL'"));
         regIzlaza = broj(QStringLiteral("SELECT max(r_id) FROM registratori WHERE r_pref = 'IZ'"));
         regPrenosa = broj(QStringLiteral("SELECT max(r_id) FROM registratori WHERE r_pref = 'PR'"));
+        regKase = broj(QStringLiteral("SELECT min(r_id) FROM registratori WHERE r_pref = 'MP'"));
         partner = broj(QStringLiteral("SELECT min(p_id) FROM partneri"));
         danas = QDate::fromString(Sql::vrednost(QStringLiteral("SELECT max(d_dat) FROM dokumenti")).toString(), Qt::ISODate);
         QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT a FROM (SELECT i_art a FROM izlaz UNION ALL SELECT u_art FROM ulaz) "
@@ -159,6 +166,11 @@ struct Stanica {
         z.tipPdv = 6;
         z.kurs = QStringLiteral("1");
         z.broj = QStringLiteral("S%1-%2").arg(QCoreApplication::applicationPid()).arg(++redni);
+        if (predlozen) {
+            // As the editor proposes it when it opens, before the write.
+            z.predlozeniBroj = Registri::brojPosle(Registri::sledeciBroj(QStringLiteral("rob"), reg));
+            z.broj = z.predlozeniBroj.value_or(QString());
+        }
         z.vreme = QStringLiteral("23:00:00");
         return z;
     }
@@ -174,6 +186,20 @@ struct Stanica {
         const Snimanje::Zaglavlje z = zaglavlje(reg, datum);
         const QList<Snimanje::Linija> l = linije(arts);
         snimi([&] { Snimanje::snimi(z, l); }, [&] { Snimanje::procitajUnapred(z, l); });
+    }
+    // A POS receipt of the till register, saved as the POS window saves it (its number the
+    // register's next one, taken inside the write).
+    void racun(const QDate& datum, const QList<qint64>& arts) {
+        Pos::Racun r;
+        r.registar = regKase;
+        r.magacin = 1;
+        r.cenovnik = 1;
+        r.partner = partner;
+        r.datum = datum;
+        r.vreme = QStringLiteral("23:00:00");
+        for (qint64 a : arts) r.stavke.append({.artikal = a, .sifra = {}, .naziv = {}, .kolicina = double(1 + slucaj() % 5),
+                                               .cena = double(20 + slucaj() % 50), .rabat = 0});
+        snimi([&] { Pos::snimi(r); }, [&] { Pos::procitajUnapred(r); });
     }
     void prenos(const QDate& datum, const QList<qint64>& arts) {
         Prenos::Zaglavlje z;
@@ -319,6 +345,34 @@ int oblik(const QString& koji) {
     Stanica s(1);
     const qint64 art = f.najprometniji;
     drzanje("račun (izlaz) danas, najprometniji artikal", 5, [&] { s.dokument(s.regIzlaza, s.danas, {art}); }, "50");
+    drzanje("POS račun danas, najprometniji, broj u upisu", 5, [&] { s.racun(s.danas, {art}); }, "50");
+    s.predlozen = true;
+    drzanje("izlaz danas, najprometniji, predloženi broj", 5, [&] { s.dokument(s.regIzlaza, s.danas, {art}); }, "50");
+    drzanje("faktura danas, 3 najprometnija, predloženi broj", 5,
+            [&] { s.dokument(s.regIzlaza, s.danas, s.artikli.mid(0, 3)); }, "50");
+    s.predlozen = false;
+    // The register's next number alone, outside a write: as the saves read it, and the plain
+    // statement of every number's val() it gives the same as.
+    for (const auto& [naziv, reg] : {std::pair{"izlaza", s.regIzlaza}, std::pair{"kase", s.regKase}}) {
+        auto ms = [](const std::function<void()>& f) {
+            QList<double> v;
+            for (int i = 0; i < 5; ++i) {
+                QElapsedTimer t;
+                t.start();
+                f();
+                v << t.nsecsElapsed() / 1e6;
+            }
+            return medijana(v);
+        };
+        double novi = 0, stari = 0;
+        const double brzo = ms([&] { novi = Registri::sledeciBroj(QStringLiteral("rob"), reg); });
+        const double sporo = ms([&] {
+            stari = Sql::vrednost(QStringLiteral("SELECT max(val(d_broj)) FROM dokumenti WHERE d_reg=?"), {reg}).toDouble();
+        });
+        std::printf("sledeći broj registra %s (%lld dokumenata): %.2f ms, max(val(d_broj)) svih %.1f ms%s\n", naziv,
+                    broj(QStringLiteral("SELECT count(*) FROM dokumenti WHERE d_reg = %1").arg(reg)), brzo, sporo,
+                    novi == stari ? "" : " RAZLIKUJU SE");
+    }
     drzanje("faktura (izlaz) danas, 3 najprometnija", 5, [&] { s.dokument(s.regIzlaza, s.danas, s.artikli.mid(0, 3)); },
             "50");
     drzanje("prijemnica danas, najprometniji artikal", 5, [&] { s.dokument(s.regUlaza, s.danas, {art}); }, "-");

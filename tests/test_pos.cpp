@@ -703,6 +703,23 @@ TEST_F(PosProzor, ASaveThatFailsKeepsNothingAndTheWindowOpen) {
     }
 }
 
+// The receipt's number follows the largest number as the program reads numbers, also one
+// whose kept numeric value is lower (Jet's hexadecimal 32767, kept as 0).
+TEST_F(PosProzor, SnimiTakesTheNumberAfterTheLargestValueStoredMeanwhile) {
+    dokument(rIzlaz, QStringLiteral("41"));
+    frmPos* f = otvori();
+    ASSERT_TRUE(f);
+    f->show();
+    podesi(f);
+    unesi(f, f->Combo1->itemText(sifraPozicija(f, a)), QStringLiteral("1"));
+    uDrugojInstanci(QStringLiteral("INSERT INTO dokumenti (d_reg, d_broj, d_dat) VALUES (?, '&H7FFF', '2024-01-01')"), {rIzlaz});
+    uplati(f, 0, QStringLiteral("150"));
+    f->cmdSnimi->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(dijalozi.tekstovi().isEmpty()) << dijalozi.tekstovi().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM dokumenti WHERE d_reg = %1 AND d_broj = '32768'").arg(rIzlaz)), 1);
+}
+
 TEST_F(PosProzor, SnimiRefusesAReceiptWithoutSettingsOrLines) {
     frmPos* f = otvori();
     ASSERT_TRUE(f);

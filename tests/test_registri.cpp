@@ -35,6 +35,8 @@
 #include <QTableView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <limits>
+#include <random>
 
 namespace P = Promenljive;
 
@@ -357,6 +359,62 @@ TEST_F(RegistriProzor, NextNumber) {
     f->cmdNoviDok_Click();
     EXPECT_EQ(Urednik::otvoreni, QStringList{QStringLiteral("frmDokument new 12")});
     EXPECT_FALSE(f->isEnabled());
+}
+
+// The next number follows the largest number as the program reads numbers (val), whatever
+// the numbers hold: Jet's hexadecimal and octal numbers, "d" exponents and the blanks that
+// the kept numeric value (d_brojn) reads otherwise stand above or below it.
+TEST_F(RegistriProzor, NextNumberFollowsTheLargestValueOfEveryKindOfNumber) {
+    struct Slucaj {
+        QStringList brojevi;
+        double najveci;
+    };
+    const Slucaj slucajevi[] = {
+        {{"&H7FFF", "5"}, 32767},           // d_brojn of "&H7FFF" is 0
+        {{"&o17", "3"}, 15},
+        {{"&HFFFF", "-3"}, -1},
+        {{"1d3", "900"}, 1000},             // d_brojn 1
+        {{" 2 D 3", "100"}, 2000},
+        {{"5e-\t3", "4"}, 5},               // val leaves the exponent after the tab: d_brojn 0.005
+        {{"\f-5", "-7"}, 0},                // val reads nothing after a form feed: d_brojn -5
+        {{"12", "\v13"}, 12},               // d_brojn 13
+        {{"1e3", "999"}, 1000},
+        {{"1 2 3", "99"}, 123},
+        {{"12/B", "12s", "11"}, 12},
+        {{"-3", "-1.5"}, -1.5},
+        {{"+7", "- 8"}, 7},
+        {{"0.30000000000000004", "0.3"}, 0.30000000000000004},
+        {{"9007199254740993", "9007199254740991"}, 9007199254740992.0},
+        {{"1e400", "5"}, std::numeric_limits<double>::infinity()},
+        {{"abc", ""}, 0},
+    };
+    const QString stari = QStringLiteral("SELECT max(val(d_broj)) FROM dokumenti WHERE d_reg=?");
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.brojevi.join(QLatin1Char(',')).toStdString());
+        Sql::izvrsi(QStringLiteral("DELETE FROM dokumenti"));
+        for (const QString& b : s.brojevi) dok(rUlaz, b);
+        dok(rIzlaz, QStringLiteral("&H7FFF"));
+        EXPECT_EQ(Registri::sledeciBroj(QStringLiteral("rob"), rUlaz), s.najveci);
+        EXPECT_EQ(Sql::vrednost(stari, {rUlaz}).toDouble(), s.najveci);
+    }
+    // Numbers of digits, signs, points, exponents, blanks and now and then a letter, at random:
+    // the same as the largest val of all of them.
+    std::mt19937 slucaj(47);
+    const QString cesti = QStringLiteral("0123456789012345678901234567890123456789 .+-eE\t");
+    const QString retki = QStringLiteral("&HhOodD\v\f\r\n/sA");
+    for (int krug = 0; krug < 400; ++krug) {
+        Sql::izvrsi(QStringLiteral("DELETE FROM dokumenti"));
+        QStringList brojevi;
+        for (int i = 0, n = 1 + int(slucaj() % 8); i < n; ++i) {
+            QString b;
+            for (int k = 0, d = 1 + int(slucaj() % 7); k < d; ++k)
+                b += slucaj() % 8 ? cesti.at(slucaj() % cesti.size()) : retki.at(slucaj() % retki.size());
+            brojevi << b;
+            dok(rUlaz, b);
+        }
+        SCOPED_TRACE(brojevi.join(QLatin1Char('|')).toStdString());
+        EXPECT_EQ(Registri::sledeciBroj(QStringLiteral("rob"), rUlaz), Sql::vrednost(stari, {rUlaz}).toDouble());
+    }
 }
 
 TEST_F(RegistriProzor, EditorOfEachRegister) {

@@ -180,6 +180,7 @@ TEST_F(SemaTest, AnEarlierDatabaseGetsTheAdditionsAtStart) {
                        "ON CONFLICT (pa_art) DO UPDATE SET pa_broj = pa_broj + 1; END")};
     const Slucaj slucajevi[] = {
         {"an index", {QStringLiteral("DROP INDEX dokumenti_red_broj")}, {QStringLiteral("dokumenti_red_broj")}},
+        {"an index of an expression", {QStringLiteral("DROP INDEX dokumenti_reg_posebni")}, {QStringLiteral("dokumenti_reg_posebni")}},
         {"a trigger of an earlier version", stariOkidac, {QStringLiteral("izlaz_promena_izmena")}},
         {"the change counts of articles", bezPromena, QStringList{QStringLiteral("promene_artikala")} + promene},
         {"a trigger", {QStringLiteral("DROP TRIGGER dokumenti_redosled_izmena")}, {QStringLiteral("dokumenti_redosled_izmena")}},

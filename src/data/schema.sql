@@ -608,6 +608,15 @@ CREATE INDEX dokumenti_dat ON dokumenti(d_dat, d_mag);
 -- family's root by prefix, then by the number's value.
 CREATE INDEX dokumenti_reg_broj ON dokumenti(d_reg, d_brojn);
 CREATE INDEX dokumenti_red_broj ON dokumenti(d_red, d_brojn);
+-- The numbers whose value as the program reads them (val) may lie above d_brojn, which reads
+-- them as CAST does: Jet's "&H"/"&O" numbers and "d" exponents, which CAST does not read; a
+-- vertical tab or form feed, which CAST skips and val does not; an exponent whose digits
+-- follow a tab or line break, which val does not take as one. On every other number the two
+-- differ at most by rounding, so a register's next number reads d_brojn by its index and
+-- only these numbers one by one (Registri::sledeciBroj keeps the same expression). Every
+-- document is in it (not only these), so that ANALYZE always gives it statistics.
+CREATE INDEX dokumenti_reg_posebni ON dokumenti(d_reg, (typeof(d_broj) = 'blob' OR
+  d_broj GLOB '*[&dD' || char(11, 12) || ']*' OR d_broj GLOB '*[eE]*[' || char(9, 10, 13) || ']*'));
 CREATE INDEX izvodi_reg ON izvodi(i_reg, i_broj);
 CREATE INDEX kursnalista_val_dat ON kursnalista(kl_val, kl_dat);
 CREATE INDEX kursnalista_dat ON kursnalista(kl_dat);

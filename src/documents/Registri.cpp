@@ -336,11 +336,35 @@ DeoUpita saFilterom(const Stanje& s, const QString& tekst) {
 }
 
 double sledeciBroj(const QString& grupa, qint64 registar) {
-    const bool izvodi = grupa == QLatin1String("fin");
-    const QString sql = izvodi ? QStringLiteral("SELECT max(val(i_broj)) FROM izvodi WHERE i_reg=?")
-                               : QStringLiteral("SELECT max(val(d_broj)) FROM dokumenti WHERE d_reg=?");
-    const QVariant v = Sql::vrednost(sql, {registar});
-    return v.isNull() ? 0.0 : v.toDouble();
+    if (grupa == QLatin1String("fin")) {
+        // The index (i_reg, i_broj) holds every number: the register's statements are read
+        // from it alone.
+        const QVariant v = Sql::vrednost(QStringLiteral("SELECT max(val(i_broj)) FROM izvodi WHERE i_reg=?"), {registar});
+        return v.isNull() ? 0.0 : v.toDouble();
+    }
+    // The largest val(d_broj) of the register without reading all its documents: the numbers
+    // whose val may lie above d_brojn one by one (found by their index, the same expression as
+    // in the schema), the others by d_brojn, where val and d_brojn differ at most by rounding:
+    // the highest d_brojn among them and the few just below it.
+    const QString posebni = QStringLiteral("(typeof(d_broj) = 'blob' OR d_broj GLOB '*[&dD' || char(11, 12) || ']*' OR "
+                                           "d_broj GLOB '*[eE]*[' || char(9, 10, 13) || ']*')");
+    QVariant najveci = Sql::vrednost(QStringLiteral("SELECT max(val(d_broj)) FROM dokumenti INDEXED BY dokumenti_reg_posebni "
+                                                    "WHERE d_reg=? AND ") +
+                                         posebni + QStringLiteral(" = 1"),
+                                     {registar});
+    const QVariant vrh = Sql::vrednost(QStringLiteral("SELECT d_brojn FROM dokumenti INDEXED BY dokumenti_reg_broj "
+                                                      "WHERE d_reg=? AND d_brojn IS NOT NULL AND NOT ") +
+                                           posebni + QStringLiteral(" ORDER BY d_brojn DESC LIMIT 1"),
+                                       {registar});
+    if (!vrh.isNull()) {
+        const double m = vrh.toDouble();
+        const double od = std::isfinite(m) ? m - std::fabs(m) * 1e-9 : m;
+        const QVariant v = Sql::vrednost(QStringLiteral("SELECT max(val(d_broj)) FROM dokumenti INDEXED BY dokumenti_reg_broj "
+                                                        "WHERE d_reg=? AND d_brojn >= ?"),
+                                         {registar, od});
+        if (!v.isNull() && (najveci.isNull() || v.toDouble() > najveci.toDouble())) najveci = v;
+    }
+    return najveci.isNull() ? 0.0 : najveci.toDouble();
 }
 
 namespace {
