@@ -413,6 +413,13 @@ double najboljeMs(int n, const std::function<void()>& f) {
     return naj;
 }
 
+double medijana(QList<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.isEmpty() ? 0 : v.at(v.size() / 2);
+}
+
+double najvise(const QList<double>& v) { return v.isEmpty() ? 0 : *std::max_element(v.cbegin(), v.cend()); }
+
 namespace {
 
 using GolaVeza = std::unique_ptr<sqlite3, int (*)(sqlite3*)>;

@@ -80,6 +80,9 @@ void ispisiBezStatistike(const char* naziv, double saMs, const std::function<voi
 void procitajPrviEkran(const QAbstractItemModel& m);
 // The best of n runs of f, in milliseconds.
 double najboljeMs(int n, const std::function<void()>& f);
+// The median and the largest of measured figures (0 for none).
+double medijana(QList<double> v);
+double najvise(const QList<double>& v);
 
 // The baseline of a figure: the statement on a fresh connection to the open database's
 // file with SQLite's default settings (no pragma, none of the program's functions or its

@@ -49,13 +49,6 @@ namespace P = Promenljive;
 
 namespace {
 
-double medijana(QList<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.isEmpty() ? 0 : v.at(v.size() / 2);
-}
-
-double najvise(const QList<double>& v) { return v.isEmpty() ? 0 : *std::max_element(v.cbegin(), v.cend()); }
-
 // The longest wait for the write lock on this connection: the program's own waiting (a try
 // every 2 ms for up to 10 s), measured as it goes.
 double g_najduzeCekanje = 0;
@@ -186,7 +179,7 @@ int pisac(const QString& folder, int redni, const QString& dogovor) {
                         .arg(QString::fromLatin1(vrsta).replace(QLatin1Char(' '), QLatin1Char('_')))
                         .arg(t.nsecsElapsed() / 1e6)
                         .arg(g_najduzeCekanje)
-                        .arg(najvise(g_drzanja.ms))
+                        .arg(Firma::najvise(g_drzanja.ms))
                         .toUtf8());
         // The pause as the program spends it: its events handled (a checkpoint when idle).
         QElapsedTimer pauza;
@@ -290,11 +283,11 @@ QList<Upis> uzPisce(const QString& folder, int pisaca, const std::function<void(
 void ispisiPisce(const char* naslov, const Pisci& p) {
     std::printf("%s: %lld upisa, medijana %.1f ms, najduže %.1f ms; najduže čekanje na upis %.1f ms; držanje upisa "
                 "medijana %.1f ms, najduže %.1f ms\n",
-                naslov, qint64(p.upisi.size()), medijana(p.upisi), najvise(p.upisi), p.cekanje, medijana(p.drzanja),
+                naslov, qint64(p.upisi.size()), Firma::medijana(p.upisi), Firma::najvise(p.upisi), p.cekanje, Firma::medijana(p.drzanja),
                 p.drzanje);
     for (auto it = p.poVrsti.cbegin(); it != p.poVrsti.cend(); ++it)
         std::printf("    %-18s %4lld: medijana %.1f ms, najduže %.1f ms\n", qPrintable(it.key()), qint64(it->size()),
-                    medijana(*it), najvise(*it));
+                    Firma::medijana(*it), Firma::najvise(*it));
 }
 
 }  // namespace
@@ -338,7 +331,7 @@ int main(int argc, char** argv) {
     pratiDrzanja();
     const double sam = shiftF8();
     std::printf("šetnja sama: %lld upisa, držanje medijana %.1f ms, najduže %.1f ms\n", qint64(g_drzanja.ms.size()),
-                medijana(g_drzanja.ms), najvise(g_drzanja.ms));
+                Firma::medijana(g_drzanja.ms), Firma::najvise(g_drzanja.ms));
     const double goloPrebroj = Firma::goloMs(Zalihe::kretanja(false), {1, 1}, -1, 3);
     const double gola = Firma::goleSetnje(svi) + goloPrebroj;
     std::printf("Shift+F8 (%lld artikala): prvi %.0f ms, ponovo sam %.0f ms, golo %.0f ms\n", redova, prvi, sam, gola);
@@ -367,7 +360,7 @@ int main(int argc, char** argv) {
     });
     std::printf("šetnja uz pisce: %lld upisa, držanje medijana %.1f ms, najduže %.1f ms, ukupno %.0f ms; čekanje na upis "
                 "najduže %.1f ms, ukupno %.0f ms\n",
-                qint64(g_drzanja.ms.size()), medijana(g_drzanja.ms), najvise(g_drzanja.ms), zbir(g_drzanja.ms),
+                qint64(g_drzanja.ms.size()), Firma::medijana(g_drzanja.ms), Firma::najvise(g_drzanja.ms), zbir(g_drzanja.ms),
                 g_najduzeCekanje, zbir(g_drzanja.cekanja));
     const Pisci bez = uProzoru(upisi, od, walkOd), sa = uProzoru(upisi, walkOd, walkDo);
     ispisiPisce(qPrintable(QStringLiteral("%1 pisca bez šetnje").arg(pisaca)), bez);
@@ -375,7 +368,7 @@ int main(int argc, char** argv) {
                                                                                           : QStringLiteral("Shift+F8"))),
                 sa);
     std::printf("pisci: medijana uz šetnju / bez %.2f (cilj <= 1.5), najduže čekanje %.1f ms (cilj <= 250)\n",
-                medijana(sa.upisi) / std::max(medijana(bez.upisi), 1e-9), sa.cekanje);
+                Firma::medijana(sa.upisi) / std::max(Firma::medijana(bez.upisi), 1e-9), sa.cekanje);
     Firma::ispisi(qPrintable(QStringLiteral("Shift+F8 uz %1 pisca").arg(pisaca)), uz, gola, "odnos <= 2");
     Firma::ispisi("Shift+F8 sam (cene već upisane)", sam, gola, "odnos <= 2");
     RegistarProzora::istovariSve();

@@ -43,11 +43,6 @@ double jednom(const std::function<void()>& f) {
     return t.nsecsElapsed() / 1e6;
 }
 
-double medijana(QList<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.isEmpty() ? 0 : v.at(v.size() / 2);
-}
-
 QString ui() { return Sql::ime(QStringLiteral("tmpui%1").arg(P::ProcesID)); }
 
 // The grid's first block as the list fetches it, on a fresh connection.
@@ -122,7 +117,7 @@ int main(int argc, char** argv) {
         izlazi << jednom([&] { izlaz = Snimanje::snimi(zaglavlje(f.registarIzlaza, partner)).id; });
     }
     std::printf("izlaz: %lld stavki\n", linija(izlaz));
-    std::printf("snimanje izlaza (200 stavki): medijana %.1f ms, najduže %.1f ms (cilj <= 100 ms)\n", medijana(izlazi),
+    std::printf("snimanje izlaza (200 stavki): medijana %.1f ms, najduže %.1f ms (cilj <= 100 ms)\n", Firma::medijana(izlazi),
                 *std::max_element(izlazi.cbegin(), izlazi.cend()));
 
     // The receipt with two linked cost documents, changed 20 times.
@@ -176,13 +171,13 @@ int main(int argc, char** argv) {
             v << jednom(f);
             t.ponisti();
         }
-        return medijana(v);
+        return Firma::medijana(v);
     };
     const double troskovi = korak([&] { Zalihe::rasporediTroskove(prijem); });
     const double zalihe = korak([&] { Zalihe::prebrojArtikle(1, artikliPrijema); });
     std::printf("snimanje prijema (%lld artikala, %lld vezana dokumenta): medijana %.1f ms, najduže %.1f ms "
                 "(cilj medijana <= 60, najduže <= 150)\n",
-                qint64(artikliPrijema.size()), vezanih, medijana(prijemi), *std::max_element(prijemi.cbegin(), prijemi.cend()));
+                qint64(artikliPrijema.size()), vezanih, Firma::medijana(prijemi), *std::max_element(prijemi.cbegin(), prijemi.cend()));
     {
         // What the save needs at the least: the cards of its articles read once, its lines
         // written anew (the old ones removed) and its articles' stock cells written.
@@ -197,16 +192,16 @@ int main(int argc, char** argv) {
               {prijem, stavki}},
              {QStringLiteral("UPDATE zalihe SET z_1 = -z_1 WHERE z_art IN (SELECT value FROM json_each(?))"), lista}},
             {{QStringLiteral("UPDATE zalihe SET z_1 = -z_1 WHERE z_art IN (SELECT value FROM json_each(?))"), lista}});
-        Firma::ispisi("snimanje prijema, medijana", medijana(prijemi), citanje + pisanje, "<= 60");
+        Firma::ispisi("snimanje prijema, medijana", Firma::medijana(prijemi), citanje + pisanje, "<= 60");
         Firma::ispisi("snimanje prijema, najduže", *std::max_element(prijemi.cbegin(), prijemi.cend()), citanje + pisanje,
                       "<= 150");
         std::printf("  golo: čitanje kartica %.1f ms, upis stavki i zaliha %.1f ms\n", citanje, pisanje);
     }
     std::printf("  snimanje bez šetnji: medijana %.1f ms (cilj <= 100 ms); u njemu zavisni troškovi %.1f ms, zalihe "
                 "artikala %.1f ms\n",
-                medijana(bezSetnji), troskovi, zalihe);
+                Firma::medijana(bezSetnji), troskovi, zalihe);
     std::printf("  šetnje prosečnih cena (%lld artikala): medijana %.1f ms\n", qint64(artikliPrijema.size()),
-                medijana(setnjePrijema));
+                Firma::medijana(setnjePrijema));
     {
         // What the walks read: the lines of their articles, then each of those lines'
         // documents once; and the walks alone, without the recount, rolled back.
@@ -231,7 +226,7 @@ int main(int argc, char** argv) {
     std::printf("  prvo snimanje %.1f ms: bez šetnji %.1f, šetnje %.1f (promenjenih redova %lld), potvrda %.1f; "
                 "ostala: medijana %.1f ms, najduže %.1f ms, promenjenih redova u šetnjama najviše %lld\n",
                 prijemi.constFirst(), bezSetnji.constFirst(), setnjePrijema.constFirst(), promena.constFirst(),
-                potvrde.constFirst(), medijana(prijemi.mid(1)), *std::max_element(prijemi.cbegin() + 1, prijemi.cend()),
+                potvrde.constFirst(), Firma::medijana(prijemi.mid(1)), *std::max_element(prijemi.cbegin() + 1, prijemi.cend()),
                 *std::max_element(promena.cbegin() + 1, promena.cend()));
 
     // The stock window on the busiest warehouse.

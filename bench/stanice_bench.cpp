@@ -47,12 +47,6 @@ namespace P = Promenljive;
 
 namespace {
 
-double medijana(QList<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.isEmpty() ? 0 : v.at(v.size() / 2);
-}
-double najvise(const QList<double>& v) { return v.isEmpty() ? 0 : *std::max_element(v.cbegin(), v.cend()); }
-
 // The write lock on this connection: each write's wait for it (the program's own waiting, a
 // try every 2 ms) and its hold, from the end of BEGIN IMMEDIATE to the end of COMMIT.
 struct Brava {
@@ -304,7 +298,7 @@ void drzanje(const char* naziv, int n, const std::function<void()>& f, const cha
         drz << g_brava.drzanje;
     }
     std::printf("%-48s drži upis medijana %7.1f ms, najduže %7.1f ms (cilj <= %s); ceo snimak medijana %7.1f ms\n", naziv,
-                medijana(drz), najvise(drz), cilj, medijana(cela));
+                Firma::medijana(drz), Firma::najvise(drz), cilj, Firma::medijana(cela));
 }
 
 int oblik(const QString& koji) {
@@ -362,7 +356,7 @@ int oblik(const QString& koji) {
                 f();
                 v << t.nsecsElapsed() / 1e6;
             }
-            return medijana(v);
+            return Firma::medijana(v);
         };
         double novi = 0, stari = 0;
         const double brzo = ms([&] { novi = Registri::sledeciBroj(QStringLiteral("rob"), reg); });
@@ -391,14 +385,14 @@ int oblik(const QString& koji) {
     const Rezultat& a = sama.constFirst();
     std::printf("jedna stanica sama: %lld snimaka, medijana %.1f ms, najduže %.1f ms; čekanje na upis najduže %.1f ms; "
                 "držanje medijana %.1f ms, najduže %.1f ms\n",
-                qint64(a.ms.size()), medijana(a.ms), najvise(a.ms), najvise(a.cekanja), medijana(a.drzanja),
-                najvise(a.drzanja));
+                qint64(a.ms.size()), Firma::medijana(a.ms), Firma::najvise(a.ms), Firma::najvise(a.cekanja), Firma::medijana(a.drzanja),
+                Firma::najvise(a.drzanja));
     for (int i = 0; i < 3; ++i) {
         const Rezultat& b = tri.at(i);
         std::printf("stanica %d od tri: %lld snimaka, medijana %.1f ms (%.2f × same, cilj <= 1.5), najduže %.1f ms; "
                     "čekanje na upis medijana %.1f ms, najduže %.1f ms (cilj <= 250); držanje najduže %.1f ms\n",
-                    i + 1, qint64(b.ms.size()), medijana(b.ms), medijana(b.ms) / std::max(medijana(a.ms), 1e-9),
-                    najvise(b.ms), medijana(b.cekanja), najvise(b.cekanja), najvise(b.drzanja));
+                    i + 1, qint64(b.ms.size()), Firma::medijana(b.ms), Firma::medijana(b.ms) / std::max(Firma::medijana(a.ms), 1e-9),
+                    Firma::najvise(b.ms), Firma::medijana(b.cekanja), Firma::najvise(b.cekanja), Firma::najvise(b.drzanja));
     }
     Baza::zatvori();
     return 0;
