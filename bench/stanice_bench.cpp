@@ -21,6 +21,7 @@
 #include "documents/Registri.h"
 #include "documents/Snimanje.h"
 #include "pos/SnimanjeRacuna.h"
+#include "stock/CitacKartice.h"
 #include "stock/Kartica.h"
 #include "transfers/SnimanjePrenosa.h"
 
@@ -230,6 +231,9 @@ int stanica(const QString& folder, int redni, const QString& dogovor) {
     P::Decimale = 2;
     pratiBravu();
     Stanica s(quint32(100 + redni));
+    // A workstation that has been saving for a while keeps the cards of the articles it sells:
+    // it reads each whole once, then only what changed.
+    const Zalihe::Kartica::Unapred zagrejane(s.artikli);
     spremanPaCekaj(dogovor, redni);
     QFile izlaz(dogovor + QStringLiteral("/stanica%1").arg(redni));
     if (!izlaz.open(QIODevice::WriteOnly)) return 2;

@@ -15,6 +15,7 @@
 #include "documents/frmRegistratori.h"
 #include "documents/Snimanje.h"
 #include "documents/UrednikDokumenta.h"
+#include "stock/CitacKartice.h"
 #include "stock/Kartica.h"
 #include "stock/Trosak.h"
 #include "stock/Zalihe.h"
@@ -1087,24 +1088,23 @@ TEST_F(SnimiIzUrednika, ADocumentKeepsAPartnerOrWarehouseDeletedBeforeItOpenedAn
 // A receipt or an invoice of a busy article saved from the editor: the card (the receipt's
 // walk's, the invoice's stock count's) is read before the save's write, and another instance
 // writes while it is read, without waiting; the save's write then reads only the document's
-// own line, and no statement of the invoice's reads the article's other lines. When the other instance
-// wrote a line of the same article, the write finds the card changed and gives up before
-// writing anything, and the card is read again before the next write. Either way the stock
-// is a recount's, and the receipt's prices are those of a walk from scratch.
+// own lines and the lines the other instance changed meanwhile of the save's articles, and no
+// statement of the invoice's reads the article's other lines. The process keeps the cards:
+// the next save reads before its write only the lines changed since. Either way the stock is
+// a recount's, and the receipt's prices are those of a walk from scratch.
 TEST_F(SnimiIzUrednika, AReceiptOfABusyArticleReadsItsCardOutsideItsWriteWhileAnotherInstanceWrites) {
     struct Slucaj {
         const char* opis;
         bool prijem;   // a receipt, else an invoice
         int drugi;     // the article of the other instance's line
-        int citanja;   // how many times the busy card is read before a write
-        bool dva = false;  // the document holds a line of article 1 too: only its card is read again
+        bool dva = false;  // the document holds a line of article 1 too
     };
-    const Slucaj slucajevi[] = {{"receipt, another article's line written meanwhile", true, 1, 1},
-                                {"receipt, a line of the same article written meanwhile", true, 0, 2},
-                                {"receipt of two articles, a line of the small one written meanwhile", true, 1, 1, true},
-                                {"invoice, another article's line written meanwhile", false, 1, 1},
-                                {"invoice, a line of the same article written meanwhile", false, 0, 2},
-                                {"invoice of two articles, a line of the small one written meanwhile", false, 1, 1, true}};
+    const Slucaj slucajevi[] = {{"receipt, another article's line written meanwhile", true, 1},
+                                {"receipt, a line of the same article written meanwhile", true, 0},
+                                {"receipt of two articles, a line of the small one written meanwhile", true, 1, true},
+                                {"invoice, another article's line written meanwhile", false, 1},
+                                {"invoice, a line of the same article written meanwhile", false, 0},
+                                {"invoice of two articles, a line of the small one written meanwhile", false, 1, true}};
     // The busy article: a receipt and an issue every day in warehouse 1.
     constexpr int kDana = 200;
     for (int d = 0; d < kDana; ++d) {
@@ -1118,55 +1118,76 @@ TEST_F(SnimiIzUrednika, AReceiptOfABusyArticleReadsItsCardOutsideItsWriteWhileAn
         r << redovi(QStringLiteral("SELECT c_art, c_1, c_2 FROM cene ORDER BY c_art"));
         return r;
     };
+    // Priced as a file grown through the program is.
+    {
+        Transakcija t;
+        Zalihe::prosecneCeneSkupa({art[0], art[1]});
+        t.potvrdi();
+    }
     for (const Slucaj& s : slucajevi) {
         SCOPED_TRACE(s.opis);
-        frmDokument* f = otvori("rob", 0, s.prijem ? rUlaz : rIzlaz, true);
-        ASSERT_TRUE(f);
-        partner(f, 1);
-        kolicina(f, art[0], "4");
-        if (s.dva) kolicina(f, art[1], "1");
-        CitanjeKartica c;
-        // An invoice's write reads none of the article's other lines: no statement of it takes
-        // as many steps as there are lines (a receipt's write reads their price sums).
-        if (!s.prijem) c.siroko = 2 * kDana;
-        bool upisala = false;
-        c.prviVan = [&] {
-            DrugaInstanca druga;
-            druga.izvrsi(QStringLiteral("BEGIN IMMEDIATE"));
-            druga.izvrsi(QStringLiteral("INSERT INTO dokumenti (d_reg, d_broj, d_dat, d_vre, d_mag, d_par, d_real) "
-                                        "VALUES (?, 'D', '2024-03-01', '09:00:00', 1, 1, 1)"),
-                         {rUlaz});
-            druga.izvrsi(QStringLiteral("INSERT INTO ulaz (u_art, u_dat, u_kol, u_ncena, u_dok, u_mag) "
-                                        "VALUES (?, '2024-03-01', 3, 20, (SELECT max(d_id) FROM dokumenti), 1)"),
-                         {art[s.drugi]});
-            druga.izvrsi(QStringLiteral("COMMIT"));
-            upisala = true;
-        };
-        sqlite3_trace_v2(Baza::rucka(), SQLITE_TRACE_ROW | SQLITE_TRACE_PROFILE, &CitanjeKartica::red, &c);
-        f->cmdSnimi->click();
-        QApplication::processEvents();
-        sqlite3_trace_v2(Baza::rucka(), 0, nullptr, nullptr);
-        ASSERT_EQ(frmDokument::instanca(), nullptr) << dijalozi.tekstovi().join(QLatin1Char('|')).toStdString();
-        EXPECT_TRUE(upisala);
-        EXPECT_GE(c.van, s.citanja * 2 * kDana);
-        EXPECT_LT(c.van, (s.citanja + 1) * 2 * kDana);
-        EXPECT_LE(c.uUpisu, s.dva ? 2 : 1);
-        EXPECT_TRUE(c.siroki.isEmpty()) << c.siroki.join(QLatin1Char('|')).toStdString();
-        // The busy article's prices as a walk from scratch gives them (an invoice walks none),
-        // the stock of the document's articles as a recount.
-        const QList<QVariantList> posle = cene();
-        {
-            Transakcija t;
-            Zalihe::prosecneCeneSkupa({art[0]});
-            t.potvrdi();
+        // The first save of the case reads the cards whole, the second only what changed since.
+        Zalihe::Kartica::Unapred::zaboravi();
+        for (int snimanje = 0; snimanje < 2; ++snimanje) {
+            SCOPED_TRACE(snimanje);
+            frmDokument* f = otvori("rob", 0, s.prijem ? rUlaz : rIzlaz, true);
+            ASSERT_TRUE(f);
+            partner(f, 1);
+            kolicina(f, art[0], "4");
+            if (s.dva) kolicina(f, art[1], "1");
+            CitanjeKartica c;
+            // An invoice's write reads none of the article's other lines: no statement of it
+            // takes as many steps as there are lines; nor does a receipt's, but for its walk.
+            if (!s.prijem) c.siroko = 2 * kDana;
+            bool upisala = false;
+            if (snimanje == 0)
+                c.prviVan = [&] {
+                    DrugaInstanca druga;
+                    druga.izvrsi(QStringLiteral("BEGIN IMMEDIATE"));
+                    druga.izvrsi(QStringLiteral("INSERT INTO dokumenti (d_reg, d_broj, d_dat, d_vre, d_mag, d_par, d_real) "
+                                                "VALUES (?, 'D', '2024-03-01', '09:00:00', 1, 1, 1)"),
+                                 {rUlaz});
+                    druga.izvrsi(QStringLiteral("INSERT INTO ulaz (u_art, u_dat, u_kol, u_ncena, u_dok, u_mag) "
+                                                "VALUES (?, '2024-03-01', 3, 20, (SELECT max(d_id) FROM dokumenti), 1)"),
+                                 {art[s.drugi]});
+                    druga.izvrsi(QStringLiteral("COMMIT"));
+                    upisala = true;
+                };
+            sqlite3_trace_v2(Baza::rucka(), SQLITE_TRACE_ROW | SQLITE_TRACE_PROFILE, &CitanjeKartica::red, &c);
+            f->cmdSnimi->click();
+            QApplication::processEvents();
+            sqlite3_trace_v2(Baza::rucka(), 0, nullptr, nullptr);
+            ASSERT_EQ(frmDokument::instanca(), nullptr) << dijalozi.tekstovi().join(QLatin1Char('|')).toStdString();
+            const int svojih = s.dva ? 2 : 1;
+            if (snimanje == 0) {
+                EXPECT_TRUE(upisala);
+                EXPECT_GE(c.van, 2 * kDana);
+                EXPECT_LT(c.van, 3 * kDana);
+                // The other instance's line is read in the write when it is of a card the save keeps.
+                EXPECT_LE(c.uUpisu, svojih + (s.drugi == 0 || s.dva ? 1 : 0));
+            } else {
+                // The lines of the first save, and of the other instance's receipt a line of the
+                // busy article with the issues' prices the first save's walk wrote after it.
+                EXPECT_LE(c.van, s.drugi == 0 ? kDana : svojih + 1);
+                EXPECT_LE(c.uUpisu, svojih);
+            }
+            EXPECT_TRUE(c.siroki.isEmpty()) << c.siroki.join(QLatin1Char('|')).toStdString();
+            // The busy article's prices as a walk from scratch gives them (an invoice walks none),
+            // the stock of the document's articles as a recount.
+            const QList<QVariantList> posle = cene();
+            {
+                Transakcija t;
+                Zalihe::prosecneCeneSkupa({art[0]});
+                t.potvrdi();
+            }
+            if (s.prijem) EXPECT_EQ(cene(), posle);
+            for (int a = 0; a < svojih; ++a)
+                EXPECT_DOUBLE_EQ(zaliha(art[a], 1).toDouble(),
+                                 Sql::vrednost(QStringLiteral("SELECT (SELECT total(u_kol) FROM ulaz WHERE u_art = ? AND u_mag = 1) - "
+                                                              "(SELECT total(i_kol) FROM izlaz WHERE i_art = ? AND i_mag = 1)"),
+                                               {art[a], art[a]})
+                                     .toDouble());
         }
-        if (s.prijem) EXPECT_EQ(cene(), posle);
-        for (int a = 0; a < (s.dva ? 2 : 1); ++a)
-            EXPECT_DOUBLE_EQ(zaliha(art[a], 1).toDouble(),
-                             Sql::vrednost(QStringLiteral("SELECT (SELECT total(u_kol) FROM ulaz WHERE u_art = ? AND u_mag = 1) - "
-                                                          "(SELECT total(i_kol) FROM izlaz WHERE i_art = ? AND i_mag = 1)"),
-                                           {art[a], art[a]})
-                                 .toDouble());
     }
 }
 

@@ -284,6 +284,27 @@ void napraviStatistiku(sqlite3* h) {
     Baza::postaviCekanje(h);
 }
 
+// The log of changed goods lines (izmene_linija) keeps its last kZadrzanihIzmena rows: a
+// process that has not read the ones removed reads its cards again whole. The opening removes
+// the older ones, some at a time, each in a short write that never waits for another instance.
+constexpr qint64 kZadrzanihIzmena = 200000;
+constexpr qint64 kIzmenaPoUpisu = 20000;
+void skratiIzmene(sqlite3* h) {
+    if (!h || !sqlite3_get_autocommit(h) ||
+        sqlite3_table_column_metadata(h, "main", "izmene_linija", "il_id", nullptr, nullptr, nullptr, nullptr, nullptr) !=
+            SQLITE_OK)
+        return;
+    const qint64 prvi = prvaVrednost(h, "SELECT min(il_id) FROM main.izmene_linija").toLongLong();
+    const qint64 granica = prvaVrednost(h, "SELECT max(il_id) FROM main.izmene_linija").toLongLong() - kZadrzanihIzmena;
+    if (granica - prvi < kIzmenaPoUpisu) return;
+    sqlite3_busy_handler(h, nullptr, nullptr);
+    for (qint64 do_ = prvi + kIzmenaPoUpisu;; do_ += kIzmenaPoUpisu) {
+        const QByteArray sql = "DELETE FROM main.izmene_linija WHERE il_id < " + QByteArray::number(std::min(do_, granica));
+        if (sqlite3_exec(h, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK || do_ >= granica) break;
+    }
+    Baza::postaviCekanje(h);
+}
+
 // At the closing: the tables this connection used, analysed again where SQLite finds it worth it.
 void osveziStatistiku(sqlite3* h) {
     if (!h || !sqlite3_get_autocommit(h)) return;
@@ -302,6 +323,7 @@ void Baza::otvori(const QString& putanja) {
     // In place of SQLite's checkpoint at the commit that passes 1000 pages.
     sqlite3_wal_hook(rucka(db), &posleUpisa, nullptr);
     napraviStatistiku(rucka(db));
+    skratiIzmene(rucka(db));
 }
 
 void Baza::osveziStatistiku() { ::osveziStatistiku(rucka()); }

@@ -415,6 +415,21 @@ CREATE TABLE promene_artikala (
   pa_broj  INTEGER NOT NULL DEFAULT 0
 );
 
+-- Every change of a goods line the walks read (its document, article, warehouse, date,
+-- quantity and prices, or the line itself added, removed or given another row id), one row a
+-- line and article, kept by the triggers below whoever writes: the line's table (1 ulaz,
+-- 0 izlaz), its row id and the article it names (before and after a change of article). A
+-- process keeps the cards of the articles it saves and reads again only the lines named here
+-- since its last read. The numbers only grow (AUTOINCREMENT), also over rows removed, so a
+-- reader finds rows it has not seen removed by the smallest number left. The opening removes
+-- the oldest rows of a long log.
+CREATE TABLE izmene_linija (
+  il_id   INTEGER PRIMARY KEY AUTOINCREMENT,
+  il_tab  INTEGER NOT NULL,
+  il_red  INTEGER NOT NULL,
+  il_art
+);
+
 -- Purchase value nv, selling value pv and VAT pdv of every document, one row
 -- per document, 0 for a document without lines. Built-in functions only, so
 -- the view also works in tools that lack the program's own functions.
@@ -546,6 +561,38 @@ BEGIN
     SELECT OLD.i_art, 1 WHERE typeof(OLD.i_art) = 'integer'
     UNION ALL SELECT NEW.i_art, 1 WHERE typeof(NEW.i_art) = 'integer' AND NEW.i_art IS NOT OLD.i_art
     ON CONFLICT (pa_art) DO UPDATE SET pa_broj = pa_broj + 1;
+END;
+-- A goods line the walks read changed: its row in izmene_linija. A write that leaves every
+-- value they read as it was writes none.
+CREATE TRIGGER ulaz_izmena_linije_novi AFTER INSERT ON ulaz BEGIN
+  INSERT INTO izmene_linija (il_tab, il_red, il_art) VALUES (1, NEW.rowid, NEW.u_art);
+END;
+CREATE TRIGGER ulaz_izmena_linije_brisanje AFTER DELETE ON ulaz BEGIN
+  INSERT INTO izmene_linija (il_tab, il_red, il_art) VALUES (1, OLD.rowid, OLD.u_art);
+END;
+CREATE TRIGGER ulaz_izmena_linije_izmena AFTER UPDATE ON ulaz
+WHEN OLD.rowid IS NOT NEW.rowid OR OLD.u_dok IS NOT NEW.u_dok OR OLD.u_art IS NOT NEW.u_art OR OLD.u_mag IS NOT NEW.u_mag
+  OR OLD.u_dat IS NOT NEW.u_dat OR OLD.u_kol IS NOT NEW.u_kol OR OLD.u_ncena IS NOT NEW.u_ncena OR OLD.u_rab IS NOT NEW.u_rab
+  OR OLD.u_tro IS NOT NEW.u_tro OR OLD.u_pcena IS NOT NEW.u_pcena
+BEGIN
+  INSERT INTO izmene_linija (il_tab, il_red, il_art)
+    SELECT 1, OLD.rowid, OLD.u_art
+    UNION ALL SELECT 1, NEW.rowid, NEW.u_art WHERE NEW.rowid IS NOT OLD.rowid OR NEW.u_art IS NOT OLD.u_art;
+END;
+CREATE TRIGGER izlaz_izmena_linije_novi AFTER INSERT ON izlaz BEGIN
+  INSERT INTO izmene_linija (il_tab, il_red, il_art) VALUES (0, NEW.rowid, NEW.i_art);
+END;
+CREATE TRIGGER izlaz_izmena_linije_brisanje AFTER DELETE ON izlaz BEGIN
+  INSERT INTO izmene_linija (il_tab, il_red, il_art) VALUES (0, OLD.rowid, OLD.i_art);
+END;
+CREATE TRIGGER izlaz_izmena_linije_izmena AFTER UPDATE ON izlaz
+WHEN OLD.rowid IS NOT NEW.rowid OR OLD.i_dok IS NOT NEW.i_dok OR OLD.i_art IS NOT NEW.i_art OR OLD.i_mag IS NOT NEW.i_mag
+  OR OLD.i_dat IS NOT NEW.i_dat OR OLD.i_kol IS NOT NEW.i_kol OR OLD.i_ncena IS NOT NEW.i_ncena OR OLD.i_rab IS NOT NEW.i_rab
+  OR OLD.i_pcena IS NOT NEW.i_pcena
+BEGIN
+  INSERT INTO izmene_linija (il_tab, il_red, il_art)
+    SELECT 0, OLD.rowid, OLD.i_art
+    UNION ALL SELECT 0, NEW.rowid, NEW.i_art WHERE NEW.rowid IS NOT OLD.rowid OR NEW.i_art IS NOT OLD.i_art;
 END;
 -- A document's register or time, or the document itself, while it has goods lines: every
 -- article (row -1). One count a document, whatever its lines: a statement over many documents

@@ -1,9 +1,12 @@
 #include "stock/CitacKartice.h"
 
 #include "data/JetCompat.h"
+#include "data/SopstveneVeze.h"
 #include "stock/Zalihe.h"
 
+#include <QCoreApplication>
 #include <QSet>
+#include <QThread>
 #include <QSqlQuery>
 #include <algorithm>
 #include <vector>
@@ -22,22 +25,30 @@ Citac::Citac() : pamti_(PamceniDokumenti::jedini().pripremi(Baza::rucka())) {
 }
 
 QHash<qint64, QList<Red>> Citac::procitaj(const QList<qint64>& artikli, const Unapred* unapred) {
-    if (!unapred || unapred->karata() == 0) return procitaj(lines_, artikli, {});
+    if (!unapred || unapred->karata() == 0) return procitaj(lines_, artikli, QList<QList<qint64>>());
     QList<qint64> cele, zadrzane;
     for (qint64 art : artikli) (unapred->ima(art) ? zadrzane : cele) << art;
-    QHash<qint64, QList<Red>> kartice = cele.isEmpty() ? QHash<qint64, QList<Red>>() : procitaj(lines_, cele, {});
+    QHash<qint64, QList<Red>> kartice =
+        cele.isEmpty() ? QHash<qint64, QList<Red>>() : procitaj(lines_, cele, QList<QList<qint64>>());
     if (zadrzane.isEmpty()) return kartice;
-    QHash<qint64, QList<Red>> sada = procitaj(linesDokumenata_, zadrzane, unapred->dokumenti());
+    QHash<qint64, QList<Red>> sada = procitaj(linesDokumenata_, zadrzane, {unapred->dokumenti()});
     for (qint64 art : std::as_const(zadrzane)) {
         QList<Red> redovi = unapred->kartica(art);
+        // A kept row takes its register's prefix as it is now.
+        for (Red& r : redovi) r.opis = registri_.value(r.reg).pref;
         redovi << sada.take(art);
         if (!redovi.isEmpty()) kartice.insert(art, std::move(redovi));
     }
     return kartice;
 }
 
+QHash<qint64, QList<Red>> Citac::procitajLinije(const QList<qint64>& artikli, const QList<qint64>& ulazi,
+                                                const QList<qint64>& izlazi) {
+    return procitaj(linesRedova_, artikli, {ulazi, izlazi});
+}
+
 QHash<qint64, QList<Red>> Citac::procitaj(Sql::Naredba& upit, const QList<qint64>& artikli,
-                                          const QList<qint64>& dokumenti) {
+                                          const QList<QList<qint64>>& liste) {
     struct Linija {
         qint64 art;
         Red red;
@@ -49,7 +60,7 @@ QHash<qint64, QList<Red>> Citac::procitaj(Sql::Naredba& upit, const QList<qint64
     QSet<qint64> trazeni;
     const PamceniDokumenti& pam = PamceniDokumenti::jedini();
     upit.vezi(1, listaJson(artikli).toUtf8());
-    if (&upit == &linesDokumenata_) upit.vezi(2, listaJson(dokumenti).toUtf8());
+    for (int i = 0; i < liste.size(); ++i) upit.vezi(2 + i, listaJson(liste[i]).toUtf8());
     while (upit.red()) {
         Linija l;
         l.art = upit.broj(0);
@@ -113,6 +124,7 @@ QHash<qint64, QList<Red>> Citac::procitaj(Sql::Naredba& upit, const QList<qint64
         r.nv = r.ulaz * r.nc - r.izlaz * r.nc;
         r.pv = r.ulaz * r.pc - r.izlaz * r.pc;
         r.vre = d->vre;
+        r.reg = d->reg;
         // The number follows for the card left in the work table.
         r.opis = reg.pref;
         r.prenos = reg.prenos;
@@ -156,88 +168,178 @@ QHash<qint64, qint64> brojeviPromena(const QList<qint64>& artikli) {
     return r;
 }
 
-QHash<qint64, Unapred::Stanje> Unapred::stanja(const QList<qint64>& artikli, qint64& sviBroj) const {
-    QHash<qint64, Stanje> r;
-    const QHash<qint64, qint64> brojevi = brojeviPromena(artikli);
-    sviBroj = brojevi.value(-1);
+namespace {
+
+using Kartice = QHash<qint64, QList<Red>>;
+
+// Counts every close of the program's connection: cards read before it are not the file's.
+qint64& otvaranja() {
+    static qint64 n = [] {
+        SopstveneVeze::priZatvaranju([] { ++otvaranja(); });
+        return qint64(0);
+    }();
+    return n;
+}
+
+// How far the log of changed lines goes now, and what must stay for it to tell every change.
+struct StanjeLoga {
+    Unapred::Kljuc kljuc;
+    qint64 poslednji = 0;  // the log's last row ever written
+};
+
+StanjeLoga stanjeLoga() {
+    StanjeLoga s;
+    s.kljuc.otvaranje = otvaranja();
+    s.kljuc.sema = Sql::vrednost(QStringLiteral("PRAGMA schema_version")).toLongLong();
+    s.kljuc.svi = Sql::vrednost(QStringLiteral("SELECT pa_broj FROM promene_artikala WHERE pa_art = -1")).toLongLong();
+    s.poslednji =
+        Sql::vrednost(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = 'izmene_linija'")).toLongLong();
+    return s;
+}
+
+// More changed lines than this since the cards were read: they are read again whole.
+constexpr qint64 kNajviseIzmena = 20000;
+
+// Brings cards read at the log's row od (under kljuc) to the log's last row, reading again only
+// the lines changed since; false, cards untouched, when the log cannot tell what changed.
+bool primeniIzmene(Citac& citac, Kartice& kartice, const Unapred::Kljuc& kljuc, qint64& od) {
+    const StanjeLoga s = stanjeLoga();
+    if (!(s.kljuc == kljuc) || s.poslednji < od || s.poslednji - od > kNajviseIzmena) return false;
+    if (s.poslednji == od) return true;
+    // Every row after od still there: none removed by the opening's shortening.
+    Sql::Naredba log(QStringLiteral("SELECT il_tab, il_red, il_art, typeof(il_art) = 'integer' FROM izmene_linija "
+                                    "WHERE il_id > ?1"));
+    log.vezi(1, od);
+    QSet<qint64> ulazi, izlazi;  // changed lines of kept cards
+    QHash<qint64, QSet<QPair<bool, qint64>>> poArtiklu;
+    qint64 redova = 0;
+    while (log.red()) {
+        ++redova;
+        if (log.broj(3) == 0) continue;  // no whole number: on no card
+        const qint64 art = log.broj(2);
+        if (!kartice.contains(art)) continue;
+        const bool ulaz = log.broj(0) != 0;
+        const qint64 red = log.broj(1);
+        (ulaz ? ulazi : izlazi).insert(red);
+        poArtiklu[art].insert({ulaz, red});
+    }
+    if (redova != s.poslednji - od) return false;
+    od = s.poslednji;
+    if (poArtiklu.isEmpty()) return true;
+    const QList<qint64> artikli = poArtiklu.keys();
+    Kartice sada = citac.procitajLinije(artikli, QList<qint64>(ulazi.cbegin(), ulazi.cend()),
+                                        QList<qint64>(izlazi.cbegin(), izlazi.cend()));
     for (qint64 art : artikli) {
-        r[art].broj = brojevi.value(art);
-        r[art].cene = QList<double>(4, 0.0);
+        const QSet<QPair<bool, qint64>>& menjane = poArtiklu.value(art);
+        QList<Red>& k = kartice[art];
+        k.removeIf([&](const Red& r) { return menjane.contains({r.izUlaza, r.linija}); });
+        k << sada.take(art);
     }
-    if (!cene_) return r;
-    // Each table's sum in the order of its index by article, the same in every read while
-    // the lines are; how many prices are not Null beside it (a Null and a 0 sum alike).
-    const char* upiti[] = {"SELECT u_art, total(u_ncena), count(u_ncena) FROM ulaz WHERE u_art IN "
-                           "(SELECT value FROM json_each(?1)) GROUP BY u_art",
-                           "SELECT i_art, total(i_ncena), count(i_ncena) FROM izlaz WHERE i_art IN "
-                           "(SELECT value FROM json_each(?1)) GROUP BY i_art"};
-    for (int t = 0; t < 2; ++t) {
-        Sql::Naredba q(QString::fromLatin1(upiti[t]));
-        q.vezi(1, listaJson(artikli).toUtf8());
-        while (q.red()) {
-            const auto it = r.find(q.broj(0));
-            if (it == r.end()) continue;
-            it->cene[2 * t] = q.realan(1);
-            it->cene[2 * t + 1] = double(q.broj(2));
+    return true;
+}
+
+// The cards the program's saves have read, kept for the saves that follow.
+struct Pamcenje {
+    Kartice kartice;
+    Unapred::Kljuc kljuc;
+    qint64 dokle = -1;
+    qsizetype redova = 0;
+    QHash<QByteArray, QByteArray> datumi;  // one copy of each date the kept rows hold
+
+    // About 100 MB at the most.
+    static constexpr qsizetype kNajviseRedova = 500000;
+
+    void isprazni() {
+        kartice.clear();
+        datumi.clear();
+        redova = 0;
+        dokle = -1;
+    }
+    void dodaj(qint64 art, QList<Red> k) {
+        for (Red& r : k) {
+            auto it = datumi.constFind(r.datum);
+            if (it == datumi.constEnd()) it = datumi.insert(r.datum, r.datum);
+            r.datum = *it;
         }
+        redova += k.size();
+        kartice.insert(art, std::move(k));
     }
-    return r;
+};
+
+// The kept cards, only in the program's own thread on its connection (none in a report's
+// worker) and outside a transaction (whose own changes a kept card must not hold).
+Pamcenje* pamcenje() {
+    static Pamcenje p;
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread() || Transakcija::dubina() != 0) return nullptr;
+    return &p;
+}
+
+}  // namespace
+
+void Unapred::zaboravi() {
+    if (Pamcenje* p = pamcenje()) p->isprazni();
 }
 
 Unapred::Unapred(const QList<qint64>& artikli, bool cene) : cene_(cene) {
     if (artikli.isEmpty()) return;
+    Pamcenje* p = pamcenje();
     // One snapshot for the cards and what proveri() compares with.
     Transakcija citanje(Transakcija::Pocetak::RadneTabele);
     Citac citac;
-    kartice_ = citac.procitaj(artikli);
-    // An article without lines is kept too: empty.
-    for (qint64 art : artikli) kartice_[art];
-    stanja_ = stanja(artikli, sviBroj_);
+    if (p) {
+        const qint64 dokle = p->dokle;
+        if (p->dokle < 0 || !primeniIzmene(citac, p->kartice, p->kljuc, p->dokle)) {
+            p->isprazni();
+            const StanjeLoga s = stanjeLoga();
+            p->kljuc = s.kljuc;
+            p->dokle = s.poslednji;
+        } else if (p->dokle != dokle) {
+            p->redova = 0;
+            for (const QList<Red>& k : std::as_const(p->kartice)) p->redova += k.size();
+        }
+        QList<qint64> nove;
+        for (qint64 art : artikli)
+            if (!p->kartice.contains(art)) nove << art;
+        Kartice procitane = nove.isEmpty() ? Kartice() : citac.procitaj(nove);
+        qsizetype novihRedova = 0;
+        for (const QList<Red>& k : std::as_const(procitane)) novihRedova += k.size();
+        // Too many rows kept: only this save's cards stay.
+        if (p->redova + novihRedova > Pamcenje::kNajviseRedova) {
+            const QSet<qint64> trazeni(artikli.cbegin(), artikli.cend());
+            for (auto it = p->kartice.begin(); it != p->kartice.end();) {
+                if (trazeni.contains(it.key())) {
+                    ++it;
+                } else {
+                    p->redova -= it->size();
+                    it = p->kartice.erase(it);
+                }
+            }
+        }
+        for (qint64 art : std::as_const(nove)) p->dodaj(art, procitane.take(art));
+        for (qint64 art : artikli) kartice_.insert(art, p->kartice.value(art));
+        kljuc_ = p->kljuc;
+        dokle_ = p->dokle;
+        if (p->redova > Pamcenje::kNajviseRedova) p->isprazni();
+    } else {
+        const StanjeLoga s = stanjeLoga();
+        kljuc_ = s.kljuc;
+        dokle_ = s.poslednji;
+        kartice_ = citac.procitaj(artikli);
+        // An article without lines is kept too: empty.
+        for (qint64 art : artikli) kartice_[art];
+    }
     citanje.potvrdi();
 }
 
-void Unapred::dopuni(const QList<qint64>& artikli) {
-    const QSet<qint64> trazeni(artikli.cbegin(), artikli.cend());
-    for (auto it = kartice_.begin(); it != kartice_.end();)
-        it = trazeni.contains(it.key()) ? std::next(it) : kartice_.erase(it);
-    QList<qint64> ostali;
-    for (qint64 art : artikli)
-        if (!kartice_.contains(art)) ostali << art;
-    if (ostali.isEmpty()) return;
-    if (kartice_.isEmpty()) {
-        *this = Unapred(artikli, cene_);
-        return;
-    }
-    Unapred novi(ostali, cene_);
-    if (novi.sviBroj_ != sviBroj_) {
-        *this = Unapred(artikli, cene_);
-        return;
-    }
-    for (auto it = novi.kartice_.begin(); it != novi.kartice_.end(); ++it) {
-        kartice_.insert(it.key(), std::move(*it));
-        stanja_.insert(it.key(), novi.stanja_.value(it.key()));
-    }
-}
+void Unapred::dopuni(const QList<qint64>& artikli) { *this = Unapred(artikli, cene_); }
 
 bool Unapred::proveri() {
     if (kartice_.isEmpty()) return true;
-    qint64 sviSada = 0;
-    const QHash<qint64, Stanje> sada = stanja(kartice_.keys(), sviSada);
-    if (sviSada != sviBroj_) {
-        kartice_.clear();
-        return false;
-    }
-    bool isti = true;
-    for (auto it = kartice_.begin(); it != kartice_.end();) {
-        const Stanje a = stanja_.value(it.key()), b = sada.value(it.key());
-        if (a.broj == b.broj && a.cene == b.cene) {
-            ++it;
-        } else {
-            it = kartice_.erase(it);
-            isti = false;
-        }
-    }
-    return isti;
+    Citac citac;
+    if (primeniIzmene(citac, kartice_, kljuc_, dokle_)) return true;
+    kartice_.clear();
+    return false;
 }
 
 QList<Red> Unapred::kartica(qint64 art) const {

@@ -21,6 +21,7 @@ struct Red {
     qint64 par = 0;
     bool parNull = true;
     qint64 dok = 0, mag = 0;
+    qint64 reg = 0;               // the document's register
     qint64 linija = 0;            // the line's row id
     bool prenos = false;          // a transfer's line (register family P)
     bool izUlaza = false;         // an ulaz line (else izlaz)
@@ -49,9 +50,14 @@ public:
     // reading them again.
     QHash<qint64, QList<Red>> procitaj(const QList<qint64>& artikli, const Unapred* unapred = nullptr);
 
+    // The rows of these lines (row ids of ulaz, of izlaz) that are lines of the articles.
+    QHash<qint64, QList<Red>> procitajLinije(const QList<qint64>& artikli, const QList<qint64>& ulazi,
+                                             const QList<qint64>& izlazi);
+
 private:
-    // The rows of the lines the statement gives (?1 the articles, ?2 when it has one: the documents).
-    QHash<qint64, QList<Red>> procitaj(Sql::Naredba& linije, const QList<qint64>& artikli, const QList<qint64>& dokumenti);
+    // The rows of the lines the statement gives (?1 the articles, ?2 and on: the lists given).
+    QHash<qint64, QList<Red>> procitaj(Sql::Naredba& linije, const QList<qint64>& artikli,
+                                       const QList<QList<qint64>>& liste);
 
     // The documents in the order of their ids, so that their pages are read in order.
     void procitajDokumente(QList<qint64>& ids);
@@ -71,6 +77,14 @@ private:
         "SELECT i_art, 0, i_dat, i_kol, i_ncena, i_rab, 0, i_pcena, i_mag, rowid, i_dok FROM izlaz "
         "WHERE i_dok IN (SELECT value FROM json_each(?2)) AND +i_art IN (SELECT value FROM json_each(?1)) "
         "AND typeof(i_dok) = 'integer'")};
+    // Lines by their row ids (?2 of ulaz, ?3 of izlaz), of the articles.
+    Sql::Naredba linesRedova_{QStringLiteral(
+        "SELECT u_art, 1, u_dat, u_kol, u_ncena, u_rab, u_tro, u_pcena, u_mag, rowid, u_dok FROM ulaz "
+        "WHERE rowid IN (SELECT value FROM json_each(?2)) AND u_art IN (SELECT value FROM json_each(?1)) "
+        "AND typeof(u_dok) = 'integer' UNION ALL "
+        "SELECT i_art, 0, i_dat, i_kol, i_ncena, i_rab, 0, i_pcena, i_mag, rowid, i_dok FROM izlaz "
+        "WHERE rowid IN (SELECT value FROM json_each(?3)) AND i_art IN (SELECT value FROM json_each(?1)) "
+        "AND typeof(i_dok) = 'integer'")};
     Sql::Naredba docs_{QStringLiteral("SELECT d_id, d_reg, d_vre FROM json_each(?1) JOIN dokumenti ON d_id = value")};
     const bool pamti_;
     QHash<qint64, Registar> registri_;
@@ -82,36 +96,31 @@ private:
 QHash<qint64, qint64> brojeviPromena(const QList<qint64>& artikli);
 
 // A save's cards read before its write, so that the write holds the lock only for the walk
-// itself: the cards of the articles the save's walk will go over, read with their change
-// counts and a sum of their lines' stored prices in one snapshot, without the write lock.
-// Inside the write, before the save changes any line, proveri() keeps only the cards whose
-// count and sum are still as read, and every article's count (-1) too: their lines are the
-// ones read, with the prices read, and so are their documents' register and time (a document
-// holding a line of a kept card could not change them without counting). The walk then takes
-// such a card without the lines of the save's own documents (dokumenti: the one it removes
-// and the one it writes) and reads only those lines, as the write left them; any other card
-// it reads whole, as without this.
-//
-// A save that only counts stock from the cards (an issue: its walk prices nothing) reads
-// them without cene: proveri() then compares only the change counts, which every value a
-// count rests on moves (a line's quantity, warehouse, article and document, a document's
-// register, a register's counting), and not the price sums, whose reading grows with the
-// card.
+// itself. The process keeps the cards it has read (on the program's connection, in the GUI
+// thread) and brings them up to date from the log of changed lines (izmene_linija): a save
+// reads again only the lines changed since the last one, by any instance. Inside the write,
+// before the save changes any line, proveri() reads the lines changed since the cards were
+// read the same way. The log tells every change of what a card holds of a line; what it
+// cannot tell empties the kept cards: a change of what every article's walk reads (a
+// document's register, time or id while it has lines, the registers: promene_artikala's row
+// -1), of the schema (VACUUM too, which may give the lines other row ids), the connection
+// opened again, or log rows not yet read removed (the opening shortens a long log). The walk
+// then takes such a card without the lines of the save's own documents (dokumenti: the one it
+// removes and the one it writes) and reads only those lines, as the write left them; any
+// other card it reads whole, as without this.
 class Unapred {
 public:
     Unapred() = default;
 
-    // Outside a write: the cards of the articles, read now; with cene, for a walk of prices.
+    // Outside a write: the cards of the articles as they are now; cene: for a walk of prices
+    // (an issue's save only counts stock from them).
     explicit Unapred(const QList<qint64>& artikli, bool cene = true);
 
-    // Inside the write, before the save changes a line: drops the cards changed since; false
-    // when there were any.
+    // Inside the write, before the save changes a line: reads the lines changed since; drops
+    // every card and gives false when the log cannot tell what changed.
     bool proveri();
 
-    // Outside a write, after a write gave up on cards changed meanwhile: keeps the cards still
-    // kept of these articles and reads now only the others (all of them again when what every
-    // article's walk reads changed since the kept ones were read). The kept cards were found
-    // unchanged by proveri() and are checked again by the next one.
+    // Outside a write, after a write gave up: the cards of these articles as they are now.
     void dopuni(const QList<qint64>& artikli);
     bool saCenama() const { return cene_; }
 
@@ -124,16 +133,19 @@ public:
     QList<Red> kartica(qint64 art) const;
     qsizetype karata() const { return kartice_.size(); }
 
-private:
-    struct Stanje {
-        qint64 broj = 0;     // the article's change count
-        QList<double> cene;  // per table: the sum of its lines' stored prices, and how many are not Null
+    // What tells whether the log of changed lines holds every change since the cards were read.
+    struct Kljuc {
+        qint64 otvaranje = -1, sema = -1, svi = -1;
+        bool operator==(const Kljuc&) const = default;
     };
-    QHash<qint64, Stanje> stanja(const QList<qint64>& artikli, qint64& sviBroj) const;
 
+    // For tests: the process forgets the cards it keeps.
+    static void zaboravi();
+
+private:
     QHash<qint64, QList<Red>> kartice_;
-    QHash<qint64, Stanje> stanja_;
-    qint64 sviBroj_ = 0;
+    Kljuc kljuc_;
+    qint64 dokle_ = 0;  // the last row of the log of changed lines the cards hold
     bool cene_ = true;
     QList<qint64> dokumenti_;
 };

@@ -1,0 +1,200 @@
+// The cards the program keeps for its saves: after any change another instance makes (or a
+// tool writing to the file), a save's cards, brought up to date from the log of changed
+// lines before its write or inside it, are exactly what reading them whole gives.
+#include "ZaliheOkruzenje.h"
+
+#include "data/Baza.h"
+#include "stock/CitacKartice.h"
+
+#include <QSqlDatabase>
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+using Zalihe::Kartica::Red;
+using Zalihe::Kartica::Unapred;
+
+// Every value a card row holds, in the order of its line.
+QList<QVariantList> vrednosti(QList<Red> redovi) {
+    std::sort(redovi.begin(), redovi.end(),
+              [](const Red& a, const Red& b) { return std::pair(a.izUlaza, a.linija) < std::pair(b.izUlaza, b.linija); });
+    QList<QVariantList> r;
+    for (const Red& x : redovi)
+        r << QVariantList{x.izUlaza, x.linija, x.datum, x.opis, x.vre, x.ulaz, x.izlaz, x.nc, x.pc, x.nv, x.pv, x.stanje,
+                          x.izvorna, x.izvornaNull, x.dok, x.mag, x.reg, x.prenos};
+    return r;
+}
+
+class PamceneKartice : public ZaliheTest {
+protected:
+    void SetUp() override {
+        ZaliheTest::SetUp();
+        a = artikal();
+        b = artikal();
+        for (int d = 0; d < 12; ++d) {
+            const QString dat = QDate(2024, 1, 1).addDays(d).toString(Qt::ISODate);
+            const qint64 u = dokument(rUlaz, QStringLiteral("U%1").arg(d), dat);
+            ulaz(u, a, 1, 10, 10 + d, 0, 0, dat);
+            ulaz(u, b, 1, 5, 20 + d, 0, 0, dat);
+            const qint64 i = dokument(rIzlaz, QStringLiteral("I%1").arg(d), dat, 1, 0, QStringLiteral("11:00:00"));
+            izlaz(i, a, 1, 4, 11, 150, dat);
+            izlaz(i, b, 1, 2, 21, 160, dat);
+        }
+        Unapred::zaboravi();
+    }
+    void TearDown() override {
+        Unapred::zaboravi();
+        ZaliheTest::TearDown();
+    }
+
+    // What the walk reads: the cards whole, or those the save keeps and the rest.
+    QHash<qint64, QList<QVariantList>> procitano(const Unapred* u = nullptr) {
+        Transakcija t(Transakcija::Pocetak::RadneTabele);
+        Zalihe::Kartica::Citac c;
+        const QHash<qint64, QList<Red>> k = c.procitaj({a, b}, u);
+        t.potvrdi();
+        return {{a, vrednosti(k.value(a))}, {b, vrednosti(k.value(b))}};
+    }
+    qint64 a = 0, b = 0;
+};
+
+// Another instance's connection on the file.
+struct Druga {
+    Druga() { db = Baza::otvoriDodatnuVezu(QStringLiteral("druga-pamcene")); }
+    ~Druga() {
+        db = QSqlDatabase();
+        Baza::zatvoriDodatnuVezu(QStringLiteral("druga-pamcene"));
+    }
+    void izvrsi(const QString& sql, const QVariantList& v = {}) { Sql::izvrsi(db, sql, v); }
+    QSqlDatabase db;
+};
+
+}  // namespace
+
+TEST_F(PamceneKartice, ASavesCardsAreWhatAWholeReadGivesAfterAnyChangeOfAnotherInstance) {
+    struct Slucaj {
+        const char* opis;
+        std::function<void(Druga&, qint64 a, qint64 b)> izmena;
+        bool celo = false;  // the log cannot tell it: the cards are read whole again
+    };
+    const QString prvaA = QStringLiteral("(SELECT min(rowid) FROM %1 WHERE %2 = %3)");
+    auto linija = [&](const char* tab, const char* kol, qint64 art) {
+        return prvaA.arg(QLatin1String(tab), QLatin1String(kol)).arg(art);
+    };
+    const Slucaj slucajevi[] = {
+        {"a line added", [&](Druga& d, qint64 a, qint64) {
+             d.izvrsi(QStringLiteral("INSERT INTO izlaz (i_dok, i_art, i_mag, i_dat, i_kol, i_ncena, i_pcena) "
+                                     "SELECT max(d_id), ?, 1, '2024-01-05', 3, 7, 9 FROM dokumenti"),
+                      {a});
+         }},
+        {"a line removed", [&](Druga& d, qint64 a, qint64) {
+             d.izvrsi(QStringLiteral("DELETE FROM ulaz WHERE rowid = ") + linija("ulaz", "u_art", a));
+         }},
+        {"a quantity changed", [&](Druga& d, qint64 a, qint64) {
+             d.izvrsi(QStringLiteral("UPDATE izlaz SET i_kol = 6 WHERE rowid = ") + linija("izlaz", "i_art", a));
+         }},
+        {"a purchase price written on its own", [&](Druga& d, qint64 a, qint64) {
+             d.izvrsi(QStringLiteral("UPDATE izlaz SET i_ncena = 12.5 WHERE i_art = ?"), {a});
+         }},
+        {"a receipt's price, discount, cost and selling price", [&](Druga& d, qint64 a, qint64) {
+             d.izvrsi(QStringLiteral("UPDATE ulaz SET u_ncena = 3, u_rab = 10, u_tro = 1, u_pcena = 99 WHERE rowid = ") +
+                      linija("ulaz", "u_art", a));
+         }},
+        {"a line's date and warehouse", [&](Druga& d, qint64 a, qint64) {
+             d.izvrsi(QStringLiteral("UPDATE ulaz SET u_dat = '2024-02-01', u_mag = 2 WHERE rowid = ") +
+                      linija("ulaz", "u_art", a));
+         }},
+        {"a line moved to the other article", [&](Druga& d, qint64 a, qint64 b) {
+             d.izvrsi(QStringLiteral("UPDATE izlaz SET i_art = ? WHERE rowid = ") + linija("izlaz", "i_art", a), {b});
+         }},
+        {"a line moved to another document", [&](Druga& d, qint64 a, qint64) {
+             d.izvrsi(QStringLiteral("UPDATE ulaz SET u_dok = (SELECT max(i_dok) FROM izlaz) WHERE rowid = ") +
+                      linija("ulaz", "u_art", a));
+         }},
+        {"a line given another row id", [&](Druga& d, qint64 a, qint64) {
+             d.izvrsi(QStringLiteral("UPDATE ulaz SET rowid = (SELECT max(rowid) + 1000 FROM ulaz) WHERE rowid = ") + linija("ulaz", "u_art", a));
+         }},
+        {"the last line removed and its row id given to the other article's new line", [&](Druga& d, qint64 a, qint64 b) {
+             d.izvrsi(QStringLiteral("DELETE FROM izlaz WHERE rowid = (SELECT max(rowid) FROM izlaz)"));
+             d.izvrsi(QStringLiteral("INSERT INTO izlaz (i_dok, i_art, i_mag, i_dat, i_kol) "
+                                     "SELECT max(i_dok), ?, 1, '2024-01-03', 1 FROM izlaz"),
+                      {a});
+             d.izvrsi(QStringLiteral("UPDATE izlaz SET i_art = ? WHERE rowid = (SELECT max(rowid) FROM izlaz)"), {b});
+         }},
+        {"a document removed with its lines, as the program removes one", [&](Druga& d, qint64 a, qint64) {
+             const QString dok = QStringLiteral("(SELECT u_dok FROM ulaz WHERE rowid = %1)").arg(linija("ulaz", "u_art", a));
+             d.izvrsi(QStringLiteral("CREATE TEMP TABLE x AS SELECT ") + dok + QStringLiteral(" AS id"));
+             d.izvrsi(QStringLiteral("DELETE FROM ulaz WHERE u_dok = (SELECT id FROM temp.x)"));
+             d.izvrsi(QStringLiteral("DELETE FROM dokumenti WHERE d_id = (SELECT id FROM temp.x)"));
+             d.izvrsi(QStringLiteral("DROP TABLE temp.x"));
+         }},
+        {"a document's time", [&](Druga& d, qint64, qint64) {
+             d.izvrsi(QStringLiteral("UPDATE dokumenti SET d_vre = CASE d_vre WHEN '23:00:00' THEN '22:00:00' ELSE '23:00:00' END WHERE d_id = (SELECT min(i_dok) FROM izlaz)"));
+         }, true},
+        {"a register no longer counted", [&](Druga& d, qint64, qint64) {
+             d.izvrsi(QStringLiteral("UPDATE registratori SET r_kol = CASE WHEN r_kol <> 0 THEN 0 ELSE 1 END WHERE r_id = (SELECT d_reg FROM dokumenti "
+                                     "WHERE d_id = (SELECT min(i_dok) FROM izlaz))"));
+         }, true},
+        {"a register's prefix", [&](Druga& d, qint64, qint64) {
+             d.izvrsi(QStringLiteral("UPDATE registratori SET r_pref = ifnull(r_pref, '') || 'N' WHERE r_id = (SELECT d_reg FROM dokumenti "
+                                     "WHERE d_id = (SELECT min(i_dok) FROM izlaz))"));
+         }},
+        {"the file compacted", [&](Druga& d, qint64, qint64) { d.izvrsi(QStringLiteral("VACUUM")); }, true},
+        {"a line added and the log shortened past it", [&](Druga& d, qint64 a, qint64) {
+             d.izvrsi(QStringLiteral("INSERT INTO ulaz (u_dok, u_art, u_mag, u_dat, u_kol, u_ncena) "
+                                     "SELECT max(d_id), ?, 1, '2024-01-02', 2, 5 FROM dokumenti"),
+                      {a});
+             d.izvrsi(QStringLiteral("DELETE FROM izmene_linija"));
+         }, true},
+    };
+    for (const bool uUpisu : {false, true}) {
+        for (const Slucaj& s : slucajevi) {
+            SCOPED_TRACE(std::string(s.opis) + (uUpisu ? ", inside the write" : ", before the write"));
+            // The cards kept from an earlier save.
+            Unapred ranije({a, b});
+            {
+                Druga d;
+                s.izmena(d, a, b);
+            }
+            if (uUpisu) {
+                Transakcija t;
+                EXPECT_EQ(ranije.proveri(), !s.celo);
+                if (!s.celo) {
+                    EXPECT_EQ(ranije.karata(), 2);
+                    EXPECT_EQ(procitano(&ranije), procitano());
+                }
+                t.potvrdi();
+            } else {
+                const Unapred sada({a, b});
+                EXPECT_EQ(sada.karata(), 2);
+                EXPECT_EQ(procitano(&sada), procitano());
+            }
+            Unapred::zaboravi();
+        }
+    }
+}
+
+// The opening shortens a long log of changed lines to its last rows, the numbers going on
+// after them; it never waits for another instance's write to do so (the next opening does).
+TEST_F(PamceneKartice, TheOpeningShortensALongLogWithoutWaitingForAnotherInstance) {
+    // A long log, as years of saves leave it.
+    Sql::izvrsi(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 250000) "
+                               "INSERT INTO izmene_linija (il_tab, il_red, il_art) SELECT 1, i, NULL FROM n"));
+    const qint64 poslednji = broj(QStringLiteral("SELECT max(il_id) FROM izmene_linija"));
+    const qint64 bilo = broj(QStringLiteral("SELECT count(*) FROM izmene_linija"));
+    const QString baza = putanja(QStringLiteral("db/ravo.db"));
+    {
+        Druga d;
+        d.izvrsi(QStringLiteral("BEGIN IMMEDIATE"));
+        Baza::otvori(baza);
+        EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM izmene_linija")), bilo);
+        d.izvrsi(QStringLiteral("ROLLBACK"));
+    }
+    Baza::otvori(baza);
+    EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM izmene_linija")), 200001);
+    EXPECT_EQ(broj(QStringLiteral("SELECT min(il_id) FROM izmene_linija")), poslednji - 200000);
+    // A line added now takes the number after the last one ever written.
+    ulaz(dokument(rUlaz, QStringLiteral("N")), a, 1, 1, 1);
+    EXPECT_EQ(broj(QStringLiteral("SELECT max(il_id) FROM izmene_linija")), poslednji + 1);
+}
