@@ -198,3 +198,24 @@ TEST_F(PamceneKartice, TheOpeningShortensALongLogWithoutWaitingForAnotherInstanc
     ulaz(dokument(rUlaz, QStringLiteral("N")), a, 1, 1, 1);
     EXPECT_EQ(broj(QStringLiteral("SELECT max(il_id) FROM izmene_linija")), poslednji + 1);
 }
+
+// Many lines changed since the cards were read (another workstation's walk from a date long
+// past): a write that may give up does, its cards kept to be brought up to date outside it;
+// one that may not reads those lines itself.
+TEST_F(PamceneKartice, AWriteThatMayGiveUpLeavesManyChangedLinesToBeReadOutsideIt) {
+    for (const bool odustaje : {true, false}) {
+        SCOPED_TRACE(odustaje);
+        Unapred u({a, b});
+        {
+            Druga d;
+            for (int i = 0; i < 50; ++i)
+                d.izvrsi(QStringLiteral("UPDATE izlaz SET i_ncena = i_ncena + 1 WHERE i_art = ?"), {a});
+        }
+        Transakcija t;
+        EXPECT_EQ(u.proveri(odustaje), !odustaje);
+        EXPECT_EQ(u.karata(), 2);
+        t.potvrdi();
+        if (odustaje) u.dopuni({a, b});
+        EXPECT_EQ(procitano(&u), procitano());
+    }
+}

@@ -328,7 +328,7 @@ void uzmiUnapred(Zalihe::Kartica::Unapred& u) {
     u = procitanoUnapred() ? std::move(*procitanoUnapred()) : Zalihe::Kartica::Unapred();
     procitanoUnapred().reset();
     neizmenjeno().reset();
-    if (!u.proveri() && odustaniKadZastari()) {
+    if (!u.proveri(odustaniKadZastari()) && odustaniKadZastari()) {
         neizmenjeno() = std::move(u);
         throw Zastarelo();
     }

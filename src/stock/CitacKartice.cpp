@@ -199,12 +199,15 @@ StanjeLoga stanjeLoga() {
 
 // More changed lines than this since the cards were read: they are read again whole.
 constexpr qint64 kNajviseIzmena = 20000;
+// Changed lines a write that may give up reads itself at the most.
+constexpr qint64 kNajviseUUpisu = 500;
 
 // Brings cards read at the log's row od (under kljuc) to the log's last row, reading again only
 // the lines changed since; false, cards untouched, when the log cannot tell what changed.
-bool primeniIzmene(Citac& citac, Kartice& kartice, const Unapred::Kljuc& kljuc, qint64& od) {
+bool primeniIzmene(Citac& citac, Kartice& kartice, const Unapred::Kljuc& kljuc, qint64& od,
+                   qint64 najvise = kNajviseIzmena) {
     const StanjeLoga s = stanjeLoga();
-    if (!(s.kljuc == kljuc) || s.poslednji < od || s.poslednji - od > kNajviseIzmena) return false;
+    if (!(s.kljuc == kljuc) || s.poslednji < od || s.poslednji - od > najvise) return false;
     if (s.poslednji == od) return true;
     // Every row after od still there: none removed by the opening's shortening.
     Sql::Naredba log(QStringLiteral("SELECT il_tab, il_red, il_art, typeof(il_art) = 'integer' FROM izmene_linija "
@@ -334,10 +337,11 @@ Unapred::Unapred(const QList<qint64>& artikli, bool cene) : cene_(cene) {
 
 void Unapred::dopuni(const QList<qint64>& artikli) { *this = Unapred(artikli, cene_); }
 
-bool Unapred::proveri() {
+bool Unapred::proveri(bool odustaje) {
     if (kartice_.isEmpty()) return true;
     Citac citac;
-    if (primeniIzmene(citac, kartice_, kljuc_, dokle_)) return true;
+    if (primeniIzmene(citac, kartice_, kljuc_, dokle_, odustaje ? kNajviseUUpisu : kNajviseIzmena)) return true;
+    if (odustaje && kljuc_ == stanjeLoga().kljuc) return false;
     kartice_.clear();
     return false;
 }

@@ -117,8 +117,10 @@ public:
     explicit Unapred(const QList<qint64>& artikli, bool cene = true);
 
     // Inside the write, before the save changes a line: reads the lines changed since; drops
-    // every card and gives false when the log cannot tell what changed.
-    bool proveri();
+    // every card and gives false when the log cannot tell what changed. With odustaje, many
+    // lines changed since (another workstation's walk from a date long past) give false too,
+    // the cards kept: the write gives up and they are brought up to date outside it.
+    bool proveri(bool odustaje = false);
 
     // Outside a write, after a write gave up: the cards of these articles as they are now.
     void dopuni(const QList<qint64>& artikli);
