@@ -11,7 +11,7 @@
 // and of a hold of 100 ms or more the statements that took 5 ms or more in all.
 // Each save of the busiest article runs twice: with a typed number, and taking the
 // register's next number inside the write, as the POS receipt always does and the editors
-// do while the proposed number is left as it is.
+// do while the proposed number is left as it is; the workstations' documents take it so.
 #include "DrugaInstanca.h"
 #include "Firma.h"
 
@@ -231,6 +231,8 @@ int stanica(const QString& folder, int redni, const QString& dogovor) {
     P::Decimale = 2;
     pratiBravu();
     Stanica s(quint32(100 + redni));
+    // Its documents keep the number the editor proposes: the register's next, taken in the write.
+    s.predlozen = true;
     // A workstation that has been saving for a while keeps the cards of the articles it sells:
     // it reads each whole once, then only what changed.
     const Zalihe::Kartica::Unapred zagrejane(s.artikli);
