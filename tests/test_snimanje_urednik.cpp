@@ -165,6 +165,23 @@ protected:
             kolicina(f, art[0], "4");
         }
     }
+    // The busy article art[0]: a receipt and an issue every day in warehouse 1.
+    void prometan(int dana) {
+        for (int d = 0; d < dana; ++d) {
+            const QString dat = QDate(2024, 1, 1).addDays(d).toString(Qt::ISODate);
+            ulaz(dokument(rUlaz, QStringLiteral("S%1").arg(d), dat), art[0], 1, 10, 10 + d % 7, 0, 0, dat);
+            izlaz(dokument(rIzlaz, QStringLiteral("I%1").arg(d), dat, 1, 0, QStringLiteral("11:00:00")), art[0], 1, 8, 0,
+                  150, dat);
+        }
+    }
+    // Another instance's receipt of the article in warehouse 1, in a write of its own.
+    void ulazDrugeInstance(qint64 a);
+    // The prices the walks write: of the issue lines and the price lists.
+    static QList<QVariantList> cene() {
+        QList<QVariantList> r = redovi(QStringLiteral("SELECT rowid, i_ncena FROM izlaz ORDER BY rowid"));
+        r << redovi(QStringLiteral("SELECT c_art, c_1, c_2 FROM cene ORDER BY c_art"));
+        return r;
+    }
     std::unique_ptr<QMdiArea> mdi;
     QList<qint64> art;
     qint64 rPro = 0, sastavnica = 0;
@@ -496,6 +513,18 @@ public:
 private:
     QSqlDatabase db_;
 };
+
+void SnimiIzUrednika::ulazDrugeInstance(qint64 a) {
+    DrugaInstanca druga;
+    druga.izvrsi(QStringLiteral("BEGIN IMMEDIATE"));
+    druga.izvrsi(QStringLiteral("INSERT INTO dokumenti (d_reg, d_broj, d_dat, d_vre, d_mag, d_par, d_real) "
+                                "VALUES (?, 'D', '2024-03-01', '09:00:00', 1, 1, 1)"),
+                 {rUlaz});
+    druga.izvrsi(QStringLiteral("INSERT INTO ulaz (u_art, u_dat, u_kol, u_ncena, u_dok, u_mag) "
+                                "VALUES (?, '2024-03-01', 3, 20, (SELECT max(d_id) FROM dokumenti), 1)"),
+                 {a});
+    druga.izvrsi(QStringLiteral("COMMIT"));
+}
 
 qint64 tKol(qint64 a) {
     return Sql::vrednost(QStringLiteral("SELECT t_kol FROM %1 WHERE t_art = ?").arg(Urednik::RadneTabele::tmpui()), {a})
@@ -1105,19 +1134,8 @@ TEST_F(SnimiIzUrednika, AReceiptOfABusyArticleReadsItsCardOutsideItsWriteWhileAn
                                 {"invoice, another article's line written meanwhile", false, 1, 1},
                                 {"invoice, a line of the same article written meanwhile", false, 0, 2},
                                 {"invoice of two articles, a line of the small one written meanwhile", false, 1, 1, true}};
-    // The busy article: a receipt and an issue every day in warehouse 1.
     constexpr int kDana = 200;
-    for (int d = 0; d < kDana; ++d) {
-        const QString dat = QDate(2024, 1, 1).addDays(d).toString(Qt::ISODate);
-        ulaz(dokument(rUlaz, QStringLiteral("S%1").arg(d), dat), art[0], 1, 10, 10 + d % 7, 0, 0, dat);
-        izlaz(dokument(rIzlaz, QStringLiteral("I%1").arg(d), dat, 1, 0, QStringLiteral("11:00:00")), art[0], 1, 8, 0, 150,
-              dat);
-    }
-    auto cene = [this] {
-        QList<QVariantList> r = redovi(QStringLiteral("SELECT rowid, i_ncena FROM izlaz ORDER BY rowid"));
-        r << redovi(QStringLiteral("SELECT c_art, c_1, c_2 FROM cene ORDER BY c_art"));
-        return r;
-    };
+    prometan(kDana);
     for (const Slucaj& s : slucajevi) {
         SCOPED_TRACE(s.opis);
         frmDokument* f = otvori("rob", 0, s.prijem ? rUlaz : rIzlaz, true);
@@ -1131,15 +1149,7 @@ TEST_F(SnimiIzUrednika, AReceiptOfABusyArticleReadsItsCardOutsideItsWriteWhileAn
         if (!s.prijem) c.siroko = 2 * kDana;
         bool upisala = false;
         c.prviVan = [&] {
-            DrugaInstanca druga;
-            druga.izvrsi(QStringLiteral("BEGIN IMMEDIATE"));
-            druga.izvrsi(QStringLiteral("INSERT INTO dokumenti (d_reg, d_broj, d_dat, d_vre, d_mag, d_par, d_real) "
-                                        "VALUES (?, 'D', '2024-03-01', '09:00:00', 1, 1, 1)"),
-                         {rUlaz});
-            druga.izvrsi(QStringLiteral("INSERT INTO ulaz (u_art, u_dat, u_kol, u_ncena, u_dok, u_mag) "
-                                        "VALUES (?, '2024-03-01', 3, 20, (SELECT max(d_id) FROM dokumenti), 1)"),
-                         {art[s.drugi]});
-            druga.izvrsi(QStringLiteral("COMMIT"));
+            ulazDrugeInstance(art[s.drugi]);
             upisala = true;
         };
         sqlite3_trace_v2(Baza::rucka(), SQLITE_TRACE_ROW | SQLITE_TRACE_PROFILE, &CitanjeKartica::red, &c);
@@ -1167,6 +1177,121 @@ TEST_F(SnimiIzUrednika, AReceiptOfABusyArticleReadsItsCardOutsideItsWriteWhileAn
                                                           "(SELECT total(i_kol) FROM izlaz WHERE i_art = ? AND i_mag = 1)"),
                                            {art[a], art[a]})
                                  .toDouble());
+    }
+}
+
+// A delete, a realisation, a storno and a work order of a busy article, each from its
+// window: the cards whose stock it counts (and which a storno walks) are read before its
+// write, while another instance writes without waiting; the write then reads only the lines
+// of its own documents, and no statement of it but a storno's check of the price sums reads
+// the article's other lines. When the other instance wrote a line of the same article, the
+// write finds the card changed and gives up before writing anything, and the card is read
+// again. Either way the stock is a recount's, and a storno's prices a walk's from scratch.
+TEST_F(SnimiIzUrednika, ADeleteRealisationStornoOrWorkOrderOfABusyArticleReadsItsCardOutsideItsWrite) {
+    enum class Radnja { Brisanje, Realizacija, Storno, RadniNalog };
+    struct Slucaj {
+        const char* opis;
+        Radnja radnja;
+        int drugi;    // the article of the other instance's line
+        int citanja;  // how many times the busy card is read before a write
+    };
+    const Slucaj slucajevi[] = {
+        {"delete, another article's line written meanwhile", Radnja::Brisanje, 1, 1},
+        {"delete, a line of the same article written meanwhile", Radnja::Brisanje, 0, 2},
+        {"realisation, another article's line written meanwhile", Radnja::Realizacija, 1, 1},
+        {"realisation, a line of the same article written meanwhile", Radnja::Realizacija, 0, 2},
+        {"storno, another article's line written meanwhile", Radnja::Storno, 1, 1},
+        {"storno, a line of the same article written meanwhile", Radnja::Storno, 0, 2},
+        {"work order, another article's line written meanwhile", Radnja::RadniNalog, 1, 1},
+        {"work order, a line of the same article written meanwhile", Radnja::RadniNalog, 0, 2},
+    };
+    constexpr int kDana = 200;
+    prometan(kDana);
+    ASSERT_TRUE(Funkcije::Provera_Kolicina(1));
+    int n = 0;
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.opis);
+        const QString oznaka = QStringLiteral("B%1").arg(++n);
+        qint64 dok = 0;
+        frmDokument* f = nullptr;
+        if (s.radnja == Radnja::Brisanje) {
+            dok = dokument(rUlaz, oznaka, QStringLiteral("2024-03-05"));
+            ulaz(dok, art[0], 1, 4, 12, 0, 0, QStringLiteral("2024-03-05"));
+        } else if (s.radnja == Radnja::Realizacija) {
+            dok = dokument(rNarudzbina, oznaka, QStringLiteral("2024-03-05"));
+            Sql::izvrsi(QStringLiteral("UPDATE dokumenti SET d_real = 0 WHERE d_id = ?"), {dok});
+            izlaz(dok, art[0], 1, 3, 0, 150, QStringLiteral("2024-03-05"));
+        } else if (s.radnja == Radnja::Storno) {
+            dok = dokument(rIzlaz, oznaka, QStringLiteral("2024-03-05"));
+            izlaz(dok, art[0], 1, 3, 0, 150, QStringLiteral("2024-03-05"));
+        } else {
+            f = otvori("pro", 3, rPro, true);
+            ASSERT_TRUE(f);
+            partner(f, 1);
+            popuni(f, rPro);
+        }
+        ASSERT_TRUE(Funkcije::Provera_Kolicina(1));
+        CitanjeKartica c;
+        // A storno's write reads the cards' price sums; the others' writes read none of the
+        // article's other lines: no statement of them takes as many steps as there are lines.
+        if (s.radnja != Radnja::Storno) c.siroko = 2 * kDana;
+        bool upisala = false;
+        c.prviVan = [&] {
+            ulazDrugeInstance(art[s.drugi]);
+            upisala = true;
+        };
+        const qint64 dokumenata = broj(QStringLiteral("SELECT count(*) FROM dokumenti"));
+        sqlite3_trace_v2(Baza::rucka(), SQLITE_TRACE_ROW | SQLITE_TRACE_PROFILE, &CitanjeKartica::red, &c);
+        switch (s.radnja) {
+        case Radnja::Brisanje:
+            // Yes to the delete, No to the walk of the prices after it.
+            dijalozi.odgovori = {Dijalozi::Odgovor::Da, Dijalozi::Odgovor::Ne};
+            komanda(rUlaz, dok, &frmRegistratori::cmdBrisiDok_Click);
+            break;
+        case Radnja::Realizacija: {
+            komanda(rNarudzbina, dok, &frmRegistratori::mnuRealizuj_Click);
+            frmRegistratori* r = frmRegistratori::instanca();
+            ASSERT_TRUE(r);
+            QTreeWidgetItem* cvor = Stablo::nadji(r->TreeView1, QStringLiteral("r%1").arg(rIzlaz));
+            ASSERT_TRUE(cvor);
+            r->TreeView1->setCurrentItem(cvor);
+            r->TreeView1_DblClick();
+            QApplication::processEvents();
+            break;
+        }
+        case Radnja::Storno: storniraj(rIzlaz, dok); break;
+        case Radnja::RadniNalog:
+            f->cmdSnimi->click();
+            QApplication::processEvents();
+            break;
+        }
+        sqlite3_trace_v2(Baza::rucka(), 0, nullptr, nullptr);
+        const qint64 posle = broj(QStringLiteral("SELECT count(*) FROM dokumenti"));
+        // The other instance's document, and what the command wrote or removed.
+        EXPECT_EQ(posle - dokumenata, s.radnja == Radnja::Brisanje ? 0 : s.radnja == Radnja::RadniNalog ? 5 : 2)
+            << dijalozi.tekstovi().join(QLatin1Char('|')).toStdString();
+        if (s.radnja == Radnja::RadniNalog) EXPECT_EQ(frmDokument::instanca(), nullptr);
+        EXPECT_TRUE(upisala);
+        EXPECT_GE(c.van, s.citanja * 2 * kDana);
+        EXPECT_LT(c.van, (s.citanja + 1) * 2 * kDana);
+        EXPECT_LE(c.uUpisu, 2);
+        EXPECT_TRUE(c.siroki.isEmpty()) << c.siroki.join(QLatin1Char('|')).toStdString();
+        // The stock of the articles the command moved (not of the other instance's other
+        // article, which nothing recounted) as a recount makes it.
+        auto svojih = [&](const QList<QVariantList>& sve) {
+            QList<QVariantList> r;
+            for (const QVariantList& red : sve)
+                if (red.value(0).toLongLong() == art[0] || red.value(0).toLongLong() == art[2]) r << red;
+            return r;
+        };
+        EXPECT_EQ(svojih(stanjeZaliha()), svojih(prebrojanoStanje()));
+        if (s.radnja == Radnja::Storno) {
+            const QList<QVariantList> posleStorna = cene();
+            Transakcija t;
+            Zalihe::prosecneCeneSkupa({art[0]});
+            EXPECT_EQ(cene(), posleStorna);
+            t.ponisti();
+        }
     }
 }
 

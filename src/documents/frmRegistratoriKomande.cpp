@@ -57,7 +57,15 @@ void frmRegistratori::mnuStornoDok_Click() {
     TreeView1->setFocus();
     const qint64 id = model_->vrednost(red, 0).toLongLong();
     const QPointer<frmRegistratori> ja = this;
-    const qint64 kopija = Funkcije::StornirajDokument(id);
+    // The cards the storno's walks go over are read first, without holding other instances.
+    const qint64 kopija = Funkcije::StornirajDokument(
+        id, [](Procedura& pr, const std::function<QList<qint64>()>& artikli,
+               const std::function<void(Zalihe::Kartica::Unapred&)>& upis) {
+            QString odbijeno;
+            if (Snimanje::upisiSaKarticama(pr, artikli, true, upis, odbijeno)) return true;
+            if (!odbijeno.isEmpty()) Dijalozi::tekuci().poruka(odbijeno);
+            return false;
+        });
     if (!ja) return;
     if (kopija == 0) {
         // Nothing was written: a failure has shown its box; a document gone meanwhile is told.
