@@ -18,6 +18,8 @@
 #include "common/Procedura.h"
 #include "common/Promenljive.h"
 #include "data/Baza.h"
+#include "documents/Izbor.h"
+#include "documents/KomandeDokumenta.h"
 #include "documents/Realizacija.h"
 #include "documents/Registri.h"
 #include "documents/Snimanje.h"
@@ -326,6 +328,7 @@ bool upisKomande(bool unapred, const std::function<QList<qint64>()>& artikli, bo
 // order whose material it is, each with and without the cards read before the write.
 void komandeRegistra(Stanica& s, qint64 art) {
     const qint64 regNarudzbe = broj(QStringLiteral("SELECT min(r_id) FROM registratori WHERE r_pref = 'NA'"));
+    const qint64 regTroskova = broj(QStringLiteral("SELECT min(r_id) FROM registratori WHERE r_pref = 'TR'"));
     // A work-order register with its children in warehouse 1, and a bill of the busiest
     // article as the material of the second busiest.
     const qint64 regNaloga = Sql::ubaci(QStringLiteral("INSERT INTO registratori (r_pref, r_naziv, r_tip, r_kol, r_kart, r_rob, "
@@ -383,6 +386,29 @@ void komandeRegistra(Stanica& s, qint64 art) {
                     s.dokument(s.regIzlaza, s.danas, {art});
                     id = poslednjiDokument();
                 });
+        // A cost document linked to a receipt of the busiest article, and unlinked again.
+        auto verzija = [](qint64 d) { return broj(QStringLiteral("SELECT d_verzija FROM dokumenti WHERE d_id = %1").arg(d)); };
+        qint64 trosak = 0;
+        drzanje(qPrintable(QStringLiteral("vezivanje troška za prijemnicu, najprometniji%1").arg(QLatin1String(k))), 5,
+                [&] {
+                    upisKomande(unapred, [&] { return Registri::artikliDokumenta(QStringLiteral("rob"), id); }, true,
+                                [&](Zalihe::Kartica::Unapred* u) { Izbor::vezi(trosak, verzija(trosak), id, verzija(id), u); });
+                },
+                "50", [&] {
+                    s.dokument(s.regUlaza, s.danas, {art});
+                    id = poslednjiDokument();
+                    trosak = Sql::ubaci(QStringLiteral("INSERT INTO dokumenti (d_reg, d_broj, d_dat, d_mag, d_par, d_real) "
+                                                       "VALUES (?, 'T', ?, 1, ?, 1)"),
+                                        {regTroskova, s.danas, s.partner});
+                    Sql::izvrsi(QStringLiteral("INSERT INTO usluge (u_dat, u_opis, u_kol, u_cena, u_dok) VALUES (?, 'Prevoz', 1, 40, ?)"),
+                                {s.danas, trosak});
+                });
+        drzanje(qPrintable(QStringLiteral("razvezivanje prijemnice, najprometniji%1").arg(QLatin1String(k))), 5,
+                [&] {
+                    upisKomande(unapred, [&] { return Registri::artikliDokumenta(QStringLiteral("rob"), id); }, true,
+                                [&](Zalihe::Kartica::Unapred* u) { KomandeDokumenta::razvezi(id, verzija(id), u); });
+                },
+                "50", [&] { Izbor::vezi(trosak, verzija(trosak), id, verzija(id)); });
         drzanje(qPrintable(QStringLiteral("radni nalog, najprometniji materijal%1").arg(QLatin1String(k))), 5, [&] {
             n.broj = QStringLiteral("RN%1").arg(++s.redni);
             std::function<void()> unapredNaloga;

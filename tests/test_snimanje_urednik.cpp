@@ -1180,15 +1180,16 @@ TEST_F(SnimiIzUrednika, AReceiptOfABusyArticleReadsItsCardOutsideItsWriteWhileAn
     }
 }
 
-// A delete, a realisation, a storno and a work order of a busy article, each from its
-// window: the cards whose stock it counts (and which a storno walks) are read before its
-// write, while another instance writes without waiting; the write then reads only the lines
-// of its own documents, and no statement of it but a storno's check of the price sums reads
+// A delete, a realisation, a storno and a work order of a busy article, and a cost document
+// linked to or unlinked from its receipt, each from its window: the cards whose stock it
+// counts (and which a storno and the receipt's costs walk) are read before its write, while
+// another instance writes without waiting; the write then reads only the lines of its own
+// documents, and no statement of it but the check of the price sums of a walk's cards reads
 // the article's other lines. When the other instance wrote a line of the same article, the
 // write finds the card changed and gives up before writing anything, and the card is read
-// again. Either way the stock is a recount's, and a storno's prices a walk's from scratch.
+// again. Either way the stock is a recount's, and the prices of a walk a walk's from scratch.
 TEST_F(SnimiIzUrednika, ADeleteRealisationStornoOrWorkOrderOfABusyArticleReadsItsCardOutsideItsWrite) {
-    enum class Radnja { Brisanje, Realizacija, Storno, RadniNalog };
+    enum class Radnja { Brisanje, Realizacija, Storno, RadniNalog, Vezivanje, Razvezivanje };
     struct Slucaj {
         const char* opis;
         Radnja radnja;
@@ -1204,6 +1205,10 @@ TEST_F(SnimiIzUrednika, ADeleteRealisationStornoOrWorkOrderOfABusyArticleReadsIt
         {"storno, a line of the same article written meanwhile", Radnja::Storno, 0, 2},
         {"work order, another article's line written meanwhile", Radnja::RadniNalog, 1, 1},
         {"work order, a line of the same article written meanwhile", Radnja::RadniNalog, 0, 2},
+        {"costs linked, another article's line written meanwhile", Radnja::Vezivanje, 1, 1},
+        {"costs linked, a line of the same article written meanwhile", Radnja::Vezivanje, 0, 2},
+        {"costs unlinked, another article's line written meanwhile", Radnja::Razvezivanje, 1, 1},
+        {"costs unlinked, a line of the same article written meanwhile", Radnja::Razvezivanje, 0, 2},
     };
     constexpr int kDana = 200;
     prometan(kDana);
@@ -1212,8 +1217,9 @@ TEST_F(SnimiIzUrednika, ADeleteRealisationStornoOrWorkOrderOfABusyArticleReadsIt
     for (const Slucaj& s : slucajevi) {
         SCOPED_TRACE(s.opis);
         const QString oznaka = QStringLiteral("B%1").arg(++n);
-        qint64 dok = 0;
+        qint64 dok = 0, trosak = 0;
         frmDokument* f = nullptr;
+        const bool setnja = s.radnja == Radnja::Storno || s.radnja == Radnja::Vezivanje || s.radnja == Radnja::Razvezivanje;
         if (s.radnja == Radnja::Brisanje) {
             dok = dokument(rUlaz, oznaka, QStringLiteral("2024-03-05"));
             ulaz(dok, art[0], 1, 4, 12, 0, 0, QStringLiteral("2024-03-05"));
@@ -1224,17 +1230,31 @@ TEST_F(SnimiIzUrednika, ADeleteRealisationStornoOrWorkOrderOfABusyArticleReadsIt
         } else if (s.radnja == Radnja::Storno) {
             dok = dokument(rIzlaz, oznaka, QStringLiteral("2024-03-05"));
             izlaz(dok, art[0], 1, 3, 0, 150, QStringLiteral("2024-03-05"));
-        } else {
+        } else if (s.radnja == Radnja::RadniNalog) {
             f = otvori("pro", 3, rPro, true);
             ASSERT_TRUE(f);
             partner(f, 1);
             popuni(f, rPro);
+        } else {
+            // A receipt of the article and a cost document, linked to it as saves leave it
+            // when it is to be unlinked.
+            dok = dokument(rUlaz, oznaka, QStringLiteral("2024-03-05"));
+            ulaz(dok, art[0], 1, 4, 12, 0, 0, QStringLiteral("2024-03-05"));
+            trosak = dokument(rTroskovi, oznaka, QStringLiteral("2024-03-05"), 1, 0, QStringLiteral("10:00:00"),
+                              s.radnja == Radnja::Razvezivanje ? dok : 0);
+            usluga(trosak, 1, 40);
+            Zalihe::troskoviPrijema(dok);
+            if (s.radnja == Radnja::Vezivanje) {
+                f = otvori("rob", 0, rUlaz, false, dok);
+                ASSERT_TRUE(f);
+                ASSERT_TRUE(izborTroska(f, trosak));
+            }
         }
         ASSERT_TRUE(Funkcije::Provera_Kolicina(1));
         CitanjeKartica c;
-        // A storno's write reads the cards' price sums; the others' writes read none of the
+        // A walk's write reads the cards' price sums; the others' writes read none of the
         // article's other lines: no statement of them takes as many steps as there are lines.
-        if (s.radnja != Radnja::Storno) c.siroko = 2 * kDana;
+        if (!setnja) c.siroko = 2 * kDana;
         bool upisala = false;
         c.prviVan = [&] {
             ulazDrugeInstance(art[s.drugi]);
@@ -1264,28 +1284,50 @@ TEST_F(SnimiIzUrednika, ADeleteRealisationStornoOrWorkOrderOfABusyArticleReadsIt
             f->cmdSnimi->click();
             QApplication::processEvents();
             break;
+        case Radnja::Vezivanje:
+            dijalozi.prikazano.clear();
+            frmRegistratori::instanca()->DataGrid1_DblClick();
+            QApplication::processEvents();
+            break;
+        case Radnja::Razvezivanje: komanda(rUlaz, dok, &frmRegistratori::mnuRazvezDok_Click); break;
         }
         sqlite3_trace_v2(Baza::rucka(), 0, nullptr, nullptr);
         const qint64 posle = broj(QStringLiteral("SELECT count(*) FROM dokumenti"));
         // The other instance's document, and what the command wrote or removed.
-        EXPECT_EQ(posle - dokumenata, s.radnja == Radnja::Brisanje ? 0 : s.radnja == Radnja::RadniNalog ? 5 : 2)
+        EXPECT_EQ(posle - dokumenata, s.radnja == Radnja::Brisanje ? 0
+                                      : s.radnja == Radnja::RadniNalog ? 5
+                                      : setnja && s.radnja != Radnja::Storno ? 1
+                                                                              : 2)
             << dijalozi.tekstovi().join(QLatin1Char('|')).toStdString();
-        if (s.radnja == Radnja::RadniNalog) EXPECT_EQ(frmDokument::instanca(), nullptr);
+        if (s.radnja == Radnja::Vezivanje || s.radnja == Radnja::Razvezivanje) {
+            EXPECT_EQ(broj(QStringLiteral("SELECT d_nad FROM dokumenti WHERE d_id = ?"), {trosak}),
+                      s.radnja == Radnja::Vezivanje ? dok : 0);
+            // The receipt's line carries its share of the costs linked to it now.
+            EXPECT_DOUBLE_EQ(broj(QStringLiteral("SELECT u_tro * 100 FROM ulaz WHERE u_dok = ?"), {dok}) / 100.0,
+                             s.radnja == Radnja::Vezivanje ? 10.0 : 0.0);
+        }
+        if (s.radnja == Radnja::Vezivanje) {
+            ASSERT_EQ(frmDokument::instanca(), f);
+            f->cmdOdustani->click();
+            QApplication::processEvents();
+        }
+        if (s.radnja == Radnja::RadniNalog || s.radnja == Radnja::Vezivanje) EXPECT_EQ(frmDokument::instanca(), nullptr);
         EXPECT_TRUE(upisala);
         EXPECT_GE(c.van, s.citanja * 2 * kDana);
         EXPECT_LT(c.van, (s.citanja + 1) * 2 * kDana);
         EXPECT_LE(c.uUpisu, 2);
         EXPECT_TRUE(c.siroki.isEmpty()) << c.siroki.join(QLatin1Char('|')).toStdString();
         // The stock of the articles the command moved (not of the other instance's other
-        // article, which nothing recounted) as a recount makes it.
+        // article, which nothing recounted) as a recount makes it; linking costs moves none.
         auto svojih = [&](const QList<QVariantList>& sve) {
             QList<QVariantList> r;
             for (const QVariantList& red : sve)
                 if (red.value(0).toLongLong() == art[0] || red.value(0).toLongLong() == art[2]) r << red;
             return r;
         };
-        EXPECT_EQ(svojih(stanjeZaliha()), svojih(prebrojanoStanje()));
-        if (s.radnja == Radnja::Storno) {
+        if (s.radnja != Radnja::Vezivanje && s.radnja != Radnja::Razvezivanje)
+            EXPECT_EQ(svojih(stanjeZaliha()), svojih(prebrojanoStanje()));
+        if (setnja) {
             const QList<QVariantList> posleStorna = cene();
             Transakcija t;
             Zalihe::prosecneCeneSkupa({art[0]});

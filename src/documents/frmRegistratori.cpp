@@ -609,8 +609,14 @@ void frmRegistratori::DataGrid1_DblClick() {
                     Dijalozi::Dugmad::DaNeOtkazi) != Dijalozi::Odgovor::Da)
                 return;
             const qint64 procitana = verzija->toLongLong();
-            if (!Snimanje::upisiIzUrednika(
-                    p, [&] { bezRavnoteze = Izbor::vezi(dokId, procitana, P::DokumentID, P::DokumentVerzija); }, odbijeno) &&
+            // The cards the receipt's walks go over are read first, without holding other instances.
+            const qint64 prijem = P::DokumentID, verzijaPrijema = P::DokumentVerzija;
+            if (!Snimanje::upisiSaKarticama(
+                    p, [prijem] { return Registri::artikliDokumenta(QStringLiteral("rob"), prijem); }, true,
+                    [&](Zalihe::Kartica::Unapred& u) {
+                        bezRavnoteze = Izbor::vezi(dokId, procitana, prijem, verzijaPrijema, &u);
+                    },
+                    odbijeno) &&
                 odbijeno.isEmpty())
                 return;
         }
