@@ -18,11 +18,15 @@
 #include "common/Procedura.h"
 #include "common/Promenljive.h"
 #include "data/Baza.h"
+#include "documents/Izbor.h"
+#include "documents/KomandeDokumenta.h"
+#include "documents/Realizacija.h"
 #include "documents/Registri.h"
 #include "documents/Snimanje.h"
 #include "pos/SnimanjeRacuna.h"
 #include "stock/CitacKartice.h"
 #include "stock/Kartica.h"
+#include "stock/Storno.h"
 #include "transfers/SnimanjePrenosa.h"
 
 #include <QApplication>
@@ -42,6 +46,7 @@
 #include <random>
 #include <sqlite3.h>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace P = Promenljive;
@@ -292,10 +297,13 @@ QList<Rezultat> stanice(const QString& folder, int n, int ms) {
     return r;
 }
 
-// The write lock's hold of a save, the median of n, with the save's whole time.
-void drzanje(const char* naziv, int n, const std::function<void()>& f, const char* cilj) {
+// The write lock's hold of a save, the median of n, with the save's whole time; priprema,
+// when given, runs before each save and is not measured.
+void drzanje(const char* naziv, int n, const std::function<void()>& f, const char* cilj,
+             const std::function<void()>& priprema = {}) {
     QList<double> drz, cela;
     for (int i = 0; i < n; ++i) {
+        if (priprema) priprema();
         g_brava = {};
         QElapsedTimer t;
         t.start();
@@ -305,6 +313,115 @@ void drzanje(const char* naziv, int n, const std::function<void()>& f, const cha
     }
     std::printf("%-48s drži upis medijana %7.1f ms, najduže %7.1f ms (cilj <= %s); ceo snimak medijana %7.1f ms\n", naziv,
                 Firma::medijana(drz), Firma::najvise(drz), cilj, Firma::medijana(cela));
+}
+
+qint64 poslednjiDokument() { return broj(QStringLiteral("SELECT max(d_id) FROM dokumenti")); }
+
+// A write of the registers window, as it runs it: with the cards of artikli() read before it
+// (Snimanje::upisiSaKarticama), or without, the write reading them itself.
+bool upisKomande(bool unapred, const std::function<QList<qint64>()>& artikli, bool cene,
+                 const std::function<void(Zalihe::Kartica::Unapred*)>& upis) {
+    Procedura p(QStringLiteral("frmRegistratori"), QStringLiteral("komanda"));
+    QString odbijeno;
+    const bool ok = unapred ? Snimanje::upisiSaKarticama(p, artikli, cene, [&](Zalihe::Kartica::Unapred& u) { upis(&u); },
+                                                         odbijeno)
+                            : Snimanje::upisiIzUrednika(p, [&] { upis(nullptr); }, odbijeno);
+    if (!ok) std::fprintf(stderr, "komanda nije uspela: %s\n", qPrintable(odbijeno));
+    return ok;
+}
+
+// A delete, a realisation and a storno of a document of the busiest article, and a work
+// order whose material it is, each with and without the cards read before the write.
+void komandeRegistra(Stanica& s, qint64 art) {
+    const qint64 regNarudzbe = broj(QStringLiteral("SELECT min(r_id) FROM registratori WHERE r_pref = 'NA'"));
+    const qint64 regTroskova = broj(QStringLiteral("SELECT min(r_id) FROM registratori WHERE r_pref = 'TR'"));
+    // A work-order register with its children in warehouse 1, and a bill of the busiest
+    // article as the material of the second busiest.
+    const qint64 regNaloga = Sql::ubaci(QStringLiteral("INSERT INTO registratori (r_pref, r_naziv, r_tip, r_kol, r_kart, r_rob, "
+                                                       "r_nad) VALUES ('RN', 'Radni nalozi', 'PRO', 0, 0, 0, 0)"));
+    for (const auto& [tip, pref, rob] : std::initializer_list<std::tuple<const char*, const char*, int>>{
+             {"I", "RNM", 1}, {"I", "RNU", 0}, {"U", "RNP", 1}})
+        Sql::izvrsi(QStringLiteral("INSERT INTO registratori (r_pref, r_naziv, r_tip, r_kol, r_kart, r_rob, r_nad, r_mag) "
+                                   "VALUES (?, ?, ?, 1, 0, ?, ?, 1)"),
+                    {QString::fromLatin1(pref), QString::fromLatin1(pref), QString::fromLatin1(tip), rob, regNaloga});
+    const qint64 proizvod = s.artikli.value(1, art);
+    Snimanje::RadniNalog n;
+    n.mod = QStringLiteral("new");
+    n.registar = regNaloga;
+    n.partner = s.partner;
+    n.otvoren = n.zatvoren = s.danas;
+    n.proizvod = proizvod;
+    n.sastavnica = Sql::ubaci(QStringLiteral("INSERT INTO sastavnice (s_sif, s_opis, s_kol, s_proiz) VALUES ('SB', 'Bench', 1, ?)"),
+                              {proizvod});
+    n.kolicina = 1;
+    n.vreme = QStringLiteral("23:00:00");
+    // The order's material in the editor's item table: two of the busiest article.
+    const QString ui = Sql::ime(QStringLiteral("tmpui%1").arg(P::ProcesID));
+    Sql::izvrsi(QStringLiteral("UPDATE %1 SET t_kol = 0").arg(ui));
+    Sql::izvrsi(QStringLiteral("UPDATE %1 SET t_kol = 2 WHERE t_art = ?").arg(ui), {art});
+    qint64 id = 0;
+    for (bool unapred : {false, true}) {
+        const char* k = unapred ? "" : " (bez)";
+        drzanje(qPrintable(QStringLiteral("brisanje prijemnice, najprometniji%1").arg(QLatin1String(k))), 5,
+                [&] {
+                    upisKomande(unapred, [&] { return Registri::artikliDokumenta(QStringLiteral("rob"), id); }, false,
+                                [&](Zalihe::Kartica::Unapred* u) { Registri::obrisiDokument(QStringLiteral("rob"), id, std::nullopt, u); });
+                },
+                "50", [&] {
+                    s.dokument(s.regUlaza, s.danas, {art});
+                    id = poslednjiDokument();
+                });
+        drzanje(qPrintable(QStringLiteral("realizacija narudžbe, najprometniji%1").arg(QLatin1String(k))), 5,
+                [&] {
+                    const Realizacija::Provera pr = Realizacija::proveri(id, s.regIzlaza);
+                    upisKomande(unapred, [&] { return Registri::artikliDokumenta(QStringLiteral("rob"), id); }, false,
+                                [&](Zalihe::Kartica::Unapred* u) {
+                                    Realizacija::upisi(id, s.regIzlaza, pr, s.danas, QStringLiteral("23:00:00"), u);
+                                });
+                },
+                "50", [&] {
+                    s.dokument(regNarudzbe, s.danas, {art});
+                    id = poslednjiDokument();
+                });
+        drzanje(qPrintable(QStringLiteral("storno računa, najprometniji%1").arg(QLatin1String(k))), 5,
+                [&] {
+                    upisKomande(unapred, [&] { return Zalihe::artikliStorna(id); }, true,
+                                [&](Zalihe::Kartica::Unapred* u) { Zalihe::storniraj(id, u); });
+                },
+                "50", [&] {
+                    s.dokument(s.regIzlaza, s.danas, {art});
+                    id = poslednjiDokument();
+                });
+        // A cost document linked to a receipt of the busiest article, and unlinked again.
+        auto verzija = [](qint64 d) { return broj(QStringLiteral("SELECT d_verzija FROM dokumenti WHERE d_id = %1").arg(d)); };
+        qint64 trosak = 0;
+        drzanje(qPrintable(QStringLiteral("vezivanje troška za prijemnicu, najprometniji%1").arg(QLatin1String(k))), 5,
+                [&] {
+                    upisKomande(unapred, [&] { return Registri::artikliDokumenta(QStringLiteral("rob"), id); }, true,
+                                [&](Zalihe::Kartica::Unapred* u) { Izbor::vezi(trosak, verzija(trosak), id, verzija(id), u); });
+                },
+                "50", [&] {
+                    s.dokument(s.regUlaza, s.danas, {art});
+                    id = poslednjiDokument();
+                    trosak = Sql::ubaci(QStringLiteral("INSERT INTO dokumenti (d_reg, d_broj, d_dat, d_mag, d_par, d_real) "
+                                                       "VALUES (?, 'T', ?, 1, ?, 1)"),
+                                        {regTroskova, s.danas, s.partner});
+                    Sql::izvrsi(QStringLiteral("INSERT INTO usluge (u_dat, u_opis, u_kol, u_cena, u_dok) VALUES (?, 'Prevoz', 1, 40, ?)"),
+                                {s.danas, trosak});
+                });
+        drzanje(qPrintable(QStringLiteral("razvezivanje prijemnice, najprometniji%1").arg(QLatin1String(k))), 5,
+                [&] {
+                    upisKomande(unapred, [&] { return Registri::artikliDokumenta(QStringLiteral("rob"), id); }, true,
+                                [&](Zalihe::Kartica::Unapred* u) { KomandeDokumenta::razvezi(id, verzija(id), u); });
+                },
+                "50", [&] { Izbor::vezi(trosak, verzija(trosak), id, verzija(id)); });
+        drzanje(qPrintable(QStringLiteral("radni nalog, najprometniji materijal%1").arg(QLatin1String(k))), 5, [&] {
+            n.broj = QStringLiteral("RN%1").arg(++s.redni);
+            std::function<void()> unapredNaloga;
+            if (unapred) unapredNaloga = [&] { Snimanje::procitajUnapred(n); };
+            Stanica::snimi([&] { Snimanje::snimiNalog(n); }, unapredNaloga);
+        }, "50");
+    }
 }
 
 int oblik(const QString& koji) {
@@ -379,6 +496,9 @@ int oblik(const QString& koji) {
     drzanje("prijemnica mesec unazad, najprometniji artikal", 5,
             [&] { s.dokument(s.regUlaza, s.danas.addDays(-30), {art}); }, "250");
     drzanje("prenos danas, najprometniji artikal", 5, [&] { s.prenos(s.danas, {art}); }, "-");
+    // The registers window's commands on a document of the busiest article: with its cards read
+    // before the write, as the window runs them, and (bez) with the write reading them itself.
+    komandeRegistra(s, art);
 
     const int trajanje = qEnvironmentVariableIsSet("RAVO_BENCH_MS") ? qEnvironmentVariableIntValue("RAVO_BENCH_MS") : 20000;
     Baza::checkpoint();

@@ -2,6 +2,7 @@
 // that are no SQL), sub-kind collection with a loop of parents, the heading sort and the
 // type-ahead, F8/F9 with their log lines, article and kind deletes with their refusals, and
 // the printed list's title and totals.
+#include "CitanjeKartica.h"
 #include "ZaliheOkruzenje.h"
 
 #include "app/Pokretanje.h"
@@ -18,6 +19,7 @@
 #include "common/Prozor.h"
 #include "common/Stabla.h"
 #include "data/Baza.h"
+#include "stock/CitacKartice.h"
 #include "stock/Kartica.h"
 #include "stock/PregledZaliha.h"
 #include "stock/Zalihe.h"
@@ -494,6 +496,63 @@ TEST_F(PregledZalihaTest, F8AndF9RecountAndLogTheirLines) {
     dijalozi.odgovori = {Dijalozi::Odgovor::Da};
     taster(f->DataGrid1, Qt::Key_F8, Qt::ShiftModifier);
     EXPECT_EQ(f->lista()->model()->tekst(0, 3), QStringLiteral("8,00"));
+}
+
+// F8 on a busy article: its card is read before the walk's write, while another instance
+// writes without waiting; the write reads none of the card's lines again, but the line the
+// other instance wrote meanwhile when it is of the same article. Either way the prices are a
+// walk's from scratch.
+TEST_F(PregledZalihaTest, F8ReadsABusyArticlesCardOutsideItsWrite) {
+    const qint64 a = art(QStringLiteral("A1"), QStringLiteral("Šraf"), 7, 0);
+    const qint64 b = art(QStringLiteral("A2"), QStringLiteral("Ključ"), 9, 0);
+    constexpr int kDana = 200;
+    for (int d = 0; d < kDana; ++d) {
+        const QString dat = QDate(2024, 1, 1).addDays(d).toString(Qt::ISODate);
+        ulaz(dokument(rUlaz, QStringLiteral("S%1").arg(d), dat), a, 1, 10, 10 + d % 7, 0, 0, dat);
+        izlaz(dokument(rIzlaz, QStringLiteral("I%1").arg(d), dat, 1, 0, QStringLiteral("11:00:00")), a, 1, 8, 0, 150, dat);
+    }
+    auto cene = [] {
+        return redovi(QStringLiteral("SELECT rowid, i_ncena FROM izlaz ORDER BY rowid")) +
+               redovi(QStringLiteral("SELECT c_art, c_2, c_3 FROM cene ORDER BY c_art"));
+    };
+    frmZalihe* f = otvori();
+    domacin->show();
+    const struct {
+        const char* opis;
+        qint64 drugi;  // the article of the other instance's line
+    } slucajevi[] = {{"another article's line written meanwhile", b}, {"a line of the same article written meanwhile", a}};
+    for (const auto& s : slucajevi) {
+        SCOPED_TRACE(s.opis);
+        // A card the program kept from an earlier walk is not read whole.
+        Zalihe::Kartica::Unapred::zaboravi();
+        f->DataGrid1->setFocus();
+        f->DataGrid1->setCurrentIndex(f->lista()->model()->index(0, 1));
+        ASSERT_EQ(f->lista()->model()->vrednost(0, 0).toLongLong(), a);
+        CitanjeKartica c;
+        bool upisala = false;
+        c.prviVan = [&] {
+            uDrugojInstanci(QStringLiteral("INSERT INTO dokumenti (d_reg, d_broj, d_dat, d_vre, d_mag, d_par, d_real) "
+                                           "VALUES (?, 'D', '2024-03-01', '09:00:00', 1, 1, 1)"),
+                            {rUlaz});
+            uDrugojInstanci(QStringLiteral("INSERT INTO ulaz (u_art, u_dat, u_kol, u_ncena, u_dok, u_mag) "
+                                           "VALUES (?, '2024-03-01', 3, 20, (SELECT max(d_id) FROM dokumenti), 1)"),
+                            {s.drugi});
+            upisala = true;
+        };
+        sqlite3_trace_v2(Baza::rucka(), SQLITE_TRACE_ROW | SQLITE_TRACE_PROFILE, &CitanjeKartica::red, &c);
+        taster(f->DataGrid1, Qt::Key_F8);
+        sqlite3_trace_v2(Baza::rucka(), 0, nullptr, nullptr);
+        EXPECT_TRUE(dijalozi.prikazano.isEmpty()) << dijalozi.tekstovi().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(upisala);
+        EXPECT_GE(c.van, 2 * kDana);
+        EXPECT_LT(c.van, 3 * kDana);
+        EXPECT_EQ(c.uUpisu, s.drugi == a ? 1 : 0);
+        const QList<QVariantList> posle = cene();
+        Transakcija t;
+        Zalihe::prosecneCeneSkupa({a});
+        EXPECT_EQ(cene(), posle);
+        t.ponisti();
+    }
 }
 
 TEST_F(PregledZalihaTest, ShiftF8WithARealQuestionBox) {

@@ -166,6 +166,23 @@ protected:
             kolicina(f, art[0], "4");
         }
     }
+    // The busy article art[0]: a receipt and an issue every day in warehouse 1.
+    void prometan(int dana) {
+        for (int d = 0; d < dana; ++d) {
+            const QString dat = QDate(2024, 1, 1).addDays(d).toString(Qt::ISODate);
+            ulaz(dokument(rUlaz, QStringLiteral("S%1").arg(d), dat), art[0], 1, 10, 10 + d % 7, 0, 0, dat);
+            izlaz(dokument(rIzlaz, QStringLiteral("I%1").arg(d), dat, 1, 0, QStringLiteral("11:00:00")), art[0], 1, 8, 0,
+                  150, dat);
+        }
+    }
+    // Another instance's receipt of the article in warehouse 1, in a write of its own.
+    void ulazDrugeInstance(qint64 a);
+    // The prices the walks write: of the issue lines and the price lists.
+    static QList<QVariantList> cene() {
+        QList<QVariantList> r = redovi(QStringLiteral("SELECT rowid, i_ncena FROM izlaz ORDER BY rowid"));
+        r << redovi(QStringLiteral("SELECT c_art, c_1, c_2 FROM cene ORDER BY c_art"));
+        return r;
+    }
     std::unique_ptr<QMdiArea> mdi;
     QList<qint64> art;
     qint64 rPro = 0, sastavnica = 0;
@@ -497,6 +514,18 @@ public:
 private:
     QSqlDatabase db_;
 };
+
+void SnimiIzUrednika::ulazDrugeInstance(qint64 a) {
+    DrugaInstanca druga;
+    druga.izvrsi(QStringLiteral("BEGIN IMMEDIATE"));
+    druga.izvrsi(QStringLiteral("INSERT INTO dokumenti (d_reg, d_broj, d_dat, d_vre, d_mag, d_par, d_real) "
+                                "VALUES (?, 'D', '2024-03-01', '09:00:00', 1, 1, 1)"),
+                 {rUlaz});
+    druga.izvrsi(QStringLiteral("INSERT INTO ulaz (u_art, u_dat, u_kol, u_ncena, u_dok, u_mag) "
+                                "VALUES (?, '2024-03-01', 3, 20, (SELECT max(d_id) FROM dokumenti), 1)"),
+                 {a});
+    druga.izvrsi(QStringLiteral("COMMIT"));
+}
 
 qint64 tKol(qint64 a) {
     return Sql::vrednost(QStringLiteral("SELECT t_kol FROM %1 WHERE t_art = ?").arg(Urednik::RadneTabele::tmpui()), {a})
@@ -1105,19 +1134,8 @@ TEST_F(SnimiIzUrednika, AReceiptOfABusyArticleReadsItsCardOutsideItsWriteWhileAn
                                 {"invoice, another article's line written meanwhile", false, 1},
                                 {"invoice, a line of the same article written meanwhile", false, 0},
                                 {"invoice of two articles, a line of the small one written meanwhile", false, 1, true}};
-    // The busy article: a receipt and an issue every day in warehouse 1.
     constexpr int kDana = 200;
-    for (int d = 0; d < kDana; ++d) {
-        const QString dat = QDate(2024, 1, 1).addDays(d).toString(Qt::ISODate);
-        ulaz(dokument(rUlaz, QStringLiteral("S%1").arg(d), dat), art[0], 1, 10, 10 + d % 7, 0, 0, dat);
-        izlaz(dokument(rIzlaz, QStringLiteral("I%1").arg(d), dat, 1, 0, QStringLiteral("11:00:00")), art[0], 1, 8, 0, 150,
-              dat);
-    }
-    auto cene = [this] {
-        QList<QVariantList> r = redovi(QStringLiteral("SELECT rowid, i_ncena FROM izlaz ORDER BY rowid"));
-        r << redovi(QStringLiteral("SELECT c_art, c_1, c_2 FROM cene ORDER BY c_art"));
-        return r;
-    };
+    prometan(kDana);
     // Priced as a file grown through the program is.
     {
         Transakcija t;
@@ -1142,15 +1160,7 @@ TEST_F(SnimiIzUrednika, AReceiptOfABusyArticleReadsItsCardOutsideItsWriteWhileAn
             bool upisala = false;
             if (snimanje == 0)
                 c.prviVan = [&] {
-                    DrugaInstanca druga;
-                    druga.izvrsi(QStringLiteral("BEGIN IMMEDIATE"));
-                    druga.izvrsi(QStringLiteral("INSERT INTO dokumenti (d_reg, d_broj, d_dat, d_vre, d_mag, d_par, d_real) "
-                                                "VALUES (?, 'D', '2024-03-01', '09:00:00', 1, 1, 1)"),
-                                 {rUlaz});
-                    druga.izvrsi(QStringLiteral("INSERT INTO ulaz (u_art, u_dat, u_kol, u_ncena, u_dok, u_mag) "
-                                                "VALUES (?, '2024-03-01', 3, 20, (SELECT max(d_id) FROM dokumenti), 1)"),
-                                 {art[s.drugi]});
-                    druga.izvrsi(QStringLiteral("COMMIT"));
+                    ulazDrugeInstance(art[s.drugi]);
                     upisala = true;
                 };
             sqlite3_trace_v2(Baza::rucka(), SQLITE_TRACE_ROW | SQLITE_TRACE_PROFILE, &CitanjeKartica::red, &c);
@@ -1187,6 +1197,165 @@ TEST_F(SnimiIzUrednika, AReceiptOfABusyArticleReadsItsCardOutsideItsWriteWhileAn
                                                               "(SELECT total(i_kol) FROM izlaz WHERE i_art = ? AND i_mag = 1)"),
                                                {art[a], art[a]})
                                      .toDouble());
+        }
+    }
+}
+
+// A delete, a realisation, a storno and a work order of a busy article, and a cost document
+// linked to or unlinked from its receipt, each from its window: the cards whose stock it
+// counts (and which a storno and the receipt's costs walk) are read before its write, while
+// another instance writes without waiting; the write then reads only the lines of its own
+// documents, and no statement of it but the check of the price sums of a walk's cards reads
+// the article's other lines; it reads the line the other instance wrote when that is of the
+// same article. Either way the stock is a recount's, and the prices of a walk a walk's from
+// scratch.
+TEST_F(SnimiIzUrednika, ADeleteRealisationStornoOrWorkOrderOfABusyArticleReadsItsCardOutsideItsWrite) {
+    enum class Radnja { Brisanje, Realizacija, Storno, RadniNalog, Vezivanje, Razvezivanje };
+    struct Slucaj {
+        const char* opis;
+        Radnja radnja;
+        int drugi;  // the article of the other instance's line
+    };
+    const Slucaj slucajevi[] = {
+        {"delete, another article's line written meanwhile", Radnja::Brisanje, 1},
+        {"delete, a line of the same article written meanwhile", Radnja::Brisanje, 0},
+        {"realisation, another article's line written meanwhile", Radnja::Realizacija, 1},
+        {"realisation, a line of the same article written meanwhile", Radnja::Realizacija, 0},
+        {"storno, another article's line written meanwhile", Radnja::Storno, 1},
+        {"storno, a line of the same article written meanwhile", Radnja::Storno, 0},
+        {"work order, another article's line written meanwhile", Radnja::RadniNalog, 1},
+        {"work order, a line of the same article written meanwhile", Radnja::RadniNalog, 0},
+        {"costs linked, another article's line written meanwhile", Radnja::Vezivanje, 1},
+        {"costs linked, a line of the same article written meanwhile", Radnja::Vezivanje, 0},
+        {"costs unlinked, another article's line written meanwhile", Radnja::Razvezivanje, 1},
+        {"costs unlinked, a line of the same article written meanwhile", Radnja::Razvezivanje, 0},
+    };
+    constexpr int kDana = 200;
+    prometan(kDana);
+    ASSERT_TRUE(Funkcije::Provera_Kolicina(1));
+    int n = 0;
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.opis);
+        // A card the program kept from an earlier case is not read whole.
+        Zalihe::Kartica::Unapred::zaboravi();
+        const QString oznaka = QStringLiteral("B%1").arg(++n);
+        qint64 dok = 0, trosak = 0;
+        frmDokument* f = nullptr;
+        const bool setnja = s.radnja == Radnja::Storno || s.radnja == Radnja::Vezivanje || s.radnja == Radnja::Razvezivanje;
+        if (s.radnja == Radnja::Brisanje) {
+            dok = dokument(rUlaz, oznaka, QStringLiteral("2024-03-05"));
+            ulaz(dok, art[0], 1, 4, 12, 0, 0, QStringLiteral("2024-03-05"));
+        } else if (s.radnja == Radnja::Realizacija) {
+            dok = dokument(rNarudzbina, oznaka, QStringLiteral("2024-03-05"));
+            Sql::izvrsi(QStringLiteral("UPDATE dokumenti SET d_real = 0 WHERE d_id = ?"), {dok});
+            izlaz(dok, art[0], 1, 3, 0, 150, QStringLiteral("2024-03-05"));
+        } else if (s.radnja == Radnja::Storno) {
+            dok = dokument(rIzlaz, oznaka, QStringLiteral("2024-03-05"));
+            izlaz(dok, art[0], 1, 3, 0, 150, QStringLiteral("2024-03-05"));
+        } else if (s.radnja == Radnja::RadniNalog) {
+            f = otvori("pro", 3, rPro, true);
+            ASSERT_TRUE(f);
+            partner(f, 1);
+            popuni(f, rPro);
+        } else {
+            // A receipt of the article and a cost document, linked to it as saves leave it
+            // when it is to be unlinked.
+            dok = dokument(rUlaz, oznaka, QStringLiteral("2024-03-05"));
+            ulaz(dok, art[0], 1, 4, 12, 0, 0, QStringLiteral("2024-03-05"));
+            trosak = dokument(rTroskovi, oznaka, QStringLiteral("2024-03-05"), 1, 0, QStringLiteral("10:00:00"),
+                              s.radnja == Radnja::Razvezivanje ? dok : 0);
+            usluga(trosak, 1, 40);
+            Zalihe::troskoviPrijema(dok);
+            if (s.radnja == Radnja::Vezivanje) {
+                f = otvori("rob", 0, rUlaz, false, dok);
+                ASSERT_TRUE(f);
+                ASSERT_TRUE(izborTroska(f, trosak));
+            }
+        }
+        ASSERT_TRUE(Funkcije::Provera_Kolicina(1));
+        CitanjeKartica c;
+        // A walk's write reads the cards' price sums; the others' writes read none of the
+        // article's other lines: no statement of them takes as many steps as there are lines.
+        if (!setnja) c.siroko = 2 * kDana;
+        bool upisala = false;
+        c.prviVan = [&] {
+            ulazDrugeInstance(art[s.drugi]);
+            upisala = true;
+        };
+        const qint64 dokumenata = broj(QStringLiteral("SELECT count(*) FROM dokumenti"));
+        sqlite3_trace_v2(Baza::rucka(), SQLITE_TRACE_ROW | SQLITE_TRACE_PROFILE, &CitanjeKartica::red, &c);
+        switch (s.radnja) {
+        case Radnja::Brisanje:
+            // Yes to the delete, No to the walk of the prices after it.
+            dijalozi.odgovori = {Dijalozi::Odgovor::Da, Dijalozi::Odgovor::Ne};
+            komanda(rUlaz, dok, &frmRegistratori::cmdBrisiDok_Click);
+            break;
+        case Radnja::Realizacija: {
+            komanda(rNarudzbina, dok, &frmRegistratori::mnuRealizuj_Click);
+            frmRegistratori* r = frmRegistratori::instanca();
+            ASSERT_TRUE(r);
+            QTreeWidgetItem* cvor = Stablo::nadji(r->TreeView1, QStringLiteral("r%1").arg(rIzlaz));
+            ASSERT_TRUE(cvor);
+            r->TreeView1->setCurrentItem(cvor);
+            r->TreeView1_DblClick();
+            QApplication::processEvents();
+            break;
+        }
+        case Radnja::Storno: storniraj(rIzlaz, dok); break;
+        case Radnja::RadniNalog:
+            f->cmdSnimi->click();
+            QApplication::processEvents();
+            break;
+        case Radnja::Vezivanje:
+            dijalozi.prikazano.clear();
+            frmRegistratori::instanca()->DataGrid1_DblClick();
+            QApplication::processEvents();
+            break;
+        case Radnja::Razvezivanje: komanda(rUlaz, dok, &frmRegistratori::mnuRazvezDok_Click); break;
+        }
+        sqlite3_trace_v2(Baza::rucka(), 0, nullptr, nullptr);
+        const qint64 posle = broj(QStringLiteral("SELECT count(*) FROM dokumenti"));
+        // The other instance's document, and what the command wrote or removed.
+        EXPECT_EQ(posle - dokumenata, s.radnja == Radnja::Brisanje ? 0
+                                      : s.radnja == Radnja::RadniNalog ? 5
+                                      : setnja && s.radnja != Radnja::Storno ? 1
+                                                                              : 2)
+            << dijalozi.tekstovi().join(QLatin1Char('|')).toStdString();
+        if (s.radnja == Radnja::Vezivanje || s.radnja == Radnja::Razvezivanje) {
+            EXPECT_EQ(broj(QStringLiteral("SELECT d_nad FROM dokumenti WHERE d_id = ?"), {trosak}),
+                      s.radnja == Radnja::Vezivanje ? dok : 0);
+            // The receipt's line carries its share of the costs linked to it now.
+            EXPECT_DOUBLE_EQ(broj(QStringLiteral("SELECT u_tro * 100 FROM ulaz WHERE u_dok = ?"), {dok}) / 100.0,
+                             s.radnja == Radnja::Vezivanje ? 10.0 : 0.0);
+        }
+        if (s.radnja == Radnja::Vezivanje) {
+            ASSERT_EQ(frmDokument::instanca(), f);
+            f->cmdOdustani->click();
+            QApplication::processEvents();
+        }
+        if (s.radnja == Radnja::RadniNalog || s.radnja == Radnja::Vezivanje) EXPECT_EQ(frmDokument::instanca(), nullptr);
+        EXPECT_TRUE(upisala);
+        EXPECT_GE(c.van, 2 * kDana);
+        EXPECT_LT(c.van, 3 * kDana);
+        // Its own documents' lines, and the other instance's of the same article.
+        EXPECT_LE(c.uUpisu, 2 + (s.drugi == 0 ? 1 : 0));
+        EXPECT_TRUE(c.siroki.isEmpty()) << c.siroki.join(QLatin1Char('|')).toStdString();
+        // The stock of the articles the command moved (not of the other instance's other
+        // article, which nothing recounted) as a recount makes it; linking costs moves none.
+        auto svojih = [&](const QList<QVariantList>& sve) {
+            QList<QVariantList> r;
+            for (const QVariantList& red : sve)
+                if (red.value(0).toLongLong() == art[0] || red.value(0).toLongLong() == art[2]) r << red;
+            return r;
+        };
+        if (s.radnja != Radnja::Vezivanje && s.radnja != Radnja::Razvezivanje)
+            EXPECT_EQ(svojih(stanjeZaliha()), svojih(prebrojanoStanje()));
+        if (setnja) {
+            const QList<QVariantList> posleStorna = cene();
+            Transakcija t;
+            Zalihe::prosecneCeneSkupa({art[0]});
+            EXPECT_EQ(cene(), posleStorna);
+            t.ponisti();
         }
     }
 }

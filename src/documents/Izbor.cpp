@@ -29,7 +29,8 @@ Vezivanje proveriVezivanje(qint64 registar) {
     return v;
 }
 
-QList<QPair<qint64, int>> vezi(qint64 dokument, qint64 verzija, qint64 roditelj, qint64 verzijaRoditelja) {
+QList<QPair<qint64, int>> vezi(qint64 dokument, qint64 verzija, qint64 roditelj, qint64 verzijaRoditelja,
+                               Zalihe::Kartica::Unapred* unapred) {
     Transakcija t;
     Snimanje::proveriVerziju(roditelj, verzijaRoditelja);
     Snimanje::proveriVerziju(dokument, verzija);
@@ -37,7 +38,8 @@ QList<QPair<qint64, int>> vezi(qint64 dokument, qint64 verzija, qint64 roditelj,
     Sql::promeni(QStringLiteral("UPDATE dokumenti SET d_nad=? WHERE d_id=?"), {roditelj, dokument});
     // The receipt's costs as its save would spread them, and those of the receipt the
     // document leaves.
-    QList<QPair<qint64, int>> bezRavnoteze = Zalihe::troskoviPrijema(roditelj);
+    // The second walk reads its cards whole: the first may have priced lines of its articles.
+    QList<QPair<qint64, int>> bezRavnoteze = Zalihe::troskoviPrijema(roditelj, unapred);
     if (bivsi != 0 && bivsi != roditelj && bivsi != dokument) bezRavnoteze += Zalihe::troskoviPrijema(bivsi);
     t.potvrdi();
     return bezRavnoteze;

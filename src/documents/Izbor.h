@@ -8,6 +8,10 @@
 // Picking a document of the registers window's list for a document editor: linking a cost
 // document to the receipt open in the editor, or adding the picked document's lines to the
 // editor's work tables (tmpui<ProcesID>, tmpdod<ProcesID>).
+namespace Zalihe::Kartica {
+class Unapred;
+}
+
 namespace Izbor {
 
 // A cost document can be linked only from a goods-in register of costs (r_tip "U", r_rob
@@ -25,7 +29,10 @@ Vezivanje proveriVezivanje(qint64 registar);
 // read (verzija: the picked document's d_verzija as the list read it; verzijaRoditelja: the
 // receipt's as its editor opened it); one changed, saved again under a new id or deleted
 // meanwhile is a Snimanje::Odbijeno with the editor's message, nothing written.
-QList<QPair<qint64, int>> vezi(qint64 dokument, qint64 verzija, qint64 roditelj, qint64 verzijaRoditelja);
+// With unapred, the walks of the receipt it is linked to take the cards of its articles read
+// before the write (Zalihe::troskoviPrijema); those of the receipt it leaves read theirs.
+QList<QPair<qint64, int>> vezi(qint64 dokument, qint64 verzija, qint64 roditelj, qint64 verzijaRoditelja,
+                               Zalihe::Kartica::Unapred* unapred = nullptr);
 
 // "Pregled vezanih" of a receipt: "Povezani dokumenti : ", then per shown number (prefix and
 // number) of its linked documents their value (quantity times price without VAT) in the

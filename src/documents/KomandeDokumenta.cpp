@@ -31,12 +31,12 @@ Dokument citaj(qint64 id) {
     return d;
 }
 
-QList<QPair<qint64, int>> razvezi(qint64 id, qint64 verzija) {
+QList<QPair<qint64, int>> razvezi(qint64 id, qint64 verzija, Zalihe::Kartica::Unapred* unapred) {
     Snimanje::proveriVerziju(id, verzija);
     // Only the documents hung on this one: its own link stays. A receipt's lines lose the
     // costs spread over them, and their articles are walked again.
     Sql::izvrsi(QStringLiteral("UPDATE dokumenti SET d_nad = 0 WHERE d_nad = ? AND d_id <> ?"), {id, id});
-    return Zalihe::troskoviPrijema(id);
+    return Zalihe::troskoviPrijema(id, unapred);
 }
 
 QString porukaRazvezan() {

@@ -12,6 +12,10 @@
 // first checks that the document is still the version the command read before it asked
 // the user (Snimanje::proveriVerziju: another instance may have changed or deleted it
 // meanwhile); a refusal is a Snimanje::Odbijeno with nothing written.
+namespace Zalihe::Kartica {
+class Unapred;
+}
+
 namespace KomandeDokumenta {
 
 // The stored header as a command reads it before it asks.
@@ -27,7 +31,9 @@ Dokument citaj(qint64 id);
 // register that moves stock the dependent costs of its lines go back to 0 and the
 // moving-average prices of its articles are walked again. The articles whose walk reached
 // its restart bound are returned with their restarts.
-QList<QPair<qint64, int>> razvezi(qint64 id, qint64 verzija);
+// With unapred, the walks take the cards of the document's articles read before the write
+// (Zalihe::troskoviPrijema).
+QList<QPair<qint64, int>> razvezi(qint64 id, qint64 verzija, Zalihe::Kartica::Unapred* unapred = nullptr);
 // The message after an unlink.
 QString porukaRazvezan();
 // Whether any other document is linked to this one.

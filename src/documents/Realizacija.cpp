@@ -4,6 +4,7 @@
 #include "common/Promenljive.h"
 #include "data/Baza.h"
 #include "documents/Registri.h"
+#include "stock/CitacKartice.h"
 #include "stock/Dokumenti.h"
 
 #include <QSqlQuery>
@@ -47,7 +48,8 @@ QString poruka(Ishod i) {
     return {};
 }
 
-Rezultat upisi(qint64 izvor, qint64 cilj, const Provera& p, const QDate& danas, const QString& vreme) {
+Rezultat upisi(qint64 izvor, qint64 cilj, const Provera& p, const QDate& danas, const QString& vreme,
+               Zalihe::Kartica::Unapred* unapred) {
     Rezultat r;
     if (Sql::vrednost(QStringLiteral("SELECT d_real FROM dokumenti WHERE d_id=?"), {izvor}).toInt() != 0) {
         r.ishod = Ishod::VecRealizovano;
@@ -102,7 +104,8 @@ Rezultat upisi(qint64 izvor, qint64 cilj, const Provera& p, const QDate& danas, 
         artikli.insert(l.value(0).toLongLong());
         magacini.insert(l.value(1).toLongLong());
     }
-    Registri::prebroj(magacini, artikli);
+    if (unapred) unapred->postaviDokumente({r.dokument});
+    Registri::prebroj(magacini, artikli, unapred);
     return r;
 }
 

@@ -7,6 +7,10 @@
 // that does: a new document dated today with the order's goods lines, its partner card
 // entry when the register posts one, the order marked realised and the stock of the new
 // lines recounted, all in one write.
+namespace Zalihe::Kartica {
+class Unapred;
+}
+
 namespace Realizacija {
 
 enum class Ishod {
@@ -43,6 +47,10 @@ struct Rezultat {
 // the foreign currency's newest middle rate (1 without one); the card takes each line's VAT
 // at the line's own rate (none under the VAT types without VAT), from the order's
 // warehouse kind: retail prices (kind 2) already include it.
-Rezultat upisi(qint64 izvor, qint64 cilj, const Provera& p, const QDate& danas, const QString& vreme);
+// With unapred (the cards of the order's articles read before the write and found unchanged
+// in it: Snimanje::upisiSaKarticama), their stock is counted from those cards and the new
+// document's lines (Registri::prebroj).
+Rezultat upisi(qint64 izvor, qint64 cilj, const Provera& p, const QDate& danas, const QString& vreme,
+               Zalihe::Kartica::Unapred* unapred = nullptr);
 
 }  // namespace Realizacija

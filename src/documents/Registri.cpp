@@ -4,7 +4,9 @@
 #include "data/Baza.h"
 #include "data/JetCompat.h"
 #include "documents/Snimanje.h"
+#include "stock/CitacKartice.h"
 #include "stock/Dokumenti.h"
+#include "stock/Kartica.h"
 #include "stock/Trosak.h"
 #include "stock/Zalihe.h"
 
@@ -462,7 +464,7 @@ QString porukaBrisanja(Brisanje b) {
     return {};
 }
 
-QList<qint64> prebroj(const QSet<qint64>& magacini, const QSet<qint64>& artikli) {
+QList<qint64> prebroj(const QSet<qint64>& magacini, const QSet<qint64>& artikli, const Zalihe::Kartica::Unapred* unapred) {
     QList<qint64> m(magacini.cbegin(), magacini.cend());
     std::sort(m.begin(), m.end());
     // Warehouse 0 names none; a warehouse without a stock column (removed meanwhile) has no
@@ -474,7 +476,7 @@ QList<qint64> prebroj(const QSet<qint64>& magacini, const QSet<qint64>& artikli)
             m.end());
     QList<qint64> a(artikli.cbegin(), artikli.cend());
     std::sort(a.begin(), a.end());
-    for (qint64 w : m) Zalihe::prebrojArtikle(w, a);
+    Zalihe::prebrojUnapred(m, a, unapred);
     return m;
 }
 
@@ -490,10 +492,18 @@ QString brojDokumenta(qint64 id) {
         .toString();
 }
 
-void unesiIzbrisano(BrisanjeDokumenta& b, const Dokumenti::Obrisano& o) {
+void unesiIzbrisano(BrisanjeDokumenta& b, const Dokumenti::Obrisano& o, const Zalihe::Kartica::Unapred* unapred) {
     b.artikli = QList<qint64>(o.artikli.cbegin(), o.artikli.cend());
     std::sort(b.artikli.begin(), b.artikli.end());
-    b.magacini = prebroj(o.magacini, o.artikli);
+    b.magacini = prebroj(o.magacini, o.artikli, unapred);
+}
+
+// The work order's child documents, which go with it.
+QList<qint64> decaNaloga(qint64 id) {
+    QList<qint64> deca;
+    QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT d_id FROM dokumenti WHERE d_nad=? AND d_id<>? ORDER BY d_id"), {id, id});
+    while (Sql::sledeci(q)) deca << q.value(0).toLongLong();
+    return deca;
 }
 
 }  // namespace
@@ -510,7 +520,19 @@ std::optional<QString> verzijaDokumenta(const QString& grupa, qint64 id) {
 
 QString porukaBrisanjaIzmenjen() { return QStringLiteral("Dokument je u međuvremenu izmenjen ili obrisan."); }
 
-BrisanjeDokumenta obrisiDokument(const QString& grupa, qint64 id, const std::optional<QString>& verzija) {
+QList<qint64> artikliDokumenta(const QString& grupa, qint64 id) {
+    QList<qint64> dokumenti{id};
+    if (grupa == QLatin1String("pro")) dokumenti << decaNaloga(id);
+    else if (grupa != QLatin1String("rob")) return {};
+    QSet<qint64> artikli, magacini;
+    for (qint64 d : dokumenti) Dokumenti::dodajRobu(d, artikli, magacini);
+    QList<qint64> a(artikli.cbegin(), artikli.cend());
+    std::sort(a.begin(), a.end());
+    return a;
+}
+
+BrisanjeDokumenta obrisiDokument(const QString& grupa, qint64 id, const std::optional<QString>& verzija,
+                                 Zalihe::Kartica::Unapred* unapred) {
     BrisanjeDokumenta b;
     const QString sid = QString::number(id);
     // The document as the list showed it, or nothing: another instance's change (which may
@@ -542,7 +564,8 @@ BrisanjeDokumenta obrisiDokument(const QString& grupa, qint64 id, const std::opt
         Sql::promeni(QStringLiteral("UPDATE dokumenti SET d_nad=0 WHERE d_nad=?"), {id});
         if (nad != 0 && nad != id) Zalihe::troskoviPrijema(nad);
         b.log = QStringLiteral("Brisanje dokumenta(") + nb + QStringLiteral("), id=") + sid + QStringLiteral(" ,") + brojevi;
-        unesiIzbrisano(b, o);
+        if (unapred) unapred->postaviDokumente({id});
+        unesiIzbrisano(b, o, unapred);
     } else if (grupa == QLatin1String("niv") || grupa == QLatin1String("gk")) {
         const QString nb = brojDokumenta(id);
         Dokumenti::obrisi(id);
@@ -551,14 +574,13 @@ BrisanjeDokumenta obrisiDokument(const QString& grupa, qint64 id, const std::opt
                 nb + QStringLiteral("), id=") + sid;
     } else if (grupa == QLatin1String("pro")) {
         const QString nb = brojDokumenta(id);
-        QVariantList deca;
-        QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT d_id FROM dokumenti WHERE d_nad=? AND d_id<>?"), {id, id});
-        while (Sql::sledeci(q)) deca << q.value(0);
+        const QList<qint64> deca = decaNaloga(id);
         const Dokumenti::Obrisano o = Dokumenti::obrisi(id);
         // What hung on the order's documents stays, unlinked.
-        for (const QVariant& d : deca) Sql::promeni(QStringLiteral("UPDATE dokumenti SET d_nad=0 WHERE d_nad=?"), {d});
+        for (qint64 d : deca) Sql::promeni(QStringLiteral("UPDATE dokumenti SET d_nad=0 WHERE d_nad=?"), {d});
         b.log = QStringLiteral("Brisanje radnog naloga (") + nb + QStringLiteral("), id=") + sid;
-        unesiIzbrisano(b, o);
+        if (unapred) unapred->postaviDokumente(QList<qint64>(deca) << id);
+        unesiIzbrisano(b, o, unapred);
     } else {
         return b;
     }

@@ -14,6 +14,10 @@
 // of the register tree, the text filter, the next document number and the editor of a
 // register. The query parts go to the hand-over globals DokSelect, DokWhere, DokOrder and
 // DokSmer; the window's own state is Stanje.
+namespace Zalihe::Kartica {
+class Unapred;
+}
+
 namespace Registri {
 
 constexpr int kSlotova = 21;
@@ -153,13 +157,25 @@ struct BrisanjeDokumenta {
 // step, inside the write, compares it with the stored one: a document changed or deleted
 // since the list read it is refused (a Snimanje::Odbijeno with porukaBrisanjaIzmenjen),
 // nothing removed and nothing logged.
-BrisanjeDokumenta obrisiDokument(const QString& grupa, qint64 id, const std::optional<QString>& verzija = std::nullopt);
+//
+// With unapred (the cards of artikliDokumenta read before the write and found unchanged in
+// it: Snimanje::upisiSaKarticama), the stock is counted from those cards without the removed
+// documents' lines (Zalihe::prebrojUnapred), so the write does not read the articles' other
+// lines again.
+BrisanjeDokumenta obrisiDokument(const QString& grupa, qint64 id, const std::optional<QString>& verzija = std::nullopt,
+                                 Zalihe::Kartica::Unapred* unapred = nullptr);
+// Outside a write, the articles of the document's goods lines, whose stock its delete
+// recounts (and its realisation, whose lines are copies of them): for a work order, those of
+// its child documents' lines too; none for a family whose delete recounts nothing.
+QList<qint64> artikliDokumenta(const QString& grupa, qint64 id);
 // The stored version of a document of the family as the list reads it; none when it is gone.
 std::optional<QString> verzijaDokumenta(const QString& grupa, qint64 id);
 QString porukaBrisanjaIzmenjen();
 
 // Recounts the stock of the given articles in each warehouse that has a stock column (0 and
-// removed warehouses are skipped); the warehouses recounted, in order.
-QList<qint64> prebroj(const QSet<qint64>& magacini, const QSet<qint64>& artikli);
+// removed warehouses are skipped); the warehouses recounted, in order. With unapred, the
+// articles whose cards it keeps are counted from them (Zalihe::prebrojUnapred).
+QList<qint64> prebroj(const QSet<qint64>& magacini, const QSet<qint64>& artikli,
+                      const Zalihe::Kartica::Unapred* unapred = nullptr);
 
 }  // namespace Registri

@@ -200,6 +200,18 @@ bool upisiIzUrednika(Procedura& p, const std::function<void()>& upis, QString& o
     return snimljeno;
 }
 
+bool upisiSaKarticama(Procedura& p, const std::function<QList<qint64>()>& artikli, bool cene,
+                      const std::function<void(Zalihe::Kartica::Unapred&)>& upis, QString& odbijeno) {
+    return upisiIzUrednika(
+        p,
+        [&] {
+            Zalihe::Kartica::Unapred u;
+            uzmiUnapred(u);
+            upis(u);
+        },
+        odbijeno, [&] { procitajUnapred(artikli(), cene); });
+}
+
 QString porukaNedostajalo(const Nedostajalo& n) {
     const bool partner = n.partner != 0, magacin = !n.magacini.isEmpty();
     if (partner && magacin)
@@ -684,6 +696,8 @@ RezultatNaloga snimiNalog(const RadniNalog& n) {
     napomena.replace(QLatin1Char('\''), QLatin1Char('~'));
 
     Transakcija t;
+    Zalihe::Kartica::Unapred unapred;
+    uzmiUnapred(unapred);
     const bool izmena = n.mod == QLatin1String("chg");
     if (izmena) proveriVerziju(n.nalogId, n.verzija);
     proveriImenovane(n.partner, 0, izmena ? n.nedostajalo : Nedostajalo());
@@ -750,14 +764,27 @@ RezultatNaloga snimiNalog(const RadniNalog& n) {
     while (Sql::sledeci(q)) recount[p.materijal.mag].insert(q.value(0).toLongLong());
     recount[p.prijem.mag].insert(n.proizvod);
     const QStringList kolone = Baza::kolone(QStringLiteral("zalihe"));
+    // The cards read before the write, without the lines of the children the save rewrote.
+    unapred.postaviDokumente({r.materijal, r.prijem});
     for (auto it = recount.cbegin(); it != recount.cend(); ++it) {
         if (!kolone.contains(QStringLiteral("z_%1").arg(it.key()), Qt::CaseInsensitive)) continue;
         QList<qint64> a(it.value().cbegin(), it.value().cend());
         std::sort(a.begin(), a.end());
-        Zalihe::prebrojArtikle(it.key(), a);
+        Zalihe::prebrojUnapred({it.key()}, a, &unapred);
     }
     t.potvrdi();
     return r;
+}
+
+void procitajUnapred(const RadniNalog& n) {
+    QSet<qint64> artikli = artikliTabele(tabela("tmpui")), magacini;
+    if (n.proizvod > 0) artikli.insert(n.proizvod);
+    if (n.mod == QLatin1String("chg"))
+        for (const auto& [tip, rob] : {std::pair{"I", 1}, std::pair{"U", 1}})
+            if (const qint64 d = dete(n.nalogId, tip, rob)) Dokumenti::dodajRobu(d, artikli, magacini);
+    QList<qint64> a(artikli.cbegin(), artikli.cend());
+    std::sort(a.begin(), a.end());
+    procitajUnapred(a, false);
 }
 
 }  // namespace Snimanje

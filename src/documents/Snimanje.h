@@ -141,6 +141,14 @@ void proveriImenovane(qint64 partner, qint64 magacin, const Nedostajalo& nedosta
 bool upisiIzUrednika(Procedura& p, const std::function<void()>& upis, QString& odbijeno,
                      const std::function<void()>& unapred = {});
 
+// A write whose stock count or walk goes over the cards of some articles (a delete, a
+// realisation, a storno), run as upisiIzUrednika runs a save with unapred: before each try
+// artikli() names them, outside the write, and their cards are read then (procitajUnapred,
+// with cene for a walk of prices); inside the write, before it changes anything, upis gets
+// those still as read (uzmiUnapred).
+bool upisiSaKarticama(Procedura& p, const std::function<QList<qint64>()>& artikli, bool cene,
+                      const std::function<void(Zalihe::Kartica::Unapred&)>& upis, QString& odbijeno);
+
 struct Zaglavlje {
     QString mod;                  // "new" or "chg"
     qint64 stariId = 0;           // the stored document being changed
@@ -273,7 +281,13 @@ struct RezultatNaloga {
 };
 
 // Saves the order in one write; throws the program's error, with nothing written, on any
-// failure (also when proveriNalog() refuses it).
+// failure (also when proveriNalog() refuses it). The stock of its articles is counted from
+// the cards read before the write (procitajUnapred(n)) that are still as read (uzmiUnapred),
+// and from the children's lines as the write left them.
 RezultatNaloga snimiNalog(const RadniNalog& n);
+// Before the write of the order's save: the cards of the articles whose stock it counts (the
+// material rows of the editor's item table, the product, and the lines of a changed order's
+// children), read as procitajUnapred reads them for an issue.
+void procitajUnapred(const RadniNalog& n);
 
 }  // namespace Snimanje

@@ -61,6 +61,7 @@ void frmDokument::cmdSnimi_Click() {
                 : n.sastavnica <= 0 ? static_cast<QWidget*>(ComboMag)
                                     : static_cast<QWidget*>(Text1[3]);
         upis = [n, &snimljenBroj] { snimljenBroj = Snimanje::snimiNalog(n).broj; };
+        unapred = [n] { Snimanje::procitajUnapred(n); };
     } else {
         Snimanje::Zaglavlje z;
         z.mod = s->mod;

@@ -506,7 +506,10 @@ void frmRegistratori::cmdBrisiDok_Click() {
                                           QStringLiteral(" - ") + broj + QStringLiteral("' ?"),
                                       Dijalozi::Dugmad::DaNeOtkazi) != Dijalozi::Odgovor::Da)
             return;
-        obrisan = Snimanje::upisiIzUrednika(p, [&] { b = Registri::obrisiDokument(grupa, id, verzija); }, odbijeno);
+        // The cards whose stock the delete recounts are read first, without holding other instances.
+        obrisan = Snimanje::upisiSaKarticama(
+            p, [&] { return Registri::artikliDokumenta(grupa, id); }, false,
+            [&](Zalihe::Kartica::Unapred& u) { b = Registri::obrisiDokument(grupa, id, verzija, &u); }, odbijeno);
         if (!obrisan && odbijeno.isEmpty()) return;
     }
     // Changed or deleted by another instance since the list was read: said, and the list
@@ -606,8 +609,14 @@ void frmRegistratori::DataGrid1_DblClick() {
                     Dijalozi::Dugmad::DaNeOtkazi) != Dijalozi::Odgovor::Da)
                 return;
             const qint64 procitana = verzija->toLongLong();
-            if (!Snimanje::upisiIzUrednika(
-                    p, [&] { bezRavnoteze = Izbor::vezi(dokId, procitana, P::DokumentID, P::DokumentVerzija); }, odbijeno) &&
+            // The cards the receipt's walks go over are read first, without holding other instances.
+            const qint64 prijem = P::DokumentID, verzijaPrijema = P::DokumentVerzija;
+            if (!Snimanje::upisiSaKarticama(
+                    p, [prijem] { return Registri::artikliDokumenta(QStringLiteral("rob"), prijem); }, true,
+                    [&](Zalihe::Kartica::Unapred& u) {
+                        bezRavnoteze = Izbor::vezi(dokId, procitana, prijem, verzijaPrijema, &u);
+                    },
+                    odbijeno) &&
                 odbijeno.isEmpty())
                 return;
         }
@@ -670,10 +679,18 @@ void frmRegistratori::TreeView1_DblClick() {
         Dijalozi::tekuci().poruka(Realizacija::poruka(pr.ishod));
     } else {
         Realizacija::Rezultat r;
-        if (p.upis([&] {
-                r = Realizacija::upisi(realizacijaDokID_, cilj, pr, QDate::currentDate(),
-                                       QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
-            })) {
+        QString odbijeno;
+        // The cards whose stock the new document moves are read first, without holding other instances.
+        const qint64 izvor = realizacijaDokID_;
+        const bool upisano = Snimanje::upisiSaKarticama(
+            p, [&] { return Registri::artikliDokumenta(QStringLiteral("rob"), izvor); }, false,
+            [&](Zalihe::Kartica::Unapred& u) {
+                r = Realizacija::upisi(izvor, cilj, pr, QDate::currentDate(),
+                                       QTime::currentTime().toString(QStringLiteral("HH:mm:ss")), &u);
+            },
+            odbijeno);
+        if (!upisano && !odbijeno.isEmpty()) Dijalozi::tekuci().poruka(odbijeno);
+        if (upisano) {
             if (r.ishod != Realizacija::Ishod::Realizovano) {
                 Dijalozi::tekuci().poruka(Realizacija::poruka(r.ishod));
             } else {

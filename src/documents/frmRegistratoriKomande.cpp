@@ -12,6 +12,7 @@
 #include "data/Baza.h"
 #include "documents/KomandeDokumenta.h"
 #include "documents/ModelDokumenata.h"
+#include "documents/Registri.h"
 #include "documents/Snimanje.h"
 #include "stock/Dokumenti.h"
 #include "stock/Kartica.h"
@@ -32,10 +33,19 @@ const QString kModul = QStringLiteral("frmMain");
 
 bool bezRegistra() { return P::RegID.isEmpty() || P::RegID == QLatin1String("0"); }
 
-// Runs a write that checks the document's version; a refusal found inside it is told.
+// Runs a write that checks the document's version; a refusal found inside it is told. With
+// artikli, the cards of those articles are read before it and handed to it, checked
+// (Snimanje::upisiSaKarticama, with their prices for a walk).
 bool upisi(Procedura& p, const std::function<void()>& upis) {
     QString odbijeno;
     if (Snimanje::upisiIzUrednika(p, upis, odbijeno)) return true;
+    if (!odbijeno.isEmpty()) Dijalozi::tekuci().poruka(odbijeno);
+    return false;
+}
+bool upisi(Procedura& p, const std::function<QList<qint64>()>& artikli,
+           const std::function<void(Zalihe::Kartica::Unapred&)>& upis) {
+    QString odbijeno;
+    if (Snimanje::upisiSaKarticama(p, artikli, true, upis, odbijeno)) return true;
     if (!odbijeno.isEmpty()) Dijalozi::tekuci().poruka(odbijeno);
     return false;
 }
@@ -57,7 +67,10 @@ void frmRegistratori::mnuStornoDok_Click() {
     TreeView1->setFocus();
     const qint64 id = model_->vrednost(red, 0).toLongLong();
     const QPointer<frmRegistratori> ja = this;
-    const qint64 kopija = Funkcije::StornirajDokument(id);
+    // The cards the storno's walks go over are read first, without holding other instances.
+    const qint64 kopija = Funkcije::StornirajDokument(
+        id, [](Procedura& pr, const std::function<QList<qint64>()>& artikli,
+               const std::function<void(Zalihe::Kartica::Unapred&)>& upis) { return upisi(pr, artikli, upis); });
     if (!ja) return;
     if (kopija == 0) {
         // Nothing was written: a failure has shown its box; a document gone meanwhile is told.
@@ -111,7 +124,11 @@ void frmRegistratori::mnuRazvezDok_Click() {
                                   Dijalozi::Dugmad::DaNeOtkazi) != Dijalozi::Odgovor::Da)
         return;
     QList<QPair<qint64, int>> bezRavnoteze;
-    if (!upisi(p, [&] { bezRavnoteze = K::razvezi(id, d.verzija); })) return;
+    // The cards the receipt's walks go over are read first, without holding other instances.
+    if (!upisi(
+            p, [id] { return Registri::artikliDokumenta(QStringLiteral("rob"), id); },
+            [&](Zalihe::Kartica::Unapred& u) { bezRavnoteze = K::razvezi(id, d.verzija, &u); }))
+        return;
     for (const auto& b : bezRavnoteze) Dijalozi::tekuci().poruka(Zalihe::porukaGranice(b.first, b.second));
     Dijalozi::tekuci().poruka(K::porukaRazvezan());
 }

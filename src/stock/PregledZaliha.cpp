@@ -3,6 +3,7 @@
 #include "common/Formati.h"
 #include "common/Funkcije.h"
 #include "data/Baza.h"
+#include "stock/CitacKartice.h"
 #include "stock/Kartica.h"
 #include "stock/Zalihe.h"
 
@@ -203,9 +204,10 @@ QString logKolicine(qint64 mag, const QString& magNaziv) {
 QString logSviMagacini() { return QStringLiteral("Provera i upis količina za sve magacine"); }
 
 Zalihe::ProsekRezultat proveriNabavnuCenu(qint64 art, const QString& sif, const QString& naziv, qint64 mag,
-                                          const QString& magNaziv) {
+                                          const QString& magNaziv, Zalihe::Kartica::Unapred* unapred) {
     Transakcija t;
-    const Zalihe::ProsekRezultat r = Zalihe::prosecneCene(art);
+    if (unapred) unapred->proveri();
+    const Zalihe::ProsekRezultat r = Zalihe::prosecneCeneSkupa({art}, -1, {}, unapred).constFirst();
     Funkcije::UpisiLog(logNabavneCene(art, sif, naziv, mag, magNaziv));
     t.potvrdi();
     return r;

@@ -69,8 +69,11 @@ QString logSviArtikli(qint64 mag, const QString& magNaziv);
 QString logKolicine(qint64 mag, const QString& magNaziv);
 QString logSviMagacini();
 
-// F8: the article's moving-average prices and the log line, in one write.
-Zalihe::ProsekRezultat proveriNabavnuCenu(qint64 art, const QString& sif, const QString& naziv, qint64 mag, const QString& magNaziv);
+// F8: the article's moving-average prices and the log line, in one write. With unapred (the
+// article's card read before the write), the walk takes the card where it is still as read
+// (Kartica::Unapred::proveri) and reads it whole otherwise.
+Zalihe::ProsekRezultat proveriNabavnuCenu(qint64 art, const QString& sif, const QString& naziv, qint64 mag,
+                                          const QString& magNaziv, Zalihe::Kartica::Unapred* unapred = nullptr);
 // The article ids of the grid's query, in its order (every row, fetched or not).
 QList<qint64> artikliUpita(const UpitListe& u);
 // The articles with a stock row that are not among the given ones, by id.

@@ -4,6 +4,7 @@
 #include "common/Procedura.h"
 #include "common/Promenljive.h"
 #include "data/Baza.h"
+#include "stock/CitacKartice.h"
 #include "stock/Dokumenti.h"
 #include "stock/Kartica.h"
 #include "stock/Trosak.h"
@@ -149,7 +150,23 @@ bool kopiraj(qint64 id, Stanje& s, StornoRezultat& rez, bool glavni) {
 
 }  // namespace
 
-StornoRezultat storniraj(qint64 dokId) {
+QList<qint64> artikliStorna(qint64 dokId) {
+    QSet<qint64> artikli, magacini, poseceni;
+    QList<qint64> redom{dokId};
+    while (!redom.isEmpty()) {
+        const qint64 id = redom.takeLast();
+        if (poseceni.contains(id)) continue;
+        poseceni.insert(id);
+        Dokumenti::dodajRobu(id, artikli, magacini);
+        QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT d_id FROM dokumenti WHERE d_nad = ? AND d_id <> ?"), {id, id});
+        while (Sql::sledeci(q)) redom << q.value(0).toLongLong();
+    }
+    QList<qint64> a(artikli.cbegin(), artikli.cend());
+    std::sort(a.begin(), a.end());
+    return a;
+}
+
+StornoRezultat storniraj(qint64 dokId, Kartica::Unapred* unapred) {
     StornoRezultat rez;
     Stanje s;
     Transakcija t;
@@ -172,12 +189,16 @@ StornoRezultat storniraj(qint64 dokId) {
     QList<qint64> magacini(s.magacini.begin(), s.magacini.end());
     std::sort(magacini.begin(), magacini.end());
     const QStringList kolone = Baza::kolone(QStringLiteral("zalihe"));
-    for (qint64 mag : magacini) {
-        // A warehouse deleted since keeps no stock.
-        if (!kolone.contains(QStringLiteral("z_") + QString::number(mag), Qt::CaseInsensitive)) continue;
-        prebrojArtikle(mag, artikli);
-    }
-    const QList<ProsekRezultat> proseci = prosecneCeneSkupa(artikli, -1, {}, nullptr, false);
+    // A warehouse deleted since keeps no stock.
+    magacini.erase(std::remove_if(magacini.begin(), magacini.end(),
+                                  [&](qint64 mag) {
+                                      return !kolone.contains(QStringLiteral("z_") + QString::number(mag), Qt::CaseInsensitive);
+                                  }),
+                   magacini.end());
+    // The walks count the stock from the lines they read: the cards read before the write
+    // without the copies' lines, and those lines as written.
+    if (unapred) unapred->postaviDokumente(rez.kopije);
+    const QList<ProsekRezultat> proseci = prosecneCeneSkupa(artikli, -1, magacini, unapred, false);
     for (qsizetype i = 0; i < artikli.size(); ++i)
         if (proseci[i].granica) rez.bezRavnoteze << qMakePair(artikli[i], proseci[i].ponavljanja);
     // A receipt whose cost document is cancelled without it is priced as its save would
@@ -195,10 +216,14 @@ StornoRezultat storniraj(qint64 dokId) {
 
 namespace Funkcije {
 
-qint64 StornirajDokument(qint64 dokId) {
+qint64 StornirajDokument(qint64 dokId, const Zalihe::UpisSaKarticama& upis) {
     Zalihe::StornoRezultat rez;
     Procedura p(QStringLiteral("Funkcije"), QStringLiteral("StornirajDokument"), OblikGreske::Obavestenje);
-    if (!p.upis([&] { rez = Zalihe::storniraj(dokId); })) return 0;
+    const bool upisano =
+        upis ? upis(p, [dokId] { return Zalihe::artikliStorna(dokId); },
+                    [&](Zalihe::Kartica::Unapred& u) { rez = Zalihe::storniraj(dokId, &u); })
+             : p.upis([&] { rez = Zalihe::storniraj(dokId); });
+    if (!upisano) return 0;
     if (!rez.odbijeno.isEmpty()) {
         Dijalozi::tekuci().poruka(rez.odbijeno);
         return 0;

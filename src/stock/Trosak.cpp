@@ -2,6 +2,7 @@
 
 #include "common/Procedura.h"
 #include "data/Baza.h"
+#include "stock/CitacKartice.h"
 #include "stock/Dokumenti.h"
 #include "stock/Kartica.h"
 
@@ -62,7 +63,7 @@ void rasporediTroskove(qint64 dokId) {
     t.potvrdi();
 }
 
-QList<QPair<qint64, int>> troskoviPrijema(qint64 dokId) {
+QList<QPair<qint64, int>> troskoviPrijema(qint64 dokId, Kartica::Unapred* unapred) {
     QList<QPair<qint64, int>> bezRavnoteze;
     Transakcija t;
     const Dokumenti::Registar r = Dokumenti::registarDokumenta(dokId);
@@ -72,7 +73,9 @@ QList<QPair<qint64, int>> troskoviPrijema(qint64 dokId) {
     QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT u_art FROM ulaz WHERE u_dok = ? GROUP BY u_art ORDER BY min(rowid)"), {dokId});
     while (Sql::sledeci(q)) artikli << q.value(0).toLongLong();
     q.finish();
-    const QList<ProsekRezultat> proseci = prosecneCeneSkupa(artikli, -1, {}, nullptr, false);
+    // The spread changed the receipt's lines: the walks read them as they are now.
+    if (unapred) unapred->postaviDokumente(QList<qint64>(unapred->dokumenti()) << dokId);
+    const QList<ProsekRezultat> proseci = prosecneCeneSkupa(artikli, -1, {}, unapred, false);
     for (qsizetype i = 0; i < artikli.size(); ++i)
         if (proseci[i].granica) bezRavnoteze << qMakePair(artikli[i], proseci[i].ponavljanja);
     t.potvrdi();

@@ -10,6 +10,10 @@
 // its share per unit in u_tro.
 namespace Zalihe {
 
+namespace Kartica {
+class Unapred;
+}
+
 // Spreads the costs linked to receipt dokId. Every line is written by its own row, so two
 // lines of one article each keep their share. With no linked costs, costs totalling 0, or
 // lines whose net values total 0, every line gets u_tro = 0. Receipt 0 does nothing.
@@ -21,8 +25,11 @@ void rasporediTroskove(qint64 dokId);
 // again and the moving-average purchase prices of its lines' articles walked again, so that
 // what follows the receipt is priced with them. Any other document: nothing. The articles
 // whose walk reached its restart bound, with the restarts. One transaction (a savepoint
-// inside the caller's).
-QList<QPair<qint64, int>> troskoviPrijema(qint64 dokId);
+// inside the caller's). With unapred (the cards of the receipt's articles read before the
+// write and found unchanged in it by Kartica::Unapred::proveri), the walks take those cards
+// with the receipt's own lines as the spread left them, and do not read the articles' other
+// lines again.
+QList<QPair<qint64, int>> troskoviPrijema(qint64 dokId, Kartica::Unapred* unapred = nullptr);
 
 }  // namespace Zalihe
 

@@ -8,6 +8,7 @@
 #include "common/frmInterval.h"
 #include "data/Baza.h"
 #include "masterdata/frmNovi.h"
+#include "stock/CitacKartice.h"
 #include "stock/Kartica.h"
 #include "stock/Zalihe.h"
 
@@ -509,9 +510,11 @@ void frmZalihe::F8(bool shift) {
                 ListaModel* m = lista()->model();
                 const qint64 art = m->vrednost(red, 0).toLongLong();
                 Zalihe::ProsekRezultat r;
-                if (p.upis([&] {
+                // The card is read first, without holding other instances.
+                Zalihe::Kartica::Unapred unapred;
+                if (p.korak([&] { unapred = Zalihe::Kartica::Unapred(QList<qint64>{art}); }) && p.upis([&] {
                         r = Z::proveriNabavnuCenu(art, m->vrednost(red, 1).toString(), m->vrednost(red, 2).toString(),
-                                                  mag, magNaziv);
+                                                  mag, magNaziv, &unapred);
                     }) &&
                     r.granica)
                     Dijalozi::tekuci().poruka(Zalihe::porukaGranice(art, r.ponavljanja));
