@@ -1,8 +1,9 @@
 // The partner reports on a large firm's database: the ledger card of the busiest partner for
 // a year, "Saldo kartica" and "Prodaja artikala po tipu partnera" for a year over every
-// partner type, each to the shown viewer with its totals. Prints each figure beside the
-// bare statements of the report (its rows read to the end, and its totals) on a fresh
-// connection (no assertion on a time). Arguments: documents, goods lines, articles.
+// partner type and for the partner of the most documents alone, each to the shown viewer
+// with its totals. Prints each figure beside the bare statements of the report (its rows
+// read to the end, and its totals) on a fresh connection (no assertion on a time).
+// Arguments: documents, goods lines, articles.
 #include "Firma.h"
 
 #include "common/Promenljive.h"
@@ -84,12 +85,22 @@ int main(int argc, char** argv) {
     Firma::ispisiBezStatistike("Saldo kartica za godinu, svi tipovi", saldoMs, [&] { prikaziSalda(svi, false, od, doDatuma); });
     Firma::ispisi("Saldo kartica za godinu, svi tipovi", saldoMs, golo(s.upit, {2, 3, 4, 5, 6, 7}), "odnos 1.5");
 
-    const Rezultat p = promet(false, 0, svi, od, doDatuma);
-    const double prodajaMs = doPrikaza(3, [&] { prikaziPromet(false, 0, svi, od, doDatuma); });
-    std::printf("  prodaja po tipu partnera: %lld artikala\n",
-                qobject_cast<frmKartica*>(RegistarProzora::nadji(QStringLiteral("frmKartica")))->model()->ukupnoRedova());
-    Firma::ispisiBezStatistike("Prodaja artikala po tipu partnera za godinu, svi tipovi", prodajaMs, [&] { prikaziPromet(false, 0, svi, od, doDatuma); });
-    Firma::ispisi("Prodaja artikala po tipu partnera za godinu, svi tipovi", prodajaMs, golo(p.upit, {5, 6}), "odnos 1.5");
+    // The sales of every partner of the types, and of the partner of the most documents of the
+    // year alone (its documents of the period, not of every year).
+    auto prodaja = [&](const char* naziv, qint64 kome) {
+        const Rezultat p = promet(false, kome, svi, od, doDatuma);
+        const double prodajaMs = doPrikaza(3, [&] { prikaziPromet(false, kome, svi, od, doDatuma); });
+        std::printf("  %s: %lld artikala\n", naziv,
+                    qobject_cast<frmKartica*>(RegistarProzora::nadji(QStringLiteral("frmKartica")))->model()->ukupnoRedova());
+        Firma::ispisiBezStatistike(naziv, prodajaMs, [&] { prikaziPromet(false, kome, svi, od, doDatuma); });
+        Firma::ispisi(naziv, prodajaMs, golo(p.upit, {5, 6}), "odnos 1.5");
+    };
+    prodaja("Prodaja artikala po tipu partnera za godinu, svi tipovi", 0);
+    const qint64 kupac = Sql::vrednost(QStringLiteral("SELECT d_par FROM dokumenti WHERE d_dat >= ? AND d_dat <= ? GROUP BY d_par "
+                                                      "ORDER BY count(*) DESC, d_par LIMIT 1"),
+                                       {od.toString(Qt::ISODate), doDatuma.toString(Qt::ISODate)})
+                             .toLongLong();
+    prodaja("Prodaja artikala partneru najvise dokumenata za godinu", kupac);
 
     RegistarProzora::istovariSve();
     RegistarProzora::postaviMdi(nullptr);

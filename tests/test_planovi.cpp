@@ -172,6 +172,29 @@ QStringList greskePlana(const QString& sql, const QList<Cvor>& plan) {
     return greske;
 }
 
+// A statement of a period (the documents' date bounded on both sides) reads only that
+// period's documents: every loop over documents that is no look-up of one finds them by a
+// range of their date, not every year of a register, a partner or the file; and where the
+// statement names its registers, by register and date, not the period's documents of every
+// register.
+QStringList greskePerioda(const QString& sql, const QList<Cvor>& plan) {
+    static const QRegularExpression od(QStringLiteral("\\bd_dat\\s*(>|BETWEEN\\b)"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression doDatuma(QStringLiteral("\\bd_dat\\s*(<|BETWEEN\\b)"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression registri(QStringLiteral("\\b(d_reg|r_id)\\s+IN\\s*\\(\\s*\\d"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    QStringList greske;
+    if (!sql.contains(od) || !sql.contains(doDatuma)) return greske;
+    const bool spisak = sql.contains(registri);
+    const QHash<QString, QString> imena = imenaTabela(sql);
+    for (const Cvor& c : plan) {
+        if (tabelaPetlje(c, imena) != QLatin1String("dokumenti") || c.opis.contains(QLatin1String("INTEGER PRIMARY KEY"))) continue;
+        if (!c.opis.contains(QLatin1String("d_dat>"))) greske << c.opis + QStringLiteral(" reads every year of the documents");
+        else if (spisak && !c.opis.contains(QLatin1String("d_reg=")))
+            greske << c.opis + QStringLiteral(" reads the period's documents of every register");
+    }
+    return greske;
+}
+
 // The plan of a statement on the program's connection; none when it cannot be planned any
 // more (a working table it named is gone, or it plans nothing: a table made, a pragma).
 std::optional<QList<Cvor>> plan(const QString& sql) {
@@ -275,7 +298,7 @@ protected:
         for (const QString& sql : naredbe) {
             const std::optional<QList<Cvor>> p = plan(sql);
             if (!p) continue;
-            const QStringList g = greskePlana(sql, *p);
+            const QStringList g = greskePlana(sql, *p) + greskePerioda(sql, *p);
             EXPECT_TRUE(g.isEmpty()) << g.join(QLatin1Char('\n')).toStdString() << "\n  in: " << sql.toStdString()
                                      << "\n  plan:" << ispis(*p).toStdString();
         }

@@ -181,6 +181,9 @@ TEST_F(SemaTest, AnEarlierDatabaseGetsTheAdditionsAtStart) {
     const Slucaj slucajevi[] = {
         {"an index", {QStringLiteral("DROP INDEX dokumenti_red_broj")}, {QStringLiteral("dokumenti_red_broj")}},
         {"an index of an expression", {QStringLiteral("DROP INDEX dokumenti_reg_posebni")}, {QStringLiteral("dokumenti_reg_posebni")}},
+        {"the indexes of a register's and a partner's documents by date",
+         {QStringLiteral("DROP INDEX dokumenti_reg_dat"), QStringLiteral("DROP INDEX dokumenti_par_dat")},
+         {QStringLiteral("dokumenti_reg_dat"), QStringLiteral("dokumenti_par_dat")}},
         {"a trigger of an earlier version", stariOkidac, {QStringLiteral("izlaz_promena_izmena")}},
         {"the change counts of articles", bezPromena, QStringList{QStringLiteral("promene_artikala")} + promene},
         {"a trigger", {QStringLiteral("DROP TRIGGER dokumenti_redosled_izmena")}, {QStringLiteral("dokumenti_redosled_izmena")}},

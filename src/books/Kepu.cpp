@@ -43,16 +43,20 @@ const QString kKolone = QStringLiteral(" (t_datum, t_vreme, t_brojdok, t_parnazi
                                        "t_duguje, t_potrazuje, t_uplata, t_dok, t_nacplac) ");
 
 DeoUpita porodica(const Knjiga& k, const Porodica& f, const QDate& od, const QDate& doDatuma, const QString& obrazac) {
-    // The registers the family's condition picks are read once into a list, and a document's
-    // prefix found by its register's id: no plan reads the period's documents again for each
-    // register, or the registers for each line.
-    DeoUpita u(QStringLiteral("SELECT d.d_dat, d.d_vre, ifnull((SELECT r.r_pref FROM registratori r WHERE r.r_id = d.d_reg), '') || "
-                              "ifnull(d.d_broj, ''), p.p_naziv, p.p_adresa, p.p_grad, p.p_pib, ") +
-               f.duguje + QStringLiteral(", ") + f.potrazuje + QStringLiteral(", 0, d.d_id, NULL FROM dokumenti d LEFT JOIN ") +
-               f.stavke + QStringLiteral(" LEFT JOIN partneri p ON d.d_par = p.p_id WHERE "));
-    u += Lista::uSpisku(QStringLiteral("d.d_reg"), k.registri);
-    u += DeoUpita(QStringLiteral(" AND ") + f.magacin + QStringLiteral(" = ? AND +d.d_reg IN (SELECT r.r_id FROM registratori r WHERE ") +
-                      f.uslov + QStringLiteral(") AND d.d_dat <= ? AND d.d_dat >= ?"),
+    // The book's registers the family's condition picks are read first, then each one's
+    // documents of the period by the register's dates: neither its other years nor the
+    // period's documents of other registers. Their lines are read in the documents' order
+    // (the file's), not register by register across the whole period.
+    DeoUpita u(QStringLiteral("SELECT d.d_dat, d.d_vre, ifnull(r.r_pref, '') || ifnull(d.d_broj, ''), p.p_naziv, p.p_adresa, "
+                              "p.p_grad, p.p_pib, ") +
+               f.duguje + QStringLiteral(", ") + f.potrazuje +
+               QStringLiteral(", 0, d.d_id, NULL FROM dokumenti d CROSS JOIN registratori r ON r.r_id = d.d_reg LEFT JOIN ") +
+               f.stavke +
+               QStringLiteral(" LEFT JOIN partneri p ON d.d_par = p.p_id WHERE d.d_id IN (SELECT d.d_id FROM registratori r "
+                              "CROSS JOIN dokumenti d ON d.d_reg = r.r_id WHERE "));
+    u += Lista::uSpisku(QStringLiteral("r.r_id"), k.registri);
+    u += DeoUpita(QStringLiteral(" AND ") + f.uslov + QStringLiteral(" AND ") + f.magacin +
+                      QStringLiteral(" = ? AND d.d_dat <= ? AND d.d_dat >= ?)"),
                   {k.magacin, iso(doDatuma), iso(od)});
     if (!f.artikal.isEmpty())
         u += DeoUpita(QStringLiteral(" AND ") + f.artikal +

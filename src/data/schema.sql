@@ -651,6 +651,11 @@ CREATE INDEX dokumenti_nad ON dokumenti(d_nad);
 CREATE INDEX dokumenti_storno ON dokumenti(d_storno);
 CREATE INDEX dokumenti_par ON dokumenti(d_par);
 CREATE INDEX dokumenti_dat ON dokumenti(d_dat, d_mag);
+-- A period's documents of one register or one partner: the reports and books over a list of
+-- registers read each register's documents of the period alone, neither its other years nor
+-- the period's documents of the registers left out; a partner's report its period alone.
+CREATE INDEX dokumenti_reg_dat ON dokumenti(d_reg, d_dat);
+CREATE INDEX dokumenti_par_dat ON dokumenti(d_par, d_dat);
 -- The registers window's lists in the order of their shown numbers: by register, and at a
 -- family's root by prefix, then by the number's value.
 CREATE INDEX dokumenti_reg_broj ON dokumenti(d_reg, d_brojn);

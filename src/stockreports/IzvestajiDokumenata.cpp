@@ -53,11 +53,18 @@ QString pdvIzlaza(const QString& vrednost, const QString& stopa, const QString& 
 
 void isprazni() { izvrsi(QStringLiteral("DELETE FROM ") + radnaTabela()); }
 
-// Empties the work table; the condition on the documents of the registers of that kind in
-// the period.
+// The registers of a report's list read first, then each one's documents of the period by
+// the register's dates (its index of both): neither the register's other years nor the
+// period's documents of the registers left out are read. The list and the kind's flags are
+// conditions on the registers.
+const QString kRegistriDokumenti =
+    QStringLiteral("registratori CROSS JOIN dokumenti ON dokumenti.d_reg = registratori.r_id");
+
+// Empties the work table; the condition on the registers of the list and that kind and on
+// their documents in the period (over kRegistriDokumenti).
 DeoUpita isprazniZaRegistre(const Okvir::SpisakRegistara& s, const char* vrsta, const QDate& od, const QDate& doDatuma) {
     isprazni();
-    return DeoUpita(QStringLiteral(" WHERE ")) + Lista::uSpisku(QStringLiteral("d_reg"), s.idovi) + DeoUpita(vrsta) +
+    return DeoUpita(QStringLiteral(" WHERE ")) + Lista::uSpisku(QStringLiteral("r_id"), s.idovi) + DeoUpita(vrsta) +
            period(od, doDatuma);
 }
 
@@ -273,17 +280,15 @@ Rezultat robniPoRegistru(bool narudzbine, const Okvir::SpisakRegistara& s, const
     const DeoUpita ulazi(QStringLiteral("SELECT u_dok, d_dat, ") + kOpis +
                     QStringLiteral(", 1, 0, total(u_kol*(u_ncena - u_ncena*ifnull(u_rab,0)/100.0)), total(u_kol*u_pcena), "
                                    "total(u_kol*(u_ncena - u_ncena*ifnull(u_rab,0)/100.0)*ifnull(u_por,0)/100.0), 0, d_par, "
-                                   "ifnull(u_por,0) FROM dokumenti CROSS JOIN registratori ON dokumenti.d_reg = registratori.r_id "
-                                   "CROSS JOIN ulaz ON ulaz.u_dok = dokumenti.d_id") +
-                    uslov.sql + QStringLiteral(" AND r_tip = 'U' GROUP BY u_dok, ifnull(u_por,0)"),
+                                   "ifnull(u_por,0) FROM ") + kRegistriDokumenti +
+                    QStringLiteral(" CROSS JOIN ulaz ON ulaz.u_dok = dokumenti.d_id") + uslov.sql + QStringLiteral(" AND r_tip = 'U' GROUP BY u_dok, ifnull(u_por,0)"),
                 uslov.vrednosti);
     const QString neto = QStringLiteral("i_kol*(i_pcena - i_pcena*ifnull(i_rab,0)/100.0)");
     const DeoUpita izlazi(QStringLiteral("SELECT i_dok, d_dat, ") + kOpis +
                     QStringLiteral(", 0, 1, total(i_kol*i_ncena), total(") + neto + QStringLiteral("), 0, ") +
                     pdvIzlaza(neto, QStringLiteral("ifnull(i_por,0)"), QStringLiteral("ifnull(m_tip,0) = 2")) +
-                    QStringLiteral(", d_par, ifnull(i_por,0) FROM dokumenti CROSS JOIN registratori ON dokumenti.d_reg = registratori.r_id "
-                                   "CROSS JOIN izlaz ON izlaz.i_dok = dokumenti.d_id "
-                                   "LEFT JOIN magacin ON dokumenti.d_mag = magacin.m_id") +
+                    QStringLiteral(", d_par, ifnull(i_por,0) FROM ") + kRegistriDokumenti +
+                    QStringLiteral(" CROSS JOIN izlaz ON izlaz.i_dok = dokumenti.d_id LEFT JOIN magacin ON dokumenti.d_mag = magacin.m_id") +
                     uslov.sql + QStringLiteral(" AND r_tip = 'I' GROUP BY i_dok, ifnull(i_por,0)"),
                 uslov.vrednosti);
     // The document text sorts as the work table's column compares it, without case.
@@ -303,8 +308,8 @@ Rezultat finansijskiPoRegistru(bool narudzbine, const Okvir::SpisakRegistara& s,
         izvrsi(QStringLiteral("INSERT INTO ") + t + kUpisKolone + QStringLiteral("SELECT u_dok, d_dat, ") + kOpis +
                         (ulaz ? QStringLiteral(", 1, 0, total(u_kol*u_cena), 0, total(u_porizn), 0")
                               : QStringLiteral(", 0, 1, 0, total(u_kol*u_cena), 0, total(u_porizn)")) +
-                        QStringLiteral(", d_par, ifnull(u_por,0) FROM dokumenti CROSS JOIN registratori ON dokumenti.d_reg = registratori.r_id "
-                                       "CROSS JOIN usluge ON usluge.u_dok = dokumenti.d_id") +
+                        QStringLiteral(", d_par, ifnull(u_por,0) FROM ") + kRegistriDokumenti +
+                        QStringLiteral(" CROSS JOIN usluge ON usluge.u_dok = dokumenti.d_id") +
                         uslov.sql + (ulaz ? QStringLiteral(" AND r_tip = 'U'") : QStringLiteral(" AND r_tip = 'I'")) +
                         QStringLiteral(" GROUP BY u_dok, ifnull(u_por,0), u_porizn"),
                     uslov.vrednosti);
@@ -321,8 +326,8 @@ Rezultat finansijskiPoRegistru(bool narudzbine, const Okvir::SpisakRegistara& s,
 
 Placanja saPlacanjima(const Okvir::SpisakRegistara& s, const QDate& od, const QDate& doDatuma) {
     const DeoUpita izvor =
-        DeoUpita(QStringLiteral(" FROM dokumenti CROSS JOIN registratori ON dokumenti.d_reg = registratori.r_id "
-                                "CROSS JOIN dokplac ON dokplac.d_iddok = dokumenti.d_id "
+        DeoUpita(QStringLiteral(" FROM ") + kRegistriDokumenti +
+                 QStringLiteral(" CROSS JOIN dokplac ON dokplac.d_iddok = dokumenti.d_id "
                                 "LEFT JOIN placanje ON dokplac.d_idplac = placanje.p_id WHERE dokplac.d_iddok <> 0 AND ")) +
         Lista::uSpisku(QStringLiteral("r_id"), s.idovi) +
         DeoUpita(QStringLiteral(" AND dokumenti.d_dat >= ? AND dokumenti.d_dat <= ?"), {iso(od), iso(doDatuma)});
