@@ -1,12 +1,14 @@
 // The cards the program keeps for its saves: after any change another instance makes (or a
 // tool writing to the file), a save's cards, brought up to date from the log of changed
 // lines before its write or inside it, are exactly what reading them whole gives.
+#include "CitanjeKartica.h"
 #include "ZaliheOkruzenje.h"
 
 #include "data/Baza.h"
 #include "stock/CitacKartice.h"
 
 #include <QSqlDatabase>
+#include <sqlite3.h>
 #include <algorithm>
 #include <functional>
 
@@ -216,6 +218,28 @@ TEST_F(PamceneKartice, AWriteThatMayGiveUpLeavesManyChangedLinesToBeReadOutsideI
         EXPECT_EQ(u.karata(), 2);
         t.potvrdi();
         if (odustaje) u.dopuni({a, b});
+        EXPECT_EQ(procitano(&u), procitano());
+    }
+}
+
+// A save brings up to date only the cards of its own articles: another article's lines changed
+// meanwhile are read by the save that asks for that article, and only they.
+TEST_F(PamceneKartice, ASaveReadsOnlyTheChangedLinesOfItsOwnArticles) {
+    const Unapred sve({a, b});
+    {
+        Druga d;
+        d.izvrsi(QStringLiteral("UPDATE izlaz SET i_ncena = i_ncena + 1 WHERE i_art = ?"), {b});
+    }
+    struct Slucaj {
+        QList<qint64> artikli;
+        int procitano;  // card rows read
+    } const slucajevi[] = {{{a}, 0}, {{a, b}, 12}, {{a, b}, 0}};
+    for (const Slucaj& s : slucajevi) {
+        CitanjeKartica c;
+        sqlite3_trace_v2(Baza::rucka(), SQLITE_TRACE_ROW | SQLITE_TRACE_PROFILE, &CitanjeKartica::red, &c);
+        const Unapred u(s.artikli);
+        sqlite3_trace_v2(Baza::rucka(), 0, nullptr, nullptr);
+        EXPECT_EQ(c.van, s.procitano);
         EXPECT_EQ(procitano(&u), procitano());
     }
 }

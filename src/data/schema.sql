@@ -422,13 +422,15 @@ CREATE TABLE promene_artikala (
 -- process keeps the cards of the articles it saves and reads again only the lines named here
 -- since its last read. The numbers only grow (AUTOINCREMENT), also over rows removed, so a
 -- reader finds rows it has not seen removed by the smallest number left. The opening removes
--- the oldest rows of a long log.
+-- the oldest rows of a long log. A process brings each card up to date on its own, by the
+-- article's rows.
 CREATE TABLE izmene_linija (
   il_id   INTEGER PRIMARY KEY AUTOINCREMENT,
   il_tab  INTEGER NOT NULL,
   il_red  INTEGER NOT NULL,
   il_art
 );
+CREATE INDEX izmene_linija_art ON izmene_linija(il_art, il_id);
 
 -- Purchase value nv, selling value pv and VAT pdv of every document, one row
 -- per document, 0 for a document without lines. Built-in functions only, so

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QSet>
 #include <QThread>
+#include <functional>
 #include <QSqlQuery>
 #include <algorithm>
 #include <vector>
@@ -185,6 +186,7 @@ qint64& otvaranja() {
 struct StanjeLoga {
     Unapred::Kljuc kljuc;
     qint64 poslednji = 0;  // the log's last row ever written
+    qint64 prvi = 0;       // its first row still there (the opening removes the oldest)
 };
 
 StanjeLoga stanjeLoga() {
@@ -194,6 +196,8 @@ StanjeLoga stanjeLoga() {
     s.kljuc.svi = Sql::vrednost(QStringLiteral("SELECT pa_broj FROM promene_artikala WHERE pa_art = -1")).toLongLong();
     s.poslednji =
         Sql::vrednost(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = 'izmene_linija'")).toLongLong();
+    const QVariant prvi = Sql::vrednost(QStringLiteral("SELECT min(il_id) FROM izmene_linija"));
+    s.prvi = prvi.isNull() ? s.poslednji + 1 : prvi.toLongLong();
     return s;
 }
 
@@ -202,50 +206,57 @@ constexpr qint64 kNajviseIzmena = 20000;
 // Changed lines a write that may give up reads itself at the most.
 constexpr qint64 kNajviseUUpisu = 500;
 
-// Brings cards read at the log's row od (under kljuc) to the log's last row, reading again only
-// the lines changed since; false, cards untouched, when the log cannot tell what changed.
-bool primeniIzmene(Citac& citac, Kartice& kartice, const Unapred::Kljuc& kljuc, qint64& od,
-                   qint64 najvise = kNajviseIzmena) {
-    const StanjeLoga s = stanjeLoga();
-    if (!(s.kljuc == kljuc) || s.poslednji < od || s.poslednji - od > najvise) return false;
-    if (s.poslednji == od) return true;
-    // Every row after od still there: none removed by the opening's shortening.
-    Sql::Naredba log(QStringLiteral("SELECT il_tab, il_red, il_art, typeof(il_art) = 'integer' FROM izmene_linija "
-                                    "WHERE il_id > ?1"));
-    log.vezi(1, od);
-    QSet<qint64> ulazi, izlazi;  // changed lines of kept cards
-    QHash<qint64, QSet<QPair<bool, qint64>>> poArtiklu;
+// Brings the cards of these articles, each read at the log's row od(art), to the log's last
+// row s.poslednji, reading again only their lines changed since; false, cards untouched, when
+// the log cannot tell what changed (rows after od removed) or more than najvise lines changed.
+bool primeniIzmene(Citac& citac, Kartice& kartice, const QList<qint64>& artikli,
+                   const std::function<qint64(qint64)>& od, const StanjeLoga& s, qint64 najvise) {
+    qint64 najranije = s.poslednji;
+    for (qint64 art : artikli) {
+        const qint64 o = od(art);
+        if (o > s.poslednji || s.prvi > o + 1) return false;
+        najranije = std::min(najranije, o);
+    }
+    if (najranije == s.poslednji) return true;
+    Sql::Naredba log(QStringLiteral("SELECT il_art, il_tab, il_red, il_id FROM izmene_linija "
+                                    "WHERE il_art IN (SELECT value FROM json_each(?1)) AND il_id > ?2"));
+    log.vezi(1, listaJson(artikli).toUtf8());
+    log.vezi(2, najranije);
+    QSet<qint64> ulazi, izlazi;
+    QHash<qint64, QSet<QPair<bool, qint64>>> menjane;  // per article: its changed lines
     qint64 redova = 0;
     while (log.red()) {
-        ++redova;
-        if (log.broj(3) == 0) continue;  // no whole number: on no card
-        const qint64 art = log.broj(2);
-        if (!kartice.contains(art)) continue;
-        const bool ulaz = log.broj(0) != 0;
-        const qint64 red = log.broj(1);
+        const qint64 art = log.broj(0);
+        if (!kartice.contains(art) || log.broj(3) <= od(art)) continue;
+        if (++redova > najvise) return false;
+        const bool ulaz = log.broj(1) != 0;
+        const qint64 red = log.broj(2);
         (ulaz ? ulazi : izlazi).insert(red);
-        poArtiklu[art].insert({ulaz, red});
+        menjane[art].insert({ulaz, red});
     }
-    if (redova != s.poslednji - od) return false;
-    od = s.poslednji;
-    if (poArtiklu.isEmpty()) return true;
-    const QList<qint64> artikli = poArtiklu.keys();
-    Kartice sada = citac.procitajLinije(artikli, QList<qint64>(ulazi.cbegin(), ulazi.cend()),
+    if (menjane.isEmpty()) return true;
+    const QList<qint64> promenjeni = menjane.keys();
+    Kartice sada = citac.procitajLinije(promenjeni, QList<qint64>(ulazi.cbegin(), ulazi.cend()),
                                         QList<qint64>(izlazi.cbegin(), izlazi.cend()));
-    for (qint64 art : artikli) {
-        const QSet<QPair<bool, qint64>>& menjane = poArtiklu.value(art);
+    for (qint64 art : promenjeni) {
+        const QSet<QPair<bool, qint64>>& m = menjane.value(art);
+        const auto naKartici = [&](const Red& r) { return m.contains({r.izUlaza, r.linija}); };
         QList<Red>& k = kartice[art];
-        k.removeIf([&](const Red& r) { return menjane.contains({r.izUlaza, r.linija}); });
-        k << sada.take(art);
+        k.removeIf(naKartici);
+        // A line read again comes back to this card only when the log names it here: one that
+        // came over from another article since this card was read is on it already.
+        for (Red& r : sada[art])
+            if (naKartici(r)) k << std::move(r);
     }
     return true;
 }
 
-// The cards the program's saves have read, kept for the saves that follow.
+// The cards the program's saves have read, kept for the saves that follow, each with the
+// log's row it is up to.
 struct Pamcenje {
     Kartice kartice;
+    QHash<qint64, qint64> dokle;
     Unapred::Kljuc kljuc;
-    qint64 dokle = -1;
     qsizetype redova = 0;
     QHash<QByteArray, QByteArray> datumi;  // one copy of each date the kept rows hold
 
@@ -254,18 +265,24 @@ struct Pamcenje {
 
     void isprazni() {
         kartice.clear();
+        dokle.clear();
         datumi.clear();
         redova = 0;
-        dokle = -1;
     }
-    void dodaj(qint64 art, QList<Red> k) {
+    void dodaj(qint64 art, QList<Red> k, qint64 doReda) {
         for (Red& r : k) {
             auto it = datumi.constFind(r.datum);
             if (it == datumi.constEnd()) it = datumi.insert(r.datum, r.datum);
             r.datum = *it;
         }
-        redova += k.size();
+        redova += k.size() - kartice.value(art).size();
         kartice.insert(art, std::move(k));
+        dokle.insert(art, doReda);
+    }
+    void ukloni(qint64 art) {
+        redova -= kartice.value(art).size();
+        kartice.remove(art);
+        dokle.remove(art);
     }
 };
 
@@ -290,44 +307,42 @@ Unapred::Unapred(const QList<qint64>& artikli, bool cene) : cene_(cene) {
     // One snapshot for the cards and what proveri() compares with.
     Transakcija citanje(Transakcija::Pocetak::RadneTabele);
     Citac citac;
+    const StanjeLoga s = stanjeLoga();
+    kljuc_ = s.kljuc;
+    dokle_ = s.poslednji;
     if (p) {
-        const qint64 dokle = p->dokle;
-        if (p->dokle < 0 || !primeniIzmene(citac, p->kartice, p->kljuc, p->dokle)) {
+        if (!(p->kljuc == s.kljuc)) {
             p->isprazni();
-            const StanjeLoga s = stanjeLoga();
             p->kljuc = s.kljuc;
-            p->dokle = s.poslednji;
-        } else if (p->dokle != dokle) {
-            p->redova = 0;
-            for (const QList<Red>& k : std::as_const(p->kartice)) p->redova += k.size();
         }
-        QList<qint64> nove;
-        for (qint64 art : artikli)
-            if (!p->kartice.contains(art)) nove << art;
+        // The kept cards of these articles brought up to date, each on its own: the others
+        // wait for a save that asks for them.
+        QList<qint64> zadrzane, nove;
+        for (qint64 art : artikli) (p->kartice.contains(art) ? zadrzane : nove) << art;
+        if (!zadrzane.isEmpty()) {
+            Kartice k;
+            for (qint64 art : std::as_const(zadrzane)) k.insert(art, p->kartice.value(art));
+            if (primeniIzmene(citac, k, zadrzane, [p](qint64 art) { return p->dokle.value(art); }, s, kNajviseIzmena)) {
+                for (auto it = k.begin(); it != k.end(); ++it) p->dodaj(it.key(), std::move(*it), s.poslednji);
+            } else {
+                for (qint64 art : std::as_const(zadrzane)) p->ukloni(art);
+                nove = artikli;
+            }
+        }
         Kartice procitane = nove.isEmpty() ? Kartice() : citac.procitaj(nove);
         qsizetype novihRedova = 0;
         for (const QList<Red>& k : std::as_const(procitane)) novihRedova += k.size();
         // Too many rows kept: only this save's cards stay.
         if (p->redova + novihRedova > Pamcenje::kNajviseRedova) {
             const QSet<qint64> trazeni(artikli.cbegin(), artikli.cend());
-            for (auto it = p->kartice.begin(); it != p->kartice.end();) {
-                if (trazeni.contains(it.key())) {
-                    ++it;
-                } else {
-                    p->redova -= it->size();
-                    it = p->kartice.erase(it);
-                }
-            }
+            const QList<qint64> svi = p->kartice.keys();
+            for (qint64 art : svi)
+                if (!trazeni.contains(art)) p->ukloni(art);
         }
-        for (qint64 art : std::as_const(nove)) p->dodaj(art, procitane.take(art));
+        for (qint64 art : std::as_const(nove)) p->dodaj(art, procitane.take(art), s.poslednji);
         for (qint64 art : artikli) kartice_.insert(art, p->kartice.value(art));
-        kljuc_ = p->kljuc;
-        dokle_ = p->dokle;
         if (p->redova > Pamcenje::kNajviseRedova) p->isprazni();
     } else {
-        const StanjeLoga s = stanjeLoga();
-        kljuc_ = s.kljuc;
-        dokle_ = s.poslednji;
         kartice_ = citac.procitaj(artikli);
         // An article without lines is kept too: empty.
         for (qint64 art : artikli) kartice_[art];
@@ -339,9 +354,18 @@ void Unapred::dopuni(const QList<qint64>& artikli) { *this = Unapred(artikli, ce
 
 bool Unapred::proveri(bool odustaje) {
     if (kartice_.isEmpty()) return true;
-    Citac citac;
-    if (primeniIzmene(citac, kartice_, kljuc_, dokle_, odustaje ? kNajviseUUpisu : kNajviseIzmena)) return true;
-    if (odustaje && kljuc_ == stanjeLoga().kljuc) return false;
+    const StanjeLoga s = stanjeLoga();
+    if (s.kljuc == kljuc_) {
+        Citac citac;
+        const qint64 od = dokle_;
+        if (primeniIzmene(citac, kartice_, kartice_.keys(), [od](qint64) { return od; }, s,
+                          odustaje ? kNajviseUUpisu : kNajviseIzmena)) {
+            dokle_ = s.poslednji;
+            return true;
+        }
+        // Many lines changed: read outside the write, where the kept cards are brought up to date.
+        if (odustaje) return false;
+    }
     kartice_.clear();
     return false;
 }
