@@ -172,6 +172,20 @@ QStringList greskePlana(const QString& sql, const QList<Cvor>& plan) {
     return greske;
 }
 
+// The loops over documents of a statement that reads a period's documents by the date column
+// kolona: each finds them by that column's range (or one by its id), so that it reads the
+// period's documents, not every year's.
+QStringList citaSveGodine(const QString& sql, const QList<Cvor>& plan, const QString& kolona) {
+    const QHash<QString, QString> imena = imenaTabela(sql);
+    QStringList greske;
+    for (const Cvor& c : plan) {
+        if (tabelaPetlje(c, imena) != QLatin1String("dokumenti") || c.opis.contains(QLatin1String("INTEGER PRIMARY KEY"))) continue;
+        if (!c.opis.contains(kolona + QLatin1Char('>')) && !c.opis.contains(kolona + QLatin1Char('<')))
+            greske << c.opis + QStringLiteral(" reads every year's documents, not those by ") + kolona;
+    }
+    return greske;
+}
+
 // The plan of a statement on the program's connection; none when it cannot be planned any
 // more (a working table it named is gone, or it plans nothing: a table made, a pragma).
 std::optional<QList<Cvor>> plan(const QString& sql) {
@@ -258,15 +272,19 @@ protected:
 
     // Runs f as a report runs its rows inside a write of the program's connection (in place,
     // on that connection) and checks the plan of every statement it ran.
-    void proveri(const char* naziv, const std::function<void()>& fn) {
-        proveriNaredbe(naziv, [&] {
-            Transakcija t(Transakcija::Pocetak::RadneTabele);
-            fn();
-            t.potvrdi();
-        });
+    void proveri(const char* naziv, const std::function<void()>& fn, const QString& kolonaPerioda = {}) {
+        proveriNaredbe(
+            naziv,
+            [&] {
+                Transakcija t(Transakcija::Pocetak::RadneTabele);
+                fn();
+                t.potvrdi();
+            },
+            kolonaPerioda);
     }
-    // Runs f as it is (a save makes its own write) and checks the plan of every statement it ran.
-    void proveriNaredbe(const char* naziv, const std::function<void()>& fn) {
+    // Runs f as it is (a save makes its own write) and checks the plan of every statement it ran;
+    // with kolonaPerioda, that it reads only the documents of the period by that date column.
+    void proveriNaredbe(const char* naziv, const std::function<void()>& fn, const QString& kolonaPerioda = {}) {
         SCOPED_TRACE(naziv);
         Naredbe n(Baza::rucka());
         fn();
@@ -275,7 +293,8 @@ protected:
         for (const QString& sql : naredbe) {
             const std::optional<QList<Cvor>> p = plan(sql);
             if (!p) continue;
-            const QStringList g = greskePlana(sql, *p);
+            QStringList g = greskePlana(sql, *p);
+            if (!kolonaPerioda.isEmpty()) g += citaSveGodine(sql, *p, kolonaPerioda);
             EXPECT_TRUE(g.isEmpty()) << g.join(QLatin1Char('\n')).toStdString() << "\n  in: " << sql.toStdString()
                                      << "\n  plan:" << ispis(*p).toStdString();
         }
@@ -352,6 +371,40 @@ TEST_P(PlanoviTest, BooksReadNoWarehousesLinesPerDocument) {
                 procitaj(Kepu::pregled().upit.naredba());
             });
     }
+}
+
+// A book reads the documents of its period by the date column it is set to, whichever that
+// is, not every year's documents of its registers: on its own, and in the VAT return with its
+// count of issued documents without a VAT type.
+TEST_P(PlanoviTest, BooksReadOnlyThePeriodsDocuments) {
+    const QDate kvartalOd(2023, 4, 1), kvartalDo(2023, 6, 30);
+    for (const char* kolona : {"d_datpdv", "d_dat", "d_dat2", "d_val"}) {
+        const QString k = QString::fromLatin1(kolona);
+        Sql::izvrsi(QStringLiteral("UPDATE listkifkuf SET l_datpdv = ?"), {k});
+        const KnjigePdv::Knjiga kif = *KnjigePdv::ucitaj(knjige.kif), kuf = *KnjigePdv::ucitaj(knjige.kuf);
+        for (const KnjigePdv::Knjiga& b : {kif, kuf})
+            proveri(
+                b.vrsta == KnjigePdv::Vrsta::Kif ? "KIF" : "KUF",
+                [&] {
+                    KnjigePdv::isprazni(b.vrsta);
+                    KnjigePdv::dodaj(b, KnjigePdv::stope(), kvartalOd, kvartalDo);
+                },
+                k);
+        proveri(
+            "Obracun PDV",
+            [&] {
+                const KnjigePdv::Stope s = KnjigePdv::stope();
+                KnjigePdv::isprazni(KnjigePdv::Vrsta::Kif);
+                KnjigePdv::isprazni(KnjigePdv::Vrsta::Kuf);
+                KnjigePdv::dodaj(kif, s, kvartalOd, kvartalDo);
+                KnjigePdv::dodaj(kuf, s, kvartalOd, kvartalDo);
+                KnjigePdv::saberi();
+                KnjigePdv::bezTipaPdv({kif, kuf}, kvartalOd, kvartalDo);
+            },
+            k);
+    }
+    const Kepu::Knjiga kepu = *Kepu::ucitaj(knjige.kepu);
+    proveri("KEPU", [&] { Kepu::izracunaj(kepu, kvartalOd, kvartalDo, false, QString()); }, QStringLiteral("d_dat"));
 }
 
 TEST_P(PlanoviTest, PartnerReportsReadNoPartnersLinesPerDocument) {

@@ -42,6 +42,11 @@ KolonaListe kolona(const QString& polje, VrstaKolone vrsta, const QString& izraz
 // console and imported data can leave one) counts 0, so it never drops its line's amount.
 QString nula(const QString& kolona);
 
+// The end of a book's statement: a row per document, in the documents' order. Sorted by
+// itself (+), not read in the order of their ids: that order would read every document of the
+// file to keep to the period's.
+extern const QString kPoDokumentu;
+
 // A comma list of ids as the books store them: "" is "0"; none when a part is no whole number.
 std::optional<QList<qint64>> spisakIdova(const QString& tekst);
 
