@@ -45,21 +45,21 @@ const QString kKolone = QStringLiteral(" (t_datum, t_vreme, t_brojdok, t_parnazi
 DeoUpita porodica(const Knjiga& k, const Porodica& f, const QDate& od, const QDate& doDatuma, const QString& obrazac) {
     // The registers the family's condition picks are read once into a list, and a document's
     // prefix found by its register's id: no plan reads the period's documents again for each
-    // register, or the registers for each line. The documents are found by their date (the
-    // registers' index left unused), so only the period's are read, never every year's.
+    // register, or the registers for each line. The period's documents are found by their ids
+    // (KnjigePdv::dokumentiPerioda), never every year's.
     DeoUpita u(QStringLiteral("SELECT d.d_dat, d.d_vre, ifnull((SELECT r.r_pref FROM registratori r WHERE r.r_id = d.d_reg), '') || "
                               "ifnull(d.d_broj, ''), p.p_naziv, p.p_adresa, p.p_grad, p.p_pib, ") +
                f.duguje + QStringLiteral(", ") + f.potrazuje + QStringLiteral(", 0, d.d_id, NULL FROM dokumenti d LEFT JOIN ") +
                f.stavke + QStringLiteral(" LEFT JOIN partneri p ON d.d_par = p.p_id WHERE "));
-    u += Lista::uSpisku(QStringLiteral("+d.d_reg"), k.registri);
+    u += KnjigePdv::dokumentiPerioda(QStringLiteral("d_dat"), k.registri, od, doDatuma);
     u += DeoUpita(QStringLiteral(" AND ") + f.magacin + QStringLiteral(" = ? AND +d.d_reg IN (SELECT r.r_id FROM registratori r WHERE ") +
-                      f.uslov + QStringLiteral(") AND d.d_dat <= ? AND d.d_dat >= ?"),
-                  {k.magacin, iso(doDatuma), iso(od)});
+                      f.uslov + QStringLiteral(")"),
+                  {k.magacin});
     if (!f.artikal.isEmpty())
         u += DeoUpita(QStringLiteral(" AND ") + f.artikal +
                           QStringLiteral(" IN (SELECT a_id FROM artikli WHERE a_sif LIKE ? ESCAPE '\\')"),
                       {obrazac});
-    u += DeoUpita(KnjigePdv::kPoDokumentu);
+    u += DeoUpita(QStringLiteral(" GROUP BY d.d_id ORDER BY d.d_id"));
     return u;
 }
 

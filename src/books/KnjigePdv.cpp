@@ -53,18 +53,8 @@ struct Naredba {
     QString uslov;          // the family's condition
 };
 
-// The documents of the book's registers dated in the period by its date column, found by
-// register and that date (the document's date by its own index, the register's left unused):
-// only the period's documents are read, never every year's of the registers.
-DeoUpita uPeriodu(const Knjiga& k, const QDate& od, const QDate& doDatuma) {
-    DeoUpita u(QStringLiteral("d.") + k.kolonaPdv + QStringLiteral(" >= ? AND d.") + k.kolonaPdv + QStringLiteral(" <= ? AND "),
-               {iso(od), iso(doDatuma)});
-    u += Lista::uSpisku(k.kolonaPdv == QLatin1String("d_dat") ? QStringLiteral("+d.d_reg") : QStringLiteral("d.d_reg"), k.registri);
-    return u;
-}
-
-// The documents come first (CROSS JOIN): a register read first would find its documents of
-// every year by the register alone.
+// The documents come first (CROSS JOIN), found by their ids (dokumentiPerioda): a register
+// read first would find its documents of every year by the register alone.
 const QString kDokumentiPaRegistri = QStringLiteral("dokumenti d CROSS JOIN registratori r ON d.d_reg = r.r_id");
 
 DeoUpita upit(const Naredba& n, const Knjiga& k, const QDate& od, const QDate& doDatuma) {
@@ -73,8 +63,8 @@ DeoUpita upit(const Naredba& n, const Knjiga& k, const QDate& od, const QDate& d
     for (const DeoUpita& i : n.iznosi) u += DeoUpita(QStringLiteral(", ")) + i;
     u += DeoUpita(QStringLiteral(", d.d_id FROM ") + kDokumentiPaRegistri + n.izvor + QStringLiteral(" WHERE ") + n.uslov +
                   QStringLiteral(" AND "));
-    u += uPeriodu(k, od, doDatuma);
-    u += DeoUpita(kPoDokumentu);
+    u += dokumentiPerioda(k.kolonaPdv, k.registri, od, doDatuma);
+    u += DeoUpita(QStringLiteral(" GROUP BY d.d_id ORDER BY d.d_id"));
     return u;
 }
 
@@ -207,7 +197,14 @@ QList<double> sume(const QString& sql) {
 
 }  // namespace
 
-const QString kPoDokumentu = QStringLiteral(" GROUP BY +d.d_id ORDER BY +d.d_id");
+DeoUpita dokumentiPerioda(const QString& kolona, const QList<qint64>& registri, const QDate& od, const QDate& doDatuma) {
+    DeoUpita u(QStringLiteral("d.d_id IN (SELECT d_id FROM dokumenti WHERE ") + kolona + QStringLiteral(" >= ? AND ") + kolona +
+                   QStringLiteral(" <= ? AND "),
+               {iso(od), iso(doDatuma)});
+    u += Lista::uSpisku(kolona == QLatin1String("d_dat") ? QStringLiteral("+d_reg") : QStringLiteral("d_reg"), registri);
+    u += DeoUpita(QStringLiteral(")"));
+    return u;
+}
 
 QString nula(const QString& kolona) { return QStringLiteral("ifnull(") + kolona + QStringLiteral(", 0)"); }
 
@@ -458,7 +455,7 @@ BezTipa bezTipaPdv(const QList<Knjiga>& knjige, const QDate& od, const QDate& do
         DeoUpita u(QStringLiteral("SELECT total(d.d_id IN (SELECT d_iddok FROM dokplac)), total(d.d_id NOT IN (SELECT d_iddok "
                                   "FROM dokplac)) FROM ") +
                    kDokumentiPaRegistri + QStringLiteral(" WHERE r.r_tip = 'i' AND ifnull(d.d_tippdv, 0) = 0 AND "));
-        u += uPeriodu(k, od, doDatuma);
+        u += dokumentiPerioda(k.kolonaPdv, k.registri, od, doDatuma);
         QSqlQuery q = Sql::izvrsi(u.sql, u.vrednosti);
         if (!Sql::sledeci(q)) continue;
         n.racuniKase += q.value(0).toLongLong();

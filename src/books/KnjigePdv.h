@@ -42,10 +42,12 @@ KolonaListe kolona(const QString& polje, VrstaKolone vrsta, const QString& izraz
 // console and imported data can leave one) counts 0, so it never drops its line's amount.
 QString nula(const QString& kolona);
 
-// The end of a book's statement: a row per document, in the documents' order. Sorted by
-// itself (+), not read in the order of their ids: that order would read every document of the
-// file to keep to the period's.
-extern const QString kPoDokumentu;
+// The condition that keeps a book to its period's documents of its registers (dokumenti as d):
+// their ids read first by register and the date column, in a list ordered by id (the
+// document's date by its own index, the register's left unused). The documents are then
+// looked up by id, in their order: only the period's documents are read, never every year's
+// of the registers, and the lines joined to them need no sorting.
+DeoUpita dokumentiPerioda(const QString& kolona, const QList<qint64>& registri, const QDate& od, const QDate& doDatuma);
 
 // A comma list of ids as the books store them: "" is "0"; none when a part is no whole number.
 std::optional<QList<qint64>> spisakIdova(const QString& tekst);
