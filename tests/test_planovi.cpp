@@ -373,12 +373,12 @@ TEST_P(PlanoviTest, BooksReadNoWarehousesLinesPerDocument) {
     }
 }
 
-// A book reads the documents of its period by the date column it is set to, whichever that
-// is, not every year's documents of its registers: on its own, and in the VAT return with its
-// count of issued documents without a VAT type.
+// A book reads the documents of its period by its date column (the VAT date, or the document's
+// date), not every year's documents of its registers: on its own, and in the VAT return with
+// its count of issued documents without a VAT type.
 TEST_P(PlanoviTest, BooksReadOnlyThePeriodsDocuments) {
     const QDate kvartalOd(2023, 4, 1), kvartalDo(2023, 6, 30);
-    for (const char* kolona : {"d_datpdv", "d_dat", "d_dat2", "d_val"}) {
+    for (const char* kolona : {"d_datpdv", "d_dat"}) {
         const QString k = QString::fromLatin1(kolona);
         Sql::izvrsi(QStringLiteral("UPDATE listkifkuf SET l_datpdv = ?"), {k});
         const KnjigePdv::Knjiga kif = *KnjigePdv::ucitaj(knjige.kif), kuf = *KnjigePdv::ucitaj(knjige.kuf);

@@ -604,12 +604,10 @@ CREATE INDEX dokumenti_nad ON dokumenti(d_nad);
 CREATE INDEX dokumenti_storno ON dokumenti(d_storno);
 CREATE INDEX dokumenti_par ON dokumenti(d_par);
 CREATE INDEX dokumenti_dat ON dokumenti(d_dat, d_mag);
--- The tax books read a period's documents of their registers by the date column each book is
--- set to: the VAT date (the default), the second date or the due date, each by register and
--- date; by the document's date through dokumenti_dat.
+-- The tax books read a period's documents of their registers by the VAT date (a book set to
+-- the document's date reads them through dokumenti_dat). The second and the due date, which
+-- only the SQL console can set a book to, have no index: each costs every save.
 CREATE INDEX dokumenti_reg_datpdv ON dokumenti(d_reg, d_datpdv);
-CREATE INDEX dokumenti_reg_dat2 ON dokumenti(d_reg, d_dat2);
-CREATE INDEX dokumenti_reg_val ON dokumenti(d_reg, d_val);
 -- The registers window's lists in the order of their shown numbers: by register, and at a
 -- family's root by prefix, then by the number's value.
 CREATE INDEX dokumenti_reg_broj ON dokumenti(d_reg, d_brojn);
