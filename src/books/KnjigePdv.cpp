@@ -199,10 +199,13 @@ QList<double> sume(const QString& sql) {
 
 DeoUpita dokumentiPerioda(const QString& kolona, const QList<qint64>& registri, const QDate& od, const QDate& doDatuma) {
     DeoUpita u(QStringLiteral("d.d_id IN (SELECT d_id FROM dokumenti WHERE ") + kolona + QStringLiteral(" >= ? AND ") + kolona +
-                   QStringLiteral(" <= ? AND "),
+                   QStringLiteral(" <= ?"),
                {iso(od), iso(doDatuma)});
-    u += Lista::uSpisku(kolona == QLatin1String("d_dat") ? QStringLiteral("+d_reg") : QStringLiteral("d_reg"), registri);
-    u += DeoUpita(QStringLiteral(")"));
+    // The document's date's index holds no register: the registers are then the documents'.
+    const bool poDatumu = kolona == QLatin1String("d_dat");
+    u += DeoUpita(poDatumu ? QStringLiteral(") AND ") : QStringLiteral(" AND "));
+    u += Lista::uSpisku(poDatumu ? QStringLiteral("+d.d_reg") : QStringLiteral("d_reg"), registri);
+    if (!poDatumu) u += DeoUpita(QStringLiteral(")"));
     return u;
 }
 

@@ -44,10 +44,11 @@ QString nula(const QString& kolona);
 
 // The condition that keeps a book to its period's documents of its registers (dokumenti as d)
 // by the date column kolona: their ids read first into a list ordered by id, by register and
-// VAT date, or by the document's date alone (its own index, the register's left unused); the
-// second and the due date have no index, so by register. The documents are then looked up by
-// id, in their order: only the period's documents are read, never every year's of the
-// registers, and the lines joined to them need no sorting.
+// VAT date, or by the document's date alone from its index (the registers then checked on the
+// documents, the registers' index left unused); the second and the due date have no index, so
+// by register. The documents are then looked up by id, in their order: only the period's
+// documents are read, never every year's of the registers, and the lines joined to them need
+// no sorting.
 DeoUpita dokumentiPerioda(const QString& kolona, const QList<qint64>& registri, const QDate& od, const QDate& doDatuma);
 
 // A comma list of ids as the books store them: "" is "0"; none when a part is no whole number.
