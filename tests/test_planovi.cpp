@@ -373,9 +373,9 @@ TEST_P(PlanoviTest, BooksReadNoWarehousesLinesPerDocument) {
     }
 }
 
-// A book reads the documents of its period by its date column (the VAT date, or the document's
-// date), not every year's documents of its registers: on its own, and in the VAT return with
-// its count of issued documents without a VAT type.
+// A tax book reads the documents of its period by its date column (the VAT date, or the
+// document's date), not every year's documents of its registers: KIF and KUF on their own and
+// in the VAT return with its count of issued documents without a VAT type, and KEPU.
 TEST_P(PlanoviTest, BooksReadOnlyThePeriodsDocuments) {
     const QDate kvartalOd(2023, 4, 1), kvartalDo(2023, 6, 30);
     for (const char* kolona : {"d_datpdv", "d_dat"}) {
