@@ -1,9 +1,10 @@
-// The tax books on a large firm's database: KIF, KUF and KEPU of a year and the VAT return
-// of a quarter, each computed into the process's table with its viewer's totals read. Prints
-// each figure beside the book's own SELECTs run bare on a fresh connection (no assertion on
-// a time). Each once more beside another instance's saves: its time and the other's longest
-// wait for the write lock, and the time from Esc typed halfway to the book's end. Arguments:
-// documents, goods lines, articles.
+// The tax books on a large firm's database: KIF, KUF and the VAT return of a year and of its
+// first quarter, KEPU of a year, each computed into the process's table with its viewer's
+// totals read. Prints each figure beside the book's own SELECTs run bare on a fresh
+// connection (no assertion on a time), and the same without statistics. The year's KIF and
+// KUF, the quarter's VAT return and KEPU once more beside another instance's saves: its time
+// and the other's longest wait for the write lock; the year's KIF and KEPU the time from Esc
+// typed halfway to the book's end. Arguments: documents, goods lines, articles.
 #include "DrugaInstanca.h"
 #include "Firma.h"
 #include "FirmaKnjige.h"
@@ -61,41 +62,54 @@ int main(int argc, char** argv) {
     const QDate od(2023, 1, 1), doDatuma(2023, 12, 31), kvartalDo(2023, 3, 31);
     const auto kif = *KnjigePdv::ucitaj(fk.kif), kuf = *KnjigePdv::ucitaj(fk.kuf);
     const KnjigePdv::Stope stope = KnjigePdv::stope();
-    const double goloKif = golo(KnjigePdv::upiti(kif, stope, od, doDatuma));
-    const double kifMs = knjigaPdv(kif, od, doDatuma);
-    std::printf("  KIF 2023: %lld redova\n",
-                Sql::vrednost(QStringLiteral("SELECT count(*) FROM ") + KnjigePdv::tabelaKif()).toLongLong());
-    Firma::ispisi("KIF za godinu", kifMs, goloKif, "odnos 1.5");
-    Firma::ispisiBezStatistike("KIF za godinu", kifMs, [&] { knjigaPdvJednom(kif, od, doDatuma); });
-    ispisiEscDoKraja("KIF za godinu", kifMs, [&] {
-        try {
-            knjigaPdvJednom(kif, od, doDatuma);
-        } catch (const GreskaIzuzetak&) {
-        }
-    });
-
-    const double goloKuf = golo(KnjigePdv::upiti(kuf, stope, od, doDatuma));
-    const double kufMs = knjigaPdv(kuf, od, doDatuma);
-    std::printf("  KUF 2023: %lld redova\n",
-                Sql::vrednost(QStringLiteral("SELECT count(*) FROM ") + KnjigePdv::tabelaKuf()).toLongLong());
-    Firma::ispisi("KUF za godinu", kufMs, goloKuf, "odnos 1.5");
-    Firma::ispisiBezStatistike("KUF za godinu", kufMs, [&] { knjigaPdvJednom(kuf, od, doDatuma); });
-
-    const auto obracun = [&] {
-        PrekidIzvestaja::izvrsi([&] {
-            const KnjigePdv::Stope s = KnjigePdv::stope();
-            KnjigePdv::isprazni(KnjigePdv::Vrsta::Kif);
-            KnjigePdv::isprazni(KnjigePdv::Vrsta::Kuf);
-            KnjigePdv::dodaj(kif, s, od, kvartalDo);
-            KnjigePdv::dodaj(kuf, s, od, kvartalDo);
-            KnjigePdv::saberi();
-        });
+    // Each book over the year and over its first quarter: a book reads its period's documents,
+    // so the quarter takes about a quarter of the year's time, with statistics or without.
+    struct Period {
+        const char* naziv;
+        QDate doDatuma;
     };
-    const double obracunMs = Firma::najboljeMs(3, obracun);
-    ispisiCekanjeDrugeInstance("Obracun PDV", obracun);
-    const double goloObracun = golo(KnjigePdv::upiti(kif, stope, od, kvartalDo) + KnjigePdv::upiti(kuf, stope, od, kvartalDo));
-    Firma::ispisi("Obracun PDV za kvartal", obracunMs, goloObracun, "odnos 1.5");
-    Firma::ispisiBezStatistike("Obracun PDV za kvartal", obracunMs, obracun);
+    const Period periodi[] = {{"godinu", doDatuma}, {"kvartal", kvartalDo}};
+    for (const Period& p : periodi) {
+        const bool godina = p.doDatuma == doDatuma;
+        for (const auto* k : {&kif, &kuf}) {
+            const char* ime = k->vrsta == KnjigePdv::Vrsta::Kif ? "KIF" : "KUF";
+            const QByteArray naziv = QByteArray(ime) + " za " + p.naziv;
+            const double goloMs = golo(KnjigePdv::upiti(*k, stope, od, p.doDatuma));
+            const double ms = godina ? knjigaPdv(*k, od, p.doDatuma)
+                                     : Firma::najboljeMs(3, [&] { knjigaPdvJednom(*k, od, p.doDatuma); });
+            std::printf("  %s: %lld redova\n", naziv.constData(),
+                        Sql::vrednost(QStringLiteral("SELECT count(*) FROM ") +
+                                      (k->vrsta == KnjigePdv::Vrsta::Kif ? KnjigePdv::tabelaKif() : KnjigePdv::tabelaKuf()))
+                            .toLongLong());
+            Firma::ispisi(naziv.constData(), ms, goloMs, "odnos 1.5");
+            Firma::ispisiBezStatistike(naziv.constData(), ms, [&] { knjigaPdvJednom(*k, od, p.doDatuma); });
+            if (godina && k == &kif)
+                ispisiEscDoKraja(naziv.constData(), ms, [&] {
+                    try {
+                        knjigaPdvJednom(kif, od, doDatuma);
+                    } catch (const GreskaIzuzetak&) {
+                    }
+                });
+        }
+
+        const auto obracun = [&] {
+            PrekidIzvestaja::izvrsi([&] {
+                const KnjigePdv::Stope s = KnjigePdv::stope();
+                KnjigePdv::isprazni(KnjigePdv::Vrsta::Kif);
+                KnjigePdv::isprazni(KnjigePdv::Vrsta::Kuf);
+                KnjigePdv::dodaj(kif, s, od, p.doDatuma);
+                KnjigePdv::dodaj(kuf, s, od, p.doDatuma);
+                KnjigePdv::saberi();
+            });
+        };
+        const QByteArray naziv = QByteArray("Obracun PDV za ") + p.naziv;
+        const double obracunMs = Firma::najboljeMs(3, obracun);
+        if (!godina) ispisiCekanjeDrugeInstance("Obracun PDV", obracun);
+        const double goloObracun =
+            golo(KnjigePdv::upiti(kif, stope, od, p.doDatuma) + KnjigePdv::upiti(kuf, stope, od, p.doDatuma));
+        Firma::ispisi(naziv.constData(), obracunMs, goloObracun, "odnos 1.5");
+        Firma::ispisiBezStatistike(naziv.constData(), obracunMs, obracun);
+    }
 
     const auto kepu = *Kepu::ucitaj(fk.kepu);
     const auto kepuJednom = [&] {

@@ -172,6 +172,20 @@ QStringList greskePlana(const QString& sql, const QList<Cvor>& plan) {
     return greske;
 }
 
+// The loops over documents of a statement that reads a period's documents by the date column
+// kolona: each finds them by that column's range (or one by its id), so that it reads the
+// period's documents, not every year's.
+QStringList citaSveGodine(const QString& sql, const QList<Cvor>& plan, const QString& kolona) {
+    const QHash<QString, QString> imena = imenaTabela(sql);
+    QStringList greske;
+    for (const Cvor& c : plan) {
+        if (tabelaPetlje(c, imena) != QLatin1String("dokumenti") || c.opis.contains(QLatin1String("INTEGER PRIMARY KEY"))) continue;
+        if (!c.opis.contains(kolona + QLatin1Char('>')) && !c.opis.contains(kolona + QLatin1Char('<')))
+            greske << c.opis + QStringLiteral(" reads every year's documents, not those by ") + kolona;
+    }
+    return greske;
+}
+
 // A statement of a period (the documents' date bounded on both sides) reads only that
 // period's documents: every loop over documents that is no look-up of one finds them by a
 // range of their date, not every year of a register, a partner or the file; and where the
@@ -182,16 +196,14 @@ QStringList greskePerioda(const QString& sql, const QList<Cvor>& plan) {
     static const QRegularExpression doDatuma(QStringLiteral("\\bd_dat\\s*(<|BETWEEN\\b)"), QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression registri(QStringLiteral("\\b(d_reg|r_id)\\s+IN\\s*\\(\\s*\\d"),
                                              QRegularExpression::CaseInsensitiveOption);
-    QStringList greske;
-    if (!sql.contains(od) || !sql.contains(doDatuma)) return greske;
-    const bool spisak = sql.contains(registri);
+    if (!sql.contains(od) || !sql.contains(doDatuma)) return {};
+    QStringList greske = citaSveGodine(sql, plan, QStringLiteral("d_dat"));
+    if (!sql.contains(registri)) return greske;
     const QHash<QString, QString> imena = imenaTabela(sql);
-    for (const Cvor& c : plan) {
-        if (tabelaPetlje(c, imena) != QLatin1String("dokumenti") || c.opis.contains(QLatin1String("INTEGER PRIMARY KEY"))) continue;
-        if (!c.opis.contains(QLatin1String("d_dat>"))) greske << c.opis + QStringLiteral(" reads every year of the documents");
-        else if (spisak && !c.opis.contains(QLatin1String("d_reg=")))
+    for (const Cvor& c : plan)
+        if (tabelaPetlje(c, imena) == QLatin1String("dokumenti") && c.opis.contains(QLatin1String("d_dat>")) &&
+            !c.opis.contains(QLatin1String("d_reg=")))
             greske << c.opis + QStringLiteral(" reads the period's documents of every register");
-    }
     return greske;
 }
 
@@ -281,15 +293,19 @@ protected:
 
     // Runs f as a report runs its rows inside a write of the program's connection (in place,
     // on that connection) and checks the plan of every statement it ran.
-    void proveri(const char* naziv, const std::function<void()>& fn) {
-        proveriNaredbe(naziv, [&] {
-            Transakcija t(Transakcija::Pocetak::RadneTabele);
-            fn();
-            t.potvrdi();
-        });
+    void proveri(const char* naziv, const std::function<void()>& fn, const QString& kolonaPerioda = {}) {
+        proveriNaredbe(
+            naziv,
+            [&] {
+                Transakcija t(Transakcija::Pocetak::RadneTabele);
+                fn();
+                t.potvrdi();
+            },
+            kolonaPerioda);
     }
-    // Runs f as it is (a save makes its own write) and checks the plan of every statement it ran.
-    void proveriNaredbe(const char* naziv, const std::function<void()>& fn) {
+    // Runs f as it is (a save makes its own write) and checks the plan of every statement it ran;
+    // with kolonaPerioda, that it reads only the documents of the period by that date column.
+    void proveriNaredbe(const char* naziv, const std::function<void()>& fn, const QString& kolonaPerioda = {}) {
         SCOPED_TRACE(naziv);
         Naredbe n(Baza::rucka());
         fn();
@@ -298,7 +314,8 @@ protected:
         for (const QString& sql : naredbe) {
             const std::optional<QList<Cvor>> p = plan(sql);
             if (!p) continue;
-            const QStringList g = greskePlana(sql, *p) + greskePerioda(sql, *p);
+            QStringList g = greskePlana(sql, *p) + greskePerioda(sql, *p);
+            if (!kolonaPerioda.isEmpty()) g += citaSveGodine(sql, *p, kolonaPerioda);
             EXPECT_TRUE(g.isEmpty()) << g.join(QLatin1Char('\n')).toStdString() << "\n  in: " << sql.toStdString()
                                      << "\n  plan:" << ispis(*p).toStdString();
         }
@@ -375,6 +392,40 @@ TEST_P(PlanoviTest, BooksReadNoWarehousesLinesPerDocument) {
                 procitaj(Kepu::pregled().upit.naredba());
             });
     }
+}
+
+// A tax book reads the documents of its period by its date column (the VAT date, or the
+// document's date), not every year's documents of its registers: KIF and KUF on their own and
+// in the VAT return with its count of issued documents without a VAT type, and KEPU.
+TEST_P(PlanoviTest, BooksReadOnlyThePeriodsDocuments) {
+    const QDate kvartalOd(2023, 4, 1), kvartalDo(2023, 6, 30);
+    for (const char* kolona : {"d_datpdv", "d_dat"}) {
+        const QString k = QString::fromLatin1(kolona);
+        Sql::izvrsi(QStringLiteral("UPDATE listkifkuf SET l_datpdv = ?"), {k});
+        const KnjigePdv::Knjiga kif = *KnjigePdv::ucitaj(knjige.kif), kuf = *KnjigePdv::ucitaj(knjige.kuf);
+        for (const KnjigePdv::Knjiga& b : {kif, kuf})
+            proveri(
+                b.vrsta == KnjigePdv::Vrsta::Kif ? "KIF" : "KUF",
+                [&] {
+                    KnjigePdv::isprazni(b.vrsta);
+                    KnjigePdv::dodaj(b, KnjigePdv::stope(), kvartalOd, kvartalDo);
+                },
+                k);
+        proveri(
+            "Obracun PDV",
+            [&] {
+                const KnjigePdv::Stope s = KnjigePdv::stope();
+                KnjigePdv::isprazni(KnjigePdv::Vrsta::Kif);
+                KnjigePdv::isprazni(KnjigePdv::Vrsta::Kuf);
+                KnjigePdv::dodaj(kif, s, kvartalOd, kvartalDo);
+                KnjigePdv::dodaj(kuf, s, kvartalOd, kvartalDo);
+                KnjigePdv::saberi();
+                KnjigePdv::bezTipaPdv({kif, kuf}, kvartalOd, kvartalDo);
+            },
+            k);
+    }
+    const Kepu::Knjiga kepu = *Kepu::ucitaj(knjige.kepu);
+    proveri("KEPU", [&] { Kepu::izracunaj(kepu, kvartalOd, kvartalDo, false, QString()); }, QStringLiteral("d_dat"));
 }
 
 TEST_P(PlanoviTest, PartnerReportsReadNoPartnersLinesPerDocument) {

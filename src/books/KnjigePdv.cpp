@@ -49,18 +49,21 @@ DeoUpita uStopama(const QString& izraz, const QList<double>& stope) {
 // by a grouped join (a document without qualifying lines gets Null).
 struct Naredba {
     QList<DeoUpita> iznosi; // the amount columns' expressions, in order
-    QString izvor;          // from and joins
+    QString izvor;          // the joins after the documents and their registers
     QString uslov;          // the family's condition
 };
+
+// The documents come first (CROSS JOIN), found by their ids (dokumentiPerioda): a register
+// read first would find its documents of every year by the register alone.
+const QString kDokumentiPaRegistri = QStringLiteral("dokumenti d CROSS JOIN registratori r ON d.d_reg = r.r_id");
 
 DeoUpita upit(const Naredba& n, const Knjiga& k, const QDate& od, const QDate& doDatuma) {
     DeoUpita u(QStringLiteral("SELECT 0, d.") + k.kolonaPdv + QStringLiteral(", d.") + k.kolonaOsnovice +
                QStringLiteral(", ifnull(r.r_pref, '') || ifnull(d.d_broj, ''), d.d_broj2, d.d_par"));
     for (const DeoUpita& i : n.iznosi) u += DeoUpita(QStringLiteral(", ")) + i;
-    u += DeoUpita(QStringLiteral(", d.d_id FROM ") + n.izvor + QStringLiteral(" WHERE ") + n.uslov + QStringLiteral(" AND d.") +
-                  k.kolonaPdv + QStringLiteral(" >= ? AND d.") + k.kolonaPdv + QStringLiteral(" <= ? AND "),
-                  {iso(od), iso(doDatuma)});
-    u += Lista::uSpisku(QStringLiteral("d.d_reg"), k.registri);
+    u += DeoUpita(QStringLiteral(", d.d_id FROM ") + kDokumentiPaRegistri + n.izvor + QStringLiteral(" WHERE ") + n.uslov +
+                  QStringLiteral(" AND "));
+    u += dokumentiPerioda(k.kolonaPdv, k.registri, od, doDatuma);
     u += DeoUpita(QStringLiteral(" GROUP BY d.d_id ORDER BY d.d_id"));
     return u;
 }
@@ -116,8 +119,7 @@ DeoUpita kifRoba(const Knjiga& k, const Stope& s, const QDate& od, const QDate& 
     const QString pdv = osn + QLatin1Char('*') + por + QStringLiteral("/100.0");
     Naredba n;
     n.iznosi = iznosiKif(sa, osn, pdv, por, s, QStringLiteral("i.i_tippdv"), kStavkaI);
-    n.izvor = QStringLiteral("dokumenti d JOIN registratori r ON d.d_reg = r.r_id JOIN magacin m ON d.d_mag = m.m_id "
-                             "LEFT JOIN izlaz i ON i.i_dok = d.d_id");
+    n.izvor = QStringLiteral(" JOIN magacin m ON d.d_mag = m.m_id LEFT JOIN izlaz i ON i.i_dok = d.d_id");
     n.uslov = QStringLiteral("r.r_tip = 'i' AND d.d_tippdv <> 0 AND m.m_tip IN (1, 2) AND r.r_rob = 1");
     return upit(n, k, od, doDatuma);
 }
@@ -127,7 +129,7 @@ DeoUpita kifUsluge(const Knjiga& k, const Stope& s, const QDate& od, const QDate
                   por = nula(QStringLiteral("u.u_por"));
     Naredba n;
     n.iznosi = iznosiKif(osn + QLatin1Char('+') + pdv, osn, pdv, por, s, QStringLiteral("u.u_tippdv"), kStavkaU);
-    n.izvor = QStringLiteral("dokumenti d JOIN registratori r ON d.d_reg = r.r_id LEFT JOIN usluge u ON u.u_dok = d.d_id");
+    n.izvor = QStringLiteral(" LEFT JOIN usluge u ON u.u_dok = d.d_id");
     n.uslov = QStringLiteral("r.r_tip = 'i' AND d.d_tippdv <> 0 AND r.r_rob = 0");
     return upit(n, k, od, doDatuma);
 }
@@ -157,7 +159,7 @@ DeoUpita kufRoba(const Knjiga& k, const QDate& od, const QDate& doDatuma) {
                 DeoUpita(QStringLiteral("CASE WHEN d.d_tippdv = 4 THEN ") + uvozPdv + QStringLiteral(" END")),
                 zbir(a, QStringLiteral("u.u_tippdv = 5")),
                 zbir(pdv, QStringLiteral("u.u_tippdv = 5"))};
-    n.izvor = QStringLiteral("dokumenti d JOIN registratori r ON d.d_reg = r.r_id LEFT JOIN ulaz u ON u.u_dok = d.d_id");
+    n.izvor = QStringLiteral(" LEFT JOIN ulaz u ON u.u_dok = d.d_id");
     n.uslov = QStringLiteral("r.r_tip = 'u' AND r.r_rob = 1");
     return upit(n, k, od, doDatuma);
 }
@@ -175,7 +177,7 @@ DeoUpita kufUsluge(const Knjiga& k, const QDate& od, const QDate& doDatuma) {
                 zbir(pdv, QStringLiteral("u.u_tippdv = 4")),
                 zbir(osn, QStringLiteral("u.u_tippdv = 5")),
                 zbir(pdv, QStringLiteral("u.u_tippdv = 5"))};
-    n.izvor = QStringLiteral("dokumenti d JOIN registratori r ON d.d_reg = r.r_id LEFT JOIN usluge u ON u.u_dok = d.d_id");
+    n.izvor = QStringLiteral(" LEFT JOIN usluge u ON u.u_dok = d.d_id");
     n.uslov = QStringLiteral("r.r_tip = 'u' AND r.r_rob = 0");
     return upit(n, k, od, doDatuma);
 }
@@ -194,6 +196,16 @@ QList<double> sume(const QString& sql) {
 }
 
 }  // namespace
+
+DeoUpita dokumentiPerioda(const QString& kolona, const QList<qint64>& registri, const QDate& od, const QDate& doDatuma) {
+    DeoUpita u(QStringLiteral("d.d_id IN (SELECT d_id FROM dokumenti WHERE ") + kolona + QStringLiteral(" >= ? AND ") + kolona +
+                   QStringLiteral(" <= ?"),
+               {iso(od), iso(doDatuma)});
+    u += DeoUpita(QStringLiteral(" AND "));
+    u += Lista::uSpisku(QStringLiteral("d_reg"), registri);
+    u += DeoUpita(QStringLiteral(")"));
+    return u;
+}
 
 QString nula(const QString& kolona) { return QStringLiteral("ifnull(") + kolona + QStringLiteral(", 0)"); }
 
@@ -442,11 +454,9 @@ BezTipa bezTipaPdv(const QList<Knjiga>& knjige, const QDate& od, const QDate& do
     for (const Knjiga& k : knjige) {
         if (k.vrsta != Vrsta::Kif) continue;
         DeoUpita u(QStringLiteral("SELECT total(d.d_id IN (SELECT d_iddok FROM dokplac)), total(d.d_id NOT IN (SELECT d_iddok "
-                                  "FROM dokplac)) FROM dokumenti d JOIN registratori r ON d.d_reg = r.r_id WHERE r.r_tip = 'i' "
-                                  "AND ifnull(d.d_tippdv, 0) = 0 AND d.") +
-                       k.kolonaPdv + QStringLiteral(" >= ? AND d.") + k.kolonaPdv + QStringLiteral(" <= ? AND "),
-                   {iso(od), iso(doDatuma)});
-        u += Lista::uSpisku(QStringLiteral("d.d_reg"), k.registri);
+                                  "FROM dokplac)) FROM ") +
+                   kDokumentiPaRegistri + QStringLiteral(" WHERE r.r_tip = 'i' AND ifnull(d.d_tippdv, 0) = 0 AND "));
+        u += dokumentiPerioda(k.kolonaPdv, k.registri, od, doDatuma);
         QSqlQuery q = Sql::izvrsi(u.sql, u.vrednosti);
         if (!Sql::sledeci(q)) continue;
         n.racuniKase += q.value(0).toLongLong();

@@ -42,6 +42,14 @@ KolonaListe kolona(const QString& polje, VrstaKolone vrsta, const QString& izraz
 // console and imported data can leave one) counts 0, so it never drops its line's amount.
 QString nula(const QString& kolona);
 
+// The condition that keeps a book to its period's documents of its registers (dokumenti as d)
+// by the date column kolona: their ids read first into a list ordered by id, by register and
+// date (the document's date and the VAT date have such an index); the second and the due date
+// have none, so by register. The documents are then looked up by id, in their order: only the period's
+// documents are read, never every year's of the registers, and the lines joined to them need
+// no sorting.
+DeoUpita dokumentiPerioda(const QString& kolona, const QList<qint64>& registri, const QDate& od, const QDate& doDatuma);
+
 // A comma list of ids as the books store them: "" is "0"; none when a part is no whole number.
 std::optional<QList<qint64>> spisakIdova(const QString& tekst);
 

@@ -658,6 +658,10 @@ CREATE INDEX dokumenti_dat ON dokumenti(d_dat, d_mag);
 -- the period's documents of the registers left out; a partner's report its period alone.
 CREATE INDEX dokumenti_reg_dat ON dokumenti(d_reg, d_dat);
 CREATE INDEX dokumenti_par_dat ON dokumenti(d_par, d_dat);
+-- The tax books read a period's documents of their registers by the VAT date (a book set to
+-- the document's date reads them through dokumenti_reg_dat). The second and the due date, which
+-- only the SQL console can set a book to, have no index: each costs every save.
+CREATE INDEX dokumenti_reg_datpdv ON dokumenti(d_reg, d_datpdv);
 -- The registers window's lists in the order of their shown numbers: by register, and at a
 -- family's root by prefix, then by the number's value.
 CREATE INDEX dokumenti_reg_broj ON dokumenti(d_reg, d_brojn);
