@@ -243,8 +243,8 @@ bool primeniIzmene(Citac& citac, Kartice& kartice, const QList<qint64>& artikli,
         const auto naKartici = [&](const Red& r) { return m.contains({r.izUlaza, r.linija}); };
         QList<Red>& k = kartice[art];
         k.removeIf(naKartici);
-        // A line read again comes back to this card only when the log names it here: one that
-        // came over from another article since this card was read is on it already.
+        // A line read again comes back to this card only when this card's own log rows name it:
+        // one read for another article's rows that was on this card, unchanged, stays as it was.
         for (Red& r : sada[art])
             if (naKartici(r)) k << std::move(r);
     }
@@ -271,6 +271,8 @@ struct Pamcenje {
     }
     void dodaj(qint64 art, QList<Red> k, qint64 doReda) {
         for (Red& r : k) {
+            // A date already kept is shared with the kept copy; only those read now are looked up.
+            if (!r.datum.isDetached()) continue;
             auto it = datumi.constFind(r.datum);
             if (it == datumi.constEnd()) it = datumi.insert(r.datum, r.datum);
             r.datum = *it;
