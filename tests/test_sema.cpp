@@ -178,8 +178,17 @@ TEST_F(SemaTest, AnEarlierDatabaseGetsTheAdditionsAtStart) {
                        "BEGIN INSERT INTO promene_artikala (pa_art, pa_broj) SELECT value, 1 FROM "
                        "json_each(json_array(OLD.i_art, NEW.i_art)) WHERE type = 'integer' "
                        "ON CONFLICT (pa_art) DO UPDATE SET pa_broj = pa_broj + 1; END")};
+    // The log of changed goods lines: its table, index and triggers.
+    QStringList izmene, bezIzmena;
+    for (const char* t : {"ulaz", "izlaz"})
+        for (const char* v : {"novi", "brisanje", "izmena"})
+            izmene << QStringLiteral("%1_izmena_linije_%2").arg(QLatin1String(t), QLatin1String(v));
+    for (const QString& o : izmene) bezIzmena << QStringLiteral("DROP TRIGGER ") + o;
+    bezIzmena << QStringLiteral("DROP TABLE izmene_linija");
     const Slucaj slucajevi[] = {
         {"an index", {QStringLiteral("DROP INDEX dokumenti_red_broj")}, {QStringLiteral("dokumenti_red_broj")}},
+        {"the log of changed goods lines", bezIzmena,
+         QStringList{QStringLiteral("izmene_linija"), QStringLiteral("izmene_linija_art")} + izmene},
         {"an index of an expression", {QStringLiteral("DROP INDEX dokumenti_reg_posebni")}, {QStringLiteral("dokumenti_reg_posebni")}},
         {"the indexes of a register's and a partner's documents by date",
          {QStringLiteral("DROP INDEX dokumenti_reg_dat"), QStringLiteral("DROP INDEX dokumenti_par_dat")},
