@@ -112,8 +112,8 @@ class Unapred {
 public:
     Unapred() = default;
 
-    // Outside a write: the cards of the articles as they are now; cene: for a walk of prices
-    // (an issue's save only counts stock from them).
+    // Outside a write: the cards of the articles as they are now; cene: the save walks prices
+    // with them (an issue's only counts stock). Both read the same cards.
     explicit Unapred(const QList<qint64>& artikli, bool cene = true);
 
     // Inside the write, before the save changes a line: reads the lines changed since; drops
