@@ -99,6 +99,19 @@ TEST_F(PamceneKartice, ASavesCardsAreWhatAWholeReadGivesAfterAnyChangeOfAnotherI
         {"a purchase price written on its own", [&](Druga& d, qint64 a, qint64) {
              d.izvrsi(QStringLiteral("UPDATE izlaz SET i_ncena = 12.5 WHERE i_art = ?"), {a});
          }},
+        {"a receipt line's purchase price written on its own, and to Null", [&](Druga& d, qint64 a, qint64) {
+             d.izvrsi(QStringLiteral("UPDATE ulaz SET u_ncena = u_ncena + 0.1 WHERE u_art = ?"), {a});
+             d.izvrsi(QStringLiteral("UPDATE ulaz SET u_ncena = NULL WHERE rowid = ") + linija("ulaz", "u_art", a));
+         }},
+        {"a price written on its own, then the line's quantity", [&](Druga& d, qint64 a, qint64) {
+             d.izvrsi(QStringLiteral("UPDATE izlaz SET i_ncena = 3 WHERE rowid = ") + linija("izlaz", "i_art", a));
+             d.izvrsi(QStringLiteral("UPDATE izlaz SET i_kol = i_kol + 1 WHERE rowid = ") + linija("izlaz", "i_art", a));
+         }},
+        {"a price written on its own of a line on no card", [&](Druga& d, qint64 a, qint64) {
+             d.izvrsi(QStringLiteral("INSERT INTO izlaz (i_dok, i_art, i_mag, i_dat, i_kol) VALUES (NULL, ?, 1, '2024-01-04', 1)"),
+                      {a});
+             d.izvrsi(QStringLiteral("UPDATE izlaz SET i_ncena = 8 WHERE i_dok IS NULL"));
+         }},
         {"a receipt's price, discount, cost and selling price", [&](Druga& d, qint64 a, qint64) {
              d.izvrsi(QStringLiteral("UPDATE ulaz SET u_ncena = 3, u_rab = 10, u_tro = 1, u_pcena = 99 WHERE rowid = ") +
                       linija("ulaz", "u_art", a));
@@ -228,7 +241,7 @@ TEST_F(PamceneKartice, ASaveReadsOnlyTheChangedLinesOfItsOwnArticles) {
     const Unapred sve({a, b});
     {
         Druga d;
-        d.izvrsi(QStringLiteral("UPDATE izlaz SET i_ncena = i_ncena + 1 WHERE i_art = ?"), {b});
+        d.izvrsi(QStringLiteral("UPDATE izlaz SET i_kol = i_kol + 1 WHERE i_art = ?"), {b});
     }
     struct Slucaj {
         QList<qint64> artikli;
@@ -242,4 +255,20 @@ TEST_F(PamceneKartice, ASaveReadsOnlyTheChangedLinesOfItsOwnArticles) {
         EXPECT_EQ(c.van, s.procitano);
         EXPECT_EQ(procitano(&u), procitano());
     }
+}
+
+// Prices a walk of another workstation wrote (a receipt back-dated) are taken as stored without
+// reading their lines and documents again; the cards stay what a whole read gives.
+TEST_F(PamceneKartice, PricesAnotherWalkWroteAreTakenWithoutReadingTheirLinesAgain) {
+    const Unapred ranije({a, b});
+    {
+        Druga d;
+        d.izvrsi(QStringLiteral("UPDATE izlaz SET i_ncena = i_ncena * 1.5 WHERE i_art = ?"), {a});
+    }
+    CitanjeKartica c;
+    sqlite3_trace_v2(Baza::rucka(), SQLITE_TRACE_ROW | SQLITE_TRACE_PROFILE, &CitanjeKartica::red, &c);
+    const Unapred u({a, b});
+    sqlite3_trace_v2(Baza::rucka(), 0, nullptr, nullptr);
+    EXPECT_EQ(c.van, 0);
+    EXPECT_EQ(procitano(&u), procitano());
 }

@@ -418,7 +418,8 @@ CREATE TABLE promene_artikala (
 -- Every change of a goods line the walks read (its document, article, warehouse, date,
 -- quantity and prices, or the line itself added, removed or given another row id), one row a
 -- line and article, kept by the triggers below whoever writes: the line's table (1 ulaz,
--- 0 izlaz), its row id and the article it names (before and after a change of article). A
+-- 0 izlaz), its row id, the article it names (before and after a change of article) and
+-- whether only its purchase price changed (a walk's write: a reader takes the price alone). A
 -- process keeps the cards of the articles it saves and reads again only the lines named here
 -- since its last read. The numbers only grow (AUTOINCREMENT), also over rows removed, so a
 -- reader finds rows it has not seen removed by the smallest number left. The opening removes
@@ -428,7 +429,8 @@ CREATE TABLE izmene_linija (
   il_id   INTEGER PRIMARY KEY AUTOINCREMENT,
   il_tab  INTEGER NOT NULL,
   il_red  INTEGER NOT NULL,
-  il_art
+  il_art,
+  il_cena INTEGER NOT NULL DEFAULT 0  -- 1: the line's purchase price alone changed (a walk wrote it)
 );
 CREATE INDEX izmene_linija_art ON izmene_linija(il_art, il_id);
 
@@ -577,9 +579,11 @@ WHEN OLD.rowid IS NOT NEW.rowid OR OLD.u_dok IS NOT NEW.u_dok OR OLD.u_art IS NO
   OR OLD.u_dat IS NOT NEW.u_dat OR OLD.u_kol IS NOT NEW.u_kol OR OLD.u_ncena IS NOT NEW.u_ncena OR OLD.u_rab IS NOT NEW.u_rab
   OR OLD.u_tro IS NOT NEW.u_tro OR OLD.u_pcena IS NOT NEW.u_pcena
 BEGIN
-  INSERT INTO izmene_linija (il_tab, il_red, il_art)
-    SELECT 1, OLD.rowid, OLD.u_art
-    UNION ALL SELECT 1, NEW.rowid, NEW.u_art WHERE NEW.rowid IS NOT OLD.rowid OR NEW.u_art IS NOT OLD.u_art;
+  INSERT INTO izmene_linija (il_tab, il_red, il_art, il_cena)
+    SELECT 1, OLD.rowid, OLD.u_art, NEW.rowid IS OLD.rowid AND NEW.u_dok IS OLD.u_dok AND NEW.u_art IS OLD.u_art
+      AND NEW.u_mag IS OLD.u_mag AND NEW.u_dat IS OLD.u_dat AND NEW.u_kol IS OLD.u_kol AND NEW.u_rab IS OLD.u_rab
+      AND NEW.u_tro IS OLD.u_tro AND NEW.u_pcena IS OLD.u_pcena
+    UNION ALL SELECT 1, NEW.rowid, NEW.u_art, 0 WHERE NEW.rowid IS NOT OLD.rowid OR NEW.u_art IS NOT OLD.u_art;
 END;
 CREATE TRIGGER izlaz_izmena_linije_novi AFTER INSERT ON izlaz BEGIN
   INSERT INTO izmene_linija (il_tab, il_red, il_art) VALUES (0, NEW.rowid, NEW.i_art);
@@ -592,9 +596,11 @@ WHEN OLD.rowid IS NOT NEW.rowid OR OLD.i_dok IS NOT NEW.i_dok OR OLD.i_art IS NO
   OR OLD.i_dat IS NOT NEW.i_dat OR OLD.i_kol IS NOT NEW.i_kol OR OLD.i_ncena IS NOT NEW.i_ncena OR OLD.i_rab IS NOT NEW.i_rab
   OR OLD.i_pcena IS NOT NEW.i_pcena
 BEGIN
-  INSERT INTO izmene_linija (il_tab, il_red, il_art)
-    SELECT 0, OLD.rowid, OLD.i_art
-    UNION ALL SELECT 0, NEW.rowid, NEW.i_art WHERE NEW.rowid IS NOT OLD.rowid OR NEW.i_art IS NOT OLD.i_art;
+  INSERT INTO izmene_linija (il_tab, il_red, il_art, il_cena)
+    SELECT 0, OLD.rowid, OLD.i_art, NEW.rowid IS OLD.rowid AND NEW.i_dok IS OLD.i_dok AND NEW.i_art IS OLD.i_art
+      AND NEW.i_mag IS OLD.i_mag AND NEW.i_dat IS OLD.i_dat AND NEW.i_kol IS OLD.i_kol AND NEW.i_rab IS OLD.i_rab
+      AND NEW.i_pcena IS OLD.i_pcena
+    UNION ALL SELECT 0, NEW.rowid, NEW.i_art, 0 WHERE NEW.rowid IS NOT OLD.rowid OR NEW.i_art IS NOT OLD.i_art;
 END;
 -- A document's register or time, or the document itself, while it has goods lines: every
 -- article (row -1). One count a document, whatever its lines: a statement over many documents

@@ -10,6 +10,7 @@
 #include <functional>
 #include <QSqlQuery>
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace Zalihe::Kartica {
@@ -218,35 +219,81 @@ bool primeniIzmene(Citac& citac, Kartice& kartice, const QList<qint64>& artikli,
         najranije = std::min(najranije, o);
     }
     if (najranije == s.poslednji) return true;
-    Sql::Naredba log(QStringLiteral("SELECT il_art, il_tab, il_red, il_id FROM izmene_linija "
+    Sql::Naredba log(QStringLiteral("SELECT il_art, il_tab, il_red, il_id, il_cena FROM izmene_linija "
                                     "WHERE il_art IN (SELECT value FROM json_each(?1)) AND il_id > ?2"));
     log.vezi(1, listaJson(artikli).toUtf8());
     log.vezi(2, najranije);
-    QSet<qint64> ulazi, izlazi;
-    QHash<qint64, QSet<QPair<bool, qint64>>> menjane;  // per article: its changed lines
+    using Linija = QPair<bool, qint64>;  // of ulaz, and its row id
+    // Per article: its changed lines, each with whether only its purchase price changed.
+    QHash<qint64, QHash<Linija, bool>> menjane;
     qint64 redova = 0;
     while (log.red()) {
         const qint64 art = log.broj(0);
         if (!kartice.contains(art) || log.broj(3) <= od(art)) continue;
         if (++redova > najvise) return false;
-        const bool ulaz = log.broj(1) != 0;
-        const qint64 red = log.broj(2);
-        (ulaz ? ulazi : izlazi).insert(red);
-        menjane[art].insert({ulaz, red});
+        const Linija l{log.broj(1) != 0, log.broj(2)};
+        const bool cena = log.broj(4) != 0;
+        QHash<Linija, bool>& m = menjane[art];
+        const auto it = m.constFind(l);
+        m.insert(l, (it == m.constEnd() || *it) && cena);
     }
     if (menjane.isEmpty()) return true;
+    // A line whose price alone changed takes its price as stored now, where the card holds it;
+    // every other line is read again whole, with its document.
+    QHash<Linija, QList<double>> cene;  // price (Null: NaN), and a receipt's discount and costs
+    QSet<qint64> ulazi, izlazi, ceneUlaza, ceneIzlaza;
+    for (auto a = menjane.begin(); a != menjane.end(); ++a) {
+        QSet<Linija> naKartici;
+        for (const Red& r : std::as_const(kartice[a.key()])) naKartici.insert({r.izUlaza, r.linija});
+        for (auto l = a->begin(); l != a->end(); ++l) {
+            if (*l && !naKartici.contains(l.key())) *l = false;
+            ((*l ? (l.key().first ? ceneUlaza : ceneIzlaza) : (l.key().first ? ulazi : izlazi))).insert(l.key().second);
+        }
+    }
+    const char* upitiCena[] = {"SELECT rowid, i_ncena, 0, 0 FROM izlaz WHERE rowid IN (SELECT value FROM json_each(?1))",
+                               "SELECT rowid, u_ncena, u_rab, u_tro FROM ulaz WHERE rowid IN (SELECT value FROM json_each(?1))"};
+    for (const bool ulaz : {false, true}) {
+        const QSet<qint64>& ids = ulaz ? ceneUlaza : ceneIzlaza;
+        if (ids.isEmpty()) continue;
+        Sql::Naredba q(QString::fromLatin1(upitiCena[ulaz]));
+        q.vezi(1, listaJson(QList<qint64>(ids.cbegin(), ids.cend())).toUtf8());
+        while (q.red())
+            cene.insert({ulaz, q.broj(0)}, {q.jeNull(1) ? qQNaN() : q.realan(1), q.realan(2), q.realan(3)});
+    }
+    // A line the price read did not find is read again whole (it cannot be missing without a
+    // row of the log that says so, but a card is never patched from nothing).
+    for (auto a = menjane.begin(); a != menjane.end(); ++a)
+        for (auto l = a->begin(); l != a->end(); ++l)
+            if (*l && !cene.contains(l.key())) {
+                *l = false;
+                (l.key().first ? ulazi : izlazi).insert(l.key().second);
+            }
     const QList<qint64> promenjeni = menjane.keys();
-    Kartice sada = citac.procitajLinije(promenjeni, QList<qint64>(ulazi.cbegin(), ulazi.cend()),
-                                        QList<qint64>(izlazi.cbegin(), izlazi.cend()));
+    Kartice sada = (ulazi.isEmpty() && izlazi.isEmpty())
+                       ? Kartice()
+                       : citac.procitajLinije(promenjeni, QList<qint64>(ulazi.cbegin(), ulazi.cend()),
+                                              QList<qint64>(izlazi.cbegin(), izlazi.cend()));
     for (qint64 art : promenjeni) {
-        const QSet<QPair<bool, qint64>>& m = menjane.value(art);
-        const auto naKartici = [&](const Red& r) { return m.contains({r.izUlaza, r.linija}); };
+        const QHash<Linija, bool>& m = menjane.value(art);
         QList<Red>& k = kartice[art];
-        k.removeIf(naKartici);
+        k.removeIf([&](const Red& r) {
+            const auto it = m.constFind({r.izUlaza, r.linija});
+            return it != m.constEnd() && !*it;
+        });
+        for (Red& r : k) {
+            const auto it = m.constFind({r.izUlaza, r.linija});
+            if (it == m.constEnd()) continue;
+            // As the reader takes a price (Null counts as 0).
+            const QList<double> c = cene.value(it.key());
+            r.izvornaNull = std::isnan(c[0]);
+            r.izvorna = r.izvornaNull ? 0 : c[0];
+            r.nc = r.izUlaza ? JetCompat::valStr(r.izvorna - r.izvorna * c[1] / 100 + c[2]) : r.izvorna;
+            r.nv = r.stanje * r.nc;
+        }
         // A line read again comes back to this card only when this card's own log rows name it:
         // one read for another article's rows that was on this card, unchanged, stays as it was.
         for (Red& r : sada[art])
-            if (naKartici(r)) k << std::move(r);
+            if (m.contains({r.izUlaza, r.linija})) k << std::move(r);
     }
     return true;
 }
