@@ -498,14 +498,6 @@ void unesiIzbrisano(BrisanjeDokumenta& b, const Dokumenti::Obrisano& o, const Za
     b.magacini = prebroj(o.magacini, o.artikli, unapred);
 }
 
-// The work order's child documents, which go with it.
-QList<qint64> decaNaloga(qint64 id) {
-    QList<qint64> deca;
-    QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT d_id FROM dokumenti WHERE d_nad=? AND d_id<>? ORDER BY d_id"), {id, id});
-    while (Sql::sledeci(q)) deca << q.value(0).toLongLong();
-    return deca;
-}
-
 }  // namespace
 
 std::optional<QString> verzijaDokumenta(const QString& grupa, qint64 id) {
@@ -522,7 +514,7 @@ QString porukaBrisanjaIzmenjen() { return QStringLiteral("Dokument je u međuvre
 
 QList<qint64> artikliDokumenta(const QString& grupa, qint64 id) {
     QList<qint64> dokumenti{id};
-    if (grupa == QLatin1String("pro")) dokumenti << decaNaloga(id);
+    if (grupa == QLatin1String("pro")) dokumenti << Dokumenti::deca(id);
     else if (grupa != QLatin1String("rob")) return {};
     QSet<qint64> artikli, magacini;
     for (qint64 d : dokumenti) Dokumenti::dodajRobu(d, artikli, magacini);
@@ -574,7 +566,7 @@ BrisanjeDokumenta obrisiDokument(const QString& grupa, qint64 id, const std::opt
                 nb + QStringLiteral("), id=") + sid;
     } else if (grupa == QLatin1String("pro")) {
         const QString nb = brojDokumenta(id);
-        const QList<qint64> deca = decaNaloga(id);
+        const QList<qint64> deca = Dokumenti::deca(id);
         const Dokumenti::Obrisano o = Dokumenti::obrisi(id);
         // What hung on the order's documents stays, unlinked.
         for (qint64 d : deca) Sql::promeni(QStringLiteral("UPDATE dokumenti SET d_nad=0 WHERE d_nad=?"), {d});

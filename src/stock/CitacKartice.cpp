@@ -244,7 +244,8 @@ bool primeniIzmene(Citac& citac, Kartice& kartice, const QList<qint64>& artikli,
     QSet<qint64> ulazi, izlazi, ceneUlaza, ceneIzlaza;
     for (auto a = menjane.begin(); a != menjane.end(); ++a) {
         QSet<Linija> naKartici;
-        for (const Red& r : std::as_const(kartice[a.key()])) naKartici.insert({r.izUlaza, r.linija});
+        if (std::any_of(a->cbegin(), a->cend(), [](bool cena) { return cena; }))
+            for (const Red& r : std::as_const(kartice[a.key()])) naKartici.insert({r.izUlaza, r.linija});
         for (auto l = a->begin(); l != a->end(); ++l) {
             if (*l && !naKartici.contains(l.key())) *l = false;
             ((*l ? (l.key().first ? ceneUlaza : ceneIzlaza) : (l.key().first ? ulazi : izlazi))).insert(l.key().second);

@@ -125,18 +125,21 @@ void dodajRobu(qint64 dokId, QSet<qint64>& artikli, QSet<qint64>& magacini) {
     }
 }
 
+QList<qint64> deca(qint64 dokId) {
+    QList<qint64> d;
+    QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT d_id FROM dokumenti WHERE d_nad = ? AND d_id <> ? ORDER BY d_id"),
+                              {dokId, dokId});
+    while (Sql::sledeci(q)) d << q.value(0).toLongLong();
+    return d;
+}
+
 Obrisano obrisi(qint64 dokId) {
     Obrisano o;
     const Registar r = registarDokumenta(dokId);
     if (!r.postoji || dokId == 0) return o;
     Transakcija t;
-    if (r.tip.trimmed().compare(QLatin1String("PRO"), Qt::CaseInsensitive) == 0) {
-        QList<qint64> deca;
-        QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT d_id FROM dokumenti WHERE d_nad = ? AND d_id <> ? ORDER BY d_id"),
-                                  {dokId, dokId});
-        while (Sql::sledeci(q)) deca << q.value(0).toLongLong();
-        for (qint64 d : deca) obrisiJedan(d, o);
-    }
+    if (r.tip.trimmed().compare(QLatin1String("PRO"), Qt::CaseInsensitive) == 0)
+        for (qint64 d : deca(dokId)) obrisiJedan(d, o);
     obrisiJedan(dokId, o);
     t.potvrdi();
     return o;

@@ -52,6 +52,10 @@ struct Obrisano {
 // recount and re-average.
 void dodajRobu(qint64 dokId, QSet<qint64>& artikli, QSet<qint64>& magacini);
 
+// The documents linked under a document (a work order's children, a receipt's cost
+// documents), in the order of their ids; never the document itself.
+QList<qint64> deca(qint64 dokId);
+
 // Removes a document whole: its ulaz, izlaz, usluge, nivelacije, ledger lines, card entries
 // and POS payments, then its header. A work order (family PRO) takes its child documents
 // with it, theirs first. Documents merely linked to it (cost documents of a receipt) stay.

@@ -158,8 +158,7 @@ QList<qint64> artikliStorna(qint64 dokId) {
         if (poseceni.contains(id)) continue;
         poseceni.insert(id);
         Dokumenti::dodajRobu(id, artikli, magacini);
-        QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT d_id FROM dokumenti WHERE d_nad = ? AND d_id <> ?"), {id, id});
-        while (Sql::sledeci(q)) redom << q.value(0).toLongLong();
+        redom << Dokumenti::deca(id);
     }
     QList<qint64> a(artikli.cbegin(), artikli.cend());
     std::sort(a.begin(), a.end());
