@@ -270,6 +270,7 @@ int stanica(const QString& folder, int redni, const QString& dogovor) {
 
 struct Rezultat {
     QList<double> ms, cekanja, drzanja;
+    QList<double> izvan;  // a save's time outside its write and its wait: the cards read before it
 };
 
 // n workstations saving beside each other for ms milliseconds: what each one measured.
@@ -290,6 +291,7 @@ QList<Rezultat> stanice(const QString& folder, int n, int ms) {
                 x.ms << v[0].toDouble();
                 x.cekanja << v[1].toDouble();
                 x.drzanja << v[2].toDouble();
+                x.izvan << x.ms.constLast() - x.cekanja.constLast() - x.drzanja.constLast();
             }
         }
         r << x;
@@ -424,6 +426,8 @@ void komandeRegistra(Stanica& s, qint64 art) {
     }
 }
 
+int ispisiStanice(const QString& folder, int trajanje);
+
 int oblik(const QString& koji) {
     const bool zauzeta = koji == QLatin1String("zauzeta");
     QTemporaryDir dir;
@@ -437,6 +441,20 @@ int oblik(const QString& koji) {
     }
     QElapsedTimer t;
     t.start();
+    // RAVO_BENCH_FIRMA names a copy of the firm kept between runs: made and walked once, then
+    // only the workstations run on it (RAVO_BENCH_SAMO_STANICE=1), for quick comparisons.
+    const QString kopija = qEnvironmentVariable("RAVO_BENCH_FIRMA");
+    const QString baza = dir.filePath(QStringLiteral("db/ravo.db"));
+    if (!kopija.isEmpty() && QFileInfo::exists(kopija) && qEnvironmentVariableIsSet("RAVO_BENCH_SAMO_STANICE")) {
+        Baza::zatvori();
+        QFile::remove(baza);
+        if (!QFile::copy(kopija, baza)) return 1;
+        Baza::otvori(baza);
+        const int trajanje = qEnvironmentVariableIsSet("RAVO_BENCH_MS") ? qEnvironmentVariableIntValue("RAVO_BENCH_MS") : 20000;
+        const int r = ispisiStanice(dir.path(), trajanje);
+        Baza::zatvori();
+        return r;
+    }
     const Firma::Podaci f = Firma::napravi(p);
     // The generator's stored purchase prices are not the walk's: on a file grown through the
     // program every article was walked by its saves. Walked once here, so that a save's walk
@@ -451,6 +469,10 @@ int oblik(const QString& koji) {
         w.potvrdi();
     }
     Sql::izvrsi(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    if (!kopija.isEmpty()) {
+        QFile::remove(kopija);
+        QFile::copy(baza, kopija);
+    }
     const qint64 linija = broj(QStringLiteral("SELECT (SELECT count(*) FROM ulaz WHERE u_art = %1) + "
                                               "(SELECT count(*) FROM izlaz WHERE i_art = %1)")
                                    .arg(f.najprometniji));
@@ -502,25 +524,33 @@ int oblik(const QString& koji) {
 
     const int trajanje = qEnvironmentVariableIsSet("RAVO_BENCH_MS") ? qEnvironmentVariableIntValue("RAVO_BENCH_MS") : 20000;
     Baza::checkpoint();
-    const QList<Rezultat> sama = stanice(dir.path(), 1, trajanje);
-    const QList<Rezultat> tri = stanice(dir.path(), 3, trajanje);
+    const int r = ispisiStanice(dir.path(), trajanje);
+    Baza::zatvori();
+    return r;
+}
+
+// One workstation alone, then three beside each other, on the firm in folder (closed here).
+int ispisiStanice(const QString& folder, int trajanje) {
+    const QList<Rezultat> sama = stanice(folder, 1, trajanje);
+    const QList<Rezultat> tri = stanice(folder, 3, trajanje);
     if (sama.size() != 1 || tri.size() != 3) {
         std::printf("stanice nisu krenule\n");
         return 1;
     }
     const Rezultat& a = sama.constFirst();
     std::printf("jedna stanica sama: %lld snimaka, medijana %.1f ms, najduže %.1f ms; čekanje na upis najduže %.1f ms; "
-                "držanje medijana %.1f ms, najduže %.1f ms\n",
+                "držanje medijana %.1f ms, najduže %.1f ms; van upisa medijana %.1f ms\n",
                 qint64(a.ms.size()), Firma::medijana(a.ms), Firma::najvise(a.ms), Firma::najvise(a.cekanja), Firma::medijana(a.drzanja),
-                Firma::najvise(a.drzanja));
+                Firma::najvise(a.drzanja), Firma::medijana(a.izvan));
     for (int i = 0; i < 3; ++i) {
         const Rezultat& b = tri.at(i);
         std::printf("stanica %d od tri: %lld snimaka, medijana %.1f ms (%.2f × same, cilj <= 1.5), najduže %.1f ms; "
-                    "čekanje na upis medijana %.1f ms, najduže %.1f ms (cilj <= 250); držanje najduže %.1f ms\n",
+                    "čekanje na upis medijana %.1f ms, najduže %.1f ms (cilj <= 250); držanje medijana %.1f ms, najduže %.1f ms; "
+                    "van upisa medijana %.1f ms\n",
                     i + 1, qint64(b.ms.size()), Firma::medijana(b.ms), Firma::medijana(b.ms) / std::max(Firma::medijana(a.ms), 1e-9),
-                    Firma::najvise(b.ms), Firma::medijana(b.cekanja), Firma::najvise(b.cekanja), Firma::najvise(b.drzanja));
+                    Firma::najvise(b.ms), Firma::medijana(b.cekanja), Firma::najvise(b.cekanja), Firma::medijana(b.drzanja),
+                    Firma::najvise(b.drzanja), Firma::medijana(b.izvan));
     }
-    Baza::zatvori();
     return 0;
 }
 

@@ -190,6 +190,31 @@ TEST_F(PamceneKartice, ASavesCardsAreWhatAWholeReadGivesAfterAnyChangeOfAnotherI
     }
 }
 
+// A save's cards checked twice before its walk (a write that checks them again) take the
+// changes of both checks, and the cards the program keeps for the next save are left as the
+// first read them, to be brought up to date from the log as any other.
+TEST_F(PamceneKartice, TwoChecksBeforeOneWalkTakeBothChangesAndLeaveTheKeptCardsAsTheyWere) {
+    Unapred u({a, b});
+    {
+        Druga d;
+        // Prices alone, as another workstation's walk writes them.
+        d.izvrsi(QStringLiteral("UPDATE izlaz SET i_ncena = i_ncena + 0.5 WHERE i_art = ?"), {a});
+    }
+    EXPECT_TRUE(u.proveri());
+    {
+        Druga d;
+        d.izvrsi(QStringLiteral("UPDATE izlaz SET i_kol = 7 WHERE rowid = (SELECT min(rowid) FROM izlaz WHERE i_art = ?)"), {a});
+        d.izvrsi(QStringLiteral("UPDATE izlaz SET i_ncena = 30 WHERE rowid = (SELECT max(rowid) FROM izlaz WHERE i_art = ?)"), {a});
+        d.izvrsi(QStringLiteral("DELETE FROM ulaz WHERE rowid = (SELECT min(rowid) FROM ulaz WHERE u_art = ?)"), {b});
+    }
+    EXPECT_TRUE(u.proveri());
+    const QHash<qint64, QList<QVariantList>> celo = procitano();
+    EXPECT_EQ(procitano(&u), celo);
+    // The next save's cards, from the kept ones.
+    const Unapred sledeci({a, b});
+    EXPECT_EQ(procitano(&sledeci), celo);
+}
+
 // The opening shortens a long log of changed lines to its last rows, the numbers going on
 // after them; it never waits for another instance's write to do so (the next opening does).
 TEST_F(PamceneKartice, TheOpeningShortensALongLogWithoutWaitingForAnotherInstance) {

@@ -173,6 +173,9 @@ QHash<qint64, qint64> brojeviPromena(const QList<qint64>& artikli) {
 namespace {
 
 using Kartice = QHash<qint64, QList<Red>>;
+using Linija = IzmeneKartice::Linija;
+using Cena = IzmeneKartice::Cena;
+using Izmene = QHash<qint64, IzmeneKartice>;
 
 // Counts every close of the program's connection: cards read before it are not the file's.
 qint64& otvaranja() {
@@ -207,11 +210,11 @@ constexpr qint64 kNajviseIzmena = 20000;
 // Changed lines a write that may give up reads itself at the most.
 constexpr qint64 kNajviseUUpisu = 500;
 
-// Brings the cards of these articles, each read at the log's row od(art), to the log's last
-// row s.poslednji, reading again only their lines changed since; false, cards untouched, when
-// the log cannot tell what changed (rows after od removed) or more than najvise lines changed.
-bool primeniIzmene(Citac& citac, Kartice& kartice, const QList<qint64>& artikli,
-                   const std::function<qint64(qint64)>& od, const StanjeLoga& s, qint64 najvise) {
+// Reads what changed on the cards of these articles, each read at the log's row od(art), up to
+// the log's last row s.poslednji: only their lines changed since; false when the log cannot
+// tell what changed (rows after od removed) or more than najvise lines changed.
+bool procitajIzmene(Citac& citac, const Kartice& kartice, const QList<qint64>& artikli,
+                    const std::function<qint64(qint64)>& od, const StanjeLoga& s, qint64 najvise, Izmene& izmene) {
     qint64 najranije = s.poslednji;
     for (qint64 art : artikli) {
         const qint64 o = od(art);
@@ -223,9 +226,8 @@ bool primeniIzmene(Citac& citac, Kartice& kartice, const QList<qint64>& artikli,
                                     "WHERE il_art IN (SELECT value FROM json_each(?1)) AND il_id > ?2"));
     log.vezi(1, listaJson(artikli).toUtf8());
     log.vezi(2, najranije);
-    using Linija = QPair<bool, qint64>;  // of ulaz, and its row id
     // Per article: its changed lines, each with whether only its purchase price changed.
-    QHash<qint64, QHash<Linija, bool>> menjane;
+    Izmene menjane;
     qint64 redova = 0;
     while (log.red()) {
         const qint64 art = log.broj(0);
@@ -233,20 +235,20 @@ bool primeniIzmene(Citac& citac, Kartice& kartice, const QList<qint64>& artikli,
         if (++redova > najvise) return false;
         const Linija l{log.broj(1) != 0, log.broj(2)};
         const bool cena = log.broj(4) != 0;
-        QHash<Linija, bool>& m = menjane[art];
+        QHash<Linija, bool>& m = menjane[art].menjane;
         const auto it = m.constFind(l);
         m.insert(l, (it == m.constEnd() || *it) && cena);
     }
     if (menjane.isEmpty()) return true;
     // A line whose price alone changed takes its price as stored now, where the card holds it;
     // every other line is read again whole, with its document.
-    QHash<Linija, QList<double>> cene;  // price (Null: NaN), and a receipt's discount and costs
+    QHash<Linija, Cena> cene;
     QSet<qint64> ulazi, izlazi, ceneUlaza, ceneIzlaza;
     for (auto a = menjane.begin(); a != menjane.end(); ++a) {
         QSet<Linija> naKartici;
-        if (std::any_of(a->cbegin(), a->cend(), [](bool cena) { return cena; }))
-            for (const Red& r : std::as_const(kartice[a.key()])) naKartici.insert({r.izUlaza, r.linija});
-        for (auto l = a->begin(); l != a->end(); ++l) {
+        if (std::any_of(a->menjane.cbegin(), a->menjane.cend(), [](bool cena) { return cena; }))
+            for (const Red& r : kartice.value(a.key())) naKartici.insert({r.izUlaza, r.linija});
+        for (auto l = a->menjane.begin(); l != a->menjane.end(); ++l) {
             if (*l && !naKartici.contains(l.key())) *l = false;
             ((*l ? (l.key().first ? ceneUlaza : ceneIzlaza) : (l.key().first ? ulazi : izlazi))).insert(l.key().second);
         }
@@ -258,45 +260,58 @@ bool primeniIzmene(Citac& citac, Kartice& kartice, const QList<qint64>& artikli,
         if (ids.isEmpty()) continue;
         Sql::Naredba q(QString::fromLatin1(upitiCena[ulaz]));
         q.vezi(1, listaJson(QList<qint64>(ids.cbegin(), ids.cend())).toUtf8());
-        while (q.red())
-            cene.insert({ulaz, q.broj(0)}, {q.jeNull(1) ? qQNaN() : q.realan(1), q.realan(2), q.realan(3)});
+        while (q.red()) cene.insert({ulaz, q.broj(0)}, {q.jeNull(1), q.realan(1), q.realan(2), q.realan(3)});
     }
     // A line the price read did not find is read again whole (it cannot be missing without a
     // row of the log that says so, but a card is never patched from nothing).
     for (auto a = menjane.begin(); a != menjane.end(); ++a)
-        for (auto l = a->begin(); l != a->end(); ++l)
-            if (*l && !cene.contains(l.key())) {
+        for (auto l = a->menjane.begin(); l != a->menjane.end(); ++l) {
+            if (!*l) continue;
+            const auto c = cene.constFind(l.key());
+            if (c == cene.constEnd()) {
                 *l = false;
                 (l.key().first ? ulazi : izlazi).insert(l.key().second);
+            } else {
+                a->cene.insert(l.key(), *c);
             }
+        }
     const QList<qint64> promenjeni = menjane.keys();
     Kartice sada = (ulazi.isEmpty() && izlazi.isEmpty())
                        ? Kartice()
                        : citac.procitajLinije(promenjeni, QList<qint64>(ulazi.cbegin(), ulazi.cend()),
                                               QList<qint64>(izlazi.cbegin(), izlazi.cend()));
-    for (qint64 art : promenjeni) {
-        const QHash<Linija, bool>& m = menjane.value(art);
-        QList<Red>& k = kartice[art];
-        k.removeIf([&](const Red& r) {
-            const auto it = m.constFind({r.izUlaza, r.linija});
-            return it != m.constEnd() && !*it;
-        });
-        for (Red& r : k) {
-            const auto it = m.constFind({r.izUlaza, r.linija});
-            if (it == m.constEnd()) continue;
-            // As the reader takes a price (Null counts as 0).
-            const QList<double> c = cene.value(it.key());
-            r.izvornaNull = std::isnan(c[0]);
-            r.izvorna = r.izvornaNull ? 0 : c[0];
-            r.nc = r.izUlaza ? JetCompat::valStr(r.izvorna - r.izvorna * c[1] / 100 + c[2]) : r.izvorna;
-            r.nv = r.stanje * r.nc;
-        }
+    for (auto a = menjane.begin(); a != menjane.end(); ++a) {
         // A line read again comes back to this card only when this card's own log rows name it:
         // one read for another article's rows that was on this card, unchanged, stays as it was.
-        for (Red& r : sada[art])
-            if (m.contains({r.izUlaza, r.linija})) k << std::move(r);
+        for (Red& r : sada[a.key()])
+            if (a->menjane.contains({r.izUlaza, r.linija})) a->nove << std::move(r);
     }
+    izmene = std::move(menjane);
     return true;
+}
+
+// A row of a line whose price alone changed, as the reader takes that price (Null counts as 0).
+void primeniCenu(Red& r, const Cena& c) {
+    r.izvornaNull = c.nula;
+    r.izvorna = c.nula ? 0 : c.cena;
+    r.nc = r.izUlaza ? JetCompat::valStr(r.izvorna - r.izvorna * c.rabat / 100 + c.troskovi) : r.izvorna;
+    r.nv = r.stanje * r.nc;
+}
+
+// The card with its changes: the lines changed otherwise than in price out, those read again
+// in. A row is copied only where it changes: a card no one else holds is changed in place.
+void primeni(QList<Red>& k, IzmeneKartice&& i) {
+    k.removeIf([&](const Red& r) {
+        const auto it = i.menjane.constFind({r.izUlaza, r.linija});
+        return it != i.menjane.constEnd() && !*it;
+    });
+    if (!i.cene.isEmpty())
+        for (qsizetype n = 0; n < k.size(); ++n) {
+            const auto c = i.cene.constFind({k.at(n).izUlaza, k.at(n).linija});
+            if (c != i.cene.constEnd()) primeniCenu(k[n], *c);
+        }
+    k.reserve(k.size() + i.nove.size());
+    for (Red& r : i.nove) k << std::move(r);
 }
 
 // The cards the program's saves have read, kept for the saves that follow, each with the
@@ -333,6 +348,12 @@ struct Pamcenje {
         redova -= kartice.value(art).size();
         kartice.remove(art);
         dokle.remove(art);
+    }
+    // The card taken out to be brought up to date in place (given back by dodaj).
+    QList<Red> uzmi(qint64 art) {
+        QList<Red> k = kartice.take(art);
+        redova -= k.size();
+        return k;
     }
 };
 
@@ -372,8 +393,16 @@ Unapred::Unapred(const QList<qint64>& artikli, bool cene) : cene_(cene) {
         if (!zadrzane.isEmpty()) {
             Kartice k;
             for (qint64 art : std::as_const(zadrzane)) k.insert(art, p->kartice.value(art));
-            if (primeniIzmene(citac, k, zadrzane, [p](qint64 art) { return p->dokle.value(art); }, s, kNajviseIzmena)) {
-                for (auto it = k.begin(); it != k.end(); ++it) p->dodaj(it.key(), std::move(*it), s.poslednji);
+            Izmene izmene;
+            if (procitajIzmene(citac, k, zadrzane, [p](qint64 art) { return p->dokle.value(art); }, s, kNajviseIzmena,
+                               izmene)) {
+                k.clear();
+                // Each card is taken out of the kept ones, so that its changes are made in place.
+                for (qint64 art : std::as_const(zadrzane)) {
+                    QList<Red> kartica = p->uzmi(art);
+                    primeni(kartica, izmene.take(art));
+                    p->dodaj(art, std::move(kartica), s.poslednji);
+                }
             } else {
                 for (qint64 art : std::as_const(zadrzane)) p->ukloni(art);
                 nove = artikli;
@@ -406,10 +435,15 @@ bool Unapred::proveri(bool odustaje) {
     if (kartice_.isEmpty()) return true;
     const StanjeLoga s = stanjeLoga();
     if (s.kljuc == kljuc_) {
+        ugradiIzmene();
         Citac citac;
         const qint64 od = dokle_;
-        if (primeniIzmene(citac, kartice_, kartice_.keys(), [od](qint64) { return od; }, s,
-                          odustaje ? kNajviseUUpisu : kNajviseIzmena)) {
+        Izmene izmene;
+        if (procitajIzmene(citac, kartice_, kartice_.keys(), [od](qint64) { return od; }, s,
+                           odustaje ? kNajviseUUpisu : kNajviseIzmena, izmene)) {
+            // Kept apart and applied as the walk copies the card: the card itself, shared with
+            // the kept ones, is not copied inside the write.
+            izmene_ = std::move(izmene);
             dokle_ = s.poslednji;
             return true;
         }
@@ -417,15 +451,37 @@ bool Unapred::proveri(bool odustaje) {
         if (odustaje) return false;
     }
     kartice_.clear();
+    izmene_.clear();
     return false;
+}
+
+void Unapred::ugradiIzmene() {
+    for (auto it = izmene_.begin(); it != izmene_.end(); ++it) primeni(kartice_[it.key()], std::move(*it));
+    izmene_.clear();
 }
 
 QList<Red> Unapred::kartica(qint64 art) const {
     QList<Red> r;
     const QList<Red> k = kartice_.value(art);
-    r.reserve(k.size());
-    for (const Red& red : k)
-        if (!dokumenti_.contains(red.dok)) r << red;
+    const auto i = izmene_.constFind(art);
+    const IzmeneKartice* iz = i == izmene_.constEnd() ? nullptr : &*i;
+    r.reserve(k.size() + (iz ? iz->nove.size() : 0));
+    for (const Red& red : k) {
+        if (dokumenti_.contains(red.dok)) continue;
+        if (iz) {
+            const auto m = iz->menjane.constFind({red.izUlaza, red.linija});
+            if (m != iz->menjane.constEnd()) {
+                if (!*m) continue;
+                r << red;
+                primeniCenu(r.last(), iz->cene.value(m.key()));
+                continue;
+            }
+        }
+        r << red;
+    }
+    if (iz)
+        for (const Red& red : iz->nove)
+            if (!dokumenti_.contains(red.dok)) r << red;
     return r;
 }
 

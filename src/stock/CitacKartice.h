@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QPair>
 
 // The reader of the article cards the moving-average walk goes over.
 namespace Zalihe::Kartica {
@@ -25,6 +26,28 @@ struct Red {
     qint64 linija = 0;            // the line's row id
     bool prenos = false;          // a transfer's line (register family P)
     bool izUlaza = false;         // an ulaz line (else izlaz)
+};
+
+}  // namespace Zalihe::Kartica
+
+// A row moves as its bytes: its byte arrays are relocatable, the rest plain values. A card
+// of tens of thousands of rows then grows without a copy of each row.
+Q_DECLARE_TYPEINFO(Zalihe::Kartica::Red, Q_RELOCATABLE_TYPE);
+
+namespace Zalihe::Kartica {
+
+// What changed on a card since it was read, from the log of changed lines: its lines changed
+// since (of ulaz, and row id; true when only the purchase price changed), those prices as
+// stored now, and the other changed lines as they are now (none for a line removed).
+struct IzmeneKartice {
+    using Linija = QPair<bool, qint64>;
+    struct Cena {
+        bool nula = false;  // stored as Null
+        double cena = 0, rabat = 0, troskovi = 0;
+    };
+    QHash<Linija, bool> menjane;
+    QHash<Linija, Cena> cene;
+    QList<Red> nove;
 };
 
 // What a card row takes from its document's register; a document of a register without
@@ -145,7 +168,11 @@ public:
     static void zaboravi();
 
 private:
+    // The changes proveri() read, made on the cards.
+    void ugradiIzmene();
+
     QHash<qint64, QList<Red>> kartice_;
+    QHash<qint64, IzmeneKartice> izmene_;  // read by proveri(), applied as kartica() copies a card
     Kljuc kljuc_;
     qint64 dokle_ = 0;  // the last row of the log of changed lines the cards hold
     bool cene_ = true;
