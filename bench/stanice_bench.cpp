@@ -42,6 +42,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <random>
 #include <sqlite3.h>
@@ -249,6 +250,8 @@ int stanica(const QString& folder, int redni, const QString& dogovor) {
         g_brava = {};
         QElapsedTimer t;
         t.start();
+        timespec cpuOd{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuOd);
         const char* vrsta = "?";
         try {
             vrsta = s.jedna();
@@ -257,9 +260,18 @@ int stanica(const QString& folder, int redni, const QString& dogovor) {
         }
         const double ms = t.nsecsElapsed() / 1e6;
         izlaz.write(QStringLiteral("%1 %2 %3\n").arg(ms).arg(g_brava.cekanje).arg(g_brava.drzanje).toUtf8());
-        if (qEnvironmentVariableIsSet("RAVO_BENCH_SVAKI"))
-            std::fprintf(stderr, "stanica %d: %s %.0f ms, čekanje %.0f ms, držanje %.0f ms, upisa %d\n", redni, vrsta, ms,
-                         g_brava.cekanje, g_brava.drzanje, g_brava.upisa);
+        if (qEnvironmentVariableIsSet("RAVO_BENCH_SVAKI")) {
+            // The pages the save read from the file, not from its connection's cache (emptied
+            // when another workstation commits).
+            int promasaja = 0, najvise = 0;
+            sqlite3_db_status(Baza::rucka(), SQLITE_DBSTATUS_CACHE_MISS, &promasaja, &najvise, 1);
+            timespec cpuDo{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuDo);
+            const double cpu = double(cpuDo.tv_sec - cpuOd.tv_sec) * 1e3 + double(cpuDo.tv_nsec - cpuOd.tv_nsec) / 1e6;
+            std::fprintf(stderr, "stanica %d: %s %.1f ms, čekanje %.0f ms, držanje %.1f ms, upisa %d, stranica pročitano %d, "
+                         "procesor %.1f ms\n",
+                         redni, vrsta, ms, g_brava.cekanje, g_brava.drzanje, g_brava.upisa, promasaja, cpu);
+        }
         // A user's pause between two saves.
         QThread::msleep(100 + pauza() % 100);
     }

@@ -123,8 +123,9 @@ namespace {
 // Opens a connection of the given name on an existing file as the program's is opened: the
 // file only (never a new one), the program's functions and collation, the wait for another
 // instance's write, the log mode and the settings chosen for the program. Throws the
-// program's error naming the file; nothing of the connection is left then.
-QSqlDatabase otvoriVezu(const QString& ime, const QString& putanja) {
+// program's error naming the file; nothing of the connection is left then. mapira: the
+// connection reads the file through memory (see below).
+QSqlDatabase otvoriVezu(const QString& ime, const QString& putanja, bool mapira = true) {
     const QFileInfo fi(putanja);
     if (putanja.isEmpty() || !fi.exists())
         throw GreskaIzuzetak(BrojGreske::Neodredjena,
@@ -152,11 +153,16 @@ QSqlDatabase otvoriVezu(const QString& ime, const QString& putanja) {
                        q.exec(QStringLiteral("PRAGMA foreign_keys=OFF")) &&
                        // Chosen by measurement on a large firm. Reads of scattered pages (an
                        // article's lines and their documents) go through memory, not a system call
-                       // per page: the recount of a document's articles takes two thirds of the
-                       // time. The page cache stays at SQLite's default: a cache of 64 MB made the
-                       // stock recount's aggregate 1.5-2 times slower than on a connection with
-                       // the defaults.
-                       q.exec(QStringLiteral("PRAGMA mmap_size=1073741824")) &&
+                       // per page: a long read takes about two thirds of the time. But each time a
+                       // connection finds that another instance has committed since its last read,
+                       // SQLite drops its whole mapping of the file and maps each page again as it
+                       // is read: on a file several workstations save to, that costs each save of
+                       // the program's own connection more than the mapping saves it. So only the
+                       // connections that make long reads (a report's worker) map the file. The
+                       // page cache stays at SQLite's default: a cache of 64 MB made the stock
+                       // recount's aggregate 1.5-2 times slower than on a connection with the
+                       // defaults.
+                       q.exec(mapira ? QStringLiteral("PRAGMA mmap_size=1073741824") : QStringLiteral("PRAGMA mmap_size=0")) &&
                        q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
             };
             // A file opened for the first time is switched to its log mode, which needs the file
@@ -319,7 +325,7 @@ void osveziStatistiku(sqlite3* h) {
 void Baza::otvori(const QString& putanja) {
     zatvori();
     g_putanja = putanja;
-    const QSqlDatabase db = otvoriVezu(QString::fromLatin1(kImeVeze), putanja);
+    const QSqlDatabase db = otvoriVezu(QString::fromLatin1(kImeVeze), putanja, false);
     // In place of SQLite's checkpoint at the commit that passes 1000 pages.
     sqlite3_wal_hook(rucka(db), &posleUpisa, nullptr);
     napraviStatistiku(rucka(db));
@@ -351,6 +357,18 @@ Baza::VezaNiti::~VezaNiti() {
     g_dubina = 0;
     g_prekinuta = false;
     zatvoriVezu(ime);
+}
+
+Baza::MapiranoCitanje::MapiranoCitanje() {
+    sqlite3* h = rucka();
+    sqlite3_int64 najvise = -1;  // -1 reads the limit without changing it
+    if (!h || sqlite3_file_control(h, "main", SQLITE_FCNTL_MMAP_SIZE, &najvise) != SQLITE_OK || najvise > 0) return;
+    // A failure leaves the read as it was, through the page cache.
+    if (sqlite3_exec(h, "PRAGMA mmap_size=1073741824", nullptr, nullptr, nullptr) == SQLITE_OK) rucka_ = h;
+}
+
+Baza::MapiranoCitanje::~MapiranoCitanje() {
+    if (rucka_) sqlite3_exec(rucka_, "PRAGMA mmap_size=0", nullptr, nullptr, nullptr);
 }
 
 QSqlDatabase Baza::otvoriDodatnuVezu(const QString& ime) { return otvoriVezu(ime, g_putanja); }

@@ -310,7 +310,8 @@ void primeni(QList<Red>& k, IzmeneKartice&& i) {
             const auto c = i.cene.constFind({k.at(n).izUlaza, k.at(n).linija});
             if (c != i.cene.constEnd()) primeniCenu(k[n], *c);
         }
-    k.reserve(k.size() + i.nove.size());
+    // Appended as the list grows (by half again), not reserved to the row: a kept card gains a
+    // few rows at each save.
     for (Red& r : i.nove) k << std::move(r);
 }
 
