@@ -7,7 +7,6 @@
 #include "common/Promenljive.h"
 #include "data/Baza.h"
 #include "data/JetCompat.h"
-#include "stock/Zalihe.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -18,7 +17,6 @@
 #include <QSqlQuery>
 
 #include <cmath>
-#include <cstring>
 #include <functional>
 #include <limits>
 #include <sqlite3.h>
@@ -204,52 +202,25 @@ TEST_F(Osnova, AWriteLeavesTheLogToBeCopiedIntoTheFileOnceTheProgramIsIdle) {
 }
 
 // The program's connection reads the file through its page cache: another instance's commit
-// would make SQLite drop a mapping of the file at this connection's next save. A long read of
-// scattered pages maps it while it runs (and on a connection that maps the file, leaves it so):
-// a report's worker maps it.
-TEST_F(Osnova, OnlyALongReadOrAReportsWorkerMapsTheFile) {
+// would make SQLite drop a mapping of the file at this connection's next save. A report's
+// worker, whose reads are long, maps it. The program's connection opened again (after a
+// compaction, or on another firm) reads without a mapping too.
+TEST_F(Osnova, OnlyAReportsWorkerMapsTheFile) {
     pripremi();
     auto mapa = [](sqlite3* h) {
-        sqlite3_int64 najvise = -1;
+        sqlite3_int64 najvise = -1;  // -1 reads the limit without changing it
         EXPECT_EQ(sqlite3_file_control(h, "main", SQLITE_FCNTL_MMAP_SIZE, &najvise), SQLITE_OK);
         return najvise;
     };
     EXPECT_EQ(mapa(Baza::rucka()), 0);
-    {
-        const Baza::MapiranoCitanje m;
-        EXPECT_GT(mapa(Baza::rucka()), 0);
-    }
-    EXPECT_EQ(mapa(Baza::rucka()), 0);
-    // The stock recount of given articles: its statement reads through the mapping.
-    Sql::izvrsi(QStringLiteral("INSERT INTO artikli (a_sif, a_naziv) VALUES ('M1', 'Mapirano')"));
-    sqlite3_int64 tokom = -1;
-    {
-        Transakcija t;
-        sqlite3_trace_v2(
-            Baza::rucka(), SQLITE_TRACE_STMT,
-            [](unsigned, void* p, void* st, void*) {
-                if (std::strstr(sqlite3_sql(static_cast<sqlite3_stmt*>(st)), "UPDATE zalihe"))
-                    sqlite3_file_control(sqlite3_db_handle(static_cast<sqlite3_stmt*>(st)), "main", SQLITE_FCNTL_MMAP_SIZE,
-                                         static_cast<sqlite3_int64*>(p));
-                return 0;
-            },
-            &tokom);
-        Zalihe::prebrojArtikle(1, {Sql::vrednost(QStringLiteral("SELECT max(a_id) FROM artikli")).toLongLong()});
-        sqlite3_trace_v2(Baza::rucka(), 0, nullptr, nullptr);
-        t.potvrdi();
-    }
-    EXPECT_GT(tokom, 0);
-    EXPECT_EQ(mapa(Baza::rucka()), 0);
-    // A report's worker thread: its connection maps the file, and keeps it mapped.
-    sqlite3_int64 radnik = -1, radnikPosle = -1;
+    sqlite3_int64 radnik = -1;
     std::thread([&] {
         const Baza::VezaNiti v;
         radnik = mapa(v.rucka());
-        { const Baza::MapiranoCitanje m; }
-        radnikPosle = mapa(v.rucka());
     }).join();
     EXPECT_GT(radnik, 0);
-    EXPECT_EQ(radnikPosle, radnik);
+    Baza::otvori(Baza::putanja());
+    EXPECT_EQ(mapa(Baza::rucka()), 0);
 }
 
 TEST_F(Osnova, IfNullAndTransposeDim) {

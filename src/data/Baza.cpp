@@ -153,15 +153,15 @@ QSqlDatabase otvoriVezu(const QString& ime, const QString& putanja, bool mapira 
                        q.exec(QStringLiteral("PRAGMA foreign_keys=OFF")) &&
                        // Chosen by measurement on a large firm. Reads of scattered pages (an
                        // article's lines and their documents) go through memory, not a system call
-                       // per page: a long read takes about two thirds of the time. But each time a
-                       // connection finds that another instance has committed since its last read,
-                       // SQLite drops its whole mapping of the file and maps each page again as it
-                       // is read: on a file several workstations save to, that costs each save of
-                       // the program's own connection more than the mapping saves it. So only the
-                       // connections that make long reads (a report's worker) map the file. The
-                       // page cache stays at SQLite's default: a cache of 64 MB made the stock
-                       // recount's aggregate 1.5-2 times slower than on a connection with the
-                       // defaults.
+                       // per page, once the mapping has been read: a repeated long read takes about
+                       // a third of the time. But each time a connection finds that another
+                       // instance has committed since its last read, SQLite drops its whole mapping
+                       // of the file, and each page is mapped again as it is read, dearer than
+                       // reading it: on a file several workstations save to, each save of the
+                       // program's own connection cost half as much again. So only a report's
+                       // worker, whose reads are long, maps the file. The page cache stays at
+                       // SQLite's default: a cache of 64 MB made the stock recount's aggregate
+                       // 1.5-2 times slower than on a connection with the defaults.
                        q.exec(mapira ? QStringLiteral("PRAGMA mmap_size=1073741824") : QStringLiteral("PRAGMA mmap_size=0")) &&
                        q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
             };
@@ -357,18 +357,6 @@ Baza::VezaNiti::~VezaNiti() {
     g_dubina = 0;
     g_prekinuta = false;
     zatvoriVezu(ime);
-}
-
-Baza::MapiranoCitanje::MapiranoCitanje() {
-    sqlite3* h = rucka();
-    sqlite3_int64 najvise = -1;  // -1 reads the limit without changing it
-    if (!h || sqlite3_file_control(h, "main", SQLITE_FCNTL_MMAP_SIZE, &najvise) != SQLITE_OK || najvise > 0) return;
-    // A failure leaves the read as it was, through the page cache.
-    if (sqlite3_exec(h, "PRAGMA mmap_size=1073741824", nullptr, nullptr, nullptr) == SQLITE_OK) rucka_ = h;
-}
-
-Baza::MapiranoCitanje::~MapiranoCitanje() {
-    if (rucka_) sqlite3_exec(rucka_, "PRAGMA mmap_size=0", nullptr, nullptr, nullptr);
 }
 
 QSqlDatabase Baza::otvoriDodatnuVezu(const QString& ime) { return otvoriVezu(ime, g_putanja); }

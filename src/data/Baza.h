@@ -38,20 +38,6 @@ public:
     private:
         sqlite3* rucka_ = nullptr;
     };
-    // A long read of scattered pages (the stock recount of many articles) on the current
-    // thread's connection: while it lives the connection reads the file through memory, where
-    // it does not already (the program's own connection does not: another instance's commit
-    // would make each of its saves map the file again).
-    class MapiranoCitanje {
-    public:
-        MapiranoCitanje();
-        ~MapiranoCitanje();
-        MapiranoCitanje(const MapiranoCitanje&) = delete;
-        MapiranoCitanje& operator=(const MapiranoCitanje&) = delete;
-
-    private:
-        sqlite3* rucka_ = nullptr;  // the connection it mapped, to unmap again
-    };
     // A connection of the given name on the program's file, of the current thread, opened as
     // the program's own is: the file only, its functions and collation, the wait for another
     // instance's write, the log mode and settings. For a tool that keeps a connection of its

@@ -63,8 +63,6 @@ void prebrojArtikle(qint64 mag, const QList<qint64>& artikli) {
     const QString kol = Sql::kolonaZaliha(mag);
     const QString lista = listaJson(artikli);
     Transakcija t;
-    // The lines of many articles lie on pages all over the file.
-    const Baza::MapiranoCitanje mapirano;
     Sql::izvrsi(QStringLiteral("WITH s AS MATERIALIZED (%2) UPDATE zalihe SET %1 = "
                                "coalesce((SELECT stanje FROM s WHERE s.art = zalihe.z_art), 0) "
                                "WHERE z_art IN (SELECT value FROM json_each(?))")
