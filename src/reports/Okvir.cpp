@@ -151,9 +151,17 @@ frmKartica* predajSaZbirovima(Procedura& p, const QString& vrsta, const Rezultat
 
 frmKartica* predaj(Procedura& p, const QString& vrsta, const Rezultat& r, const Izvestaji::ZaglavljeStampe& z,
                    const QList<int>& kolone, const QList<int>& podebljani) {
-    QList<QPair<int, double>> zbir;
-    if (!kolone.isEmpty() && !p.korak([&] { zbir = zbirovi(r.upit, kolone); })) return nullptr;
-    return predajSaZbirovima(p, vrsta, r, z, zbir, podebljani);
+    frmKartica* f = predajSaZbirovima(p, vrsta, r, z, {}, {});
+    if (!f || kolone.isEmpty()) return f;
+    // The viewer's load reads every row once: the totals come from that read, without a run
+    // of the report's statement of their own, unless the read did not give them.
+    std::optional<QList<QPair<int, double>>> zbir = f->zbiroviCitanja(kolone);
+    if (!zbir && !p.korak([&] { zbir = zbirovi(r.upit, kolone); })) {
+        RegistarProzora::istovari(QStringLiteral("frmKartica"));
+        return nullptr;
+    }
+    f->postaviZbirove(*zbir, podebljani);
+    return f;
 }
 
 QString datum(const QDate& d) { return d.toString(QStringLiteral("dd.MM.yyyy")); }

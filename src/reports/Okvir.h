@@ -101,8 +101,9 @@ QList<QPair<int, double>> zbirovi(const DeoUpita& upit, const QList<int>& kolone
 
 // The viewer's report kind, the statement, its column kinds and printout header, the
 // viewer loaded anew, the totals (an empty sum shows 0) under their columns, podebljani in
-// bold, and the viewer shown. kolone: the columns whose sums are written. Null when a step
-// failed (its box was shown).
+// bold, and the viewer shown. kolone: the columns whose sums are written, taken from the
+// viewer's one read of the rows (zbirovi() only where that read cannot give them). Null when
+// a step failed (its box was shown).
 frmKartica* predaj(Procedura& p, const QString& vrsta, const Rezultat& r, const Izvestaji::ZaglavljeStampe& z,
                    const QList<int>& kolone, const QList<int>& podebljani);
 // The same with totals the report computed itself.
