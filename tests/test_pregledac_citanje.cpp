@@ -23,22 +23,6 @@
 
 namespace P = Promenljive;
 
-namespace {
-
-// The runs of statements that read a table, as the connection starts them.
-struct Citanja {
-    QString tabela;
-    int broj = 0;
-    static int zabelezi(unsigned, void* c, void*, void* x) {
-        auto* s = static_cast<Citanja*>(c);
-        const QString sql = QString::fromUtf8(static_cast<const char*>(x));
-        if (sql.contains(s->tabela) && !sql.contains(QLatin1String("LIMIT 0"))) ++s->broj;
-        return 0;
-    }
-};
-
-}  // namespace
-
 class PregledacCitanje : public PregledacTest {
 protected:
     void TearDown() override {
