@@ -689,7 +689,9 @@ void Krajnosti::dodajKolonu(Kolona& k, sqlite3_stmt* st, int c, QVector<QVariant
 }
 
 std::optional<double> Krajnosti::zbir(int kolona) const {
-    if (!cele_ || kolona < 0 || kolona >= kolone_.size() || !kolone_[kolona].samoBrojevi) return std::nullopt;
+    if (!cele_) return std::nullopt;
+    if (redova_ == 0) return 0.0;  // total() of no rows
+    if (kolona < 0 || kolona >= kolone_.size() || !kolone_[kolona].samoBrojevi) return std::nullopt;
     return kolone_[kolona].zbir;
 }
 

@@ -82,15 +82,10 @@ void prikaziKarticu(qint64 partnerId, const QDate& od, const QDate& doDatuma) {
         return;
     frmKartica* f = predaj(p, QStringLiteral("par"), r, z, {}, {});
     if (!f) return;
-    // The sums of the amounts from the viewer's one read of the lines; from a statement of
-    // their own only where that read cannot give them.
-    ZbiroviKartice s;
-    if (const auto procitano = f->zbiroviCitanja({4, 5, 8, 9})) {
-        s = {procitano->at(0).second, procitano->at(1).second, procitano->at(2).second, procitano->at(3).second};
-    } else if (!p.korak([&] { s = zbiroviKartice(partnerId, od, doDatuma); })) {
-        RegistarProzora::istovari(QStringLiteral("frmKartica"));
-        return;
-    }
+    // The sums of the amounts as the viewer read the lines.
+    const auto zbir = Okvir::zbiroviPrikazanih(p, *f, r.upit, {4, 5, 8, 9});
+    if (!zbir) return;
+    const ZbiroviKartice s{zbir->at(0).second, zbir->at(1).second, zbir->at(2).second, zbir->at(3).second};
     // The balance under the statement column and the foreign balance right of the foreign
     // credit are as wide as the amounts beside them.
     f->postaviSirinu(6, std::max(f->sirina(6), f->sirina(5)));

@@ -153,15 +153,22 @@ frmKartica* predaj(Procedura& p, const QString& vrsta, const Rezultat& r, const 
                    const QList<int>& kolone, const QList<int>& podebljani) {
     frmKartica* f = predajSaZbirovima(p, vrsta, r, z, {}, {});
     if (!f || kolone.isEmpty()) return f;
-    // The viewer's load reads every row once: the totals come from that read, without a run
-    // of the report's statement of their own, unless the read did not give them.
-    std::optional<QList<QPair<int, double>>> zbir = f->zbiroviCitanja(kolone);
-    if (!zbir && !p.korak([&] { zbir = zbirovi(r.upit, kolone); })) {
-        RegistarProzora::istovari(QStringLiteral("frmKartica"));
-        return nullptr;
-    }
+    const auto zbir = zbiroviPrikazanih(p, *f, r.upit, kolone);
+    if (!zbir) return nullptr;
     f->postaviZbirove(*zbir, podebljani);
     return f;
+}
+
+std::optional<QList<QPair<int, double>>> zbiroviPrikazanih(Procedura& p, frmKartica& f, const DeoUpita& upit,
+                                                          const QList<int>& kolone) {
+    // The viewer's load reads every row once: the totals come from that read, without a run
+    // of the report's statement of their own, unless the read did not give them.
+    std::optional<QList<QPair<int, double>>> zbir = f.zbiroviCitanja(kolone);
+    if (!zbir && !p.korak([&] { zbir = zbirovi(upit, kolone); })) {
+        RegistarProzora::istovari(QStringLiteral("frmKartica"));
+        return std::nullopt;
+    }
+    return zbir;
 }
 
 QString datum(const QDate& d) { return d.toString(QStringLiteral("dd.MM.yyyy")); }

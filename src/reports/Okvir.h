@@ -106,6 +106,11 @@ QList<QPair<int, double>> zbirovi(const DeoUpita& upit, const QList<int>& kolone
 // a step failed (its box was shown).
 frmKartica* predaj(Procedura& p, const QString& vrsta, const Rezultat& r, const Izvestaji::ZaglavljeStampe& z,
                    const QList<int>& kolone, const QList<int>& podebljani);
+// The sums of those columns of the report the viewer shows (its statement upit): from the
+// viewer's one read of the rows, else from zbirovi(). Empty when that failed (its box was
+// shown, the viewer unloaded).
+std::optional<QList<QPair<int, double>>> zbiroviPrikazanih(Procedura& p, frmKartica& f, const DeoUpita& upit,
+                                                          const QList<int>& kolone);
 // The same with totals the report computed itself.
 frmKartica* predajSaZbirovima(Procedura& p, const QString& vrsta, const Rezultat& r,
                               const Izvestaji::ZaglavljeStampe& z, const QList<QPair<int, double>>& zbir,
