@@ -60,6 +60,20 @@ protected:
     std::unique_ptr<frmMain> glavni;
 };
 
+// The runs of statements that read a table (a part of their text: a table's name, "FROM t"),
+// as the connection starts them: a trace callback for sqlite3_trace_v2 (SQLITE_TRACE_STMT)
+// with this as its context. A statement that reads no row (LIMIT 0) is not counted.
+struct Citanja {
+    QString tabela;
+    int broj = 0;
+    static int zabelezi(unsigned, void* c, void*, void* x) {
+        auto* s = static_cast<Citanja*>(c);
+        const QString sql = QString::fromUtf8(static_cast<const char*>(x));
+        if (sql.contains(s->tabela) && !sql.contains(QLatin1String("LIMIT 0"))) ++s->broj;
+        return 0;
+    }
+};
+
 // Real message boxes for the paths a scripted box cannot show: a box opened while a cell
 // editor or a key handler is still on the stack runs its own event loop, and that loop is
 // what deletes an editor or a window under the caller. While an instance lives every box

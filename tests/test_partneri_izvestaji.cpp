@@ -151,6 +151,33 @@ TEST_F(IzvestajiPartneraTest, LedgerCardTakesThePeriodsEndsInTimeOrderWithStatem
 
 // The card's statement number and rate stand right-aligned beside the amounts, and the
 // rate is shown with its own digits, not rounded to the amounts' decimals.
+// The card reads the partner's lines of the period once: its totals are the sums of that read.
+TEST_F(IzvestajiPartneraTest, LedgerCardReadsThePartnersLinesOnceForItsRowsAndTotals) {
+    struct Slucaj {
+        const char* ime;
+        QVariant kurs;
+        QStringList natpisi;
+    } const slucajevi[] = {
+        {"kurs", 4.0, {"350,00", "40,00", "310,00", "75,00", "10,00", "65,00"}},
+        {"kurs prazan", QStringLiteral(""), {"350,00", "40,00", "310,00", "50,00", "10,00", "40,00"}},
+    };
+    for (const Slucaj& c : slucajevi) {
+        SCOPED_TRACE(c.ime);
+        Sql::izvrsi(QStringLiteral("DELETE FROM kartice"));
+        stavka(1, "2024-03-05", "10:00:00", 100, 0, c.kurs);
+        stavka(1, "2024-03-06", "10:00:00", 250, 0, 5.0);
+        stavka(1, "2024-03-07", "10:00:00", 0, 40, 4.0);
+        stavka(1, "2024-04-07", "10:00:00", 0, 1000, 4.0);
+        Citanja citanja{QStringLiteral("FROM kartice")};
+        sqlite3_trace_v2(Baza::rucka(), SQLITE_TRACE_STMT, &Citanja::zabelezi, &citanja);
+        prikaziKarticu(1, od, doDatuma);
+        sqlite3_trace_v2(Baza::rucka(), 0, nullptr, nullptr);
+        ASSERT_TRUE(pregledac());
+        EXPECT_EQ(citanja.broj, 1);
+        EXPECT_EQ(natpisi({4, 5, 6, 8, 9, 10}), c.natpisi);
+    }
+}
+
 TEST_F(IzvestajiPartneraTest, LedgerCardShowsStatementAndRateRightAlignedTheRateWithItsOwnDigits) {
     const qint64 reg = registar("Z", "IZV", false, false, false);
     const qint64 izvod = Sql::ubaci(QStringLiteral("INSERT INTO izvodi (i_reg, i_broj) VALUES (?, 7)"), {reg});

@@ -7,10 +7,14 @@
 #include "common/Promenljive.h"
 #include "common/Prozor.h"
 #include "data/Baza.h"
+#include "reports/Okvir.h"
 #include "reports/frmKartica.h"
+#include "common/Formati.h"
+#include "common/Procedura.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QSqlQuery>
@@ -18,22 +22,6 @@
 #include <sqlite3.h>
 
 namespace P = Promenljive;
-
-namespace {
-
-// The runs of statements that read a table, as the connection starts them.
-struct Citanja {
-    QString tabela;
-    int broj = 0;
-    static int zabelezi(unsigned, void* c, void*, void* x) {
-        auto* s = static_cast<Citanja*>(c);
-        const QString sql = QString::fromUtf8(static_cast<const char*>(x));
-        if (sql.contains(s->tabela) && !sql.contains(QLatin1String("LIMIT 0"))) ++s->broj;
-        return 0;
-    }
-};
-
-}  // namespace
 
 class PregledacCitanje : public PregledacTest {
 protected:
@@ -69,6 +57,51 @@ TEST_F(PregledacCitanje, TheLoadAndTheFilterEachRunTheReportsStatementOnce) {
     Funkcije::FitColumns(f, f->DataGrid1, f->model()->upitKojiRadi().naredba(), vrste);
     EXPECT_EQ(f->DataGrid1->columnWidth(1), datum);
     EXPECT_EQ(f->DataGrid1->columnWidth(2), opis);
+}
+
+TEST_F(PregledacCitanje, AReportHandedOverWithTotalsRunsItsStatementOnceAndTotalsAsSQLiteDoes) {
+    struct Slucaj {
+        const char* naziv;
+        int redova;          // rows 1..n: IZNOS is n * 0.1, every third one an integer, every fifth null
+        const char* izmena;  // then this change of the table
+        int citanja;         // runs of the report's statement
+    } slucajevi[] = {
+        {"brojevi", 40, "", 1},
+        {"redovi posle zadrzanih", 9000, "", 1},
+        {"samo null", 3, "UPDATE zb SET IZNOS = NULL, KOL = NULL", 1},
+        // total() reads a number from a text: its sum comes from a statement of its own.
+        {"tekst u zbiru", 40, "UPDATE zb SET IZNOS = '12.5abc' WHERE t_id = 7", 2},
+    };
+    for (const Slucaj& c : slucajevi) {
+        SCOPED_TRACE(c.naziv);
+        Sql::izvrsi(QStringLiteral("DROP TABLE IF EXISTS zb"));
+        Sql::izvrsi(QStringLiteral("CREATE TABLE zb (t_id INTEGER, OPIS TEXT, IZNOS REAL, KOL)"));
+        Sql::izvrsi(QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < ?) "
+                                   "INSERT INTO zb SELECT x, 'r' || x, CASE WHEN x % 5 = 0 THEN NULL ELSE x * 0.1 END, "
+                                   "CASE WHEN x % 3 = 0 THEN x ELSE x / 7.0 END FROM n"),
+                    {c.redova});
+        if (*c.izmena) Sql::izvrsi(QString::fromLatin1(c.izmena));
+        QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT total(IZNOS), total(KOL) FROM zb"));
+        ASSERT_TRUE(q.next());
+        const double iznos = q.value(0).toDouble(), kol = q.value(1).toDouble();
+        q.finish();
+
+        Okvir::Rezultat r;
+        r.upit = DeoUpita(QStringLiteral("SELECT t_id, OPIS, IZNOS, KOL FROM zb ORDER BY t_id"));
+        r.kolone = {{QStringLiteral("t_id"), VrstaKolone::Broj, {}, {}}, {QStringLiteral("OPIS"), VrstaKolone::Tekst, {}, {}},
+                    {QStringLiteral("IZNOS"), VrstaKolone::Broj, {}, {}}, {QStringLiteral("KOL"), VrstaKolone::Broj, {}, {}}};
+        Citanja citanja{QStringLiteral("FROM zb")};
+        sqlite3_trace_v2(Baza::rucka(), SQLITE_TRACE_STMT, &Citanja::zabelezi, &citanja);
+        Procedura p(QStringLiteral("frmMain"), QStringLiteral("mnuIzvestaj_Click"));
+        frmKartica* f = Okvir::predaj(p, QStringLiteral("sal"), r, {}, {2, 3}, {});
+        sqlite3_trace_v2(Baza::rucka(), 0, nullptr, nullptr);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(citanja.broj, c.citanja);
+        EXPECT_EQ(f->model()->ukupnoRedova(), c.redova);
+        EXPECT_EQ(f->Label1[2]->text(), Funkcije::FormatBroja(iznos));
+        EXPECT_EQ(f->Label1[3]->text(), Funkcije::FormatBroja(kol));
+        RegistarProzora::istovari(QStringLiteral("frmKartica"));
+    }
 }
 
 TEST_F(PregledacCitanje, RowsPastTheKeptOnesAreCountedMeasuredAndReadAgainInOrder) {

@@ -623,15 +623,18 @@ void Krajnosti::dodajKolonu(Kolona& k, sqlite3_stmt* st, int c, QVector<QVariant
         m.razred = 1;
         m.ceo = true;
         m.i = sqlite3_value_int64(sv);
+        k.zbir += double(m.i);
         if (red) red->emplaceBack(qlonglong(m.i));
         break;
     case SQLITE_FLOAT:
         m.razred = 1;
         m.d = sqlite3_value_double(sv);
+        k.zbir += m.d;
         if (red) red->emplaceBack(m.d);
         break;
     case SQLITE_TEXT:
         m.razred = 2;
+        k.samoBrojevi = false;
         if (!red && k.poDuzini) {
             // A text of no more bytes than the longest has characters is no longer than it.
             bajtova = sqlite3_value_bytes(sv);
@@ -643,6 +646,7 @@ void Krajnosti::dodajKolonu(Kolona& k, sqlite3_stmt* st, int c, QVector<QVariant
         break;
     default:
         m.razred = 3;
+        k.samoBrojevi = false;
         if (red) red->append(vrednostKolone(st, c));
         break;
     }
@@ -684,6 +688,13 @@ void Krajnosti::dodajKolonu(Kolona& k, sqlite3_stmt* st, int c, QVector<QVariant
     }
 }
 
+std::optional<double> Krajnosti::zbir(int kolona) const {
+    if (!cele_) return std::nullopt;
+    if (redova_ == 0) return 0.0;  // total() of no rows
+    if (kolona < 0 || kolona >= kolone_.size() || !kolone_[kolona].samoBrojevi) return std::nullopt;
+    return kolone_[kolona].zbir;
+}
+
 void Krajnosti::dodaj(sqlite3_stmt* st, int prvaKolona, QVector<QVariant>* red) {
     ++redova_;
     if (red) {
@@ -700,6 +711,8 @@ void Krajnosti::dodaj(const QVector<QVariant>& red) {
         const QVariant& v = red[i];
         if (v.isNull()) continue;
         Kolona& k = kolone_[i];
+        if (razred(v) != 1) k.samoBrojevi = false;
+        else k.zbir += ceo(v) ? double(v.toLongLong()) : v.toDouble();
         if (!k.poDuzini) {
             if (k.najmanja.isNull() || uporedi(v, k.najmanja) < 0) {
                 k.najmanja = v;

@@ -108,6 +108,10 @@ public:
     QVariant najmanja(int kolona) const { return kolona < kolone_.size() ? kolone_[kolona].najmanja : QVariant(); }
     QVariant najveca(int kolona) const { return kolona < kolone_.size() ? kolone_[kolona].najveca : QVariant(); }
     QVariant najduza(int kolona) const { return kolona < kolone_.size() ? kolone_[kolona].najduza : QVariant(); }
+    // What SQLite's total() gives over the column (its numbers added in the order read, as a
+    // real), once every row was given; empty when not whole or when the column held a text or
+    // a blob (total() would read a number from it).
+    std::optional<double> zbir(int kolona) const;
 
     // SQLite's order of two values that are not null, and the length() of one.
     static int uporedi(const QVariant& a, const QVariant& b);
@@ -128,6 +132,8 @@ private:
         Mera min, max;
         qint64 duzina = -1;
         bool poDuzini = false;
+        double zbir = 0;
+        bool samoBrojevi = true;
     };
     static void dodajKolonu(Kolona& k, sqlite3_stmt* st, int c, QVector<QVariant>* red);
     QVector<Kolona> kolone_;

@@ -73,23 +73,25 @@ void prikazi(const QString& procedura, const Izvestaj& izvestaj, const QDate& od
     Izvestaj r;
     // Only a table of this connection is written: the database itself is only read.
     if (!p.izvestaj([&] { r = uTabelu(izvestaj); })) return;
-    Zbirovi z;
-    if (!p.korak([&] { z = zbirovi(r.upit); })) return;
     Izvestaji::ZaglavljeStampe zaglavlje;
     zaglavlje.od = od;
     zaglavlje.doDatuma = doDatuma;
     // Debit, credit and balance under their columns, the foreign ones likewise; the card's
     // columns stand one place to the left of the overview's, which has KONTO.
     const int d = r.vrsta == QLatin1String("konpl") ? 1 : 0;
-    frmKartica* f = Okvir::predajSaZbirovima(p, r.vrsta, Okvir::Rezultat{r.upit, r.kolone, r.naslov}, zaglavlje,
-                                             {{5 + d, z.duguje},
-                                              {6 + d, z.potrazuje},
-                                              {7 + d, z.duguje - z.potrazuje},
-                                              {9 + d, z.devDuguje},
-                                              {10 + d, z.devPotrazuje},
-                                              {11 + d, z.devDuguje - z.devPotrazuje}},
-                                             {7 + d, 11 + d});
+    frmKartica* f = Okvir::predajSaZbirovima(p, r.vrsta, Okvir::Rezultat{r.upit, r.kolone, r.naslov}, zaglavlje, {}, {});
     if (!f) return;
+    // The sums as the viewer read the rows.
+    const auto zbir = Okvir::zbiroviPrikazanih(p, *f, r.upit, {5 + d, 6 + d, 9 + d, 10 + d});
+    if (!zbir) return;
+    const Zbirovi z{zbir->at(0).second, zbir->at(1).second, zbir->at(2).second, zbir->at(3).second};
+    f->postaviZbirove({{5 + d, z.duguje},
+                       {6 + d, z.potrazuje},
+                       {7 + d, z.duguje - z.potrazuje},
+                       {9 + d, z.devDuguje},
+                       {10 + d, z.devPotrazuje},
+                       {11 + d, z.devDuguje - z.devPotrazuje}},
+                      {7 + d, 11 + d});
     // The balances stand under the text columns right of the credits (VALUTA, NAPOMENA):
     // those are made at least as wide as the credit beside them and as their bold total, so
     // the foreign balance lies directly right of the foreign credit and neither is cut.

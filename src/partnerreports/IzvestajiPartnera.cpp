@@ -64,11 +64,9 @@ void prikaziKarticu(qint64 partnerId, const QDate& od, const QDate& doDatuma) {
     if (partnerId <= 0) return;
     Pescani c;
     Rezultat r;
-    ZbiroviKartice s;
     Izvestaji::ZaglavljeStampe z = zaglavljePerioda({od, doDatuma});
     if (!p.korak([&] {
             r = kartica(partnerId, od, doDatuma);
-            s = zbiroviKartice(partnerId, od, doDatuma);
             // The printout names the partner the card was built for, whatever row the
             // partners window stands on by then.
             QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT p_naziv, p_adresa, p_grad, p_pib FROM partneri WHERE p_id = ?"),
@@ -84,6 +82,10 @@ void prikaziKarticu(qint64 partnerId, const QDate& od, const QDate& doDatuma) {
         return;
     frmKartica* f = predaj(p, QStringLiteral("par"), r, z, {}, {});
     if (!f) return;
+    // The sums of the amounts as the viewer read the lines.
+    const auto zbir = Okvir::zbiroviPrikazanih(p, *f, r.upit, {4, 5, 8, 9});
+    if (!zbir) return;
+    const ZbiroviKartice s{zbir->at(0).second, zbir->at(1).second, zbir->at(2).second, zbir->at(3).second};
     // The balance under the statement column and the foreign balance right of the foreign
     // credit are as wide as the amounts beside them.
     f->postaviSirinu(6, std::max(f->sirina(6), f->sirina(5)));

@@ -151,9 +151,24 @@ frmKartica* predajSaZbirovima(Procedura& p, const QString& vrsta, const Rezultat
 
 frmKartica* predaj(Procedura& p, const QString& vrsta, const Rezultat& r, const Izvestaji::ZaglavljeStampe& z,
                    const QList<int>& kolone, const QList<int>& podebljani) {
-    QList<QPair<int, double>> zbir;
-    if (!kolone.isEmpty() && !p.korak([&] { zbir = zbirovi(r.upit, kolone); })) return nullptr;
-    return predajSaZbirovima(p, vrsta, r, z, zbir, podebljani);
+    frmKartica* f = predajSaZbirovima(p, vrsta, r, z, {}, {});
+    if (!f || kolone.isEmpty()) return f;
+    const auto zbir = zbiroviPrikazanih(p, *f, r.upit, kolone);
+    if (!zbir) return nullptr;
+    f->postaviZbirove(*zbir, podebljani);
+    return f;
+}
+
+std::optional<QList<QPair<int, double>>> zbiroviPrikazanih(Procedura& p, frmKartica& f, const DeoUpita& upit,
+                                                          const QList<int>& kolone) {
+    // The viewer's load reads every row once: the totals come from that read, without a run
+    // of the report's statement of their own, unless the read did not give them.
+    std::optional<QList<QPair<int, double>>> zbir = f.zbiroviCitanja(kolone);
+    if (!zbir && !p.korak([&] { zbir = zbirovi(upit, kolone); })) {
+        RegistarProzora::istovari(QStringLiteral("frmKartica"));
+        return std::nullopt;
+    }
+    return zbir;
 }
 
 QString datum(const QDate& d) { return d.toString(QStringLiteral("dd.MM.yyyy")); }

@@ -101,10 +101,16 @@ QList<QPair<int, double>> zbirovi(const DeoUpita& upit, const QList<int>& kolone
 
 // The viewer's report kind, the statement, its column kinds and printout header, the
 // viewer loaded anew, the totals (an empty sum shows 0) under their columns, podebljani in
-// bold, and the viewer shown. kolone: the columns whose sums are written. Null when a step
-// failed (its box was shown).
+// bold, and the viewer shown. kolone: the columns whose sums are written, taken from the
+// viewer's one read of the rows (zbirovi() only where that read cannot give them). Null when
+// a step failed (its box was shown).
 frmKartica* predaj(Procedura& p, const QString& vrsta, const Rezultat& r, const Izvestaji::ZaglavljeStampe& z,
                    const QList<int>& kolone, const QList<int>& podebljani);
+// The sums of those columns of the report the viewer shows (its statement upit): from the
+// viewer's one read of the rows, else from zbirovi(). Empty when that failed (its box was
+// shown, the viewer unloaded).
+std::optional<QList<QPair<int, double>>> zbiroviPrikazanih(Procedura& p, frmKartica& f, const DeoUpita& upit,
+                                                          const QList<int>& kolone);
 // The same with totals the report computed itself.
 frmKartica* predajSaZbirovima(Procedura& p, const QString& vrsta, const Rezultat& r,
                               const Izvestaji::ZaglavljeStampe& z, const QList<QPair<int, double>>& zbir,

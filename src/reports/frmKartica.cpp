@@ -327,6 +327,16 @@ void frmKartica::postaviZbirove(const QList<QPair<int, double>>& zbirovi, const 
     p.korak([&] { prosiriBrojeve(); });
 }
 
+std::optional<QList<QPair<int, double>>> frmKartica::zbiroviCitanja(const QList<int>& kolone) const {
+    QList<QPair<int, double>> z;
+    for (int k : kolone) {
+        const std::optional<double> zbir = krajnosti_.zbir(k);
+        if (!zbir) return std::nullopt;
+        z.append({k, *zbir});
+    }
+    return z;
+}
+
 void frmKartica::postaviNatpis(int i, const QString& tekst) {
     if (i < 0 || i >= kNatpisa) return;
     Label1[i]->setText(tekst);

@@ -5,6 +5,7 @@
 #include "reports/Pregledac.h"
 
 #include <QVector>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -30,6 +31,10 @@ public:
     static frmKartica* ucitaj();
     // PrikazZbirova
     void postaviZbirove(const QList<QPair<int, double>>& zbirovi, const QList<int>& podebljani) override;
+    // The sums of those columns as the totals statement would give them, taken from the one
+    // read of the rows the load made; empty when that read did not give them (it did not reach
+    // the end, or a column held a text).
+    std::optional<QList<QPair<int, double>>> zbiroviCitanja(const QList<int>& kolone) const;
     // A total's caption of the report's own (a balance with its name); its column grows to
     // hold it whole.
     void postaviNatpis(int i, const QString& tekst);
