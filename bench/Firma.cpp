@@ -12,10 +12,16 @@
 #include "app/Procesi.h"
 #include "common/Dijalozi.h"
 #include "common/Promenljive.h"
+#include "common/Prozor.h"
 #include "data/Baza.h"
 #include "stock/Zalihe.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -403,6 +409,42 @@ void ispisiBezStatistike(const char* naziv, double saMs, const std::function<voi
 void procitajPrviEkran(const QAbstractItemModel& m) {
     for (int r = 0; r < std::min(40, m.rowCount()); ++r)
         for (int k = 0; k < m.columnCount(); ++k) m.data(m.index(r, k));
+}
+
+void kaoPetlja() {
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+double prozorBezUpitaMs(const QAbstractItemModel& m, int n) {
+    QList<QStringList> redovi;
+    QStringList naslovi;
+    for (int k = 0; k < m.columnCount(); ++k) naslovi << m.headerData(k, Qt::Horizontal).toString();
+    for (int r = 0; r < m.rowCount(); ++r) {
+        QStringList red;
+        for (int k = 0; k < m.columnCount(); ++k) red << m.data(m.index(r, k)).toString();
+        redovi << red;
+    }
+    QMdiArea* mdi = RegistarProzora::mdi();
+    return najboljeMs(n, [&] {
+        auto* prozor = new QWidget;
+        auto* mreza = new QTableView(prozor);
+        auto* model = new QStandardItemModel(int(redovi.size()), int(naslovi.size()), mreza);
+        model->setHorizontalHeaderLabels(naslovi);
+        for (int r = 0; r < redovi.size(); ++r)
+            for (int k = 0; k < naslovi.size(); ++k) model->setItem(r, k, new QStandardItem(redovi[r][k]));
+        mreza->setModel(model);
+        mreza->setGeometry(8, 24, 520, 305);
+        prozor->resize(546, 445);
+        QMdiSubWindow* okvir = mdi ? mdi->addSubWindow(prozor) : nullptr;
+        QWidget* prikazan = okvir ? static_cast<QWidget*>(okvir) : prozor;
+        prikazan->show();
+        procitajPrviEkran(*model);
+        QApplication::processEvents();
+        prikazan->hide();
+        prikazan->deleteLater();
+        kaoPetlja();
+    });
 }
 
 double najboljeMs(int n, const std::function<void()>& f) {
