@@ -17,10 +17,10 @@
 #include "stock/Zalihe.h"
 
 #include <QAbstractItemModel>
+#include <QAbstractTableModel>
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -416,6 +416,28 @@ void kaoPetlja() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+namespace {
+// Rows of texts held in memory, shown as they are: the least a grid's model does.
+class RedoviUMemoriji : public QAbstractTableModel {
+public:
+    RedoviUMemoriji(const QStringList& naslovi, const QList<QStringList>& redovi, QObject* roditelj)
+        : QAbstractTableModel(roditelj), naslovi_(naslovi), redovi_(redovi) {}
+    int rowCount(const QModelIndex& r = {}) const override { return r.isValid() ? 0 : int(redovi_.size()); }
+    int columnCount(const QModelIndex& r = {}) const override { return r.isValid() ? 0 : int(naslovi_.size()); }
+    QVariant data(const QModelIndex& i, int uloga) const override {
+        return uloga == Qt::DisplayRole ? QVariant(redovi_.at(i.row()).at(i.column())) : QVariant();
+    }
+    QVariant headerData(int s, Qt::Orientation o, int uloga) const override {
+        if (uloga != Qt::DisplayRole) return {};
+        return o == Qt::Horizontal ? QVariant(naslovi_.value(s)) : QVariant(s + 1);
+    }
+
+private:
+    const QStringList& naslovi_;
+    const QList<QStringList>& redovi_;
+};
+}  // namespace
+
 double prozorBezUpitaMs(const QAbstractItemModel& m, int n) {
     QList<QStringList> redovi;
     QStringList naslovi;
@@ -429,17 +451,13 @@ double prozorBezUpitaMs(const QAbstractItemModel& m, int n) {
     return najboljeMs(n, [&] {
         auto* prozor = new QWidget;
         auto* mreza = new QTableView(prozor);
-        auto* model = new QStandardItemModel(int(redovi.size()), int(naslovi.size()), mreza);
-        model->setHorizontalHeaderLabels(naslovi);
-        for (int r = 0; r < redovi.size(); ++r)
-            for (int k = 0; k < naslovi.size(); ++k) model->setItem(r, k, new QStandardItem(redovi[r][k]));
-        mreza->setModel(model);
+        mreza->setModel(new RedoviUMemoriji(naslovi, redovi, mreza));
         mreza->setGeometry(8, 24, 520, 305);
         prozor->resize(546, 445);
         QMdiSubWindow* okvir = mdi ? mdi->addSubWindow(prozor) : nullptr;
         QWidget* prikazan = okvir ? static_cast<QWidget*>(okvir) : prozor;
         prikazan->show();
-        procitajPrviEkran(*model);
+        procitajPrviEkran(*mreza->model());
         QApplication::processEvents();
         prikazan->hide();
         prikazan->deleteLater();

@@ -83,8 +83,9 @@ void procitajPrviEkran(const QAbstractItemModel& m);
 // and they pile up in the MDI area).
 void kaoPetlja();
 // The floor of any window for a report: a child window of the MDI area with a grid of the
-// rows, columns and headings of m (copied beforehand: no statement), shown with its first
-// screen read, then closed and deleted as the viewer is; the best of n, in milliseconds.
+// rows m holds now, with its columns and headings (their texts copied beforehand into a model
+// that only hands them out: no statement), shown with its first screen read, then closed and
+// deleted as the viewer is; the best of n, in milliseconds.
 double prozorBezUpitaMs(const QAbstractItemModel& m, int n = 20);
 // The best of n runs of f, in milliseconds.
 double najboljeMs(int n, const std::function<void()>& f);

@@ -47,7 +47,11 @@ void doPrikazaJednom(const std::function<void()>& izvestaj) {
     Firma::kaoPetlja();
 }
 
+// The best of n runs after a first one, printed alone: the first run of a report reads the
+// file's pages from the disk and learns whether the report is short enough to run in place
+// (PrekidIzvestaja), while the bare statements are read again and again.
 double doPrikaza(int n, const std::function<void()>& izvestaj) {
+    std::printf("  prvo pokretanje: %.1f ms\n", Firma::najboljeMs(1, [&] { doPrikazaJednom(izvestaj); }));
     return Firma::najboljeMs(n, [&] { doPrikazaJednom(izvestaj); });
 }
 
