@@ -12,10 +12,16 @@
 #include "app/Procesi.h"
 #include "common/Dijalozi.h"
 #include "common/Promenljive.h"
+#include "common/Prozor.h"
 #include "data/Baza.h"
 #include "stock/Zalihe.h"
 
 #include <QAbstractItemModel>
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTableView>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -403,6 +409,60 @@ void ispisiBezStatistike(const char* naziv, double saMs, const std::function<voi
 void procitajPrviEkran(const QAbstractItemModel& m) {
     for (int r = 0; r < std::min(40, m.rowCount()); ++r)
         for (int k = 0; k < m.columnCount(); ++k) m.data(m.index(r, k));
+}
+
+void kaoPetlja() {
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+namespace {
+// Rows of texts held in memory, shown as they are: the least a grid's model does.
+class RedoviUMemoriji : public QAbstractTableModel {
+public:
+    RedoviUMemoriji(const QStringList& naslovi, const QList<QStringList>& redovi, QObject* roditelj)
+        : QAbstractTableModel(roditelj), naslovi_(naslovi), redovi_(redovi) {}
+    int rowCount(const QModelIndex& r = {}) const override { return r.isValid() ? 0 : int(redovi_.size()); }
+    int columnCount(const QModelIndex& r = {}) const override { return r.isValid() ? 0 : int(naslovi_.size()); }
+    QVariant data(const QModelIndex& i, int uloga) const override {
+        return uloga == Qt::DisplayRole ? QVariant(redovi_.at(i.row()).at(i.column())) : QVariant();
+    }
+    QVariant headerData(int s, Qt::Orientation o, int uloga) const override {
+        if (uloga != Qt::DisplayRole) return {};
+        return o == Qt::Horizontal ? QVariant(naslovi_.value(s)) : QVariant(s + 1);
+    }
+
+private:
+    const QStringList& naslovi_;
+    const QList<QStringList>& redovi_;
+};
+}  // namespace
+
+double prozorBezUpitaMs(const QAbstractItemModel& m, int n) {
+    QList<QStringList> redovi;
+    QStringList naslovi;
+    for (int k = 0; k < m.columnCount(); ++k) naslovi << m.headerData(k, Qt::Horizontal).toString();
+    for (int r = 0; r < m.rowCount(); ++r) {
+        QStringList red;
+        for (int k = 0; k < m.columnCount(); ++k) red << m.data(m.index(r, k)).toString();
+        redovi << red;
+    }
+    QMdiArea* mdi = RegistarProzora::mdi();
+    return najboljeMs(n, [&] {
+        auto* prozor = new QWidget;
+        auto* mreza = new QTableView(prozor);
+        mreza->setModel(new RedoviUMemoriji(naslovi, redovi, mreza));
+        mreza->setGeometry(8, 24, 520, 305);
+        prozor->resize(546, 445);
+        QMdiSubWindow* okvir = mdi ? mdi->addSubWindow(prozor) : nullptr;
+        QWidget* prikazan = okvir ? static_cast<QWidget*>(okvir) : prozor;
+        prikazan->show();
+        procitajPrviEkran(*mreza->model());
+        QApplication::processEvents();
+        prikazan->hide();
+        prikazan->deleteLater();
+        kaoPetlja();
+    });
 }
 
 double najboljeMs(int n, const std::function<void()>& f) {

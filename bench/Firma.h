@@ -78,6 +78,15 @@ double bezStatistike(const std::function<void()>& f, int najviseMs = 0);
 void ispisiBezStatistike(const char* naziv, double saMs, const std::function<void()>& f, int najviseMs = 0);
 // Reads what a grid shows on its first screen: every value of the first 40 rows.
 void procitajPrviEkran(const QAbstractItemModel& m);
+// What the program's event loop does once a command returns: the posted events run and the
+// windows unloaded meanwhile deleted (processEvents alone, with no loop running, keeps them,
+// and they pile up in the MDI area).
+void kaoPetlja();
+// The floor of any window for a report: a child window of the MDI area with a grid of the
+// rows m holds now, with its columns and headings (their texts copied beforehand into a model
+// that only hands them out: no statement), shown with its first screen read, then closed and
+// deleted as the viewer is; the best of n, in milliseconds.
+double prozorBezUpitaMs(const QAbstractItemModel& m, int n = 20);
 // The best of n runs of f, in milliseconds.
 double najboljeMs(int n, const std::function<void()>& f);
 // The median and the largest of measured figures (0 for none).

@@ -43,10 +43,15 @@ frmKartica* pregledac() { return qobject_cast<frmKartica*>(RegistarProzora::nadj
 void doPrikazaJednom(const std::function<void()>& izvestaj) {
     izvestaj();
     if (frmKartica* f = pregledac()) Firma::procitajPrviEkran(*f->model());
-    QApplication::processEvents();
+    // The program's loop deletes the viewer the report unloaded before it paints the new one.
+    Firma::kaoPetlja();
 }
 
+// The best of n runs after a first one, printed alone: the first run of a report reads the
+// file's pages from the disk and learns whether the report is short enough to run in place
+// (PrekidIzvestaja), while the bare statements are read again and again.
 double doPrikaza(int n, const std::function<void()>& izvestaj) {
+    std::printf("  prvo pokretanje: %.1f ms\n", Firma::najboljeMs(1, [&] { doPrikazaJednom(izvestaj); }));
     return Firma::najboljeMs(n, [&] { doPrikazaJednom(izvestaj); });
 }
 
@@ -112,15 +117,20 @@ int main(int argc, char** argv) {
     Firma::ispisi("Ulaz/izlaz po artiklima, godina", uiart,
                   punjenjeIPregled([&] { return ulazIzlazPoArtiklima(i); }, {4, 5, 6, 7, 8, 9}), "odnos 1.5");
 
-    const double uporedni = doPrikaza(3, [] { UporedniPregledZaliha(); });
+    const double uporedni = doPrikaza(10, [] { UporedniPregledZaliha(); });
     std::printf("  uporedni pregled: %lld artikala\n", redova());
     uzDrugu("Uporedni pregled zaliha", [] { UporedniPregledZaliha(); });
     Firma::ispisiBezStatistike("Uporedni pregled zaliha", uporedni, [] { UporedniPregledZaliha(); });
     const double uporedniGolo = golo(uporedniPregled({}, QDate::currentDate()).upit, {});
     Firma::ispisi("Uporedni pregled zaliha", uporedni, uporedniGolo, "odnos 1.5");
     // What the viewer itself adds to the bare statement: the window, the one read of the rows
-    // into the grid, the fitting and the unload of the viewer before.
-    std::printf("  od toga pregledac sam: %.1f ms (cilj <= 15 ms)\n", uporedni - uporedniGolo);
+    // into the grid, the fitting and the unload of the viewer before; beside it the floor of any
+    // window that shows these rows (a grid of them with no statement), and the report against
+    // its bare statement and that floor together.
+    const double pod = pregledac() ? Firma::prozorBezUpitaMs(*pregledac()->model(), 10) : 0;
+    std::printf("  od toga pregledac sam: %.1f ms (cilj <= 15 ms); prozor istih redova bez upita: %.1f ms\n",
+                uporedni - uporedniGolo, pod);
+    Firma::ispisi("Uporedni pregled zaliha, prema golom i prozoru", uporedni, uporedniGolo + pod, "odnos 1.5");
 
     const double narrez = doPrikaza(3, [] { NarudzbineRezervacije(); });
     std::printf("  narudzbine/rezervacije: %lld artikala\n", redova());

@@ -47,6 +47,7 @@
 #include <cstdio>
 #include <functional>
 #include <optional>
+#include <sqlite3.h>
 
 // Texts as text in the failures.
 static void PrintTo(const QString& s, std::ostream* o) { *o << '"' << s.toStdString() << '"'; }
@@ -727,6 +728,29 @@ TEST_F(IzvestajiZalihaTest, StockAcrossWarehousesHeadsEachWarehouseByItsOwnCode)
     };
     for (const QString& s : sifre) EXPECT_TRUE(stampan(s)) << s.toStdString() << " in " << t.join('|').toStdString();
     EXPECT_FALSE(std::any_of(t.begin(), t.end(), [](const QString& x) { return x.startsWith(QStringLiteral("m_")); }));
+    EXPECT_TRUE(dijalozi.prikazano.isEmpty()) << dijalozi.tekstovi().join('|').toStdString();
+}
+
+TEST_F(IzvestajiZalihaTest, StockAcrossWarehousesReadsTheStockTablesColumnsOnceForAllWarehouses) {
+    for (int i = 0; i < 3; ++i) {
+        const qint64 m = Sql::ubaci(QStringLiteral("INSERT INTO magacin (m_sif, m_naziv) VALUES (?, 'x')"), {QString::number(i)});
+        Sql::izvrsi(QStringLiteral("ALTER TABLE zalihe ADD z_%1 REAL NOT NULL DEFAULT 0").arg(m));
+    }
+    art("A");
+    struct Citanja {
+        int broj = 0;
+        static int zabelezi(unsigned, void* c, void*, void* x) {
+            if (QString::fromUtf8(static_cast<const char*>(x)).contains(QLatin1String("FROM pragma_table_info")))
+                ++static_cast<Citanja*>(c)->broj;
+            return 0;
+        }
+    } c;
+    sqlite3_trace_v2(Baza::rucka(), SQLITE_TRACE_STMT, &Citanja::zabelezi, &c);
+    UporedniPregledZaliha();
+    sqlite3_trace_v2(Baza::rucka(), 0, nullptr, nullptr);
+    ASSERT_TRUE(pregledac());
+    EXPECT_EQ(pregledac()->model()->columnCount(), 4 + 5 + 1);
+    EXPECT_EQ(c.broj, 1);
     EXPECT_TRUE(dijalozi.prikazano.isEmpty()) << dijalozi.tekstovi().join('|').toStdString();
 }
 

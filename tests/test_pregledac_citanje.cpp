@@ -18,6 +18,10 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QSqlQuery>
+#include <QSqlRecord>
+#include <QSqlField>
+#include <QComboBox>
+#include <QAbstractItemView>
 #include <QTableView>
 #include <sqlite3.h>
 
@@ -102,6 +106,43 @@ TEST_F(PregledacCitanje, AReportHandedOverWithTotalsRunsItsStatementOnceAndTotal
         EXPECT_EQ(f->Label1[3]->text(), Funkcije::FormatBroja(kol));
         RegistarProzora::istovari(QStringLiteral("frmKartica"));
     }
+}
+
+TEST_F(PregledacCitanje, OpeningTheViewerRunsTheReportsStatementAloneAndMakesNoGroupingListYet) {
+    // A column of every declared type the program's tables use, an expression and a memo field.
+    Sql::izvrsi(QStringLiteral("CREATE TABLE tipovi (t_id INTEGER, a INT, b REAL, c DOUBLE, d FLOAT, e NUMERIC(12,2), "
+                               "f TEXT, g BOOL, h CURRENCY, i DATE, j CHAR(10), k BLOB, l_txt TEXT, m)"));
+    Sql::izvrsi(QStringLiteral("INSERT INTO tipovi VALUES (1, 2, 3.5, 4.5, 5.5, 6.25, 'x', 1, 7, '2024-01-01', 'c', "
+                               "x'01', 'dug', 8)"));
+    const QString upit = QStringLiteral("SELECT *, a + 1 AS zbir FROM tipovi ORDER BY t_id");
+    int naredbi = 0;
+    auto broji = [](unsigned, void* c, void*, void*) {
+        ++*static_cast<int*>(c);
+        return 0;
+    };
+    sqlite3_trace_v2(Baza::rucka(), SQLITE_TRACE_STMT, broji, &naredbi);
+    frmKartica* f = otvori(upit, QStringLiteral("sal"));
+    sqlite3_trace_v2(Baza::rucka(), 0, nullptr, nullptr);
+    // The kinds of the columns come from the statement prepared: it runs once, to read its rows.
+    EXPECT_EQ(naredbi, 1);
+    // Each column of the kind the driver's own reading of the statement gives it.
+    QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT * FROM (") + upit + QStringLiteral(") LIMIT 0"));
+    const QSqlRecord r = q.record();
+    ASSERT_EQ(f->model()->columnCount(), r.count());
+    for (int k = 0; k < r.count(); ++k) {
+        const int t = r.field(k).metaType().id();
+        const VrstaKolone ocekivana = (t == QMetaType::Double || t == QMetaType::Int || t == QMetaType::LongLong)
+                                          ? VrstaKolone::Broj
+                                          : Lista::jeMemo(r.fieldName(k)) ? VrstaKolone::Memo : VrstaKolone::Tekst;
+        EXPECT_EQ(int(f->model()->vrsta(k)), int(ocekivana)) << r.fieldName(k).toStdString();
+    }
+    EXPECT_EQ(f->model()->vrsta(2), VrstaKolone::Broj);
+    EXPECT_EQ(f->model()->vrsta(12), VrstaKolone::Memo);
+    EXPECT_EQ(f->model()->vrsta(14), VrstaKolone::Tekst);
+    // The grouping box's list is made when the user first opens it, not with the viewer.
+    EXPECT_TRUE(f->cbGroup->findChildren<QAbstractItemView*>().isEmpty());
+    EXPECT_GT(f->cbGroup->count(), 1);
+    EXPECT_EQ(f->cbGroup->view()->font(), f->cbGroup->font());
 }
 
 TEST_F(PregledacCitanje, RowsPastTheKeptOnesAreCountedMeasuredAndReadAgainInOrder) {

@@ -721,16 +721,17 @@ int promeni(const QSqlDatabase& db, const QString& sql, const QVariantList& vred
     });
 }
 
-QString kolonaPoId(const QString& tabela, const QString& prefiks, qint64 id) {
+QString kolonaPoId(const QString& tabela, const QString& prefiks, qint64 id, const std::optional<QStringList>& postojece) {
     const QString kolona = prefiks + QString::number(id);
-    const QStringList postojece = Baza::kolone(tabela);
-    for (const QString& k : postojece)
+    for (const QString& k : postojece ? *postojece : Baza::kolone(tabela))
         if (k.compare(kolona, Qt::CaseInsensitive) == 0) return ime(kolona);
     throw GreskaIzuzetak(BrojGreske::GreskaUKomandi,
                          QStringLiteral("Tabela %1 nema kolonu %2.").arg(tabela, kolona));
 }
 
-QString kolonaZaliha(qint64 magacinId) { return kolonaPoId(QStringLiteral("zalihe"), QStringLiteral("z_"), magacinId); }
+QString kolonaZaliha(qint64 magacinId, const std::optional<QStringList>& postojece) {
+    return kolonaPoId(QStringLiteral("zalihe"), QStringLiteral("z_"), magacinId, postojece);
+}
 
 QString kolonaCena(qint64 cenovnikId) { return kolonaPoId(QStringLiteral("cene"), QStringLiteral("c_"), cenovnikId); }
 
@@ -787,13 +788,20 @@ void uSerijama(const QString& sql, int kolona, const QList<QVariantList>& redovi
     }
 }
 
-QStringList imenaKolona(const QString& sql) {
+QList<PoljeUpita> poljaUpita(const QString& sql) {
     sqlite3* h = nullptr;
     const SirovaNaredba st = pripremi(sql, h);
-    QStringList imena;
+    QList<PoljeUpita> polja;
     // As the driver names a query's fields: without double quotes.
     for (int i = 0; i < sqlite3_column_count(st.get()); ++i)
-        imena << QString::fromUtf8(sqlite3_column_name(st.get(), i)).remove(QLatin1Char('"'));
+        polja.append({QString::fromUtf8(sqlite3_column_name(st.get(), i)).remove(QLatin1Char('"')),
+                      QString::fromUtf8(sqlite3_column_decltype(st.get(), i))});
+    return polja;
+}
+
+QStringList imenaKolona(const QString& sql) {
+    QStringList imena;
+    for (const PoljeUpita& p : poljaUpita(sql)) imena << p.ime;
     return imena;
 }
 

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <optional>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -140,13 +141,23 @@ QStringList delovi(const QString& tekst);
 // Quotes a name built at run time (never a value) as an SQL identifier.
 QString ime(const QString& identifikator);
 // The quoted name of a column made from a row's id (z_<id> of zalihe, c_<id> of cene);
-// throws the program's error when the table has no such column.
-QString kolonaPoId(const QString& tabela, const QString& prefiks, qint64 id);
-QString kolonaZaliha(qint64 magacinId);  // "z_<id>" of zalihe
-QString kolonaCena(qint64 cenovnikId);   // "c_<id>" of cene
+// throws the program's error when the table has no such column. postojece, when given, are
+// the table's columns as read (Baza::kolone) for several names at once.
+QString kolonaPoId(const QString& tabela, const QString& prefiks, qint64 id,
+                   const std::optional<QStringList>& postojece = std::nullopt);
+QString kolonaZaliha(qint64 magacinId, const std::optional<QStringList>& postojece = std::nullopt);  // "z_<id>" of zalihe
+QString kolonaCena(qint64 cenovnikId);                                                               // "c_<id>" of cene
 
-// The names of a query's fields as the driver gives them, from the statement prepared
-// (not run); throws the program's error when the database refuses the statement.
+// A query's field as the driver names it, with the type its column is declared with (empty
+// for an expression).
+struct PoljeUpita {
+    QString ime;
+    QString tip;
+};
+// A query's fields from the statement prepared (not run); throws the program's error when the
+// database refuses the statement.
+QList<PoljeUpita> poljaUpita(const QString& sql);
+// Their names alone.
 QStringList imenaKolona(const QString& sql);
 
 // Runs one statement over many rows: "%1" in the text, when there is one, stands for one

@@ -51,17 +51,18 @@ QList<int> kolonePoFormatu(const QString& v, int n) {
 }
 
 QList<KolonaListe> vrsteKolona(const DeoUpita& upit, const QList<KolonaListe>& predato) {
-    QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT * FROM (") + upit.sql + QStringLiteral(") LIMIT 0"), upit.vrednosti);
-    const QSqlRecord r = q.record();
+    // The statement prepared, not run: a field is a number where its column is declared as the
+    // driver reads a number (an expression's type shows only in its rows: text).
+    const QList<Sql::PoljeUpita> polja = Sql::poljaUpita(QStringLiteral("SELECT * FROM (") + upit.sql + QStringLiteral(")"));
     QList<KolonaListe> k;
-    for (int i = 0; i < r.count(); ++i) {
+    for (int i = 0; i < polja.size(); ++i) {
         KolonaListe c = i < predato.size() ? predato[i] : KolonaListe{};
-        c.polje = r.fieldName(i);
+        c.polje = polja[i].ime;
         if (i >= predato.size()) {
-            const int t = r.field(i).metaType().id();
-            c.vrsta = (t == QMetaType::Double || t == QMetaType::Int || t == QMetaType::LongLong)
-                          ? VrstaKolone::Broj
-                          : Lista::jeMemo(c.polje) ? VrstaKolone::Memo : VrstaKolone::Tekst;
+            const QString t = polja[i].tip.toLower();
+            const bool broj = t == QLatin1String("integer") || t == QLatin1String("int") || t == QLatin1String("double") ||
+                              t == QLatin1String("float") || t == QLatin1String("real") || t.startsWith(QLatin1String("numeric"));
+            c.vrsta = broj ? VrstaKolone::Broj : Lista::jeMemo(c.polje) ? VrstaKolone::Memo : VrstaKolone::Tekst;
         }
         k << c;
     }

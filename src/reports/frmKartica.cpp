@@ -62,28 +62,30 @@ QString brojBezNula(double d) {
 frmKartica::frmKartica(QWidget* roditelj) : ProzorListe(kIme, roditelj) {
     setWindowTitle(QStringLiteral("Kartica"));
     setFont(fontProzora());
+    // Each control is made in the window, whose font it takes as it is made: one moved into
+    // the window afterwards would be given the font again, and the grouping box would make
+    // its list's pop-up for it.
     auto smesti = [this](QWidget* w, const char* ime, double l, double t, double s, double v) {
-        w->setParent(this);
         w->setObjectName(QString::fromLatin1(ime));
         Twips::postaviGeometriju(w, l, t, s, v);
     };
-    txtFilter = new QLineEdit(QStringLiteral("filter..."));
+    txtFilter = new QLineEdit(QStringLiteral("filter..."), this);
     smesti(txtFilter, "txtFilter", 120, 0, 1815, 285);
-    chkFilter = new QCheckBox(QStringLiteral("Filter"));
+    chkFilter = new QCheckBox(QStringLiteral("Filter"), this);
     smesti(chkFilter, "chkFilter", 1920, 15, 735, 255);
-    Label2 = new QLabel(QStringLiteral("Grupisanje:"));
+    Label2 = new QLabel(QStringLiteral("Grupisanje:"), this);
     Label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     smesti(Label2, "Label2", 2640, 35, 975, 250);
-    cbGroup = new QComboBox;
+    cbGroup = new QComboBox(this);
     cbGroup->setEditable(false);
     smesti(cbGroup, "cbGroup", 3600, 0, 2895, 315);
-    cmdFont = new QPushButton(QStringLiteral("Font:"));
+    cmdFont = new QPushButton(QStringLiteral("Font:"), this);
     smesti(cmdFont, "cmdFont", 6120, 0, 1815, 375);
-    DataGrid1 = new QTableView;
+    DataGrid1 = new QTableView(this);
     smesti(DataGrid1, "DataGrid1", kMrezaLevo, kMrezaVrh, 7815, 4575);
     DataGrid1->horizontalHeader()->setMinimumSectionSize(0);
     for (int i = 0; i < kNatpisa; ++i) {
-        Label1[i] = new QLabel;
+        Label1[i] = new QLabel(this);
         Label1[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         Label1[i]->setFrameShape(QFrame::Box);
         natpisLevo_[i] = 120 + 840 * i;
@@ -92,11 +94,11 @@ frmKartica::frmKartica(QWidget* roditelj) : ProzorListe(kIme, roditelj) {
                kNatpisVisina);
         Label1[i]->hide();
     }
-    cmdStampa = new QPushButton(QStringLiteral("Štam&pa"));
+    cmdStampa = new QPushButton(QStringLiteral("Štam&pa"), this);
     smesti(cmdStampa, "cmdStampa", 120, 5400, 855, kDugmeVisina);
-    cmdExportExcel = new QPushButton(QStringLiteral("&Export u Excel"));
+    cmdExportExcel = new QPushButton(QStringLiteral("&Export u Excel"), this);
     smesti(cmdExportExcel, "cmdExportExcel", 960, 5400, 1215, kDugmeVisina);
-    cmdIzlaz = new QPushButton(QStringLiteral("&Izlaz"));
+    cmdIzlaz = new QPushButton(QStringLiteral("&Izlaz"), this);
     smesti(cmdIzlaz, "cmdIzlaz", 2160, 5400, 855, kDugmeVisina);
     resize(Twips::uPiksele(8190, this), Twips::uPiksele(6675, this));
     setTabOrder(cmdStampa, cmdExportExcel);

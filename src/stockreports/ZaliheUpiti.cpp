@@ -72,8 +72,10 @@ KoloneMagacina koloneMagacina() {
     while (Sql::sledeci(q)) redovi.append({q.value(0).toLongLong(), q.value(1).toString()});
     KoloneMagacina m;
     QStringList zbir;
+    // The stock table's columns read once for every warehouse.
+    const QStringList postojece = Baza::kolone(QStringLiteral("zalihe"));
     for (int i = 0; i < redovi.size(); ++i) {
-        const QString kolona = Sql::kolonaZaliha(redovi[i].first);
+        const QString kolona = Sql::kolonaZaliha(redovi[i].first, postojece);
         m.stanja += QStringLiteral("%1 AS m_%2, ").arg(kolona).arg(i);
         zbir << kolona;
         m.kolone << KolonaListe{QStringLiteral("m_%1").arg(i), VrstaKolone::Broj, {}, redovi[i].second};
