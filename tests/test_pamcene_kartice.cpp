@@ -297,3 +297,24 @@ TEST_F(PamceneKartice, PricesAnotherWalkWroteAreTakenWithoutReadingTheirLinesAga
     EXPECT_EQ(c.van, 0);
     EXPECT_EQ(procitano(&u), procitano());
 }
+
+// Cards kept up to different rows of the log, brought up to date in one save: a line that
+// left one card for the other, where a walk then wrote its price, is on the other card once.
+TEST_F(PamceneKartice, ALineMovedBetweenCardsKeptUpToDifferentChangesIsOnTheNewCardOnce) {
+    const qint64 linija = broj(QStringLiteral("SELECT min(rowid) FROM izlaz WHERE i_art = ?"), {a});
+    const Unapred obe({a, b});
+    {
+        Druga d;
+        d.izvrsi(QStringLiteral("UPDATE izlaz SET i_art = ? WHERE rowid = ?"), {b, linija});
+    }
+    // A save of the other article alone brings only its card up to date.
+    const Unapred druga({b});
+    {
+        Druga d;
+        d.izvrsi(QStringLiteral("UPDATE izlaz SET i_ncena = 42 WHERE rowid = ?"), {linija});
+    }
+    const Unapred sada({a, b});
+    const QHash<qint64, QList<QVariantList>> celo = procitano(), kartice = procitano(&sada);
+    EXPECT_EQ(kartice.value(b).size(), celo.value(b).size());
+    EXPECT_EQ(kartice, celo);
+}

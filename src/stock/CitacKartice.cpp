@@ -281,10 +281,15 @@ bool procitajIzmene(Citac& citac, const Kartice& kartice, const QList<qint64>& a
                        : citac.procitajLinije(promenjeni, QList<qint64>(ulazi.cbegin(), ulazi.cend()),
                                               QList<qint64>(izlazi.cbegin(), izlazi.cend()));
     for (auto a = menjane.begin(); a != menjane.end(); ++a) {
-        // A line read again comes back to this card only when this card's own log rows name it:
-        // one read for another article's rows that was on this card, unchanged, stays as it was.
-        for (Red& r : sada[a.key()])
-            if (a->menjane.contains({r.izUlaza, r.linija})) a->nove << std::move(r);
+        // A line read again comes back to this card only when this card's own log rows have it
+        // read again: one read for another article's rows stays on this card as it was, and
+        // takes only the price its own rows name. Cards kept up to different rows of the log
+        // see one line differently: a line that left an older card was read again for it, and
+        // the newer card it came to already holds it.
+        for (Red& r : sada[a.key()]) {
+            const auto m = a->menjane.constFind({r.izUlaza, r.linija});
+            if (m != a->menjane.constEnd() && !*m) a->nove << std::move(r);
+        }
     }
     izmene = std::move(menjane);
     return true;
