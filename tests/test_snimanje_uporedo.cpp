@@ -182,6 +182,11 @@ protected:
     // scratch (with issues, which walk no prices, the stock only).
     void uporedo(bool prenosi, bool izlazi = false);
 
+    // The firm both instances work on: its articles.
+    QList<qint64> firma();
+    // Prices stored that a walk from scratch would change (failures added, ten at the most).
+    int razlikeOdSetnje(const QList<qint64>& artikli, bool prenosi);
+
     // Every price a walk writes and every purchase price as stored, a line of text each.
     static QStringList cene() {
         QStringList r;
@@ -201,7 +206,7 @@ protected:
 
 }  // namespace
 
-void SnimanjeUporedo::uporedo(bool prenosi, bool izlazi) {
+QList<qint64> SnimanjeUporedo::firma() {
     P::Decimale = 2;
     Sql::izvrsi(QStringLiteral("INSERT INTO partneri (p_id, p_naziv) VALUES (1, 'Dobavljač')"));
     // A small busy firm: three articles on many lines in both warehouses, bought and sold
@@ -225,6 +230,39 @@ void SnimanjeUporedo::uporedo(bool prenosi, bool izlazi) {
         Zalihe::prosecneCeneSkupa(artikli, -1, {1, 2});
         t.potvrdi();
     }
+    return artikli;
+}
+
+int SnimanjeUporedo::razlikeOdSetnje(const QList<qint64>& artikli, bool prenosi) {
+    const QStringList posle = cene();
+    QStringList izPocetka;
+    {
+        // The walk from scratch, rolled back.
+        Transakcija t;
+        Zalihe::prosecneCeneSkupa(artikli, -1, {1, 2});
+        izPocetka = cene();
+    }
+    if (izPocetka.size() != posle.size()) {
+        ADD_FAILURE() << "rows stored " << posle.size() << ", from scratch " << izPocetka.size();
+        return 1;
+    }
+    // A walk that corrects a transfer's receiving price carries the source's average on as
+    // it is, a walk that finds that price stored carries it rounded: beside transfers a
+    // price may differ from a walk from scratch in its last decimal, whoever saved.
+    const double tolerancija = prenosi ? 0.0101 : 0;
+    int razlika = 0;
+    for (qsizetype i = 0; i < posle.size() && razlika < 10; ++i)
+        if (posle[i] != izPocetka[i] && !(posle[i].section(QLatin1Char(' '), 0, 2) == izPocetka[i].section(QLatin1Char(' '), 0, 2) &&
+                                           std::abs(posle[i].section(QLatin1Char(' '), 3).toDouble() -
+                                                    izPocetka[i].section(QLatin1Char(' '), 3).toDouble()) <= tolerancija)) {
+            ADD_FAILURE() << "stored " << posle[i].toStdString() << ", from scratch " << izPocetka[i].toStdString();
+            ++razlika;
+        }
+    return razlika;
+}
+
+void SnimanjeUporedo::uporedo(bool prenosi, bool izlazi) {
+    const QList<qint64> artikli = firma();
     const QString baza = putanja(QStringLiteral("db/ravo.db"));
     Baza::checkpoint();
 
@@ -251,27 +289,7 @@ void SnimanjeUporedo::uporedo(bool prenosi, bool izlazi) {
         << "the other instance saved";
 
     EXPECT_EQ(stanjeZaliha(), prebrojanoStanje());
-    if (izlazi) return;
-    const QStringList posle = cene();
-    {
-        Transakcija t;
-        Zalihe::prosecneCeneSkupa(artikli, -1, {1, 2});
-        t.potvrdi();
-    }
-    const QStringList izPocetka = cene();
-    ASSERT_EQ(izPocetka.size(), posle.size());
-    // A walk that corrects a transfer's receiving price carries the source's average on as
-    // it is, a walk that finds that price stored carries it rounded: beside transfers a
-    // price may differ from a walk from scratch in its last decimal, whoever saved.
-    const double tolerancija = prenosi ? 0.0101 : 0;
-    int razlika = 0;
-    for (qsizetype i = 0; i < posle.size() && razlika < 10; ++i)
-        if (posle[i] != izPocetka[i] && !(posle[i].section(QLatin1Char(' '), 0, 2) == izPocetka[i].section(QLatin1Char(' '), 0, 2) &&
-                                           std::abs(posle[i].section(QLatin1Char(' '), 3).toDouble() -
-                                                    izPocetka[i].section(QLatin1Char(' '), 3).toDouble()) <= tolerancija)) {
-            ADD_FAILURE() << "stored " << posle[i].toStdString() << ", from scratch " << izPocetka[i].toStdString();
-            ++razlika;
-        }
+    if (!izlazi) razlikeOdSetnje(artikli, prenosi);
 }
 
 TEST_F(SnimanjeUporedo, TwoInstancesSavingReceiptsOfTheSameBusyArticlesLeaveStockAndPricesAsARecountAndAWalkFromScratch) {
@@ -284,4 +302,24 @@ TEST_F(SnimanjeUporedo, TwoInstancesSavingReceiptsAndTransfersOfTheSameBusyArtic
 
 TEST_F(SnimanjeUporedo, TwoInstancesSavingReceiptsAndIssuesOfTheSameBusyArticlesLeaveStockAsARecount) {
     uporedo(false, true);
+}
+
+// One instance alone, its saves' cards kept from save to save and brought up to date from the
+// log of changed lines: after every save, change and delete, the prices stored are what a walk
+// from scratch gives. A change of a transfer gives its new lines the row ids its old ones had,
+// for other articles, so cards kept up to different saves see one line on two cards.
+TEST_F(SnimanjeUporedo, OneInstancesSavesLeavePricesAsAWalkFromScratchAfterEachSave) {
+    const QList<qint64> artikli = firma();
+    for (quint32 seme : {1u, 2u, 3u}) {
+        SCOPED_TRACE(seme);
+        Radnje r(seme, QStringLiteral("A%1-").arg(seme), true);
+        for (int i = 0; i < kRadnji; ++i) {
+            r.jedna(i);
+            if (razlikeOdSetnje(artikli, true) > 0) {
+                ADD_FAILURE() << "after step " << i;
+                break;
+            }
+        }
+    }
+    EXPECT_TRUE(dijalozi.prikazano.isEmpty()) << dijalozi.tekstovi().join(QLatin1Char('|')).toStdString();
 }
