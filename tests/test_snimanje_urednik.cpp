@@ -1210,7 +1210,7 @@ TEST_F(SnimiIzUrednika, AReceiptOfABusyArticleReadsItsCardOutsideItsWriteWhileAn
 // same article. Either way the stock is a recount's, and the prices of a walk a walk's from
 // scratch.
 TEST_F(SnimiIzUrednika, ADeleteRealisationStornoOrWorkOrderOfABusyArticleReadsItsCardOutsideItsWrite) {
-    enum class Radnja { Brisanje, Realizacija, Storno, RadniNalog, Vezivanje, Razvezivanje };
+    enum class Radnja { Brisanje, Realizacija, Storno, RadniNalog, Vezivanje, Razvezivanje, BrisanjeTroska, StornoTroska, Prevezivanje };
     struct Slucaj {
         const char* opis;
         Radnja radnja;
@@ -1229,6 +1229,12 @@ TEST_F(SnimiIzUrednika, ADeleteRealisationStornoOrWorkOrderOfABusyArticleReadsIt
         {"costs linked, a line of the same article written meanwhile", Radnja::Vezivanje, 0},
         {"costs unlinked, another article's line written meanwhile", Radnja::Razvezivanje, 1},
         {"costs unlinked, a line of the same article written meanwhile", Radnja::Razvezivanje, 0},
+        {"linked cost document deleted, another article's line written meanwhile", Radnja::BrisanjeTroska, 1},
+        {"linked cost document deleted, a line of the same article written meanwhile", Radnja::BrisanjeTroska, 0},
+        {"linked cost document cancelled, another article's line written meanwhile", Radnja::StornoTroska, 1},
+        {"linked cost document cancelled, a line of the same article written meanwhile", Radnja::StornoTroska, 0},
+        {"costs moved to another receipt, another article's line written meanwhile", Radnja::Prevezivanje, 1},
+        {"costs moved to another receipt, a line of the same article written meanwhile", Radnja::Prevezivanje, 0},
     };
     constexpr int kDana = 200;
     prometan(kDana);
@@ -1239,9 +1245,12 @@ TEST_F(SnimiIzUrednika, ADeleteRealisationStornoOrWorkOrderOfABusyArticleReadsIt
         // A card the program kept from an earlier case is not read whole.
         Zalihe::Kartica::Unapred::zaboravi();
         const QString oznaka = QStringLiteral("B%1").arg(++n);
-        qint64 dok = 0, trosak = 0;
+        qint64 dok = 0, trosak = 0, novi = 0;
         frmDokument* f = nullptr;
-        const bool setnja = s.radnja == Radnja::Storno || s.radnja == Radnja::Vezivanje || s.radnja == Radnja::Razvezivanje;
+        const bool troskovi = s.radnja == Radnja::Vezivanje || s.radnja == Radnja::Razvezivanje ||
+                              s.radnja == Radnja::BrisanjeTroska || s.radnja == Radnja::StornoTroska ||
+                              s.radnja == Radnja::Prevezivanje;
+        const bool setnja = s.radnja == Radnja::Storno || troskovi;
         if (s.radnja == Radnja::Brisanje) {
             dok = dokument(rUlaz, oznaka, QStringLiteral("2024-03-05"));
             ulaz(dok, art[0], 1, 4, 12, 0, 0, QStringLiteral("2024-03-05"));
@@ -1263,11 +1272,16 @@ TEST_F(SnimiIzUrednika, ADeleteRealisationStornoOrWorkOrderOfABusyArticleReadsIt
             dok = dokument(rUlaz, oznaka, QStringLiteral("2024-03-05"));
             ulaz(dok, art[0], 1, 4, 12, 0, 0, QStringLiteral("2024-03-05"));
             trosak = dokument(rTroskovi, oznaka, QStringLiteral("2024-03-05"), 1, 0, QStringLiteral("10:00:00"),
-                              s.radnja == Radnja::Razvezivanje ? dok : 0);
+                              s.radnja == Radnja::Vezivanje ? 0 : dok);
             usluga(trosak, 1, 40);
             Zalihe::troskoviPrijema(dok);
-            if (s.radnja == Radnja::Vezivanje) {
-                f = otvori("rob", 0, rUlaz, false, dok);
+            // Moved: from the receipt it is linked to, to another receipt of the article.
+            if (s.radnja == Radnja::Prevezivanje) {
+                novi = dokument(rUlaz, oznaka + QStringLiteral("N"), QStringLiteral("2024-03-07"));
+                ulaz(novi, art[0], 1, 2, 14, 0, 0, QStringLiteral("2024-03-07"));
+            }
+            if (s.radnja == Radnja::Vezivanje || s.radnja == Radnja::Prevezivanje) {
+                f = otvori("rob", 0, rUlaz, false, novi ? novi : dok);
                 ASSERT_TRUE(f);
                 ASSERT_TRUE(izborTroska(f, trosak));
             }
@@ -1306,7 +1320,13 @@ TEST_F(SnimiIzUrednika, ADeleteRealisationStornoOrWorkOrderOfABusyArticleReadsIt
             f->cmdSnimi->click();
             QApplication::processEvents();
             break;
+        case Radnja::BrisanjeTroska:
+            dijalozi.odgovori = {Dijalozi::Odgovor::Da, Dijalozi::Odgovor::Ne};
+            komanda(rTroskovi, trosak, &frmRegistratori::cmdBrisiDok_Click);
+            break;
+        case Radnja::StornoTroska: storniraj(rTroskovi, trosak); break;
         case Radnja::Vezivanje:
+        case Radnja::Prevezivanje:
             dijalozi.prikazano.clear();
             frmRegistratori::instanca()->DataGrid1_DblClick();
             QApplication::processEvents();
@@ -1316,29 +1336,37 @@ TEST_F(SnimiIzUrednika, ADeleteRealisationStornoOrWorkOrderOfABusyArticleReadsIt
         sqlite3_trace_v2(Baza::rucka(), 0, nullptr, nullptr);
         const qint64 posle = broj(QStringLiteral("SELECT count(*) FROM dokumenti"));
         // The other instance's document, and what the command wrote or removed.
-        EXPECT_EQ(posle - dokumenata, s.radnja == Radnja::Brisanje ? 0
-                                      : s.radnja == Radnja::RadniNalog ? 5
-                                      : setnja && s.radnja != Radnja::Storno ? 1
-                                                                              : 2)
+        EXPECT_EQ(posle - dokumenata, s.radnja == Radnja::Brisanje || s.radnja == Radnja::BrisanjeTroska ? 0
+                                      : s.radnja == Radnja::RadniNalog                                 ? 5
+                                      : setnja && s.radnja != Radnja::Storno && s.radnja != Radnja::StornoTroska ? 1
+                                                                                                                : 2)
             << dijalozi.tekstovi().join(QLatin1Char('|')).toStdString();
-        if (s.radnja == Radnja::Vezivanje || s.radnja == Radnja::Razvezivanje) {
-            EXPECT_EQ(broj(QStringLiteral("SELECT d_nad FROM dokumenti WHERE d_id = ?"), {trosak}),
-                      s.radnja == Radnja::Vezivanje ? dok : 0);
-            // The receipt's line carries its share of the costs linked to it now.
+        if (troskovi) {
+            if (s.radnja != Radnja::BrisanjeTroska)
+                EXPECT_EQ(broj(QStringLiteral("SELECT d_nad FROM dokumenti WHERE d_id = ?"), {trosak}),
+                          s.radnja == Radnja::Vezivanje        ? dok
+                          : s.radnja == Radnja::Prevezivanje ? novi
+                          : s.radnja == Radnja::StornoTroska ? dok
+                                                             : 0);
+            // The receipt's line carries its share of the costs linked to it now (a cancelled
+            // cost document's copy takes it back); one moved goes with its costs.
             EXPECT_DOUBLE_EQ(broj(QStringLiteral("SELECT u_tro * 100 FROM ulaz WHERE u_dok = ?"), {dok}) / 100.0,
                              s.radnja == Radnja::Vezivanje ? 10.0 : 0.0);
+            if (novi) EXPECT_DOUBLE_EQ(broj(QStringLiteral("SELECT u_tro * 100 FROM ulaz WHERE u_dok = ?"), {novi}) / 100.0, 20.0);
         }
-        if (s.radnja == Radnja::Vezivanje) {
+        if (s.radnja == Radnja::Vezivanje || s.radnja == Radnja::Prevezivanje) {
             ASSERT_EQ(frmDokument::instanca(), f);
             f->cmdOdustani->click();
             QApplication::processEvents();
         }
-        if (s.radnja == Radnja::RadniNalog || s.radnja == Radnja::Vezivanje) EXPECT_EQ(frmDokument::instanca(), nullptr);
+        if (s.radnja == Radnja::RadniNalog || s.radnja == Radnja::Vezivanje || s.radnja == Radnja::Prevezivanje)
+            EXPECT_EQ(frmDokument::instanca(), nullptr);
         EXPECT_TRUE(upisala);
         EXPECT_GE(c.van, 2 * kDana);
         EXPECT_LT(c.van, 3 * kDana);
-        // Its own documents' lines, and the other instance's of the same article.
-        EXPECT_LE(c.uUpisu, 2 + (s.drugi == 0 ? 1 : 0));
+        // Its own documents' lines, and the other instance's of the same article; costs moved
+        // walk both receipts, the second walk reading again the lines the first one priced.
+        EXPECT_LE(c.uUpisu, (s.radnja == Radnja::Prevezivanje ? 4 : 2) + (s.drugi == 0 ? 1 : 0));
         EXPECT_TRUE(c.siroki.isEmpty()) << c.siroki.join(QLatin1Char('|')).toStdString();
         // The stock of the articles the command moved (not of the other instance's other
         // article, which nothing recounted) as a recount makes it; linking costs moves none.
@@ -1348,8 +1376,7 @@ TEST_F(SnimiIzUrednika, ADeleteRealisationStornoOrWorkOrderOfABusyArticleReadsIt
                 if (red.value(0).toLongLong() == art[0] || red.value(0).toLongLong() == art[2]) r << red;
             return r;
         };
-        if (s.radnja != Radnja::Vezivanje && s.radnja != Radnja::Razvezivanje)
-            EXPECT_EQ(svojih(stanjeZaliha()), svojih(prebrojanoStanje()));
+        if (!troskovi) EXPECT_EQ(svojih(stanjeZaliha()), svojih(prebrojanoStanje()));
         if (setnja) {
             const QList<QVariantList> posleStorna = cene();
             Transakcija t;

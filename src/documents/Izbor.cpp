@@ -5,6 +5,7 @@
 #include "common/Promenljive.h"
 #include "data/Baza.h"
 #include "documents/Snimanje.h"
+#include "stock/CitacKartice.h"
 #include "stock/Dokumenti.h"
 #include "stock/Trosak.h"
 
@@ -38,9 +39,13 @@ QList<QPair<qint64, int>> vezi(qint64 dokument, qint64 verzija, qint64 roditelj,
     Sql::promeni(QStringLiteral("UPDATE dokumenti SET d_nad=? WHERE d_id=?"), {roditelj, dokument});
     // The receipt's costs as its save would spread them, and those of the receipt the
     // document leaves.
-    // The second walk reads its cards whole: the first may have priced lines of its articles.
     QList<QPair<qint64, int>> bezRavnoteze = Zalihe::troskoviPrijema(roditelj, unapred);
-    if (bivsi != 0 && bivsi != roditelj && bivsi != dokument) bezRavnoteze += Zalihe::troskoviPrijema(bivsi);
+    if (bivsi != 0 && bivsi != roditelj && bivsi != dokument) {
+        // The first walk may have priced lines of the second one's articles: the cards take
+        // this write's changes first.
+        if (unapred) unapred->proveri();
+        bezRavnoteze += Zalihe::troskoviPrijema(bivsi, unapred);
+    }
     t.potvrdi();
     return bezRavnoteze;
 }

@@ -514,8 +514,16 @@ QString porukaBrisanjaIzmenjen() { return QStringLiteral("Dokument je u međuvre
 
 QList<qint64> artikliDokumenta(const QString& grupa, qint64 id) {
     QList<qint64> dokumenti{id};
-    if (grupa == QLatin1String("pro")) dokumenti << Dokumenti::deca(id);
-    else if (grupa != QLatin1String("rob")) return {};
+    if (grupa == QLatin1String("pro")) {
+        dokumenti << Dokumenti::deca(id);
+    } else if (grupa == QLatin1String("rob")) {
+        // The receipt the document is linked to, whose costs its delete or link spreads again
+        // and whose articles it walks.
+        if (const qint64 nad = Sql::vrednost(QStringLiteral("SELECT d_nad FROM dokumenti WHERE d_id = ?"), {id}).toLongLong())
+            dokumenti << nad;
+    } else {
+        return {};
+    }
     QSet<qint64> artikli, magacini;
     for (qint64 d : dokumenti) Dokumenti::dodajRobu(d, artikli, magacini);
     QList<qint64> a(artikli.cbegin(), artikli.cend());
@@ -554,9 +562,10 @@ BrisanjeDokumenta obrisiDokument(const QString& grupa, qint64 id, const std::opt
         // Cost documents linked to a removed receipt stay, unlinked; the receipt a removed
         // cost document was linked to is priced without it, as its save would price it.
         Sql::promeni(QStringLiteral("UPDATE dokumenti SET d_nad=0 WHERE d_nad=?"), {id});
-        if (nad != 0 && nad != id) Zalihe::troskoviPrijema(nad);
-        b.log = QStringLiteral("Brisanje dokumenta(") + nb + QStringLiteral("), id=") + sid + QStringLiteral(" ,") + brojevi;
+        // The walks take the cards read before the write without the removed document's lines.
         if (unapred) unapred->postaviDokumente({id});
+        if (nad != 0 && nad != id) Zalihe::troskoviPrijema(nad, unapred);
+        b.log = QStringLiteral("Brisanje dokumenta(") + nb + QStringLiteral("), id=") + sid + QStringLiteral(" ,") + brojevi;
         unesiIzbrisano(b, o, unapred);
     } else if (grupa == QLatin1String("niv") || grupa == QLatin1String("gk")) {
         const QString nb = brojDokumenta(id);

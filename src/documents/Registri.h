@@ -166,7 +166,9 @@ BrisanjeDokumenta obrisiDokument(const QString& grupa, qint64 id, const std::opt
                                  Zalihe::Kartica::Unapred* unapred = nullptr);
 // Outside a write, the articles of the document's goods lines, whose stock its delete
 // recounts (and its realisation, whose lines are copies of them): for a work order, those of
-// its child documents' lines too; none for a family whose delete recounts nothing.
+// its child documents' lines too; for a goods document, those of the receipt it is linked to
+// (whose costs its delete spreads again, and walks); none for a family whose delete recounts
+// nothing.
 QList<qint64> artikliDokumenta(const QString& grupa, qint64 id);
 // The stored version of a document of the family as the list reads it; none when it is gone.
 std::optional<QString> verzijaDokumenta(const QString& grupa, qint64 id);

@@ -159,6 +159,9 @@ QList<qint64> artikliStorna(qint64 dokId) {
         poseceni.insert(id);
         Dokumenti::dodajRobu(id, artikli, magacini);
         redom << Dokumenti::deca(id);
+        // The receipt a cancelled cost document is linked to is walked too.
+        if (const qint64 nad = Sql::vrednost(QStringLiteral("SELECT d_nad FROM dokumenti WHERE d_id = ?"), {id}).toLongLong())
+            Dokumenti::dodajRobu(nad, artikli, magacini);
     }
     QList<qint64> a(artikli.cbegin(), artikli.cend());
     std::sort(a.begin(), a.end());
@@ -206,7 +209,12 @@ StornoRezultat storniraj(qint64 dokId, Kartica::Unapred* unapred) {
     QList<qint64> prijemi(s.nadredjeni.begin(), s.nadredjeni.end());
     std::sort(prijemi.begin(), prijemi.end());
     for (qint64 p : prijemi)
-        if (!s.poseceni.contains(p)) rez.bezRavnoteze += troskoviPrijema(p);
+        if (!s.poseceni.contains(p)) {
+            // The walks before may have priced lines of its articles: the cards take this
+            // write's changes first.
+            if (unapred) unapred->proveri();
+            rez.bezRavnoteze += troskoviPrijema(p, unapred);
+        }
     t.potvrdi();
     return rez;
 }

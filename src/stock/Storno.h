@@ -47,7 +47,8 @@ struct StornoRezultat {
 StornoRezultat storniraj(qint64 dokId, Kartica::Unapred* unapred = nullptr);
 
 // Outside a write, the articles the storno of the document recounts and walks: those of the
-// goods lines of the document and of the documents linked to it, theirs too.
+// goods lines of the document and of the documents linked to it, theirs too, and of the
+// receipts they are linked to.
 QList<qint64> artikliStorna(qint64 dokId);
 
 // How a caller runs a write with the cards of some articles read before it: given the
