@@ -230,6 +230,18 @@ TEST_F(KarticaTest, EdgeCasesOfTheWalk) {
          },
          // The receiving line (at 99) is walked first: (2*10 + 99) / 3.
          39.67, 39.67},
+        {"datumi se porede do poslednjeg znaka, kraći pre dužeg",
+         [&](qint64 a) {
+             // Stored dates alike in their first 16 characters: a receipt, an issue after it
+             // and a second receipt after the issue, in the order of their whole texts.
+             ulaz(dokument(rUlaz, QStringLiteral("1"), d(1)), a, 1, 2.0, 10, 0, 0, QStringLiteral("2024-01-05"));
+             ulaz(dokument(rUlaz, QStringLiteral("2"), d(1)), a, 1, 2.0, 30, 0, 0, QStringLiteral("2024-01-05 00:00:00.000002"));
+             const qint64 i = dokument(rIzlaz, QStringLiteral("1"), d(1));
+             izlaz(i, a, 1, 1.0, 0, 0, QStringLiteral("2024-01-05 00:00:00.000001"));
+             return i;
+         },
+         // The issue comes after the first receipt only; then 1 at 10 and 2 at 30.
+         10, 23.33},
         {"negativan prenos ide u suprotnom smeru",
          [&](qint64 a) {
              ulaz(dokument(rUlaz, QStringLiteral("1"), d(1), 2), a, 2, 4.0, 25, 0, 0, d(1));

@@ -37,7 +37,10 @@ QHash<qint64, QList<Red>> Citac::procitaj(const QList<qint64>& artikli, const Un
     for (qint64 art : std::as_const(zadrzane)) {
         QList<Red> redovi = unapred->kartica(art);
         // A kept row takes its register's prefix as it is now.
-        for (Red& r : redovi) r.opis = registri_.value(r.reg).pref;
+        for (Red& r : redovi) {
+            const auto reg = registri_.constFind(r.reg);
+            r.opis = reg == registri_.constEnd() ? QByteArray() : reg->pref;
+        }
         redovi << sada.take(art);
         if (!redovi.isEmpty()) kartice.insert(art, std::move(redovi));
     }

@@ -5,6 +5,7 @@
 #include "stock/Zalihe.h"
 
 #include <QSet>
+#include <QtEndian>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -19,6 +20,21 @@ namespace {
 bool ranije(const Red& a, const Red& b) {
     if (a.izUlaza != b.izUlaza) return a.izUlaza;
     return a.linija < b.linija;
+}
+
+// The first 16 bytes of a text as two big-endian numbers, zero past its end: where two texts
+// differ in them, the numbers are in the texts' byte order; where the numbers are equal, the
+// texts are compared whole.
+struct Prefiks {
+    quint64 a = 0, b = 0;
+    bool operator!=(const Prefiks& o) const { return a != o.a || b != o.b; }
+    bool operator<(const Prefiks& o) const { return a != o.a ? a < o.a : b < o.b; }
+};
+
+Prefiks prefiks(QByteArrayView t) {
+    unsigned char bajtovi[16] = {};
+    if (!t.isEmpty()) std::memcpy(bajtovi, t.data(), size_t(std::min<qsizetype>(t.size(), 16)));
+    return {qFromBigEndian<quint64>(bajtovi), qFromBigEndian<quint64>(bajtovi + 8)};
 }
 
 // What the walk works with, per card row in walk order.
@@ -44,9 +60,11 @@ ProsekRezultat setnja(qint64 art, QList<Red> procitano, int najvisePonavljanja, 
     if (n == 0) return rez;
 
     // Warehouse by id, then date, time and quantity out (inputs before outputs, a negative
-    // output first); rows equal in all of these in the order the card was filled.
+    // output first); rows equal in all of these in the order the card was filled. The texts
+    // are compared by their first bytes as numbers first, and whole only where those agree.
     struct Kljuc {
         qint64 mag;
+        Prefiks d, v;
         QByteArrayView datum, vre;
         double izlaz;
         bool izUlaza;
@@ -57,11 +75,13 @@ ProsekRezultat setnja(qint64 art, QList<Red> procitano, int najvisePonavljanja, 
     kljucevi.reserve(n);
     for (int i = 0; i < n; ++i) {
         const Red& r = procitano.at(i);
-        kljucevi.push_back({r.mag, r.datum, r.vre, r.izlaz, r.izUlaza, r.linija, i});
+        kljucevi.push_back({r.mag, prefiks(r.datum), prefiks(r.vre), r.datum, r.vre, r.izlaz, r.izUlaza, r.linija, i});
     }
     std::sort(kljucevi.begin(), kljucevi.end(), [](const Kljuc& a, const Kljuc& b) {
         if (a.mag != b.mag) return a.mag < b.mag;
+        if (a.d != b.d) return a.d < b.d;
         if (const int d = a.datum.compare(b.datum)) return d < 0;
+        if (a.v != b.v) return a.v < b.v;
         if (const int v = a.vre.compare(b.vre)) return v < 0;
         if (a.izlaz != b.izlaz) return a.izlaz < b.izlaz;
         if (a.izUlaza != b.izUlaza) return a.izUlaza;  // the order the card was filled in
