@@ -35,13 +35,14 @@ QHash<qint64, QList<Red>> Citac::procitaj(const QList<qint64>& artikli, const Un
     if (zadrzane.isEmpty()) return kartice;
     QHash<qint64, QList<Red>> sada = procitaj(linesDokumenata_, zadrzane, {unapred->dokumenti()});
     for (qint64 art : std::as_const(zadrzane)) {
-        QList<Red> redovi = unapred->kartica(art);
+        QList<Red> redovi = unapred->kartica(art, sada.take(art));
         // A kept row takes its register's prefix as it is now.
+        static const QByteArray bezPrefiksa;
         for (Red& r : redovi) {
             const auto reg = registri_.constFind(r.reg);
-            r.opis = reg == registri_.constEnd() ? QByteArray() : reg->pref;
+            const QByteArray& pref = reg == registri_.constEnd() ? bezPrefiksa : reg->pref;
+            if (r.opis != pref) r.opis = pref;
         }
-        redovi << sada.take(art);
         if (!redovi.isEmpty()) kartice.insert(art, std::move(redovi));
     }
     return kartice;
@@ -469,12 +470,12 @@ void Unapred::ugradiIzmene() {
     izmene_.clear();
 }
 
-QList<Red> Unapred::kartica(qint64 art) const {
+QList<Red> Unapred::kartica(qint64 art, QList<Red> dodatne) const {
     QList<Red> r;
     const QList<Red> k = kartice_.value(art);
     const auto i = izmene_.constFind(art);
     const IzmeneKartice* iz = i == izmene_.constEnd() ? nullptr : &*i;
-    r.reserve(k.size() + (iz ? iz->nove.size() : 0));
+    r.reserve(k.size() + (iz ? iz->nove.size() : 0) + dodatne.size());
     for (const Red& red : k) {
         if (dokumenti_.contains(red.dok)) continue;
         if (iz) {
@@ -491,6 +492,7 @@ QList<Red> Unapred::kartica(qint64 art) const {
     if (iz)
         for (const Red& red : iz->nove)
             if (!dokumenti_.contains(red.dok)) r << red;
+    for (Red& red : dodatne) r << std::move(red);
     return r;
 }
 

@@ -154,8 +154,9 @@ public:
     const QList<qint64>& dokumenti() const { return dokumenti_; }
 
     bool ima(qint64 art) const { return kartice_.contains(art); }
-    // The kept card without the lines of the save's documents.
-    QList<Red> kartica(qint64 art) const;
+    // The kept card without the lines of the save's documents, and then the rows given (those
+    // lines as read in the write).
+    QList<Red> kartica(qint64 art, QList<Red> dodatne = {}) const;
     qsizetype karata() const { return kartice_.size(); }
 
     // What tells whether the log of changed lines holds every change since the cards were read.

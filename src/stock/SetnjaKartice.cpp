@@ -87,17 +87,19 @@ ProsekRezultat setnja(qint64 art, QList<Red> procitano, int najvisePonavljanja, 
         if (a.izUlaza != b.izUlaza) return a.izUlaza;  // the order the card was filled in
         return a.linija < b.linija;
     });
-    QList<Red> redovi;
-    redovi.reserve(n);
-    for (const Kljuc& x : kljucevi) redovi << std::move(procitano[x.red]);
-    procitano.clear();
+    // The rows are read in walk order where they are: a card shared with the kept ones is not
+    // copied for the walk.
+    std::vector<int> redom(n);
+    for (int i = 0; i < n; ++i) redom[i] = kljucevi[i].red;
+    kljucevi = std::vector<Kljuc>();
+    auto red = [&](int i) -> const Red& { return procitano.at(redom[i]); };
 
     std::vector<Korak> k(n);
     QHash<qint64, int> grupaDokumenta;  // a transfer's rows, by document
     QList<QList<int>> grupe;
     int prenosa = 0;
     for (int i = 0; i < n; ++i) {
-        const Red& r = redovi[i];
+        const Red& r = red(i);
         k[i].ulaz = r.ulaz;
         k[i].izlaz = r.izlaz;
         k[i].nc = r.nc;
@@ -117,7 +119,7 @@ ProsekRezultat setnja(qint64 art, QList<Red> procitano, int najvisePonavljanja, 
     for (const QList<int>& g : grupe) {
         int prvi = -1;
         for (int j : g)
-            if (k[j].ulaz != 0 && (prvi < 0 || ranije(redovi[j], redovi[prvi]))) prvi = j;
+            if (k[j].ulaz != 0 && (prvi < 0 || ranije(red(j), red(prvi)))) prvi = j;
         if (prvi < 0) continue;
         for (int j : g)
             if (k[j].ulaz == 0 && k[j].mag != k[prvi].mag) k[j].prijem = prvi;
@@ -164,7 +166,7 @@ ProsekRezultat setnja(qint64 art, QList<Red> procitano, int najvisePonavljanja, 
         } else if (r.ulaz == 0) {
             r.nc = prosek;
             if (r.prijem >= 0 && zaokruzi(k[r.prijem].nc) != zaokruzi(prosek)) {
-                cenaPrijema.insert(redovi[i].dok, zaokruzi(prosek));
+                cenaPrijema.insert(red(i).dok, zaokruzi(prosek));
                 ++rez.ispravki;
                 int prvi = n;
                 for (int j : grupe[r.grupa]) {
@@ -195,7 +197,6 @@ ProsekRezultat setnja(qint64 art, QList<Red> procitano, int najvisePonavljanja, 
         ++i;
     }
     rez.prosek = prosekPosle[n - 1];
-    for (int i = 0; i < n; ++i) redovi[i].nc = k[i].nc;
 
     // Issue lines (each document's takes its last issue row's price, in walk order) and
     // transfer receipts whose price changes. A stored Null counts as a change; where the
@@ -203,12 +204,13 @@ ProsekRezultat setnja(qint64 art, QList<Red> procitano, int najvisePonavljanja, 
     QHash<qint64, double> cenaIzlaza, vrednostPrijema;
     for (int i = 0; i < n; ++i) {
         if (k[i].ulaz != 0) continue;
-        cenaIzlaza.insert(redovi[i].dok, zaokruzi(k[i].nc));
-        if (k[i].prijem >= 0) vrednostPrijema.insert(redovi[i].dok, zaokruzi(k[i].nc));
+        cenaIzlaza.insert(red(i).dok, zaokruzi(k[i].nc));
+        if (k[i].prijem >= 0) vrednostPrijema.insert(red(i).dok, zaokruzi(k[i].nc));
     }
     QHash<qint64, double> izlazi, ulazi;  // per document to write: the price
     QSet<qint64> nule;                    // documents whose lines stored without a price get 0
-    for (const Red& r : redovi) {
+    for (int i = 0; i < n; ++i) {
+        const Red& r = red(i);
         if (r.izUlaza) {
             auto it = cenaPrijema.constFind(r.dok);
             if (it != cenaPrijema.constEnd()) {
@@ -224,7 +226,8 @@ ProsekRezultat setnja(qint64 art, QList<Red> procitano, int najvisePonavljanja, 
     }
     // Every line of a document to write takes its price: written by the line's row id.
     QList<Pisac::Cena> izlazneLinije, ulazneLinije;
-    for (const Red& r : redovi) {
+    for (int i = 0; i < n; ++i) {
+        const Red& r = red(i);
         if (!r.izUlaza) {
             if (const auto it = izlazi.constFind(r.dok); it != izlazi.constEnd()) izlazneLinije.append({r.linija, *it, art});
         } else if (const auto it = ulazi.constFind(r.dok); it != ulazi.constEnd()) {
@@ -239,6 +242,14 @@ ProsekRezultat setnja(qint64 art, QList<Red> procitano, int najvisePonavljanja, 
         if (i + 1 >= n || k[i + 1].mag != k[i].mag) pisac.nabavna(art, k[i].mag, zaokruzi(prosekPosle[i]));
     if (!kartica) return rez;
 
+    // The card left in the work table: its rows in walk order, with the walk's prices.
+    QList<Red> redovi;
+    redovi.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        redovi << red(i);
+        redovi.last().nc = k[i].nc;
+    }
+    procitano.clear();
     ucitajBrojeve(redovi);
     ucitajPartnere(redovi);
     pisac.kartica(art, std::move(redovi));
