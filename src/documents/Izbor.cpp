@@ -4,8 +4,8 @@
 #include "common/Procedura.h"
 #include "common/Promenljive.h"
 #include "data/Baza.h"
+#include "documents/Registri.h"
 #include "documents/Snimanje.h"
-#include "stock/CitacKartice.h"
 #include "stock/Dokumenti.h"
 #include "stock/Trosak.h"
 
@@ -35,19 +35,21 @@ QList<QPair<qint64, int>> vezi(qint64 dokument, qint64 verzija, qint64 roditelj,
     Transakcija t;
     Snimanje::proveriVerziju(roditelj, verzijaRoditelja);
     Snimanje::proveriVerziju(dokument, verzija);
-    const qint64 bivsi = Sql::vrednost(QStringLiteral("SELECT d_nad FROM dokumenti WHERE d_id = ?"), {dokument}).toLongLong();
+    const qint64 bivsi = Dokumenti::nad(dokument);
     Sql::promeni(QStringLiteral("UPDATE dokumenti SET d_nad=? WHERE d_id=?"), {roditelj, dokument});
     // The receipt's costs as its save would spread them, and those of the receipt the
     // document leaves.
     QList<QPair<qint64, int>> bezRavnoteze = Zalihe::troskoviPrijema(roditelj, unapred);
-    if (bivsi != 0 && bivsi != roditelj && bivsi != dokument) {
-        // The first walk may have priced lines of the second one's articles: the cards take
-        // this write's changes first.
-        if (unapred) unapred->proveri();
-        bezRavnoteze += Zalihe::troskoviPrijema(bivsi, unapred);
-    }
+    if (bivsi != 0 && bivsi != roditelj && bivsi != dokument) bezRavnoteze += Zalihe::troskoviPrijema(bivsi, unapred);
     t.potvrdi();
     return bezRavnoteze;
+}
+
+QList<qint64> artikliVeze(qint64 dokument, qint64 roditelj) {
+    QList<qint64> a = Registri::artikliDokumenta(QStringLiteral("rob"), roditelj);
+    for (qint64 art : Registri::artikliDokumenta(QStringLiteral("rob"), dokument))
+        if (!a.contains(art)) a << art;
+    return a;
 }
 
 QString pregledVezanih(qint64 primka) {

@@ -29,10 +29,13 @@ Vezivanje proveriVezivanje(qint64 registar);
 // read (verzija: the picked document's d_verzija as the list read it; verzijaRoditelja: the
 // receipt's as its editor opened it); one changed, saved again under a new id or deleted
 // meanwhile is a Snimanje::Odbijeno with the editor's message, nothing written.
-// With unapred, the walks of the receipt it is linked to take the cards of its articles read
-// before the write (Zalihe::troskoviPrijema); those of the receipt it leaves read theirs.
+// With unapred (artikliVeze read before the write), the walks of both receipts take those
+// cards (Zalihe::troskoviPrijema).
 QList<QPair<qint64, int>> vezi(qint64 dokument, qint64 verzija, qint64 roditelj, qint64 verzijaRoditelja,
                                Zalihe::Kartica::Unapred* unapred = nullptr);
+// Outside a write, the articles vezi walks: those of the receipt, and of the receipt the
+// document is linked to now.
+QList<qint64> artikliVeze(qint64 dokument, qint64 roditelj);
 
 // "Pregled vezanih" of a receipt: "Povezani dokumenti : ", then per shown number (prefix and
 // number) of its linked documents their value (quantity times price without VAT) in the

@@ -519,8 +519,7 @@ QList<qint64> artikliDokumenta(const QString& grupa, qint64 id) {
     } else if (grupa == QLatin1String("rob")) {
         // The receipt the document is linked to, whose costs its delete or link spreads again
         // and whose articles it walks.
-        if (const qint64 nad = Sql::vrednost(QStringLiteral("SELECT d_nad FROM dokumenti WHERE d_id = ?"), {id}).toLongLong())
-            dokumenti << nad;
+        if (const qint64 nad = Dokumenti::nad(id)) dokumenti << nad;
     } else {
         return {};
     }
@@ -557,7 +556,7 @@ BrisanjeDokumenta obrisiDokument(const QString& grupa, qint64 id, const std::opt
                 .arg(broj(QStringLiteral("SELECT count(*) FROM kartice WHERE k_dok=?"), id))
                 .arg(broj(QStringLiteral("SELECT count(*) FROM dokplac WHERE d_iddok=?"), id))
                 .arg(broj(QStringLiteral("SELECT count(*) FROM dokumenti WHERE d_id=?"), id));
-        const qint64 nad = Sql::vrednost(QStringLiteral("SELECT d_nad FROM dokumenti WHERE d_id=?"), {id}).toLongLong();
+        const qint64 nad = Dokumenti::nad(id);
         const Dokumenti::Obrisano o = Dokumenti::obrisi(id);
         // Cost documents linked to a removed receipt stay, unlinked; the receipt a removed
         // cost document was linked to is priced without it, as its save would price it.

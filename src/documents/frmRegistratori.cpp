@@ -612,15 +612,7 @@ void frmRegistratori::DataGrid1_DblClick() {
             // The cards the receipt's walks go over are read first, without holding other instances.
             const qint64 prijem = P::DokumentID, verzijaPrijema = P::DokumentVerzija;
             if (!Snimanje::upisiSaKarticama(
-                    p,
-                    [prijem, dokId] {
-                        // The receipt's, and those of the receipt the document leaves.
-                        QList<qint64> a = Registri::artikliDokumenta(QStringLiteral("rob"), prijem);
-                        for (qint64 art : Registri::artikliDokumenta(QStringLiteral("rob"), dokId))
-                            if (!a.contains(art)) a << art;
-                        return a;
-                    },
-                    true,
+                    p, [prijem, dokId] { return Izbor::artikliVeze(dokId, prijem); }, true,
                     [&](Zalihe::Kartica::Unapred& u) {
                         bezRavnoteze = Izbor::vezi(dokId, procitana, prijem, verzijaPrijema, &u);
                     },

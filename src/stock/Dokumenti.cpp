@@ -133,6 +133,10 @@ QList<qint64> deca(qint64 dokId) {
     return d;
 }
 
+qint64 nad(qint64 dokId) {
+    return Sql::vrednost(QStringLiteral("SELECT d_nad FROM dokumenti WHERE d_id = ?"), {dokId}).toLongLong();
+}
+
 Obrisano obrisi(qint64 dokId) {
     Obrisano o;
     const Registar r = registarDokumenta(dokId);

@@ -55,6 +55,8 @@ void dodajRobu(qint64 dokId, QSet<qint64>& artikli, QSet<qint64>& magacini);
 // The documents linked under a document (a work order's children, a receipt's cost
 // documents), in the order of their ids; never the document itself.
 QList<qint64> deca(qint64 dokId);
+// The document a document is linked under (d_nad); 0 when none, or when it is gone.
+qint64 nad(qint64 dokId);
 
 // Removes a document whole: its ulaz, izlaz, usluge, nivelacije, ledger lines, card entries
 // and POS payments, then its header. A work order (family PRO) takes its child documents

@@ -138,8 +138,7 @@ bool kopiraj(qint64 id, Stanje& s, StornoRezultat& rez, bool glavni) {
                                    "-ifnull(d_vred, 0), -ifnull(d_povracaj, 0) FROM dokplac WHERE d_iddok = ? ORDER BY rowid"),
                     {kopija, id});
 
-        if (const qint64 nad = Sql::vrednost(QStringLiteral("SELECT d_nad FROM dokumenti WHERE d_id = ?"), {kopija}).toLongLong())
-            s.nadredjeni.insert(nad);
+        if (const qint64 nad = Dokumenti::nad(kopija)) s.nadredjeni.insert(nad);
         Dokumenti::dodajRobu(kopija, s.artikli, s.magacini);
         rez.kopije << kopija;
         if (glavni) rez.kopija = kopija;
@@ -160,8 +159,7 @@ QList<qint64> artikliStorna(qint64 dokId) {
         Dokumenti::dodajRobu(id, artikli, magacini);
         redom << Dokumenti::deca(id);
         // The receipt a cancelled cost document is linked to is walked too.
-        if (const qint64 nad = Sql::vrednost(QStringLiteral("SELECT d_nad FROM dokumenti WHERE d_id = ?"), {id}).toLongLong())
-            Dokumenti::dodajRobu(nad, artikli, magacini);
+        if (const qint64 nad = Dokumenti::nad(id)) Dokumenti::dodajRobu(nad, artikli, magacini);
     }
     QList<qint64> a(artikli.cbegin(), artikli.cend());
     std::sort(a.begin(), a.end());
@@ -209,12 +207,7 @@ StornoRezultat storniraj(qint64 dokId, Kartica::Unapred* unapred) {
     QList<qint64> prijemi(s.nadredjeni.begin(), s.nadredjeni.end());
     std::sort(prijemi.begin(), prijemi.end());
     for (qint64 p : prijemi)
-        if (!s.poseceni.contains(p)) {
-            // The walks before may have priced lines of its articles: the cards take this
-            // write's changes first.
-            if (unapred) unapred->proveri();
-            rez.bezRavnoteze += troskoviPrijema(p, unapred);
-        }
+        if (!s.poseceni.contains(p)) rez.bezRavnoteze += troskoviPrijema(p, unapred);
     t.potvrdi();
     return rez;
 }

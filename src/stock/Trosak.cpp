@@ -68,6 +68,9 @@ QList<QPair<qint64, int>> troskoviPrijema(qint64 dokId, Kartica::Unapred* unapre
     Transakcija t;
     const Dokumenti::Registar r = Dokumenti::registarDokumenta(dokId);
     if (!r.postoji || r.tip.trimmed().compare(QLatin1String("U"), Qt::CaseInsensitive) != 0 || !r.kol) return bezRavnoteze;
+    // The cards first take what this write changed before (a walk before this one may have
+    // priced lines of these articles).
+    if (unapred) unapred->proveri();
     rasporediTroskove(dokId);
     QList<qint64> artikli;
     QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT u_art FROM ulaz WHERE u_dok = ? GROUP BY u_art ORDER BY min(rowid)"), {dokId});

@@ -26,9 +26,9 @@ void rasporediTroskove(qint64 dokId);
 // what follows the receipt is priced with them. Any other document: nothing. The articles
 // whose walk reached its restart bound, with the restarts. One transaction (a savepoint
 // inside the caller's). With unapred (the cards of the receipt's articles read before the
-// write and found unchanged in it by Kartica::Unapred::proveri), the walks take those cards
-// with the receipt's own lines as the spread left them, and do not read the articles' other
-// lines again.
+// write), the cards first take what the write changed before (Kartica::Unapred::proveri), and
+// the walks take them with the receipt's own lines as the spread left them, and do not read
+// the articles' other lines again.
 QList<QPair<qint64, int>> troskoviPrijema(qint64 dokId, Kartica::Unapred* unapred = nullptr);
 
 }  // namespace Zalihe
