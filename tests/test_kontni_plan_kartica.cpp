@@ -14,6 +14,7 @@
 #include "finance/KontniPlan.h"
 #include "finance/frmKontniPlan.h"
 #include "reports/Izvestaj.h"
+#include "reports/Okvir.h"
 #include "reports/Pregledac.h"
 #include "reports/frmKartica.h"
 
@@ -278,11 +279,13 @@ TEST_F(KarticaKontaTest, ReportStatementsBindThePeriodAndTheAccount) {
         SCOPED_TRACE(s.od.toString().toStdString() + " " + std::to_string(s.konto));
         const KontniPlan::Izvestaj r =
             s.konto ? KontniPlan::kartica({s.konto, {}, {}}, s.od, s.doDatuma, sada) : KontniPlan::pregled(s.od, s.doDatuma, sada);
-        // The same sums over the statement and over the table the viewer reads.
+        // The same sums over the statement and over the table the viewer reads (the overview has
+        // KONTO before its amounts).
+        const int d = s.konto ? 0 : 1;
         for (const DeoUpita& u : {r.upit, KontniPlan::uTabelu(r).upit}) {
-            const KontniPlan::Zbirovi z = KontniPlan::zbirovi(u);
-            EXPECT_DOUBLE_EQ(z.duguje, s.dug);
-            EXPECT_DOUBLE_EQ(z.potrazuje, s.pot);
+            const QList<QPair<int, double>> z = Okvir::zbirovi(u, {5 + d, 6 + d});
+            EXPECT_DOUBLE_EQ(z.at(0).second, s.dug);
+            EXPECT_DOUBLE_EQ(z.at(1).second, s.pot);
         }
     }
 }

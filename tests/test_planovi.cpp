@@ -435,8 +435,9 @@ TEST_P(PlanoviTest, PartnerReportsReadNoPartnersLinesPerDocument) {
     const I::IzborTipa svi{0, true};
     for (const auto& [od, doDatuma] : {std::pair{kOd, kDo}, std::pair{kNedeljaOd, kNedeljaDo}}) {
         proveri("Kartica partnera", [&] {
-            procitaj(I::kartica(partner, od, doDatuma).upit);
-            I::zbiroviKartice(partner, od, doDatuma);
+            const auto r = I::kartica(partner, od, doDatuma);
+            procitaj(r.upit);
+            Okvir::zbirovi(r.upit, {4, 5, 8, 9});
         });
         proveri("Lista partnera", [&] { procitaj(I::listaPartnera(svi, doDatuma).upit); });
         for (bool poValuti : {false, true})
@@ -468,12 +469,12 @@ TEST_P(PlanoviTest, CardsReadNoArticlesOrAccountsLinesPerDocument) {
         proveri("Kartica konta", [&] {
             const KontniPlan::Izvestaj r = KontniPlan::uTabelu(KontniPlan::kartica(k, od, doDatuma, QDateTime::currentDateTime()));
             procitaj(r.upit);
-            KontniPlan::zbirovi(r.upit);
+            Okvir::zbirovi(r.upit, {5, 6, 9, 10});
         });
         proveri("Pregled svih konta", [&] {
             const KontniPlan::Izvestaj r = KontniPlan::uTabelu(KontniPlan::pregled(od, doDatuma, QDateTime::currentDateTime()));
             procitaj(r.upit);
-            KontniPlan::zbirovi(r.upit);
+            Okvir::zbirovi(r.upit, {6, 7, 10, 11});
         });
     }
 }

@@ -178,20 +178,6 @@ Izvestaj pregled(const QDate& od, const QDate& doDatuma, const QDateTime& stampa
     return r;
 }
 
-Zbirovi zbirovi(const DeoUpita& redovi) {
-    QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT total(DUGUJE), total(POTRAZUJE), total(DEV_DUGUJE), "
-                                             "total(DEV_POTRAZUJE) FROM (") +
-                                  redovi.sql + QStringLiteral(")"),
-                              redovi.vrednosti);
-    Zbirovi z;
-    if (!Sql::sledeci(q)) return z;
-    z.duguje = q.value(0).toDouble();
-    z.potrazuje = q.value(1).toDouble();
-    z.devDuguje = q.value(2).toDouble();
-    z.devPotrazuje = q.value(3).toDouble();
-    return z;
-}
-
 Izvestaj uTabelu(const Izvestaj& r) {
     // One table for both kinds: there is one viewer, and the overview has a column more.
     const QString tabela = QStringLiteral("temp.konta_izvestaj");

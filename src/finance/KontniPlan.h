@@ -55,12 +55,11 @@ Izvestaj kartica(const PozivalacKontniPlan::Konto& konto, const QDate& od, const
                  const QDateTime& stampa);
 Izvestaj pregled(const QDate& od, const QDate& doDatuma, const QDateTime& stampa);
 
-// The four sums over the rows of a report's statement (its DUGUJE, POTRAZUJE, DEV_DUGUJE,
-// DEV_POTRAZUJE; foreign amounts of every currency together); 0 over no row.
+// The four sums over the rows of a report (its DUGUJE, POTRAZUJE, DEV_DUGUJE, DEV_POTRAZUJE;
+// foreign amounts of every currency together); 0 over no row.
 struct Zbirovi {
     double duguje = 0, potrazuje = 0, devDuguje = 0, devPotrazuje = 0;
 };
-Zbirovi zbirovi(const DeoUpita& redovi);
 
 // The report's rows written once, in its order, into a temporary table of the program's
 // connection (the one before dropped), and the statement that reads them from there in

@@ -79,20 +79,6 @@ Rezultat kartica(qint64 partner, const QDate& od, const QDate& doDatuma) {
     return r;
 }
 
-ZbiroviKartice zbiroviKartice(qint64 partner, const QDate& od, const QDate& doDatuma) {
-    QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT total(k_duguje), total(k_potrazuje), total(") + devizno("k_duguje") +
-                                  QStringLiteral("), total(") + devizno("k_potrazuje") +
-                                  QStringLiteral(") FROM kartice WHERE k_par = ? AND k_dat >= ? AND k_dat <= ?"),
-                              {partner, iso(od), iso(doDatuma)});
-    ZbiroviKartice z;
-    if (!q.next()) return z;
-    z.duguje = q.value(0).toDouble();
-    z.potrazuje = q.value(1).toDouble();
-    z.devDuguje = q.value(2).toDouble();
-    z.devPotrazuje = q.value(3).toDouble();
-    return z;
-}
-
 Rezultat listaPartnera(const IzborTipa& izbor, const QDate& danas) {
     const ListaTipova t = listaTipova(izbor, QStringLiteral(","));
     Rezultat r;

@@ -34,10 +34,10 @@ using Rezultat = Okvir::Rezultat;
 // and number), KURS, DEV_DUGUJE, DEV_POTRAŽUJE, NAPOMENA, k_dok. An entry whose rate is 0 or
 // empty has no foreign amount.
 Rezultat kartica(qint64 partner, const QDate& od, const QDate& doDatuma);
+// Its sums of DUGUJE, POTRAŽUJE, DEV_DUGUJE and DEV_POTRAŽUJE.
 struct ZbiroviKartice {
     double duguje = 0, potrazuje = 0, devDuguje = 0, devPotrazuje = 0;
 };
-ZbiroviKartice zbiroviKartice(qint64 partner, const QDate& od, const QDate& doDatuma);
 
 // The printed partner list: the partners of the types with their type's name, by name.
 Rezultat listaPartnera(const IzborTipa& izbor, const QDate& danas);
