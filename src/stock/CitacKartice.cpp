@@ -307,18 +307,31 @@ void primeniCenu(Red& r, const Cena& c) {
     r.nv = r.stanje * r.nc;
 }
 
+// What the changes make of a kept row: none for a line changed otherwise than in price (read
+// again, it is among the new rows), else the row, with its price as stored now where that
+// alone changed.
+const Red* izmenjen(const Red& r, const IzmeneKartice& i, Red& sCenom) {
+    const auto m = i.menjane.constFind({r.izUlaza, r.linija});
+    if (m == i.menjane.constEnd()) return &r;
+    if (!*m) return nullptr;
+    sCenom = r;
+    primeniCenu(sCenom, i.cene.value(m.key()));
+    return &sCenom;
+}
+
 // The card with its changes: the lines changed otherwise than in price out, those read again
-// in. A row is copied only where it changes: a card no one else holds is changed in place.
+// in. A card no one else holds is changed in place.
 void primeni(QList<Red>& k, IzmeneKartice&& i) {
-    k.removeIf([&](const Red& r) {
-        const auto it = i.menjane.constFind({r.izUlaza, r.linija});
-        return it != i.menjane.constEnd() && !*it;
-    });
-    if (!i.cene.isEmpty())
-        for (qsizetype n = 0; n < k.size(); ++n) {
-            const auto c = i.cene.constFind({k.at(n).izUlaza, k.at(n).linija});
-            if (c != i.cene.constEnd()) primeniCenu(k[n], *c);
-        }
+    qsizetype ostalo = 0;
+    Red sCenom;
+    for (qsizetype n = 0; n < k.size(); ++n) {
+        const Red* r = izmenjen(k.at(n), i, sCenom);
+        if (!r) continue;
+        if (r == &sCenom) k[ostalo] = std::move(sCenom);
+        else if (ostalo != n) k[ostalo] = std::move(k[n]);
+        ++ostalo;
+    }
+    if (ostalo != k.size()) k.resize(ostalo);
     // Appended as the list grows (by half again), not reserved to the row: a kept card gains a
     // few rows at each save.
     for (Red& r : i.nove) k << std::move(r);
@@ -476,18 +489,10 @@ QList<Red> Unapred::kartica(qint64 art, QList<Red> dodatne) const {
     const auto i = izmene_.constFind(art);
     const IzmeneKartice* iz = i == izmene_.constEnd() ? nullptr : &*i;
     r.reserve(k.size() + (iz ? iz->nove.size() : 0) + dodatne.size());
+    Red sCenom;
     for (const Red& red : k) {
         if (dokumenti_.contains(red.dok)) continue;
-        if (iz) {
-            const auto m = iz->menjane.constFind({red.izUlaza, red.linija});
-            if (m != iz->menjane.constEnd()) {
-                if (!*m) continue;
-                r << red;
-                primeniCenu(r.last(), iz->cene.value(m.key()));
-                continue;
-            }
-        }
-        r << red;
+        if (const Red* x = iz ? izmenjen(red, *iz, sCenom) : &red) r << *x;
     }
     if (iz)
         for (const Red& red : iz->nove)
