@@ -5,7 +5,8 @@
 // one's longest and median wait for the write lock and save time, beside the same saves of
 // one workstation alone. Prints the figures (no assertion on a time). Without arguments both
 // shapes run, each in a process of its own; "--oblik zauzeta|mnogo" runs one. RAVO_BENCH_MS
-// sets how long the workstations save (20 s); RAVO_BENCH_SVAKI=1 prints each of their saves
+// sets how long the workstations save (20 s), alone and three at once taking turns
+// RAVO_BENCH_KRUGOVA times (2) within it; RAVO_BENCH_SVAKI=1 prints each of their saves
 // (with its writes: a try that gave up on cards changed meanwhile is one more);
 // RAVO_BENCH_SQL=n prints each statement of n ms or more run while a save holds the lock,
 // and of a hold of 100 ms or more the statements that took 5 ms or more in all.
@@ -236,7 +237,11 @@ int stanica(const QString& folder, int redni, const QString& dogovor) {
     Firma::otvoriProgram(folder);
     P::Decimale = 2;
     pratiBravu();
-    Stanica s(quint32(100 + redni));
+    // Every workstation makes the same saves in the same order (their pauses differ): each
+    // one's figures are those of the very saves the workstation alone makes. Saves drawn
+    // apart differ in their mix of receipts, transfers and articles, and a median of one mix
+    // against another's measures the mix.
+    Stanica s(100);
     // Its documents keep the number the editor proposes: the register's next, taken in the write.
     s.predlozen = true;
     // A workstation that has been saving for a while keeps the cards of the articles it sells:
@@ -259,15 +264,15 @@ int stanica(const QString& folder, int redni, const QString& dogovor) {
             std::fprintf(stderr, "stanica %d: %s\n", redni, qPrintable(e.greska().opis));
         }
         const double ms = t.nsecsElapsed() / 1e6;
-        izlaz.write(QStringLiteral("%1 %2 %3\n").arg(ms).arg(g_brava.cekanje).arg(g_brava.drzanje).toUtf8());
+        timespec cpuDo{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuDo);
+        const double cpu = double(cpuDo.tv_sec - cpuOd.tv_sec) * 1e3 + double(cpuDo.tv_nsec - cpuOd.tv_nsec) / 1e6;
+        izlaz.write(QStringLiteral("%1 %2 %3 %4\n").arg(ms).arg(g_brava.cekanje).arg(g_brava.drzanje).arg(cpu).toUtf8());
         if (qEnvironmentVariableIsSet("RAVO_BENCH_SVAKI")) {
             // The pages the save read from the file, not from its connection's cache (emptied
             // when another workstation commits).
             int promasaja = 0, najvise = 0;
             sqlite3_db_status(Baza::rucka(), SQLITE_DBSTATUS_CACHE_MISS, &promasaja, &najvise, 1);
-            timespec cpuDo{};
-            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuDo);
-            const double cpu = double(cpuDo.tv_sec - cpuOd.tv_sec) * 1e3 + double(cpuDo.tv_nsec - cpuOd.tv_nsec) / 1e6;
             std::fprintf(stderr, "stanica %d: %s %.1f ms, čekanje %.0f ms, držanje %.1f ms, upisa %d, stranica pročitano %d, "
                          "procesor %.1f ms\n",
                          redni, vrsta, ms, g_brava.cekanje, g_brava.drzanje, g_brava.upisa, promasaja, cpu);
@@ -283,6 +288,10 @@ int stanica(const QString& folder, int redni, const QString& dogovor) {
 struct Rezultat {
     QList<double> ms, cekanja, drzanja;
     QList<double> izvan;  // a save's time outside its write and its wait: the cards read before it
+    // The processor time the save took. The same saves take the same processor time on any
+    // workstation; one that takes more ran on a processor slowed by something else (a
+    // virtual machine's processor shared with another's), not on more work.
+    QList<double> procesor;
 };
 
 // n workstations saving beside each other for ms milliseconds: what each one measured.
@@ -299,10 +308,11 @@ QList<Rezultat> stanice(const QString& folder, int n, int ms) {
             // The first saves warm the workstation up.
             for (qsizetype k = 3; k < redovi.size(); ++k) {
                 const QList<QByteArray> v = redovi[k].split(' ');
-                if (v.size() != 3) continue;
+                if (v.size() != 4) continue;
                 x.ms << v[0].toDouble();
                 x.cekanja << v[1].toDouble();
                 x.drzanja << v[2].toDouble();
+                x.procesor << v[3].toDouble();
                 x.izvan << x.ms.constLast() - x.cekanja.constLast() - x.drzanja.constLast();
             }
         }
@@ -542,26 +552,48 @@ int oblik(const QString& koji) {
 }
 
 // One workstation alone, then three beside each other, on the firm in folder (closed here).
+// The two take turns, RAVO_BENCH_KRUGOVA times (2 unless set), each turn a share of trajanje:
+// the machine's speed drifts over minutes (the same saves of one workstation alone took
+// 4.7 ms in one run and 7.6 ms in the next), and a ratio of two phases run minutes apart
+// would measure that drift too. Each workstation's figures are those of all its turns.
 int ispisiStanice(const QString& folder, int trajanje) {
-    const QList<Rezultat> sama = stanice(folder, 1, trajanje);
-    const QList<Rezultat> tri = stanice(folder, 3, trajanje);
-    if (sama.size() != 1 || tri.size() != 3) {
-        std::printf("stanice nisu krenule\n");
-        return 1;
+    const int krugova = std::max(1, qEnvironmentVariableIsSet("RAVO_BENCH_KRUGOVA")
+                                        ? qEnvironmentVariableIntValue("RAVO_BENCH_KRUGOVA")
+                                        : 2);
+    Rezultat a;
+    QList<Rezultat> tri(3);
+    auto dodaj = [](Rezultat& u, const Rezultat& x) {
+        u.ms << x.ms;
+        u.cekanja << x.cekanja;
+        u.drzanja << x.drzanja;
+        u.izvan << x.izvan;
+        u.procesor << x.procesor;
+    };
+    for (int k = 0; k < krugova; ++k) {
+        const QList<Rezultat> sama = stanice(folder, 1, trajanje / krugova);
+        const QList<Rezultat> zajedno = stanice(folder, 3, trajanje / krugova);
+        if (sama.size() != 1 || zajedno.size() != 3) {
+            std::printf("stanice nisu krenule\n");
+            return 1;
+        }
+        dodaj(a, sama.constFirst());
+        for (int i = 0; i < 3; ++i) dodaj(tri[i], zajedno.at(i));
+        std::printf("krug %d od %d: sama medijana %.1f ms; tri medijana %.1f / %.1f / %.1f ms\n", k + 1, krugova,
+                    Firma::medijana(sama.constFirst().ms), Firma::medijana(zajedno.at(0).ms),
+                    Firma::medijana(zajedno.at(1).ms), Firma::medijana(zajedno.at(2).ms));
     }
-    const Rezultat& a = sama.constFirst();
     std::printf("jedna stanica sama: %lld snimaka, medijana %.1f ms, najduže %.1f ms; čekanje na upis najduže %.1f ms; "
-                "držanje medijana %.1f ms, najduže %.1f ms; van upisa medijana %.1f ms\n",
+                "držanje medijana %.1f ms, najduže %.1f ms; van upisa medijana %.1f ms; procesor medijana %.1f ms\n",
                 qint64(a.ms.size()), Firma::medijana(a.ms), Firma::najvise(a.ms), Firma::najvise(a.cekanja), Firma::medijana(a.drzanja),
-                Firma::najvise(a.drzanja), Firma::medijana(a.izvan));
+                Firma::najvise(a.drzanja), Firma::medijana(a.izvan), Firma::medijana(a.procesor));
     for (int i = 0; i < 3; ++i) {
         const Rezultat& b = tri.at(i);
         std::printf("stanica %d od tri: %lld snimaka, medijana %.1f ms (%.2f × same, cilj <= 1.5), najduže %.1f ms; "
                     "čekanje na upis medijana %.1f ms, najduže %.1f ms (cilj <= 250); držanje medijana %.1f ms, najduže %.1f ms; "
-                    "van upisa medijana %.1f ms\n",
+                    "van upisa medijana %.1f ms; procesor medijana %.1f ms\n",
                     i + 1, qint64(b.ms.size()), Firma::medijana(b.ms), Firma::medijana(b.ms) / std::max(Firma::medijana(a.ms), 1e-9),
                     Firma::najvise(b.ms), Firma::medijana(b.cekanja), Firma::najvise(b.cekanja), Firma::medijana(b.drzanja),
-                    Firma::najvise(b.drzanja), Firma::medijana(b.izvan));
+                    Firma::najvise(b.drzanja), Firma::medijana(b.izvan), Firma::medijana(b.procesor));
     }
     return 0;
 }
