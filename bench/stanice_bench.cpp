@@ -246,7 +246,9 @@ int stanica(const QString& folder, int redni, const QString& dogovor) {
     s.predlozen = true;
     // A workstation that has been saving for a while keeps the cards of the articles it sells:
     // it reads each whole once, then only what changed.
-    const Zalihe::Kartica::Unapred zagrejane(s.artikli);
+    // Only the kept cards stay: a read-ahead left alive would share them, and the first save
+    // of each article would copy its card.
+    { const Zalihe::Kartica::Unapred zagrejane(s.artikli); }
     spremanPaCekaj(dogovor, redni);
     QFile izlaz(dogovor + QStringLiteral("/stanica%1").arg(redni));
     if (!izlaz.open(QIODevice::WriteOnly)) return 2;

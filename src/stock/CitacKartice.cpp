@@ -250,8 +250,11 @@ bool procitajIzmene(Citac& citac, const Kartice& kartice, const QList<qint64>& a
     QSet<qint64> ulazi, izlazi, ceneUlaza, ceneIzlaza;
     for (auto a = menjane.begin(); a != menjane.end(); ++a) {
         QSet<Linija> naKartici;
-        if (std::any_of(a->menjane.cbegin(), a->menjane.cend(), [](bool cena) { return cena; }))
-            for (const Red& r : kartice.value(a.key())) naKartici.insert({r.izUlaza, r.linija});
+        // Read through a const reference: the card is shared with the kept ones, and a loop
+        // over a copy of it would copy every row first.
+        const auto k = kartice.constFind(a.key());
+        if (k != kartice.cend() && std::any_of(a->menjane.cbegin(), a->menjane.cend(), [](bool cena) { return cena; }))
+            for (const Red& r : *k) naKartici.insert({r.izUlaza, r.linija});
         for (auto l = a->menjane.begin(); l != a->menjane.end(); ++l) {
             if (*l && !naKartici.contains(l.key())) *l = false;
             ((*l ? (l.key().first ? ceneUlaza : ceneIzlaza) : (l.key().first ? ulazi : izlazi))).insert(l.key().second);
@@ -356,13 +359,16 @@ struct Pamcenje {
         redova = 0;
     }
     void dodaj(qint64 art, QList<Red> k, qint64 doReda) {
-        for (Red& r : k) {
-            // A date already kept is shared with the kept copy; only those read now are looked up.
-            if (!r.datum.isDetached()) continue;
-            auto it = datumi.constFind(r.datum);
-            if (it == datumi.constEnd()) it = datumi.insert(r.datum, r.datum);
-            r.datum = *it;
-        }
+        // A date already kept is shared with the kept copy; only those read now are looked up.
+        // A card shared with a save's cards is changed (copied) only when it holds such a date.
+        const auto novi = [](const Red& r) { return r.datum.isDetached(); };
+        if (std::any_of(k.cbegin(), k.cend(), novi))
+            for (Red& r : k) {
+                if (!novi(r)) continue;
+                auto it = datumi.constFind(r.datum);
+                if (it == datumi.constEnd()) it = datumi.insert(r.datum, r.datum);
+                r.datum = *it;
+            }
         redova += k.size() - kartice.value(art).size();
         kartice.insert(art, std::move(k));
         dokle.insert(art, doReda);
