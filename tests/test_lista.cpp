@@ -7,6 +7,7 @@
 #include "common/Formati.h"
 #include "common/Kolone.h"
 #include "common/Lista.h"
+#include "common/PrekidIzvestaja.h"
 #include "common/ProzorListe.h"
 #include "common/Promenljive.h"
 #include "common/TabStrip.h"
@@ -14,6 +15,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFontMetricsF>
 #include <QFile>
 #include <QHeaderView>
@@ -27,9 +29,12 @@
 #include <QSqlQuery>
 #include <QSet>
 #include <QTableView>
+#include <QTest>
+#include <QTimer>
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <sqlite3.h>
 #include <unistd.h>
 
 namespace P = Promenljive;
@@ -277,6 +282,149 @@ TEST_F(ListaTest, ReadInBlocksEveryOrderGivesTheOneStatementsRows) {
         QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT id FROM mala ORDER BY ") + QString::fromUtf8(s.uRedu));
         while (q.next()) ocekivano << q.value(0).toLongLong();
         EXPECT_EQ(sviRedovi(m), ocekivano);
+    }
+}
+
+namespace {
+
+// A list ordered as the registers window orders its documents: by a group with many rows in
+// each, then by a number, through an index of both; its last row's name is the only one
+// beginning with "Z".
+constexpr int kSpisak = 30000;
+const QList<KolonaListe> kKoloneSpiska = {
+    {QStringLiteral("id"), VrstaKolone::Broj, QStringLiteral("id")},
+    {QStringLiteral("naziv"), VrstaKolone::Tekst, QStringLiteral("naziv")},
+};
+
+class DugaListaTest : public ListaTest {
+protected:
+    void SetUp() override {
+        ListaTest::SetUp();
+        Transakcija t;
+        Sql::izvrsi(QStringLiteral("CREATE TABLE spisak (id INTEGER PRIMARY KEY, naziv TEXT, grupa INTEGER, broj NUMERIC)"));
+        Sql::izvrsi(QStringLiteral("CREATE INDEX spisak_grupa_broj ON spisak (grupa, broj)"));
+        Sql::izvrsi(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                                   "INSERT INTO spisak SELECT i, printf('Stavka %05d', i), i * 3 / ?, i FROM n"),
+                    {kSpisak, kSpisak});
+        Sql::izvrsi(QStringLiteral("UPDATE spisak SET naziv = 'Zadnji' WHERE id = ?"), {kSpisak});
+        t.potvrdi();
+        f = otvori();
+        ASSERT_TRUE(f);
+        f->lista->postavi(kKoloneSpiska, {DeoUpita(QStringLiteral("SELECT id, naziv FROM spisak")), {},
+                                          DeoUpita(QStringLiteral(" order by grupa, broj")), DeoUpita(QStringLiteral(" asc"))});
+        ASSERT_TRUE(f->lista->osvezi());
+        ASSERT_LT(f->lista->model()->ucitanoRedova(), kSpisak / 20);
+        f->DataGrid1->setCurrentIndex(f->lista->model()->index(0, 1));
+    }
+    void TearDown() override {
+        PrekidIzvestaja::postaviPrag(1000);
+        ListaTest::TearDown();
+    }
+    // A key typed into the list while the program's event loop runs.
+    void pritisniUPetlji(int taster, Qt::KeyboardModifiers mod = Qt::NoModifier, const QString& tekst = {}) {
+        QEventLoop petlja;
+        QTimer::singleShot(0, &petlja, [&] {
+            QKeyEvent e(QEvent::KeyPress, taster, mod, tekst);
+            QApplication::sendEvent(f->DataGrid1, &e);
+            petlja.quit();
+        });
+        petlja.exec();
+    }
+    frmProba* f = nullptr;
+};
+
+// SQLite's virtual machine steps (in hundreds) that f makes on the program's connection.
+qint64 korakaSqlite(const std::function<void()>& fn) {
+    qint64 n = 0;
+    sqlite3_progress_handler(
+        Baza::rucka(), 100, [](void* p) { return ++*static_cast<qint64*>(p), 0; }, &n);
+    fn();
+    sqlite3_progress_handler(Baza::rucka(), 0, nullptr, nullptr);
+    return n;
+}
+
+}  // namespace
+
+TEST_F(DugaListaTest, CtrlEndAndTypeAheadToTheLastRowCostAboutOneStatementOverTheList) {
+    // What one statement reading every row in the list's order costs.
+    const qint64 jedna = korakaSqlite([] {
+        QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT id, naziv FROM spisak ORDER BY grupa, broj, id"));
+        while (q.next()) {
+        }
+    });
+    struct Slucaj {
+        const char* ime;
+        int taster;
+        Qt::KeyboardModifiers mod;
+        const char* tekst;
+    };
+    for (const Slucaj& s : {Slucaj{"Ctrl+End", Qt::Key_End, Qt::ControlModifier, ""},
+                            Slucaj{"type-ahead to the last row", Qt::Key_Z, Qt::NoModifier, "z"}}) {
+        SCOPED_TRACE(s.ime);
+        ASSERT_TRUE(f->lista->osvezi());
+        f->DataGrid1->setCurrentIndex(f->lista->model()->index(0, 1));
+        P::TekstPretrage.clear();
+        const qint64 koraka = korakaSqlite([&] { pritisniUPetlji(s.taster, s.mod, QString::fromLatin1(s.tekst)); });
+        EXPECT_EQ(f->DataGrid1->currentIndex().row(), kSpisak - 1);
+        EXPECT_EQ(f->lista->model()->vrednost(f->DataGrid1->currentIndex().row(), 1).toString(), QStringLiteral("Zadnji"));
+        // Read block after block, each from the list's first row, it costs the square of the
+        // rows; read on in one statement, about what that one statement costs.
+        EXPECT_LT(koraka, 3 * jedna) << "one statement: " << jedna << ", the key: " << koraka;
+    }
+}
+
+TEST_F(DugaListaTest, EscStopsALongReadAndTheListGoesOnFromWhereItStopped) {
+    // The read shows its window at once.
+    PrekidIzvestaja::postaviPrag(0);
+    struct Slucaj {
+        const char* ime;
+        int taster;
+        Qt::KeyboardModifiers mod;
+        const char* tekst;
+        bool uProzor;  // Esc typed into the window that says the list is being read, else into the list
+    };
+    for (const Slucaj& s : {Slucaj{"Ctrl+End, Esc in the waiting window", Qt::Key_End, Qt::ControlModifier, "", true},
+                            Slucaj{"Ctrl+End, Esc in the list", Qt::Key_End, Qt::ControlModifier, "", false},
+                            Slucaj{"type-ahead, Esc in the waiting window", Qt::Key_Z, Qt::NoModifier, "z", true},
+                            Slucaj{"type-ahead, Esc in the list", Qt::Key_Z, Qt::NoModifier, "z", false}}) {
+        SCOPED_TRACE(s.ime);
+        ASSERT_TRUE(f->lista->osvezi());
+        ListaModel* m = f->lista->model();
+        f->DataGrid1->setCurrentIndex(m->index(0, 1));
+        P::TekstPretrage.clear();
+        bool prikazan = false;
+        QEventLoop petlja;
+        QTimer::singleShot(0, &petlja, [&] {
+            // Esc as soon as the window shows, while the list is being read.
+            QTimer::singleShot(0, &petlja, [&] {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (w->objectName() == QLatin1String("CitanjeListe") && w->isVisible()) prikazan = true;
+                QWidget* cilj = f->DataGrid1;
+                if (s.uProzor)
+                    for (QWidget* w : QApplication::topLevelWidgets())
+                        if (w->objectName() == QLatin1String("CitanjeListe") && w->isVisible()) cilj = w;
+                QTest::keyClick(cilj, Qt::Key_Escape);
+            });
+            QKeyEvent e(QEvent::KeyPress, s.taster, s.mod, QString::fromLatin1(s.tekst));
+            QApplication::sendEvent(f->DataGrid1, &e);
+            petlja.quit();
+        });
+        petlja.exec();
+        EXPECT_TRUE(prikazan);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            EXPECT_FALSE(w->objectName() == QLatin1String("CitanjeListe") && w->isVisible());
+        // Stopped: the list stays on its row with the rows read so far, the search unchanged.
+        const int procitano = m->ucitanoRedova();
+        EXPECT_LT(procitano, kSpisak);
+        EXPECT_EQ(f->DataGrid1->currentIndex().row(), 0);
+        EXPECT_TRUE(P::TekstPretrage.isEmpty());
+        EXPECT_TRUE(f->isVisible());  // the Esc was the read's, not the window's
+        // Scrolling on reads the rows after the last one read.
+        ASSERT_TRUE(m->canFetchMore());
+        QApplication::processEvents();
+        m->fetchMore();
+        ASSERT_GT(m->ucitanoRedova(), procitano);
+        for (int r = procitano - 1; r <= procitano + 1; ++r) EXPECT_EQ(m->vrednost(r, 0).toInt(), r + 1);
     }
 }
 

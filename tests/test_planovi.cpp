@@ -621,6 +621,62 @@ TEST_P(PlanoviTest, WindowsReadNoWarehousesLinesPerDocument) {
     RegistarProzora::postaviMdi(nullptr);
 }
 
+// A list read on past its first blocks, the event loop running between them (each block's
+// statement opened again after the last row read): every statement that goes on finds its
+// first row by a range of the list's order, not by walking from the list's first row.
+TEST_P(PlanoviTest, ListsGoOnFromTheLastRowReadBySeekingIt) {
+    auto domacin = std::make_unique<QWidget>();
+    auto* raspored = new QVBoxLayout(domacin.get());
+    auto* mdi = new QMdiArea;
+    raspored->addWidget(mdi);
+    for (const char* ime : {"mnuZaliheRep", "mnuVrsteRep", "mnuColumns", "mnuDokumentRep"})
+        (new QMenu(domacin.get()))->setObjectName(QString::fromLatin1(ime));
+    RegistarProzora::postaviMdi(mdi);
+    frmZalihe::registruj();
+    frmRegistratori::registruj();
+    static const QRegularExpression nastavak(QStringLiteral("^SELECT \\* FROM \\(.*\\) WHERE .* ORDER BY [^()]* LIMIT \\d+$"),
+                                             QRegularExpression::DotMatchesEverythingOption);
+    auto citajDalje = [&](const char* naziv, ListaModel* m) {
+        SCOPED_TRACE(naziv);
+        Naredbe n(Baza::rucka());
+        for (int i = 0; i < 4 && m->canFetchMore(); ++i) {
+            QApplication::processEvents();  // the statement goes; the next block opens it again
+            m->fetchMore();
+        }
+        int nastavaka = 0;
+        for (const QString& sql : n.uzmi()) {
+            if (!nastavak.match(sql).hasMatch()) continue;
+            ++nastavaka;
+            const std::optional<QList<Cvor>> p = plan(sql);
+            ASSERT_TRUE(p);
+            auto petlja = std::find_if(p->cbegin(), p->cend(), [](const Cvor& c) {
+                return c.opis.startsWith(QLatin1String("SCAN ")) || c.opis.startsWith(QLatin1String("SEARCH "));
+            });
+            ASSERT_NE(petlja, p->cend());
+            const QString opis = petlja->opis;
+            EXPECT_TRUE(opis.startsWith(QLatin1String("SEARCH ")) && (opis.contains(QLatin1Char('>')) || opis.contains(QLatin1Char('<'))))
+                << "walks from the list's first row: " << sql.toStdString() << "\n  plan:" << ispis(*p).toStdString();
+        }
+        EXPECT_GT(nastavaka, 0);
+    };
+    auto* z = static_cast<frmZalihe*>(RegistarProzora::prikazi(QStringLiteral("frmZalihe")));
+    ASSERT_TRUE(z);
+    z->lista()->osvezi();
+    citajDalje("Prozor zaliha", z->lista()->model());
+    P::RegGrupa = QStringLiteral("rob");
+    auto* r = static_cast<frmRegistratori*>(RegistarProzora::prikazi(QStringLiteral("frmRegistratori")));
+    ASSERT_TRUE(r);
+    for (QTreeWidgetItemIterator it(r->TreeView1); *it; ++it) {
+        r->TreeView1->setCurrentItem(*it);
+        r->TreeView1_NodeClick(*it);
+        if (!r->lista()->model()->canFetchMore()) continue;  // a list of one block
+        citajDalje(qPrintable(QStringLiteral("Prozor registara, ") + (*it)->text(0)), r->lista()->model());
+    }
+    RegistarProzora::istovariSve();
+    RegistarProzora::zaboraviVrste();
+    RegistarProzora::postaviMdi(nullptr);
+}
+
 INSTANTIATE_TEST_SUITE_P(Oblici, PlanoviTest,
                          ::testing::Values(Slucaj{0, Statistika::Bez}, Slucaj{0, Statistika::Potpuna}, Slucaj{0, Statistika::Programa},
                                            Slucaj{1, Statistika::Bez}, Slucaj{1, Statistika::Potpuna}, Slucaj{1, Statistika::Programa}),

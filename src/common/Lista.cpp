@@ -1,10 +1,12 @@
 #include "common/Lista.h"
 
 #include "common/Formati.h"
+#include "common/PrekidIzvestaja.h"
 #include "common/Procedura.h"
 #include "data/Baza.h"
 #include "data/JetCompat.h"
 
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlError>
@@ -223,10 +225,11 @@ void ListaModel::pripremiNastavak() {
     nastavak_ = n;
 }
 
-DeoUpita ListaModel::posleProcitanih() const {
+DeoUpita ListaModel::posleProcitanih(bool* odseceno) const {
     // After the last row read: a later row has a later value in the first term that differs,
     // each term in its own direction (a null comes first going up, last going down, as
     // SQLite sorts it); the row's key makes every row's place its own.
+    if (odseceno) *odseceno = false;
     DeoUpita n = DeoUpita(QStringLiteral("SELECT * FROM (")) + nastavak_.unutra + DeoUpita(QStringLiteral(")"));
     if (redovi_.isEmpty() || poslednji_.size() != nastavak_.izrazi.size()) return n;
     QStringList ili;
@@ -251,8 +254,45 @@ DeoUpita ListaModel::posleProcitanih() const {
         }
         ili << QLatin1Char('(') + i_.join(QStringLiteral(" AND ")) + QLatin1Char(')');
     }
-    return n + DeoUpita(QStringLiteral(" WHERE ") + (ili.isEmpty() ? QStringLiteral("0") : ili.join(QStringLiteral(" OR "))),
-                        vrednosti);
+    if (ili.isEmpty()) return n + DeoUpita(QStringLiteral(" WHERE 0"));
+
+    // The same rows bounded as a range of the first terms, which SQLite seeks in an index that
+    // gives the order, instead of walking the index from the list's first row at every block.
+    // Going up from values that are not null: the terms of that direction from the first on,
+    // as long as their values are not null, compared as a row (a later row is not before the
+    // last one read in them). A null's group, and going down, the rows that come after are not
+    // one range of the first term: the statement reads its part (the nulls, or the values not
+    // above the last one) and is marked cut off; once that part is read, the next one reads
+    // the rest (the other values, or the nulls).
+    const QString& t0 = nastavak_.izrazi.at(0);
+    const QVariant& v0 = poslednji_.at(0);
+    DeoUpita granica;
+    if (!nastavak_.opadajuci.at(0) && !v0.isNull()) {
+        QStringList t, m;
+        QVariantList v;
+        for (int i = 0; i < nastavak_.izrazi.size() && !nastavak_.opadajuci.at(i) && !poslednji_.at(i).isNull(); ++i) {
+            t << nastavak_.izrazi.at(i);
+            m << QStringLiteral("?");
+            v << poslednji_.at(i);
+        }
+        granica = t.size() == 1 ? DeoUpita(t0 + QStringLiteral(" >= ?"), v)
+                                : DeoUpita(QLatin1Char('(') + t.join(QStringLiteral(", ")) + QStringLiteral(") >= (") +
+                                               m.join(QStringLiteral(", ")) + QLatin1Char(')'),
+                                           v);
+    } else if (!odseceno && (!nastavak_.opadajuci.at(0) || !v0.isNull())) {
+        // Every row after the last one read is wanted at once: no part of them.
+        return n + DeoUpita(QStringLiteral(" WHERE ") + ili.join(QStringLiteral(" OR ")), vrednosti);
+    } else if (!nastavak_.opadajuci.at(0)) {
+        granica = DeoUpita(t0 + (dalje_ ? QStringLiteral(" IS NOT NULL") : QStringLiteral(" IS NULL")));
+        *odseceno = !dalje_;
+    } else if (!v0.isNull() && !dalje_) {
+        granica = DeoUpita(t0 + QStringLiteral(" <= ?"), {v0});
+        *odseceno = true;
+    } else {
+        granica = DeoUpita(t0 + QStringLiteral(" IS NULL"));
+    }
+    return n + DeoUpita(QStringLiteral(" WHERE ")) + granica +
+           DeoUpita(QStringLiteral(" AND (") + ili.join(QStringLiteral(" OR ")) + QLatin1Char(')'), vrednosti);
 }
 
 void ListaModel::otvoriKursor(int redova) {
@@ -260,6 +300,7 @@ void ListaModel::otvoriKursor(int redova) {
     const qint64 preskoci = redovi_.size();
     DeoUpita n;
     granica_ = -1;
+    odsecen_ = false;
     if (nastavak_.izrazi.isEmpty()) {
         n = upitKojiRadi().naredba();
         if (preskoci > 0) {
@@ -275,12 +316,13 @@ void ListaModel::otvoriKursor(int redova) {
         QStringList red;
         for (int i = 0; i < nastavak_.izrazi.size(); ++i)
             red << nastavak_.izrazi.at(i) + (nastavak_.opadajuci.at(i) ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+        n = posleProcitanih(&odsecen_) + DeoUpita(QStringLiteral(" ORDER BY ") + red.join(QStringLiteral(", ")));
         // As many rows as are wanted now: an order no index gives is then a search for the
-        // first rows, not a sort of every row.
-        granica_ = std::max(redova, int(kBlok));
-        n = posleProcitanih() + DeoUpita(QStringLiteral(" ORDER BY ") + red.join(QStringLiteral(", ")) +
-                                             QStringLiteral(" LIMIT ?"),
-                                         {granica_});
+        // first rows, not a sort of every row. A read on to a row far down takes the rest.
+        if (!dugo_) {
+            granica_ = std::max(redova, int(kBlok));
+            n += DeoUpita(QStringLiteral(" LIMIT ?"), {granica_});
+        }
     }
     auto q = std::make_unique<QSqlQuery>(Baza::veza());
     q->setForwardOnly(true);
@@ -297,7 +339,9 @@ void ListaModel::pustiKasnije() {
     pustanje_ = true;
     QTimer::singleShot(0, this, [this] {
         pustanje_ = false;
-        if (!kursor_) return;
+        // A read on to a row far down keeps its statement while the windows go on beside it;
+        // it lets it go once it ends.
+        if (!kursor_ || dugo_) return;
         kursor_.reset();
         // Opening it again costs a run of the query: the next read takes a larger block.
         blok_ = std::min(blok_ * 2, 64 * kBlok);
@@ -306,6 +350,9 @@ void ListaModel::pustiKasnije() {
 
 void ListaModel::osvezi() {
     beginResetModel();
+    ++generacija_;
+    dugo_ = false;
+    dalje_ = false;
     kursor_.reset();
     redovi_.clear();
     kraj_ = true;
@@ -344,6 +391,9 @@ void ListaModel::osvezi() {
 
 void ListaModel::zatvori() {
     beginResetModel();
+    ++generacija_;
+    dugo_ = false;
+    dalje_ = false;
     kursor_.reset();
     redovi_.clear();
     poslednji_.clear();
@@ -379,11 +429,16 @@ int ListaModel::citaj(int n) {
             if (!nastavak_.izrazi.isEmpty()) {
                 poslednji_.clear();
                 for (int i : nastavak_.iz) poslednji_ << kursor_->value(i);
+                dalje_ = false;
             }
             continue;
         }
         if (!kursor_->lastError().isValid()) {
-            if (granica_ > 0 && izKursora_ == granica_) {
+            const bool doGranice = granica_ > 0 && izKursora_ == granica_;
+            // A statement cut off at a part of the rows that come after has read that part:
+            // the next one reads the rest.
+            if (!doGranice && odsecen_) dalje_ = true;
+            if (doGranice || odsecen_) {
                 // The statement gave all it was asked for: the next rows come from it again.
                 try {
                     otvoriKursor(n - (int(redovi_.size()) - od));
@@ -830,7 +885,8 @@ bool ListaModel::poklapa(int red, int k, const QString& presavijeno) const {
     return JetCompat::presavij(data(index(red, k), Qt::DisplayRole).toString()).startsWith(presavijeno);
 }
 
-int ListaModel::nadji(int k, const QString& prefiks, int odReda) {
+int ListaModel::nadji(int k, const QString& prefiks, int odReda, bool* prekinuto) {
+    if (prekinuto) *prekinuto = false;
     if (k < 0 || k >= polja_.size()) return -1;
     const QString p = JetCompat::presavij(prefiks);
     const int od = std::max(0, odReda);
@@ -860,13 +916,17 @@ int ListaModel::nadji(int k, const QString& prefiks, int odReda) {
                                     {JetCompat::EscapeLike(prefiks, Lista::kEscape) + QLatin1Char('%')});
         if (Sql::vrednost(n.sql, n.vrednosti).toLongLong() <= ucitanih) return -1;
     }
-    while (!kraj_) {
-        const int pre = int(redovi_.size());
-        if (citaj(blok_) == 0) break;
+    int nadjen = -1;
+    const bool zavrseno = citajDo([&](int pre) {
         for (int r = std::max(pre, od); r < redovi_.size(); ++r)
-            if (poklapa(r, k, p)) return r;
-    }
-    return -1;
+            if (poklapa(r, k, p)) {
+                nadjen = r;
+                return true;
+            }
+        return false;
+    });
+    if (prekinuto) *prekinuto = !zavrseno;
+    return nadjen;
 }
 
 int ListaModel::rowCount(const QModelIndex& roditelj) const { return roditelj.isValid() ? 0 : int(redovi_.size()); }
@@ -898,8 +958,32 @@ QVariant ListaModel::headerData(int sekcija, Qt::Orientation o, int uloga) const
     return {};
 }
 
-bool ListaModel::canFetchMore(const QModelIndex& roditelj) const { return !roditelj.isValid() && !kraj_; }
+bool ListaModel::canFetchMore(const QModelIndex& roditelj) const { return !roditelj.isValid() && !kraj_ && !dugo_; }
 
 void ListaModel::fetchMore(const QModelIndex& roditelj) {
-    if (!roditelj.isValid()) citaj(kursor_ ? kBlok : blok_);
+    if (!roditelj.isValid() && !dugo_) citaj(kursor_ ? kBlok : blok_);
+}
+
+bool ListaModel::citajDo(const std::function<bool(int)>& dosta) {
+    if (kraj_ || dugo_) return true;
+    // One statement reads on to the end of what is wanted: a statement opened again at every
+    // block would seek its place anew each time.
+    kursor_.reset();
+    dugo_ = true;
+    const quint64 generacija = generacija_;
+    QPointer<ListaModel> ja(this);
+    const bool zavrseno = PrekidIzvestaja::uKoracima(
+        QStringLiteral("CitanjeListe"), QStringLiteral("Lista se učitava...\nEsc prekida učitavanje."), [&] {
+            // The list run again or let go meanwhile (a refresh beside the read): its read ends.
+            if (!ja || generacija_ != generacija) return false;
+            const int od = int(redovi_.size());
+            if (citaj(kKorak) == 0) return false;
+            return !dosta(od) && !kraj_;
+        });
+    if (!ja) return zavrseno;
+    if (generacija_ == generacija) {
+        dugo_ = false;
+        pustiKasnije();
+    }
+    return zavrseno;
 }

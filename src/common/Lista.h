@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -164,6 +165,8 @@ class ListaModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     static constexpr int kBlok = 256;
+    // The rows a read on to a row far down reads between two looks at the windows.
+    static constexpr int kKorak = 4 * kBlok;
 
     explicit ListaModel(QObject* roditelj = nullptr);
     ~ListaModel() override;
@@ -228,7 +231,15 @@ public:
     // shows it (data(), DisplayRole) in the column begins with prefiks, with the case folding of the program's LIKE. Reads rows
     // not yet fetched as far as the match; for a text column it first asks the database
     // whether any such row exists beyond them. -1 when none.
-    int nadji(int kolona, const QString& prefiks, int odReda);
+    // Rows far down are read as citajDo() reads them; prekinuto tells whether the user stopped
+    // that read (the result is then -1).
+    int nadji(int kolona, const QString& prefiks, int odReda, bool* prekinuto = nullptr);
+
+    // Reads on past the rows read in one statement until dosta(od), given the first row read
+    // since its last call, says the rows read are enough, or to the list's end (no dosta). A
+    // long read goes as work in steps (PrekidIzvestaja::uKoracima): it shows that the list is
+    // being read and Esc stops it; false then (the rows read so far stay).
+    bool citajDo(const std::function<bool(int od)>& dosta = {});
 
     int rowCount(const QModelIndex& roditelj = {}) const override;
     int columnCount(const QModelIndex& roditelj = {}) const override;
@@ -253,8 +264,10 @@ private:
     };
     // The fields of the statement as it runs, and how it goes on (empty izrazi: by count).
     void pripremiNastavak();
-    // The continued statement without its order: the rows after the last one read.
-    DeoUpita posleProcitanih() const;
+    // The continued statement without its order: the rows after the last one read. With
+    // odseceno, it may read the part of them that one range gives, and odseceno tells whether
+    // other rows come after that part.
+    DeoUpita posleProcitanih(bool* odseceno = nullptr) const;
     // Opens the statement after the rows already read, for about this many rows.
     void otvoriKursor(int redova);
     // After a read: the statement goes when the event loop next runs.
@@ -286,4 +299,8 @@ private:
     int celo_ = 0;
     Lista::Krajnosti* krajnosti_ = nullptr;
     bool meri_ = false;  // the rows read now go into krajnosti_ too
+    bool dugo_ = false;     // a read on to a row far down is under way (citajDo)
+    bool odsecen_ = false;  // the open statement reads a part of the rows after the last one read
+    bool dalje_ = false;    // that part was read to its end: the next statement reads the rest
+    quint64 generacija_ = 0;  // counts the runs, so that a read under way sees the list run again
 };

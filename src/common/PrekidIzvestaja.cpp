@@ -42,6 +42,8 @@ namespace {
 int g_pragMs = 1000;
 // SQLite's virtual machine instructions between two looks at the stop: a few microseconds.
 constexpr int kKoraka = 1000;
+// How often work in steps lets the windows go on: often enough that Esc is seen at once.
+constexpr qint64 kPogledMs = 25;
 
 // One definition of the program's temporary schema (a table or an index), as SQLite keeps it.
 struct Definicija {
@@ -429,13 +431,15 @@ void prenesiTabele(sqlite3* iz, const QStringList& tabele) {
     t.potvrdi();
 }
 
-// While a report is made: the windows open when it began take no keys and clicks; Esc meant
-// for them stops the report, and the window system's close of one of them (its close box)
-// stops the report and closes it once the report's procedure has ended. Windows opened since
-// (the report's own, a box shown beside it) are left alone.
+// While a report is made (or a long piece of work in steps): the windows open when it began
+// take no keys and clicks; Esc meant for them stops it (prekini), and the window system's close
+// of one of them (its close box) stops it and closes that window once posle runs what it is
+// given (once the report's procedure has ended). Windows opened since (the report's own, a box
+// shown beside it) are left alone.
 class BlokadaUnosa : public QObject {
 public:
-    explicit BlokadaUnosa(Posao& s) : s_(s) {
+    BlokadaUnosa(std::function<void()> prekini, std::function<void(std::function<void()>)> posle)
+        : prekini_(std::move(prekini)), posle_(std::move(posle)) {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             stari_.insert(w);
             if (w->windowHandle()) stariProzori_.insert(w->windowHandle(), w);
@@ -452,7 +456,7 @@ public:
         if (!stari) return false;
         switch (e->type()) {
         case QEvent::KeyPress:
-            if (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) s_.prekini();
+            if (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) prekini_();
             return true;
         case QEvent::ShortcutOverride:
             // Taken here, so no shortcut of those windows fires either.
@@ -497,29 +501,32 @@ private:
         return nullptr;
     }
 
-    // Stops the report; the window closes, through its own close (and its questions), once
-    // the report's procedure has returned to the event loop.
+    // Stops the work; the window closes, through its own close (and its questions), once
+    // the work's procedure has returned to the event loop.
     void zatvoriPosle(QWidget* w) {
         if (zatvoreni_.contains(w)) return;
         zatvoreni_.insert(w);
-        posleIzvestaja([w = QPointer<QWidget>(w)] {
+        prekini_();
+        posle_([w = QPointer<QWidget>(w)] {
             if (w) w->close();
         });
     }
 
-    Posao& s_;
+    std::function<void()> prekini_;
+    std::function<void(std::function<void()>)> posle_;
     QSet<QWidget*> stari_;
     QHash<QWindow*, QWidget*> stariProzori_;
     QSet<QWidget*> zatvoreni_;
 };
 
-// The window that says the report is being made. It blocks no window (the windows open
-// before the report take no input anyway) and never covers one opened since: while such a
-// window is in front (a box a queued call shows), it waits for it to go. It goes as soon as
-// the rows are made; Esc in it or its button stops the report.
+// The window that says the report is being made (or what poruka says). It blocks no window
+// (the windows open before the work take no input anyway) and never covers one opened since:
+// while such a window is in front (a box a queued call shows), it waits for it to go. It goes
+// as soon as the work is done; Esc in it or its button stops it.
 class ProzorCekanja : public QObject {
 public:
-    ProzorCekanja(Posao& s, const BlokadaUnosa& blokada) : s_(s), blokada_(blokada) {
+    ProzorCekanja(std::function<void()> prekini, const BlokadaUnosa& blokada, QString ime, QString poruka)
+        : prekini_(std::move(prekini)), blokada_(blokada), ime_(std::move(ime)), poruka_(std::move(poruka)) {
         ponovo_.setSingleShot(true);
         connect(&ponovo_, &QTimer::timeout, this, [this] { prikazi(); });
     }
@@ -534,17 +541,16 @@ public:
         QWidget* roditelj = QApplication::activeWindow();
         if (!blokada_.jeStari(roditelj)) roditelj = QApplication::activeModalWidget();
         if (!blokada_.jeStari(roditelj)) roditelj = nullptr;
-        auto* d = new QProgressDialog(QStringLiteral("Izveštaj se priprema...\nEsc prekida izveštaj."),
-                                      QStringLiteral("Prekini"), 0, 0, roditelj);
-        d->setObjectName(QStringLiteral("PrekidIzvestaja"));
+        auto* d = new QProgressDialog(poruka_, QStringLiteral("Prekini"), 0, 0, roditelj);
+        d->setObjectName(ime_);
         d->setWindowTitle(QStringLiteral("RAVO"));
         d->setWindowModality(Qt::NonModal);
         d->setAutoClose(false);
         d->setAutoReset(false);
         d->setMinimumDuration(0);
         // Esc rejects the window, its button cancels it: either stops the report.
-        connect(d, &QDialog::rejected, this, [this] { s_.prekini(); });
-        connect(d, &QProgressDialog::canceled, this, [this] { s_.prekini(); });
+        connect(d, &QDialog::rejected, this, [this] { prekini_(); });
+        connect(d, &QProgressDialog::canceled, this, [this] { prekini_(); });
         prozor_ = d;
         d->show();
     }
@@ -566,8 +572,9 @@ private:
         return false;
     }
 
-    Posao& s_;
+    std::function<void()> prekini_;
     const BlokadaUnosa& blokada_;
+    QString ime_, poruka_;
     QPointer<QProgressDialog> prozor_;
     QTimer ponovo_;
     bool gotovo_ = false;
@@ -674,8 +681,10 @@ void izvrsi(const std::function<void()>& f, const void* mesto) {
     s.sema = sema(Baza::rucka());
     QEventLoop petlja;
     QObject javi;
-    BlokadaUnosa blokada(s);
-    ProzorCekanja cekanje(s, blokada);
+    const auto prekini = [&s] { s.prekini(); };
+    BlokadaUnosa blokada(prekini, [](std::function<void()> f) { posleIzvestaja(std::move(f)); });
+    ProzorCekanja cekanje(prekini, blokada, QStringLiteral("PrekidIzvestaja"),
+                          QStringLiteral("Izveštaj se priprema...\nEsc prekida izveštaj."));
     QTimer prag;
     prag.setSingleShot(true);
     QObject::connect(&prag, &QTimer::timeout, &cekanje, [&] { cekanje.prikazi(); });
@@ -738,6 +747,48 @@ void izvrsi(const std::function<void()>& f, const void* mesto) {
     // stopped now and then and made twice.
     if (mesto && !neuspeh) g_dugi.insert(mesto, s.punjenjeMs * 2 > rok);
     if (neuspeh) throw GreskaIzuzetak(greska);
+}
+
+bool uKoracima(const QString& ime, const QString& poruka, const std::function<bool()>& korak) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread()) {
+        while (korak()) {
+        }
+        return true;
+    }
+    bool prekinut = false;
+    const auto prekini = [&prekinut] { prekinut = true; };
+    QList<std::function<void()>> posle;
+    bool kraj = false;
+    {
+        BlokadaUnosa blokada(prekini, [&](std::function<void()> f) { posle.append(std::move(f)); });
+        ProzorCekanja cekanje(prekini, blokada, ime, poruka);
+        QElapsedTimer sat;
+        sat.start();
+        bool prikazan = false;
+        qint64 pogledano = 0;
+        while (!prekinut) {
+            if (!prikazan && sat.elapsed() >= g_pragMs) {
+                cekanje.prikazi();
+                prikazan = true;
+            }
+            // The windows go on between the steps once the work is more than a moment (a short
+            // one ends as any key's work does): they repaint, and Esc typed meanwhile is seen.
+            if (prikazan || sat.elapsed() - pogledano >= kPogledMs) {
+                QCoreApplication::processEvents();
+                pogledano = sat.elapsed();
+                if (prekinut) break;
+            }
+            if (!korak()) {
+                kraj = true;
+                break;
+            }
+        }
+        cekanje.zavrsi();
+    }
+    // The windows closed meanwhile close once the caller has returned to the event loop.
+    for (auto& f : posle) QTimer::singleShot(0, app, std::move(f));
+    return kraj;
 }
 
 void postaviPrag(int ms) { g_pragMs = ms; }

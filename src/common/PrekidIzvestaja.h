@@ -33,6 +33,14 @@ namespace PrekidIzvestaja {
 // and it is made in the worker as above. One found long begins in the worker.
 void izvrsi(const std::function<void()>& f, const void* mesto = nullptr);
 
+// Work on the GUI thread in steps (a list read on to a row far down): korak is called until
+// it returns false. Between its steps the windows go on as beside a report: they repaint, the
+// windows open at the start take no keys and clicks, Esc typed into one of them stops the work
+// (as do Esc and the button of the window that, past the threshold, says poruka; its object
+// name is ime), and the close of one of them stops it and is carried out once the caller has
+// returned to the event loop. True when korak ended it, false when the user stopped it.
+bool uKoracima(const QString& ime, const QString& poruka, const std::function<bool()>& korak);
+
 // How long the rows are made before the window shows (1000 ms; tests shorten it).
 void postaviPrag(int ms);
 int prag();

@@ -161,9 +161,9 @@ bool ListaMreza::taster(QKeyEvent* e) {
         // The grid moves among the rows fetched so far. Ctrl+End, and End on the last of
         // them, fetch the rest and go to the list's last row.
         const int red = grid_->currentIndex().row();
+        // The rest is read in one go; Esc stops a long read where it is.
         if (!(e->modifiers() & Qt::ControlModifier) && (red < 0 || red != model_->rowCount() - 1)) return false;
-        while (model_->canFetchMore()) model_->fetchMore();
-        idiNa(model_->rowCount() - 1, grid_->currentIndex().column(), false);
+        if (model_->citajDo()) idiNa(model_->rowCount() - 1, grid_->currentIndex().column(), false);
         return true;
     }
     default: break;
@@ -180,8 +180,11 @@ bool ListaMreza::taster(QKeyEvent* e) {
     // A search never shows the error box: a keystroke that cannot search does nothing.
     try {
         const QString novi = P::TekstPretrage + znak;
-        const int nadjen = model_->nadji(kolona, novi, red);
-        if (nadjen >= 0) {
+        bool prekinuto = false;
+        const int nadjen = model_->nadji(kolona, novi, red, &prekinuto);
+        if (prekinuto) {
+            // Esc stopped the search: the list stays where it was, without the character.
+        } else if (nadjen >= 0) {
             P::TekstPretrage = novi;
             idiNa(nadjen, kolona, true);
         } else if (P::TekstPretrage.isEmpty()) {
