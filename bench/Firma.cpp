@@ -12,6 +12,7 @@
 #include "app/Procesi.h"
 #include "common/Dijalozi.h"
 #include "common/Promenljive.h"
+#include "common/Lista.h"
 #include "common/Prozor.h"
 #include "data/Baza.h"
 #include "stock/Zalihe.h"
@@ -19,6 +20,9 @@
 #include <QAbstractItemModel>
 #include <QAbstractTableModel>
 #include <QApplication>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTableView>
@@ -409,6 +413,44 @@ void ispisiBezStatistike(const char* naziv, double saMs, const std::function<voi
 void procitajPrviEkran(const QAbstractItemModel& m) {
     for (int r = 0; r < std::min(40, m.rowCount()); ++r)
         for (int k = 0; k < m.columnCount(); ++k) m.data(m.index(r, k));
+}
+
+void doPoslednjegReda(const char* naziv, QTableView* grid, ListaModel& m, int kolona, const std::function<void()>& ispocetka) {
+    auto pritisni = [&](int taster, Qt::KeyboardModifiers mod, const QString& tekst) {
+        QEventLoop petlja;
+        QTimer::singleShot(0, &petlja, [&] {
+            QKeyEvent e(QEvent::KeyPress, taster, mod, tekst);
+            QApplication::sendEvent(grid, &e);
+            petlja.quit();
+        });
+        petlja.exec();
+    };
+    auto pocetak = [&] {
+        ispocetka();
+        grid->setCurrentIndex(m.index(0, kolona));
+        Promenljive::TekstPretrage.clear();
+    };
+    double ctrlEnd = 1e300, kucanje = 1e300;
+    int redova = 0, nadjen = -1;
+    QString tekst;
+    for (int i = 0; i < 5; ++i) {
+        pocetak();
+        ctrlEnd = std::min(ctrlEnd, najboljeMs(1, [&] { pritisni(Qt::Key_End, Qt::ControlModifier, {}); }));
+        redova = m.rowCount();
+        tekst = m.tekst(redova - 1, kolona);
+        pocetak();
+        kucanje = std::min(kucanje, najboljeMs(1, [&] {
+                               for (QChar c : tekst) pritisni(Qt::Key_unknown, Qt::NoModifier, QString(c));
+                           }));
+        nadjen = grid->currentIndex().row();
+    }
+    Promenljive::TekstPretrage.clear();
+    const DeoUpita n = m.upitKojiRadi().naredba();
+    const double svi = goloMs(n.sql, n.vrednosti);
+    ispisi(qPrintable(QStringLiteral("%1: Ctrl+End (%2 redova)").arg(QString::fromUtf8(naziv)).arg(redova)), ctrlEnd, svi,
+           "odnos <= 1.5");
+    ispisi(qPrintable(QStringLiteral("%1: type-ahead \"%2\" do reda %3").arg(QString::fromUtf8(naziv), tekst).arg(nadjen)),
+           kucanje, svi, "odnos <= 1.5");
 }
 
 void kaoPetlja() {

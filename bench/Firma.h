@@ -6,6 +6,8 @@
 #include <functional>
 
 class QAbstractItemModel;
+class QTableView;
+class ListaModel;
 
 class SkriptovaniDijalozi;
 #include <QtGlobal>
@@ -78,6 +80,11 @@ double bezStatistike(const std::function<void()>& f, int najviseMs = 0);
 void ispisiBezStatistike(const char* naziv, double saMs, const std::function<void()>& f, int najviseMs = 0);
 // Reads what a grid shows on its first screen: every value of the first 40 rows.
 void procitajPrviEkran(const QAbstractItemModel& m);
+// Ctrl+End and a type-ahead of the last row's text in column kolona, typed into a list's
+// grid under the event loop, each from the list's first screen (ispocetka shows it again), the
+// best of five; printed (under naziv) beside the bare statement reading all the list's rows in
+// order on a fresh connection.
+void doPoslednjegReda(const char* naziv, QTableView* grid, ListaModel& m, int kolona, const std::function<void()>& ispocetka);
 // What the program's event loop does once a command returns: the posted events run and the
 // windows unloaded meanwhile deleted (processEvents alone, with no loop running, keeps them,
 // and they pile up in the MDI area).

@@ -23,10 +23,7 @@
 #include "stock/Zalihe.h"
 
 #include <QApplication>
-#include <QEventLoop>
-#include <QKeyEvent>
 #include <QTableView>
-#include <QTimer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLocale>
@@ -174,44 +171,12 @@ int main(int argc, char** argv) {
     }
     Firma::ispisi(qPrintable(QStringLiteral("type-ahead do \"%1\" (red %2)").arg(kasni).arg(red)), trazenje,
                   goloListe(m, std::max(1, red + 1)), "<= 100");
-    // Ctrl+End and a type-ahead to the last row of the list, typed into its grid under the
-    // event loop, beside the bare statement reading all the list's rows in order.
+    // Ctrl+End and a type-ahead to the last row of the list, typed into its grid.
     {
         auto* grid = new QTableView;
         auto* mreza = new ListaMreza(grid, nullptr, new ModelDokumenata);
         auto* lm = static_cast<ModelDokumenata*>(mreza->model());
-        auto pritisni = [&](int taster, Qt::KeyboardModifiers mod, const QString& tekst) {
-            QEventLoop petlja;
-            QTimer::singleShot(0, &petlja, [&] {
-                QKeyEvent e(QEvent::KeyPress, taster, mod, tekst);
-                QApplication::sendEvent(grid, &e);
-                petlja.quit();
-            });
-            petlja.exec();
-        };
-        P::DokWhere = s.OsnovniWhere;
-        double ctrlEnd = 1e300, doPoslednjeg = 1e300;
-        int redova = 0, nadjen = -1;
-        QString broj;
-        for (int i = 0; i < 5; ++i) {
-            prviEkran(*lm, s);
-            grid->setCurrentIndex(lm->index(0, 1));
-            ctrlEnd = std::min(ctrlEnd, ms(1, [&] { pritisni(Qt::Key_End, Qt::ControlModifier, {}); }));
-            redova = lm->rowCount();
-            broj = lm->vrednost(redova - 1, 1).toString();
-            prviEkran(*lm, s);
-            grid->setCurrentIndex(lm->index(0, 1));
-            P::TekstPretrage.clear();
-            doPoslednjeg = std::min(doPoslednjeg, ms(1, [&] {
-                                        for (QChar c : broj) pritisni(Qt::Key_unknown, Qt::NoModifier, QString(c));
-                                    }));
-            nadjen = grid->currentIndex().row();
-        }
-        P::TekstPretrage.clear();
-        const double svi = goloListe(*lm, -1);
-        Firma::ispisi(qPrintable(QStringLiteral("Ctrl+End na korenu robe (%1 redova)").arg(redova)), ctrlEnd, svi, "odnos <= 1.5");
-        Firma::ispisi(qPrintable(QStringLiteral("type-ahead do poslednjeg reda \"%1\" (red %2)").arg(broj).arg(nadjen)),
-                      doPoslednjeg, svi, "odnos <= 1.5");
+        Firma::doPoslednjegReda("koren robe", grid, *lm, 1, [&] { prviEkran(*lm, s); });
         lm->zatvori();
         delete grid;
     }

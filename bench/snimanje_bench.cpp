@@ -273,6 +273,11 @@ int main(int argc, char** argv) {
     Firma::ispisi("zalihe: F9 (preračun magacina 1)", f9, golo, "odnos <= 1.5");
     if (w->filterUkljucen()) w->chkFilter_Click();
     w->TreeView1_NodeClick(Stablo::nadji(w->TreeView1, QStringLiteral("n0")));
+    // Ctrl+End and a type-ahead to the last row of every article (sorted by name above).
+    Firma::doPoslednjegReda("zalihe, svi artikli", w->DataGrid1, *w->lista()->model(), 1, [&] {
+        w->lista()->osvezi();
+        Firma::procitajPrviEkran(*w->lista()->model());
+    });
     w->Check1->setChecked(false);
     w->Check1_Click();
     // RAVO_BENCH_BEZ_SHIFT_F8=1 leaves out the walk of every article (minutes on the large firm).

@@ -252,6 +252,9 @@ TEST_F(ListaTest, ReadInBlocksEveryOrderGivesTheOneStatementsRows) {
         "INSERT INTO mala SELECT i, CASE WHEN i % 11 = 0 THEN NULL ELSE i % 7 END, "
         "CASE i % 6 WHEN 0 THEN 'a' WHEN 1 THEN 'A' WHEN 2 THEN 'š' WHEN 3 THEN 'Š' WHEN 4 THEN NULL ELSE 'c' END, "
         "CASE WHEN i % 13 = 0 THEN NULL ELSE (i % 5) * 0.5 END FROM n"));
+    // Indexes that give some of the orders, so that the blocks after the first seek them.
+    Sql::izvrsi(QStringLiteral("CREATE INDEX mala_grupa_iznos ON mala (grupa, iznos)"));
+    Sql::izvrsi(QStringLiteral("CREATE INDEX mala_ime_grupa ON mala (ime, grupa)"));
     struct Slucaj {
         const char* select;
         const char* order;
@@ -260,6 +263,8 @@ TEST_F(ListaTest, ReadInBlocksEveryOrderGivesTheOneStatementsRows) {
     };
     const Slucaj slucajevi[] = {
         {"SELECT id, grupa, ime, iznos FROM mala", " order by grupa", " asc", "grupa, id"},
+        {"SELECT id, grupa, ime, iznos FROM mala", " order by grupa, iznos", " asc", "grupa, iznos, id"},
+        {"SELECT id, grupa, ime, iznos FROM mala", " order by ime, grupa", " asc", "ime, grupa, id"},
         {"SELECT id, grupa, ime, iznos FROM mala", " order by grupa", " desc", "grupa DESC, id"},
         {"SELECT id, grupa, ime, iznos FROM mala", " order by ime, iznos", " desc", "ime, iznos DESC, id"},
         {"SELECT id, grupa, ime, iznos FROM mala", " order by iznos desc, ime", " asc", "iznos DESC, ime, id"},
