@@ -177,6 +177,25 @@ protected:
     }
     // Another instance's receipt of the article in warehouse 1, in a write of its own.
     void ulazDrugeInstance(qint64 a);
+    // A new receipt of one piece of each article, saved from the editor.
+    void prijem(const QList<qint64>& artikli) {
+        frmDokument* f = otvori("rob", 0, rUlaz, true);
+        ASSERT_TRUE(f);
+        partner(f, 1);
+        for (qint64 a : artikli) kolicina(f, a, "1");
+        f->cmdSnimi->click();
+        QApplication::processEvents();
+        ASSERT_EQ(frmDokument::instanca(), nullptr) << dijalozi.tekstovi().join(QLatin1Char('|')).toStdString();
+    }
+    // The stock stored is a recount's and the prices of the articles' issues and price lists
+    // those of a walk from scratch (rolled back).
+    void kaoIzPocetka(const QList<qint64>& artikli) {
+        EXPECT_EQ(stanjeZaliha(), prebrojanoStanje());
+        const QList<QVariantList> posle = cene();
+        Transakcija t;
+        Zalihe::prosecneCeneSkupa(artikli);
+        EXPECT_EQ(posle, cene());
+    }
     // The prices the walks write: of the issue lines and the price lists.
     static QList<QVariantList> cene() {
         QList<QVariantList> r = redovi(QStringLiteral("SELECT rowid, i_ncena FROM izlaz ORDER BY rowid"));
@@ -1411,4 +1430,14 @@ TEST_F(SnimiIzUrednika, AReceiptSavedLeavesTheCardTheViewerReadsAsItWas) {
         EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT count(*) FROM ulaz WHERE u_art = ? AND u_kol = 4"), {art[a]}).toInt(), 1);
         EXPECT_EQ(redovi(karta), pre);
     }
+}
+
+// The recount of purchase prices asked for an article named twice keeps the article's card
+// whole: the next save from the editor counts its stock from every line.
+TEST_F(SnimiIzUrednika, ARecountNamingAnArticleTwiceLeavesTheNextSaveAsARecount) {
+    prometan(10);
+    Zalihe::Kartica::Unapred::zaboravi();
+    ASSERT_TRUE(Funkcije::KarticeArtikala({art[0], art[0]}));
+    prijem({art[0]});
+    kaoIzPocetka({art[0]});
 }
