@@ -185,10 +185,16 @@ TEST_F(SemaTest, AnEarlierDatabaseGetsTheAdditionsAtStart) {
             izmene << QStringLiteral("%1_izmena_linije_%2").arg(QLatin1String(t), QLatin1String(v));
     for (const QString& o : izmene) bezIzmena << QStringLiteral("DROP TRIGGER ") + o;
     bezIzmena << QStringLiteral("DROP TABLE izmene_linija");
+    // The triggers that tell of a goods line another row's id replaces.
+    QStringList zamene, bezZamena;
+    for (const char* t : {"ulaz", "izlaz"})
+        for (const char* v : {"novi", "izmena"}) zamene << QStringLiteral("%1_zamena_%2").arg(QLatin1String(t), QLatin1String(v));
+    for (const QString& o : zamene) bezZamena << QStringLiteral("DROP TRIGGER ") + o;
     const Slucaj slucajevi[] = {
         {"an index", {QStringLiteral("DROP INDEX dokumenti_red_broj")}, {QStringLiteral("dokumenti_red_broj")}},
         {"the log of changed goods lines", bezIzmena,
          QStringList{QStringLiteral("izmene_linija"), QStringLiteral("izmene_linija_art")} + izmene},
+        {"the triggers telling of a replaced goods line", bezZamena, zamene},
         {"an index of an expression", {QStringLiteral("DROP INDEX dokumenti_reg_posebni")}, {QStringLiteral("dokumenti_reg_posebni")}},
         {"the indexes of a register's and a partner's documents by date",
          {QStringLiteral("DROP INDEX dokumenti_reg_dat"), QStringLiteral("DROP INDEX dokumenti_par_dat")},

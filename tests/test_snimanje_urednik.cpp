@@ -177,6 +177,25 @@ protected:
     }
     // Another instance's receipt of the article in warehouse 1, in a write of its own.
     void ulazDrugeInstance(qint64 a);
+    // A new receipt of one piece of each article, saved from the editor.
+    void prijem(const QList<qint64>& artikli) {
+        frmDokument* f = otvori("rob", 0, rUlaz, true);
+        ASSERT_TRUE(f);
+        partner(f, 1);
+        for (qint64 a : artikli) kolicina(f, a, "1");
+        f->cmdSnimi->click();
+        QApplication::processEvents();
+        ASSERT_EQ(frmDokument::instanca(), nullptr) << dijalozi.tekstovi().join(QLatin1Char('|')).toStdString();
+    }
+    // The stock stored is a recount's and the prices of the articles' issues and price lists
+    // those of a walk from scratch (rolled back).
+    void kaoIzPocetka(const QList<qint64>& artikli) {
+        EXPECT_EQ(stanjeZaliha(), prebrojanoStanje());
+        const QList<QVariantList> posle = cene();
+        Transakcija t;
+        Zalihe::prosecneCeneSkupa(artikli);
+        EXPECT_EQ(posle, cene());
+    }
     // The prices the walks write: of the issue lines and the price lists.
     static QList<QVariantList> cene() {
         QList<QVariantList> r = redovi(QStringLiteral("SELECT rowid, i_ncena FROM izlaz ORDER BY rowid"));
@@ -1410,5 +1429,88 @@ TEST_F(SnimiIzUrednika, AReceiptSavedLeavesTheCardTheViewerReadsAsItWas) {
         ASSERT_EQ(frmDokument::instanca(), nullptr) << dijalozi.tekstovi().join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT count(*) FROM ulaz WHERE u_art = ? AND u_kol = 4"), {art[a]}).toInt(), 1);
         EXPECT_EQ(redovi(karta), pre);
+    }
+}
+
+// The recount of purchase prices asked for an article named twice keeps the article's card
+// whole: the next save from the editor counts its stock from every line.
+TEST_F(SnimiIzUrednika, ARecountNamingAnArticleTwiceLeavesTheNextSaveAsARecount) {
+    prometan(10);
+    Zalihe::Kartica::Unapred::zaboravi();
+    ASSERT_TRUE(Funkcije::KarticeArtikala({art[0], art[0]}));
+    prijem({art[0]});
+    kaoIzPocetka({art[0]});
+}
+
+// Another tool on the file (a connection without the program's settings), or the SQL console,
+// moves a goods line of the busy article to the other article: by its article, by removing it
+// and inserting it again under its id, or by a REPLACE that gives its id to another row, which
+// removes the row holding it without its DELETE triggers unless the connection has recursive
+// triggers on. The next save from the editor, with the cards the process kept from the save
+// before, stores the stock a recount gives and the prices a walk from scratch gives.
+TEST_F(SnimiIzUrednika, ALineAnotherToolMovesOrReplacesLeavesTheNextSaveAsARecountAndAWalkFromScratch) {
+    struct Slucaj {
+        const char* opis;
+        QStringList naredbe;  // {A} the busy article, {B} the other
+        bool programa = false;  // on a connection the program opens (the SQL console's)
+    };
+    // The busy article's first receipt line and issue line, the other article's last receipt line.
+    const QString prijemA = QStringLiteral("(SELECT min(rowid) FROM ulaz WHERE u_art = {A})");
+    const QString izdavanjeA = QStringLiteral("(SELECT min(rowid) FROM izlaz WHERE i_art = {A})");
+    const QString prijemB = QStringLiteral("(SELECT max(rowid) FROM ulaz WHERE u_art = {B})");
+    const QString zamenaPrijema =
+        QStringLiteral("INSERT OR REPLACE INTO ulaz (rowid, u_dok, u_art, u_mag, u_dat, u_kol, u_ncena, u_rab, u_tro, u_pcena) "
+                       "SELECT rowid, u_dok, {B}, u_mag, u_dat, u_kol, u_ncena, u_rab, u_tro, u_pcena FROM ulaz WHERE rowid = ") +
+        prijemA;
+    const Slucaj slucajevi[] = {
+        {"its article changed", {QStringLiteral("UPDATE ulaz SET u_art = {B} WHERE rowid = ") + prijemA}},
+        {"removed and inserted again under its id for the other article",
+         {QStringLiteral("CREATE TEMP TABLE x AS SELECT rowid AS id, * FROM ulaz WHERE rowid = ") + prijemA,
+          QStringLiteral("DELETE FROM ulaz WHERE rowid = (SELECT id FROM temp.x)"),
+          QStringLiteral("INSERT INTO ulaz (rowid, u_dok, u_art, u_mag, u_dat, u_kol, u_ncena, u_rab, u_tro, u_pcena) "
+                         "SELECT id, u_dok, {B}, u_mag, u_dat, u_kol, u_ncena, u_rab, u_tro, u_pcena FROM temp.x"),
+          QStringLiteral("DROP TABLE temp.x")}},
+        {"INSERT OR REPLACE gives a receipt line's id to the other article", {zamenaPrijema}},
+        {"UPDATE OR REPLACE gives its id to the other article's line",
+         {QStringLiteral("UPDATE OR REPLACE ulaz SET rowid = ") + prijemA + QStringLiteral(" WHERE rowid = ") + prijemB}},
+        {"REPLACE gives an issue line's id to the other article",
+         {QStringLiteral("REPLACE INTO izlaz (rowid, i_dok, i_art, i_mag, i_dat, i_kol, i_ncena, i_pcena, i_rab) "
+                         "SELECT rowid, i_dok, {B}, i_mag, i_dat, i_kol, i_ncena, i_pcena, i_rab FROM izlaz WHERE rowid = ") +
+          izdavanjeA}},
+        {"INSERT OR REPLACE in the SQL console", {zamenaPrijema}, true},
+    };
+    const auto sql = [&](QString n) {
+        return n.replace(QLatin1String("{A}"), QString::number(art[0])).replace(QLatin1String("{B}"), QString::number(art[1]));
+    };
+    prometan(30);
+    for (int d = 0; d < 10; ++d) {
+        const QString dat = QDate(2024, 1, 5).addDays(3 * d).toString(Qt::ISODate);
+        ulaz(dokument(rUlaz, QStringLiteral("B%1").arg(d), dat), art[1], 1, 6, 30 + d, 0, 0, dat);
+        izlaz(dokument(rIzlaz, QStringLiteral("J%1").arg(d), dat, 1, 0, QStringLiteral("12:00:00")), art[1], 1, 4, 0, 90, dat);
+    }
+    const QList<qint64> artikli = {art[0], art[1]};
+    {
+        Transakcija t;
+        Zalihe::prosecneCeneSkupa(artikli);
+        t.potvrdi();
+    }
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.opis);
+        // The cards kept from a save of both articles.
+        Zalihe::Kartica::Unapred::zaboravi();
+        prijem(artikli);
+        if (s.programa) {
+            const QString ime = QStringLiteral("konzola-zamena");
+            {
+                const QSqlDatabase db = Baza::otvoriDodatnuVezu(ime);
+                for (const QString& n : s.naredbe) Sql::izvrsi(db, sql(n));
+            }
+            Baza::zatvoriDodatnuVezu(ime);
+        } else {
+            DrugaInstanca druga;
+            for (const QString& n : s.naredbe) druga.izvrsi(sql(n));
+        }
+        prijem(artikli);
+        kaoIzPocetka(artikli);
     }
 }

@@ -151,6 +151,9 @@ QSqlDatabase otvoriVezu(const QString& ime, const QString& putanja, bool mapira 
                 return q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) &&
                        q.exec(QStringLiteral("PRAGMA synchronous=NORMAL")) &&
                        q.exec(QStringLiteral("PRAGMA foreign_keys=OFF")) &&
+                       // A row that a REPLACE removes fires its DELETE triggers only so: the log
+                       // of changed goods lines and the change counts hear of it.
+                       q.exec(QStringLiteral("PRAGMA recursive_triggers=ON")) &&
                        // Chosen by measurement on a large firm. Reads of scattered pages (an
                        // article's lines and their documents) go through memory, not a system call
                        // per page, once the mapping has been read: a repeated long read takes about

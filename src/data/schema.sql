@@ -602,6 +602,37 @@ BEGIN
       AND NEW.i_pcena IS OLD.i_pcena
     UNION ALL SELECT 0, NEW.rowid, NEW.i_art, 0 WHERE NEW.rowid IS NOT OLD.rowid OR NEW.i_art IS NOT OLD.i_art;
 END;
+-- A line that a new row's id replaces (INSERT OR REPLACE, UPDATE OR REPLACE ... SET rowid) is
+-- removed without its DELETE triggers unless the writing connection has recursive triggers on:
+-- the program's connections do, another tool's need not. So before a row takes an id, the line
+-- holding that id is logged and its article counted, as its removal would be. A REPLACE on the
+-- program's own connections logs that line twice (here and at its removal): the log's readers
+-- read a line named twice once, and the counts only need to change. A row inserted without an
+-- id names none held (-1 here), so the program's own saves log nothing more.
+CREATE TRIGGER ulaz_zamena_novi BEFORE INSERT ON ulaz
+WHEN EXISTS (SELECT 1 FROM ulaz WHERE rowid = NEW.rowid) BEGIN
+  INSERT INTO izmene_linija (il_tab, il_red, il_art) SELECT 1, rowid, u_art FROM ulaz WHERE rowid = NEW.rowid;
+  INSERT INTO promene_artikala (pa_art, pa_broj) SELECT u_art, 1 FROM ulaz WHERE rowid = NEW.rowid AND typeof(u_art) = 'integer'
+    ON CONFLICT (pa_art) DO UPDATE SET pa_broj = pa_broj + 1;
+END;
+CREATE TRIGGER ulaz_zamena_izmena BEFORE UPDATE ON ulaz
+WHEN NEW.rowid IS NOT OLD.rowid AND EXISTS (SELECT 1 FROM ulaz WHERE rowid = NEW.rowid) BEGIN
+  INSERT INTO izmene_linija (il_tab, il_red, il_art) SELECT 1, rowid, u_art FROM ulaz WHERE rowid = NEW.rowid;
+  INSERT INTO promene_artikala (pa_art, pa_broj) SELECT u_art, 1 FROM ulaz WHERE rowid = NEW.rowid AND typeof(u_art) = 'integer'
+    ON CONFLICT (pa_art) DO UPDATE SET pa_broj = pa_broj + 1;
+END;
+CREATE TRIGGER izlaz_zamena_novi BEFORE INSERT ON izlaz
+WHEN EXISTS (SELECT 1 FROM izlaz WHERE rowid = NEW.rowid) BEGIN
+  INSERT INTO izmene_linija (il_tab, il_red, il_art) SELECT 0, rowid, i_art FROM izlaz WHERE rowid = NEW.rowid;
+  INSERT INTO promene_artikala (pa_art, pa_broj) SELECT i_art, 1 FROM izlaz WHERE rowid = NEW.rowid AND typeof(i_art) = 'integer'
+    ON CONFLICT (pa_art) DO UPDATE SET pa_broj = pa_broj + 1;
+END;
+CREATE TRIGGER izlaz_zamena_izmena BEFORE UPDATE ON izlaz
+WHEN NEW.rowid IS NOT OLD.rowid AND EXISTS (SELECT 1 FROM izlaz WHERE rowid = NEW.rowid) BEGIN
+  INSERT INTO izmene_linija (il_tab, il_red, il_art) SELECT 0, rowid, i_art FROM izlaz WHERE rowid = NEW.rowid;
+  INSERT INTO promene_artikala (pa_art, pa_broj) SELECT i_art, 1 FROM izlaz WHERE rowid = NEW.rowid AND typeof(i_art) = 'integer'
+    ON CONFLICT (pa_art) DO UPDATE SET pa_broj = pa_broj + 1;
+END;
 -- A document's register or time, or the document itself, while it has goods lines: every
 -- article (row -1). One count a document, whatever its lines: a statement over many documents
 -- costs about what it costs without counting. The program removes a document's lines before

@@ -2,6 +2,7 @@
 
 #include "data/JetCompat.h"
 #include "data/SopstveneVeze.h"
+#include "stock/SetnjaKartice.h"
 #include "stock/Zalihe.h"
 
 #include <QCoreApplication>
@@ -401,7 +402,9 @@ void Unapred::zaboravi() {
     if (Pamcenje* p = pamcenje()) p->isprazni();
 }
 
-Unapred::Unapred(const QList<qint64>& artikli, bool cene) : cene_(cene) {
+Unapred::Unapred(const QList<qint64>& trazeni, bool cene) : cene_(cene) {
+    // Each article once, however often it is named: a card read is taken once.
+    const QList<qint64> artikli = razliciti(trazeni);
     if (artikli.isEmpty()) return;
     Pamcenje* p = pamcenje();
     // One snapshot for the cards and what proveri() compares with.
