@@ -25,9 +25,12 @@
 #include "documents/Registri.h"
 #include "documents/Snimanje.h"
 #include "pos/SnimanjeRacuna.h"
+#include "reports/Okvir.h"
 #include "stock/CitacKartice.h"
 #include "stock/Kartica.h"
 #include "stock/Storno.h"
+#include "stock/Zalihe.h"
+#include "stockreports/ZaliheUpiti.h"
 #include "transfers/SnimanjePrenosa.h"
 
 #include <QApplication>
@@ -124,13 +127,15 @@ struct Stanica {
     std::mt19937 slucaj;
     int redni = 0;
 
-    explicit Stanica(quint32 seme) : slucaj(seme) {
+    // Without artikli, the 20 busiest are found (a statement over every goods line).
+    explicit Stanica(quint32 seme, const QList<qint64>& dati = {}) : artikli(dati), slucaj(seme) {
         regUlaza = broj(QStringLiteral("SELECT max(r_id) FROM registratori WHERE r_pref = 'UL'"));
         regIzlaza = broj(QStringLiteral("SELECT max(r_id) FROM registratori WHERE r_pref = 'IZ'"));
         regPrenosa = broj(QStringLiteral("SELECT max(r_id) FROM registratori WHERE r_pref = 'PR'"));
         regKase = broj(QStringLiteral("SELECT min(r_id) FROM registratori WHERE r_pref = 'MP'"));
         partner = broj(QStringLiteral("SELECT min(p_id) FROM partneri"));
         danas = QDate::fromString(Sql::vrednost(QStringLiteral("SELECT max(d_dat) FROM dokumenti")).toString(), Qt::ISODate);
+        if (!artikli.isEmpty()) return;
         QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT a FROM (SELECT i_art a FROM izlaz UNION ALL SELECT u_art FROM ulaz) "
                                                  "GROUP BY a ORDER BY count(*) DESC LIMIT 20"));
         while (Sql::sledeci(q)) artikli << q.value(0).toLongLong();
@@ -231,9 +236,51 @@ struct Stanica {
     }
 };
 
+// One save's figures, as a workstation writes them: its time, its longest wait for the write
+// lock, its longest hold, and the processor time it took, in milliseconds.
+struct Merenje {
+    double ms = 0, cekanje = 0, drzanje = 0, procesor = 0;
+};
+double procesorMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+Merenje izmeri(const std::function<void()>& snimak) {
+    g_brava = {};
+    QElapsedTimer t;
+    t.start();
+    const double cpu = procesorMs();
+    try {
+        snimak();
+    } catch (const GreskaIzuzetak& e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.greska().opis));
+    }
+    return {t.nsecsElapsed() / 1e6, g_brava.cekanje, g_brava.drzanje, procesorMs() - cpu};
+}
+QByteArray red(const Merenje& m) { return QStringLiteral("%1 %2 %3 %4\n").arg(m.ms).arg(m.cekanje).arg(m.drzanje).arg(m.procesor).toUtf8(); }
+
+// The articles a workstation sells, given in a file of the folder through which the
+// workstations agree: a workstation just started has not read them yet.
+void zapisiArtikle(const QString& dogovor, const QList<qint64>& artikli) {
+    QFile f(dogovor + QStringLiteral("/artikli"));
+    if (!f.open(QIODevice::WriteOnly)) return;
+    for (qint64 a : artikli) f.write(QByteArray::number(a) + '\n');
+}
+QList<qint64> procitajArtikle(const QString& dogovor) {
+    QFile f(dogovor + QStringLiteral("/artikli"));
+    QList<qint64> r;
+    if (!f.open(QIODevice::ReadOnly)) return r;
+    for (const QByteArray& l : f.readAll().split('\n'))
+        if (!l.isEmpty()) r << l.toLongLong();
+    return r;
+}
+
 // A workstation of its own: saves until the stop file is there, writing each save's time,
-// its wait for the write lock and its hold.
-int stanica(const QString& folder, int redni, const QString& dogovor) {
+// its wait for the write lock and its hold. A warmed one (zagrejana) has read its articles'
+// cards before its first save, as one that has been selling for a while keeps them; one just
+// started reads each at its first save of the article.
+int stanica(const QString& folder, int redni, const QString& dogovor, bool zagrejana) {
     Firma::otvoriProgram(folder);
     P::Decimale = 2;
     pratiBravu();
@@ -241,35 +288,22 @@ int stanica(const QString& folder, int redni, const QString& dogovor) {
     // one's figures are those of the very saves the workstation alone makes. Saves drawn
     // apart differ in their mix of receipts, transfers and articles, and a median of one mix
     // against another's measures the mix.
-    Stanica s(100);
+    Stanica s(100, procitajArtikle(dogovor));
     // Its documents keep the number the editor proposes: the register's next, taken in the write.
     s.predlozen = true;
     // A workstation that has been saving for a while keeps the cards of the articles it sells:
     // it reads each whole once, then only what changed.
     // Only the kept cards stay: a read-ahead left alive would share them, and the first save
     // of each article would copy its card.
-    { const Zalihe::Kartica::Unapred zagrejane(s.artikli); }
+    if (zagrejana) { const Zalihe::Kartica::Unapred zagrejane(s.artikli); }
     spremanPaCekaj(dogovor, redni);
     QFile izlaz(dogovor + QStringLiteral("/stanica%1").arg(redni));
     if (!izlaz.open(QIODevice::WriteOnly)) return 2;
     std::mt19937 pauza(quint32(200 + redni));
     while (!stati(dogovor)) {
-        g_brava = {};
-        QElapsedTimer t;
-        t.start();
-        timespec cpuOd{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuOd);
         const char* vrsta = "?";
-        try {
-            vrsta = s.jedna();
-        } catch (const GreskaIzuzetak& e) {
-            std::fprintf(stderr, "stanica %d: %s\n", redni, qPrintable(e.greska().opis));
-        }
-        const double ms = t.nsecsElapsed() / 1e6;
-        timespec cpuDo{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuDo);
-        const double cpu = double(cpuDo.tv_sec - cpuOd.tv_sec) * 1e3 + double(cpuDo.tv_nsec - cpuOd.tv_nsec) / 1e6;
-        izlaz.write(QStringLiteral("%1 %2 %3 %4\n").arg(ms).arg(g_brava.cekanje).arg(g_brava.drzanje).arg(cpu).toUtf8());
+        const Merenje m = izmeri([&] { vrsta = s.jedna(); });
+        izlaz.write(red(m));
         if (qEnvironmentVariableIsSet("RAVO_BENCH_SVAKI")) {
             // The pages the save read from the file, not from its connection's cache (emptied
             // when another workstation commits).
@@ -277,12 +311,56 @@ int stanica(const QString& folder, int redni, const QString& dogovor) {
             sqlite3_db_status(Baza::rucka(), SQLITE_DBSTATUS_CACHE_MISS, &promasaja, &najvise, 1);
             std::fprintf(stderr, "stanica %d: %s %.1f ms, čekanje %.0f ms, držanje %.1f ms, upisa %d, stranica pročitano %d, "
                          "procesor %.1f ms\n",
-                         redni, vrsta, ms, g_brava.cekanje, g_brava.drzanje, g_brava.upisa, promasaja, cpu);
+                         redni, vrsta, m.ms, m.cekanje, m.drzanje, g_brava.upisa, promasaja, m.procesor);
         }
         // A user's pause between two saves.
         QThread::msleep(100 + pauza() % 100);
     }
     izlaz.close();
+    Baza::zatvori();
+    return 0;
+}
+
+// A workstation just started (no card read before): its first save, then the same save three
+// times more (its cards kept by then); it writes each one's figures. vrsta 1: a receipt of the
+// busiest article dated today; 7: a transfer of the 7 busiest.
+int prva(const QString& folder, int vrsta, const QString& dogovor) {
+    Firma::otvoriProgram(folder);
+    P::Decimale = 2;
+    pratiBravu();
+    Stanica s(100, procitajArtikle(dogovor));
+    s.predlozen = true;
+    QFile izlaz(dogovor + QStringLiteral("/prva"));
+    if (!izlaz.open(QIODevice::WriteOnly)) return 2;
+    for (int i = 0; i < 4; ++i)
+        izlaz.write(red(izmeri([&] {
+            if (vrsta == 7) s.prenos(s.danas, s.artikli.mid(0, 7));
+            else s.dokument(s.regUlaza, s.danas, s.artikli.mid(0, 1));
+        })));
+    izlaz.close();
+    Baza::zatvori();
+    return 0;
+}
+
+// Another instance running "Štampa zaliha na dan" of the first warehouse, for the last year,
+// again and again until told to stop: the report's fill in its read transaction and its view
+// read to the end.
+int izvestaj(const QString& folder, int redni, const QString& dogovor) {
+    Firma::otvoriProgram(folder);
+    P::Decimale = 2;
+    IzvestajiZaliha::Izbor i;
+    i.magacin = *Okvir::magacin(1);
+    i.doDatuma = QDate::fromString(Sql::vrednost(QStringLiteral("SELECT max(d_dat) FROM dokumenti")).toString(), Qt::ISODate);
+    i.od = i.doDatuma.addYears(-1);
+    spremanPaCekaj(dogovor, redni);
+    while (!stati(dogovor)) {
+        Transakcija t(Transakcija::Pocetak::RadneTabele);
+        const IzvestajiZaliha::Rezultat r = IzvestajiZaliha::zaliheNaDan(i);
+        QSqlQuery q = Sql::izvrsi(r.upit.sql, r.upit.vrednosti);
+        while (Sql::sledeci(q)) q.value(0);
+        q.finish();
+        t.potvrdi();
+    }
     Baza::zatvori();
     return 0;
 }
@@ -296,10 +374,13 @@ struct Rezultat {
     QList<double> procesor;
 };
 
-// n workstations saving beside each other for ms milliseconds: what each one measured.
-QList<Rezultat> stanice(const QString& folder, int n, int ms) {
+// n workstations (uloga --stanica: warmed; --hladna: just started) selling artikli beside
+// each other for ms milliseconds: what each one measured, past its first preskoci saves.
+QList<Rezultat> stanice(const QString& folder, int n, int ms, const QList<qint64>& artikli,
+                        const QString& uloga = QStringLiteral("--stanica"), int preskoci = 3) {
     QTemporaryDir dogovor;
-    if (uzStanice(QStringLiteral("--stanica"), folder, n, dogovor.path(), [ms] { QThread::msleep(qulonglong(ms)); }) >= 0)
+    zapisiArtikle(dogovor.path(), artikli);
+    if (uzStanice(uloga, folder, n, dogovor.path(), [ms] { QThread::msleep(qulonglong(ms)); }) >= 0)
         return {};
     QList<Rezultat> r;
     for (int i = 0; i < n; ++i) {
@@ -308,7 +389,7 @@ QList<Rezultat> stanice(const QString& folder, int n, int ms) {
         if (d.open(QIODevice::ReadOnly)) {
             const QList<QByteArray> redovi = d.readAll().split('\n');
             // The first saves warm the workstation up.
-            for (qsizetype k = 3; k < redovi.size(); ++k) {
+            for (qsizetype k = preskoci; k < redovi.size(); ++k) {
                 const QList<QByteArray> v = redovi[k].split(' ');
                 if (v.size() != 4) continue;
                 x.ms << v[0].toDouble();
@@ -553,12 +634,88 @@ int oblik(const QString& koji) {
     return r;
 }
 
+// What reading the cards of a save needs at the least, on a fresh connection: every goods
+// line of the articles with its document's register and time (what the walk orders and
+// counts them by), in walk order.
+double goleKartice(const QList<qint64>& artikli) {
+    return Firma::goloMs(
+        QStringLiteral("SELECT u_art AS a, u_mag AS m, u_dat AS d, d_vre AS v, u_kol, u_ncena, u_rab, u_tro, u_pcena, d_reg "
+                       "FROM ulaz JOIN dokumenti ON d_id = u_dok WHERE u_art IN (SELECT value FROM json_each(?1)) UNION ALL "
+                       "SELECT i_art, i_mag, i_dat, d_vre, i_kol, i_ncena, i_rab, 0, i_pcena, d_reg "
+                       "FROM izlaz JOIN dokumenti ON d_id = i_dok WHERE i_art IN (SELECT value FROM json_each(?1)) "
+                       "ORDER BY a, m, d, v"),
+        {Zalihe::listaJson(artikli)}, -1, 3);
+}
+
+// A workstation just started: its first save of the busiest article and of a transfer of the
+// 7 busiest, each in a process of its own that has read no card before, alone, beside another
+// instance running a report and beside two warmed workstations saving; beside it the same
+// save once the process keeps its cards, and the bare statements reading those cards. Then
+// three workstations started together: each one's longest wait for the write lock from its
+// first save on.
+void ispisiPrve(const QString& folder, const QList<qint64>& artikli) {
+    for (const int vrsta : {1, 7}) {
+        const double golo = goleKartice(artikli.mid(0, vrsta));
+        const char* naziv = vrsta == 7 ? "prenos 7 najprometnijih" : "prijemnica najprometnijeg";
+        for (const char* uz : {"sama", "uz izveštaj", "uz dve stanice"}) {
+            QTemporaryDir dogovor;
+            zapisiArtikle(dogovor.path(), artikli);
+            const auto pokreni = [&] {
+                QProcess p;
+                p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+                p.start(QCoreApplication::applicationFilePath(),
+                        {QStringLiteral("--prva"), folder, QString::number(vrsta), dogovor.path()});
+                p.waitForFinished(300000);
+            };
+            const QString u = QString::fromUtf8(uz);
+            if (u == QLatin1String("sama")) pokreni();
+            else uzStanice(u == QLatin1String("uz izveštaj") ? QStringLiteral("--izvestaj") : QStringLiteral("--stanica"),
+                           folder, u == QLatin1String("uz izveštaj") ? 1 : 2, dogovor.path(), [&] {
+                               // The others at work for a while first.
+                               QThread::msleep(500);
+                               pokreni();
+                           });
+            QFile d(dogovor.filePath(QStringLiteral("prva")));
+            QList<Merenje> m;
+            if (d.open(QIODevice::ReadOnly))
+                for (const QByteArray& l : d.readAll().split('\n')) {
+                    const QList<QByteArray> v = l.split(' ');
+                    if (v.size() == 4) m.append({v[0].toDouble(), v[1].toDouble(), v[2].toDouble(), v[3].toDouble()});
+                }
+            if (m.size() != 4) {
+                std::printf("prvi snimak, %s, %s: stanica nije snimila\n", naziv, uz);
+                continue;
+            }
+            QList<double> kasnije;
+            for (qsizetype i = 1; i < m.size(); ++i) kasnije << m[i].ms;
+            std::printf("prvi snimak sveže stanice, %s, %s: %.1f ms (čekanje %.1f, držanje %.1f, procesor %.1f ms); "
+                        "gole naredbe %.1f ms, odnos %.2f (cilj <= 1.5); kad čuva kartice medijana %.1f ms\n",
+                        naziv, uz, m[0].ms, m[0].cekanje, m[0].drzanje, m[0].procesor, golo, m[0].ms / std::max(golo, 1e-9),
+                        Firma::medijana(kasnije));
+            std::fflush(stdout);
+        }
+    }
+    const int ms = qEnvironmentVariableIsSet("RAVO_BENCH_MS") ? qEnvironmentVariableIntValue("RAVO_BENCH_MS") / 4 : 5000;
+    const QList<Rezultat> hladne = stanice(folder, 3, ms, artikli, QStringLiteral("--hladna"), 0);
+    for (qsizetype i = 0; i < hladne.size(); ++i) {
+        const Rezultat& r = hladne.at(i);
+        std::printf("stanica %lld od tri pokrenute zajedno: %lld snimaka, prvi %.1f ms, najduži %.1f ms; čekanje na upis "
+                    "najduže %.1f ms (cilj <= 250), držanje najduže %.1f ms\n",
+                    qint64(i + 1), qint64(r.ms.size()), r.ms.value(0), Firma::najvise(r.ms), Firma::najvise(r.cekanja),
+                    Firma::najvise(r.drzanja));
+    }
+    std::fflush(stdout);
+}
+
 // One workstation alone, then three beside each other, on the firm in folder (closed here).
 // The two take turns, RAVO_BENCH_KRUGOVA times (2 unless set), each turn a share of trajanje:
 // the machine's speed drifts over minutes (the same saves of one workstation alone took
 // 4.7 ms in one run and 7.6 ms in the next), and a ratio of two phases run minutes apart
 // would measure that drift too. Each workstation's figures are those of all its turns.
 int ispisiStanice(const QString& folder, int trajanje) {
+    // The busy articles the workstations sell, found once here.
+    const QList<qint64> artikli = Stanica(1).artikli;
+    ispisiPrve(folder, artikli);
     const int krugova = std::max(1, qEnvironmentVariableIsSet("RAVO_BENCH_KRUGOVA")
                                         ? qEnvironmentVariableIntValue("RAVO_BENCH_KRUGOVA")
                                         : 2);
@@ -572,8 +729,8 @@ int ispisiStanice(const QString& folder, int trajanje) {
         u.procesor << x.procesor;
     };
     for (int k = 0; k < krugova; ++k) {
-        const QList<Rezultat> sama = stanice(folder, 1, trajanje / krugova);
-        const QList<Rezultat> zajedno = stanice(folder, 3, trajanje / krugova);
+        const QList<Rezultat> sama = stanice(folder, 1, trajanje / krugova, artikli);
+        const QList<Rezultat> zajedno = stanice(folder, 3, trajanje / krugova, artikli);
         if (sama.size() != 1 || zajedno.size() != 3) {
             std::printf("stanice nisu krenule\n");
             return 1;
@@ -605,8 +762,13 @@ int ispisiStanice(const QString& folder, int trajanje) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc == 5 && qstrcmp(argv[1], "--stanica") == 0)
-        return stanica(QString::fromLocal8Bit(argv[2]), atoi(argv[3]), QString::fromLocal8Bit(argv[4]));
+    if (argc == 5 && (qstrcmp(argv[1], "--stanica") == 0 || qstrcmp(argv[1], "--hladna") == 0))
+        return stanica(QString::fromLocal8Bit(argv[2]), atoi(argv[3]), QString::fromLocal8Bit(argv[4]),
+                       qstrcmp(argv[1], "--stanica") == 0);
+    if (argc == 5 && qstrcmp(argv[1], "--prva") == 0)
+        return prva(QString::fromLocal8Bit(argv[2]), atoi(argv[3]), QString::fromLocal8Bit(argv[4]));
+    if (argc == 5 && qstrcmp(argv[1], "--izvestaj") == 0)
+        return izvestaj(QString::fromLocal8Bit(argv[2]), atoi(argv[3]), QString::fromLocal8Bit(argv[4]));
     if (argc == 3 && qstrcmp(argv[1], "--oblik") == 0) return oblik(QString::fromLocal8Bit(argv[2]));
     // Each shape in a process of its own, the busy one first.
     int rez = 0;

@@ -56,26 +56,37 @@ QHash<qint64, QList<Red>> Citac::procitajLinije(const QList<qint64>& artikli, co
 
 QHash<qint64, QList<Red>> Citac::procitaj(Sql::Naredba& upit, const QList<qint64>& artikli,
                                           const QList<QList<qint64>>& liste) {
-    struct Linija {
-        qint64 art;
-        Red red;
+    // Each row goes to its article's card as it is read and stays there: what it takes from
+    // its document is filled in place once the documents are read. Alongside each row, by
+    // its place on the card, what that needs.
+    struct Cekanje {
         double kol;
         const PamceniDokumenti::Zapis* dok;  // the document when kept from before, else null
     };
-    std::vector<Linija> linije;
+    QHash<qint64, QList<Red>> kartice;
+    QHash<qint64, std::vector<Cekanje>> cekanja;
     QList<qint64> noviDokumenti;
     QSet<qint64> trazeni;
     const PamceniDokumenti& pam = PamceniDokumenti::jedini();
     upit.vezi(1, listaJson(artikli).toUtf8());
     for (int i = 0; i < liste.size(); ++i) upit.vezi(2 + i, listaJson(liste[i]).toUtf8());
+    // The lines come article by article: the card being filled is looked up when the article
+    // changes.
+    qint64 tekuci = 0;
+    QList<Red>* kartica = nullptr;
+    std::vector<Cekanje>* cekanje = nullptr;
     while (upit.red()) {
-        Linija l;
-        l.art = upit.broj(0);
-        Red& r = l.red;
+        const qint64 art = upit.broj(0);
+        if (!kartica || art != tekuci) {
+            tekuci = art;
+            kartica = &kartice[art];
+            cekanje = &cekanja[art];
+        }
+        Red& r = kartica->emplace_back();
         r.izUlaza = upit.broj(1) != 0;
-        r.datum = upit.tekst(2);
+        r.datum = jedinstven(upit.tekst(2));
         // Null quantities and prices count as 0.
-        l.kol = upit.realan(3);
+        const double kol = upit.realan(3);
         const double cena = upit.realan(4);
         const double rab = upit.realan(5);
         const double pcena = upit.realan(7);
@@ -95,55 +106,68 @@ QHash<qint64, QList<Red>> Citac::procitaj(Sql::Naredba& upit, const QList<qint64
         }
         // A document kept from before stays while the lines are read: nothing is kept
         // until they all are.
-        l.dok = pamti_ ? pam.nadji(r.dok) : nullptr;
-        if (!l.dok && !dokumenti_.contains(r.dok) && !trazeni.contains(r.dok)) {
+        const PamceniDokumenti::Zapis* d = pamti_ ? pam.nadji(r.dok) : nullptr;
+        if (!d && !dokumenti_.contains(r.dok) && !trazeni.contains(r.dok)) {
             trazeni.insert(r.dok);
             noviDokumenti << r.dok;
         }
-        linije.push_back(std::move(l));
+        cekanje->push_back({kol, d});
     }
     // The documents read now go to this reader's own table, and are kept for later walks
-    // only after the lines have taken them (keeping them could move what l.dok points to).
+    // only after the lines have taken them (keeping them could move what a row's document
+    // points to).
     procitajDokumente(noviDokumenti);
 
-    QHash<qint64, QList<Red>> kartice;
-    for (Linija& l : linije) {
-        Red& r = l.red;
-        // Lines of documents that do not exist or are not counted drop out.
-        const PamceniDokumenti::Zapis* d = l.dok;
-        if (!d) {
-            const auto it = dokumenti_.constFind(r.dok);
-            if (it == dokumenti_.constEnd()) continue;
-            d = &*it;
+    for (auto it = kartice.begin(); it != kartice.end();) {
+        QList<Red>& k = *it;
+        const std::vector<Cekanje>& c = cekanja[it.key()];
+        Red* redovi = k.data();
+        qsizetype ostalo = 0;
+        for (qsizetype i = 0; i < k.size(); ++i) {
+            Red& r = redovi[i];
+            // Lines of documents that do not exist or are not counted drop out.
+            const PamceniDokumenti::Zapis* d = c[size_t(i)].dok;
+            if (!d) {
+                const auto dit = dokumenti_.constFind(r.dok);
+                if (dit == dokumenti_.constEnd()) continue;
+                d = &*dit;
+            }
+            if (d->regNull) continue;
+            const auto regIt = registri_.constFind(d->reg);
+            if (regIt == registri_.constEnd() || !regIt->broji) continue;
+            const Registar& reg = *regIt;
+            const double kol = c[size_t(i)].kol;
+            if (r.izUlaza) {
+                r.ulaz = kol;
+                r.stanje = kol;
+            } else {
+                r.izlaz = kol;
+                r.stanje = -kol;
+            }
+            r.nv = r.ulaz * r.nc - r.izlaz * r.nc;
+            r.pv = r.ulaz * r.pc - r.izlaz * r.pc;
+            r.vre = d->vre;
+            r.reg = d->reg;
+            // The number follows for the card left in the work table.
+            r.opis = reg.pref;
+            r.prenos = reg.prenos;
+            // A negative transfer line is a transfer the other way.
+            if (r.prenos && r.ulaz < 0) {
+                r.izlaz = -r.ulaz;
+                r.ulaz = 0;
+            } else if (r.prenos && r.izlaz < 0) {
+                r.ulaz = -r.izlaz;
+                r.izlaz = 0;
+            }
+            if (ostalo != i) redovi[ostalo] = std::move(r);
+            ++ostalo;
         }
-        if (d->regNull) continue;
-        const auto regIt = registri_.constFind(d->reg);
-        if (regIt == registri_.constEnd() || !regIt->broji) continue;
-        const Registar& reg = *regIt;
-        const double kol = l.kol;
-        if (r.izUlaza) {
-            r.ulaz = kol;
-            r.stanje = kol;
-        } else {
-            r.izlaz = kol;
-            r.stanje = -kol;
+        if (ostalo == 0) {
+            it = kartice.erase(it);
+            continue;
         }
-        r.nv = r.ulaz * r.nc - r.izlaz * r.nc;
-        r.pv = r.ulaz * r.pc - r.izlaz * r.pc;
-        r.vre = d->vre;
-        r.reg = d->reg;
-        // The number follows for the card left in the work table.
-        r.opis = reg.pref;
-        r.prenos = reg.prenos;
-        // A negative transfer line is a transfer the other way.
-        if (r.prenos && r.ulaz < 0) {
-            r.izlaz = -r.ulaz;
-            r.ulaz = 0;
-        } else if (r.prenos && r.izlaz < 0) {
-            r.ulaz = -r.izlaz;
-            r.izlaz = 0;
-        }
-        kartice[l.art] << std::move(r);
+        if (ostalo != k.size()) k.resize(ostalo);
+        ++it;
     }
     if (pamti_) {
         PamceniDokumenti& kept = PamceniDokumenti::jedini();
@@ -151,6 +175,14 @@ QHash<qint64, QList<Red>> Citac::procitaj(Sql::Naredba& upit, const QList<qint64
         dokumenti_.clear();
     }
     return kartice;
+}
+
+QByteArray Citac::jedinstven(const QByteArray& t) {
+    if (t.isNull()) return t;
+    const auto it = tekstovi_.constFind(t);
+    if (it != tekstovi_.constEnd()) return *it;
+    tekstovi_.insert(t, t);
+    return t;
 }
 
 void Citac::procitajDokumente(QList<qint64>& ids) {
@@ -161,7 +193,7 @@ void Citac::procitajDokumente(QList<qint64>& ids) {
         PamceniDokumenti::Zapis z;
         z.regNull = docs_.jeNull(1);
         z.reg = docs_.broj(1);
-        z.vre = docs_.tekst(2);
+        z.vre = jedinstven(docs_.tekst(2));
         dokumenti_.insert(docs_.broj(0), std::move(z));
     }
 }

@@ -85,6 +85,10 @@ private:
     // The documents in the order of their ids, so that their pages are read in order.
     void procitajDokumente(QList<qint64>& ids);
 
+    // One copy of each text the rows hold (a date, a time): thousands of rows share it, and
+    // a row is then copied without touching memory of its own.
+    QByteArray jedinstven(const QByteArray& t);
+
     // A line's document is a whole number or names no document.
     Sql::Naredba lines_{QStringLiteral(
         "SELECT u_art, 1, u_dat, u_kol, u_ncena, u_rab, u_tro, u_pcena, u_mag, rowid, u_dok FROM ulaz "
@@ -112,6 +116,7 @@ private:
     const bool pamti_;
     QHash<qint64, Registar> registri_;
     QHash<qint64, PamceniDokumenti::Zapis> dokumenti_;  // read by this reader and not kept (yet)
+    QHash<QByteArray, QByteArray> tekstovi_;
 };
 
 // How many times what the walk of each of these articles reads has changed, and (-1) what
