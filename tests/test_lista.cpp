@@ -373,8 +373,10 @@ TEST_F(DugaListaTest, CtrlEndAndTypeAheadToTheLastRowCostAboutOneStatementOverTh
         EXPECT_EQ(f->DataGrid1->currentIndex().row(), kSpisak - 1);
         EXPECT_EQ(f->lista->model()->vrednost(f->DataGrid1->currentIndex().row(), 1).toString(), QStringLiteral("Zadnji"));
         // Read block after block, each from the list's first row, it costs the square of the
-        // rows; read on in one statement, about what that one statement costs.
-        EXPECT_LT(koraka, 3 * jedna) << "one statement: " << jedna << ", the key: " << koraka;
+        // rows (here about a hundred times the one statement); read on in one statement, a few
+        // times what that statement costs (the first block's statement, and the type-ahead's
+        // question whether any row further down begins so, read the list too).
+        EXPECT_LT(koraka, 6 * jedna) << "one statement: " << jedna << ", the key: " << koraka;
     }
 }
 

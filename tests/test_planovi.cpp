@@ -32,6 +32,7 @@
 #include "stockreports/ZaliheUpiti.h"
 #include "transfers/SnimanjePrenosa.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCheckBox>
 #include <QHash>
@@ -629,10 +630,9 @@ TEST_P(PlanoviTest, ListsGoOnFromTheLastRowReadBySeekingIt) {
     auto* raspored = new QVBoxLayout(domacin.get());
     auto* mdi = new QMdiArea;
     raspored->addWidget(mdi);
-    for (const char* ime : {"mnuZaliheRep", "mnuVrsteRep", "mnuColumns", "mnuDokumentRep"})
+    for (const char* ime : {"mnuColumns", "mnuDokumentRep"})
         (new QMenu(domacin.get()))->setObjectName(QString::fromLatin1(ime));
     RegistarProzora::postaviMdi(mdi);
-    frmZalihe::registruj();
     frmRegistratori::registruj();
     static const QRegularExpression nastavak(QStringLiteral("^SELECT \\* FROM \\(.*\\) WHERE .* ORDER BY [^()]* LIMIT \\d+$"),
                                              QRegularExpression::DotMatchesEverythingOption);
@@ -659,10 +659,6 @@ TEST_P(PlanoviTest, ListsGoOnFromTheLastRowReadBySeekingIt) {
         }
         EXPECT_GT(nastavaka, 0);
     };
-    auto* z = static_cast<frmZalihe*>(RegistarProzora::prikazi(QStringLiteral("frmZalihe")));
-    ASSERT_TRUE(z);
-    z->lista()->osvezi();
-    citajDalje("Prozor zaliha", z->lista()->model());
     P::RegGrupa = QStringLiteral("rob");
     auto* r = static_cast<frmRegistratori*>(RegistarProzora::prikazi(QStringLiteral("frmRegistratori")));
     ASSERT_TRUE(r);

@@ -275,6 +275,12 @@ DeoUpita ListaModel::posleProcitanih(bool* odseceno) const {
             m << QStringLiteral("?");
             v << poslednji_.at(i);
         }
+        // Every term so (the row's key among them): the comparison as a row is the condition
+        // itself.
+        if (t.size() == nastavak_.izrazi.size())
+            return n + DeoUpita(QStringLiteral(" WHERE (") + t.join(QStringLiteral(", ")) + QStringLiteral(") > (") +
+                                    m.join(QStringLiteral(", ")) + QLatin1Char(')'),
+                                v);
         granica = t.size() == 1 ? DeoUpita(t0 + QStringLiteral(" >= ?"), v)
                                 : DeoUpita(QLatin1Char('(') + t.join(QStringLiteral(", ")) + QStringLiteral(") >= (") +
                                                m.join(QStringLiteral(", ")) + QLatin1Char(')'),
@@ -978,7 +984,7 @@ bool ListaModel::citajDo(const std::function<bool(int)>& dosta) {
             if (!ja || generacija_ != generacija) return false;
             const int od = int(redovi_.size());
             if (citaj(kKorak) == 0) return false;
-            return !dosta(od) && !kraj_;
+            return !(dosta && dosta(od)) && !kraj_;
         });
     if (!ja) return zavrseno;
     if (generacija_ == generacija) {
