@@ -34,7 +34,8 @@ TEST_F(KarticaTest, WorkedExampleOfTwoWarehouses) {
     EXPECT_EQ(r.redova, 7);
     EXPECT_EQ(r.ispravki, 1);
     EXPECT_FALSE(r.granica);
-    EXPECT_NEAR(r.prosek, 10.5714285714286, 1e-12);
+    // Warehouse 2, walked last, took its goods at the price written to the receiving line.
+    EXPECT_DOUBLE_EQ(r.prosek, 10.57);
     EXPECT_DOUBLE_EQ(cenaIzlaza(p, a), 10.57);
     EXPECT_DOUBLE_EQ(cenaUlaza(p, a), 10.57);
     EXPECT_DOUBLE_EQ(cenaIzlaza(i1, a), 10.57);
@@ -42,11 +43,11 @@ TEST_F(KarticaTest, WorkedExampleOfTwoWarehouses) {
     EXPECT_DOUBLE_EQ(cena(a, 2), 11.43);
     EXPECT_DOUBLE_EQ(cena(a, 3), 10.57);
     // The card stays for the viewer: warehouse in t_art, the walk's prices on the outputs
-    // and on the corrected receiving row.
+    // and on the corrected receiving row (the price written to its line).
     const QString tmp = Zalihe::tabelaKartice();
     EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM ") + tmp), 7);
-    EXPECT_NEAR(Sql::vrednost(QStringLiteral("SELECT T_nc FROM %1 WHERE t_dok = ? AND t_art = 2").arg(tmp), {p}).toDouble(),
-                10.5714285714286, 1e-12);
+    EXPECT_DOUBLE_EQ(Sql::vrednost(QStringLiteral("SELECT T_nc FROM %1 WHERE t_dok = ? AND t_art = 2").arg(tmp), {p}).toDouble(),
+                     10.57);
     EXPECT_NEAR(Sql::vrednost(QStringLiteral("SELECT T_nc FROM %1 WHERE t_dok = ?").arg(tmp), {i1}).toDouble(), 74.0 / 7,
                 1e-12);
     EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT t_opis FROM %1 WHERE t_dok = ?").arg(tmp), {i1}).toString(),
@@ -76,9 +77,9 @@ TEST_F(KarticaTest, TransferIntoAWarehouseAlreadyWalkedRestarts) {
 TEST_F(KarticaTest, ACorrectionOfAWarehouseWalkedGoesBackAtOnce) {
     // Goods come into warehouse 1 from 2 and from 3, and go from 1 to 3. When warehouse 2's
     // issue corrects the price warehouse 1 received, the walk goes back to warehouse 1 at
-    // once. Walking on first would take warehouse 3 through with 1's old price and correct
-    // the transfer from 3 with an average of 39.988..., which rounds as the right one
-    // (39.993...) does and so is never corrected again: warehouse 1 would end at 29.99.
+    // once, rather than first taking warehouse 3 through with 1's old price (an average of
+    // 39.988... in place of 39.993...). Warehouse 1 takes the goods from 3 at 39.99, the
+    // price written to their receiving line.
     Promenljive::Decimale = 2;
     Sql::izvrsi(QStringLiteral("INSERT INTO cenovnici (c_id, c_naziv, c_readonly) VALUES (4, 'nabavne cene 3', 1)"));
     Sql::izvrsi(QStringLiteral("INSERT INTO magacin (m_id, m_sif, m_naziv, m_nab) VALUES (3, 'M3', 'Magacin 3', 4)"));
@@ -106,7 +107,7 @@ TEST_F(KarticaTest, ACorrectionOfAWarehouseWalkedGoesBackAtOnce) {
     EXPECT_DOUBLE_EQ(Sql::vrednost(QStringLiteral("SELECT T_nc FROM %1 WHERE t_dok = ? AND t_art = 1").arg(Zalihe::tabelaKartice()),
                                    {iz3})
                          .toDouble(),
-                     (3000 * 40.0 + 20) / 3001);
+                     39.99);
     EXPECT_DOUBLE_EQ(cenaIzlaza(i, a), 30);
     EXPECT_DOUBLE_EQ(cena(a, 2), 30);
     EXPECT_DOUBLE_EQ(cena(a, 4), 39.99);

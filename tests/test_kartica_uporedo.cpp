@@ -6,8 +6,9 @@
 // an input over a stock of 0 or less starts the average at its own price, no value that
 // is not a finite number is kept, Null prices and quantities count as 0 on the card, a
 // transfer within one warehouse is never corrected, a receiving line stored without a
-// price gets the source's price where that is 0, and the restarts that go back to a
-// warehouse already walked are bounded.
+// price gets the source's price where that is 0, a corrected receiving row goes on at the
+// rounded price written to its line (as the next walk reads it), and the restarts that go
+// back to a warehouse already walked are bounded.
 //
 // Seeded random small firms (three warehouses, transfers both ways and negative ones,
 // storno copies, negative stock, equal dates and times, lines without a price) are walked
@@ -134,7 +135,7 @@ public:
                         Sql::izvrsi(QStringLiteral("UPDATE ulaz SET u_ncena = ? WHERE u_dok = ? AND u_art = ?"),
                                     {okrugli(prosek), dok, art_});
                         Sql::izvrsi(QStringLiteral("UPDATE %1 SET T_nc = ? WHERE t_dok = ? AND t_art <> ?").arg(kUzor),
-                                    {prosek, dok, mag});
+                                    {okrugli(prosek), dok, mag});
                         t.potvrdi();
                     }
                     ++is.ispravki;

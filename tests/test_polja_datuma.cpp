@@ -93,7 +93,9 @@ void proveriPolje(QDateEdit* polje) {
         {"28022027", QDate(2027, 2, 28)},   {"10.12.2026", QDate(2026, 12, 10)}, {"11.11.2026", QDate(2026, 11, 11)},
         {"1.10.2026", QDate(2026, 10, 1)},  {"01.10.2024", QDate(2024, 10, 1)}, {"1,2,2025", QDate(2025, 2, 1)},
         {"15/06/2025", QDate(2025, 6, 15)}, {"1.1.26", QDate(2026, 1, 1)},       {"010126", QDate(2026, 1, 1)},
-        {"15.6.25", QDate(2025, 6, 15)},    {"31.12.99", QDate(2099, 12, 31)},
+        {"15.6.25", QDate(2025, 6, 15)},
+        // 2099 only once it is 20 years ahead or less.
+        {"31.12.99", QDate(QDate::currentDate().year() < 2079 ? 1999 : 2099, 12, 31)},
     };
     for (const QDate& pre : pocetni)
         for (const Ulaz u : {Ulaz::KlikDan, Ulaz::KlikMesec, Ulaz::KlikGodina, Ulaz::Tab, Ulaz::ShiftTab})
@@ -111,24 +113,30 @@ void proveriPolje(QDateEdit* polje) {
             }
 }
 
-// A whole typing read over the date a box held: a two-digit year is this century's, never
-// the typed day and month with the old year; a year of one or three digits is no date.
-TEST(OtkucaniDatum, ATwoDigitYearIsThisCenturysAndAYearOfOneOrThreeDigitsIsNoDate) {
-    const QDate pre(2024, 6, 15);
+// A whole typing read over the date a box held: a two-digit year is the one within 20 years
+// ahead of today or 79 back, never the typed day and month with the old year; a year of one
+// or three digits is no date.
+TEST(OtkucaniDatum, ATwoDigitYearIsAtMostTwentyYearsAheadAndAYearOfOneOrThreeDigitsIsNoDate) {
+    const QDate pre(2024, 6, 15), danas(2026, 3, 10);
     const struct {
         const char* tasteri;
         QDate datum;
     } slucajevi[] = {
         {"1.1.26", QDate(2026, 1, 1)},     {"010126", QDate(2026, 1, 1)},    {"01.01.26", QDate(2026, 1, 1)},
         {"1/1/26", QDate(2026, 1, 1)},     {"1,1,26", QDate(2026, 1, 1)},    {"1.1.26.", QDate(2026, 1, 1)},
-        {"31.12.99", QDate(2099, 12, 31)}, {"29.2.28", QDate(2028, 2, 29)},  {"1.1.2026", QDate(2026, 1, 1)},
+        {"31.12.99", QDate(1999, 12, 31)}, {"29.2.28", QDate(2028, 2, 29)},  {"1.1.2026", QDate(2026, 1, 1)},
+        {"1.1.99", QDate(1999, 1, 1)},     {"1.1.25", QDate(2025, 1, 1)},    {"1.1.46", QDate(2046, 1, 1)},
+        {"1.1.47", QDate(1947, 1, 1)},     {"010147", QDate(1947, 1, 1)},    {"29.2.96", QDate(1996, 2, 29)},
         {"01012026", QDate(2026, 1, 1)},   {"1.1.00", QDate(2000, 1, 1)},    {"1.1", QDate(2024, 1, 1)},
         {"1.1.", QDate(2024, 1, 1)},       {"1.1.2", QDate()},               {"1.1.202", QDate()},
         {"01012", QDate()},                {"0101202", QDate()},             {"29.2.27", QDate()},
         {"31.4.26", QDate()},
     };
     for (const auto& s : slucajevi)
-        EXPECT_EQ(Funkcije::OtkucaniDatum(QString::fromLatin1(s.tasteri), pre), s.datum) << s.tasteri;
+        EXPECT_EQ(Funkcije::OtkucaniDatum(QString::fromLatin1(s.tasteri), pre, danas), s.datum) << s.tasteri;
+    // The hundred years slide with today: late in the century 05 is the next one's.
+    EXPECT_EQ(Funkcije::OtkucaniDatum(QStringLiteral("1.1.05"), pre, QDate(2090, 1, 1)), QDate(2105, 1, 1));
+    EXPECT_EQ(Funkcije::OtkucaniDatum(QStringLiteral("1.1.11"), pre, QDate(2090, 1, 1)), QDate(2011, 1, 1));
 }
 
 class PoljaDatuma : public ProgramTest {
@@ -176,4 +184,29 @@ TEST_F(PoljaDatuma, AWholeDateLandsAsTypedInThePeriodDialogFromEveryPartOfTheBox
     });
     Funkcije::IzborDatuma();
     EXPECT_TRUE(provereno);
+}
+
+// A two-digit year typed into a date box lands at most 20 years ahead of today: "1.1.99"
+// is 1999, never a date 73 years ahead; a year 21 ahead is the last century's.
+TEST_F(PoljaDatuma, ATwoDigitYearTypedIntoADateBoxLandsAtMostTwentyYearsAhead) {
+    ASSERT_NO_FATAL_FAILURE(novDokument("mnuUlazIzlaz", kUlaz));
+    frmDokument* f = frmDokument::instanca();
+    ASSERT_TRUE(f);
+    QDateEdit* polje = f->DTPicker1;
+    const int godina = QDate::currentDate().year();
+    // The years meant: this one, the next and the last, 20 ahead, 21 ahead (the last
+    // century's), 79 back, and 99's.
+    const int godine[] = {godina, godina + 1, godina - 1, godina + 20, godina + 21 - 100, godina - 79,
+                          godina < 2079 ? 1999 : 2099};
+    for (const int g : godine)
+        for (const char* oblik : {"1.2.%1", "0102%1"})
+            for (const Ulaz u : {Ulaz::KlikDan, Ulaz::Tab}) {
+                const QString tasteri = QString::fromLatin1(oblik).arg(g % 100, 2, 10, QLatin1Char('0'));
+                SCOPED_TRACE(tasteri.toStdString() + ", " + naziv(u));
+                polje->setDate(QDate(2024, 6, 15));
+                ASSERT_NO_FATAL_FAILURE(udji(polje, u));
+                QTest::keyClicks(QApplication::focusWidget(), tasteri);
+                if (QWidget* dalje = sused(polje, true)) dalje->setFocus(Qt::TabFocusReason);
+                EXPECT_EQ(polje->date(), QDate(g, 2, 1)) << polje->text().toStdString();
+            }
 }

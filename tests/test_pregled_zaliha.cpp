@@ -555,6 +555,74 @@ TEST_F(PregledZalihaTest, F8ReadsABusyArticlesCardOutsideItsWrite) {
     }
 }
 
+// A walk from scratch leaves prices a second walk keeps. An average of 10.5714... goes from
+// one warehouse to the other, where goods at 8.874 join it: the receiving line holds 10.57,
+// so the issue after it is (2 * 10.57 + 8.874) / 3 = 10.0047, 10.00; walked with the
+// unrounded 10.5714... it would be 10.0056, 10.01, and the next walk, reading the stored
+// 10.57, would change it.
+TEST_F(PregledZalihaTest, AWalkFromScratchLeavesPricesASecondWalkKeeps) {
+    const struct {
+        const char* opis;
+        qint64 iz, u;  // the transfer's warehouses
+    } slucajevi[] = {{"into the warehouse walked after", 1, 2}, {"into the warehouse walked before", 2, 1}};
+    struct Firma {
+        qint64 art, prenos, izdavanje;
+    };
+    QList<Firma> firme;
+    for (const auto& s : slucajevi) {
+        const QString sif = QStringLiteral("P%1").arg(firme.size() + 1);
+        const qint64 a = art(sif, QStringLiteral("Prenos ") + sif, 9, 0);
+        auto d = [](int dan) { return QStringLiteral("2024-03-%1").arg(dan, 2, 10, QLatin1Char('0')); };
+        ulaz(dokument(rUlaz, sif + QStringLiteral("-1"), d(1), s.iz), a, s.iz, 3.0, 10, 0, 0, d(1));
+        ulaz(dokument(rUlaz, sif + QStringLiteral("-2"), d(2), s.iz), a, s.iz, 4.0, 11, 0, 0, d(2));
+        const qint64 p = dokument(rPrenos, sif, d(3), s.iz, s.u);
+        izlaz(p, a, s.iz, 2.0, 0, 0, d(3));
+        ulaz(p, a, s.u, 2.0, 0, 0, 0, d(3));
+        ulaz(dokument(rUlaz, sif + QStringLiteral("-3"), d(4), s.u), a, s.u, 1.0, 8.874, 0, 0, d(4));
+        const qint64 i = dokument(rIzlaz, sif, d(5), s.u);
+        izlaz(i, a, s.u, 1.0, 0, 0, d(5));
+        firme << Firma{a, p, i};
+    }
+    // Every price the walk writes, as text.
+    auto cene = [] {
+        QStringList r;
+        for (const char* upit : {"SELECT 'izlaz ' || rowid || ': ' || quote(i_ncena) FROM izlaz ORDER BY rowid",
+                                 "SELECT 'ulaz ' || rowid || ': ' || quote(u_ncena) FROM ulaz ORDER BY rowid",
+                                 "SELECT 'cene ' || c_art || ': ' || c_2 || ', ' || c_3 FROM cene ORDER BY c_art"})
+            for (const QVariantList& v : redovi(QString::fromLatin1(upit))) r << v.value(0).toString();
+        return r;
+    };
+    frmZalihe* f = otvori();
+    domacin->show();
+    ListaModel* m = f->lista()->model();
+    for (int k = 0; k < 2; ++k) {
+        const auto& s = slucajevi[k];
+        const Firma& firma = firme[k];
+        for (const bool zapamcene : {true, false}) {
+            SCOPED_TRACE(std::string(s.opis) + (zapamcene ? ", the cards kept" : ", the cards read anew"));
+            Sql::izvrsi(QStringLiteral("UPDATE izlaz SET i_ncena = NULL WHERE i_art = ?"), {firma.art});
+            Sql::izvrsi(QStringLiteral("UPDATE ulaz SET u_ncena = 0 WHERE u_dok = ?"), {firma.prenos});
+            auto f8 = [&] {
+                if (!zapamcene) Zalihe::Kartica::Unapred::zaboravi();
+                f->DataGrid1->setFocus();
+                int red = 0;
+                while (red < m->rowCount() && m->vrednost(red, 0).toLongLong() != firma.art) ++red;
+                ASSERT_LT(red, m->rowCount());
+                f->DataGrid1->setCurrentIndex(m->index(red, 1));
+                taster(f->DataGrid1, Qt::Key_F8);
+            };
+            ASSERT_NO_FATAL_FAILURE(f8());
+            EXPECT_DOUBLE_EQ(cenaUlaza(firma.prenos, firma.art), 10.57);
+            EXPECT_DOUBLE_EQ(cenaIzlaza(firma.izdavanje, firma.art), 10);
+            EXPECT_DOUBLE_EQ(cena(firma.art, s.u == 2 ? 3 : 2), 10);
+            const QStringList prvi = cene();
+            ASSERT_NO_FATAL_FAILURE(f8());
+            EXPECT_EQ(cene(), prvi);
+            EXPECT_TRUE(dijalozi.prikazano.isEmpty()) << dijalozi.tekstovi().join(QLatin1Char('|')).toStdString();
+        }
+    }
+}
+
 TEST_F(PregledZalihaTest, ShiftF8WithARealQuestionBox) {
     const qint64 a = art(QStringLiteral("A1"), QStringLiteral("Šraf"), 7, 3);
     frmZalihe* f = otvori();

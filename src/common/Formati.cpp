@@ -56,8 +56,9 @@ constexpr QChar kRazdvojnik = u'.';
 
 // The keys of a typing read from a section: the day, month and year typed (or held before),
 // the section the typing stands in and its digits so far. A year takes four digits; two
-// digits are a year of this century (26: 2026), shown as soon as they are typed; a year left
-// at one or three digits is no date.
+// digits are the year that ends in them within the hundred years up to 20 years after
+// today's (GodinaOdDveCifre), shown as soon as they are typed; a year left at one or three
+// digits is no date.
 struct Citanje {
     int dmg[3] = {0, 0, 0};
     int sekcija = 0;
@@ -73,7 +74,7 @@ struct Citanje {
     QDate konacan() const { return cifaraGodine % 2 ? QDate() : datum(); }
 };
 
-Citanje citajTastere(const QString& tasteri, const QDate& pre, int odSekcije) {
+Citanje citajTastere(const QString& tasteri, const QDate& pre, int odSekcije, int danas) {
     Citanje c;
     c.dmg[0] = pre.day();
     c.dmg[1] = pre.month();
@@ -105,7 +106,7 @@ Citanje citajTastere(const QString& tasteri, const QDate& pre, int odSekcije) {
         if ((c.sekcija < 2 ? n > 0 : pun) && n <= najvise[c.sekcija]) c.dmg[c.sekcija] = n;
         if (c.sekcija == 2) {
             c.cifaraGodine = int(c.cifre.size());
-            if (c.cifaraGodine == 2) c.dmg[2] = 2000 + n;
+            if (c.cifaraGodine == 2) c.dmg[2] = GodinaOdDveCifre(n, danas);
         }
         if (!pun) continue;
         c.cifre.clear();
@@ -128,8 +129,9 @@ Citanje citajTastere(const QString& tasteri, const QDate& pre, int odSekcije) {
 // (a click, Tab or Shift+Tab into the box, Left); when it began past the day and the keys
 // read from the day make a whole date, that date is what was meant. So "01102026",
 // "1.10.2026", "01.10.2026" and "1", Right, "10", Right, "2026" all give 01.10.2026,
-// wherever the box was entered; "1.10.26" and "011026" give it too (a two-digit year is this
-// century's). A day past the end of the month shown waits for the month typed after it (31,
+// wherever the box was entered; "1.10.26" and "011026" give it too (a two-digit year as
+// GodinaOdDveCifre reads it in today's year: "99" is 1999 while 2099 is more than 20 years
+// ahead). A day past the end of the month shown waits for the month typed after it (31,
 // then 10, gives 31.10); a date that does not exist ("31.4.2026") or a year left at one or
 // three digits is refused: the box goes back to the date it held before the typing, never
 // the typed day and month with its old year. Left and Right move
@@ -202,7 +204,7 @@ private:
     }
     bool uOpsegu(const QDate& d) const { return d.isValid() && d >= minimumDate() && d <= maximumDate(); }
 
-    Citanje citaj(int odSekcije) const { return citajTastere(tasteri_, pre_, odSekcije); }
+    Citanje citaj(int odSekcije) const { return citajTastere(tasteri_, pre_, odSekcije, QDate::currentDate().year()); }
     void pocni() {
         // Typing goes on only where it left off; a section or a date chosen meanwhile (the
         // box set from outside, the calendar) starts it afresh.
@@ -275,10 +277,15 @@ private:
 
 }  // namespace
 
-QDate OtkucaniDatum(const QString& tasteri, const QDate& pre) {
+int GodinaOdDveCifre(int cifre, int danas) {
+    const int najranija = danas - 79;
+    return najranija + ((cifre - najranija) % 100 + 100) % 100;
+}
+
+QDate OtkucaniDatum(const QString& tasteri, const QDate& pre, const QDate& danas) {
     QString t = tasteri;
     for (const QChar r : {u',', u'/', u'-'}) t.replace(r, kRazdvojnik);
-    const QDate d = citajTastere(t, pre, 0).konacan();
+    const QDate d = citajTastere(t, pre, 0, danas.year()).konacan();
     return d.isValid() ? d : QDate();
 }
 

@@ -28,17 +28,22 @@ QString BrojZaUnos(double vrednost);
 // A stored ISO date ("2024-01-31") as dd.MM.yyyy; other text comes back as it is.
 QString FormatDatuma(const QVariant& vrednost);
 
+// The year a two-digit year typed in the year danas stands for: the one ending in those
+// digits among the hundred years from 79 before danas to 20 after it. In 2026, 46 is 2046
+// and 47 is 1947, 99 is 1999 and 25 is 2025: a date is not put decades ahead unasked.
+int GodinaOdDveCifre(int cifre, int danas);
+
 // The date a whole typing into a date box gives, read from its day over the date the box
 // held (pre): digits, each part moving on by itself when full, and ". , / -" between the
-// parts. A part not typed keeps pre's; a two-digit year is this century's ("1.1.26" and
-// "010126" give 01.01.2026). No date when it does not exist or its year has one or three
-// digits.
-QDate OtkucaniDatum(const QString& tasteri, const QDate& pre);
+// parts. A part not typed keeps pre's; a two-digit year is read by GodinaOdDveCifre in the
+// year of danas ("1.1.26" and "010126" give 01.01.2026). No date when it does not exist or
+// its year has one or three digits.
+QDate OtkucaniDatum(const QString& tasteri, const QDate& pre, const QDate& danas = QDate::currentDate());
 
 // A date box named ime that shows dates as dd.MM.yyyy and opens a calendar. A date typed
 // in full ("01102026", "1.10.2026", "01.10.2026") lands as typed: each section moves on by
 // itself when full, and a separator ends the section being typed. Its typing is read as
-// OtkucaniDatum reads it.
+// OtkucaniDatum reads it, a two-digit year in today's year.
 QDateEdit* PoljeDatuma(QWidget* roditelj, const QString& ime);
 
 // A box given its text from its first character: a text wider than the box (a rate of

@@ -165,14 +165,18 @@ ProsekRezultat setnja(qint64 art, QList<Red> procitano, int najvisePonavljanja, 
             if (std::isfinite(novi)) prosek = novi;
         } else if (r.ulaz == 0) {
             r.nc = prosek;
-            if (r.prijem >= 0 && zaokruzi(k[r.prijem].nc) != zaokruzi(prosek)) {
-                cenaPrijema.insert(red(i).dok, zaokruzi(prosek));
+            const double cena = zaokruzi(prosek);
+            if (r.prijem >= 0 && zaokruzi(k[r.prijem].nc) != cena) {
+                cenaPrijema.insert(red(i).dok, cena);
                 ++rez.ispravki;
                 int prvi = n;
                 for (int j : grupe[r.grupa]) {
                     if (j == i) continue;
                     if (k[j].mag != r.mag) {
-                        k[j].nc = prosek;
+                        // The receiving rows go on at the price written to their lines, as
+                        // the next walk reads them: walked at the unrounded average, the
+                        // receiving warehouse would get prices the next walk changes.
+                        k[j].nc = cena;
                     } else if (k[j].ulaz != 0) {
                         continue;
                     }
