@@ -460,14 +460,15 @@ TEST_F(FiskalnaKonzolaTest, ReprintOfTheSelectedDocumentAsksAndLabelsByTheStored
 }
 
 // Till B's console, run as a process of its own on till A's program folder by the test
-// below (RAVO_KONZOLA_FOLDER names the folder); skipped in an ordinary run. It opens the
-// console from the menu, sends #X_REPORT with the button, marks the folder once the command
-// is handed over and prints the answer box when the send has ended.
-TEST_F(FiskalnaKonzolaTest, PomocnaKonzolaDrugeKase) {
+// below (RAVO_KONZOLA_FOLDER names the folder, RAVO_KONZOLA_PREUZIMANJE_MS how long the console
+// waits for the driver to take its command); kept out of an ordinary run. It opens the console
+// from the menu, sends #X_REPORT with the button, marks the folder once the command is handed
+// over and prints the answer box when the send has ended.
+TEST_F(FiskalnaKonzolaTest, DISABLED_PomocnaKonzolaDrugeKase) {
     const QString zajednicki = qEnvironmentVariable("RAVO_KONZOLA_FOLDER");
     if (zajednicki.isEmpty()) GTEST_SKIP() << "run only by TwoTillsConsolesNeverShareACommandNumberOrAnAnswer";
     Promenljive::ProgramFolder = zajednicki;
-    frmFiskCom::postaviCekanje({60000, 3000, 10});
+    frmFiskCom::postaviCekanje({60000, qEnvironmentVariableIntValue("RAVO_KONZOLA_PREUZIMANJE_MS"), 10});
     frmFiskCom* f = otvori();
     ASSERT_TRUE(f);
     f->txtKomanda->setPlainText(QStringLiteral("#X_REPORT"));
@@ -485,8 +486,11 @@ TEST_F(FiskalnaKonzolaTest, PomocnaKonzolaDrugeKase) {
 // Till A sends the daily report; while the driver works on it (the command file taken, the
 // answer not written yet) till B, a second program on the same folder, sends #X_REPORT.
 // Each console gets a number of its own and shows the answer to its own command only.
+// The driver takes B's command only once the test has seen B's mark and let A's answer go, so
+// each console waits for the driver to take its command as long as the test itself waits.
 TEST_F(FiskalnaKonzolaTest, TwoTillsConsolesNeverShareACommandNumberOrAnAnswer) {
-    frmFiskCom::postaviCekanje({60000, 3000, 10});
+    constexpr int kPreuzimanjeMs = 90000;
+    frmFiskCom::postaviCekanje({60000, kPreuzimanjeMs, 10});
     podesavanja(Pos::kWingsFiskal, folder->path() + QStringLiteral("/#broj#"));
     frmFiskCom* a = otvori();
     ASSERT_TRUE(a);
@@ -504,10 +508,11 @@ TEST_F(FiskalnaKonzolaTest, TwoTillsConsolesNeverShareACommandNumberOrAnAnswer) 
     QProcess b;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("RAVO_KONZOLA_FOLDER"), folder->path());
+    env.insert(QStringLiteral("RAVO_KONZOLA_PREUZIMANJE_MS"), QString::number(kPreuzimanjeMs));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     b.setProcessEnvironment(env);
-    b.start(QCoreApplication::applicationFilePath(),
-            {QStringLiteral("--gtest_filter=FiskalnaKonzolaTest.PomocnaKonzolaDrugeKase")});
+    b.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=FiskalnaKonzolaTest.DISABLED_PomocnaKonzolaDrugeKase"),
+                                                      QStringLiteral("--gtest_also_run_disabled_tests")});
     ASSERT_TRUE(b.waitForStarted(10000));
     sat.restart();
     while (!QFile::exists(putanja(QStringLiteral("poslato-B"))) && b.state() != QProcess::NotRunning &&

@@ -38,7 +38,7 @@ Pos::PosPodesavanja podesavanja(const QString& folder) {
 // One till, run as a process of its own by the test below (RAVO_KASA names it); skipped in
 // an ordinary run. It waits for the start signal, writes its own files and the shared ones,
 // and prints the shared numbers it got.
-TEST(FiskalniFajloviKasa, PomocnaKasa) {
+TEST(FiskalniFajloviKasa, DISABLED_PomocnaKasa) {
     const QString kasa = qEnvironmentVariable("RAVO_KASA");
     if (kasa.isEmpty()) GTEST_SKIP() << "run only by FiskalniFajloviDveKase";
     const QString folder = qEnvironmentVariable("RAVO_KASA_FOLDER");
@@ -79,7 +79,7 @@ TEST_F(FiskalniFajloviDveKase, TwoTillsNeverSwapEmptyOrReplaceEachOthersFiles) {
         pr->setProcessEnvironment(env);
         pr->setProcessChannelMode(QProcess::SeparateChannels);
         pr->start(QCoreApplication::applicationFilePath(),
-                  {QStringLiteral("--gtest_filter=FiskalniFajloviKasa.PomocnaKasa")});
+                  {QStringLiteral("--gtest_filter=FiskalniFajloviKasa.DISABLED_PomocnaKasa"), QStringLiteral("--gtest_also_run_disabled_tests")});
         ASSERT_TRUE(pr->waitForStarted(10000));
         procesi.push_back(std::move(pr));
     }

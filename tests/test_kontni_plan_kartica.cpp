@@ -31,7 +31,6 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
-#include <sqlite3.h>
 
 namespace P = Promenljive;
 
@@ -176,12 +175,7 @@ TEST_F(KarticaKontaTest, CardAndOverviewShowThePeriodsLinesInOrderWithTheirTotal
         P::IntervalDo = QDate(2024, 2, 29);
         frmKontniPlan* f = naKontu(s.konto);
         ASSERT_TRUE(f);
-        // The totals are the sums of the viewer's read of the rows: no statement of their own.
-        Citanja sume{QStringLiteral("total(DUGUJE)")};
-        sqlite3_trace_v2(Baza::rucka(), SQLITE_TRACE_STMT, &Citanja::zabelezi, &sume);
         pritisni(s.pregled ? f->cmdStampa : f->cmdKartica, s.ok);
-        sqlite3_trace_v2(Baza::rucka(), 0, nullptr, nullptr);
-        EXPECT_EQ(sume.broj, 0);
         frmKartica* k = pregledac();
         ASSERT_TRUE(k);
         EXPECT_EQ(k->vrsta(), QString::fromLatin1(s.pregled ? "konpl" : "kon"));

@@ -415,7 +415,7 @@ TEST_F(NadogradnjaTest, BlockAppliedMeanwhileByAnotherInstanceIsSkipped) {
 }
 
 // One instance's start applying the file, run by the test below in two processes at once.
-TEST(NadogradnjaDete, PrimeniKadaBudeSignal) {
+TEST(NadogradnjaDete, DISABLED_PrimeniKadaBudeSignal) {
     const QString folder = qEnvironmentVariable("RAVO_NADOGRADNJA_DETE");
     if (folder.isEmpty()) GTEST_SKIP() << "a child of TwoInstancesApplyABlockOnce";
     const QDir dir(folder);
@@ -453,7 +453,7 @@ TEST_F(NadogradnjaTest, TwoInstancesApplyABlockOnce) {
         p->setProcessEnvironment(env);
         p->setProcessChannelMode(QProcess::ForwardedChannels);
         p->start(QCoreApplication::applicationFilePath(),
-                 {QStringLiteral("--gtest_filter=NadogradnjaDete.PrimeniKadaBudeSignal")});
+                 {QStringLiteral("--gtest_filter=NadogradnjaDete.DISABLED_PrimeniKadaBudeSignal"), QStringLiteral("--gtest_also_run_disabled_tests")});
         ASSERT_TRUE(p->waitForStarted(10000));
         deca.push_back(std::move(p));
     }

@@ -9,11 +9,14 @@
 #include "common/Prozor.h"
 #include "common/Stabla.h"
 #include "common/Twips.h"
+#include "documents/Stampa.h"
 #include "data/Baza.h"
 #include "masterdata/Brojevi.h"
 #include "masterdata/Pozivaoci.h"
 #include "masterdata/Raspored.h"
+#include "masterdata/frmCene.h"
 #include "masterdata/frmNovi.h"
+#include "production/frmSastavnice.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -32,6 +35,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <memory>
 #include <QTreeWidget>
 
 namespace P = Promenljive;
@@ -67,6 +71,21 @@ struct ProbniDokument : QWidget, PozivalacDokument {
     QList<qint64> dodati;
 };
 
+// The program's windows registered for one test: the printing the registration installs
+// (documents, price lists, bills) goes with the test, so that a later test in the same
+// process finds none.
+class ProzoriPrograma {
+public:
+    ProzoriPrograma() { registrujProzore(); }
+    ~ProzoriPrograma() {
+        Stampa::postavi({});
+        frmCene::postaviStampu({});
+        frmSastavnice::postaviStampu({});
+    }
+    ProzoriPrograma(const ProzoriPrograma&) = delete;
+    ProzoriPrograma& operator=(const ProzoriPrograma&) = delete;
+};
+
 class Novi : public RavoTest {
 protected:
     void SetUp() override {
@@ -75,15 +94,17 @@ protected:
         Podesavanja::postaviPodrazumevane(folder->path());
         P::ProcesID = Procesi::registruj();
         Procesi::napraviTabele(P::ProcesID);
-        registrujProzore();
+        prozori = std::make_unique<ProzoriPrograma>();
         Sql::izvrsi(QStringLiteral("INSERT INTO vrste (v_id, v_txt, v_nad) VALUES (3, 'Alat', 0), (4, 'Šrafovi', 3)"));
         Sql::izvrsi(QStringLiteral("INSERT INTO tippar (t_id, t_naziv, t_nad) VALUES (5, 'Kupci', 0), (6, 'Dobavljači', 0)"));
     }
     void TearDown() override {
         RegistarProzora::istovariSve();
         RegistarProzora::zaboraviVrste();
+        prozori.reset();
         RavoTest::TearDown();
     }
+    std::unique_ptr<ProzoriPrograma> prozori;
     frmNovi* otvori(const char* vrsta, const char* mod, PozivalacEditora* poz = nullptr) {
         return frmNovi::otvori({QString::fromLatin1(vrsta), QString::fromLatin1(mod), poz});
     }

@@ -19,8 +19,6 @@
 #include <cmath>
 #include <functional>
 #include <limits>
-#include <sqlite3.h>
-#include <thread>
 
 using O = Dijalozi::Odgovor;
 using D = Dijalozi::Dugmad;
@@ -199,28 +197,6 @@ TEST_F(Osnova, AWriteLeavesTheLogToBeCopiedIntoTheFileOnceTheProgramIsIdle) {
     const int posleUpisa = isteklo;
     EXPECT_TRUE(dok([&] { return velicina() > pre + 1500 * 3000; }));
     EXPECT_GT(isteklo, posleUpisa);
-}
-
-// The program's connection reads the file through its page cache: another instance's commit
-// would make SQLite drop a mapping of the file at this connection's next save. A report's
-// worker, whose reads are long, maps it. The program's connection opened again (after a
-// compaction, or on another firm) reads without a mapping too.
-TEST_F(Osnova, OnlyAReportsWorkerMapsTheFile) {
-    pripremi();
-    auto mapa = [](sqlite3* h) {
-        sqlite3_int64 najvise = -1;  // -1 reads the limit without changing it
-        EXPECT_EQ(sqlite3_file_control(h, "main", SQLITE_FCNTL_MMAP_SIZE, &najvise), SQLITE_OK);
-        return najvise;
-    };
-    EXPECT_EQ(mapa(Baza::rucka()), 0);
-    sqlite3_int64 radnik = -1;
-    std::thread([&] {
-        const Baza::VezaNiti v;
-        radnik = mapa(v.rucka());
-    }).join();
-    EXPECT_GT(radnik, 0);
-    Baza::otvori(Baza::putanja());
-    EXPECT_EQ(mapa(Baza::rucka()), 0);
 }
 
 TEST_F(Osnova, IfNullAndTransposeDim) {

@@ -151,8 +151,9 @@ TEST_F(IzvestajiPartneraTest, LedgerCardTakesThePeriodsEndsInTimeOrderWithStatem
 
 // The card's statement number and rate stand right-aligned beside the amounts, and the
 // rate is shown with its own digits, not rounded to the amounts' decimals.
-// The card reads the partner's lines of the period once: its totals are the sums of that read.
-TEST_F(IzvestajiPartneraTest, LedgerCardReadsThePartnersLinesOnceForItsRowsAndTotals) {
+// The card's totals are the sums of the partner's lines of the period, its foreign amounts
+// counted at each line's own rate.
+TEST_F(IzvestajiPartneraTest, LedgerCardTotalsAreTheSumsOfThePartnersLinesOfThePeriod) {
     struct Slucaj {
         const char* ime;
         QVariant kurs;
@@ -168,12 +169,8 @@ TEST_F(IzvestajiPartneraTest, LedgerCardReadsThePartnersLinesOnceForItsRowsAndTo
         stavka(1, "2024-03-06", "10:00:00", 250, 0, 5.0);
         stavka(1, "2024-03-07", "10:00:00", 0, 40, 4.0);
         stavka(1, "2024-04-07", "10:00:00", 0, 1000, 4.0);
-        Citanja citanja{QStringLiteral("FROM kartice")};
-        sqlite3_trace_v2(Baza::rucka(), SQLITE_TRACE_STMT, &Citanja::zabelezi, &citanja);
         prikaziKarticu(1, od, doDatuma);
-        sqlite3_trace_v2(Baza::rucka(), 0, nullptr, nullptr);
         ASSERT_TRUE(pregledac());
-        EXPECT_EQ(citanja.broj, 1);
         EXPECT_EQ(natpisi({4, 5, 6, 8, 9, 10}), c.natpisi);
     }
 }

@@ -255,9 +255,9 @@ TEST_F(Pokretanje_, CheckerCannotMakeALiveInstanceLookDead) {
 }
 
 // A start whose process lock cannot be taken creates no working tables, which another
-// instance's clean-up would otherwise drop while this one uses them: it says so and stops,
-// the database closed and let go.
-TEST_F(Pokretanje_, StartWithoutItsLockSaysSoAndStops) {
+// instance's clean-up would otherwise drop while this one uses them: it says so in a sentence
+// alone and stops, the database closed and let go, no row of it left among the processes.
+TEST_F(Pokretanje_, StartWithoutItsLockSaysSoAndStopsLeavingNoProcessRow) {
     pripremi(false);
     const QString baza = putanja(QStringLiteral("db/ravo.db"));
     // The next process id is 2; a folder in the place of its lock file cannot be locked.
@@ -265,14 +265,15 @@ TEST_F(Pokretanje_, StartWithoutItsLockSaysSoAndStops) {
     EXPECT_FALSE(Funkcije::Inicijalizacija());
     ASSERT_EQ(P::ProcesID, 2);
     ASSERT_EQ(dijalozi.prikazano.size(), 1);
-    EXPECT_TRUE(dijalozi.prikazano[0].tekst.contains(QStringLiteral("Brava procesa ne može da se postavi: ") +
-                                                     putanja(QStringLiteral("db/.ravo.db.proc-2.lock")) +
-                                                     QStringLiteral(". Program RAVO se ne pokreće.")))
-        << dijalozi.prikazano[0].tekst.toStdString();
+    EXPECT_EQ(dijalozi.prikazano[0].tekst, QStringLiteral("Brava procesa ne može da se postavi: ") +
+                                               putanja(QStringLiteral("db/.ravo.db.proc-2.lock")) +
+                                               QStringLiteral(". Program RAVO se ne pokreće."));
+    EXPECT_EQ(dijalozi.prikazano[0].dugmad, Dijalozi::Dugmad::OK);
     EXPECT_FALSE(Baza::otvorena());
     EXPECT_FALSE(Procesi::drugiRade(baza));
     Baza::otvori(baza);
     EXPECT_TRUE(tabeleProcesa(2).isEmpty());
+    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT count(*) FROM procesi WHERE p_id = 2")).toInt(), 0);
 }
 
 // The lock files that killed instances left beside the database go at the next start; the

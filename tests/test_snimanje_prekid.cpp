@@ -50,7 +50,7 @@ S::Zaglavlje dokumentUVerziji(qint64 reg, qint64 stariId, qint64 mag, int verzij
 // The child: opens the database it is handed and changes the only document of the register
 // it is told for as long as it lives. The document's second number holds its version; every
 // line has that version as its quantity.
-TEST(SnimanjeDete, Petlja) {
+TEST(SnimanjeDete, DISABLED_Petlja) {
     const QString baza = qEnvironmentVariable(kBaza);
     if (baza.isEmpty()) GTEST_SKIP() << "run by the kill test";
     Baza::otvori(baza);
@@ -147,7 +147,7 @@ void SnimanjePrekid::prekidaj(bool prijem) {
         env.insert(QString::fromLatin1(kRegistar), prijem ? QStringLiteral("UL") : QStringLiteral("IZ"));
         env.insert(QStringLiteral("RAVO_HOME"), folder->path());
         dete.setProcessEnvironment(env);
-        dete.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=SnimanjeDete.Petlja")});
+        dete.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=SnimanjeDete.DISABLED_Petlja"), QStringLiteral("--gtest_also_run_disabled_tests")});
         ASSERT_TRUE(dete.waitForStarted(10000));
         // Killed once it works: after its first save has committed, at a random moment of the
         // saves that follow, however fast the machine is.

@@ -157,7 +157,7 @@ struct Radnje {
 };
 
 // The other instance: opens the file it is handed, says it is ready, and makes its saves.
-TEST(SnimanjeUporedoDete, Radnje) {
+TEST(SnimanjeUporedoDete, DISABLED_Radnje) {
     const QString baza = qEnvironmentVariable(kBaza);
     if (baza.isEmpty()) GTEST_SKIP() << "run by the test of two instances";
     SkriptovaniDijalozi dijalozi;
@@ -275,7 +275,7 @@ void SnimanjeUporedo::uporedo(bool prenosi, bool izlazi) {
     env.insert(QStringLiteral("RAVO_HOME"), folder->path());
     dete.setProcessEnvironment(env);
     dete.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    dete.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=SnimanjeUporedoDete.Radnje")});
+    dete.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=SnimanjeUporedoDete.DISABLED_Radnje"), QStringLiteral("--gtest_also_run_disabled_tests")});
     ASSERT_TRUE(dete.waitForStarted(10000));
     while (!dete.readAllStandardOutput().contains("spreman") && dete.state() == QProcess::Running) dete.waitForReadyRead(50);
     // This instance makes its saves while the other makes its own.

@@ -9,10 +9,16 @@
 #include "app/Procesi.h"
 #include "common/Promenljive.h"
 #include "data/Baza.h"
+#include "data/OdrzavanjeBaze.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QSet>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
 #include <QSqlQuery>
 #include <sqlite3.h>
 
@@ -108,22 +114,117 @@ TEST_F(Statistika, AnotherInstanceWritesBetweenTheIndexesTheOpeningAnalyses) {
     EXPECT_EQ(saStatistikom(QStringLiteral("izlaz")), indeksi(QStringLiteral("izlaz")));
 }
 
-TEST_F(Statistika, AnOpeningBesideAnotherInstancesWriteNeitherWaitsNorFailsAndTheNextMakesThem) {
-    Firma::napravi({30, 300, 3000});
-    bezStatistike();
-    int cekanja = 0;
-    Baza::postaviProbuCekanja([&] { ++cekanja; });
-    {
-        UpisDrugeInstance druga(baza);
-        ASSERT_TRUE(druga.drzi());
-        Baza::otvori(baza);
-        EXPECT_EQ(cekanja, 0);
-        EXPECT_TRUE(saStatistikom(QStringLiteral("ulaz")).isEmpty());
+// Another instance that writes all the time, on a connection and a thread of its own: each
+// write holds the lock drziMs, then pauses pauzaMs; it counts its writes and the longest time
+// one of them waited for the lock.
+class StalniUpis {
+public:
+    StalniUpis(const QString& baza, int drziMs, int pauzaMs) {
+        nit_ = std::thread([this, put = QFile::encodeName(baza), drziMs, pauzaMs] {
+            sqlite3* h = nullptr;
+            if (sqlite3_open_v2(put.constData(), &h, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+                sqlite3_busy_timeout(h, 60000);
+                while (!stani_) {
+                    const auto pocetak = std::chrono::steady_clock::now();
+                    if (sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) break;
+                    najduzeCekanje_ = std::max(najduzeCekanje_.load(), std::chrono::duration<double, std::milli>(
+                                                                           std::chrono::steady_clock::now() - pocetak)
+                                                                           .count());
+                    sqlite3_exec(h, "UPDATE partneri SET p_naziv = p_naziv WHERE p_id = 1", nullptr, nullptr, nullptr);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(drziMs));
+                    if (sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) break;
+                    ++upisa_;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(pauzaMs));
+                }
+            }
+            sqlite3_close(h);
+            kraj_ = true;
+        });
+        // It writes before the program opens the file.
+        while (upisa_ == 0 && !kraj_) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    Baza::postaviProbuCekanja({});
-    Baza::zatvori();
-    Baza::otvori(baza);
-    EXPECT_EQ(saStatistikom(QStringLiteral("ulaz")), indeksi(QStringLiteral("ulaz")));
+    ~StalniUpis() { stani(); }
+    void stani() {
+        stani_ = true;
+        if (nit_.joinable()) nit_.join();
+    }
+    int upisa() const { return upisa_; }
+    double najduzeCekanjeMs() const { return najduzeCekanje_; }
+
+private:
+    std::thread nit_;
+    std::atomic<bool> stani_{false}, kraj_{false};
+    std::atomic<int> upisa_{0};
+    std::atomic<double> najduzeCekanje_{0};
+};
+
+// A first start on a file without statistics beside other instances' writes: the opening
+// makes what it can, each index in a write that holds the others briefly, waiting for them no
+// longer than its bound, and the closing makes what the opening left. The bounds are the
+// test's own: a write of statistics stopped past 50 ms, at most 200 ms of waiting in all for
+// the held write, and a long wait for the one that always writes, which pauses between writes.
+TEST_F(Statistika, AnOpeningBesideOtherInstancesWritesMakesWhatItCanAndTheClosingMakesTheRest) {
+    constexpr int kDrzanjeMs = 50;
+    constexpr double kNajduzeCekanjeDrugogMs = 2000;  // far above the bound, for a busy machine
+    struct Slucaj {
+        const char* opis;
+        bool drziCeloOtvaranje;  // holds the lock through the opening, let go before the closing
+        int cekanjeMs;           // the opening's and the closing's wait in all
+    } const slucajevi[] = {
+        {"a write held through the opening", true, 200},
+        {"writes all the time with short pauses", false, 60000},
+    };
+    Firma::napravi({30, 300, 3000});
+    // Read on a connection of the test's own, so that no opening of the program makes any.
+    auto brojStatistika = [&](const char* sta) {
+        sqlite3* h = nullptr;
+        sqlite3_int64 n = -1;
+        if (sqlite3_open_v2(QFile::encodeName(baza).constData(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            const QByteArray sql = QByteArray("SELECT count(*) FROM sqlite_schema i WHERE i.type = 'index' AND "
+                                              "i.tbl_name IN ('ulaz', 'izlaz', 'dokumenti')") +
+                                   sta;
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(h, sql.constData(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+                n = sqlite3_column_int64(st, 0);
+            else if (sqlite3_table_column_metadata(h, "main", "sqlite_stat1", "idx", nullptr, nullptr, nullptr, nullptr, nullptr) !=
+                     SQLITE_OK)
+                n = 0;  // no statistics at all
+            sqlite3_finalize(st);
+        }
+        sqlite3_close(h);
+        return n;
+    };
+    const char* const kSaStatistikom = " AND EXISTS (SELECT 1 FROM sqlite_stat1 s WHERE s.idx = i.name)";
+    const sqlite3_int64 ocekivano = brojStatistika("");
+    ASSERT_GT(ocekivano, 5);
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.opis);
+        bezStatistike();
+        OdrzavanjeBaze::postaviGranice({kDrzanjeMs, s.cekanjeMs});
+        sqlite3_int64 posleOtvaranja = -1;
+        double cekanjeDrugog = 0;
+        if (s.drziCeloOtvaranje) {
+            auto druga = std::make_unique<UpisDrugeInstance>(baza);
+            ASSERT_TRUE(druga->drzi());
+            Baza::otvori(baza);
+            druga.reset();
+            posleOtvaranja = brojStatistika(kSaStatistikom);
+            Baza::zatvori();
+        } else {
+            StalniUpis drugi(baza, 10, 5);
+            Baza::otvori(baza);
+            posleOtvaranja = brojStatistika(kSaStatistikom);
+            Baza::zatvori();
+            drugi.stani();
+            EXPECT_GT(drugi.upisa(), 1);
+            cekanjeDrugog = drugi.najduzeCekanjeMs();
+        }
+        OdrzavanjeBaze::postaviGranice({});
+        if (s.drziCeloOtvaranje) EXPECT_EQ(posleOtvaranja, 0);
+        else EXPECT_GT(posleOtvaranja, 0);
+        EXPECT_EQ(brojStatistika(kSaStatistikom), ocekivano);
+        EXPECT_LT(cekanjeDrugog, kNajduzeCekanjeDrugogMs);
+    }
 }
 
 TEST_F(Statistika, ATableGrownTenfoldSinceItsStatisticsGetsThemAgain) {

@@ -115,11 +115,15 @@ bool Inicijalizacija() {
         bool zakljucan = false;
         p.korak([&] {
             zakljucan = Procesi::zakljucaj(Baza::putanja(), P::ProcesID);
-            if (!zakljucan)
-                throw GreskaIzuzetak(BrojGreske::Neodredjena,
-                                     QStringLiteral("Brava procesa ne može da se postavi: ") +
-                                         Procesi::putanjaBrave(Baza::putanja(), P::ProcesID) +
-                                         QStringLiteral(". Program RAVO se ne pokreće."));
+            // The start ends here: the sentence alone, and no row of a start that never ran.
+            if (!zakljucan) {
+                Procesi::odjavi(P::ProcesID);
+                throw GreskaIzuzetak(Greska{BrojGreske::Neodredjena,
+                                            QStringLiteral("Brava procesa ne može da se postavi: ") +
+                                                Procesi::putanjaBrave(Baza::putanja(), P::ProcesID) +
+                                                QStringLiteral(". Program RAVO se ne pokreće."),
+                                            true});
+            }
         });
         if (!zakljucan) {
             Baza::zatvori();

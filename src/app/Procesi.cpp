@@ -103,6 +103,8 @@ qint64 registruj() {
                       {sada.date().toString(Qt::ISODate), sada.time().toString(QStringLiteral("HH:mm:ss"))});
 }
 
+void odjavi(qint64 id) { Sql::promeni(QStringLiteral("DELETE FROM procesi WHERE p_id = ?"), {id}); }
+
 QStringList osnovniNazivi() {
     QStringList l;
     for (const Tabela& t : kTabele) l << QString::fromLatin1(t.osnova);

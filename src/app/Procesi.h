@@ -11,6 +11,8 @@ namespace Procesi {
 
 // Inserts this start's row into procesi and returns its id (from the insert itself).
 qint64 registruj();
+// Removes the row of a start that ends before it runs (its process lock refused).
+void odjavi(qint64 id);
 
 // The base names of the tables every process creates at start, in creation order.
 QStringList osnovniNazivi();

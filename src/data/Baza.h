@@ -78,12 +78,15 @@ public:
     // taken, before its pause; none: nothing.
     static void postaviProbuCekanja(std::function<void()> proba);
 
-    // The planner's statistics of the tables this connection used, made again where they
-    // no longer fit the tables' size (PRAGMA optimize, each index read in part); never waits
-    // for another instance's write. The closing does it too; the opening makes those of
-    // every index that has none (one index per short write).
+    // The planner's statistics: those of every index that has none yet (an opening beside
+    // other instances' writes may leave some), and of the tables this connection used where
+    // they no longer fit the tables' size (as PRAGMA optimize finds them). Each index is read
+    // in part, in a short write of its own, with other instances' writes in between; the
+    // waits for them are bounded, and what is left a later opening or closing makes. The
+    // closing does it too; the opening makes those of every index that has none.
     static void osveziStatistiku();
-    // For tests: called after each index the opening analyses, with the write lock free.
+    // For tests: called after each index the opening or the closing analyses, with the write
+    // lock free.
     static void postaviProbuStatistike(std::function<void()> proba);
 
     // Copies what the write-ahead log holds into the file, as far as no other instance still
