@@ -163,6 +163,7 @@ frmNalogDok::frmNalogDok(QWidget* roditelj) : ProzorListe(kIme, roditelj) {
     cbValuta = kombo("cbValuta");
     txtKurs = polje(QStringLiteral("txtKurs"), this);
     txtKurs->setText(QStringLiteral("Kurs"));
+    Funkcije::OdPocetkaPoIzlasku(txtKurs);  // a rate of many decimals
     labela("Label2(8)", QStringLiteral("Dev.duguje / dev.potražuje"), this);
     labela("Label2(7)", QStringLiteral("/"), this);
     chkNap = kvacica("chkNap", QStringLiteral("Napomena"), true);
