@@ -197,6 +197,38 @@ TEST_F(DokumentProzor, OpensEachKindNew) {
     }
 }
 
+// The item grid's STANJE shows the warehouse's stock rounded to the program's decimals, as the
+// stock window shows it: a stock summed from many entries showed its binary tail
+// ("-742,350000000023 kom") beside ALT_STANJE's -742,35.
+TEST_F(DokumentProzor, TheStockColumnShowsTheStockRoundedAsTheStockWindowShowsIt) {
+    const struct {
+        double zaliha;
+        int decimale;
+        const char* stanje;
+    } slucajevi[] = {
+        {-742.350000000023, 2, "-742,35 kom"},
+        {-968.699999999977, 2, "-968,7 kom"},
+        {10, 2, "10 kom"},
+        {2.3456, 3, "2,346 kom"},
+    };
+    for (const auto& s : slucajevi) {
+        SCOPED_TRACE(s.stanje);
+        P::Decimale = qint16(s.decimale);
+        Sql::izvrsi(QStringLiteral("UPDATE zalihe SET z_1 = ? WHERE z_art = ?"), {s.zaliha, art[0]});
+        frmDokument* f = otvori(rUlaz, "new");
+        ASSERT_TRUE(f);
+        QAbstractItemModel* m = f->modelStavki();
+        int red = -1;
+        for (int r = 0; r < m->rowCount(); ++r)
+            if (f->modelStavki()->artikal(r) == art[0]) red = r;
+        ASSERT_GE(red, 0);
+        EXPECT_EQ(m->index(red, 3).data().toString(), QString::fromLatin1(s.stanje));
+        f->cmdOdustani->click();
+        QApplication::processEvents();
+        ASSERT_FALSE(frmDokument::instanca());
+    }
+}
+
 TEST_F(DokumentProzor, OpensStoredDocumentsAndKeepsNothingOfThePrevious) {
     const qint64 d = ulazSaStavkama();
     const qint64 izl = dokument(rIzlaz, QStringLiteral("8"));

@@ -16,6 +16,7 @@
 #include "documents/frmRegistratori.h"
 #include "finance/Izvodi.h"
 #include "finance/frmIzvodDok.h"
+#include "finance/frmNalogDok.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -1193,3 +1194,51 @@ TEST_F(IzvodiTest, ARateThatIsNoRateIsRefusedAtTheSaveAndALongOneShowsFromItsFir
     EXPECT_EQ(f->Text1[2]->text(), QStringLiteral("117,253356534524"));
     EXPECT_EQ(f->Text1[2]->cursorPosition(), 0);
 }
+
+// A long rate typed into the statement's rate box shows from its first digit once Tab leaves
+// the box, as a rate the editor sets does; the posting order's rate box alike. The box stayed
+// on the rate's last digits.
+TEST_F(IzvodiTest, ALongRateTypedShowsFromItsFirstDigitOnceTabLeavesTheBox) {
+    glavni->show();
+    glavni->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(glavni.get()));
+    const struct {
+        const char* urednik;
+        std::function<QLineEdit*()> otvori;
+    } slucajevi[] = {
+        {"statement",
+         [this]() -> QLineEdit* {
+             frmIzvodDok* f = nov();
+             return f ? f->Text1[2] : nullptr;
+         }},
+        {"posting order",
+         [this]() -> QLineEdit* {
+             novDokument("mnuNaloziGK", 1);
+             frmNalogDok* f = frmNalogDok::instanca();
+             return f ? f->txtKurs : nullptr;
+         }},
+    };
+    for (const auto& s : slucajevi) {
+        SCOPED_TRACE(s.urednik);
+        QLineEdit* kurs = s.otvori();
+        ASSERT_TRUE(kurs);
+        // Entered, its text selected for typing over, then typed over.
+        kurs->setFocus();
+        QApplication::processEvents();
+        ASSERT_TRUE(kurs->hasFocus());
+        ASSERT_EQ(kurs->selectedText(), kurs->text());
+        QTest::keyClicks(kurs, QStringLiteral("117,253356534524"));
+        ASSERT_GT(kurs->fontMetrics().horizontalAdvance(kurs->text()), kurs->width());  // wider than its box
+        QTest::keyClick(kurs, Qt::Key_Tab);
+        ASSERT_FALSE(kurs->hasFocus());
+        cekaj([&] { return kurs->cursorPosition() == 0; });
+        kurs->repaint();
+        EXPECT_EQ(kurs->text(), QStringLiteral("117,253356534524"));
+        // Painted from its start: the text's beginning, where the cursor now is, at the left edge.
+        EXPECT_EQ(kurs->cursorPosition(), 0);
+        EXPECT_LT(kurs->inputMethodQuery(Qt::ImCursorRectangle).toRect().x(), kurs->width() / 4);
+        RegistarProzora::istovariSve();
+        QApplication::processEvents();
+    }
+}
+

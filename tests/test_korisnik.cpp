@@ -42,7 +42,11 @@
 #include <QSqlQuery>
 #include "common/Lista.h"
 #include "common/frmInterval.h"
+#include <QScopeGuard>
 #include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
 #include <QTreeWidget>
 
 #include <functional>
@@ -770,6 +774,63 @@ TEST_F(Korisnik, TheStockPriceAndCardWindowsPrintAndExport) {
 // "&Snimi" refused: no partner, no warehouse (a firm without one), a rate that is no number.
 // The quantity is still being typed in its cell when the button is pressed; a real box
 // says why, nothing is written, the editor stays open with the typed quantity kept.
+// The period dialog and the record editor, windows of their own, open above the main window:
+// the window system keeps them there, so a click on the main window does not send them behind
+// it (where a click meant for their OK landed on the main window).
+TEST_F(Korisnik, ThePeriodDialogAndTheRecordEditorStayAboveTheMainWindow) {
+    glavni->show();
+    glavni->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(glavni.get()));
+    const struct {
+        const char* prozor;
+        std::function<void()> otvori;
+    } slucajevi[] = {
+        {"frmInterval",  // the stock card asks for its period
+         [this] {
+             glavni->stavka(QStringLiteral("mnuPregledZaliha"))->trigger();
+             QApplication::processEvents();
+             frmZalihe* z = frmZalihe::instanca();
+             ASSERT_TRUE(z);
+             fokusiraj(z->DataGrid1);
+             z->DataGrid1->setCurrentIndex(z->lista()->model()->index(0, 1));
+             kuca(fokus(z->DataGrid1), Qt::Key_F5);
+         }},
+        {"frmNovi",  // "Nov" of the partners window: a new partner type
+         [this] {
+             glavni->stavka(QStringLiteral("mnuPregledPartnera"))->trigger();
+             QApplication::processEvents();
+             frmPartneri* p = frmPartneri::instanca();
+             ASSERT_TRUE(p);
+             p->cmdNov->click();
+         }},
+    };
+    for (const auto& s : slucajevi) {
+        SCOPED_TRACE(s.prozor);
+        // Checked once the window is open (the period dialog while its command waits).
+        bool provereno = false;
+        QTimer cekanje;
+        QObject::connect(&cekanje, &QTimer::timeout, [&] {
+            Prozor* d = RegistarProzora::nadji(QString::fromLatin1(s.prozor));
+            if (!d || provereno) return;
+            cekanje.stop();
+            const auto zatvori = qScopeGuard([d] { d->istovari(); });
+            ASSERT_TRUE(d->isWindow());
+            ASSERT_TRUE(d->windowHandle());
+            EXPECT_EQ(d->windowHandle()->transientParent(), glavni->windowHandle());
+            provereno = true;
+        });
+        cekanje.start(10);
+        s.otvori();
+        QElapsedTimer t;
+        t.start();
+        while (!provereno && t.elapsed() < 2000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_TRUE(provereno);
+        EXPECT_FALSE(RegistarProzora::jeUcitan(QString::fromLatin1(s.prozor)));
+        RegistarProzora::istovariSve();
+        QApplication::processEvents();
+    }
+}
+
 TEST_F(Korisnik, ARefusedSaveWritesNothingAndKeepsTheEditor) {
     struct Slucaj {
         const char* opis;

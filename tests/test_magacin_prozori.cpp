@@ -22,15 +22,18 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTableView>
+#include <QTest>
 
 namespace P = Promenljive;
 
 namespace {
 
-// Stands in for a document editor.
+// Stands in for a document editor: with work typed into it, closing asks its question.
 class frmDokumentProba : public Prozor {
 public:
-    frmDokumentProba() : Prozor(QStringLiteral("frmDokument")) {}
+    frmDokumentProba() : Prozor(QStringLiteral("frmDokument")) { setCaption(QStringLiteral("Dokument")); }
+    bool smeDaSeZatvori() override { return !uneto || odbaciUneto(); }
+    bool uneto = false;
 };
 
 class RegistriTest : public RavoTest {
@@ -178,40 +181,55 @@ TEST_F(RegistriTest, ClickWhileTypingAndTheSelectionAfterASave) {
     EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT count(*) FROM magacin")).toLongLong(), magacina);
 }
 
+// A warehouse saved or deleted closes an open document editor as the user closes it: the
+// editor asks its own question, only when it holds typed work; No keeps it and stops the
+// save or the delete, Yes closes it and the warehouse is written.
 TEST_F(RegistriTest, AnOpenDocumentEditorClosesOnlyWhenTheUserAgrees) {
     frmMagacin* f = magacini();
-    const QString pitanje = QStringLiteral("Otvoreni dokument biće zatvoren bez snimanja. Da li želite da nastavite?");
+    mdi->show();
+    const QString pitanje = QStringLiteral("Uneti podaci u prozoru \"Dokument\" nisu snimljeni. Da li želite da ih odbacite?");
+    const QString brisanje = QStringLiteral("Da li ste sigurni da brišete magacin 'Zadnji'?");
     struct Slucaj {
         const char* ime;
         bool brisanje;
-        Dijalozi::Odgovor odgovor;
+        bool uneto;
+        Dijalozi::Odgovor odgovor;  // to the editor's question
         bool urađeno;
     };
     const Slucaj slucajevi[] = {
-        {"save, No", false, Dijalozi::Odgovor::Ne, false},
-        {"save, Yes", false, Dijalozi::Odgovor::Da, true},
-        {"delete, No", true, Dijalozi::Odgovor::Ne, false},
-        {"delete, Yes", true, Dijalozi::Odgovor::Da, true},
+        {"save, nothing typed", false, false, Dijalozi::Odgovor::Ne, true},
+        {"delete, nothing typed", true, false, Dijalozi::Odgovor::Ne, true},
+        {"save, typed, No", false, true, Dijalozi::Odgovor::Ne, false},
+        {"save, typed, Yes", false, true, Dijalozi::Odgovor::Da, true},
+        {"delete, typed, No", true, true, Dijalozi::Odgovor::Ne, false},
+        {"delete, typed, Yes", true, true, Dijalozi::Odgovor::Da, true},
     };
     for (const Slucaj& s : slucajevi) {
         SCOPED_TRACE(s.ime);
-        RegistarProzora::prikazi(QStringLiteral("frmDokument"));
+        auto* urednik = static_cast<frmDokumentProba*>(RegistarProzora::prikazi(QStringLiteral("frmDokument")));
+        ASSERT_TRUE(urednik);
+        urednik->uneto = s.uneto;
         const qint64 pre = Sql::vrednost(QStringLiteral("SELECT count(*) FROM magacin")).toLongLong();
         dijalozi.prikazano.clear();
         if (s.brisanje) {
-            f->List1->setCurrentRow(f->List1->count() - 1);
+            f->List1->setCurrentRow(int(P::MagacinID.indexOf(
+                Sql::vrednost(QStringLiteral("SELECT m_id FROM magacin WHERE m_naziv = 'Zadnji'")).toLongLong())));
+            ASSERT_TRUE(f->List1->currentItem());
+            ASSERT_EQ(f->List1->currentItem()->text(), QStringLiteral("Zadnji"));
             dijalozi.odgovori = {Dijalozi::Odgovor::Da, s.odgovor};
-            f->cmdBrisi_Click();
+            QTest::mouseClick(f->cmdBrisi, Qt::LeftButton);
         } else {
-            f->cmdNov_Click();
+            QTest::mouseClick(f->cmdNov, Qt::LeftButton);
             f->Combo1[0]->setCurrentIndex(0);
             f->Combo1[1]->setCurrentIndex(0);
             f->Text1[1]->setText(QStringLiteral("Zadnji"));
             dijalozi.odgovori = {s.odgovor};
-            f->cmdSnimi_Click();
+            QTest::mouseClick(f->cmdSnimi, Qt::LeftButton);
         }
-        EXPECT_TRUE(dijalozi.tekstovi().contains(pitanje));
-        EXPECT_EQ(RegistarProzora::jeUcitan(QStringLiteral("frmDokument")), !s.urađeno);
+        QStringList pitano = s.brisanje ? QStringList{brisanje} : QStringList();
+        if (s.uneto) pitano << pitanje;
+        EXPECT_EQ(dijalozi.tekstovi(), pitano);
+        EXPECT_EQ(RegistarProzora::nadji(QStringLiteral("frmDokument")), s.urađeno ? nullptr : urednik);
         EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT count(*) FROM magacin")).toLongLong(),
                   s.urađeno ? pre + (s.brisanje ? -1 : 1) : pre);
         RegistarProzora::istovari(QStringLiteral("frmDokument"));

@@ -593,7 +593,8 @@ TEST_F(Nalozi, ACellTypedJustBeforeUpisiStavkuKeepsItsValue) {
     ASSERT_EQ(f->DataGrid1->model()->rowCount(), 2);
     EXPECT_EQ(broj(QStringLiteral("SELECT t_duguje FROM ") + tabela() + QStringLiteral(" WHERE t_konto = ?"), {k1}), 60);
     EXPECT_EQ(broj(QStringLiteral("SELECT t_potrazuje FROM ") + tabela() + QStringLiteral(" WHERE t_konto = ?"), {k2}), 60);
-    EXPECT_EQ(ukupno(f), (QStringList{QStringLiteral("60"), QStringLiteral("60"), QStringLiteral("0"), QStringLiteral("0")}));
+    // The added line's foreign credit is its credit at the copied rate 117,1.
+    EXPECT_EQ(ukupno(f), (QStringList{QStringLiteral("60"), QStringLiteral("60"), QStringLiteral("0"), QStringLiteral("0,5124")}));
 }
 
 TEST_F(Nalozi, ANewOrderIsSavedUnderItsWholeNumberWithOneLogLine) {
@@ -1157,6 +1158,58 @@ TEST_F(Nalozi, ALineWrittenWithoutEnteringItsForeignBoxesTakesItsAmountAtTheRate
         EXPECT_EQ(tekst(QStringLiteral("SELECT s_devduguje || '|' || s_devpotrazuje || '|' || s_kurs FROM stavkenaloga "
                                        "WHERE s_nalog = (SELECT max(d_id) FROM dokumenti)")),
                   QString::fromLatin1(s.sacuvano) + QStringLiteral("|117.2"));
+    }
+}
+
+// A stored line clicked in the grid is copied into the entry line; an amount or a rate typed
+// over the copy carries the foreign amount along unless a foreign amount is typed too. The
+// copy's foreign amount was kept as if typed: 10,6997 stored where 2508 at 117,2 is 21,3993.
+TEST_F(Nalozi, ACopiedLinesForeignAmountFollowsWhatIsTypedOverTheCopy) {
+    Sql::izvrsi(QStringLiteral("INSERT INTO stavkenaloga (s_nalog, s_konto, s_partner, s_txt, s_duguje, s_potrazuje, "
+                               "s_valuta, s_kurs, s_devduguje, s_devpotrazuje, s_nap) "
+                               "VALUES (?, ?, ?, 'kopija', 1254, 0, 1, 117.2, 10.6997, 0, 'n')"),
+                {nalog(QStringLiteral("1")), k1, p1});
+    mdi->show();
+    mdi->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(mdi.get()));
+    const struct {
+        const char* opis;
+        const char* duguje;   // typed over the copy's debit; null: nothing typed
+        const char* kurs;     // typed over the copy's rate
+        const char* devizni;  // typed into the foreign debit box
+        const char* upisano;  // the added line's t_devduguje
+    } slucajevi[] = {
+        {"debit typed", "2508", nullptr, nullptr, "21.3993"},
+        {"rate typed", nullptr, "125,4", nullptr, "10"},
+        {"debit and foreign debit typed", "2508", nullptr, "11", "11"},
+        {"nothing typed", nullptr, nullptr, nullptr, "10.6997"},
+    };
+    for (const auto& s : slucajevi) {
+        SCOPED_TRACE(s.opis);
+        frmNalogDok* f = otvori(0);
+        ASSERT_TRUE(f);
+        const QModelIndex red = f->modelStavki()->index(0, kOpis);
+        QTest::mouseClick(f->DataGrid1->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          f->DataGrid1->visualRect(red).center());
+        ASSERT_EQ(f->Text3[2]->text(), QStringLiteral("10,6997"));
+        const auto kucaj = [](QLineEdit* w, const char* tekst) {
+            if (!tekst) return;
+            w->setFocus();
+            w->selectAll();
+            QTest::keyClicks(w, QString::fromLatin1(tekst));
+        };
+        kucaj(f->Text3[0], s.duguje);
+        kucaj(f->txtKurs, s.kurs);
+        kucaj(f->Text3[2], s.devizni);
+        QTest::mouseClick(f->cmdSnimiStavku, Qt::LeftButton);
+        EXPECT_EQ(dijalozi.tekstovi(), QStringList());
+        EXPECT_EQ(tekst(QStringLiteral("SELECT t_devduguje FROM ") + tabela() + QStringLiteral(" ORDER BY t_id DESC LIMIT 1")),
+                  QString::fromLatin1(s.upisano));
+        dijalozi.odgovori = {Dijalozi::Odgovor::Da};
+        QTest::mouseClick(f->cmdOdustani, Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_FALSE(frmNalogDok::instanca());
+        dijalozi.prikazano.clear();
     }
 }
 

@@ -17,6 +17,8 @@
 #include "documents/frmRegistratori.h"
 #include "finance/frmIzvodDok.h"
 #include "finance/frmNalogDok.h"
+#include "masterdata/KoloneZalihaCena.h"
+#include "masterdata/frmMagacin.h"
 #include "masterdata/frmNovi.h"
 #include "pos/frmPos.h"
 #include "production/frmSastavnice.h"
@@ -32,6 +34,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -556,6 +559,78 @@ TEST_F(IzlazUrednika, LeavingAnEditorWithTypedWorkAsksOnceAndNoKeepsIt) {
             iz.izlaz(f, u.izlaz);
             EXPECT_EQ(dijalozi.tekstovi(), QStringList());
             EXPECT_FALSE(otvoren(f));
+            if (f && !f->jeIstovaren()) f->istovari();
+            RegistarProzora::istovariSve();
+            odradi();
+        }
+    }
+}
+
+// A warehouse saved or deleted in its window closes the open goods and transfer editors as the
+// user closes them: an editor holding typed work asks its own question, No keeps it with its
+// work and writes no warehouse, Yes closes it and the warehouse is written. They were closed
+// after a question of the warehouse window's own, asked whatever they held, and its Yes
+// dropped the typed work without the editor's question.
+TEST_F(IzlazUrednika, AWarehouseWrittenClosesAnEditorWithTypedWorkOnlyByItsOwnQuestion) {
+    const auto magacina = [] { return broj(QStringLiteral("SELECT count(*) FROM magacin")); };
+    const struct {
+        const char* opis;
+        bool brisanje;
+        O odgovor;
+    } slucajevi[] = {
+        {"save, No", false, O::Ne},
+        {"save, Yes", false, O::Da},
+        {"delete, No", true, O::Ne},
+        {"delete, Yes", true, O::Da},
+    };
+    for (const OpisUrednika& u : urednici()) {
+        if (qstrcmp(u.naziv, "goods") != 0 && qstrcmp(u.naziv, "transfer") != 0) continue;
+        for (const auto& s : slucajevi) {
+            SCOPED_TRACE(std::string(u.naziv) + " / " + s.opis);
+            if (s.brisanje && broj(QStringLiteral("SELECT count(*) FROM magacin WHERE m_naziv = 'Zadnji'")) == 0)
+                KoloneZalihaCena::otvoriMagacin({QStringLiteral("Z"), QStringLiteral("Zadnji"), {}, {},
+                                                 broj(QStringLiteral("SELECT min(mt_id) FROM magtip")),
+                                                 broj(QStringLiteral("SELECT m_pro FROM magacin WHERE m_id = 1"))});
+            QPointer<Prozor> f = u.otvori(this);
+            ASSERT_TRUE(f);
+            u.kucaj(f);
+            odradi();
+            const QString uneto = u.uneto(f);
+            const QString p = pitanje(f);
+            glavni->stavka(QStringLiteral("mnuPregledMagacina"))->trigger();
+            odradi();
+            auto* m = qobject_cast<frmMagacin*>(RegistarProzora::nadji(QStringLiteral("frmMagacin")));
+            ASSERT_TRUE(m);
+            const qint64 pre = magacina();
+            dijalozi.prikazano.clear();
+            QStringList pitano;
+            if (s.brisanje) {
+                const auto stavke = m->List1->findItems(QStringLiteral("Zadnji"), Qt::MatchExactly);
+                ASSERT_EQ(stavke.size(), 1);
+                m->List1->setCurrentItem(stavke[0]);
+                pitano << QStringLiteral("Da li ste sigurni da brišete magacin 'Zadnji'?");
+                dijalozi.odgovori = {O::Da, s.odgovor};
+                QTest::mouseClick(m->cmdBrisi, Qt::LeftButton);
+                odradi();
+            } else {
+                QTest::mouseClick(m->cmdNov, Qt::LeftButton);
+                m->Text1[1]->setText(QStringLiteral("Novi"));
+                m->Combo1[0]->setCurrentIndex(0);
+                m->Combo1[1]->setCurrentIndex(0);
+                dijalozi.odgovori = {s.odgovor};
+                QTest::mouseClick(m->cmdSnimi, Qt::LeftButton);
+                odradi();
+            }
+            pitano << p;
+            EXPECT_EQ(dijalozi.tekstovi(), pitano);
+            if (s.odgovor == O::Ne) {
+                ASSERT_TRUE(otvoren(f));
+                EXPECT_EQ(u.uneto(f), uneto);
+                EXPECT_EQ(magacina(), pre);
+            } else {
+                EXPECT_FALSE(otvoren(f));
+                EXPECT_EQ(magacina(), pre + (s.brisanje ? -1 : 1));
+            }
             if (f && !f->jeIstovaren()) f->istovari();
             RegistarProzora::istovariSve();
             odradi();

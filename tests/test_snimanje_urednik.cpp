@@ -303,6 +303,42 @@ TEST_F(SnimiIzUrednika, AChangeAndTheReceiptsLinkedDocuments) {
     EXPECT_EQ(zaliha(art[0], 1).toDouble(), 4.0);
 }
 
+// "Poveži dokument" in a stored receipt hands the pick to the registers window: its document
+// commands (Nov, Briši, Izmena, POS) are greyed from the start of every pick, not only once a
+// register is clicked in it, and are back after the pick. They showed enabled until then.
+TEST_F(SnimiIzUrednika, APicksDocumentCommandsAreGreyedFromItsStart) {
+    dokument(rUlaz, QStringLiteral("1"));
+    frmDokument* f = otvori("rob", 0, rUlaz, false);
+    ASSERT_TRUE(f);
+    frmRegistratori* r = frmRegistratori::instanca();
+    ASSERT_TRUE(r);
+    ASSERT_TRUE(r->cmdBrisiDok->isEnabledTo(r));
+    const auto omoguceno = [r] {
+        QStringList l;
+        for (QPushButton* b : {r->cmdNoviDok, r->cmdBrisiDok, r->cmdIzmeniDok, r->cmdPOS})
+            if (b->isEnabledTo(r)) l << b->objectName();
+        return l;
+    };
+    for (const char* izbor : {"first pick", "second pick"}) {
+        SCOPED_TRACE(izbor);
+        f->cmdVezivanje->click();
+        QApplication::processEvents();
+        ASSERT_TRUE(P::IzborAktivan);
+        ASSERT_TRUE(r->isEnabled());
+        EXPECT_EQ(omoguceno(), QStringList());
+        // Esc gives the pick up; the receipt's register clicked again offers its commands.
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(r->TreeView1, &esc);
+        QApplication::processEvents();
+        ASSERT_FALSE(P::IzborAktivan);
+        QTreeWidgetItem* c = Stablo::nadji(r->TreeView1, QStringLiteral("r%1").arg(rUlaz));
+        ASSERT_TRUE(c);
+        r->TreeView1->setCurrentItem(c);
+        r->TreeView1_NodeClick(c);
+        EXPECT_TRUE(omoguceno().contains(QStringLiteral("cmdBrisiDok")));
+    }
+}
+
 // A cost line typed and written at once, as a fast hand or a test tool gives it: the price
 // and the rate typed, then "Upiši trošak" clicked, or reached by Enter and pressed with
 // Space, with no pause between. Each stored line has the VAT amount and base of the price

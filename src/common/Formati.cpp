@@ -289,6 +289,22 @@ QDate OtkucaniDatum(const QString& tasteri, const QDate& pre, const QDate& danas
     return d.isValid() ? d : QDate();
 }
 
+namespace {
+// Puts its box's cursor at the start once the focus has left the box for good (not for a
+// pop-up of the box's own): the box then shows its text from the first character.
+class PocetakPoIzlasku : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason)
+            if (auto* l = qobject_cast<QLineEdit*>(o)) l->setCursorPosition(0);
+        return false;
+    }
+};
+}  // namespace
+
+void OdPocetkaPoIzlasku(QLineEdit* polje) { polje->installEventFilter(new PocetakPoIzlasku(polje)); }
+
 void PrikaziOdPocetka(QLineEdit* polje, const QString& tekst) {
     polje->setText(tekst);
     polje->setCursorPosition(0);

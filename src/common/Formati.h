@@ -49,6 +49,9 @@ QDateEdit* PoljeDatuma(QWidget* roditelj, const QString& ime);
 // A box given its text from its first character: a text wider than the box (a rate of
 // fourteen decimals) shows its beginning, never its last digits alone.
 void PrikaziOdPocetka(QLineEdit* polje, const QString& tekst);
+// Once the focus leaves the box, its text shows from its first character again: a text
+// typed wider than the box does not stay on its last characters.
+void OdPocetkaPoIzlasku(QLineEdit* polje);
 // The box's whole text selected for typing over, the cursor at its start, once the box has
 // taken the focus (call it as the focus comes in): its beginning stays in sight.
 void IzaberiOdPocetka(QLineEdit* polje);

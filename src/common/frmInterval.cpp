@@ -166,7 +166,9 @@ namespace {
 bool izaberi(const std::function<void(frmInterval*)>& podesi) {
     if (!RegistarProzora::postojiVrsta(kIme)) frmInterval::registruj();
     P::DijalogOtvoren = true;
-    QPointer<frmInterval> d = qobject_cast<frmInterval*>(RegistarProzora::prikazi(kIme));
+    // A window of its own that the window system keeps above the main window: a click there
+    // does not send it behind.
+    QPointer<frmInterval> d = qobject_cast<frmInterval*>(RegistarProzora::prikazi(kIme, RegistarProzora::glavni()));
     if (!d) {
         P::DijalogOtvoren = false;
         return false;

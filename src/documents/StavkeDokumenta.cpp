@@ -1,6 +1,7 @@
 #include "documents/StavkeDokumenta.h"
 
 #include "common/Funkcije.h"
+#include "common/Promenljive.h"
 #include "data/Baza.h"
 #include "common/UnosBroja.h"
 #include "stock/Zalihe.h"
@@ -20,10 +21,15 @@ QString brojKaoTekst(const QString& izraz) {
     return QStringLiteral("iif(%1 IS NULL,'',replace(printf('%.15g',%1),'.',','))").arg(izraz);
 }
 
-QString stanjeIzraz(qint64 magacin) {
+DeoUpita stanjeIzraz(qint64 magacin) {
     // No warehouse (one gone since the document was written): no stock to show.
-    if (magacin <= 0) return QStringLiteral("NULL");
-    return brojKaoTekst(QStringLiteral("zalihe.") + Sql::kolonaZaliha(magacin)) + QStringLiteral(" || ' ' || ifnull(t_jm,'')");
+    if (magacin <= 0) return DeoUpita(QStringLiteral("NULL"));
+    // Rounded to the program's decimals as the stock window shows it: a stock summed from
+    // many entries carries a tail of binary fractions past them. The places are bound once
+    // for each use of the value.
+    return DeoUpita(brojKaoTekst(QStringLiteral("round(zalihe.%1, ?)").arg(Sql::kolonaZaliha(magacin))) +
+                        QStringLiteral(" || ' ' || ifnull(t_jm,'')"),
+                    {int(Promenljive::Decimale), int(Promenljive::Decimale)});
 }
 QString altStanjeIzraz() { return brojKaoTekst(QStringLiteral("t_taltkol")) + QStringLiteral(" || ' ' || ifnull(t_ajm,'')"); }
 
@@ -166,7 +172,8 @@ QList<KolonaListe> koloneStavki(Vrsta v) {
 }
 
 DeoUpita selectStavki(Vrsta v, qint64 magacin) {
-    QString s = QStringLiteral("SELECT t_art, t_sif AS \"ŠIFRA\", t_naz AS NAZIV, ") + stanjeIzraz(magacin) +
+    const DeoUpita stanje = stanjeIzraz(magacin);
+    QString s = QStringLiteral("SELECT t_art, t_sif AS \"ŠIFRA\", t_naz AS NAZIV, ") + stanje.sql +
                 QStringLiteral(" AS STANJE, ") + altStanjeIzraz() +
                 QStringLiteral(" AS ALT_STANJE, t_kol AS \"KOLIČINA\", t_altkol AS \"ALT_KOLIČINA\", ");
     if (v == Vrsta::RadniNalog)
@@ -179,7 +186,7 @@ DeoUpita selectStavki(Vrsta v, qint64 magacin) {
                             "t_netovrednost AS NETO_VREDNOST");
     const QString ui = tmpui();
     s += QStringLiteral(" FROM %1 LEFT JOIN zalihe ON %1.t_art = zalihe.z_art").arg(ui);
-    return DeoUpita(s);
+    return DeoUpita(s, stanje.vrednosti);
 }
 
 QList<KolonaListe> koloneTroskova(Vrsta v) {

@@ -144,9 +144,5 @@ void frmDokument::cmdVezivanje_Click() {
         okvir->hide();
     else
         hide();
-    if (frmRegistratori* r = frmRegistratori::instanca()) {
-        r->setEnabled(true);
-        r->activateWindow();
-        r->DataGrid1->setFocus();
-    }
+    if (frmRegistratori* r = frmRegistratori::instanca()) r->sluziIzboru();
 }

@@ -575,6 +575,13 @@ void frmRegistratori::zapocniUcitavanje() {
     DataGrid1->setFocus();
 }
 
+void frmRegistratori::sluziIzboru() {
+    setEnabled(true);
+    for (QPushButton* b : {cmdNoviDok, cmdBrisiDok, cmdIzmeniDok, cmdPOS}) ukljuci(b, b->isEnabled());
+    activateWindow();
+    DataGrid1->setFocus();
+}
+
 void frmRegistratori::DataGrid1_DblClick() {
     Procedura p(kIme, QStringLiteral("DataGrid1_DblClick"));
     const QModelIndex i = DataGrid1->currentIndex();

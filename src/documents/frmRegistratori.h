@@ -78,6 +78,9 @@ public slots:
     // The item grids' "Dodaj stavke sa drugog dokumenta": the editor whose grid asked is
     // hidden and the window serves it as a picker of goods documents.
     void zapocniUcitavanje();
+    // Serves a pick an editor has begun ("Poveži dokument"): the window enabled and active,
+    // the list focused, and the document commands a pick does not offer greyed from the start.
+    void sluziIzboru();
     // "Napravi robni dokument": the current row's order waits for a double-clicked register.
     void mnuRealizuj_Click();
     // The document pop-up's commands on the current row. Like "Napravi robni dokument" they

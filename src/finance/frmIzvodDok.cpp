@@ -110,6 +110,7 @@ frmIzvodDok::frmIzvodDok(QWidget* roditelj) : ProzorListe(kIme, roditelj) {
     DTPicker1->installEventFilter(this);
     labela("Label3(3)", QStringLiteral("Kurs"));
     Text1[2] = polje(QStringLiteral("Text1(2)"), QStringLiteral("1"));
+    Funkcije::OdPocetkaPoIzlasku(Text1[2]);  // a rate of many decimals
     labela("Label2(0)", QStringLiteral("Partner "))->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Combo1 = new QComboBox(this);
     Combo1->setObjectName(QStringLiteral("Combo1"));

@@ -163,6 +163,7 @@ frmNalogDok::frmNalogDok(QWidget* roditelj) : ProzorListe(kIme, roditelj) {
     cbValuta = kombo("cbValuta");
     txtKurs = polje(QStringLiteral("txtKurs"), this);
     txtKurs->setText(QStringLiteral("Kurs"));
+    Funkcije::OdPocetkaPoIzlasku(txtKurs);  // a rate of many decimals
     labela("Label2(8)", QStringLiteral("Dev.duguje / dev.potražuje"), this);
     labela("Label2(7)", QStringLiteral("/"), this);
     chkNap = kvacica("chkNap", QStringLiteral("Napomena"), true);
@@ -424,7 +425,9 @@ void frmNalogDok::DataGrid1_RowColChange() {
     Text4->setText(model_->vrednost(r, kOpis).toString());
     Funkcije::PrikaziOdPocetka(txtKurs, tekstBroja(model_->vrednost(r, kKurs)));
     unosKucan_ = false;  // a copy of a stored line, nothing typed
-    deviznoKucano_[0] = deviznoKucano_[1] = true;  // its foreign amounts as the line has them
+    // Nothing typed into the foreign boxes yet: an amount or a rate typed over the copy
+    // carries its foreign amounts along, as in a new entry.
+    deviznoKucano_[0] = deviznoKucano_[1] = false;
 }
 
 void frmNalogDok::cmdSnimiStavku_Click() {

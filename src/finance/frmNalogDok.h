@@ -111,8 +111,9 @@ private:
     // The entry line holds what the user typed or chose since it was last added or copied from
     // the grid: leaving the editor asks before it is dropped.
     bool unosKucan_ = false;
-    // The foreign debit and credit boxes hold what the user typed into them (or a grid row's
-    // copy): the line written keeps them; otherwise it takes its amounts at its rate.
+    // The foreign debit and credit boxes hold what the user typed into them since the entry
+    // line was last added or copied from the grid: the line written keeps them; otherwise it
+    // takes its amounts at its rate.
     bool deviznoKucano_[2] = {false, false};
     QString mod_;
     qint64 registar_ = 0;

@@ -1,6 +1,5 @@
 #include "masterdata/ZavisniProzori.h"
 
-#include "common/Dijalozi.h"
 #include "common/Lista.h"
 #include "common/Prozor.h"
 
@@ -12,13 +11,10 @@ namespace {
 const char* const kDokumenti[] = {"frmDokument", "frmDokumentPrenos"};
 }  // namespace
 
-bool smeZatvoritiDokumente() {
-    bool otvoren = false;
-    for (const char* ime : kDokumenti) otvoren = otvoren || RegistarProzora::jeUcitan(QString::fromLatin1(ime));
-    if (!otvoren) return true;
-    return Dijalozi::tekuci().poruka(
-               QStringLiteral("Otvoreni dokument biće zatvoren bez snimanja. Da li želite da nastavite?"),
-               Dijalozi::Dugmad::DaNe) == Dijalozi::Odgovor::Da;
+bool zatvoriDokumente() {
+    for (const char* ime : kDokumenti)
+        if (Prozor* p = RegistarProzora::nadji(QString::fromLatin1(ime)); p && !p->zatvori()) return false;
+    return true;
 }
 
 void zatvoriZaMagacin() {

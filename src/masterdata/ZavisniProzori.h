@@ -5,9 +5,9 @@
 // The windows that depend on the warehouses and on the stock and price columns.
 namespace ZavisniProzori {
 
-// When a document editor is open: asks whether it may be closed without saving.
-// True when none is open or the user answered Yes.
-bool smeZatvoritiDokumente();
+// Closes the open goods and transfer editors as the user closes them: each asks its own
+// question only when it holds typed work. False when one stays open (the user said No).
+bool zatvoriDokumente();
 
 // Closes, each only when it is open and in this order, the windows that read the stock or
 // price columns or index the warehouse arrays: the stock window, the document editors,

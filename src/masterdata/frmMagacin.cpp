@@ -130,7 +130,7 @@ void frmMagacin::cmdOdustani_Click() { pregled(); }
 
 void frmMagacin::cmdSnimi_Click() {
     Procedura p(kIme, QStringLiteral("cmdSnimi_Click"));
-    if (!ZavisniProzori::smeZatvoritiDokumente()) return;
+    if (!ZavisniProzori::zatvoriDokumente()) return;
     if (!p.korak([&] { ZavisniProzori::zatvoriZaMagacin(); })) return;
     for (QComboBox* c : {Combo1[0], Combo1[1]}) {
         if (c->currentIndex() < 0) {
@@ -166,7 +166,7 @@ void frmMagacin::cmdBrisi_Click() {
     if (Dijalozi::tekuci().poruka(QStringLiteral("Da li ste sigurni da brišete magacin '") + naziv + QStringLiteral("'?"),
                                   Dijalozi::Dugmad::DaNe) != Dijalozi::Odgovor::Da)
         return;
-    if (!ZavisniProzori::smeZatvoritiDokumente()) return;
+    if (!ZavisniProzori::zatvoriDokumente()) return;
     if (!p.korak([&] { ZavisniProzori::zatvoriZaMagacin(); })) return;
     auto ishod = KoloneZalihaCena::Brisanje::Obrisan;
     if (!p.upis([&] { ishod = KoloneZalihaCena::obrisiMagacin(id, naziv); })) return;

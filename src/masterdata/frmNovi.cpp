@@ -143,7 +143,8 @@ frmNovi* frmNovi::otvori(const Zahtev& z) {
     P::Vrsta = z.vrsta;
     P::Mod = z.mod;
     g_pozivalac = z.pozivalac;
-    auto* f = qobject_cast<frmNovi*>(RegistarProzora::prikazi(kIme));
+    // Kept above the main window, as the period dialog is.
+    auto* f = qobject_cast<frmNovi*>(RegistarProzora::prikazi(kIme, RegistarProzora::glavni()));
     g_pozivalac = nullptr;
     return f;
 }
