@@ -25,7 +25,7 @@ QList<QVariantList> vrednosti(QList<Red> redovi) {
               [](const Red& a, const Red& b) { return std::pair(a.izUlaza, a.linija) < std::pair(b.izUlaza, b.linija); });
     QList<QVariantList> r;
     for (const Red& x : redovi)
-        r << QVariantList{x.izUlaza, x.linija, x.datum, x.opis, x.vre, x.ulaz, x.izlaz, x.nc, x.pc, x.nv, x.pv, x.stanje,
+        r << QVariantList{x.izUlaza, x.linija, x.datum, x.vre, x.ulaz, x.izlaz, x.nc, x.pc, x.nv, x.pv, x.stanje,
                           x.izvorna, x.izvornaNull, x.dok, x.mag, x.reg, x.prenos};
     return r;
 }

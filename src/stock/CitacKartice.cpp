@@ -550,10 +550,10 @@ Redovi Unapred::kartica(qint64 art, QList<Red> dodatne) const {
 }
 
 // The card's rows take their document's number after the register's prefix, and its partner.
-void ucitajBrojeve(QList<Red>& redovi) {
+void ucitajBrojeve(QList<RedKartice>& redovi) {
     QList<qint64> ids;
     QSet<qint64> vidjeni;
-    for (const Red& r : redovi)
+    for (const RedKartice& r : redovi)
         if (!vidjeni.contains(r.dok)) {
             vidjeni.insert(r.dok);
             ids << r.dok;
@@ -573,7 +573,7 @@ void ucitajBrojeve(QList<Red>& redovi) {
     QHash<qint64, QByteArray> prefiksi;
     Sql::Naredba p(QStringLiteral("SELECT r_id, ifnull(r_pref, '') FROM registratori"));
     while (p.red()) prefiksi.insert(p.broj(0), p.tekst(1));
-    for (Red& r : redovi) {
+    for (RedKartice& r : redovi) {
         const Broj b = brojevi.value(r.dok);
         r.opis = prefiksi.value(r.reg) + b.broj;
         r.par = b.par;
@@ -582,10 +582,10 @@ void ucitajBrojeve(QList<Red>& redovi) {
 }
 
 // The card's rows name a partner only when it exists.
-void ucitajPartnere(QList<Red>& redovi) {
+void ucitajPartnere(QList<RedKartice>& redovi) {
     QList<qint64> ids;
     QSet<qint64> vidjeni;
-    for (const Red& r : redovi)
+    for (const RedKartice& r : redovi)
         if (!r.parNull && !vidjeni.contains(r.par)) {
             vidjeni.insert(r.par);
             ids << r.par;
@@ -595,7 +595,7 @@ void ucitajPartnere(QList<Red>& redovi) {
     q.vezi(1, listaJson(ids).toUtf8());
     QSet<qint64> postoje;
     while (q.red()) postoje.insert(q.broj(0));
-    for (Red& r : redovi)
+    for (RedKartice& r : redovi)
         if (!r.parNull && !postoje.contains(r.par)) r.parNull = true;
 }
 

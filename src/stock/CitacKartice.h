@@ -15,21 +15,28 @@ namespace Zalihe::Kartica {
 
 // A card row: one counted goods line of the article.
 struct Red {
-    QByteArray datum, vre;        // as stored
-    QByteArray opis;              // the register's prefix and the document's number, only on the card
-                                  // left in the work table (ucitajBrojeve)
+    QByteArray datum, vre;  // as stored
     double ulaz = 0, izlaz = 0;
     double nc = 0, pc = 0, nv = 0, pv = 0;
     double stanje = 0;            // what the line adds to its warehouse's stock
     double izvorna = 0;           // the line's stored price (u_ncena or i_ncena)
-    bool izvornaNull = false;     // ... stored as Null
-    qint64 par = 0;
-    bool parNull = true;
     qint64 dok = 0, mag = 0;
     qint64 reg = 0;               // the document's register
     qint64 linija = 0;            // the line's row id
+    bool izvornaNull = false;     // the stored price is Null
     bool prenos = false;          // a transfer's line (register family P)
     bool izUlaza = false;         // an ulaz line (else izlaz)
+};
+
+// A row of the card left in the work table, for the viewer: the walk's row with its
+// document's number after the register's prefix, and its partner (ucitajBrojeve,
+// ucitajPartnere). Only that card holds them: the rows a walk reads stay small.
+struct RedKartice : Red {
+    RedKartice() = default;
+    explicit RedKartice(const Red& r) : Red(r) {}
+    QByteArray opis;
+    qint64 par = 0;
+    bool parNull = true;
 };
 
 }  // namespace Zalihe::Kartica
@@ -37,6 +44,7 @@ struct Red {
 // A row moves as its bytes: its byte arrays are relocatable, the rest plain values. A card
 // of tens of thousands of rows then grows without a copy of each row.
 Q_DECLARE_TYPEINFO(Zalihe::Kartica::Red, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(Zalihe::Kartica::RedKartice, Q_RELOCATABLE_TYPE);
 
 namespace Zalihe::Kartica {
 
@@ -225,9 +233,9 @@ private:
 };
 
 // The card's rows take their document's number after the register's prefix, and its partner.
-void ucitajBrojeve(QList<Red>& redovi);
+void ucitajBrojeve(QList<RedKartice>& redovi);
 
 // The card's rows name a partner only when it exists.
-void ucitajPartnere(QList<Red>& redovi);
+void ucitajPartnere(QList<RedKartice>& redovi);
 
 }  // namespace Zalihe::Kartica

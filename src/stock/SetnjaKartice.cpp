@@ -242,10 +242,10 @@ ProsekRezultat setnja(qint64 art, const Redovi& procitano, int najvisePonavljanj
     if (!kartica) return rez;
 
     // The card left in the work table: its rows in walk order, with the walk's prices.
-    QList<Red> redovi;
+    QList<RedKartice> redovi;
     redovi.reserve(n);
     for (int i = 0; i < n; ++i) {
-        redovi << red(i);
+        redovi << RedKartice(red(i));
         redovi.last().nc = k[i].nc;
     }
     ucitajBrojeve(redovi);
