@@ -6,6 +6,8 @@
 
 #include "data/Baza.h"
 #include "stock/CitacKartice.h"
+#include "stock/Kartica.h"
+#include "stock/Zalihe.h"
 
 #include <QSqlDatabase>
 #include <sqlite3.h>
@@ -23,7 +25,7 @@ QList<QVariantList> vrednosti(QList<Red> redovi) {
               [](const Red& a, const Red& b) { return std::pair(a.izUlaza, a.linija) < std::pair(b.izUlaza, b.linija); });
     QList<QVariantList> r;
     for (const Red& x : redovi)
-        r << QVariantList{x.izUlaza, x.linija, x.datum, x.opis, x.vre, x.ulaz, x.izlaz, x.nc, x.pc, x.nv, x.pv, x.stanje,
+        r << QVariantList{x.izUlaza, x.linija, x.datum, x.vre, x.ulaz, x.izlaz, x.nc, x.pc, x.nv, x.pv, x.stanje,
                           x.izvorna, x.izvornaNull, x.dok, x.mag, x.reg, x.prenos};
     return r;
 }
@@ -54,9 +56,19 @@ protected:
     QHash<qint64, QList<QVariantList>> procitano(const Unapred* u = nullptr) {
         Transakcija t(Transakcija::Pocetak::RadneTabele);
         Zalihe::Kartica::Citac c;
-        const QHash<qint64, QList<Red>> k = c.procitaj({a, b}, u);
+        const QHash<qint64, Zalihe::Kartica::Redovi> k = c.procitaj({a, b}, u);
         t.potvrdi();
-        return {{a, vrednosti(k.value(a))}, {b, vrednosti(k.value(b))}};
+        return {{a, vrednosti(k.value(a).kopija())}, {b, vrednosti(k.value(b).kopija())}};
+    }
+    // The card of a the walk leaves in the work table (as the stock view shows it), its rows
+    // named by their register's prefix and number; the walk rolled back.
+    QList<QVariantList> karticaUTabeli(const Unapred* u = nullptr) {
+        Transakcija t;
+        Zalihe::prosecneCeneSkupa({a}, -1, {}, u);
+        const QList<QVariantList> r = redovi(QStringLiteral("SELECT t_datum, t_opis, t_ulaz, t_izlaz, T_nc, t_dok, t_vre FROM ") +
+                                             Zalihe::tabelaKartice() + QStringLiteral(" ORDER BY rowid"));
+        t.ponisti();
+        return r;
     }
     qint64 a = 0, b = 0;
 };
@@ -178,12 +190,14 @@ TEST_F(PamceneKartice, ASavesCardsAreWhatAWholeReadGivesAfterAnyChangeOfAnotherI
                 if (!s.celo) {
                     EXPECT_EQ(ranije.karata(), 2);
                     EXPECT_EQ(procitano(&ranije), procitano());
+                    EXPECT_EQ(karticaUTabeli(&ranije), karticaUTabeli());
                 }
                 t.potvrdi();
             } else {
                 const Unapred sada({a, b});
                 EXPECT_EQ(sada.karata(), 2);
                 EXPECT_EQ(procitano(&sada), procitano());
+                EXPECT_EQ(karticaUTabeli(&sada), karticaUTabeli());
             }
             Unapred::zaboravi();
         }

@@ -17,33 +17,35 @@
 namespace Zalihe::Kartica {
 
 Citac::Citac() : pamti_(PamceniDokumenti::jedini().pripremi(Baza::rucka())) {
-    QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT r_id, ifnull(r_pref, ''), upper(trim(ifnull(r_tip, ''))) = 'P', "
+    QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT r_id, upper(trim(ifnull(r_tip, ''))) = 'P', "
                                              "ifnull(r_kol <> 0, 0) FROM registratori"));
     while (Sql::sledeci(q)) {
         Registar& r = registri_[q.value(0).toLongLong()];
-        r.pref = q.value(1).toString().toUtf8();
-        r.prenos = q.value(2).toInt() != 0;
-        r.broji = q.value(3).toInt() != 0;
+        r.prenos = q.value(1).toInt() != 0;
+        r.broji = q.value(2).toInt() != 0;
     }
 }
 
-QHash<qint64, QList<Red>> Citac::procitaj(const QList<qint64>& artikli, const Unapred* unapred) {
-    if (!unapred || unapred->karata() == 0) return procitaj(lines_, artikli, QList<QList<qint64>>());
+QList<Red> Redovi::kopija() const {
+    if (!pogled_) return svoji_;
+    QList<Red> r;
+    r.reserve(size());
+    for (qsizetype i = 0; i < size(); ++i) r << at(i);
+    return r;
+}
+
+QHash<qint64, Redovi> Citac::procitaj(const QList<qint64>& artikli, const Unapred* unapred) {
     QList<qint64> cele, zadrzane;
-    for (qint64 art : artikli) (unapred->ima(art) ? zadrzane : cele) << art;
-    QHash<qint64, QList<Red>> kartice =
-        cele.isEmpty() ? QHash<qint64, QList<Red>>() : procitaj(lines_, cele, QList<QList<qint64>>());
+    for (qint64 art : artikli) (unapred && unapred->ima(art) ? zadrzane : cele) << art;
+    QHash<qint64, Redovi> kartice;
+    if (!cele.isEmpty()) {
+        QHash<qint64, QList<Red>> procitane = procitajCele(cele);
+        for (auto it = procitane.begin(); it != procitane.end(); ++it) kartice.insert(it.key(), Redovi(std::move(*it)));
+    }
     if (zadrzane.isEmpty()) return kartice;
     QHash<qint64, QList<Red>> sada = procitaj(linesDokumenata_, zadrzane, {unapred->dokumenti()});
     for (qint64 art : std::as_const(zadrzane)) {
-        QList<Red> redovi = unapred->kartica(art, sada.take(art));
-        // A kept row takes its register's prefix as it is now.
-        static const QByteArray bezPrefiksa;
-        for (Red& r : redovi) {
-            const auto reg = registri_.constFind(r.reg);
-            const QByteArray& pref = reg == registri_.constEnd() ? bezPrefiksa : reg->pref;
-            if (r.opis != pref) r.opis = pref;
-        }
+        Redovi redovi = unapred->kartica(art, sada.take(art));
         if (!redovi.isEmpty()) kartice.insert(art, std::move(redovi));
     }
     return kartice;
@@ -148,8 +150,6 @@ QHash<qint64, QList<Red>> Citac::procitaj(Sql::Naredba& upit, const QList<qint64
             r.pv = r.ulaz * r.pc - r.izlaz * r.pc;
             r.vre = d->vre;
             r.reg = d->reg;
-            // The number follows for the card left in the work table.
-            r.opis = reg.pref;
             r.prenos = reg.prenos;
             // A negative transfer line is a transfer the other way.
             if (r.prenos && r.ulaz < 0) {
@@ -472,7 +472,7 @@ Unapred::Unapred(const QList<qint64>& trazeni, bool cene) : cene_(cene) {
                 nove = artikli;
             }
         }
-        Kartice procitane = nove.isEmpty() ? Kartice() : citac.procitaj(nove);
+        Kartice procitane = nove.isEmpty() ? Kartice() : citac.procitajCele(nove);
         qsizetype novihRedova = 0;
         for (const QList<Red>& k : std::as_const(procitane)) novihRedova += k.size();
         // Too many rows kept: only this save's cards stay.
@@ -486,7 +486,7 @@ Unapred::Unapred(const QList<qint64>& trazeni, bool cene) : cene_(cene) {
         for (qint64 art : artikli) kartice_.insert(art, p->kartice.value(art));
         if (p->redova > Pamcenje::kNajviseRedova) p->isprazni();
     } else {
-        kartice_ = citac.procitaj(artikli);
+        kartice_ = citac.procitajCele(artikli);
         // An article without lines is kept too: empty.
         for (qint64 art : artikli) kartice_[art];
     }
@@ -505,7 +505,7 @@ bool Unapred::proveri(bool odustaje) {
         Izmene izmene;
         if (procitajIzmene(citac, kartice_, kartice_.keys(), [od](qint64) { return od; }, s,
                            odustaje ? kNajviseUUpisu : kNajviseIzmena, izmene)) {
-            // Kept apart and applied as the walk copies the card: the card itself, shared with
+            // Kept apart and applied as kartica() gives the card: the card itself, shared with
             // the kept ones, is not copied inside the write.
             izmene_ = std::move(izmene);
             dokle_ = s.poslednji;
@@ -524,29 +524,39 @@ void Unapred::ugradiIzmene() {
     izmene_.clear();
 }
 
-QList<Red> Unapred::kartica(qint64 art, QList<Red> dodatne) const {
-    QList<Red> r;
+Redovi Unapred::kartica(qint64 art, QList<Red> dodatne) const {
     const QList<Red> k = kartice_.value(art);
     const auto i = izmene_.constFind(art);
     const IzmeneKartice* iz = i == izmene_.constEnd() ? nullptr : &*i;
-    r.reserve(k.size() + (iz ? iz->nove.size() : 0) + dodatne.size());
+    // The kept rows by their places; a row whose price changed since, and the rows after the
+    // card, among the own rows.
+    QList<Red> svoji;
+    std::vector<qint32> redom;
+    redom.reserve(size_t(k.size() + (iz ? iz->nove.size() : 0) + dodatne.size()));
+    auto svoj = [&](Red r) {
+        redom.push_back(-1 - qint32(svoji.size()));
+        svoji << std::move(r);
+    };
     Red sCenom;
-    for (const Red& red : k) {
+    for (qsizetype n = 0; n < k.size(); ++n) {
+        const Red& red = k.at(n);
         if (dokumenti_.contains(red.dok)) continue;
-        if (const Red* x = iz ? izmenjen(red, *iz, sCenom) : &red) r << *x;
+        const Red* x = iz ? izmenjen(red, *iz, sCenom) : &red;
+        if (x == &red) redom.push_back(qint32(n));
+        else if (x) svoj(std::move(sCenom));
     }
     if (iz)
         for (const Red& red : iz->nove)
-            if (!dokumenti_.contains(red.dok)) r << red;
-    for (Red& red : dodatne) r << std::move(red);
-    return r;
+            if (!dokumenti_.contains(red.dok)) svoj(red);
+    for (Red& red : dodatne) svoj(std::move(red));
+    return Redovi(k, std::move(svoji), std::move(redom));
 }
 
 // The card's rows take their document's number after the register's prefix, and its partner.
-void ucitajBrojeve(QList<Red>& redovi) {
+void ucitajBrojeve(QList<RedKartice>& redovi) {
     QList<qint64> ids;
     QSet<qint64> vidjeni;
-    for (const Red& r : redovi)
+    for (const RedKartice& r : redovi)
         if (!vidjeni.contains(r.dok)) {
             vidjeni.insert(r.dok);
             ids << r.dok;
@@ -562,19 +572,23 @@ void ucitajBrojeve(QList<Red>& redovi) {
     Sql::Naredba q(QStringLiteral("SELECT d_id, d_broj, d_par FROM json_each(?) JOIN dokumenti ON d_id = value"));
     q.vezi(1, listaJson(ids).toUtf8());
     while (q.red()) brojevi.insert(q.broj(0), {q.tekst(1), q.broj(2), q.jeNull(2)});
-    for (Red& r : redovi) {
+    // The register's prefix as it is now.
+    QHash<qint64, QByteArray> prefiksi;
+    Sql::Naredba p(QStringLiteral("SELECT r_id, ifnull(r_pref, '') FROM registratori"));
+    while (p.red()) prefiksi.insert(p.broj(0), p.tekst(1));
+    for (RedKartice& r : redovi) {
         const Broj b = brojevi.value(r.dok);
-        r.opis = r.opis + b.broj;
+        r.opis = prefiksi.value(r.reg) + b.broj;
         r.par = b.par;
         r.parNull = b.parNull;
     }
 }
 
 // The card's rows name a partner only when it exists.
-void ucitajPartnere(QList<Red>& redovi) {
+void ucitajPartnere(QList<RedKartice>& redovi) {
     QList<qint64> ids;
     QSet<qint64> vidjeni;
-    for (const Red& r : redovi)
+    for (const RedKartice& r : redovi)
         if (!r.parNull && !vidjeni.contains(r.par)) {
             vidjeni.insert(r.par);
             ids << r.par;
@@ -584,7 +598,7 @@ void ucitajPartnere(QList<Red>& redovi) {
     q.vezi(1, listaJson(ids).toUtf8());
     QSet<qint64> postoje;
     while (q.red()) postoje.insert(q.broj(0));
-    for (Red& r : redovi)
+    for (RedKartice& r : redovi)
         if (!r.parNull && !postoje.contains(r.par)) r.parNull = true;
 }
 

@@ -8,24 +8,35 @@
 #include <QList>
 #include <QPair>
 
+#include <vector>
+
 // The reader of the article cards the moving-average walk goes over.
 namespace Zalihe::Kartica {
 
 // A card row: one counted goods line of the article.
 struct Red {
-    QByteArray datum, opis, vre;  // as stored
+    QByteArray datum, vre;  // as stored
     double ulaz = 0, izlaz = 0;
     double nc = 0, pc = 0, nv = 0, pv = 0;
     double stanje = 0;            // what the line adds to its warehouse's stock
     double izvorna = 0;           // the line's stored price (u_ncena or i_ncena)
-    bool izvornaNull = false;     // ... stored as Null
-    qint64 par = 0;
-    bool parNull = true;
     qint64 dok = 0, mag = 0;
     qint64 reg = 0;               // the document's register
     qint64 linija = 0;            // the line's row id
+    bool izvornaNull = false;     // the stored price is Null
     bool prenos = false;          // a transfer's line (register family P)
     bool izUlaza = false;         // an ulaz line (else izlaz)
+};
+
+// A row of the card left in the work table, for the viewer: the walk's row with its
+// document's number after the register's prefix, and its partner (ucitajBrojeve,
+// ucitajPartnere). Only that card holds them: the rows a walk reads stay small.
+struct RedKartice : Red {
+    RedKartice() = default;
+    explicit RedKartice(const Red& r) : Red(r) {}
+    QByteArray opis;
+    qint64 par = 0;
+    bool parNull = true;
 };
 
 }  // namespace Zalihe::Kartica
@@ -33,8 +44,39 @@ struct Red {
 // A row moves as its bytes: its byte arrays are relocatable, the rest plain values. A card
 // of tens of thousands of rows then grows without a copy of each row.
 Q_DECLARE_TYPEINFO(Zalihe::Kartica::Red, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(Zalihe::Kartica::RedKartice, Q_RELOCATABLE_TYPE);
 
 namespace Zalihe::Kartica {
+
+// A card's rows as the walk and the stock count take them: either rows of its own (a card
+// read whole), or a kept card where it is, shared and never changed, with some of its rows
+// left out, some standing in their places (a row whose price changed since) and some after
+// it: a save's walk then copies no kept card inside its write.
+class Redovi {
+public:
+    Redovi() = default;
+    explicit Redovi(QList<Red> svoji) : svoji_(std::move(svoji)) {}
+    // The kept card's rows and the own rows in the order redom gives: a place >= 0 in the
+    // kept card, else -1 - a place among the own rows.
+    Redovi(QList<Red> deljeni, QList<Red> svoji, std::vector<qint32> redom)
+        : deljeni_(std::move(deljeni)), svoji_(std::move(svoji)), redom_(std::move(redom)), pogled_(true) {}
+
+    qsizetype size() const { return pogled_ ? qsizetype(redom_.size()) : svoji_.size(); }
+    bool isEmpty() const { return size() == 0; }
+    const Red& at(qsizetype i) const {
+        if (!pogled_) return svoji_.at(i);
+        const qint32 j = redom_[size_t(i)];
+        return j >= 0 ? deljeni_.at(j) : svoji_.at(-1 - j);
+    }
+    // The rows copied out, in their order.
+    QList<Red> kopija() const;
+
+private:
+    QList<Red> deljeni_;  // only read: it stays shared with the kept card
+    QList<Red> svoji_;
+    std::vector<qint32> redom_;
+    bool pogled_ = false;
+};
 
 // What changed on a card since it was read, from the log of changed lines: its lines changed
 // since (of ulaz, and row id; true when only the purchase price changed), those prices as
@@ -53,7 +95,6 @@ struct IzmeneKartice {
 // What a card row takes from its document's register; a document of a register without
 // r_kol, or without its register, gives no card rows.
 struct Registar {
-    QByteArray pref;
     bool prenos = false;
     bool broji = false;
 };
@@ -71,7 +112,12 @@ public:
 
     // With unapred, the cards it kept (Unapred::ima) are taken from it as it says, without
     // reading them again.
-    QHash<qint64, QList<Red>> procitaj(const QList<qint64>& artikli, const Unapred* unapred = nullptr);
+    QHash<qint64, Redovi> procitaj(const QList<qint64>& artikli, const Unapred* unapred = nullptr);
+
+    // The cards of the articles read whole.
+    QHash<qint64, QList<Red>> procitajCele(const QList<qint64>& artikli) {
+        return procitaj(lines_, artikli, QList<QList<qint64>>());
+    }
 
     // The rows of these lines (row ids of ulaz, of izlaz) that are lines of the articles.
     QHash<qint64, QList<Red>> procitajLinije(const QList<qint64>& artikli, const QList<qint64>& ulazi,
@@ -160,8 +206,9 @@ public:
 
     bool ima(qint64 art) const { return kartice_.contains(art); }
     // The kept card without the lines of the save's documents, and then the rows given (those
-    // lines as read in the write).
-    QList<Red> kartica(qint64 art, QList<Red> dodatne = {}) const;
+    // lines as read in the write): the kept rows where they are, only the rows changed since
+    // the card was read and those given held apart.
+    Redovi kartica(qint64 art, QList<Red> dodatne = {}) const;
     qsizetype karata() const { return kartice_.size(); }
 
     // What tells whether the log of changed lines holds every change since the cards were read.
@@ -178,7 +225,7 @@ private:
     void ugradiIzmene();
 
     QHash<qint64, QList<Red>> kartice_;
-    QHash<qint64, IzmeneKartice> izmene_;  // read by proveri(), applied as kartica() copies a card
+    QHash<qint64, IzmeneKartice> izmene_;  // read by proveri(), applied as kartica() gives a card
     Kljuc kljuc_;
     qint64 dokle_ = 0;  // the last row of the log of changed lines the cards hold
     bool cene_ = true;
@@ -186,9 +233,9 @@ private:
 };
 
 // The card's rows take their document's number after the register's prefix, and its partner.
-void ucitajBrojeve(QList<Red>& redovi);
+void ucitajBrojeve(QList<RedKartice>& redovi);
 
 // The card's rows name a partner only when it exists.
-void ucitajPartnere(QList<Red>& redovi);
+void ucitajPartnere(QList<RedKartice>& redovi);
 
 }  // namespace Zalihe::Kartica

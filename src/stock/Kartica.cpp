@@ -53,7 +53,7 @@ void prebrojUnapred(const QList<qint64>& magacini, const QList<qint64>& artikli,
     Transakcija t;
     if (!zadrzani.isEmpty()) {
         Pisac pisac(tabelaKartice());
-        QHash<qint64, QList<Red>> kartice = Citac().procitaj(zadrzani, unapred);
+        QHash<qint64, Redovi> kartice = Citac().procitaj(zadrzani, unapred);
         for (qint64 art : std::as_const(zadrzani)) prebroj(pisac, art, kartice.take(art), magacini);
     }
     for (qint64 m : magacini) prebrojArtikle(m, ostali);

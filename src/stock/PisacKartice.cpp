@@ -70,7 +70,7 @@ void Pisac::upisi(const QString& sql, QList<Cena>& cene) {
     cene.clear();
 }
 
-void Pisac::kartica(qint64 art, QList<Red> redovi) {
+void Pisac::kartica(qint64 art, QList<RedKartice> redovi) {
     if (odlozi_) {
         odlozenaKartica_ = std::move(redovi);
         imaKarticu_ = true;
@@ -87,7 +87,7 @@ void Pisac::kartica(qint64 art, QList<Red> redovi) {
         return glavaUpisa + mesta.join(QStringLiteral(", "));
     };
     const QByteArray prazno("");
-    auto vezi = [&prazno](Sql::Naredba& u, int od, const Red& r) {
+    auto vezi = [&prazno](Sql::Naredba& u, int od, const RedKartice& r) {
         u.vezi(od + 1, r.datum.isEmpty() ? QByteArray() : r.datum);
         u.vezi(od + 2, r.opis.isNull() ? prazno : r.opis);
         u.vezi(od + 3, konacno(r.ulaz));

@@ -66,7 +66,7 @@ public:
     void stanje(qint64 art, qint64 mag, double kolicina);
 
     // The card of an article, for the viewer, into the work table.
-    void kartica(qint64 art, QList<Red> redovi);
+    void kartica(qint64 art, QList<RedKartice> redovi);
 
     const QString& tmp() const { return tmp_; }
 
@@ -75,7 +75,7 @@ public:
     QList<Cena>& odlozeniUlazi() { return ulazi_; }
     QList<Nabavna>& odlozeneNabavne() { return odlozeneNabavne_; }
     QList<Zaliha>& odlozeneZalihe() { return odlozeneZalihe_; }
-    QList<Red>& odlozenaKartica() { return odlozenaKartica_; }
+    QList<RedKartice>& odlozenaKartica() { return odlozenaKartica_; }
     bool imaKarticu() const { return imaKarticu_; }
     qint64 artikalKartice() const { return artKartice_; }
 
@@ -92,7 +92,7 @@ private:
     QList<Cena> izlazi_, ulazi_;  // not written yet
     QList<Nabavna> odlozeneNabavne_;
     QList<Zaliha> odlozeneZalihe_;
-    QList<Red> odlozenaKartica_;
+    QList<RedKartice> odlozenaKartica_;
     bool imaKarticu_ = false;  // a card was kept
     qint64 artKartice_ = 0;    // ... of this article
 };

@@ -47,7 +47,7 @@ struct Korak {
 
 }  // namespace
 
-ProsekRezultat setnja(qint64 art, QList<Red> procitano, int najvisePonavljanja, Pisac& pisac, bool kartica) {
+ProsekRezultat setnja(qint64 art, const Redovi& procitano, int najvisePonavljanja, Pisac& pisac, bool kartica) {
     ProsekRezultat rez;
     const int dec = Promenljive::Decimale;
     // A value too large to scale by the decimals stays as it is rather than overflowing.
@@ -87,8 +87,7 @@ ProsekRezultat setnja(qint64 art, QList<Red> procitano, int najvisePonavljanja, 
         if (a.izUlaza != b.izUlaza) return a.izUlaza;  // the order the card was filled in
         return a.linija < b.linija;
     });
-    // The rows are read in walk order where they are: a card shared with the kept ones is not
-    // copied for the walk.
+    // The rows are read in walk order where they are: a kept card is not copied for the walk.
     std::vector<int> redom(n);
     for (int i = 0; i < n; ++i) redom[i] = kljucevi[i].red;
     kljucevi = std::vector<Kljuc>();
@@ -247,13 +246,12 @@ ProsekRezultat setnja(qint64 art, QList<Red> procitano, int najvisePonavljanja, 
     if (!kartica) return rez;
 
     // The card left in the work table: its rows in walk order, with the walk's prices.
-    QList<Red> redovi;
+    QList<RedKartice> redovi;
     redovi.reserve(n);
     for (int i = 0; i < n; ++i) {
-        redovi << red(i);
+        redovi << RedKartice(red(i));
         redovi.last().nc = k[i].nc;
     }
-    procitano.clear();
     ucitajBrojeve(redovi);
     ucitajPartnere(redovi);
     pisac.kartica(art, std::move(redovi));
@@ -271,13 +269,15 @@ QList<qint64> razliciti(const QList<qint64>& artikli) {
     return r;
 }
 
-void prebroj(Pisac& pisac, qint64 art, const QList<Red>& redovi, const QList<qint64>& magacini) {
+void prebroj(Pisac& pisac, qint64 art, const Redovi& redovi, const QList<qint64>& magacini) {
     // Each warehouse's receiving lines, then its issues, summed as read.
     for (qint64 m : magacini) {
         double stanje = 0;
         for (bool ulazi : {true, false})
-            for (const Red& r : redovi)
+            for (qsizetype i = 0; i < redovi.size(); ++i) {
+                const Red& r = redovi.at(i);
                 if (r.mag == m && r.izUlaza == ulazi) stanje += r.stanje;
+            }
         pisac.stanje(art, m, stanje);
     }
 }
@@ -292,11 +292,11 @@ qsizetype prosetaj(Pisac& pisac, const QList<qint64>& arts, qsizetype od, qsizet
         const qsizetype deo = std::min(koliko(i - od), arts.size() - i);
         if (deo <= 0) break;
         const QList<qint64> ovi = arts.mid(i, std::clamp(setnji - i, qsizetype(0), deo));
-        QHash<qint64, QList<Red>> kartice = ovi.isEmpty() ? QHash<qint64, QList<Red>>() : citac.procitaj(ovi, unapred);
+        QHash<qint64, Redovi> kartice = ovi.isEmpty() ? QHash<qint64, Redovi>() : citac.procitaj(ovi, unapred);
         for (qint64 art : ovi) {
-            QList<Red> redovi = kartice.take(art);
+            const Redovi redovi = kartice.take(art);
             prebroj(pisac, art, redovi, magacini);
-            rezultat[art] = setnja(art, std::move(redovi), najvisePonavljanja, pisac, art == poslednji);
+            rezultat[art] = setnja(art, redovi, najvisePonavljanja, pisac, art == poslednji);
         }
         i += deo;
     }

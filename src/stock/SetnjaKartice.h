@@ -12,7 +12,7 @@ namespace Zalihe::Kartica {
 
 // The walk of one article over its card rows as read; with kartica the card is left in the
 // work table (emptied before).
-ProsekRezultat setnja(qint64 art, QList<Red> procitano, int najvisePonavljanja, Pisac& pisac, bool kartica);
+ProsekRezultat setnja(qint64 art, const Redovi& procitano, int najvisePonavljanja, Pisac& pisac, bool kartica);
 
 // The articles of a set once each, in the order of their first place.
 QList<qint64> razliciti(const QList<qint64>& artikli);
@@ -23,7 +23,7 @@ inline qsizetype poCitanju(qsizetype) { return 256; }
 
 // The article's stock in each of the warehouses, counted from its card rows as read, written
 // where it differs.
-void prebroj(Pisac& pisac, qint64 art, const QList<Red>& redovi, const QList<qint64>& magacini);
+void prebroj(Pisac& pisac, qint64 art, const Redovi& redovi, const QList<qint64>& magacini);
 
 // Walks arts[od, ...) in the open write (those before setnji; the others are passed over),
 // some articles read at a time: koliko(walked in this write) says how many to read next, 0
