@@ -245,7 +245,8 @@ TEST_F(Korisnik, ChangeLogFiltersSortsPrintsAndExports) {
 TEST_F(Korisnik, WindowMenuArrangesTheProgramsWindows) {
     for (const char* st : {"mnuDnevnik", "mnuPregledZaliha", "mnuPregledMagacina", "mnuPregledCena", "mnuUlazIzlaz"})
         glavni->stavka(QString::fromLatin1(st))->trigger();
-    QApplication::processEvents();
+    // The windows opened near the edge go back inside, then the area drops its scroll bars.
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
     const QRect oblast = glavni->mdi()->viewport()->rect();
     QList<QMdiSubWindow*> prozori;
     for (QMdiSubWindow* w : glavni->mdi()->subWindowList())

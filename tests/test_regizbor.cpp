@@ -234,6 +234,7 @@ TEST_F(RegIzbor, LayoutInsideTheMainWindow) {
     // Within reach of the right edge: back to the left; the buttons stand under the tree.
     okvir->move(600, 20);
     okvir->resize(300, 400);
+    QCoreApplication::processEvents();
     const int t = Twips::uPiksele(360, f);
     EXPECT_EQ(okvir->x(), Twips::uPiksele(10, f));
     EXPECT_EQ(okvir->y(), 20);

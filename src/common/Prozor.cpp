@@ -273,16 +273,20 @@ Prozor* RegistarProzora::ucitaj(const QString& ime, QWidget* iznad) {
 
 namespace {
 bool g_slaganje = false;
+quint64 g_brojSlaganja = 0;
 }  // namespace
 
 void RegistarProzora::slozi(const QList<QWidget*>& podprozori, const QList<QRect>& mesta) {
     const bool pre = g_slaganje;
     g_slaganje = true;
+    ++g_brojSlaganja;
     for (int i = 0; i < podprozori.size() && i < mesta.size(); ++i) podprozori[i]->setGeometry(mesta[i]);
     g_slaganje = pre;
 }
 
 bool RegistarProzora::slaganjeUToku() { return g_slaganje; }
+
+quint64 RegistarProzora::brojSlaganja() { return g_brojSlaganja; }
 
 QSize RegistarProzora::okvirDeteta(const QWidget* podprozor) {
     QStyleOptionTitleBar opcije;

@@ -98,6 +98,9 @@ public:
     // to the left or top stays still, so the arrangement is not undone.
     static void slozi(const QList<QWidget*>& podprozori, const QList<QRect>& mesta);
     static bool slaganjeUToku();
+    // How many arrangements have placed windows so far: a window's rule waiting for the
+    // round to end stays still when one came in between.
+    static quint64 brojSlaganja();
     static QMdiArea* mdi();
     // The main window is listed first among the loaded windows.
     static void postaviGlavni(QWidget* glavni);

@@ -258,15 +258,30 @@ std::optional<QPointF> ProzorListe::vratiUGlavni(bool normalno, double levo, dou
 }
 
 void ProzorListe::zadrziUGlavnom() {
+    // An arrangement command places the window itself.
+    if (RegistarProzora::slaganjeUToku() || zadrzavanjeZakazano_) return;
+    // A resize is often one step of a change still being made: maximising resizes the MDI
+    // frame before its state says so, and a scroll bar the area shows or hides resizes a
+    // maximised frame, which reads as a normal one until the frame has handled it. The rule
+    // looks at the window once the change is over, once however many resizes came: a window
+    // it moved then stays where it is, so the area settles. An arrangement made meanwhile
+    // has placed the window.
+    zadrzavanjeZakazano_ = true;
+    QTimer::singleShot(0, this, [this, slaganja = RegistarProzora::brojSlaganja()] {
+        zadrzavanjeZakazano_ = false;
+        if (!jeIstovaren() && slaganja == RegistarProzora::brojSlaganja()) vratiAkoJeVan();
+    });
+}
+
+void ProzorListe::vratiAkoJeVan() {
     QWidget* okvir = qobject_cast<QMdiSubWindow*>(parentWidget());
     // A window of its own above a dialog (a picker) is no child of the main window's area.
     if (!okvir && isWindow() && windowHandle() && windowHandle()->transientParent()) return;
     if (!okvir) okvir = this;
-    // An arrangement command places the window itself.
     if (RegistarProzora::slaganjeUToku()) return;
     QMdiArea* mdi = RegistarProzora::mdi();
     const QWidget* glavni = mdi ? mdi->window() : nullptr;
-    if (!glavni || glavni == okvir) return;
+    if (!glavni || glavni == okvir || !okvir->isVisible()) return;
     auto tw = [this](int px) { return Twips::uTwips(px, this); };
     const QRect g = okvir->geometry();
     const bool normalno = !(okvir->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized));

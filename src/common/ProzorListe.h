@@ -141,7 +141,9 @@ protected:
 
     // A window in its normal state that reaches within 700 twips of the main window's right
     // or bottom edge goes back to the left or top (10 twips); the windows' resize rule,
-    // placed by vratiUGlavni.
+    // placed by vratiUGlavni. It is applied once the events of the current round are
+    // handled (the window's state and size then tell what the window system made of it),
+    // once for any number of calls.
     void zadrziUGlavnom();
 public:
     // The rule in twips: the new top-left corner of a window at levo, vrh of sirina ×
@@ -179,4 +181,6 @@ private:
     QString modRasporeda_ = QStringLiteral("output");
     QPointer<ListaMreza> lista_;
     QList<QPointer<QObject>> meniNa_;  // the widgets whose F12 and right button open the pop-up
+    bool zadrzavanjeZakazano_ = false;  // zadrziUGlavnom waits for the round to end
+    void vratiAkoJeVan();
 };
