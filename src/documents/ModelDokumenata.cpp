@@ -3,6 +3,7 @@
 #include "common/Formati.h"
 #include "data/Baza.h"
 #include "stock/Dokumenti.h"
+#include "stock/Zalihe.h"
 #include "documents/Registri.h"
 
 #include <QSqlQuery>
@@ -20,27 +21,24 @@ ModelDokumenata::ModelDokumenata(QObject* roditelj) : ListaModel(roditelj) {
 void ModelDokumenata::procitajVerzije(int od, int doReda) {
     if (polja().isEmpty()) return;
     const QString kljuc = polja().at(0);
+    // The block's ids go in as one bound value: a statement of hundreds of parameters costs
+    // more in binding them than in reading the versions, a block after block of a long read.
     QString upit;
     if (kljuc.compare(QLatin1String("i_id"), Qt::CaseInsensitive) == 0)
-        upit = QStringLiteral("SELECT i_id, ") + Dokumenti::verzijaIzvoda() + QStringLiteral(" FROM izvodi WHERE i_id IN (");
+        upit = QStringLiteral("SELECT i_id, ") + Dokumenti::verzijaIzvoda() +
+               QStringLiteral(" FROM izvodi WHERE i_id IN (SELECT value FROM json_each(?))");
     else if (kljuc.compare(QLatin1String("d_id"), Qt::CaseInsensitive) == 0)
-        upit = QStringLiteral("SELECT d_id, d_verzija FROM dokumenti WHERE d_id IN (");
+        upit = QStringLiteral("SELECT d_id, d_verzija FROM dokumenti WHERE d_id IN (SELECT value FROM json_each(?))");
     else
         return;
-    constexpr int kNajvise = 500;
-    for (int r = od; r <= doReda; r += kNajvise) {
-        QVariantList ids;
-        QStringList mesta;
-        for (int i = r; i <= doReda && i < r + kNajvise; ++i) {
-            ids << vrednost(i, 0).toLongLong();
-            mesta << QStringLiteral("?");
-        }
-        try {
-            QSqlQuery q = Sql::izvrsi(upit + mesta.join(QLatin1Char(',')) + QLatin1Char(')'), ids);
-            while (Sql::sledeci(q)) verzije_.insert(q.value(0).toLongLong(), q.value(1).toString());
-        } catch (const std::exception&) {
-            // A locked read: those rows carry no version, and their delete reads it then.
-        }
+    QList<qint64> ids;
+    ids.reserve(doReda - od + 1);
+    for (int i = od; i <= doReda; ++i) ids << vrednost(i, 0).toLongLong();
+    try {
+        QSqlQuery q = Sql::izvrsi(upit, {Zalihe::listaJson(ids)});
+        while (Sql::sledeci(q)) verzije_.insert(q.value(0).toLongLong(), q.value(1).toString());
+    } catch (const std::exception&) {
+        // A locked read: those rows carry no version, and their delete reads it then.
     }
 }
 
