@@ -772,9 +772,6 @@ TEST_F(Korisnik, TheStockPriceAndCardWindowsPrintAndExport) {
     }
 }
 
-// "&Snimi" refused: no partner, no warehouse (a firm without one), a rate that is no number.
-// The quantity is still being typed in its cell when the button is pressed; a real box
-// says why, nothing is written, the editor stays open with the typed quantity kept.
 // The period dialog and the record editor, windows of their own, open above the main window:
 // the window system keeps them there, so a click on the main window does not send them behind
 // it (where a click meant for their OK landed on the main window).
@@ -832,6 +829,9 @@ TEST_F(Korisnik, ThePeriodDialogAndTheRecordEditorStayAboveTheMainWindow) {
     }
 }
 
+// "&Snimi" refused: no partner, no warehouse (a firm without one), a rate that is no number.
+// The quantity is still being typed in its cell when the button is pressed; a real box
+// says why, nothing is written, the editor stays open with the typed quantity kept.
 TEST_F(Korisnik, ARefusedSaveWritesNothingAndKeepsTheEditor) {
     struct Slucaj {
         const char* opis;
