@@ -3,6 +3,9 @@
 // in one run; prints each figure beside its baseline (no assertion on a time). Arguments:
 // documents, goods lines, articles.
 //
+// RAVO_BENCH_FIRMA names a copy of the firm kept between runs (made at the first run);
+// RAVO_BENCH_SAMO_LISTE=1 then opens it and measures the list figures alone.
+//
 // The start-up and the memory are measured in child processes of this program, started as
 // "ravo_registri_bench --prozori <folder> start|memorija": each starts as the program does
 // and reports when its main window is shown.
@@ -26,6 +29,7 @@
 #include <QTableView>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -137,8 +141,24 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    const Firma::Podaci f = Firma::pripremiMerenje(argc, argv, dir.path());
+    // RAVO_BENCH_FIRMA names a copy of the firm kept between runs; with RAVO_BENCH_SAMO_LISTE=1
+    // a kept copy is opened as the program opens it and only the lists' figures are measured.
+    const QString kopija = qEnvironmentVariable("RAVO_BENCH_FIRMA");
+    const bool samoListe = qEnvironmentVariableIsSet("RAVO_BENCH_SAMO_LISTE");
+    Firma::Podaci f;
+    if (samoListe && !kopija.isEmpty() && QFileInfo::exists(kopija)) {
+        Firma::otvoriProgram(dir.path());
+        const QString baza = dir.filePath(QStringLiteral("db/ravo.db"));
+        Baza::zatvori();
+        QFile::remove(baza);
+        if (!QFile::copy(kopija, baza)) return 1;
+        Baza::otvori(baza);
+        Procesi::napraviTabele(P::ProcesID);
+    } else {
+        f = Firma::pripremiMerenje(argc, argv, dir.path());
+    }
     Sql::izvrsi(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    if (!kopija.isEmpty() && !QFileInfo::exists(kopija)) QFile::copy(dir.filePath(QStringLiteral("db/ravo.db")), kopija);
 
     Registri::Stanje s;
     Registri::izaberiPorodicu(s, 0);
@@ -180,6 +200,7 @@ int main(int argc, char** argv) {
         lm->zatvori();
         delete grid;
     }
+    if (samoListe) return 0;
     prviEkran(m, s);
     double broj = 0;
     const double sledeci = ms(5, [&] { broj = Registri::sledeciBroj(QStringLiteral("rob"), f.registarIzlaza); });

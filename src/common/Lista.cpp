@@ -18,6 +18,23 @@
 #include <limits>
 
 namespace {
+// A column's value of the current row as the driver gives it: a whole number, a real one, a
+// text (the characters the driver gives for the program's UTF-8), a blob, or null as a null
+// text.
+QVariant vrednostKolone(sqlite3_stmt* st, int c) {
+    switch (sqlite3_column_type(st, c)) {
+    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(st, c)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(st, c));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, c)), sqlite3_column_bytes(st, c)));
+    case SQLITE_NULL: return QVariant(QMetaType::fromType<QString>());
+    default: {
+        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+        return QVariant(QString::fromUtf8(t, sqlite3_column_bytes(st, c)));
+    }
+    }
+}
+
 bool jeTekst(VrstaKolone v) { return v == VrstaKolone::Tekst || v == VrstaKolone::Memo; }
 
 // The field a term names by itself ("PARTNER", "[ŠIFRA]", a bare name, or a position
@@ -213,6 +230,10 @@ void ListaModel::pripremiNastavak() {
             kolone << t + QStringLiteral(" AS ravo_k%1").arg(kolone.size());
         }
         n.opadajuci << opada;
+    }
+    if (const QString s = skrivenIzraz(); !s.isEmpty()) {
+        n.skriven = int(kolone.size());
+        kolone << s + QStringLiteral(" AS ravo_s");
     }
     n.kljuceva = int(kolone.size());
     for (int p : polje) n.iz << (p >= 0 ? n.kljuceva + p : -1 - p);
@@ -419,27 +440,22 @@ int ListaModel::citaj(int n) {
             return 0;
         }
     }
-    const int kolona = int(polja_.size());
-    const int kljuceva = nastavak_.izrazi.isEmpty() ? 0 : nastavak_.kljuceva;
     bool ponovo = false;
     const int od = int(redovi_.size());
+    sqlite3_stmt* st = naredbaKursora();
     // The rows go into the list as they are read: a statement opened again goes on after
     // the last one.
     while (int(redovi_.size()) - od < n) {
-        if (kursor_->next()) {
-            QVector<QVariant> red(kolona);
-            for (int i = 0; i < kolona; ++i) red[i] = kursor_->value(kljuceva + i);
+        QVector<QVariant> red;
+        std::optional<Greska> greska;
+        const int ima = sledeciRed(st, red, greska);
+        if (ima > 0) {
             if (meri_ && krajnosti_) krajnosti_->dodaj(red);
             redovi_.append(std::move(red));
-            ++izKursora_;
-            if (!nastavak_.izrazi.isEmpty()) {
-                poslednji_.clear();
-                for (int i : nastavak_.iz) poslednji_ << kursor_->value(i);
-                dalje_ = false;
-            }
+            if (!nastavak_.izrazi.isEmpty()) dalje_ = false;
             continue;
         }
-        if (!kursor_->lastError().isValid()) {
+        if (ima == 0) {
             const bool doGranice = granica_ > 0 && izKursora_ == granica_;
             // A statement cut off at a part of the rows that come after has read that part:
             // the next one reads the rest.
@@ -448,6 +464,7 @@ int ListaModel::citaj(int n) {
                 // The statement gave all it was asked for: the next rows come from it again.
                 try {
                     otvoriKursor(n - (int(redovi_.size()) - od));
+                    st = naredbaKursora();
                     continue;
                 } catch (const GreskaIzuzetak& e) {
                     kraj_ = true;
@@ -460,13 +477,14 @@ int ListaModel::citaj(int n) {
             kursor_.reset();  // the whole list is read: the statement lets its tables go
             break;
         }
-        Greska g = Sql::greskaUpita(*kursor_);
+        Greska g = *greska;
         if (!ponovo) {
             // The statement was cut off under the list (a rollback on the connection, say):
             // it is opened again after the last row read.
             ponovo = true;
             try {
                 otvoriKursor(n - (int(redovi_.size()) - od));
+                st = naredbaKursora();
                 continue;
             } catch (const GreskaIzuzetak& e) {
                 g = e.greska();
@@ -488,6 +506,58 @@ int ListaModel::citaj(int n) {
     }
     pustiKasnije();
     return procitano;
+}
+
+sqlite3_stmt* ListaModel::naredbaKursora() const {
+    const QVariant h = kursor_ && kursor_->result() ? kursor_->result()->handle() : QVariant();
+    return h.isValid() && qstrcmp(h.typeName(), "sqlite3_stmt*") == 0 ? *static_cast<sqlite3_stmt* const*>(h.constData())
+                                                                      : nullptr;
+}
+
+int ListaModel::sledeciRed(sqlite3_stmt* st, QVector<QVariant>& red, std::optional<Greska>& greska) {
+    const int kolona = int(polja_.size());
+    const bool nastavlja = !nastavak_.izrazi.isEmpty();
+    const int kljuceva = nastavlja ? nastavak_.kljuceva : 0;
+    const int skriven = nastavlja ? nastavak_.skriven : -1;
+    red.clear();
+    red.reserve(kolona + (skriven >= 0 ? 1 : 0));
+    if (!st || izKursora_ == 0) {
+        if (!kursor_->next()) {
+            if (!kursor_->lastError().isValid()) return 0;
+            greska = Sql::greskaUpita(*kursor_);
+            return -1;
+        }
+        for (int i = 0; i < kolona; ++i) red.append(kursor_->value(kljuceva + i));
+        if (skriven >= 0) red.append(kursor_->value(skriven));
+        if (nastavlja) {
+            poslednji_.resize(nastavak_.iz.size());
+            for (int j = 0; j < nastavak_.iz.size(); ++j) poslednji_[j] = kursor_->value(nastavak_.iz.at(j));
+        }
+    } else {
+        const int rc = sqlite3_step(st);
+        if (rc == SQLITE_DONE) return 0;
+        if (rc != SQLITE_ROW) {
+            greska = Sql::greskaVeze(Baza::rucka());
+            return -1;
+        }
+        for (int i = 0; i < kolona; ++i) red.append(vrednostKolone(st, kljuceva + i));
+        if (skriven >= 0) red.append(vrednostKolone(st, skriven));
+        // A term that is a field is the row's own value; a key column is read where it is.
+        if (nastavlja) {
+            poslednji_.resize(nastavak_.iz.size());
+            for (int j = 0; j < nastavak_.iz.size(); ++j) {
+                const int i = nastavak_.iz.at(j);
+                poslednji_[j] = i >= kljuceva ? red.at(i - kljuceva) : vrednostKolone(st, i);
+            }
+        }
+    }
+    ++izKursora_;
+    return 1;
+}
+
+QVariant ListaModel::skriven(int red) const {
+    if (red < 0 || red >= redovi_.size() || !nosiSkriven()) return {};
+    return redovi_.at(red).value(polja_.size());
 }
 
 qint64 ListaModel::ukupnoRedova() {
@@ -543,25 +613,6 @@ QString Lista::tekstVrednosti(const QVariant& v, VrstaKolone vrsta) {
     }
     return v.toString();
 }
-
-namespace {
-// A column's value of the current row as the driver gives it: a whole number, a real one, a
-// text (the characters the driver gives for the program's UTF-8), a blob, or null as a null
-// text.
-QVariant vrednostKolone(sqlite3_stmt* st, int c) {
-    switch (sqlite3_column_type(st, c)) {
-    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(st, c)));
-    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(st, c));
-    case SQLITE_BLOB:
-        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, c)), sqlite3_column_bytes(st, c)));
-    case SQLITE_NULL: return QVariant(QMetaType::fromType<QString>());
-    default: {
-        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-        return QVariant(QString::fromUtf8(t, sqlite3_column_bytes(st, c)));
-    }
-    }
-}
-}  // namespace
 
 namespace Lista {
 
@@ -812,12 +863,10 @@ bool ListaModel::procitajCelo(std::optional<Greska>& greska) {
     QList<bool> poDuzini;
     for (int i = 0; i < kolona; ++i) poDuzini << (vrsta(i) != VrstaKolone::Broj && vrsta(i) != VrstaKolone::DaNe);
     k.pocni(kolona, poDuzini);
-    const QVariant h = kursor_->result() ? kursor_->result()->handle() : QVariant();
-    sqlite3_stmt* st = h.isValid() && qstrcmp(h.typeName(), "sqlite3_stmt*") == 0
-                           ? *static_cast<sqlite3_stmt* const*>(h.constData())
-                           : nullptr;
+    sqlite3_stmt* st = naredbaKursora();
     if (!st) return false;
     const int kljuceva = nastavak_.izrazi.isEmpty() ? 0 : nastavak_.kljuceva;
+    const int skriven = nastavak_.izrazi.isEmpty() ? -1 : nastavak_.skriven;
     auto prekini = [&](const Greska& g) {
         greska = g;
         kraj_ = true;
@@ -839,12 +888,14 @@ bool ListaModel::procitajCelo(std::optional<Greska>& greska) {
         if (!nastavak_.izrazi.isEmpty())
             for (int i : nastavak_.iz) poslednji_ << kursor_->value(i);
         k.dodaj(red);
+        if (skriven >= 0) red.append(kursor_->value(skriven));
         redovi_.append(std::move(red));
     }
     int rc = SQLITE_ROW;
     while (redovi_.size() < celo_ && (rc = sqlite3_step(st)) == SQLITE_ROW) {
         QVector<QVariant> red;
         k.dodaj(st, kljuceva, &red);
+        if (skriven >= 0) red.append(vrednostKolone(st, skriven));
         if (!nastavak_.izrazi.isEmpty()) {
             poslednji_.clear();
             for (int i : nastavak_.iz) poslednji_ << vrednostKolone(st, i);

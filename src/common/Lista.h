@@ -251,6 +251,14 @@ public:
 protected:
     // A value of a row already read changed in the database (a cell the window wrote).
     void postaviVrednost(int red, int kolona, const QVariant& v);
+    // An expression, in the query's own scope, read with each row beside its fields and never
+    // shown (program text, never user text): what a row's action needs of the row as it was
+    // read, in the same statement. Empty (the default): none.
+    virtual QString skrivenIzraz() const { return {}; }
+    // Whether the rows read carry it (a query that goes on by count does not), and its value
+    // for a row read.
+    bool nosiSkriven() const { return nastavak_.skriven >= 0; }
+    QVariant skriven(int red) const;
 
 private:
     // How a run goes on after the rows already read: each sort term as the continued
@@ -261,6 +269,7 @@ private:
         QList<bool> opadajuci;
         QList<int> iz;          // where a term's value is read: key column i, or field (kljuceva + j)
         int kljuceva = 0;       // key columns in front of the fields
+        int skriven = -1;       // the column of skrivenIzraz() among them, kept after a row's fields
     };
     // The fields of the statement as it runs, and how it goes on (empty izrazi: by count).
     void pripremiNastavak();
@@ -274,6 +283,14 @@ private:
     void pustiKasnije();
     // Reads up to n rows into the list (announcing them to the views); false at the end.
     int citaj(int n);
+    // The open statement's next row into red (the fields, then the hidden value), its sort
+    // terms into poslednji_: 1 a row, 0 the end, -1 a failure left in greska. st: SQLite's
+    // statement under the open one (null when the driver gives none), stepped directly once
+    // the driver has given the first row (it reads that one at the run), so that no row is
+    // copied through the driver's cache.
+    int sledeciRed(sqlite3_stmt* st, QVector<QVariant>& red, std::optional<Greska>& greska);
+    // SQLite's statement under the open one, or null.
+    sqlite3_stmt* naredbaKursora() const;
     // A run's whole read from SQLite's statement under the driver's: the rows kept, the rest
     // measured and counted, the statement let go. False (nothing read) when the driver gives
     // no such statement; a failure is left in greska, to be told once the views can ask.

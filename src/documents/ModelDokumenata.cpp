@@ -18,8 +18,16 @@ ModelDokumenata::ModelDokumenata(QObject* roditelj) : ListaModel(roditelj) {
             [this](const QModelIndex&, int od, int doReda) { procitajVerzije(od, doReda); });
 }
 
+QString ModelDokumenata::skrivenIzraz() const {
+    if (polja().isEmpty()) return {};
+    const QString kljuc = polja().at(0);
+    if (kljuc.compare(QLatin1String("i_id"), Qt::CaseInsensitive) == 0) return Dokumenti::verzijaIzvoda();
+    if (kljuc.compare(QLatin1String("d_id"), Qt::CaseInsensitive) == 0) return QStringLiteral("d_verzija");
+    return {};
+}
+
 void ModelDokumenata::procitajVerzije(int od, int doReda) {
-    if (polja().isEmpty()) return;
+    if (polja().isEmpty() || nosiSkriven()) return;
     const QString kljuc = polja().at(0);
     // The block's ids go in as one bound value: a statement of hundreds of parameters costs
     // more in binding them than in reading the versions, a block after block of a long read.
@@ -44,6 +52,11 @@ void ModelDokumenata::procitajVerzije(int od, int doReda) {
 
 std::optional<QString> ModelDokumenata::verzija(int red) const {
     if (red < 0 || red >= ucitanoRedova()) return std::nullopt;
+    if (nosiSkriven()) {
+        const QVariant v = skriven(red);
+        if (!v.isValid()) return std::nullopt;
+        return v.toString();
+    }
     const auto it = verzije_.constFind(vrednost(red, 0).toLongLong());
     if (it == verzije_.constEnd()) return std::nullopt;
     return *it;

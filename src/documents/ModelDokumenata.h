@@ -25,8 +25,13 @@ public:
     // The list's statement with the document values computed in it.
     DeoUpita upitZaIzvoz() const override;
 
+protected:
+    // The row's version, read by the list's own statement beside the row.
+    QString skrivenIzraz() const override;
+
 private:
-    // The versions of the rows just read, in one query per few hundred rows.
+    // The versions of the rows just read, in one query per few hundred rows, where the list's
+    // statement cannot read them beside its rows (a list that goes on by count).
     void procitajVerzije(int od, int doReda);
 
     int kolonaVrednosti(int kolona) const;  // 0 nv, 1 pv, 2 pdv, -1 another column
