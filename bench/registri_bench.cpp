@@ -189,8 +189,12 @@ int main(int argc, char** argv) {
         prviEkran(m, s);
         trazenje = std::min(trazenje, ms(1, [&] { red = m.nadji(5, kasni, 0); }));
     }
+    // A name no row of the list has: the bare statement asking whether any row begins so.
+    const DeoUpita bezReda = DeoUpita(QStringLiteral("SELECT 1 FROM (")) + m.upitKojiRadi().naredba() +
+                             DeoUpita(QStringLiteral(") WHERE PARTNER LIKE ? LIMIT 1"), {kasni + QLatin1Char('%')});
     Firma::ispisi(qPrintable(QStringLiteral("type-ahead do \"%1\" (red %2)").arg(kasni).arg(red)), trazenje,
-                  goloListe(m, std::max(1, red + 1)), "<= 100");
+                  red < 0 ? Firma::goloMs(bezReda.sql, bezReda.vrednosti) : goloListe(m, red + 1),
+                  red < 0 ? "odnos <= 1.5" : "<= 100");
     // Ctrl+End and a type-ahead to the last row of the list, typed into its grid.
     {
         auto* grid = new QTableView;

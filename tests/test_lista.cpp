@@ -380,6 +380,61 @@ TEST_F(DugaListaTest, CtrlEndAndTypeAheadToTheLastRowCostAboutOneStatementOverTh
     }
 }
 
+TEST_F(DugaListaTest, TypeAheadToARowFarDownCostsTheProgramsConnectionNoMoreThanCtrlEnd) {
+    // Whether any row further down begins so is asked beside the read, not read through the
+    // list before it on the program's connection.
+    auto koraka = [&](int taster, Qt::KeyboardModifiers mod, const char* tekst) {
+        EXPECT_TRUE(f->lista->osvezi());
+        f->DataGrid1->setCurrentIndex(f->lista->model()->index(0, 1));
+        P::TekstPretrage.clear();
+        const qint64 n = korakaSqlite([&] { pritisniUPetlji(taster, mod, QString::fromLatin1(tekst)); });
+        EXPECT_EQ(f->DataGrid1->currentIndex().row(), kSpisak - 1);
+        return n;
+    };
+    const qint64 ctrlEnd = koraka(Qt::Key_End, Qt::ControlModifier, "");
+    const qint64 kucanje = koraka(Qt::Key_Z, Qt::NoModifier, "z");
+    EXPECT_LT(kucanje, ctrlEnd * 5 / 4) << "Ctrl+End: " << ctrlEnd << ", type-ahead: " << kucanje;
+}
+
+TEST_F(DugaListaTest, APrefixNoRowHasLeavesTheListAsItWasAndOneTheLastRowHasFindsIt) {
+    // The list's own table, a working table of the program's connection (which another
+    // connection cannot read), and the list typed into inside an open write.
+    Sql::izvrsi(QStringLiteral("CREATE TEMP TABLE radni_spisak AS SELECT * FROM spisak"));
+    Sql::izvrsi(QStringLiteral("CREATE INDEX temp.radni_spisak_grupa_broj ON radni_spisak (grupa, broj)"));
+    struct Slucaj {
+        const char* ime;
+        const char* tabela;
+        bool uUpisu;
+    };
+    for (const Slucaj& s : {Slucaj{"the list's table", "spisak", false}, Slucaj{"a working table", "radni_spisak", false},
+                            Slucaj{"inside a write", "spisak", true}}) {
+        SCOPED_TRACE(s.ime);
+        f->lista->postavi(kKoloneSpiska, {DeoUpita(QStringLiteral("SELECT id, naziv FROM ") + QString::fromLatin1(s.tabela)),
+                                          {}, DeoUpita(QStringLiteral(" order by grupa, broj")), DeoUpita(QStringLiteral(" asc"))});
+        ASSERT_TRUE(f->lista->osvezi());
+        ListaModel* m = f->lista->model();
+        f->DataGrid1->setCurrentIndex(m->index(0, 1));
+        P::TekstPretrage.clear();
+        std::optional<Transakcija> t;
+        if (s.uUpisu) t.emplace();
+        const int pre = m->ucitanoRedova();
+        pritisniUPetlji(Qt::Key_Q, Qt::NoModifier, QStringLiteral("q"));
+        EXPECT_EQ(f->DataGrid1->currentIndex().row(), 0);
+        EXPECT_EQ(m->ucitanoRedova(), pre);
+        EXPECT_TRUE(P::TekstPretrage.isEmpty());
+        // Scrolling on still reads the rows after those read, in order.
+        ASSERT_TRUE(m->canFetchMore());
+        QApplication::processEvents();
+        m->fetchMore();
+        ASSERT_GT(m->ucitanoRedova(), pre);
+        for (int r = pre - 1; r <= pre + 1; ++r) EXPECT_EQ(m->vrednost(r, 0).toInt(), r + 1);
+        pritisniUPetlji(Qt::Key_Z, Qt::NoModifier, QStringLiteral("z"));
+        EXPECT_EQ(f->DataGrid1->currentIndex().row(), kSpisak - 1);
+        EXPECT_EQ(tekuciNaziv(f), QStringLiteral("Zadnji"));
+        EXPECT_EQ(P::TekstPretrage, QStringLiteral("z"));
+    }
+}
+
 TEST_F(DugaListaTest, EscStopsALongReadAndTheListGoesOnFromWhereItStopped) {
     // The read shows its window at once.
     PrekidIzvestaja::postaviPrag(0);

@@ -11,6 +11,7 @@
 #include "documents/Generator.h"
 #include "documents/ModelDokumenata.h"
 #include "documents/Registri.h"
+#include "documents/Stampa.h"
 #include "documents/frmRegistratori.h"
 #include "common/TabStrip.h"
 #include "masterdata/frmNovi.h"
@@ -74,6 +75,9 @@ protected:
         kolone->setObjectName(QStringLiteral("mnuColumns"));
         RegistarProzora::postaviMdi(mdi);
         frmRegistratori::registruj();
+        // No printing of documents until a test gives one (a window registration of another
+        // test may have left the program's).
+        Stampa::postavi({});
         Urednik::otvoreni.clear();
         for (const char* ime : {"frmDokument", "frmDokumentPrenos", "frmIzvodDok", "frmNalogDok", "frmPos"}) {
             const QString n = QString::fromLatin1(ime);
@@ -867,8 +871,6 @@ TEST_F(RegistriProzor, GeneratorButtonIsHiddenAndRefusesAnswersThatAreNoNumbers)
     EXPECT_EQ(dijalozi.tekstovi().last(), QStringLiteral("Neispravan unos!"));
     EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT count(*) FROM dokumenti")), pre);
 }
-
-#include "documents/Stampa.h"
 
 TEST_F(RegistriProzor, PrintKindsRootIncluded) {
     const qint64 rRobaUlaz = registar(50, "RU", "U", 1, 0);

@@ -15,7 +15,10 @@
 #include <QTimer>
 #include <sqlite3.h>
 
+#include <atomic>
 #include <limits>
+#include <mutex>
+#include <thread>
 
 namespace {
 // A column's value of the current row as the driver gives it: a whole number, a real one, a
@@ -36,6 +39,58 @@ QVariant vrednostKolone(sqlite3_stmt* st, int c) {
 }
 
 bool jeTekst(VrstaKolone v) { return v == VrstaKolone::Tekst || v == VrstaKolone::Memo; }
+
+// Whether any row after the last one read begins with a prefix, asked on a connection of its
+// own in a thread beside the read on the program's connection: a prefix no row has stops the
+// read as soon as that is known, and a prefix some row far down has costs the read alone.
+class ProveraPrefiksa {
+public:
+    enum Odgovor { Ceka, Ima, Nema, Neuspeh };
+
+    explicit ProveraPrefiksa(const DeoUpita& n) : nit_([this, n] { radi(n); }) {}
+    ~ProveraPrefiksa() { zaustavi(); }
+    ProveraPrefiksa(const ProveraPrefiksa&) = delete;
+    ProveraPrefiksa& operator=(const ProveraPrefiksa&) = delete;
+
+    Odgovor odgovor() const { return odgovor_.load(); }
+    // Stops the question where it is and waits for its thread.
+    void zaustavi() {
+        {
+            std::lock_guard<std::mutex> l(m_);
+            zaustavljena_ = true;
+            if (rucka_) sqlite3_interrupt(rucka_);
+        }
+        if (nit_.joinable()) nit_.join();
+    }
+
+private:
+    void radi(const DeoUpita& n) {
+        Odgovor o = Neuspeh;
+        try {
+            Baza::VezaNiti veza;
+            {
+                std::lock_guard<std::mutex> l(m_);
+                if (zaustavljena_) return;
+                rucka_ = veza.rucka();
+            }
+            try {
+                o = Sql::vrednost(n.sql, n.vrednosti).isValid() ? Ima : Nema;
+            } catch (...) {
+            }
+            std::lock_guard<std::mutex> l(m_);
+            rucka_ = nullptr;  // before the connection closes
+        } catch (...) {
+            // No connection of its own (the file gone meanwhile): the read asks on its own.
+        }
+        odgovor_ = o;
+    }
+
+    std::mutex m_;
+    sqlite3* rucka_ = nullptr;
+    bool zaustavljena_ = false;
+    std::atomic<Odgovor> odgovor_{Ceka};
+    std::thread nit_;  // last: it starts once the rest is made
+};
 
 // The field a term names by itself ("PARTNER", "[ŠIFRA]", a bare name, or a position
 // from 1), or -1 when the term is an expression.
@@ -939,7 +994,9 @@ void ListaModel::sortiraj(int k) {
 }
 
 bool ListaModel::poklapa(int red, int k, const QString& presavijeno) const {
-    return JetCompat::presavij(data(index(red, k), Qt::DisplayRole).toString()).startsWith(presavijeno);
+    // Folded character by character as it is compared (the fold is one character for one):
+    // no folded copy of every row's text.
+    return data(index(red, k), Qt::DisplayRole).toString().startsWith(presavijeno, Qt::CaseInsensitive);
 }
 
 int ListaModel::nadji(int k, const QString& prefiks, int odReda, bool* prekinuto) {
@@ -951,15 +1008,25 @@ int ListaModel::nadji(int k, const QString& prefiks, int odReda, bool* prekinuto
         if (poklapa(r, k, p)) return r;
     if (kraj_) return -1;
 
-    // Rows not fetched yet: a text column asks the database first, so that a prefix no
-    // row has does not read the whole list.
-    if (jeTekst(vrsta(k)) && !nastavak_.izrazi.isEmpty()) {
-        // Is there such a row after the last one read?
-        const DeoUpita n = DeoUpita(QStringLiteral("SELECT 1 FROM (")) + posleProcitanih() +
-                           DeoUpita(QStringLiteral(") WHERE ") + Sql::ime(polja_.at(k)) +
-                                        QStringLiteral(" LIKE ? ESCAPE '\\' LIMIT 1"),
-                                    {JetCompat::EscapeLike(prefiks, Lista::kEscape) + QLatin1Char('%')});
-        if (!Sql::vrednost(n.sql, n.vrednosti).isValid()) return -1;
+    // Rows not fetched yet: a text column asks the database too, so that a prefix no row
+    // has does not read the whole list.
+    // Is there such a row after the last one read?
+    const bool pita = jeTekst(vrsta(k)) && !nastavak_.izrazi.isEmpty();
+    auto pitanje = [&] {
+        return DeoUpita(QStringLiteral("SELECT 1 FROM (")) + posleProcitanih() +
+               DeoUpita(QStringLiteral(") WHERE ") + Sql::ime(polja_.at(k)) + QStringLiteral(" LIKE ? ESCAPE '\\' LIMIT 1"),
+                        {JetCompat::EscapeLike(prefiks, Lista::kEscape) + QLatin1Char('%')});
+    };
+    auto nemaPosle = [&] {
+        const DeoUpita n = pitanje();
+        return !Sql::vrednost(n.sql, n.vrednosti).isValid();
+    };
+    std::unique_ptr<ProveraPrefiksa> provera;
+    if (pita) {
+        // Asked beside the read, where the program's connection holds no write of its own
+        // (another connection would not see it): the read stops once the answer is no.
+        if (Transakcija::dubina() == 0) provera = std::make_unique<ProveraPrefiksa>(pitanje());
+        else if (nemaPosle()) return -1;
     } else if (jeTekst(vrsta(k))) {
         qint64 ucitanih = 0;
         for (int r = 0; r < redovi_.size(); ++r)
@@ -973,17 +1040,43 @@ int ListaModel::nadji(int k, const QString& prefiks, int odReda, bool* prekinuto
                                     {JetCompat::EscapeLike(prefiks, Lista::kEscape) + QLatin1Char('%')});
         if (Sql::vrednost(n.sql, n.vrednosti).toLongLong() <= ucitanih) return -1;
     }
+    // What the list was before the search: a prefix no row has leaves it so.
+    const int bilo = int(redovi_.size());
+    const QVariantList poslednji = poslednji_;
+    const bool dalje = dalje_;
     int nadjen = -1;
+    bool nema = false;
     const bool zavrseno = citajDo([&](int pre) {
         for (int r = std::max(pre, od); r < redovi_.size(); ++r)
             if (poklapa(r, k, p)) {
                 nadjen = r;
                 return true;
             }
-        return false;
+        if (provera && provera->odgovor() == ProveraPrefiksa::Nema) nema = true;
+        if (provera && provera->odgovor() == ProveraPrefiksa::Neuspeh) {
+            // The question could not be asked beside the read (a working table of this
+            // connection's, say): asked here, past the rows read.
+            provera.reset();
+            nema = nemaPosle();
+        }
+        return nema;
     });
+    if (provera) provera->zaustavi();
     if (prekinuto) *prekinuto = !zavrseno;
+    if (nadjen < 0 && zavrseno && pita) vratiNa(bilo, poslednji, dalje);
     return nadjen;
+}
+
+void ListaModel::vratiNa(int redova, const QVariantList& poslednji, bool dalje) {
+    kursor_.reset();
+    if (redovi_.size() > redova) {
+        beginRemoveRows({}, redova, int(redovi_.size()) - 1);
+        redovi_.resize(redova);
+        endRemoveRows();
+    }
+    poslednji_ = poslednji;
+    dalje_ = dalje;
+    kraj_ = false;
 }
 
 int ListaModel::rowCount(const QModelIndex& roditelj) const { return roditelj.isValid() ? 0 : int(redovi_.size()); }

@@ -229,8 +229,9 @@ public:
 
     // Type-ahead: the first row from odReda on (odReda included) whose text as the grid
     // shows it (data(), DisplayRole) in the column begins with prefiks, with the case folding of the program's LIKE. Reads rows
-    // not yet fetched as far as the match; for a text column it first asks the database
-    // whether any such row exists beyond them. -1 when none.
+    // not yet fetched as far as the match; for a text column it asks the database beside
+    // that read whether any such row exists beyond them, and a prefix no row has leaves the
+    // list with the rows it had. -1 when none.
     // Rows far down are read as citajDo() reads them; prekinuto tells whether the user stopped
     // that read (the result is then -1).
     int nadji(int kolona, const QString& prefiks, int odReda, bool* prekinuto = nullptr);
@@ -296,6 +297,9 @@ private:
     // no such statement; a failure is left in greska, to be told once the views can ask.
     bool procitajCelo(std::optional<Greska>& greska);
     bool poklapa(int red, int kolona, const QString& presavijeno) const;
+    // Back to the first rows read before a search that found nothing: the rows read since
+    // go, and the next fetch goes on after the last of those kept.
+    void vratiNa(int redova, const QVariantList& poslednji, bool dalje);
 
     QList<KolonaListe> kolone_;
     UpitListe upit_;
