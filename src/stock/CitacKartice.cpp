@@ -522,7 +522,7 @@ Unapred::Unapred(const QList<qint64>& trazeni, bool cene) : cene_(cene) {
 
 void Unapred::najavi(qint64 artikal) {
     Najava& n = najava();
-    if (artikal <= 0 || n.artikli.contains(artikal)) return;
+    if (artikal <= 0 || !QCoreApplication::instance() || n.artikli.contains(artikal)) return;
     n.artikli << artikal;
     if (n.zakazano) return;
     n.zakazano = true;
