@@ -422,9 +422,11 @@ struct Pamcenje {
     }
 };
 
-// Articles entered on documents being typed, whose cards are read once the event at hand is over.
+// Articles entered on documents being typed, whose cards are read once the event at hand is
+// over, on the file open when they were entered (otvaranje: the program's connection then).
 struct Najava {
     QList<qint64> artikli;
+    qint64 otvaranje = -1;
     bool zakazano = false;
 };
 Najava& najava() {
@@ -522,7 +524,13 @@ Unapred::Unapred(const QList<qint64>& trazeni, bool cene) : cene_(cene) {
 
 void Unapred::najavi(qint64 artikal) {
     Najava& n = najava();
-    if (artikal <= 0 || !QCoreApplication::instance() || n.artikli.contains(artikal)) return;
+    if (artikal <= 0 || !QCoreApplication::instance()) return;
+    // Articles entered before the connection closed belong to the file open then.
+    if (n.otvaranje != otvaranja()) {
+        n.artikli.clear();
+        n.otvaranje = otvaranja();
+    }
+    if (n.artikli.contains(artikal)) return;
     n.artikli << artikal;
     if (n.zakazano) return;
     n.zakazano = true;
@@ -532,11 +540,13 @@ void Unapred::najavi(qint64 artikal) {
 void Unapred::procitajNajavljene() {
     Najava& n = najava();
     n.zakazano = false;
-    const QList<qint64> artikli = razliciti(std::exchange(n.artikli, {}));
+    const QList<qint64> artikli = std::exchange(n.artikli, {});
     // Only between two of the program's own statements on its connection: inside a
     // transaction (a write's box, a report's read) the save reads the cards as before.
     Pamcenje* p = pamcenje();
-    if (artikli.isEmpty() || !p || !Baza::otvorena() || !sqlite3_get_autocommit(Baza::rucka())) return;
+    if (artikli.isEmpty() || n.otvaranje != otvaranja() || !p || !Baza::otvorena() ||
+        !sqlite3_get_autocommit(Baza::rucka()))
+        return;
     try {
         Transakcija citanje(Transakcija::Pocetak::RadneTabele);
         Citac citac;
