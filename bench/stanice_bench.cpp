@@ -10,6 +10,9 @@
 // (with its writes: a try that gave up on cards changed meanwhile is one more);
 // RAVO_BENCH_SQL=n prints each statement of n ms or more run while a save holds the lock,
 // and of a hold of 100 ms or more the statements that took 5 ms or more in all.
+// A workstation just started saves first as the bench does (no article entered before) and
+// then as a user's editor does: the articles entered first, their cards read as they are
+// typed ("čitanje dok se kuca": all those reads and the longest one, which holds the window).
 // Each save of the busiest article runs twice: with a typed number, and taking the
 // register's next number inside the write, as the POS receipt always does and the editors
 // do while the proposed number is left as it is; the workstations' documents take it so.
@@ -323,13 +326,31 @@ int stanica(const QString& folder, int redni, const QString& dogovor, bool zagre
 
 // A workstation just started (no card read before): its first save, then the same save three
 // times more (its cards kept by then); it writes each one's figures. vrsta 1: a receipt of the
-// busiest article dated today; 7: a transfer of the 7 busiest.
-int prva(const QString& folder, int vrsta, const QString& dogovor) {
+// busiest article dated today; 7: a transfer of the 7 busiest. With kucano, the articles are
+// entered first as a user types them, one after another, each read as its editor reads it
+// once the key is handled (Zalihe::Kartica::Unapred::najavi, then the event loop): the time
+// of all those reads and of the longest one, which holds the window, go to the file "kucanje".
+int prva(const QString& folder, int vrsta, const QString& dogovor, bool kucano) {
     Firma::otvoriProgram(folder);
     P::Decimale = 2;
     pratiBravu();
     Stanica s(100, procitajArtikle(dogovor));
     s.predlozen = true;
+    if (kucano) {
+        double ukupno = 0, najduze = 0;
+        for (qint64 a : s.artikli.mid(0, vrsta)) {
+            QElapsedTimer t;
+            t.start();
+            Zalihe::Kartica::Unapred::najavi(a);
+            QCoreApplication::processEvents();
+            const double ms = t.nsecsElapsed() / 1e6;
+            ukupno += ms;
+            najduze = std::max(najduze, ms);
+        }
+        QFile k(dogovor + QStringLiteral("/kucanje"));
+        if (!k.open(QIODevice::WriteOnly)) return 2;
+        k.write(QStringLiteral("%1 %2\n").arg(ukupno).arg(najduze).toUtf8());
+    }
     QFile izlaz(dogovor + QStringLiteral("/prva"));
     if (!izlaz.open(QIODevice::WriteOnly)) return 2;
     for (int i = 0; i < 4; ++i)
@@ -657,43 +678,53 @@ void ispisiPrve(const QString& folder, const QList<qint64>& artikli) {
     for (const int vrsta : {1, 7}) {
         const double golo = goleKartice(artikli.mid(0, vrsta));
         const char* naziv = vrsta == 7 ? "prenos 7 najprometnijih" : "prijemnica najprometnijeg";
-        for (const char* uz : {"sama", "uz izveštaj", "uz dve stanice"}) {
-            QTemporaryDir dogovor;
-            zapisiArtikle(dogovor.path(), artikli);
-            const auto pokreni = [&] {
-                QProcess p;
-                p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-                p.start(QCoreApplication::applicationFilePath(),
-                        {QStringLiteral("--prva"), folder, QString::number(vrsta), dogovor.path()});
-                p.waitForFinished(300000);
-            };
-            const QString u = QString::fromUtf8(uz);
-            if (u == QLatin1String("sama")) pokreni();
-            else uzStanice(u == QLatin1String("uz izveštaj") ? QStringLiteral("--izvestaj") : QStringLiteral("--stanica"),
-                           folder, u == QLatin1String("uz izveštaj") ? 1 : 2, dogovor.path(), [&] {
-                               // The others at work for a while first.
-                               QThread::msleep(500);
-                               pokreni();
-                           });
-            QFile d(dogovor.filePath(QStringLiteral("prva")));
-            QList<Merenje> m;
-            if (d.open(QIODevice::ReadOnly))
-                for (const QByteArray& l : d.readAll().split('\n')) {
-                    const QList<QByteArray> v = l.split(' ');
-                    if (v.size() == 4) m.append({v[0].toDouble(), v[1].toDouble(), v[2].toDouble(), v[3].toDouble()});
+        for (const char* uz : {"sama", "uz izveštaj", "uz dve stanice"})
+            // As the bench saves it (no article typed before), then as a user's editor: the
+            // articles entered first, their cards read as they are typed.
+            for (const bool kucano : {false, true}) {
+                QTemporaryDir dogovor;
+                zapisiArtikle(dogovor.path(), artikli);
+                const auto pokreni = [&] {
+                    QProcess p;
+                    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+                    p.start(QCoreApplication::applicationFilePath(),
+                            {kucano ? QStringLiteral("--prva-kucana") : QStringLiteral("--prva"), folder,
+                             QString::number(vrsta), dogovor.path()});
+                    p.waitForFinished(300000);
+                };
+                const QString u = QString::fromUtf8(uz);
+                if (u == QLatin1String("sama")) pokreni();
+                else uzStanice(u == QLatin1String("uz izveštaj") ? QStringLiteral("--izvestaj") : QStringLiteral("--stanica"),
+                               folder, u == QLatin1String("uz izveštaj") ? 1 : 2, dogovor.path(), [&] {
+                                   // The others at work for a while first.
+                                   QThread::msleep(500);
+                                   pokreni();
+                               });
+                QFile d(dogovor.filePath(QStringLiteral("prva")));
+                QList<Merenje> m;
+                if (d.open(QIODevice::ReadOnly))
+                    for (const QByteArray& l : d.readAll().split('\n')) {
+                        const QList<QByteArray> v = l.split(' ');
+                        if (v.size() == 4) m.append({v[0].toDouble(), v[1].toDouble(), v[2].toDouble(), v[3].toDouble()});
+                    }
+                if (m.size() != 4) {
+                    std::printf("prvi snimak, %s, %s: stanica nije snimila\n", naziv, uz);
+                    continue;
                 }
-            if (m.size() != 4) {
-                std::printf("prvi snimak, %s, %s: stanica nije snimila\n", naziv, uz);
-                continue;
+                QList<double> kasnije;
+                for (qsizetype i = 1; i < m.size(); ++i) kasnije << m[i].ms;
+                if (kucano) {
+                    QFile k(dogovor.filePath(QStringLiteral("kucanje")));
+                    const QList<QByteArray> v = k.open(QIODevice::ReadOnly) ? k.readAll().trimmed().split(' ') : QList<QByteArray>();
+                    std::printf("čitanje dok se kuca, %s, %s: %.1f ms, najduže jedno %.1f ms (drži prozor); ",
+                                naziv, uz, v.value(0).toDouble(), v.value(1).toDouble());
+                }
+                std::printf("prvi snimak sveže stanice%s, %s, %s: %.1f ms (čekanje %.1f, držanje %.1f, procesor %.1f ms); "
+                            "gole naredbe %.1f ms, odnos %.2f (cilj <= 1.5); kad čuva kartice medijana %.1f ms\n",
+                            kucano ? " posle kucanja" : "", naziv, uz, m[0].ms, m[0].cekanje, m[0].drzanje, m[0].procesor,
+                            golo, m[0].ms / std::max(golo, 1e-9), Firma::medijana(kasnije));
+                std::fflush(stdout);
             }
-            QList<double> kasnije;
-            for (qsizetype i = 1; i < m.size(); ++i) kasnije << m[i].ms;
-            std::printf("prvi snimak sveže stanice, %s, %s: %.1f ms (čekanje %.1f, držanje %.1f, procesor %.1f ms); "
-                        "gole naredbe %.1f ms, odnos %.2f (cilj <= 1.5); kad čuva kartice medijana %.1f ms\n",
-                        naziv, uz, m[0].ms, m[0].cekanje, m[0].drzanje, m[0].procesor, golo, m[0].ms / std::max(golo, 1e-9),
-                        Firma::medijana(kasnije));
-            std::fflush(stdout);
-        }
     }
     const int ms = qEnvironmentVariableIsSet("RAVO_BENCH_MS") ? qEnvironmentVariableIntValue("RAVO_BENCH_MS") / 4 : 5000;
     const QList<Rezultat> hladne = stanice(folder, 3, ms, artikli, QStringLiteral("--hladna"), 0);
@@ -765,8 +796,9 @@ int main(int argc, char** argv) {
     if (argc == 5 && (qstrcmp(argv[1], "--stanica") == 0 || qstrcmp(argv[1], "--hladna") == 0))
         return stanica(QString::fromLocal8Bit(argv[2]), atoi(argv[3]), QString::fromLocal8Bit(argv[4]),
                        qstrcmp(argv[1], "--stanica") == 0);
-    if (argc == 5 && qstrcmp(argv[1], "--prva") == 0)
-        return prva(QString::fromLocal8Bit(argv[2]), atoi(argv[3]), QString::fromLocal8Bit(argv[4]));
+    if (argc == 5 && (qstrcmp(argv[1], "--prva") == 0 || qstrcmp(argv[1], "--prva-kucana") == 0))
+        return prva(QString::fromLocal8Bit(argv[2]), atoi(argv[3]), QString::fromLocal8Bit(argv[4]),
+                    qstrcmp(argv[1], "--prva-kucana") == 0);
     if (argc == 5 && qstrcmp(argv[1], "--izvestaj") == 0)
         return izvestaj(QString::fromLocal8Bit(argv[2]), atoi(argv[3]), QString::fromLocal8Bit(argv[4]));
     if (argc == 3 && qstrcmp(argv[1], "--oblik") == 0) return oblik(QString::fromLocal8Bit(argv[2]));

@@ -2,7 +2,10 @@
 
 #include "data/Baza.h"
 
+#include <QAbstractItemView>
+#include <QLineEdit>
 #include <QString>
+#include <QTest>
 #include <QStringList>
 #include <functional>
 #include <sqlite3.h>
@@ -36,3 +39,22 @@ struct CitanjeKartica {
         return 0;
     }
 };
+
+// A quantity typed into a grid's cell as a user types it (its editor opened, the text keyed,
+// then taster to leave the cell), and the event loop run on, as in the user's next moments,
+// until a card has been read (5 s at the most, when none is): the card rows read meanwhile.
+inline CitanjeKartica kucajUCeliju(QAbstractItemView* mreza, const QModelIndex& celija, const QString& tekst,
+                                   Qt::Key taster) {
+    CitanjeKartica c;
+    mreza->setCurrentIndex(celija);
+    mreza->edit(celija);
+    auto* editor = mreza->viewport()->findChild<QLineEdit*>();
+    if (!editor) return c;
+    sqlite3_trace_v2(Baza::rucka(), SQLITE_TRACE_ROW | SQLITE_TRACE_PROFILE, &CitanjeKartica::red, &c);
+    QTest::keyClicks(editor, tekst);
+    QTest::keyClick(editor, taster);
+    const bool procitano = QTest::qWaitFor([&] { return c.van > 0; }, 5000);
+    sqlite3_trace_v2(Baza::rucka(), 0, nullptr, nullptr);
+    Q_UNUSED(procitano);  // the caller's checks of the rows read say whether one was
+    return c;
+}

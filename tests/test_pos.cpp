@@ -600,8 +600,8 @@ TEST_F(PosProzor, SnimiWritesTheReceiptItsLinesStockPaymentsChangeAndCard) {
     EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM tmpui%1 WHERE t_kol <> 0").arg(P::ProcesID)), 0);
 }
 
-// A receipt of a busy article saved from the POS window: the article's card is read before
-// the save's write, whose statements then read none of the article's other lines (the stock
+// A receipt of a busy article saved from the POS window: the article's card is read as the
+// article is entered, outside any write; the save finds it kept, and its write's statements then read none of the article's other lines (the stock
 // is counted from the card and the receipt's own line), and the stock is a recount's.
 TEST_F(PosProzor, AReceiptOfABusyArticleReadsItsCardOutsideItsWrite) {
     constexpr int kDana = 200;
@@ -615,8 +615,14 @@ TEST_F(PosProzor, AReceiptOfABusyArticleReadsItsCardOutsideItsWrite) {
     ASSERT_TRUE(f);
     f->show();
     podesi(f);
+    // The article entered on the receipt: its card is read as the cashier goes on to the payment.
+    CitanjeKartica kucanje;
+    sqlite3_trace_v2(Baza::rucka(), SQLITE_TRACE_ROW | SQLITE_TRACE_PROFILE, &CitanjeKartica::red, &kucanje);
     unesi(f, f->Combo1->itemText(sifraPozicija(f, a)), QStringLiteral("1"));
     uplati(f, 0, QStringLiteral("150"));
+    sqlite3_trace_v2(Baza::rucka(), 0, nullptr, nullptr);
+    EXPECT_GE(kucanje.van, 2 * kDana);
+    EXPECT_EQ(kucanje.uUpisu, 0);
     CitanjeKartica c;
     c.siroko = 2 * kDana;
     sqlite3_trace_v2(Baza::rucka(), SQLITE_TRACE_ROW | SQLITE_TRACE_PROFILE, &CitanjeKartica::red, &c);
@@ -625,7 +631,8 @@ TEST_F(PosProzor, AReceiptOfABusyArticleReadsItsCardOutsideItsWrite) {
     sqlite3_trace_v2(Baza::rucka(), 0, nullptr, nullptr);
     EXPECT_TRUE(dijalozi.tekstovi().isEmpty()) << dijalozi.tekstovi().join(QLatin1Char('|')).toStdString();
     EXPECT_FALSE(frmPos::instanca());
-    EXPECT_GE(c.van, 2 * kDana);
+    // The save found the card kept and unchanged: no line of it read again.
+    EXPECT_EQ(c.van, 0);
     EXPECT_LE(c.uUpisu, 1);
     EXPECT_TRUE(c.siroki.isEmpty()) << c.siroki.join(QLatin1Char('|')).toStdString();
     // 10 received at first and 200 days of 10 in and 8 out, one sold now.

@@ -1,6 +1,7 @@
 // The transfer editor window: opened from the registers window for a new and a stored
 // transfer, the header lists and their defaults, quantities typed in either unit, the
 // save through "&Snimi" and what it leaves in the registers window, "&Izlaz", refusals.
+#include "CitanjeKartica.h"
 #include "ZaliheOkruzenje.h"
 
 #include "common/Promenljive.h"
@@ -10,6 +11,7 @@
 #include "documents/ModelDokumenata.h"
 #include "documents/frmRegistratori.h"
 #include "reports/frmKartica.h"
+#include "stock/CitacKartice.h"
 #include "stock/Kartica.h"
 #include "common/Twips.h"
 #include "stock/Zalihe.h"
@@ -17,6 +19,9 @@
 #include "transfers/frmDokumentPrenos.h"
 
 #include <QApplication>
+#include <QSqlDatabase>
+#include <QTest>
+#include <sqlite3.h>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -714,6 +719,72 @@ TEST_F(PrenosMreza, Snimci) {
     if (auto* sub = qobject_cast<QMdiSubWindow*>(f->parentWidget())) sub->showMaximized();
     for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
     EXPECT_TRUE(mdi->grab().save(folder + QStringLiteral("/prenos.png")));
+}
+
+}  // namespace
+
+namespace {
+
+// A quantity typed into the transfer's grid (a key, then Enter) puts the article on the
+// transfer: its card is read while the user goes on, and the save, after another instance
+// wrote a receipt of the article, reads only that line; the stock stored is a recount's and
+// the prices a walk's from scratch.
+TEST_F(PrenosMreza, AnArticleTypedIntoTheGridHasItsCardReadBeforeTheSave) {
+    constexpr int kDana = 60;
+    for (int d = 0; d < kDana; ++d) {
+        const QString dat = QDate(2024, 2, 1).addDays(d).toString(Qt::ISODate);
+        ulaz(dokument(rUlaz, QStringLiteral("S%1").arg(d), dat), a, 1, 10, 90 + d % 7, 0, 0, dat);
+        izlaz(dokument(rIzlaz, QStringLiteral("I%1").arg(d), dat, 1, 0, QStringLiteral("11:00:00")), a, 1, 8, 0, 150, dat);
+    }
+    {
+        Transakcija t;
+        Zalihe::prebroj(1);
+        Zalihe::prosecneCeneSkupa({a});
+        t.potvrdi();
+    }
+    otvoriPonovo();
+    // A workstation just started: no card kept.
+    Zalihe::Kartica::Unapred::zaboravi();
+    mdi->show();
+    QApplication::setActiveWindow(mdi.get());
+    f->cbPar->setCurrentIndex(0);
+    // Typed, then Tab on to the next cell (Enter would save the transfer at once).
+    const CitanjeKartica kucanje =
+        kucajUCeliju(f->DataGrid1, f->DataGrid1->model()->index(red(f, a), kPrenos), QStringLiteral("2"), Qt::Key_Tab);
+    EXPECT_GE(kucanje.van, 2 * kDana);
+    EXPECT_EQ(kucanje.uUpisu, 0);
+    {
+        const QString ime = QStringLiteral("druga-prenos");
+        {
+            const QSqlDatabase db = Baza::otvoriDodatnuVezu(ime);
+            Sql::izvrsi(db, QStringLiteral("INSERT INTO dokumenti (d_reg, d_broj, d_dat, d_vre, d_mag, d_par, d_real) "
+                                           "VALUES (?, 'D', '2024-02-10', '09:00:00', 1, 1, 1)"),
+                        {rUlaz});
+            Sql::izvrsi(db, QStringLiteral("INSERT INTO ulaz (u_art, u_dat, u_kol, u_ncena, u_dok, u_mag) "
+                                           "VALUES (?, '2024-02-10', 3, 20, (SELECT max(d_id) FROM dokumenti), 1)"),
+                        {a});
+        }
+        Baza::zatvoriDodatnuVezu(ime);
+    }
+    CitanjeKartica snimak;
+    sqlite3_trace_v2(Baza::rucka(), SQLITE_TRACE_ROW | SQLITE_TRACE_PROFILE, &CitanjeKartica::red, &snimak);
+    f->cmdSnimi->click();
+    QApplication::processEvents();
+    sqlite3_trace_v2(Baza::rucka(), 0, nullptr, nullptr);
+    ASSERT_FALSE(frmDokumentPrenos::instanca()) << dijalozi.tekstovi().join(QLatin1Char('|')).toStdString();
+    // The save found the card kept: only the line written since it was read.
+    EXPECT_LE(snimak.van, 1);
+    EXPECT_EQ(stanjeZaliha(), prebrojanoStanje());
+    const auto cene = [] {
+        QList<QVariantList> r = redovi(QStringLiteral("SELECT rowid, i_ncena FROM izlaz ORDER BY rowid"));
+        r << redovi(QStringLiteral("SELECT rowid, u_ncena FROM ulaz ORDER BY rowid"));
+        r << redovi(QStringLiteral("SELECT c_art, c_1, c_4 FROM cene ORDER BY c_art"));
+        return r;
+    };
+    const QList<QVariantList> posle = cene();
+    Transakcija t;
+    Zalihe::prosecneCeneSkupa({a});
+    EXPECT_EQ(posle, cene());
 }
 
 }  // namespace

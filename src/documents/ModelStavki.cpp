@@ -88,6 +88,8 @@ bool ModelStavki::setData(const QModelIndex& i, const QVariant& v, int uloga) {
     red_ = i.row();
     postaviVrednost(i.row(), i.column(), *b);
     izracunaj(i.row(), i.column());
+    if ((i.column() == kKol || i.column() == kAlt) && vrednost(i.row(), kKol).toDouble() != 0)
+        emit unetArtikal(artikal(i.row()));
     return true;
 }
 

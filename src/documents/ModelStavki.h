@@ -20,6 +20,8 @@ public:
 
 signals:
     void neispravno(int kolona, const QString& poruka);
+    // A quantity other than 0 typed on an article's row: the article is on the document.
+    void unetArtikal(qint64 artikal);
 
 protected:
     // The typed text of a number column read and checked against the kind's range; none

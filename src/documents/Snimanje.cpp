@@ -326,12 +326,24 @@ void procitajUnapred(qint64 stariId, const std::optional<QList<Linija>>& linije,
     procitajUnapred(a, cene);
 }
 
-void procitajUnapred(const Zaglavlje& z, const std::optional<QList<Linija>>& linije) {
-    const Dokumenti::Registar r = Dokumenti::registar(z.registar);
+namespace {
+
+// Whether the saves of the register walk their articles' cards (with prices: a receipt's walk
+// prices its articles; an issue's save only counts their stock).
+std::optional<bool> karticeRegistra(qint64 registar, bool rob) {
+    const Dokumenti::Registar r = Dokumenti::registar(registar);
     const QString tip = r.tip.trimmed().toUpper();
-    // A receipt's walk prices its articles; an issue's save only counts their stock.
-    if (z.rob && r.kol && (tip == QLatin1String("U") || tip == QLatin1String("I")))
-        procitajUnapred(z.mod == QLatin1String("chg") ? z.stariId : 0, linije, tip == QLatin1String("U"));
+    if (!(rob && r.kol && (tip == QLatin1String("U") || tip == QLatin1String("I")))) return std::nullopt;
+    return tip == QLatin1String("U");
+}
+
+}  // namespace
+
+bool citaKartice(qint64 registar, bool rob) { return karticeRegistra(registar, rob).has_value(); }
+
+void procitajUnapred(const Zaglavlje& z, const std::optional<QList<Linija>>& linije) {
+    if (const std::optional<bool> cene = karticeRegistra(z.registar, z.rob))
+        procitajUnapred(z.mod == QLatin1String("chg") ? z.stariId : 0, linije, *cene);
     else
         procitajUnapred(QList<qint64>());
 }

@@ -226,6 +226,10 @@ void procitajUnapred(qint64 stariId, const std::optional<QList<Linija>>& linije,
 // cards (goods receipts that count stock) or count their stock from them (goods issues that
 // count stock, without cene); else nothing is read.
 void procitajUnapred(const Zaglavlje& z, const std::optional<QList<Linija>>& linije = std::nullopt);
+// Whether a save of a goods document of the register (rob: the document is of goods) reads
+// its articles' cards first, as procitajUnapred(z) does: an article entered on such a
+// document being typed has its card read then (Zalihe::Kartica::Unapred::najavi).
+bool citaKartice(qint64 registar, bool rob);
 // Inside a save's write, before it changes any line: the cards read before it that are still
 // as read (Unapred::proveri), into u; the next save reads its own. Inside upisiIzUrednika's
 // tries but the last, cards changed since they were read give the write up instead (an

@@ -21,6 +21,7 @@
 #include "documents/frmRegistratori.h"
 #include "masterdata/Brojevi.h"
 #include "masterdata/frmNovi.h"
+#include "stock/CitacKartice.h"
 #include "stock/Zalihe.h"
 
 #include <QAction>
@@ -227,6 +228,11 @@ void frmDokument::napraviKontrole() {
         P::StavSmer = smer;
     });
     connect(model1_, &ModelStavki::neispravno, this, [this](int, const QString& t) { poruka(t); });
+    // An article typed onto the document: its card, which the save will need, read meanwhile.
+    connect(model1_, &ModelStavki::unetArtikal, this, [this](qint64 a) {
+        if (radniNalog() || Snimanje::citaKartice(stanje_.profil.registratorId, stanje_.profil.roba))
+            Zalihe::Kartica::Unapred::najavi(a);
+    });
     connect(model2_, &ModelTroskova::neispravno, this, [this](int, const QString& t) { poruka(t); });
     connect(model2_, &ModelTroskova::vrednostBezKolicine, this,
             [this] { poruka(QStringLiteral("Količina troška je 0: cena se ne može izračunati iz vrednosti.")); });

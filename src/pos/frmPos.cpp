@@ -14,6 +14,7 @@
 #include "documents/frmRegistratori.h"
 #include "pos/FiskalniFajl.h"
 #include "pos/SnimanjeRacuna.h"
+#include "stock/CitacKartice.h"
 #include "stock/Dokumenti.h"
 #include "stock/Zalihe.h"
 
@@ -531,6 +532,8 @@ void frmPos::cmdUpis_Click() {
     {
         Cuvar g(ComboPromena);
         stavke_ << *s;
+        // The receipt's save will need the article's card: read meanwhile.
+        Zalihe::Kartica::Unapred::najavi(s->artikal);
         List1->addItem(Pos::tekstStavke(*s, P::Decimale));
         Combo1->setCurrentIndex(-1);
         Combo2->setCurrentIndex(-1);

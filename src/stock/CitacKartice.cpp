@@ -8,10 +8,13 @@
 #include <QCoreApplication>
 #include <QSet>
 #include <QThread>
+#include <QTimer>
 #include <functional>
 #include <QSqlQuery>
 #include <algorithm>
 #include <cmath>
+#include <sqlite3.h>
+#include <utility>
 #include <vector>
 
 namespace Zalihe::Kartica {
@@ -419,6 +422,18 @@ struct Pamcenje {
     }
 };
 
+// Articles entered on documents being typed, whose cards are read once the event at hand is
+// over, on the file open when they were entered (otvaranje: the program's connection then).
+struct Najava {
+    QList<qint64> artikli;
+    qint64 otvaranje = -1;
+    bool zakazano = false;
+};
+Najava& najava() {
+    static Najava n;
+    return n;
+}
+
 // The kept cards, only in the program's own thread on its connection (none in a report's
 // worker) and outside a transaction (whose own changes a kept card must not hold).
 Pamcenje* pamcenje() {
@@ -432,7 +447,55 @@ Pamcenje* pamcenje() {
 
 void Unapred::zaboravi() {
     if (Pamcenje* p = pamcenje()) p->isprazni();
+    najava().artikli.clear();
 }
+
+namespace {
+
+// The kept cards of these articles brought up to date, each on its own (the others wait for a
+// save that asks for them), and those not kept read whole, as of the log's state s. With
+// istisni, when the rows kept would be too many, only these cards stay; without it, the kept
+// cards stay and cards read now that do not fit are not kept.
+void osvezi(Pamcenje& p, Citac& citac, const StanjeLoga& s, const QList<qint64>& artikli, bool istisni) {
+    if (!(p.kljuc == s.kljuc)) {
+        p.isprazni();
+        p.kljuc = s.kljuc;
+    }
+    QList<qint64> zadrzane, nove;
+    for (qint64 art : artikli) (p.kartice.contains(art) ? zadrzane : nove) << art;
+    if (!zadrzane.isEmpty()) {
+        Kartice k;
+        for (qint64 art : std::as_const(zadrzane)) k.insert(art, p.kartice.value(art));
+        Izmene izmene;
+        if (procitajIzmene(citac, k, zadrzane, [&p](qint64 art) { return p.dokle.value(art); }, s, kNajviseIzmena,
+                           izmene)) {
+            k.clear();
+            // Each card is taken out of the kept ones, so that its changes are made in place.
+            for (qint64 art : std::as_const(zadrzane)) {
+                QList<Red> kartica = p.uzmi(art);
+                primeni(kartica, izmene.take(art));
+                p.dodaj(art, std::move(kartica), s.poslednji);
+            }
+        } else {
+            for (qint64 art : std::as_const(zadrzane)) p.ukloni(art);
+            nove = artikli;
+        }
+    }
+    Kartice procitane = nove.isEmpty() ? Kartice() : citac.procitajCele(nove);
+    qsizetype novihRedova = 0;
+    for (const QList<Red>& k : std::as_const(procitane)) novihRedova += k.size();
+    if (p.redova + novihRedova > Pamcenje::kNajviseRedova) {
+        if (!istisni) return;
+        // Too many rows kept: only these cards stay.
+        const QSet<qint64> trazeni(artikli.cbegin(), artikli.cend());
+        const QList<qint64> svi = p.kartice.keys();
+        for (qint64 art : svi)
+            if (!trazeni.contains(art)) p.ukloni(art);
+    }
+    for (qint64 art : std::as_const(nove)) p.dodaj(art, procitane.take(art), s.poslednji);
+}
+
+}  // namespace
 
 Unapred::Unapred(const QList<qint64>& trazeni, bool cene) : cene_(cene) {
     // Each article once, however often it is named: a card read is taken once.
@@ -446,43 +509,9 @@ Unapred::Unapred(const QList<qint64>& trazeni, bool cene) : cene_(cene) {
     kljuc_ = s.kljuc;
     dokle_ = s.poslednji;
     if (p) {
-        if (!(p->kljuc == s.kljuc)) {
-            p->isprazni();
-            p->kljuc = s.kljuc;
-        }
-        // The kept cards of these articles brought up to date, each on its own: the others
-        // wait for a save that asks for them.
-        QList<qint64> zadrzane, nove;
-        for (qint64 art : artikli) (p->kartice.contains(art) ? zadrzane : nove) << art;
-        if (!zadrzane.isEmpty()) {
-            Kartice k;
-            for (qint64 art : std::as_const(zadrzane)) k.insert(art, p->kartice.value(art));
-            Izmene izmene;
-            if (procitajIzmene(citac, k, zadrzane, [p](qint64 art) { return p->dokle.value(art); }, s, kNajviseIzmena,
-                               izmene)) {
-                k.clear();
-                // Each card is taken out of the kept ones, so that its changes are made in place.
-                for (qint64 art : std::as_const(zadrzane)) {
-                    QList<Red> kartica = p->uzmi(art);
-                    primeni(kartica, izmene.take(art));
-                    p->dodaj(art, std::move(kartica), s.poslednji);
-                }
-            } else {
-                for (qint64 art : std::as_const(zadrzane)) p->ukloni(art);
-                nove = artikli;
-            }
-        }
-        Kartice procitane = nove.isEmpty() ? Kartice() : citac.procitajCele(nove);
-        qsizetype novihRedova = 0;
-        for (const QList<Red>& k : std::as_const(procitane)) novihRedova += k.size();
-        // Too many rows kept: only this save's cards stay.
-        if (p->redova + novihRedova > Pamcenje::kNajviseRedova) {
-            const QSet<qint64> trazeni(artikli.cbegin(), artikli.cend());
-            const QList<qint64> svi = p->kartice.keys();
-            for (qint64 art : svi)
-                if (!trazeni.contains(art)) p->ukloni(art);
-        }
-        for (qint64 art : std::as_const(nove)) p->dodaj(art, procitane.take(art), s.poslednji);
+        osvezi(*p, citac, s, artikli, true);
+        // Entered articles whose cards are read now need no read of their own.
+        najava().artikli.removeIf([&artikli](qint64 a) { return artikli.contains(a); });
         for (qint64 art : artikli) kartice_.insert(art, p->kartice.value(art));
         if (p->redova > Pamcenje::kNajviseRedova) p->isprazni();
     } else {
@@ -491,6 +520,42 @@ Unapred::Unapred(const QList<qint64>& trazeni, bool cene) : cene_(cene) {
         for (qint64 art : artikli) kartice_[art];
     }
     citanje.potvrdi();
+}
+
+void Unapred::najavi(qint64 artikal) {
+    Najava& n = najava();
+    if (artikal <= 0 || !QCoreApplication::instance()) return;
+    // Articles entered before the connection closed belong to the file open then.
+    if (n.otvaranje != otvaranja()) {
+        n.artikli.clear();
+        n.otvaranje = otvaranja();
+    }
+    if (n.artikli.contains(artikal)) return;
+    n.artikli << artikal;
+    if (n.zakazano) return;
+    n.zakazano = true;
+    QTimer::singleShot(0, QCoreApplication::instance(), [] { procitajNajavljene(); });
+}
+
+void Unapred::procitajNajavljene() {
+    Najava& n = najava();
+    n.zakazano = false;
+    const QList<qint64> artikli = std::exchange(n.artikli, {});
+    // Only between two of the program's own statements on its connection: inside a
+    // transaction (a write's box, a report's read) the save reads the cards as before.
+    Pamcenje* p = pamcenje();
+    if (artikli.isEmpty() || n.otvaranje != otvaranja() || !p || !Baza::otvorena() ||
+        !sqlite3_get_autocommit(Baza::rucka()))
+        return;
+    try {
+        Transakcija citanje(Transakcija::Pocetak::RadneTabele);
+        Citac citac;
+        osvezi(*p, citac, stanjeLoga(), artikli, false);
+        citanje.potvrdi();
+    } catch (const GreskaIzuzetak&) {
+        // Nothing is kept that was not read whole; the save reads what it needs itself and
+        // says what fails then.
+    }
 }
 
 void Unapred::dopuni(const QList<qint64>& artikli) { *this = Unapred(artikli, cene_); }

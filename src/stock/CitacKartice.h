@@ -217,10 +217,21 @@ public:
         bool operator==(const Kljuc&) const = default;
     };
 
-    // For tests: the process forgets the cards it keeps.
+    // An article entered on a line of a document being typed: its save will need its card.
+    // Once the event at hand (the key) is handled, the cards of the articles entered meanwhile
+    // are read into the kept ones, as a save reads them before its write (a kept card only
+    // brought up to date), so that the save finds them kept. Only on the program's connection
+    // outside any transaction, reading without the write lock: else, or when the read fails,
+    // nothing is kept and the save reads them itself. It evicts no kept card: a card that
+    // does not fit is not kept. A document left unsaved leaves only kept cards behind.
+    static void najavi(qint64 artikal);
+
+    // For tests: the process forgets the cards it keeps, and the articles entered not yet read.
     static void zaboravi();
 
 private:
+    static void procitajNajavljene();
+
     // The changes proveri() read, made on the cards.
     void ugradiIzmene();
 

@@ -63,9 +63,13 @@ Provera proveri(const Zaglavlje& z, const std::optional<QList<Snimanje::Linija>>
     return proveriTabelu(z, Snimanje::stavkeZaUpis(linije));
 }
 
+bool citaKartice(qint64 registar) {
+    const Dokumenti::Registar r = Dokumenti::registar(registar);
+    return r.kol && r.rob;
+}
+
 void procitajUnapred(const Zaglavlje& z, const std::optional<QList<Snimanje::Linija>>& linije) {
-    const Dokumenti::Registar r = Dokumenti::registar(z.registar);
-    if (r.kol && r.rob) Snimanje::procitajUnapred(z.mod == QLatin1String("chg") ? z.stariId : 0, linije);
+    if (citaKartice(z.registar)) Snimanje::procitajUnapred(z.mod == QLatin1String("chg") ? z.stariId : 0, linije);
     else Snimanje::procitajUnapred(QList<qint64>());
 }
 

@@ -78,5 +78,9 @@ Rezultat snimi(const Zaglavlje& z, const std::optional<QList<Snimanje::Linija>>&
 // Before the write of that save: the cards its walk will go over, read without the write lock
 // (Snimanje::procitajUnapred), when its register's saves count stock.
 void procitajUnapred(const Zaglavlje& z, const std::optional<QList<Snimanje::Linija>>& linije = std::nullopt);
+// Whether the register's saves count stock, so that procitajUnapred reads their cards: an
+// article entered on such a transfer being typed has its card read then
+// (Zalihe::Kartica::Unapred::najavi).
+bool citaKartice(qint64 registar);
 
 }  // namespace Prenos

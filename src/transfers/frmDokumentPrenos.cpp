@@ -13,6 +13,7 @@
 #include "documents/SnimljenDokument.h"
 #include "documents/UrednikDokumenta.h"
 #include "documents/frmRegistratori.h"
+#include "stock/CitacKartice.h"
 #include "stock/Dokumenti.h"
 #include "reports/KarticaArtikla.h"
 #include "transfers/RasporedPrenosa.h"
@@ -89,6 +90,7 @@ bool ModelPrenosa::setData(const QModelIndex& i, const QVariant& v, int uloga) {
         l.naziv = vrednost(i.row(), Prenos::kNaziv).toString();
         l.kolicina = r->kol;
         l.porez = vrednost(i.row(), Prenos::kPorez).toDouble();
+        emit unetArtikal(l.artikal);
     }
     return true;
 }
@@ -201,6 +203,10 @@ frmDokumentPrenos::frmDokumentPrenos(QWidget* roditelj) : ProzorListe(kIme, rodi
     connect(cmdSnimi, &QPushButton::clicked, this, &frmDokumentPrenos::cmdSnimi_Click);
     connect(cmdOdustani, &QPushButton::clicked, this, &frmDokumentPrenos::cmdOdustani_Click);
     connect(model_, &ModelUnosa::neispravno, this, [this](int, const QString& t) { poruka(t); });
+    // An article typed onto the transfer: its card, which the save will need, read meanwhile.
+    connect(model_, &ModelUnosa::unetArtikal, this, [this](qint64 a) {
+        if (Prenos::citaKartice(registar_)) Zalihe::Kartica::Unapred::najavi(a);
+    });
 }
 
 void frmDokumentPrenos::primeniRaspored() {
