@@ -1009,13 +1009,13 @@ int ListaModel::nadji(int k, const QString& prefiks, int odReda, bool* prekinuto
     if (kraj_) return -1;
 
     // Rows not fetched yet: a text column asks the database too, so that a prefix no row
-    // has does not read the whole list.
-    // Is there such a row after the last one read?
+    // has does not read the whole list. Is there such a row after the last one read?
+    const QString uzorak = JetCompat::EscapeLike(prefiks, Lista::kEscape) + QLatin1Char('%');
     const bool pita = jeTekst(vrsta(k)) && !nastavak_.izrazi.isEmpty();
     auto pitanje = [&] {
         return DeoUpita(QStringLiteral("SELECT 1 FROM (")) + posleProcitanih() +
                DeoUpita(QStringLiteral(") WHERE ") + Sql::ime(polja_.at(k)) + QStringLiteral(" LIKE ? ESCAPE '\\' LIMIT 1"),
-                        {JetCompat::EscapeLike(prefiks, Lista::kEscape) + QLatin1Char('%')});
+                        {uzorak});
     };
     auto nemaPosle = [&] {
         const DeoUpita n = pitanje();
@@ -1036,8 +1036,7 @@ int ListaModel::nadji(int k, const QString& prefiks, int odReda, bool* prekinuto
         const DeoUpita n = DeoUpita(QStringLiteral("WITH q(") + imena.join(QLatin1Char(',')) +
                                     QStringLiteral(") AS (")) +
                            upitKojiRadi().naredba() +
-                           DeoUpita(QStringLiteral(") SELECT count(*) FROM q WHERE k%1 LIKE ? ESCAPE '\\'").arg(k),
-                                    {JetCompat::EscapeLike(prefiks, Lista::kEscape) + QLatin1Char('%')});
+                           DeoUpita(QStringLiteral(") SELECT count(*) FROM q WHERE k%1 LIKE ? ESCAPE '\\'").arg(k), {uzorak});
         if (Sql::vrednost(n.sql, n.vrednosti).toLongLong() <= ucitanih) return -1;
     }
     // What the list was before the search: a prefix no row has leaves it so.

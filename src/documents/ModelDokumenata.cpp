@@ -18,27 +18,37 @@ ModelDokumenata::ModelDokumenata(QObject* roditelj) : ListaModel(roditelj) {
             [this](const QModelIndex&, int od, int doReda) { procitajVerzije(od, doReda); });
 }
 
+namespace {
+
+// Where a list's document versions come from, by its first field: a document's d_verzija, or
+// a statement's own comparison. None for another list.
+struct IzvorVerzija {
+    QString tabela, kljuc, izraz;
+};
+std::optional<IzvorVerzija> izvorVerzija(const QStringList& polja) {
+    if (polja.isEmpty()) return std::nullopt;
+    const QString& kljuc = polja.at(0);
+    if (kljuc.compare(QLatin1String("i_id"), Qt::CaseInsensitive) == 0)
+        return IzvorVerzija{QStringLiteral("izvodi"), QStringLiteral("i_id"), Dokumenti::verzijaIzvoda()};
+    if (kljuc.compare(QLatin1String("d_id"), Qt::CaseInsensitive) == 0)
+        return IzvorVerzija{QStringLiteral("dokumenti"), QStringLiteral("d_id"), QStringLiteral("d_verzija")};
+    return std::nullopt;
+}
+
+}  // namespace
+
 QString ModelDokumenata::skrivenIzraz() const {
-    if (polja().isEmpty()) return {};
-    const QString kljuc = polja().at(0);
-    if (kljuc.compare(QLatin1String("i_id"), Qt::CaseInsensitive) == 0) return Dokumenti::verzijaIzvoda();
-    if (kljuc.compare(QLatin1String("d_id"), Qt::CaseInsensitive) == 0) return QStringLiteral("d_verzija");
-    return {};
+    const std::optional<IzvorVerzija> v = izvorVerzija(polja());
+    return v ? v->izraz : QString();
 }
 
 void ModelDokumenata::procitajVerzije(int od, int doReda) {
-    if (polja().isEmpty() || nosiSkriven()) return;
-    const QString kljuc = polja().at(0);
+    const std::optional<IzvorVerzija> v = izvorVerzija(polja());
+    if (!v || nosiSkriven()) return;
     // The block's ids go in as one bound value: a statement of hundreds of parameters costs
     // more in binding them than in reading the versions, a block after block of a long read.
-    QString upit;
-    if (kljuc.compare(QLatin1String("i_id"), Qt::CaseInsensitive) == 0)
-        upit = QStringLiteral("SELECT i_id, ") + Dokumenti::verzijaIzvoda() +
-               QStringLiteral(" FROM izvodi WHERE i_id IN (SELECT value FROM json_each(?))");
-    else if (kljuc.compare(QLatin1String("d_id"), Qt::CaseInsensitive) == 0)
-        upit = QStringLiteral("SELECT d_id, d_verzija FROM dokumenti WHERE d_id IN (SELECT value FROM json_each(?))");
-    else
-        return;
+    const QString upit = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 IN (SELECT value FROM json_each(?))")
+                             .arg(v->kljuc, v->izraz, v->tabela);
     QList<qint64> ids;
     ids.reserve(doReda - od + 1);
     for (int i = od; i <= doReda; ++i) ids << vrednost(i, 0).toLongLong();
