@@ -8,7 +8,13 @@
 // transfer within one warehouse is never corrected, a receiving line stored without a
 // price gets the source's price where that is 0, a corrected receiving row goes on at the
 // rounded price written to its line (as the next walk reads it), and the restarts that go
-// back to a warehouse already walked are bounded.
+// back to a warehouse already walked are bounded. A transfer's lines of negative quantity
+// are a transfer the other way, apart from its other lines: its receiving lines walked as
+// issues compare with and correct its issue lines walked as inputs (not the receiving lines
+// of the other way); such an issue line starts at its rounded stored price, takes the
+// rounded running average of its own warehouse when no receiving line of its way lies in
+// another warehouse (the way back within one warehouse), and is written at the price it was
+// walked at, not at its document's issue price.
 //
 // Seeded random small firms (three warehouses, transfers both ways and negative ones,
 // storno copies, negative stock, equal dates and times, lines without a price) are walked
@@ -18,10 +24,13 @@
 #include "common/Promenljive.h"
 #include "data/Baza.h"
 #include "data/JetCompat.h"
+#include "stock/CitacKartice.h"
 #include "stock/Kartica.h"
+#include "stock/PregledZaliha.h"
 #include "stock/Zalihe.h"
 
 #include <QDate>
+#include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
@@ -83,8 +92,10 @@ public:
             for (qint64 id : redovi) {
                 const QSqlRecord r = red(id);
                 const qint64 mag = r.value(0).toLongLong();
-                const double ulaz = r.value(1).toDouble(), izlaz = r.value(2).toDouble(), nc = r.value(3).toDouble();
+                const double ulaz = r.value(1).toDouble(), izlaz = r.value(2).toDouble();
+                double nc = r.value(3).toDouble();
                 const qint64 dok = r.value(4).toLongLong();
+                const bool izUlaza = r.value(5).toInt() != 0;
                 const QString tip =
                     Sql::vrednost(QStringLiteral("SELECT r_tip FROM dokumenti d LEFT JOIN registratori r ON d.d_reg = r.r_id "
                                                  "WHERE d_id = ?"),
@@ -99,23 +110,46 @@ public:
                     stanje = ulaz - izlaz;
                 }
                 if (ulaz > 0) {
+                    // A transfer's issue line of negative quantity with no receiving line of
+                    // negative quantity (or none) in another warehouse: the goods come back
+                    // at the running average of the warehouse they leave, their own.
+                    if (tip == QStringLiteral("P") && !izUlaza &&
+                        Sql::vrednost(QStringLiteral("SELECT count(*) FROM %1 WHERE t_dok = ? AND t_izulaza = 1 AND "
+                                                     "t_ulaz = 0 AND t_art <> ?")
+                                          .arg(kUzor),
+                                      {dok, mag})
+                                .toLongLong() == 0) {
+                        nc = okrugli(prosek);
+                        Sql::izvrsi(QStringLiteral("UPDATE %1 SET T_nc = ? WHERE t_id = ?").arg(kUzor), {nc, id});
+                    }
                     const double pre = stanje - ulaz + izlaz;
                     if (pre < 0) ++is.prekoNegativne;
                     const double novi = pre <= 0 ? nc : (prosek * pre + ulaz * nc) / stanje;
                     if (std::isfinite(novi)) prosek = novi;
                 } else if (ulaz == 0) {
                     Sql::izvrsi(QStringLiteral("UPDATE %1 SET T_nc = ? WHERE t_id = ?").arg(kUzor), {prosek, id});
-                    Sql::izvrsi(QStringLiteral("UPDATE izlaz SET i_ncena = ? WHERE i_dok = ? AND i_art = ?"),
+                    const bool prenos = tip == QStringLiteral("P");
+                    // A transfer's issue lines of negative quantity, walked as inputs, are
+                    // written at the end, each at the price it was walked at.
+                    Sql::izvrsi(QStringLiteral("UPDATE izlaz SET i_ncena = ? WHERE i_dok = ? AND i_art = ?") +
+                                    (prenos ? QStringLiteral(" AND ifnull(i_kol, 0) >= 0") : QString()),
                                 {okrugli(prosek), dok, art_});
-                    if (tip != QStringLiteral("P")) continue;
-                    QSqlQuery prijem = Sql::izvrsi(
-                        QStringLiteral("SELECT T_nc, t_art FROM %1 WHERE t_dok = ? AND t_ulaz <> 0 ORDER BY t_id").arg(kUzor),
-                        {dok});
+                    if (!prenos) continue;
+                    // The transfer's way this row goes: out of an issue line into the receiving
+                    // lines walked as inputs, or back, out of a receiving line (of negative
+                    // quantity, or none) into the issue lines walked as inputs.
+                    const QString ulazneLinije =
+                        izUlaza ? QStringLiteral(" AND ifnull(u_kol, 0) <= 0") : QStringLiteral(" AND u_kol > 0");
+                    QSqlQuery prijem = Sql::izvrsi(QStringLiteral("SELECT T_nc, t_art FROM %1 WHERE t_dok = ? AND t_ulaz <> 0 "
+                                                                  "AND t_izulaza = ? ORDER BY t_id")
+                                                       .arg(kUzor),
+                                                   {dok, izUlaza ? 0 : 1});
                     if (!prijem.next() || prijem.value(1).toLongLong() == mag) continue;
                     if (okrugli(prijem.value(0).toDouble()) == okrugli(prosek)) {
                         if (okrugli(prosek) == 0)
                             Sql::izvrsi(QStringLiteral("UPDATE ulaz SET u_ncena = 0 WHERE u_dok = ? AND u_art = ? "
-                                                       "AND u_ncena IS NULL"),
+                                                       "AND u_ncena IS NULL") +
+                                            ulazneLinije,
                                         {dok, art_});
                         continue;
                     }
@@ -132,7 +166,7 @@ public:
                     }
                     {
                         Transakcija t;
-                        Sql::izvrsi(QStringLiteral("UPDATE ulaz SET u_ncena = ? WHERE u_dok = ? AND u_art = ?"),
+                        Sql::izvrsi(QStringLiteral("UPDATE ulaz SET u_ncena = ? WHERE u_dok = ? AND u_art = ?") + ulazneLinije,
                                     {okrugli(prosek), dok, art_});
                         Sql::izvrsi(QStringLiteral("UPDATE %1 SET T_nc = ? WHERE t_dok = ? AND t_art <> ?").arg(kUzor),
                                     {okrugli(prosek), dok, mag});
@@ -151,6 +185,12 @@ public:
             }
         }
         if (tekuci != 0) upisiNabavnu(tekuci, prosek);
+        {
+            QSqlQuery q = Sql::izvrsi(
+                QStringLiteral("SELECT t_linija, T_nc FROM %1 WHERE t_izulaza = 0 AND t_ulaz > 0").arg(kUzor));
+            while (q.next())
+                Sql::izvrsi(QStringLiteral("UPDATE izlaz SET i_ncena = ? WHERE rowid = ?"), {q.value(1), q.value(0)});
+        }
         is.prosek = prosek;
         return is;
     }
@@ -160,7 +200,7 @@ private:
 
     QSqlRecord red(qint64 id) const {
         QSqlQuery q =
-            Sql::izvrsi(QStringLiteral("SELECT t_art, t_ulaz, t_izlaz, T_nc, t_dok FROM %1 WHERE t_id = ?").arg(kUzor), {id});
+            Sql::izvrsi(QStringLiteral("SELECT t_art, t_ulaz, t_izlaz, T_nc, t_dok, t_izulaza FROM %1 WHERE t_id = ?").arg(kUzor), {id});
         q.next();
         return q.record();
     }
@@ -181,17 +221,20 @@ private:
             "registratori.r_id) LEFT JOIN partneri ON dokumenti.d_par = partneri.p_id WHERE %3 = ? AND r_kol <> 0 "
             "ORDER BY %1.rowid");
         Transakcija t;
-        Sql::izvrsi(QStringLiteral("INSERT INTO %1 (t_datum, t_opis, t_ulaz, T_nc, t_pc, t_par, t_dok, t_vre, t_art) "
+        Sql::izvrsi(QStringLiteral("INSERT INTO %1 (t_datum, t_opis, t_ulaz, T_nc, t_pc, t_par, t_dok, t_vre, t_art, "
+                                   "t_izulaza, t_linija) "
                                    "SELECT u_dat, ifnull(r_pref, '') || ifnull(d_broj, ''), u_kol, "
                                    "CAST(printf('%.15g', ifnull(u_ncena, 0) - ifnull(u_ncena, 0) * ifnull(u_rab, 0) / 100 "
                                    "+ ifnull(u_tro, 0)) AS REAL), CAST(printf('%.15g', ifnull(u_pcena, 0)) AS REAL), "
-                                   "p_id, d_id, d_vre, u_mag")
+                                   "p_id, d_id, d_vre, u_mag, 1, ulaz.rowid")
                             .arg(kUzor) +
                         od.arg(QStringLiteral("ulaz"), QStringLiteral("u_dok"), QStringLiteral("u_art")),
                     {art_});
-        Sql::izvrsi(QStringLiteral("INSERT INTO %1 (t_datum, t_opis, t_izlaz, T_nc, t_pc, t_par, t_dok, t_vre, t_art) "
+        Sql::izvrsi(QStringLiteral("INSERT INTO %1 (t_datum, t_opis, t_izlaz, T_nc, t_pc, t_par, t_dok, t_vre, t_art, "
+                                   "t_izulaza, t_linija) "
                                    "SELECT i_dat, ifnull(r_pref, '') || ifnull(d_broj, ''), i_kol, ifnull(i_ncena, 0), "
-                                   "ifnull(i_pcena, 0) - ifnull(i_pcena, 0) * ifnull(i_rab, 0) / 100, p_id, d_id, d_vre, i_mag")
+                                   "ifnull(i_pcena, 0) - ifnull(i_pcena, 0) * ifnull(i_rab, 0) / 100, p_id, d_id, d_vre, i_mag, "
+                                   "0, izlaz.rowid")
                             .arg(kUzor) +
                         od.arg(QStringLiteral("izlaz"), QStringLiteral("i_dok"), QStringLiteral("i_art")),
                     {art_});
@@ -203,6 +246,12 @@ private:
                                               "WHERE r_tip = 'P')");
         Sql::izvrsi(QStringLiteral("UPDATE %1 SET t_izlaz = t_ulaz * -1, t_ulaz = 0 WHERE t_ulaz < 0").arg(kUzor) + prenos);
         Sql::izvrsi(QStringLiteral("UPDATE %1 SET t_ulaz = t_izlaz * -1, t_izlaz = 0 WHERE t_izlaz < 0").arg(kUzor) + prenos);
+        // An issue line walked as an input starts at its rounded stored price, as it is
+        // written.
+        QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT t_id, T_nc FROM %1 WHERE t_izulaza = 0 AND t_ulaz > 0").arg(kUzor));
+        while (q.next())
+            Sql::izvrsi(QStringLiteral("UPDATE %1 SET T_nc = ? WHERE t_id = ?").arg(kUzor),
+                        {okrugli(q.value(1).toDouble()), q.value(0)});
         t.potvrdi();
     }
 
@@ -267,7 +316,8 @@ protected:
         Sql::izvrsi(QStringLiteral("ALTER TABLE cene ADD c_4 REAL NOT NULL DEFAULT 0"));
         Sql::izvrsi(QStringLiteral("CREATE TEMP TABLE %1 (t_id INTEGER PRIMARY KEY, t_datum TEXT, t_opis TEXT, t_ulaz REAL, "
                                    "t_izlaz REAL, t_stanje REAL, T_nc REAL, t_pc REAL, t_nv REAL, t_pv REAL, t_vred REAL, "
-                                   "t_par INTEGER, t_dok INTEGER, t_vre TEXT, t_art INTEGER, t_por REAL)")
+                                   "t_par INTEGER, t_dok INTEGER, t_vre TEXT, t_art INTEGER, t_por REAL, t_izulaza INTEGER, "
+                                   "t_linija INTEGER)")
                         .arg(kUzor));
     }
 
@@ -366,12 +416,18 @@ protected:
         }
         return artikli;
     }
+
+    // The f-th of the seeded firms (0 .. kFirmi); the last one is a larger one: cards of a
+    // few hundred rows.
+    static constexpr int kFirmi = 50;
+    quint32 semeFirme(int f) const { return quint32(1000 * GetParam() + f); }
+    QList<qint64> firmaRedom(int f) { return f < kFirmi ? firma(semeFirme(f)) : firma(semeFirme(f), 200, 200); }
 };
 
 TEST_P(KarticaUporedo, EveryStoredValueAsTheStepByStepWalk) {
     Promenljive::Decimale = GetParam();
     int ispravki = 0, ponavljanja = 0, prekoNegativne = 0, granica = 0, najduza = 0;
-    const int firmi = 50;
+    const int firmi = kFirmi;
     // Each article is walked first with a bound of one restart (and that walk undone), then
     // twice with the default bound, the second walk over what the first one wrote.
     struct Setnja {
@@ -379,15 +435,13 @@ TEST_P(KarticaUporedo, EveryStoredValueAsTheStepByStepWalk) {
         bool zadrzi;
     };
     const Setnja setnje[] = {{1, false}, {-1, true}, {-1, true}};
-    // The last firm is a larger one: cards of a few hundred rows.
     for (int f = 0; f <= firmi; ++f) {
-        const quint32 seme = quint32(1000 * GetParam() + f);
-        const QList<qint64> artikli = f < firmi ? firma(seme) : firma(seme, 200, 200);
+        const QList<qint64> artikli = firmaRedom(f);
         for (qint64 art : artikli) {
             for (const Setnja& s : setnje) {
                 SCOPED_TRACE(QStringLiteral("Decimale %1, seme %2, artikal %3, granica %4")
                                  .arg(GetParam())
-                                 .arg(seme)
+                                 .arg(semeFirme(f))
                                  .arg(art)
                                  .arg(s.najvise)
                                  .toStdString());
@@ -450,6 +504,59 @@ TEST_P(KarticaUporedo, EveryStoredValueAsTheStepByStepWalk) {
     EXPECT_GT(prekoNegativne, 5 * firmi);
     EXPECT_GT(granica, firmi / 2);
     EXPECT_GT(najduza, 128);  // a card long enough to be written in blocks
+    for (const QString& t : dijalozi.tekstovi()) ADD_FAILURE() << t.toStdString();
+}
+
+// A walk from scratch leaves prices the next walks keep. Each seeded firm's articles are walked
+// three times as F8 walks them (the card read before the write, then the walk and its log line
+// in one write); where the first walk ended within its bound of restarts, the second and the
+// third change no stored price. Most of the firms have transfer lines of negative quantity, some
+// within one warehouse: such a line is walked as an input, and its price comes from the same
+// walk, not from what the walk before wrote on it.
+TEST_P(KarticaUporedo, WalksAfterTheFirstChangeNoPriceWhereItEndedWithinItsBound) {
+    Promenljive::Decimale = GetParam();
+    int uporedjenih = 0, saNegativnimPrenosom = 0, promenjenih = 0;
+    QStringList primeri;
+    for (int f = 0; f <= kFirmi; ++f) {
+        const QList<qint64> artikli = firmaRedom(f);
+        QHash<qint64, QList<Stanje>> posle;
+        QSet<qint64> doGranice;
+        for (int prolaz = 0; prolaz < 3; ++prolaz)
+            for (qint64 art : artikli) {
+                Zalihe::Kartica::Unapred unapred(QList<qint64>{art});
+                const Zalihe::ProsekRezultat r = PregledZaliha::proveriNabavnuCenu(art, {}, {}, 1, {}, &unapred);
+                if (prolaz == 0 && r.granica) doGranice.insert(art);
+                posle[art] << procitaj(art, Zalihe::tabelaKartice());
+            }
+        for (qint64 art : artikli) {
+            if (doGranice.contains(art)) continue;
+            ++uporedjenih;
+            if (broj(QStringLiteral("SELECT count(*) FROM (SELECT u_dok AS d FROM ulaz WHERE u_art = ? AND u_kol < 0 "
+                                    "UNION ALL SELECT i_dok FROM izlaz WHERE i_art = ? AND i_kol < 0) "
+                                    "JOIN dokumenti ON d_id = d WHERE d_reg = ?"),
+                     {art, art, rPrenos}) > 0)
+                ++saNegativnimPrenosom;
+            const QList<Stanje>& s = posle[art];
+            for (int prolaz = 1; prolaz < 3; ++prolaz) {
+                int razlika = 0;
+                for (const auto& [bilo, sada] : {std::pair{s[0].izlaz, s[prolaz].izlaz}, std::pair{s[0].ulaz, s[prolaz].ulaz},
+                                                std::pair{QList<QVariantList>{s[0].cene}, QList<QVariantList>{s[prolaz].cene}}})
+                    for (qsizetype i = 0; i < bilo.size(); ++i)
+                        for (qsizetype k = 0; k < bilo[i].size(); ++k) razlika += !isto(bilo[i][k], sada.value(i).value(k));
+                promenjenih += razlika;
+                if (razlika > 0 && primeri.size() < 5)
+                    primeri << QStringLiteral("seme %1, artikal %2, prolaz %3: %4 vrednosti")
+                                   .arg(semeFirme(f))
+                                   .arg(art)
+                                   .arg(prolaz + 1)
+                                   .arg(razlika);
+            }
+        }
+    }
+    EXPECT_EQ(promenjenih, 0) << primeri.join(QStringLiteral("; ")).toStdString();
+    // The firms did exercise it.
+    EXPECT_GT(uporedjenih, kFirmi);
+    EXPECT_GT(saNegativnimPrenosom, kFirmi / 2);
     for (const QString& t : dijalozi.tekstovi()) ADD_FAILURE() << t.toStdString();
 }
 

@@ -559,12 +559,23 @@ TEST_F(PregledZalihaTest, F8ReadsABusyArticlesCardOutsideItsWrite) {
 // one warehouse to the other, where goods at 8.874 join it: the receiving line holds 10.57,
 // so the issue after it is (2 * 10.57 + 8.874) / 3 = 10.0047, 10.00; walked with the
 // unrounded 10.5714... it would be 10.0056, 10.01, and the next walk, reading the stored
-// 10.57, would change it.
+// 10.57, would change it. A transfer of negative quantity moves the goods the other way: its
+// issue line, walked as the input, takes 10.57 from the warehouse the goods leave, and so
+// within one warehouse too, where the 7 at 10.5714... and the 2 back at 10.57 stand at
+// 10.5711..., and with 1 at 8.874 at (7 * 10.5711 + 8.874) / 8 = 10.3590, 10.36; taken in at
+// what the walk before wrote on it, it would move the prices at every walk.
 TEST_F(PregledZalihaTest, AWalkFromScratchLeavesPricesASecondWalkKeeps) {
     const struct {
         const char* opis;
-        qint64 iz, u;  // the transfer's warehouses
-    } slucajevi[] = {{"into the warehouse walked after", 1, 2}, {"into the warehouse walked before", 2, 1}};
+        qint64 iz, u;      // the warehouses the goods leave and enter
+        bool nazad;        // a transfer of negative quantity: its receiving line in iz, its issue line in u
+        double prijem;     // the transfer's receiving line after the walk
+        double izdavanje;  // the issue after it, and the warehouse's purchase price
+    } slucajevi[] = {{"into the warehouse walked after", 1, 2, false, 10.57, 10},
+                     {"into the warehouse walked before", 2, 1, false, 10.57, 10},
+                     {"back into the warehouse walked after", 1, 2, true, 10.57, 10},
+                     {"back into the warehouse walked before", 2, 1, true, 10.57, 10},
+                     {"back within one warehouse", 1, 1, true, 0, 10.36}};
     struct Firma {
         qint64 art, prenos, izdavanje;
     };
@@ -575,9 +586,9 @@ TEST_F(PregledZalihaTest, AWalkFromScratchLeavesPricesASecondWalkKeeps) {
         auto d = [](int dan) { return QStringLiteral("2024-03-%1").arg(dan, 2, 10, QLatin1Char('0')); };
         ulaz(dokument(rUlaz, sif + QStringLiteral("-1"), d(1), s.iz), a, s.iz, 3.0, 10, 0, 0, d(1));
         ulaz(dokument(rUlaz, sif + QStringLiteral("-2"), d(2), s.iz), a, s.iz, 4.0, 11, 0, 0, d(2));
-        const qint64 p = dokument(rPrenos, sif, d(3), s.iz, s.u);
-        izlaz(p, a, s.iz, 2.0, 0, 0, d(3));
-        ulaz(p, a, s.u, 2.0, 0, 0, 0, d(3));
+        const qint64 p = s.nazad ? dokument(rPrenos, sif, d(3), s.u, s.iz) : dokument(rPrenos, sif, d(3), s.iz, s.u);
+        izlaz(p, a, s.nazad ? s.u : s.iz, s.nazad ? -2.0 : 2.0, 0, 0, d(3));
+        ulaz(p, a, s.nazad ? s.iz : s.u, s.nazad ? -2.0 : 2.0, 0, 0, 0, d(3));
         ulaz(dokument(rUlaz, sif + QStringLiteral("-3"), d(4), s.u), a, s.u, 1.0, 8.874, 0, 0, d(4));
         const qint64 i = dokument(rIzlaz, sif, d(5), s.u);
         izlaz(i, a, s.u, 1.0, 0, 0, d(5));
@@ -595,7 +606,7 @@ TEST_F(PregledZalihaTest, AWalkFromScratchLeavesPricesASecondWalkKeeps) {
     frmZalihe* f = otvori();
     domacin->show();
     ListaModel* m = f->lista()->model();
-    for (int k = 0; k < 2; ++k) {
+    for (int k = 0; k < int(std::size(slucajevi)); ++k) {
         const auto& s = slucajevi[k];
         const Firma& firma = firme[k];
         for (const bool zapamcene : {true, false}) {
@@ -612,9 +623,10 @@ TEST_F(PregledZalihaTest, AWalkFromScratchLeavesPricesASecondWalkKeeps) {
                 taster(f->DataGrid1, Qt::Key_F8);
             };
             ASSERT_NO_FATAL_FAILURE(f8());
-            EXPECT_DOUBLE_EQ(cenaUlaza(firma.prenos, firma.art), 10.57);
-            EXPECT_DOUBLE_EQ(cenaIzlaza(firma.izdavanje, firma.art), 10);
-            EXPECT_DOUBLE_EQ(cena(firma.art, s.u == 2 ? 3 : 2), 10);
+            EXPECT_DOUBLE_EQ(cenaIzlaza(firma.prenos, firma.art), 10.57);
+            EXPECT_DOUBLE_EQ(cenaUlaza(firma.prenos, firma.art), s.prijem);
+            EXPECT_DOUBLE_EQ(cenaIzlaza(firma.izdavanje, firma.art), s.izdavanje);
+            EXPECT_DOUBLE_EQ(cena(firma.art, s.u == 2 ? 3 : 2), s.izdavanje);
             const QStringList prvi = cene();
             ASSERT_NO_FATAL_FAILURE(f8());
             EXPECT_EQ(cene(), prvi);

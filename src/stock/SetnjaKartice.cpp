@@ -43,6 +43,10 @@ struct Korak {
     qint64 mag = 0;
     int prijem = -1;         // an issue row of a transfer: its first receiving row in another warehouse
     int grupa = -1;          // a transfer's row: its transfer among grupe
+    // A transfer's row of the way back: a receiving line walked as an issue (its quantity
+    // negative, or none), an issue line walked as an input (its quantity negative).
+    bool povratni = false;
+    bool sam = false;        // such an issue line that takes its own warehouse's average
 };
 
 }  // namespace
@@ -104,6 +108,10 @@ ProsekRezultat setnja(qint64 art, const Redovi& procitano, int najvisePonavljanj
         k[i].nc = r.nc;
         k[i].mag = r.mag;
         if (!r.prenos) continue;
+        k[i].povratni = r.izUlaza ? r.ulaz == 0 : r.ulaz != 0;
+        // An issue line walked as an input goes on at the rounded price the walk writes to
+        // it; the price stored on it is only where its walk starts.
+        if (!r.izUlaza && k[i].povratni) k[i].nc = zaokruzi(r.nc);
         auto it = grupaDokumenta.find(r.dok);
         if (it == grupaDokumenta.end()) {
             it = grupaDokumenta.insert(r.dok, int(grupe.size()));
@@ -113,15 +121,28 @@ ProsekRezultat setnja(qint64 art, const Redovi& procitano, int najvisePonavljanj
         grupe[*it] << i;
         if (r.izlaz != 0 || r.ulaz == 0) ++prenosa;
     }
-    // The receiving side of a transfer is its first input row as filled; a transfer
-    // within one warehouse is left as it is.
+    // A transfer moves goods both ways: its issue lines out into its receiving lines, and
+    // its lines of negative quantity back, out of the receiving lines' warehouse into the
+    // issue lines'. Each way's receiving side is its first input row as filled, compared
+    // with by that way's issue rows in another warehouse; a transfer within one warehouse
+    // is left as it is. An issue line walked as an input that no issue row of its way in
+    // another warehouse prices (the way back within one warehouse) takes the goods in at
+    // the rounded running average its warehouse has then, the one they leave: not at what
+    // an earlier walk wrote on it, which fed that average.
     for (const QList<int>& g : grupe) {
-        int prvi = -1;
+        for (const bool povratni : {false, true}) {
+            int prvi = -1;
+            for (int j : g)
+                if (k[j].ulaz != 0 && k[j].povratni == povratni && (prvi < 0 || ranije(red(j), red(prvi)))) prvi = j;
+            if (prvi < 0) continue;
+            for (int j : g)
+                if (k[j].ulaz == 0 && k[j].povratni == povratni && k[j].mag != k[prvi].mag) k[j].prijem = prvi;
+        }
         for (int j : g)
-            if (k[j].ulaz != 0 && (prvi < 0 || ranije(red(j), red(prvi)))) prvi = j;
-        if (prvi < 0) continue;
-        for (int j : g)
-            if (k[j].ulaz == 0 && k[j].mag != k[prvi].mag) k[j].prijem = prvi;
+            if (k[j].ulaz != 0 && k[j].povratni)
+                k[j].sam = std::none_of(g.cbegin(), g.cend(), [&](int i) {
+                    return k[i].ulaz == 0 && k[i].povratni && k[i].mag != k[j].mag;
+                });
     }
     const int granica = najvisePonavljanja >= 0 ? najvisePonavljanja : 100 + 4 * prenosa;
 
@@ -135,7 +156,8 @@ ProsekRezultat setnja(qint64 art, const Redovi& procitano, int najvisePonavljanj
     // the walk goes on without going back.
     QList<double> stanjePosle(n), prosekPosle(n);
     std::vector<char> vazi(n, 0);
-    QHash<qint64, double> cenaPrijema;  // per corrected transfer: u_ncena of its receiving lines
+    // Per corrected transfer: u_ncena of its receiving lines, of either way (povratni).
+    QHash<qint64, double> cenaPrijema[2];
     double stanje = 0, prosek = 0;
     auto pre = [&](int i) {  // the running stock and average before row i, as kept
         const bool isti = i > 0 && k[i - 1].mag == k[i].mag;
@@ -157,6 +179,7 @@ ProsekRezultat setnja(qint64 art, const Redovi& procitano, int najvisePonavljanj
             stanje = r.ulaz - r.izlaz;
         }
         if (r.ulaz > 0) {
+            if (r.sam) r.nc = zaokruzi(prosek);
             // An input over no stock or a negative one starts the average at its own
             // price; otherwise the old average weighted by the stock before the input.
             const double bilo = stanje - r.ulaz + r.izlaz;
@@ -166,7 +189,7 @@ ProsekRezultat setnja(qint64 art, const Redovi& procitano, int najvisePonavljanj
             r.nc = prosek;
             const double cena = zaokruzi(prosek);
             if (r.prijem >= 0 && zaokruzi(k[r.prijem].nc) != cena) {
-                cenaPrijema.insert(red(i).dok, cena);
+                cenaPrijema[r.povratni].insert(red(i).dok, cena);
                 ++rez.ispravki;
                 int prvi = n;
                 for (int j : grupe[r.grupa]) {
@@ -202,40 +225,47 @@ ProsekRezultat setnja(qint64 art, const Redovi& procitano, int najvisePonavljanj
     rez.prosek = prosekPosle[n - 1];
 
     // Issue lines (each document's takes its last issue row's price, in walk order) and
-    // transfer receipts whose price changes. A stored Null counts as a change; where the
-    // walk gives a transfer's receiving side 0, a line stored without a price gets 0 too.
-    QHash<qint64, double> cenaIzlaza, vrednostPrijema;
+    // transfer receipts whose price changes, each way's receiving lines apart. A stored Null
+    // counts as a change; where the walk gives a way's receiving side 0, a receiving line of
+    // that way stored without a price gets 0 too. An issue line walked as an input keeps the
+    // price it was walked at, as the next walk takes it.
+    QHash<qint64, double> cenaIzlaza, vrednostPrijema[2];
     for (int i = 0; i < n; ++i) {
         if (k[i].ulaz != 0) continue;
         cenaIzlaza.insert(red(i).dok, zaokruzi(k[i].nc));
-        if (k[i].prijem >= 0) vrednostPrijema.insert(red(i).dok, zaokruzi(k[i].nc));
+        if (k[i].prijem >= 0) vrednostPrijema[k[i].povratni].insert(red(i).dok, zaokruzi(k[i].nc));
     }
-    QHash<qint64, double> izlazi, ulazi;  // per document to write: the price
-    QSet<qint64> nule;                    // documents whose lines stored without a price get 0
+    QHash<qint64, double> izlazi, ulazi[2];  // per document to write: the price
+    QSet<qint64> nule[2];                    // documents whose lines stored without a price get 0
+    QList<Pisac::Cena> izlazneLinije, ulazneLinije;
     for (int i = 0; i < n; ++i) {
         const Red& r = red(i);
+        const bool p = k[i].povratni;
         if (r.izUlaza) {
-            auto it = cenaPrijema.constFind(r.dok);
-            if (it != cenaPrijema.constEnd()) {
-                if (r.izvornaNull || r.izvorna != *it) ulazi.insert(r.dok, *it);
+            auto it = cenaPrijema[p].constFind(r.dok);
+            if (it != cenaPrijema[p].constEnd()) {
+                if (r.izvornaNull || r.izvorna != *it) ulazi[p].insert(r.dok, *it);
             } else if (r.izvornaNull) {
-                auto v = vrednostPrijema.constFind(r.dok);
-                if (v != vrednostPrijema.constEnd() && *v == 0) nule.insert(r.dok);
+                auto v = vrednostPrijema[p].constFind(r.dok);
+                if (v != vrednostPrijema[p].constEnd() && *v == 0) nule[p].insert(r.dok);
             }
+        } else if (p) {
+            if (r.izvornaNull || r.izvorna != k[i].nc) izlazneLinije.append({r.linija, k[i].nc, art});
         } else {
             auto it = cenaIzlaza.constFind(r.dok);
             if (it != cenaIzlaza.constEnd() && (r.izvornaNull || r.izvorna != *it)) izlazi.insert(r.dok, *it);
         }
     }
     // Every line of a document to write takes its price: written by the line's row id.
-    QList<Pisac::Cena> izlazneLinije, ulazneLinije;
     for (int i = 0; i < n; ++i) {
         const Red& r = red(i);
+        const bool p = k[i].povratni;
         if (!r.izUlaza) {
+            if (p) continue;
             if (const auto it = izlazi.constFind(r.dok); it != izlazi.constEnd()) izlazneLinije.append({r.linija, *it, art});
-        } else if (const auto it = ulazi.constFind(r.dok); it != ulazi.constEnd()) {
+        } else if (const auto it = ulazi[p].constFind(r.dok); it != ulazi[p].constEnd()) {
             ulazneLinije.append({r.linija, *it, art});
-        } else if (r.izvornaNull && nule.contains(r.dok)) {
+        } else if (r.izvornaNull && nule[p].contains(r.dok)) {
             ulazneLinije.append({r.linija, 0.0, art});
         }
     }
