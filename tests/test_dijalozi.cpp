@@ -142,8 +142,145 @@ TEST_F(Poruke, FileDialogsStartAtHomeAndQtsDialogsSpeakSerbian) {
     QDir::setCurrent(pre);
 }
 
-#include "app/frmMain.h"
 #include "common/Prozor.h"
+
+#include <QFontDialog>
+#include <QInputDialog>
+
+namespace {
+
+// A window of its own, as the program's dialogs are, opened over the main window.
+class UnloadedDialog : public Poruke {
+protected:
+    void SetUp() override {
+        Poruke::SetUp();
+        RegistarProzora::registrujVrstu(QStringLiteral("frmProbni"), [] { return new Prozor(QStringLiteral("frmProbni")); },
+                                        false);
+        osnova.resize(300, 200);
+        RegistarProzora::postaviGlavni(&osnova);
+        osnova.show();
+        osnova.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&osnova));
+    }
+    void TearDown() override {
+        RegistarProzora::istovariSve();
+        RegistarProzora::zaboraviVrste();
+        RegistarProzora::postaviGlavni(nullptr);
+        Poruke::TearDown();
+    }
+    // The dialog opened from the main window, and become the active window.
+    Prozor* otvoriDijalog() {
+        osnova.activateWindow();
+        if (!QTest::qWaitForWindowActive(&osnova)) return nullptr;
+        Prozor* d = RegistarProzora::prikazi(QStringLiteral("frmProbni"));
+        if (!d || !QTest::qWaitForWindowActive(d)) return nullptr;
+        return d;
+    }
+
+    QWidget osnova;
+};
+
+}  // namespace
+
+// Every box and dialog shown straight after a dialog is unloaded (hidden, its deletion still
+// pending, and still the window system's active window) is shown over a window still shown,
+// here the main window, and waits for the user's answer. Made the unloaded dialog's child, it
+// would be deleted with it as soon as it began to wait.
+TEST_F(UnloadedDialog, ABoxRightAfterADialogIsUnloadedWaitsOverAWindowStillShown) {
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString fajl = QDir(tmp.path()).filePath(QStringLiteral("a.txt"));
+    const QString nov = QDir(tmp.path()).filePath(QStringLiteral("b.txt"));
+    {
+        QFile f(fajl);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    Dijalozi& d = qt;
+    struct Slucaj {
+        const char* ime;
+        std::function<bool()> prikazi;  // true when the user's answer came back
+    };
+    const std::vector<Slucaj> slucajevi = {
+        {"message box", [&] { return d.poruka(QStringLiteral("Nastaviti?"), Dijalozi::Dugmad::DaNe) == Dijalozi::Odgovor::Da; }},
+        {"input box", [&] { return d.unos(QStringLiteral("Šifra:")) == QStringLiteral("A1"); }},
+        {"open file", [&] { return d.otvoriFajl(QStringLiteral("Izbor"), QStringLiteral("Sve|*.*"), tmp.path()) == fajl; }},
+        {"save file", [&] { return d.snimiFajl(QStringLiteral("Snimanje"), QStringLiteral("Sve|*.*"), nov) == nov; }},
+        {"folder", [&] { return !d.izaberiFolder(QStringLiteral("Folder"), tmp.path()).isEmpty(); }},
+        {"font", [&] { return d.font(QFont(), QStringLiteral("Font")).has_value(); }},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.ime);
+        osnova.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&osnova));
+        // OK at once: the dialog is unloaded before the window system has made it the active
+        // window, and that activation comes after it was hidden.
+        const QPointer<Prozor> dijalog = RegistarProzora::prikazi(QStringLiteral("frmProbni"));
+        ASSERT_TRUE(dijalog);
+        dijalog->istovari();
+        QApplication::processEvents();
+        ASSERT_TRUE(dijalog);
+        ASSERT_EQ(QApplication::activeWindow(), dijalog.data()) << "the unloaded dialog is not the active window";
+        QPointer<QWidget> roditelj;
+        bool prikazan = false;
+        QTimer t;
+        QObject::connect(&t, &QTimer::timeout, [&] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (!w || !w->isVisible() || prikazan) return;
+            prikazan = true;
+            roditelj = w->parentWidget();
+            if (auto* box = qobject_cast<QMessageBox*>(w)) {
+                box->button(QMessageBox::Yes)->click();
+            } else if (auto* unos = qobject_cast<QInputDialog*>(w)) {
+                unos->setTextValue(QStringLiteral("A1"));
+                unos->accept();
+            } else if (auto* f = qobject_cast<QFileDialog*>(w)) {
+                if (f->fileMode() == QFileDialog::ExistingFile) f->selectFile(fajl);
+                static_cast<QDialog*>(f)->accept();
+            } else if (auto* font = qobject_cast<QFontDialog*>(w)) {
+                static_cast<QDialog*>(font)->accept();
+            }
+        });
+        t.start(5);
+        const bool odgovoreno = s.prikazi();
+        t.stop();
+        EXPECT_TRUE(prikazan);
+        EXPECT_TRUE(odgovoreno);
+        EXPECT_EQ(roditelj.data(), &osnova);
+        QApplication::processEvents();
+    }
+}
+
+// A box whose window is unloaded while it waits (a command that closes windows, the program
+// shutting down) goes with that window and gives its safe answer: No, Cancel or OK.
+TEST_F(UnloadedDialog, ABoxWhoseWindowIsUnloadedWhileItWaitsGivesItsSafeAnswer) {
+    using D = Dijalozi::Dugmad;
+    using O = Dijalozi::Odgovor;
+    const std::vector<std::pair<D, O>> slucajevi = {
+        {D::DaNe, O::Ne}, {D::DaNeOtkazi, O::Otkazi}, {D::OKOtkazi, O::Otkazi}, {D::OK, O::OK}};
+    for (const auto& [dugmad, ocekivano] : slucajevi) {
+        SCOPED_TRACE(int(dugmad));
+        const QPointer<Prozor> dijalog = otvoriDijalog();
+        ASSERT_TRUE(dijalog);
+        bool prikazana = false, nadDijalogom = false;
+        QTimer t;
+        QObject::connect(&t, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible() || prikazana) return;
+            prikazana = true;
+            nadDijalogom = box->parentWidget() == dijalog;
+            dijalog->istovari();
+        });
+        t.start(5);
+        EXPECT_EQ(qt.poruka(QStringLiteral("Nastaviti?"), dugmad, {}), ocekivano);
+        t.stop();
+        EXPECT_TRUE(prikazana);
+        EXPECT_TRUE(nadDijalogom);
+        EXPECT_FALSE(dijalog);
+        QApplication::processEvents();
+    }
+}
+
+#include "app/frmMain.h"
 #include "common/frmRegIzbor.h"
 #include "masterdata/frmNovi.h"
 

@@ -400,6 +400,26 @@ TEST_F(FiskalnaKonzolaTest, ThePeriodicReportSendsBothDatesOnlyAfterOK) {
     }
 }
 
+// The box that follows the period dialog's OK at once (the previous command not taken yet) is a
+// real one: it waits for its answer and the command ends as it says, the file left as it was.
+TEST_F(FiskalnaKonzolaTest, ARealBoxStraightAfterThePeriodDialogsOKWaitsForItsAnswer) {
+    podesavanja();
+    pisiFajl(QStringLiteral("0000.wng"), "#Z_REPORT\r\n");
+    StvarnePoruke poruke;
+    bool ok = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* d = qobject_cast<frmInterval*>(RegistarProzora::nadji(QStringLiteral("frmInterval")))) {
+            ok = true;
+            d->dugmeOK()->click();
+        }
+    });
+    glavni->stavka(QStringLiteral("mnuFiskPeriodPrint"))->trigger();
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(poruke.tekstovi, QStringList{Pos::porukaNijePreuzet(putanja(QStringLiteral("0000.wng")))});
+    EXPECT_EQ(citajFajl(QStringLiteral("0000.wng")), "#Z_REPORT\r\n");
+    EXPECT_TRUE(glavni->isVisible());
+}
+
 TEST_F(FiskalnaKonzolaTest, ReprintOfTheSelectedDocumentAsksAndLabelsByTheStoredRate) {
     podesavanja();
     const qint64 reg = Sql::ubaci(QStringLiteral("INSERT INTO registratori (r_pref, r_naziv, r_tip, r_kol, r_kart, r_rob, r_mag) "

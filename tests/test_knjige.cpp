@@ -660,6 +660,23 @@ TEST_F(KepuTest, ArticleCodesAndStoredListsActLiterally) {
     EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT count(*) FROM artikli WHERE a_naziv = 'x'")).toInt(), 6);
 }
 
+// KEPU by a double click on a book: the period dialog's OK at once, then the real input box
+// for the article code, answered; the book holds that article's document only.
+TEST_F(KepuTest, ARealInputBoxStraightAfterThePeriodDialogsOKTakesTheArticleCode) {
+    ul(dok(rUlaz, "1", "2024-03-10", 1, mMp), 1, 10, 20, 1, 100, artikalSifre(QStringLiteral("A1")));
+    ul(dok(rUlaz, "2", "2024-03-11", 1, mMp), 1, 10, 20, 1, 100, artikalSifre(QStringLiteral("B2")));
+    frmKnjige* w = prozor(false, knjiga(mMp, 0, sviRegistri(), QString::number(tip)));
+    StvarnePoruke poruke;
+    poruke.unosi = {QStringLiteral("A1")};
+    potvrdiPeriod();
+    emit w->List1->itemDoubleClicked(w->List1->currentItem());
+    EXPECT_EQ(poruke.tekstovi, QStringList{QStringLiteral("Šifra artikla:")});
+    ASSERT_NE(pregledac(), nullptr);
+    QStringList dokumenti;
+    for (const QVariantList& r : knjigaUPregledu()) dokumenti << r[1].toString();
+    EXPECT_EQ(dokumenti, QStringList{QStringLiteral("UL1")});
+}
+
 TEST_F(KepuTest, AFailingStatementLeavesTheEarlierBookAndOpensNoViewer) {
     const qint64 a = artikalSifre(QStringLiteral("A1"));
     ul(dok(rUlaz, "1", "2024-03-10", 1, mMp), 10, 40, 20, 1, 60, a);

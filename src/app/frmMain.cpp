@@ -181,6 +181,8 @@ void frmMain::napraviKomandeProzora() {
         // A window of a subsystem that is not part of the program yet leaves its item disabled.
         if (!RegistarProzora::postojiVrsta(QString::fromLatin1(k.prozor))) continue;
         registrujKomandu(QString::fromLatin1(k.stavka), [&k] { otvoriProzor(k); });
+        // They go with this window, as its own commands do.
+        vlastiteKomande_ << QString::fromLatin1(k.stavka);
     }
 }
 

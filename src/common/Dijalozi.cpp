@@ -1,5 +1,8 @@
 #include "common/Dijalozi.h"
 
+#include "common/Prozor.h"
+#include "common/RoditeljDijaloga.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
@@ -18,7 +21,7 @@ namespace {
 QtDijalozi g_qt;
 Dijalozi* g_tekuci = &g_qt;
 
-QWidget* roditelj() { return QApplication::activeWindow(); }
+QWidget* roditelj() { return roditeljDijaloga(); }
 
 // While a box or dialog is open: the window that was active and its focused widget. When
 // it closes they get the focus back (else the window manager may give it to the main
@@ -86,6 +89,21 @@ void Dijalozi::postavi(Dijalozi* d) { g_tekuci = d ? d : &g_qt; }
 
 QString Dijalozi::naslovPrograma() { return QStringLiteral("Ravo"); }
 
+bool mozeBitiRoditeljDijaloga(const QWidget* w) {
+    if (!w || !w->isVisible()) return false;
+    const auto* p = qobject_cast<const Prozor*>(w);
+    return !p || !p->jeIstovaren();
+}
+
+QWidget* roditeljDijaloga() {
+    if (QWidget* w = QApplication::activeWindow(); mozeBitiRoditeljDijaloga(w)) return w;
+    if (QWidget* m = QApplication::activeModalWidget(); mozeBitiRoditeljDijaloga(m)) return m;
+    const QList<QWidget*> ucitani = RegistarProzora::ucitani();
+    for (auto it = ucitani.crbegin(); it != ucitani.crend(); ++it)
+        if (QWidget* u = (*it)->window(); mozeBitiRoditeljDijaloga(u)) return u;
+    return nullptr;
+}
+
 QString Dijalozi::porukaNemaPrograma(const QString& putanja) {
     return QStringLiteral("Nije pronađen program za otvaranje fajla: ") + QDir::toNativeSeparators(putanja);
 }
@@ -140,25 +158,30 @@ private:
 Dijalozi::Odgovor QtDijalozi::poruka(const QString& tekst, Dugmad dugmad, const QString& naslov) {
     if (g_prekinuto) return bezbedanOdgovor(dugmad);
     const VratiFokus fokus;
-    Kutija box(naslov.isEmpty() ? naslovPrograma() : naslov, tekst, dugmad == Dugmad::DaNe);
+    // Made on the heap: should its parent still go while it waits, the box goes with it
+    // and is answered with its safe answer, instead of being deleted twice.
+    const QPointer<Kutija> box = new Kutija(naslov.isEmpty() ? naslovPrograma() : naslov, tekst, dugmad == Dugmad::DaNe);
     switch (dugmad) {
-    case Dugmad::OK: box.setStandardButtons(QMessageBox::Ok); break;
-    case Dugmad::DaNe: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case Dugmad::OK: box->setStandardButtons(QMessageBox::Ok); break;
+    case Dugmad::DaNe: box->setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
     case Dugmad::DaNeOtkazi:
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        box->setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
-    case Dugmad::OKOtkazi: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+    case Dugmad::OKOtkazi: box->setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
     }
-    if (auto* b = box.button(QMessageBox::Yes)) b->setText(QStringLiteral("Da"));
-    if (auto* b = box.button(QMessageBox::No)) b->setText(QStringLiteral("Ne"));
-    if (auto* b = box.button(QMessageBox::Cancel)) b->setText(QStringLiteral("Otkaži"));
-    box.setDefaultButton(dugmad == Dugmad::OK || dugmad == Dugmad::OKOtkazi ? QMessageBox::Ok : QMessageBox::Yes);
+    if (auto* b = box->button(QMessageBox::Yes)) b->setText(QStringLiteral("Da"));
+    if (auto* b = box->button(QMessageBox::No)) b->setText(QStringLiteral("Ne"));
+    if (auto* b = box->button(QMessageBox::Cancel)) b->setText(QStringLiteral("Otkaži"));
+    box->setDefaultButton(dugmad == Dugmad::OK || dugmad == Dugmad::OKOtkazi ? QMessageBox::Ok : QMessageBox::Yes);
     const Odgovor bezbedan = bezbedanOdgovor(dugmad);
-    otvorenePoruke().append({&box, bezbedan == Odgovor::Ne       ? int(QMessageBox::No)
-                                   : bezbedan == Odgovor::Otkazi ? int(QMessageBox::Cancel)
-                                                                 : int(QMessageBox::Ok)});
-    const int rezultat = box.exec();
-    otvorenePoruke().removeIf([&box](const OtvorenaPoruka& o) { return !o.box || o.box == &box; });
+    const int prekid = bezbedan == Odgovor::Ne       ? int(QMessageBox::No)
+                       : bezbedan == Odgovor::Otkazi ? int(QMessageBox::Cancel)
+                                                     : int(QMessageBox::Ok);
+    otvorenePoruke().append({box.data(), prekid});
+    const int rezultat = box->exec();
+    otvorenePoruke().removeIf([&box](const OtvorenaPoruka& o) { return !o.box || o.box == box.data(); });
+    if (!box) return bezbedan;
+    delete box.data();
     switch (rezultat) {
     case QMessageBox::Yes: return Odgovor::Da;
     case QMessageBox::No: return Odgovor::Ne;

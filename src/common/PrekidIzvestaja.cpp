@@ -1,5 +1,6 @@
 #include "common/PrekidIzvestaja.h"
 
+#include "common/RoditeljDijaloga.h"
 #include "data/Baza.h"
 #include "data/SopstveneVeze.h"
 
@@ -538,9 +539,11 @@ public:
             ponovo_.start(kPonovoMs);
             return;
         }
-        QWidget* roditelj = QApplication::activeWindow();
+        // Over a window open before the report, shown and not being unloaded (a dialog just
+        // closed, such as the period's, would take the waiting window with it).
+        QWidget* roditelj = roditeljDijaloga();
         if (!blokada_.jeStari(roditelj)) roditelj = QApplication::activeModalWidget();
-        if (!blokada_.jeStari(roditelj)) roditelj = nullptr;
+        if (!blokada_.jeStari(roditelj) || !mozeBitiRoditeljDijaloga(roditelj)) roditelj = nullptr;
         auto* d = new QProgressDialog(poruka_, QStringLiteral("Prekini"), 0, 0, roditelj);
         d->setObjectName(ime_);
         d->setWindowTitle(QStringLiteral("RAVO"));
