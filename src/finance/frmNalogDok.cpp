@@ -399,16 +399,13 @@ void frmNalogDok::valutaIzabrana() {
                QStringLiteral(" Upišite kurs stavke."));
 }
 
-void frmNalogDok::devizniPrate() {
-    kopijaDeviznih_[0] = kopijaDeviznih_[1] = false;
-    izracunajDevizne(true);
-}
+void frmNalogDok::devizniPrate() { izracunajDevizne(true); }
 
 void frmNalogDok::izracunajDevizne(bool samoNekucane) {
     // Both foreign boxes at once, whichever of them is entered: a credit entered through
     // the foreign debit box still gets its foreign credit.
     for (int polje : {2, 3}) {
-        if (samoNekucane && (deviznoKucano_[polje - 2] || kopijaDeviznih_[polje - 2])) continue;
+        if (samoNekucane && deviznoKucano_[polje - 2]) continue;
         if (const std::optional<QString> v = devizni(Text3[polje - 2]->text(), txtKurs->text(), P::Decimale))
             Text3[polje]->setText(*v);
     }
@@ -441,11 +438,9 @@ void frmNalogDok::DataGrid1_RowColChange() {
     Funkcije::PrikaziOdPocetka(txtKurs, tekstBroja(model_->vrednost(r, kKurs)));
     unosKucan_ = false;  // a copy of a stored line, nothing typed
     poljaUKoraku(poljaStavke());
-    // Nothing typed into the foreign boxes yet: the copy's foreign amounts stand until an
-    // amount or a rate typed over the copy carries them along, as in a new entry.
+    // Nothing typed into the foreign boxes yet: an amount or a rate typed over the copy
+    // carries its foreign amounts along, as in a new entry.
     deviznoKucano_[0] = deviznoKucano_[1] = false;
-    kopijaDeviznih_[0] = !model_->vrednost(r, kDevDuguje).isNull();
-    kopijaDeviznih_[1] = !model_->vrednost(r, kDevPotrazuje).isNull();
 }
 
 void frmNalogDok::cmdSnimiStavku_Click() {
@@ -479,7 +474,6 @@ void frmNalogDok::cmdSnimiStavku_Click() {
     }
     for (int i = 0; i < 4; ++i) Text3[i]->setText(QStringLiteral("0"));
     deviznoKucano_[0] = deviznoKucano_[1] = false;
-    kopijaDeviznih_[0] = kopijaDeviznih_[1] = false;
     if (!chkNap->isChecked()) txtNapomena->clear();
     if (!chkOpis->isChecked()) Text4->clear();
     for (const auto& [c, zadrzi] : {std::pair{Combo1, chkPartner}, std::pair{cbKonto, chkKonto}})

@@ -97,8 +97,7 @@ private:
     void valutaIzabrana();
     // The foreign boxes take the amounts at the rate: both when one is entered; only those the
     // user has not typed into as an amount or the rate is typed or a currency chosen, and when
-    // a line is written, so that they show what the line stores. A stored line's copy keeps
-    // its foreign amounts until an amount, the rate or the currency is typed over it.
+    // a line is written, so that they show what the line stores.
     void izracunajDevizne(bool samoNekucane = false);
     // What the user typed or chose changed an amount or the rate: the foreign boxes follow.
     void devizniPrate();
@@ -125,9 +124,6 @@ private:
     // line was last added or copied from the grid: the line written keeps them; otherwise it
     // takes its amounts at its rate.
     bool deviznoKucano_[2] = {false, false};
-    // The foreign boxes hold a stored line's foreign amounts and nothing was typed over the
-    // copy since.
-    bool kopijaDeviznih_[2] = {false, false};
     QString mod_;
     qint64 registar_ = 0;
     qint64 nalog_ = 0;
