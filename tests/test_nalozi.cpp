@@ -1162,8 +1162,10 @@ TEST_F(Nalozi, ALineWrittenWithoutEnteringItsForeignBoxesTakesItsAmountAtTheRate
 }
 
 // A stored line clicked in the grid is copied into the entry line; an amount or a rate typed
-// over the copy carries the foreign amount along unless a foreign amount is typed too. The
-// copy's foreign amount was kept as if typed: 10,6997 stored where 2508 at 117,2 is 21,3993.
+// over the copy carries the foreign amount along unless a foreign amount is typed too, and the
+// foreign box shows, as it is typed, the amount the line stores. The copy's foreign amount was
+// kept as if typed: 10,6997 stored where 2508 at 117,2 is 21,3993; then the box went on
+// showing 10,6997 while 21,3993 was stored.
 TEST_F(Nalozi, ACopiedLinesForeignAmountFollowsWhatIsTypedOverTheCopy) {
     Sql::izvrsi(QStringLiteral("INSERT INTO stavkenaloga (s_nalog, s_konto, s_partner, s_txt, s_duguje, s_potrazuje, "
                                "s_valuta, s_kurs, s_devduguje, s_devpotrazuje, s_nap) "
@@ -1201,6 +1203,8 @@ TEST_F(Nalozi, ACopiedLinesForeignAmountFollowsWhatIsTypedOverTheCopy) {
         kucaj(f->Text3[0], s.duguje);
         kucaj(f->txtKurs, s.kurs);
         kucaj(f->Text3[2], s.devizni);
+        // The box shows what the line will store.
+        EXPECT_EQ(f->Text3[2]->text(), QString::fromLatin1(s.upisano).replace('.', ','));
         QTest::mouseClick(f->cmdSnimiStavku, Qt::LeftButton);
         EXPECT_EQ(dijalozi.tekstovi(), QStringList());
         EXPECT_EQ(tekst(QStringLiteral("SELECT t_devduguje FROM ") + tabela() + QStringLiteral(" ORDER BY t_id DESC LIMIT 1")),

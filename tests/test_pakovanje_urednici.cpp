@@ -15,6 +15,8 @@
 #include "documents/Snimanje.h"
 #include "documents/frmDokument.h"
 #include "documents/frmRegistratori.h"
+#include "finance/Izvodi.h"
+#include "finance/NaloziGK.h"
 #include "finance/frmIzvodDok.h"
 #include "finance/frmNalogDok.h"
 #include "masterdata/KoloneZalihaCena.h"
@@ -28,6 +30,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -42,6 +45,9 @@
 #include <QTableView>
 #include <QTest>
 #include <QWindow>
+
+// Test failures show texts as text.
+static void PrintTo(const QString& s, std::ostream* o) { *o << '"' << s.toStdString() << '"'; }
 
 namespace P = Promenljive;
 using O = Dijalozi::Odgovor;
@@ -418,8 +424,8 @@ struct OpisUrednika {
 };
 
 // A rate typed into the rate grid's cell as the user types it, ended by Enter.
-void kucajKurs(frmKursnalista* f, const QString& tekst) {
-    const QModelIndex i = f->model()->index(0, KurseviModel::kSrednji);
+void kucajKurs(frmKursnalista* f, const QString& tekst, int kolona = KurseviModel::kSrednji) {
+    const QModelIndex i = f->model()->index(0, kolona);
     f->DataGrid1->setFocus();
     f->DataGrid1->setCurrentIndex(i);
     f->DataGrid1->edit(i);
@@ -782,3 +788,223 @@ TEST_F(IzlazUrednika, TheMenuThatOpensTheRecordEditorAfreshAsksAboutItsTypedReco
         odradi();
     }
 }
+
+namespace {
+
+// The boxes of a window the user sees and can type into, by name: line, combo, date and text
+// boxes and check boxes, without a combo's or a date box's own parts and a grid's cell editors.
+QStringList vidljivaPolja(const QWidget* f) {
+    QStringList imena;
+    for (QWidget* w : f->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(f) || !w->isEnabled()) continue;
+        bool deo = false;
+        for (QWidget* r = w->parentWidget(); r && r != f; r = r->parentWidget())
+            deo = deo || qobject_cast<QComboBox*>(r) || qobject_cast<QAbstractSpinBox*>(r) ||
+                  qobject_cast<QAbstractItemView*>(r);
+        if (deo) continue;
+        if (auto* t = qobject_cast<QLineEdit*>(w); t && t->isReadOnly()) continue;
+        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w) ||
+            qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QCheckBox*>(w))
+            imena << w->objectName();
+    }
+    imena.sort();
+    return imena;
+}
+
+QString tekstPolja(const QWidget* w) {
+    if (auto* t = qobject_cast<const QLineEdit*>(w)) return t->text();
+    if (auto* c = qobject_cast<const QComboBox*>(w)) return c->currentText();
+    if (auto* b = qobject_cast<const QAbstractSpinBox*>(w)) return b->text();
+    if (auto* n = qobject_cast<const QPlainTextEdit*>(w)) return n->toPlainText();
+    if (auto* k = qobject_cast<const QCheckBox*>(w)) return k->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    return {};
+}
+
+// Typed with keys as the user types: a digit into a line or text box (a list that takes typing
+// included), a step up in a date box, the next entry of a list, a space on a check box.
+void kucajU(QWidget* w) {
+    w->setFocus();
+    odradi();
+    if (qobject_cast<QCheckBox*>(w)) QTest::keyClick(w, Qt::Key_Space);
+    else if (qobject_cast<QAbstractSpinBox*>(w)) QTest::keyClick(w, Qt::Key_Up);
+    else if (auto* c = qobject_cast<QComboBox*>(w); c && !c->isEditable())
+        QTest::keyClick(w, c->currentIndex() + 1 < c->count() ? Qt::Key_Down : Qt::Key_Up);
+    else QTest::keyClicks(w, QStringLiteral("7"));
+    odradi();
+}
+
+// Whether keys bring back what the box holds: a list with no entry chosen has none that does.
+bool vracaSe(const QWidget* w) {
+    const auto* c = qobject_cast<const QComboBox*>(w);
+    return !c || c->isEditable() || c->currentIndex() >= 0;
+}
+
+// What the box held typed back: its text typed over all it holds, the step down, the space again.
+void vratiU(QWidget* w, const QString& bilo) {
+    if (qobject_cast<QCheckBox*>(w)) QTest::keyClick(w, Qt::Key_Space);
+    else if (qobject_cast<QAbstractSpinBox*>(w)) QTest::keyClick(w, Qt::Key_Down);
+    else if (auto* c = qobject_cast<QComboBox*>(w); c && !c->isEditable())
+        QTest::keyClick(w, c->findText(bilo) < c->currentIndex() ? Qt::Key_Up : Qt::Key_Down);
+    else {
+        QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+        if (bilo.isEmpty()) QTest::keyClick(w, Qt::Key_Backspace);
+        else QTest::keyClicks(w, bilo);
+    }
+    odradi();
+}
+
+// A box of an editor's table: what typing into it alone asks when the editor is left.
+struct PoljeUrednika {
+    const char* ime;
+    enum Pitanje { Nista, Urednika, Stavke } pitanje = Urednika;
+};
+
+struct TablicaUrednika {
+    const char* naziv;  // as urednici() names the editor
+    QList<PoljeUrednika> polja;
+    QList<int> kolone;  // a grid's columns that take typing, each typed alone
+};
+
+QList<TablicaUrednika> tablice() {
+    using P = PoljeUrednika;
+    const auto N = P::Nista, U = P::Urednika, S = P::Stavke;
+    return {
+        {"goods",
+         {{"Text1(0)", U}, {"Text1(1)", U}, {"Text1(2)", U}, {"Text1(3)", U}, {"Text1(4)", U}, {"DTPicker1", U},
+          {"DTPicker2", U}, {"cbValuta", U}, {"cbTipPDV", U}, {"ComboPar", U}, {"ComboMag", U}, {"ComboCen", U},
+          {"chkDevCene", U}, {"txtNap", U}, {"Check2", U}, {"Check1", N}, {"txtFilter", N}, {"chkFilter", N}},
+         {}},
+        {"transfer",
+         {{"Text1(0)", U}, {"Text1(1)", U}, {"DTPicker1", U}, {"DTPicker2", U}, {"cbPar", U}, {"cbMag1", U},
+          {"cbCen1", U}, {"cbMag2", U}, {"cbCen2", U}, {"txtNap", U}, {"Check1", N}, {"txtFilter", N}, {"chkFilter", N}},
+         {}},
+        {"posting order",
+         {{"Text1(0)", U}, {"DTPicker1", U}, {"Text1(1)", U}, {"chkPS", U}, {"cbKonto", S}, {"Combo1", S}, {"Text4", S},
+          {"Text3(0)", S}, {"Text3(1)", S}, {"cbValuta", S}, {"txtKurs", S}, {"Text3(2)", S}, {"Text3(3)", S},
+          {"txtNapomena", S}, {"chkKonto", N}, {"chkPartner", N}, {"chkOpis", N}, {"chkNap", N}},
+         {}},
+        {"statement",
+         {{"Text1(0)", U}, {"DTPicker1", U}, {"Text1(2)", U}, {"Combo1", S}, {"Check1", N}, {"Combo2", S},
+          {"Text3(0)", S}, {"Text3(1)", S}, {"txtNapomena", S}},
+         {}},
+        {"POS",
+         {{"Combo1", U}, {"Combo2", U}, {"txtKol", U}, {"txtCen", U}, {"txtRab", U}, {"comMag", N}, {"comCen", N},
+          {"comPar", N}, {"Check1", N}},
+         {}},
+        {"bill of materials",
+         {{"txtTroOpis", U}, {"txtTroKol", U}, {"txtTroCen", U}, {"chkArtKol", N}, {"txtArtFilter", N},
+          {"chkArtFilter", N}},
+         {}},
+        {"record",
+         {{"Text1(0)", U}, {"Text1(1)", U}, {"Text1(2)", U}, {"Text1(3)", U}, {"Text1(4)", U}, {"Text1(5)", U},
+          {"Text1(6)", U}},
+         {}},
+        {"rates", {{"DTPicker1", N}, {"Combo1", N}}, {KurseviModel::kKupovni, KurseviModel::kSrednji, KurseviModel::kProdajni}},
+    };
+}
+
+void PrintTo(const TablicaUrednika& t, std::ostream* o) { *o << t.naziv; }
+
+class KucanjeUrednika : public IzlazUrednika, public ::testing::WithParamInterface<TablicaUrednika> {
+public:
+    // A second warehouse and currency: their lists have an entry to choose besides the first.
+    void SetUp() override {
+        IzlazUrednika::SetUp();
+        KoloneZalihaCena::otvoriMagacin({QStringLiteral("D"), QStringLiteral("Drugi"), {}, {},
+                                         broj(QStringLiteral("SELECT min(mt_id) FROM magtip")),
+                                         broj(QStringLiteral("SELECT m_pro FROM magacin WHERE m_id = 1"))});
+        Sql::izvrsi(QStringLiteral("INSERT INTO valute (v_skr, v_naziv, v_sif, v_kol) VALUES ('USD', 'Dolar', 'USD', 1)"));
+    }
+    OpisUrednika urednik() const {
+        for (const OpisUrednika& u : urednici())
+            if (qstrcmp(u.naziv, GetParam().naziv) == 0) return u;
+        return {};
+    }
+    QString pitanjeZa(const Prozor* f, PoljeUrednika::Pitanje p) const {
+        if (p == PoljeUrednika::Nista) return {};
+        if (p == PoljeUrednika::Urednika) return pitanje(f);
+        return qobject_cast<const frmNalogDok*>(f) ? NaloziGK::porukaNeupisaneStavke() : Izvodi::porukaNeupisaneStavke();
+    }
+    // Leaves the editor by its exit button, answering Yes: what was asked.
+    QStringList izadji(QPointer<Prozor> f, const char* dugme) {
+        dijalozi.prikazano.clear();
+        dijalozi.odgovori = {O::Da, O::Da};
+        klikniKrozProzor(f->findChild<QPushButton*>(QString::fromLatin1(dugme)));
+        const QStringList pitano = dijalozi.tekstovi();
+        EXPECT_FALSE(otvoren(f));
+        if (f && !f->jeIstovaren()) f->istovari();
+        RegistarProzora::istovariSve();
+        odradi();
+        return pitano;
+    }
+};
+
+}  // namespace
+
+// Whatever the user typed into any box of an editor is typed work: each entry box of every
+// editor typed alone, then Izlaz, asks the one question (a line's own question for the boxes
+// of an entry line); a box holding the user's view or settings kept on their own asks nothing,
+// nor does an editor left untouched. A box typed back to what it held asks as the editor
+// counts it: nothing for a header's box, the line's question for an entry line, which counts
+// every keystroke. The statement's rate typed alone was dropped without a word, and so were
+// the goods editor's cost line, the bill's copied cost line left as copied asked, and a POS
+// article, quantity, price or discount typed and not added.
+TEST_P(KucanjeUrednika, EveryEntryBoxTypedAloneAsksOnceWhenTheEditorIsLeft) {
+    const TablicaUrednika& t = GetParam();
+    const OpisUrednika u = urednik();
+    ASSERT_TRUE(u.naziv);
+    {
+        SCOPED_TRACE("untouched");
+        QPointer<Prozor> f = u.otvori(this);
+        ASSERT_TRUE(f);
+        QStringList imena;
+        for (const PoljeUrednika& p : t.polja) imena << QString::fromLatin1(p.ime);
+        imena.sort();
+        // The table names every box the editor shows.
+        EXPECT_EQ(vidljivaPolja(f), imena);
+        EXPECT_EQ(izadji(f, u.izlaz), QStringList());
+    }
+    for (const PoljeUrednika& p : t.polja) {
+        for (const bool vraceno : {false, true}) {
+            SCOPED_TRACE(std::string(p.ime) + (vraceno ? " typed back" : ""));
+            QPointer<Prozor> f = u.otvori(this);
+            ASSERT_TRUE(f);
+            QWidget* w = f->findChild<QWidget*>(QString::fromLatin1(p.ime));
+            ASSERT_TRUE(w);
+            const QString bilo = tekstPolja(w);
+            const QString q = pitanjeZa(f, p.pitanje);
+            // A list of one entry, chosen, takes no other.
+            const auto* c = qobject_cast<const QComboBox*>(w);
+            const bool jedna = c && !c->isEditable() && c->count() == 1 && c->currentIndex() == 0;
+            if (jedna || (vraceno && !vracaSe(w))) {
+                izadji(f, u.izlaz);
+                continue;
+            }
+            kucajU(w);
+            if (p.pitanje != PoljeUrednika::Nista) EXPECT_NE(tekstPolja(w), bilo);
+            if (vraceno) {
+                vratiU(w, bilo);
+                EXPECT_EQ(tekstPolja(w), bilo);
+            }
+            const bool pita = p.pitanje != PoljeUrednika::Nista && (!vraceno || p.pitanje == PoljeUrednika::Stavke);
+            EXPECT_EQ(izadji(f, u.izlaz), pita ? QStringList{q} : QStringList());
+        }
+    }
+    for (const int k : t.kolone) {
+        SCOPED_TRACE("column " + std::to_string(k));
+        QPointer<Prozor> f = u.otvori(this);
+        ASSERT_TRUE(f);
+        const QString q = pitanje(f);
+        kucajKurs(static_cast<frmKursnalista*>(f.data()), QStringLiteral("123,45"), k);
+        odradi();
+        EXPECT_EQ(izadji(f, u.izlaz), QStringList{q});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Urednici, KucanjeUrednika, ::testing::ValuesIn(tablice()),
+                         [](const ::testing::TestParamInfo<TablicaUrednika>& i) {
+                             std::string ime;
+                             for (const char* c = i.param.naziv; *c; ++c)
+                                 if (std::isalnum(static_cast<unsigned char>(*c))) ime += *c;
+                             return ime;
+                         });

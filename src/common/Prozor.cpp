@@ -5,8 +5,10 @@
 #include "data/Baza.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCryptographicHash>
@@ -18,11 +20,13 @@
 #include <QMdiSubWindow>
 #include <QWindow>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QResizeEvent>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
+#include <algorithm>
 
 namespace {
 struct Vrsta {
@@ -169,6 +173,75 @@ QByteArray Prozor::otisakUnetog(const QList<const QWidget*>& polja, const QStrin
         }
     }
     return QCryptographicHash::hash(sve, QCryptographicHash::Sha256);
+}
+
+namespace {
+
+constexpr char kNijeUnos[] = "ravoNijeUnos";
+
+// A box the user types into or picks in; the boxes inside it are its own.
+bool jePolje(const QWidget* w) {
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
+           qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
+           qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w);
+}
+
+void skupiPolja(const QWidget* roditelj, QList<const QWidget*>& polja) {
+    for (const QObject* o : roditelj->children()) {
+        const auto* w = qobject_cast<const QWidget*>(o);
+        // Another window, a grid (its cell editors hand their values to its rows) and a
+        // box's own parts are no boxes of this window's.
+        if (!w || w->isWindow() || qobject_cast<const QAbstractItemView*>(w)) continue;
+        if (!jePolje(w)) {
+            skupiPolja(w, polja);
+            continue;
+        }
+        if (!w->property(kNijeUnos).toBool()) polja << w;
+    }
+}
+
+// A box the user can type into now (the window itself may be held disabled meanwhile).
+bool prima(const QWidget* w, const QWidget* prozor) {
+    if (!w->isEnabledTo(prozor)) return false;
+    if (const auto* t = qobject_cast<const QLineEdit*>(w)) return !t->isReadOnly();
+    if (const auto* n = qobject_cast<const QPlainTextEdit*>(w)) return !n->isReadOnly();
+    return true;
+}
+
+}  // namespace
+
+QList<const QWidget*> Prozor::poljaUnosa() const {
+    QList<const QWidget*> polja;
+    skupiPolja(this, polja);
+    polja.removeIf([this](const QWidget* w) { return !prima(w, this); });
+    return polja;
+}
+
+void Prozor::nijeUnos(QWidget* w) { w->setProperty(kNijeUnos, true); }
+
+void Prozor::poljaUKoraku(const QList<const QWidget*>& polja) {
+    QList<const QWidget*> sva = polja;
+    if (sva.isEmpty()) {
+        // A box that takes no typing now is taken too: it may take it later.
+        uKoraku_.clear();
+        skupiPolja(this, sva);
+    }
+    for (const QWidget* w : sva) uKoraku_.insert(w, otisakUnetog({w}));
+}
+
+QList<const QWidget*> Prozor::kucanaPolja(const QList<const QWidget*>& osim) const {
+    QList<const QWidget*> kucana;
+    for (const QWidget* w : poljaUnosa()) {
+        if (osim.contains(w)) continue;
+        const auto i = uKoraku_.constFind(w);
+        if (i == uKoraku_.cend() || *i != otisakUnetog({w})) kucana << w;
+    }
+    return kucana;
+}
+
+bool Prozor::kucanoU(const QList<const QWidget*>& polja) const {
+    const QList<const QWidget*> kucana = kucanaPolja();
+    return std::any_of(polja.cbegin(), polja.cend(), [&](const QWidget* w) { return kucana.contains(w); });
 }
 
 bool Prozor::zatvori(const QString& pitanje) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QFont>
+#include <QHash>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -58,6 +60,23 @@ protected:
     // closing drops typed work. Rows that cannot be read give an empty value, unlike any
     // taken from rows that were read.
     static QByteArray otisakUnetog(const QList<const QWidget*>& polja, const QString& sqlRedova = {});
+    // The window's entry boxes, found among its children (a box added later counts without
+    // being named): line, combo, date, number and text boxes and check boxes that take the
+    // user's input, without the line boxes inside a combo or a number box, a grid's cell
+    // editors, disabled or read-only boxes, and the boxes marked as holding no work.
+    QList<const QWidget*> poljaUnosa() const;
+    // Marks a box whose contents are no work of the user's: a filter, a list's view option,
+    // a setting kept on its own.
+    static void nijeUnos(QWidget* w);
+    // Takes what the given entry boxes (every one when none are given) hold as set by the
+    // window itself: at the opening, when a stored line is copied into an entry line or an
+    // entry line is emptied after it was added. What a box holds then is not typed work.
+    void poljaUKoraku(const QList<const QWidget*>& polja = {});
+    // The entry boxes, but those of osim, that hold other than what was taken for them:
+    // typed into, or picked in, since. A box typed back to what it held holds nothing typed.
+    QList<const QWidget*> kucanaPolja(const QList<const QWidget*>& osim = {}) const;
+    // Whether any of the given boxes is among kucanaPolja().
+    bool kucanoU(const QList<const QWidget*>& polja) const;
     virtual void Form_Load() {}
     virtual void Form_Activate() {}
     virtual void Form_Unload() {}
@@ -72,6 +91,8 @@ private:
 
     bool ucitan_ = false;
     bool istovaren_ = false;
+    // What each entry box held when the window last set it itself (poljaUKoraku).
+    QHash<const QWidget*, QByteArray> uKoraku_;
     // The window that was active when this one was loaded: it comes forward again when
     // this one closes while active.
     QPointer<QWidget> odakle_;

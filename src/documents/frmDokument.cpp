@@ -147,6 +147,8 @@ void frmDokument::napraviKontrole() {
     txtFilter->installEventFilter(this);
     chkFilter = new QCheckBox(QStringLiteral("Filter"), Frame3);
     chkFilter->setObjectName(QStringLiteral("chkFilter"));
+    // What the article grid shows is no work of the document's.
+    for (QWidget* w : std::initializer_list<QWidget*>{Check1, txtFilter, chkFilter}) nijeUnos(w);
     Label4 = labela(QStringLiteral("Label4"), QStringLiteral("Prodajne cene"), Frame3);
     ComboCen = lista("ComboCen", Frame3);
     DataGrid1 = new QTableView(Frame3);
@@ -248,6 +250,7 @@ void frmDokument::napraviKontrole() {
         if (ucitavanje_ || radniNalog() || !i.isValid()) return;
         const int k = ComboParTro->findText(model2_->vrednost(i.row(), 7).toString(), Qt::MatchExactly | Qt::MatchCaseSensitive);
         if (k >= 0) ComboParTro->setCurrentIndex(k);
+        poljaUKoraku({ComboParTro});
     });
 }
 
@@ -329,16 +332,14 @@ bool frmDokument::Ucitavanje(Procedura& p) {
         return false;
     }
     primeniRaspored();
+    poljaUKoraku();
     otvoreno_ = uneto();
     // A work order adds no tab.
     return !radniNalog();
 }
 
 QByteArray frmDokument::uneto() const {
-    QList<const QWidget*> polja = {DTPicker1, DTPicker2, chkZatvoren, cbValuta, cbTipPDV, ComboPar,
-                                   ComboMag,  ComboCen,  chkDevCene,  txtNap};
-    for (const QLineEdit* t : Text1) polja << t;
-    return otisakUnetog(polja, QStringLiteral("SELECT * FROM ") + RadneTabele::tmpui() +
+    return otisakUnetog(kucanaPolja(), QStringLiteral("SELECT * FROM ") + RadneTabele::tmpui() +
                                    QStringLiteral(" WHERE ifnull(t_kol, 0) <> 0 ORDER BY t_id")) +
            otisakUnetog({}, QStringLiteral("SELECT * FROM ") + RadneTabele::tmpdod() + QStringLiteral(" ORDER BY 1"));
 }
@@ -1183,6 +1184,10 @@ void frmDokument::cmdUpisiTrosak_Click() {
     ucitavanje_ = true;
     osveziTroskove();
     ucitavanje_ = false;
+    // The boxes keep the added line for the next: what they hold is in the cost lines.
+    QList<const QWidget*> unos = {ComboParTro};
+    for (const QLineEdit* t : Text2) unos << t;
+    poljaUKoraku(unos);
     Text2[0]->setFocus();
 }
 

@@ -154,7 +154,8 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
-    // The header's boxes, the lines and the costs of the working tables.
+    // The boxes typed into (any entry box: the header's, the cost line's), the lines and the
+    // costs of the working tables.
     QByteArray uneto() const;
     QByteArray otvoreno_;  // uneto() as the document was opened
     void napraviKontrole();

@@ -119,6 +119,7 @@ frmIzvodDok::frmIzvodDok(QWidget* roditelj) : ProzorListe(kIme, roditelj) {
     Check1->setObjectName(QStringLiteral("Check1"));
     Check1->setToolTip(QStringLiteral("Učitava spisak dokumenata odabranog partnera"));
     Check1->setChecked(true);
+    nijeUnos(Check1);  // which descriptions the list offers, no work of its own
     Combo2 = new QComboBox(this);
     Combo2->setObjectName(QStringLiteral("Combo2"));
     Combo2->setEditable(true);
@@ -165,6 +166,7 @@ frmIzvodDok::frmIzvodDok(QWidget* roditelj) : ProzorListe(kIme, roditelj) {
     connect(cmdSnimi, &QPushButton::clicked, this, &frmIzvodDok::cmdSnimi_Click);
     connect(cmdOdustani, &QPushButton::clicked, this, &frmIzvodDok::cmdOdustani_Click);
     connect(Combo1, &QComboBox::currentIndexChanged, this, &frmIzvodDok::Combo1_Click);
+    connect(Combo1, &QComboBox::activated, this, [this] { unosKucan_ = true; });
     connect(Combo2, &QComboBox::activated, this, [this](int i) {
         izabranDokument_ = i;
         unosKucan_ = true;
@@ -264,17 +266,22 @@ bool frmIzvodDok::Ucitavanje(Procedura& p) {
     if (frmRegistratori* r = frmRegistratori::instanca())
         if (QTreeWidgetItem* c = r->TreeView1->currentItem()) cvor = c->text(0);
     setCaption(QStringLiteral("Izvodi : ") + cvor);
+    poljaUKoraku();
     otvoreno_ = uneto();
     return true;
 }
 
+QList<const QWidget*> frmIzvodDok::poljaStavke() const { return {Combo1, Combo2, Text3[0], Text3[1], txtNapomena}; }
+
 QByteArray frmIzvodDok::uneto() const {
-    return otisakUnetog({Text1[0], DTPicker1}, QStringLiteral("SELECT * FROM ") + tmpkar() + QStringLiteral(" ORDER BY 1"));
+    return otisakUnetog(kucanaPolja(poljaStavke()), QStringLiteral("SELECT * FROM ") + tmpkar() + QStringLiteral(" ORDER BY 1"));
 }
+
+bool frmIzvodDok::stavkaKucana() const { return unosKucan_ || kucanoU(poljaStavke()); }
 
 bool frmIzvodDok::smeDaSeZatvori() {
     if (!DelegatCelije::predajOdmah(DataGrid1)) return false;
-    return (!unosKucan_ && uneto() == otvoreno_) || odbaciUneto();
+    return (!stavkaKucana() && uneto() == otvoreno_) || odbaciUneto();
 }
 
 void frmIzvodDok::Istovarivanje(Procedura&) {
@@ -303,6 +310,7 @@ void frmIzvodDok::ocistiUnos() {
     Combo1->setCurrentIndex(-1);
     Combo1->setFocus();
     unosKucan_ = false;
+    poljaUKoraku(poljaStavke());
 }
 
 void frmIzvodDok::cmdSnimiStavku_Click() {
@@ -390,14 +398,16 @@ void frmIzvodDok::DataGrid1_RowColChange() {
     Text3[0]->setText(broj(kDuguje));
     Text3[1]->setText(broj(kPotrazuje));
     Funkcije::PrikaziOdPocetka(Text1[2], broj(kKurs));
-    unosKucan_ = false;  // a copy of a stored item, nothing typed
+    // A copy of a stored item, its rate in the rate box: nothing typed.
+    unosKucan_ = false;
+    poljaUKoraku(poljaStavke() << Text1[2]);
 }
 
 void frmIzvodDok::cmdOdustani_Click() {
     // "&Izlaz" and Esc alike: unsaved work is dropped only when the user says so, asked once:
     // an entry typed into a statement otherwise as it was read, in the entry's own words.
     if (!DelegatCelije::predajOdmah(DataGrid1)) return;
-    zatvori(unosKucan_ && uneto() == otvoreno_ ? porukaNeupisaneStavke() : QString());
+    zatvori(stavkaKucana() && uneto() == otvoreno_ ? porukaNeupisaneStavke() : QString());
 }
 
 void frmIzvodDok::cmdSnimi_Click() {

@@ -82,8 +82,14 @@ private:
     void ocistiUnos();
     qint64 izabraniPartner() const;
     void poruka(const QString& tekst);
-    // The number, the date and the working table's items.
+    // The header's boxes typed into (the number, the date, the rate, any other box outside
+    // the entry line) and the working table's items.
     QByteArray uneto() const;
+    // The entry line's boxes: what they hold is asked about as an item not added.
+    QList<const QWidget*> poljaStavke() const;
+    // The entry line holds what was typed or picked since it was last added, emptied or
+    // copied from the grid.
+    bool stavkaKucana() const;
 
     ModelIzvoda* model_ = nullptr;
     QByteArray otvoreno_;  // uneto() as the statement was opened

@@ -139,6 +139,7 @@ frmNalogDok::frmNalogDok(QWidget* roditelj) : ProzorListe(kIme, roditelj) {
             // The caption on the left, the box on the right, beside the field it keeps.
             c->setLayoutDirection(Qt::RightToLeft);
             c->setToolTip(kZadrzi);
+            nijeUnos(c);  // an option for the next line, no work of its own
         }
         return c;
     };
@@ -210,6 +211,7 @@ frmNalogDok::frmNalogDok(QWidget* roditelj) : ProzorListe(kIme, roditelj) {
     for (QLineEdit* e : {Text4, Text3[0], Text3[1], Text3[2], Text3[3], txtKurs, txtNapomena})
         connect(e, &QLineEdit::textEdited, this, [this] { unosKucan_ = true; });
     for (int i : {0, 1}) connect(Text3[i + 2], &QLineEdit::textEdited, this, [this, i] { deviznoKucano_[i] = true; });
+    for (QLineEdit* e : {Text3[0], Text3[1], txtKurs}) connect(e, &QLineEdit::textEdited, this, &frmNalogDok::devizniPrate);
     for (QComboBox* c : {cbKonto, Combo1, cbValuta}) {
         connect(c, &QComboBox::activated, this, [this] { unosKucan_ = true; });
         connect(c->lineEdit(), &QLineEdit::textEdited, this, [this] { unosKucan_ = true; });
@@ -330,19 +332,26 @@ bool frmNalogDok::Ucitavanje(Procedura& p) {
     ukupno();
     upisUToku_ = false;
     unosKucan_ = false;
+    poljaUKoraku();
     otvoreno_ = uneto();
     if (!nedostajuci_.prazno()) poruka(porukaNedostaju());
     return true;
 }
 
+QList<const QWidget*> frmNalogDok::poljaStavke() const {
+    return {cbKonto, Combo1, Text4, Text3[0], Text3[1], cbValuta, txtKurs, Text3[2], Text3[3], txtNapomena};
+}
+
 QByteArray frmNalogDok::uneto() const {
-    return otisakUnetog({Text1[0], DTPicker1, Text1[1], chkPS},
+    return otisakUnetog(kucanaPolja(poljaStavke()),
                         QStringLiteral("SELECT * FROM ") + tabela() + QStringLiteral(" ORDER BY t_id"));
 }
 
+bool frmNalogDok::stavkaKucana() const { return unosKucan_ || kucanoU(poljaStavke()); }
+
 bool frmNalogDok::smeDaSeZatvori() {
     if (!DelegatCelije::predajOdmah(DataGrid1)) return false;
-    return (!unosKucan_ && uneto() == otvoreno_) || odbaciUneto();
+    return (!stavkaKucana() && uneto() == otvoreno_) || odbaciUneto();
 }
 
 void frmNalogDok::Istovarivanje(Procedura&) {
@@ -384,10 +393,13 @@ void frmNalogDok::cbValuta_Click() {
 }
 
 void frmNalogDok::valutaIzabrana() {
+    devizniPrate();
     if (bezKursa_)
         poruka(Funkcije::PorukaBezKursa(cbValuta->currentText(), DTPicker1->date()) +
                QStringLiteral(" Upišite kurs stavke."));
 }
+
+void frmNalogDok::devizniPrate() { izracunajDevizne(true); }
 
 void frmNalogDok::izracunajDevizne(bool samoNekucane) {
     // Both foreign boxes at once, whichever of them is entered: a credit entered through
@@ -425,6 +437,7 @@ void frmNalogDok::DataGrid1_RowColChange() {
     Text4->setText(model_->vrednost(r, kOpis).toString());
     Funkcije::PrikaziOdPocetka(txtKurs, tekstBroja(model_->vrednost(r, kKurs)));
     unosKucan_ = false;  // a copy of a stored line, nothing typed
+    poljaUKoraku(poljaStavke());
     // Nothing typed into the foreign boxes yet: an amount or a rate typed over the copy
     // carries its foreign amounts along, as in a new entry.
     deviznoKucano_[0] = deviznoKucano_[1] = false;
@@ -470,6 +483,7 @@ void frmNalogDok::cmdSnimiStavku_Click() {
         }
     cbKonto->setFocus();
     unosKucan_ = false;
+    poljaUKoraku(poljaStavke());
     ukupno();
     osveziMrezu();
     upisUToku_ = false;
@@ -528,7 +542,7 @@ void frmNalogDok::cmdOdustani_Click() {
     // Unsaved work is dropped only when the user says so, asked once: a line typed into the
     // entry line of an order otherwise as it was read, in the line's own words.
     if (!DelegatCelije::predajOdmah(DataGrid1)) return;
-    if (!zatvori(unosKucan_ && uneto() == otvoreno_ ? porukaNeupisaneStavke() : QString())) return;
+    if (!zatvori(stavkaKucana() && uneto() == otvoreno_ ? porukaNeupisaneStavke() : QString())) return;
     if (frmRegistratori* r = frmRegistratori::instanca()) {
         r->setEnabled(true);
         RegistarProzora::aktiviraj(r);

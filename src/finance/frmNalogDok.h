@@ -95,12 +95,21 @@ private:
     // The user chose a currency, whichever way: one without a rate on the order's date says
     // so, once; its rate box stays empty for the line's own rate.
     void valutaIzabrana();
-    // The foreign boxes take the amounts at the rate: both when one is entered, only those the
-    // user has not typed into when a line is written.
+    // The foreign boxes take the amounts at the rate: both when one is entered; only those the
+    // user has not typed into as an amount or the rate is typed or a currency chosen, and when
+    // a line is written, so that they show what the line stores.
     void izracunajDevizne(bool samoNekucane = false);
+    // What the user typed or chose changed an amount or the rate: the foreign boxes follow.
+    void devizniPrate();
     void poruka(const QString& tekst);
-    // The header's boxes and the working table's lines.
+    // The header's boxes typed into (any box outside the entry line) and the working table's
+    // lines.
     QByteArray uneto() const;
+    // The entry line's boxes: what they hold is asked about as a line not added.
+    QList<const QWidget*> poljaStavke() const;
+    // The entry line holds what was typed or chosen since it was last added or copied from
+    // the grid.
+    bool stavkaKucana() const;
 
     ModelNaloga* model_ = nullptr;
     ListaMreza* lista_ = nullptr;

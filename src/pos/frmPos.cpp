@@ -247,6 +247,8 @@ frmPos::frmPos(QWidget* roditelj) : Prozor(kIme, roditelj) {
     // The target folder is chosen with "...": a typed path could name no folder at all.
     txtFajl->setReadOnly(true);
     cmdBrowse = dugme("cmdBrowse", QStringLiteral("..."), Frame1);
+    // The settings are written back on closing: no receipt's work.
+    for (QWidget* w : std::initializer_list<QWidget*>{comMag, comCen, comPar, Check1, comDrajver, txtFajl}) nijeUnos(w);
     labPodesavanja = new QLabel(Pos::porukaPodesavanja(), Frame1);
     labPodesavanja->setObjectName(QStringLiteral("labPodesavanja"));
     labPodesavanja->setWordWrap(true);
@@ -411,6 +413,7 @@ void frmPos::Form_Load() {
     if (placanja_->rowCount() > 0) DataGrid1->setCurrentIndex(placanja_->index(0, ModelPlacanja::kIznos));
 
     if (pod_.genFajl) p.korak([&] { pisiPozdrav(); });
+    poljaUKoraku();
     p.korak([&] { Funkcije::TabsMainAdd(this); });
 }
 
@@ -541,6 +544,7 @@ void frmPos::cmdUpis_Click() {
         txtCen->setText(QStringLiteral("0"));
         txtRab->setText(QStringLiteral("0"));
         labZaliha->clear();
+        poljaUKoraku();
     }
     osveziUkupno();
     Combo1->setFocus();

@@ -58,8 +58,9 @@ private:
 class frmPos : public Prozor {
     Q_OBJECT
 public:
-    // A receipt with lines not yet saved is dropped only after the question.
-    bool smeDaSeZatvori() override { return stavke_.isEmpty() || odbaciUneto(); }
+    // A receipt with lines not yet saved, or an article, quantity, price or discount typed and
+    // not added, is dropped only after the question.
+    bool smeDaSeZatvori() override { return (stavke_.isEmpty() && kucanaPolja().isEmpty()) || odbaciUneto(); }
     explicit frmPos(QWidget* roditelj = nullptr);
     static void registruj();
     static frmPos* instanca();

@@ -145,6 +145,9 @@ frmSastavnice::frmSastavnice(QWidget* roditelj) : ProzorListe(kIme, roditelj) {
     txtArtFilter->setText(QStringLiteral("filter..."));
     chkArtFilter = prekidac("chkArtFilter", QStringLiteral("Filter"), Frame2);
     DataGrid2 = mreza("DataGrid2", Frame2);
+    // The lists' filters and options and the print's warehouse are no work of a bill's.
+    for (QWidget* w : std::initializer_list<QWidget*>{txtFilter, chkFilter, cbMag, chkArtKol, txtArtFilter, chkArtFilter})
+        nijeUnos(w);
     Frame3 = okvir("Frame3", QStringLiteral("Usluge"), Frame4);
     labTroOpis = labela("labTroOpis", QStringLiteral("Opis troška"), Frame3);
     labTroKol = labela("labTroKol", QStringLiteral("Količina"), Frame3);
@@ -373,6 +376,7 @@ void frmSastavnice::cmdUredi_Click() {
     vezi(lista2_, m.kolone, m.upit, m.kljuc);
     m = S::radniTroskovi();
     vezi(lista3_, m.kolone, m.upit, m.kljuc);
+    poljaUKoraku();
     otvoreno_ = uneto();
     DataGrid2->setFocus();
 }
@@ -398,7 +402,7 @@ void frmSastavnice::cmdOdustani_Click() {
 }
 
 QByteArray frmSastavnice::uneto() const {
-    return otisakUnetog({txtTroOpis, txtTroKol, txtTroCen}, QStringLiteral("SELECT s_art, s_kol FROM ") + S::tmpSasArt() +
+    return otisakUnetog(kucanaPolja(), QStringLiteral("SELECT s_art, s_kol FROM ") + S::tmpSasArt() +
                                                                 QStringLiteral(" WHERE s_kol <> 0 ORDER BY s_art")) +
            otisakUnetog({}, QStringLiteral("SELECT s_tro, s_kol, s_cen FROM ") + S::tmpSasTro() +
                                 QStringLiteral(" ORDER BY s_id"));
@@ -434,6 +438,7 @@ void frmSastavnice::kopirajTrosak() {
     GranicaKucanja::postavi(txtTroOpis, m->vrednost(i.row(), S::tUsluga).toString(), S::kDuzinaOpisa);
     txtTroKol->setText(ModelUnosa::tekstZaUnos(m->vrednost(i.row(), S::tKol)));
     txtTroCen->setText(ModelUnosa::tekstZaUnos(m->vrednost(i.row(), S::tCena)));
+    poljaUKoraku({txtTroOpis, txtTroKol, txtTroCen});  // a copy of a stored line, nothing typed
 }
 
 void frmSastavnice::cmdUpisiTrosak_Click() {

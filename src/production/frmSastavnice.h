@@ -108,7 +108,7 @@ private:
     void vezi(ListaMreza* l, const QList<KolonaListe>& kolone, const UpitListe& upit, const QString& kljuc);
     void prilagodi(ListaMreza* l);
     void zavrsiUredjivanje();
-    // What the edit mode holds: the cost boxes and the working tables' lines.
+    // What the edit mode holds: the boxes typed into and the working tables' lines.
     QByteArray uneto() const;
     void kopirajTrosak();
     void poruka(const QString& tekst);

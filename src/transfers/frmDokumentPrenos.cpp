@@ -171,6 +171,8 @@ frmDokumentPrenos::frmDokumentPrenos(QWidget* roditelj) : ProzorListe(kIme, rodi
     txtFilter->installEventFilter(this);
     chkFilter = new QCheckBox(QStringLiteral("Filter"), Frame3);
     chkFilter->setObjectName(QStringLiteral("chkFilter"));
+    // What the article grid shows is no work of the transfer's.
+    for (QWidget* w : std::initializer_list<QWidget*>{Check1, txtFilter, chkFilter}) nijeUnos(w);
     DataGrid1 = new QTableView(Frame3);
     DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
     DataGrid1->setWordWrap(false);
@@ -323,14 +325,14 @@ bool frmDokumentPrenos::Ucitavanje(Procedura& p) {
     }
     ucitavanje_ = false;
     PromenjeniUslovi();
+    poljaUKoraku();
     otvoreno_ = uneto();
     if (const QString n = Snimanje::porukaNedostajalo(nedostajalo_); !n.isEmpty()) poruka(n);
     return true;
 }
 
 QByteArray frmDokumentPrenos::uneto() const {
-    return otisakUnetog({Text1[0], Text1[1], DTPicker1, DTPicker2, cbPar, cbMag1, cbCen1, cbMag2, cbCen2, txtNap}) +
-           model_->otisakLinija();
+    return otisakUnetog(kucanaPolja()) + model_->otisakLinija();
 }
 
 bool frmDokumentPrenos::smeDaSeZatvori() {

@@ -119,7 +119,7 @@ private:
     void izaberiCenovnik(QComboBox* mag, QComboBox* cen);
     qint64 id(const QList<Prenos::Stavka>& l, const QComboBox* c) const;
     void poruka(const QString& tekst);
-    // The header's boxes and the transfer's lines.
+    // The boxes typed into and the transfer's lines.
     QByteArray uneto() const;
 
     ModelPrenosa* model_ = nullptr;
