@@ -78,12 +78,17 @@ private:
 };
 
 // A quantity typed into a grid's cell as a user types it: its editor opened, the text keyed,
-// then taster to leave the cell.
+// then taster to leave the cell, and what that key set going handled.
 inline void kucajUCeliju(QAbstractItemView* mreza, const QModelIndex& celija, const QString& tekst, Qt::Key taster) {
     mreza->setCurrentIndex(celija);
     mreza->edit(celija);
-    auto* editor = mreza->viewport()->findChild<QLineEdit*>();
+    // The open editor (a closed one stays hidden until it is deleted).
+    QLineEdit* editor = nullptr;
+    for (QLineEdit* e : mreza->viewport()->findChildren<QLineEdit*>())
+        if (!e->isHidden()) editor = e;
     if (!editor) return;
     QTest::keyClicks(editor, tekst);
     QTest::keyClick(editor, taster);
+    // The value the editor hands over as the key is handled reaches the model.
+    QCoreApplication::processEvents();
 }

@@ -48,7 +48,7 @@ const char* ime(Uredjivac u) {
 // editor opened from the registers window as a user opens it.
 class KarticeUrednika : public ZaliheTest {
 protected:
-    static constexpr int kDana = 60;
+    static constexpr int kDana = 200;
 
     void SetUp() override {
         ZaliheTest::SetUp();
@@ -65,8 +65,12 @@ protected:
         Sql::izvrsi(QStringLiteral("INSERT INTO partneri (p_naziv) VALUES ('Kupac'), ('Drugi')"));
         a = artikal();
         b = artikal();
-        Sql::izvrsi(QStringLiteral("UPDATE artikli SET a_por = 20"));
-        Sql::izvrsi(QStringLiteral("UPDATE cene SET c_1 = 150, c_2 = 90"));
+        Sql::izvrsi(QStringLiteral("UPDATE artikli SET a_por = 20, a_ajmk = 1, a_jm = 'kom', a_ajm = 'kom'"));
+        // The transfer's target warehouse sells from a list that may be changed.
+        Sql::izvrsi(QStringLiteral("INSERT INTO cenovnici (c_id, c_naziv, c_readonly) VALUES (4, 'Maloprodaja', 0)"));
+        Sql::izvrsi(QStringLiteral("ALTER TABLE cene ADD c_4 REAL NOT NULL DEFAULT 0"));
+        Sql::izvrsi(QStringLiteral("UPDATE magacin SET m_pro = 4 WHERE m_id = 2"));
+        Sql::izvrsi(QStringLiteral("UPDATE cene SET c_1 = 150, c_2 = 90, c_4 = 170"));
         // The POS window sells from warehouse 1 on the output register.
         Sql::izvrsi(QStringLiteral("UPDATE registratori SET r_mag = 1 WHERE r_id = ?"), {rIzlaz});
         for (int d = 0; d < kDana; ++d) {
@@ -163,10 +167,10 @@ protected:
         }
     }
     // "&Snimi": the editor saved and closed.
-    static void snimi(Uredjivac u, QWidget* w) {
+    void snimi(Uredjivac u, QWidget* w) {
         QMetaObject::invokeMethod(w->findChild<QPushButton*>(QStringLiteral("cmdSnimi")), "click");
         QApplication::processEvents();
-        EXPECT_FALSE(urednik(u));
+        EXPECT_FALSE(urednik(u)) << dijalozi.tekstovi().join(QLatin1Char('|')).toStdString();
     }
     // Another instance's receipt of the article in warehouse 1.
     void ulazDrugeInstance(qint64 art) {
@@ -190,7 +194,7 @@ protected:
         const auto cene = [] {
             QList<QVariantList> r = redovi(QStringLiteral("SELECT rowid, i_ncena FROM izlaz ORDER BY rowid"));
             r << redovi(QStringLiteral("SELECT rowid, u_ncena FROM ulaz ORDER BY rowid"));
-            r << redovi(QStringLiteral("SELECT c_art, c_1, c_2, c_3 FROM cene ORDER BY c_art"));
+            r << redovi(QStringLiteral("SELECT c_art, c_1, c_2, c_3, c_4 FROM cene ORDER BY c_art"));
             return r;
         };
         const QList<QVariantList> posle = cene();
@@ -238,7 +242,9 @@ TEST_F(KarticeUrednika, AnArticleTypedIntoAnEditorHasItsCardReadBesideTheKeysBef
             }
             if (drugaInstanca) ulazDrugeInstance(a);
             CitanjeSvuda snimanje;
-            snimanje.program.siroko = 2 * kDana;
+            // A POS receipt's stock is counted from the card: no statement of its write goes
+            // over the article's lines.
+            if (u == Uredjivac::Kasa) snimanje.program.siroko = 2 * kDana;
             snimi(u, w);
             EXPECT_EQ(snimanje.uNiti(), 0);
             EXPECT_LE(snimanje.program.van, drugaInstanca ? 1 : 0);
