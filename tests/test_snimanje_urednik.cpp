@@ -1338,6 +1338,10 @@ TEST_F(SnimiIzUrednika, ADeleteRealisationStornoOrWorkOrderOfABusyArticleReadsIt
             if (s.radnja == Radnja::Vezivanje || s.radnja == Radnja::Prevezivanje) {
                 f = otvori("rob", 0, rUlaz, false, novi ? novi : dok);
                 ASSERT_TRUE(f);
+                // The receipt opened for a change has its articles' cards read beside it; the
+                // command's own read is what is looked at here.
+                ASSERT_TRUE(CitanjeSvuda::sacekaj());
+                Zalihe::Kartica::Unapred::zaboravi();
                 ASSERT_TRUE(izborTroska(f, trosak));
             }
         }
