@@ -1,12 +1,14 @@
 #pragma once
 
 #include "data/Baza.h"
+#include "stock/CitacKartice.h"
 
 #include <QAbstractItemView>
 #include <QLineEdit>
 #include <QString>
 #include <QTest>
 #include <QStringList>
+#include <atomic>
 #include <functional>
 #include <sqlite3.h>
 
@@ -40,21 +42,53 @@ struct CitanjeKartica {
     }
 };
 
-// A quantity typed into a grid's cell as a user types it (its editor opened, the text keyed,
-// then taster to leave the cell), and the event loop run on, as in the user's next moments,
-// until a card has been read (5 s at the most, when none is): the card rows read meanwhile.
-inline CitanjeKartica kucajUCeliju(QAbstractItemView* mreza, const QModelIndex& celija, const QString& tekst,
-                                   Qt::Key taster) {
-    CitanjeKartica c;
+// The card rows read while it lives on every connection a read of cards uses: the program's
+// (inside its write and outside it, as CitanjeKartica counts them) and that of the thread
+// that reads the cards of articles entered (Zalihe::Kartica::Unapred::najavi). It ends once
+// no such read is under way (5 s at the most).
+class CitanjeSvuda {
+public:
+    CitanjeSvuda() {
+        sqlite3_trace_v2(Baza::rucka(), SQLITE_TRACE_ROW | SQLITE_TRACE_PROFILE, &CitanjeKartica::red, &program);
+        Zalihe::Kartica::Unapred::postaviProbuCitanja(
+            [this](sqlite3* h) { sqlite3_trace_v2(h, SQLITE_TRACE_ROW, &CitanjeSvuda::red, this); });
+    }
+    ~CitanjeSvuda() {
+        (void)sacekaj();
+        Zalihe::Kartica::Unapred::postaviProbuCitanja({});
+        sqlite3_trace_v2(Baza::rucka(), 0, nullptr, nullptr);
+    }
+    CitanjeSvuda(const CitanjeSvuda&) = delete;
+    CitanjeSvuda& operator=(const CitanjeSvuda&) = delete;
+
+    // Runs the event loop on, as in the user's next moments, until the cards of the articles
+    // entered have been read.
+    static bool sacekaj() { return QTest::qWaitFor([] { return !Zalihe::Kartica::Unapred::cita(); }, 5000); }
+    int uNiti() const { return niti_.load(); }
+
+    CitanjeKartica program;
+
+private:
+    static int red(unsigned, void* c, void* p, void*) {
+        const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(p));
+        if (sql && qstrncmp(sql, "SELECT u_art, 1, u_dat", 22) == 0) ++static_cast<CitanjeSvuda*>(c)->niti_;
+        return 0;
+    }
+    std::atomic<int> niti_{0};
+};
+
+// A quantity typed into a grid's cell as a user types it: its editor opened, the text keyed,
+// then taster to leave the cell, and what that key set going handled.
+inline void kucajUCeliju(QAbstractItemView* mreza, const QModelIndex& celija, const QString& tekst, Qt::Key taster) {
     mreza->setCurrentIndex(celija);
     mreza->edit(celija);
-    auto* editor = mreza->viewport()->findChild<QLineEdit*>();
-    if (!editor) return c;
-    sqlite3_trace_v2(Baza::rucka(), SQLITE_TRACE_ROW | SQLITE_TRACE_PROFILE, &CitanjeKartica::red, &c);
+    // The open editor (a closed one stays hidden until it is deleted).
+    QLineEdit* editor = nullptr;
+    for (QLineEdit* e : mreza->viewport()->findChildren<QLineEdit*>())
+        if (!e->isHidden()) editor = e;
+    if (!editor) return;
     QTest::keyClicks(editor, tekst);
     QTest::keyClick(editor, taster);
-    const bool procitano = QTest::qWaitFor([&] { return c.van > 0; }, 5000);
-    sqlite3_trace_v2(Baza::rucka(), 0, nullptr, nullptr);
-    Q_UNUSED(procitano);  // the caller's checks of the rows read say whether one was
-    return c;
+    // The value the editor hands over as the key is handled reaches the model.
+    QCoreApplication::processEvents();
 }

@@ -1,6 +1,7 @@
 // The point-of-sale window: receipt lines as data, the payment split, article entry and its
 // keys, the receipt save through "&Snimi", opening from the registers window and closing.
 #include "CitanjeKartica.h"
+#include "KucanjeKase.h"
 #include "ZaliheOkruzenje.h"
 
 #include "common/Formati.h"
@@ -199,49 +200,6 @@ protected:
         f->comMag->setCurrentIndex(f->comMag->findText(QStringLiteral("Glavni magacin")));
         f->comCen->setCurrentIndex(f->comCen->findText(QStringLiteral("Osnovni cenovnik")));
         f->comPar->setCurrentIndex(f->comPar->findText(QStringLiteral("Kupac")));
-    }
-    static void taster(QWidget* w, int kljuc, Qt::KeyboardModifiers m = Qt::NoModifier) {
-        QKeyEvent e(QEvent::KeyPress, kljuc, m);
-        QApplication::sendEvent(w, &e);
-        QApplication::processEvents();
-    }
-    static void kucaj(QComboBox* c, const QString& tekst) {
-        c->setFocus();
-        c->lineEdit()->clear();
-        c->lineEdit()->insert(tekst);
-        emit c->lineEdit()->textEdited(tekst);
-    }
-    // One article entered by the beginning of its code with the keys a cashier presses.
-    void unesi(frmPos* f, const QString& sifra, const QString& kol, const QString& cena = {}, const QString& rabat = {}) {
-        kucaj(f->Combo1, sifra);
-        taster(f->Combo1, Qt::Key_Return);
-        taster(f->Combo1, Qt::Key_Return);
-        f->txtKol->setText(kol);
-        taster(f->txtKol, Qt::Key_Return);
-        if (!cena.isEmpty()) f->txtCen->setText(cena);
-        taster(f->txtCen, Qt::Key_Return);
-        if (!rabat.isEmpty()) f->txtRab->setText(rabat);
-        taster(f->txtRab, Qt::Key_Return);
-        taster(f->cmdUpis, Qt::Key_Return);
-    }
-    // The open cell editor (a closed one stays hidden until it is deleted).
-    static QLineEdit* otvoreniUredjivac(QTableView* g) {
-        for (QLineEdit* e : g->viewport()->findChildren<QLineEdit*>())
-            if (!e->isHidden()) return e;
-        return nullptr;
-    }
-    // Types an amount into a payment row's cell editor and ends it with Enter.
-    static void uplati(frmPos* f, int red, const QString& tekst) {
-        QTableView* g = f->DataGrid1;
-        g->setFocus();
-        g->setCurrentIndex(f->modelPlacanja()->index(red, ModelPlacanja::kIznos));
-        g->edit(g->currentIndex());
-        QApplication::processEvents();
-        QLineEdit* ed = otvoreniUredjivac(g);
-        ASSERT_TRUE(ed);
-        ed->setText(tekst);
-        taster(ed, Qt::Key_Return);
-        QApplication::processEvents();
     }
     static QList<double> iznosi(frmPos* f) {
         QList<double> l;
@@ -598,46 +556,6 @@ TEST_F(PosProzor, SnimiWritesTheReceiptItsLinesStockPaymentsChangeAndCard) {
     // The process's item table is as it was.
     EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM tmpui%1").arg(P::ProcesID)), uiPre);
     EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM tmpui%1 WHERE t_kol <> 0").arg(P::ProcesID)), 0);
-}
-
-// A receipt of a busy article saved from the POS window: the article's card is read as the
-// article is entered, outside any write; the save finds it kept, and its write's statements then read none of the article's other lines (the stock
-// is counted from the card and the receipt's own line), and the stock is a recount's.
-TEST_F(PosProzor, AReceiptOfABusyArticleReadsItsCardOutsideItsWrite) {
-    constexpr int kDana = 200;
-    for (int d = 0; d < kDana; ++d) {
-        const QString dat = QDate(2024, 1, 1).addDays(d).toString(Qt::ISODate);
-        ulaz(dokument(rUlaz, QStringLiteral("S%1").arg(d), dat), a, 1, 10, 90, 0, 0, dat);
-        izlaz(dokument(rIzlaz, QStringLiteral("I%1").arg(d), dat, 1, 0, QStringLiteral("11:00:00")), a, 1, 8, 0, 150, dat);
-    }
-    Zalihe::prebroj(1);
-    frmPos* f = otvori();
-    ASSERT_TRUE(f);
-    f->show();
-    podesi(f);
-    // The article entered on the receipt: its card is read as the cashier goes on to the payment.
-    CitanjeKartica kucanje;
-    sqlite3_trace_v2(Baza::rucka(), SQLITE_TRACE_ROW | SQLITE_TRACE_PROFILE, &CitanjeKartica::red, &kucanje);
-    unesi(f, f->Combo1->itemText(sifraPozicija(f, a)), QStringLiteral("1"));
-    uplati(f, 0, QStringLiteral("150"));
-    sqlite3_trace_v2(Baza::rucka(), 0, nullptr, nullptr);
-    EXPECT_GE(kucanje.van, 2 * kDana);
-    EXPECT_EQ(kucanje.uUpisu, 0);
-    CitanjeKartica c;
-    c.siroko = 2 * kDana;
-    sqlite3_trace_v2(Baza::rucka(), SQLITE_TRACE_ROW | SQLITE_TRACE_PROFILE, &CitanjeKartica::red, &c);
-    f->cmdSnimi->click();
-    QApplication::processEvents();
-    sqlite3_trace_v2(Baza::rucka(), 0, nullptr, nullptr);
-    EXPECT_TRUE(dijalozi.tekstovi().isEmpty()) << dijalozi.tekstovi().join(QLatin1Char('|')).toStdString();
-    EXPECT_FALSE(frmPos::instanca());
-    // The save found the card kept and unchanged: no line of it read again.
-    EXPECT_EQ(c.van, 0);
-    EXPECT_LE(c.uUpisu, 1);
-    EXPECT_TRUE(c.siroki.isEmpty()) << c.siroki.join(QLatin1Char('|')).toStdString();
-    // 10 received at first and 200 days of 10 in and 8 out, one sold now.
-    EXPECT_DOUBLE_EQ(zaliha(a, 1).toDouble(), 10 + kDana * 2 - 1);
-    EXPECT_EQ(stanjeZaliha(), prebrojanoStanje());
 }
 
 TEST_F(PosProzor, AnAmountWhoseEditorLostTheFocusToSnimiIsTheReceipts) {

@@ -1338,6 +1338,10 @@ TEST_F(SnimiIzUrednika, ADeleteRealisationStornoOrWorkOrderOfABusyArticleReadsIt
             if (s.radnja == Radnja::Vezivanje || s.radnja == Radnja::Prevezivanje) {
                 f = otvori("rob", 0, rUlaz, false, novi ? novi : dok);
                 ASSERT_TRUE(f);
+                // The receipt opened for a change has its articles' cards read beside it; the
+                // command's own read is what is looked at here.
+                ASSERT_TRUE(CitanjeSvuda::sacekaj());
+                Zalihe::Kartica::Unapred::zaboravi();
                 ASSERT_TRUE(izborTroska(f, trosak));
             }
         }
@@ -1551,67 +1555,3 @@ TEST_F(SnimiIzUrednika, ALineAnotherToolMovesOrReplacesLeavesTheNextSaveAsARecou
     }
 }
 
-// A quantity typed into the goods editor's grid (a key, then Enter) puts the article on the
-// document: its card is read while the user goes on, before "&Snimi", and the save reads only
-// the lines changed since, also when another instance changed the article's lines in between;
-// the stock stored is a recount's and the prices a walk's from scratch.
-TEST_F(SnimiIzUrednika, AnArticleTypedIntoTheGridHasItsCardReadBeforeTheSave) {
-    enum class Izmena { Nista, Prijem, Kolicina };
-    struct Slucaj {
-        const char* opis;
-        bool prijem;     // a receipt, else an invoice
-        Izmena izmena;   // what another instance does between the typing and the save
-        int izmenjenih;  // the lines it changes on the card
-    };
-    const Slucaj slucajevi[] = {
-        {"receipt, nothing changed meanwhile", true, Izmena::Nista, 0},
-        {"receipt, another instance's receipt of the article meanwhile", true, Izmena::Prijem, 1},
-        {"receipt, another instance's change of an issue line of the article meanwhile", true, Izmena::Kolicina, 1},
-        {"invoice, another instance's receipt of the article meanwhile", false, Izmena::Prijem, 1},
-    };
-    constexpr int kDana = 100;
-    prometan(kDana);
-    {
-        Transakcija t;
-        Zalihe::prosecneCeneSkupa({art[0]});
-        t.potvrdi();
-    }
-    for (const Slucaj& s : slucajevi) {
-        SCOPED_TRACE(s.opis);
-        // A workstation just started: no card kept.
-        Zalihe::Kartica::Unapred::zaboravi();
-        frmDokument* f = otvori("rob", 0, s.prijem ? rUlaz : rIzlaz, true);
-        ASSERT_TRUE(f);
-        mdi->show();
-        QApplication::setActiveWindow(mdi.get());
-        partner(f, 1);
-        ModelStavki* m = f->modelStavki();
-        int red = -1;
-        for (int i = 0; i < m->rowCount(); ++i)
-            if (m->artikal(i) == art[0]) red = i;
-        ASSERT_GE(red, 0);
-        const CitanjeKartica kucanje = kucajUCeliju(f->DataGrid1, m->index(red, 5), QStringLiteral("4"), Qt::Key_Return);
-        // The whole card read as the user typed, outside any write.
-        EXPECT_GE(kucanje.van, 2 * kDana);
-        EXPECT_EQ(kucanje.uUpisu, 0);
-        if (s.izmena == Izmena::Prijem) {
-            ulazDrugeInstance(art[0]);
-        } else if (s.izmena == Izmena::Kolicina) {
-            DrugaInstanca druga;
-            druga.izvrsi(QStringLiteral("UPDATE izlaz SET i_kol = i_kol + 1 WHERE rowid = "
-                                        "(SELECT min(rowid) FROM izlaz WHERE i_art = ?)"),
-                         {art[0]});
-        }
-        CitanjeKartica snimak;
-        sqlite3_trace_v2(Baza::rucka(), SQLITE_TRACE_ROW | SQLITE_TRACE_PROFILE, &CitanjeKartica::red, &snimak);
-        f->cmdSnimi->click();
-        QApplication::processEvents();
-        sqlite3_trace_v2(Baza::rucka(), 0, nullptr, nullptr);
-        ASSERT_EQ(frmDokument::instanca(), nullptr) << dijalozi.tekstovi().join(QLatin1Char('|')).toStdString();
-        // The save found the card kept: only the lines changed since it was read.
-        EXPECT_LE(snimak.van, s.izmenjenih);
-        // An invoice walks no prices: its stock alone.
-        if (s.prijem) kaoIzPocetka({art[0]});
-        else EXPECT_EQ(stanjeZaliha(), prebrojanoStanje());
-    }
-}

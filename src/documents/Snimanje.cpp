@@ -341,6 +341,18 @@ std::optional<bool> karticeRegistra(qint64 registar, bool rob) {
 
 bool citaKartice(qint64 registar, bool rob) { return karticeRegistra(registar, rob).has_value(); }
 
+void najaviKartice(qint64 dokId, QObject* vlasnik) {
+    QSet<qint64> artikli, magacini;
+    try {
+        Dokumenti::dodajRobu(dokId, artikli, magacini);
+    } catch (const GreskaIzuzetak&) {
+        return;
+    }
+    QList<qint64> a(artikli.cbegin(), artikli.cend());
+    std::sort(a.begin(), a.end());
+    Zalihe::Kartica::Unapred::najavi(a, vlasnik);
+}
+
 void procitajUnapred(const Zaglavlje& z, const std::optional<QList<Linija>>& linije) {
     if (const std::optional<bool> cene = karticeRegistra(z.registar, z.rob))
         procitajUnapred(z.mod == QLatin1String("chg") ? z.stariId : 0, linije, *cene);

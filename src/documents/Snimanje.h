@@ -11,6 +11,7 @@
 #include <optional>
 
 class Procedura;
+class QObject;
 
 // Saving a goods, service or levelling document from the editor's header values, its goods
 // lines (handed over, or the editor's item table tmpui<ProcesID>: its rows with t_kol <> 0,
@@ -230,6 +231,11 @@ void procitajUnapred(const Zaglavlje& z, const std::optional<QList<Linija>>& lin
 // its articles' cards first, as procitajUnapred(z) does: an article entered on such a
 // document being typed has its card read then (Zalihe::Kartica::Unapred::najavi).
 bool citaKartice(qint64 registar, bool rob);
+// An editor (vlasnik) opened on a stored goods document for a change whose save reads its
+// articles' cards (citaKartice): the save of the change reads those of the document's
+// articles whatever is changed, so they are read meanwhile as those of articles entered are,
+// unless the editor closes first. A failing read of the articles leaves them to the save.
+void najaviKartice(qint64 dokId, QObject* vlasnik);
 // Inside a save's write, before it changes any line: the cards read before it that are still
 // as read (Unapred::proveri), into u; the next save reads its own. Inside upisiIzUrednika's
 // tries but the last, cards changed since they were read give the write up instead (an

@@ -233,8 +233,10 @@ void frmDokument::napraviKontrole() {
     // An article typed onto the document: its card, which the save will need, read meanwhile.
     connect(model1_, &ModelStavki::unetArtikal, this, [this](qint64 a) {
         if (radniNalog() || Snimanje::citaKartice(stanje_.profil.registratorId, stanje_.profil.roba))
-            Zalihe::Kartica::Unapred::najavi(a);
+            Zalihe::Kartica::Unapred::najavi(a, this);
     });
+    // Closed: the cards of its articles not yet read are not read for it.
+    connect(this, &Prozor::istovaren, this, [this] { Zalihe::Kartica::Unapred::zaboraviUnete(this); });
     connect(model2_, &ModelTroskova::neispravno, this, [this](int, const QString& t) { poruka(t); });
     connect(model2_, &ModelTroskova::vrednostBezKolicine, this,
             [this] { poruka(QStringLiteral("Količina troška je 0: cena se ne može izračunati iz vrednosti.")); });
@@ -383,6 +385,7 @@ bool frmDokument::otvori(Procedura& p) {
     } else {
         if (!procitajZaglavljeSacuvanog(p)) return false;
         if (!(pr.roba ? ucitajSacuvaneStavke(p) : ucitajSacuvaneUsluge(p))) return false;
+        if (Snimanje::citaKartice(pr.registratorId, pr.roba)) Snimanje::najaviKartice(stanje_.dokumentId, this);
     }
     ucitavanje_ = false;
     if (!pr.roba) listajArtikleUsluga(p);

@@ -426,6 +426,8 @@ void frmPos::Form_Unload() {
     p.korak([&] { pisiPodesavanja(); });
     if (frmRegistratori* r = frmRegistratori::instanca(); r && !snimljen_) r->setEnabled(true);
     p.korak([&] { Funkcije::TabsMainRemove(this); });
+    // The cards of the receipt's articles not yet read are not read for it.
+    Zalihe::Kartica::Unapred::zaboraviUnete(this);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -536,7 +538,7 @@ void frmPos::cmdUpis_Click() {
         Cuvar g(ComboPromena);
         stavke_ << *s;
         // The receipt's save will need the article's card: read meanwhile.
-        Zalihe::Kartica::Unapred::najavi(s->artikal);
+        Zalihe::Kartica::Unapred::najavi(s->artikal, this);
         List1->addItem(Pos::tekstStavke(*s, P::Decimale));
         Combo1->setCurrentIndex(-1);
         Combo2->setCurrentIndex(-1);

@@ -6,20 +6,37 @@
 #include "stock/Zalihe.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QSet>
 #include <QThread>
 #include <QTimer>
 #include <functional>
 #include <QSqlQuery>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <memory>
+#include <mutex>
 #include <sqlite3.h>
+#include <thread>
 #include <utility>
 #include <vector>
 
 namespace Zalihe::Kartica {
 
-Citac::Citac() : pamti_(PamceniDokumenti::jedini().pripremi(Baza::rucka())) {
+namespace {
+
+// The program's own thread: the one that keeps cards and documents for the walks.
+bool naNitiPrograma() {
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+}  // namespace
+
+// Documents are kept only for the program's connection: a thread reading on one of its own
+// neither uses nor changes them.
+Citac::Citac() : pamti_(naNitiPrograma() && PamceniDokumenti::jedini().pripremi(Baza::rucka())) {
     QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT r_id, upper(trim(ifnull(r_tip, ''))) = 'P', "
                                              "ifnull(r_kol <> 0, 0) FROM registratori"));
     while (Sql::sledeci(q)) {
@@ -233,9 +250,10 @@ struct StanjeLoga {
     qint64 prvi = 0;       // its first row still there (the opening removes the oldest)
 };
 
-StanjeLoga stanjeLoga() {
+// otvaranje: the program's connection's count of closes, as the program's thread read it.
+StanjeLoga stanjeLoga(qint64 otvaranje) {
     StanjeLoga s;
-    s.kljuc.otvaranje = otvaranja();
+    s.kljuc.otvaranje = otvaranje;
     s.kljuc.sema = Sql::vrednost(QStringLiteral("PRAGMA schema_version")).toLongLong();
     s.kljuc.svi = Sql::vrednost(QStringLiteral("SELECT pa_broj FROM promene_artikala WHERE pa_art = -1")).toLongLong();
     s.poslednji =
@@ -387,6 +405,11 @@ struct Pamcenje {
 
     // About 100 MB at the most.
     static constexpr qsizetype kNajviseRedova = 500000;
+    static qsizetype& zadato() {
+        static qsizetype n = 0;
+        return n;
+    }
+    static qsizetype najvise() { return zadato() > 0 ? zadato() : kNajviseRedova; }
 
     void isprazni() {
         kartice.clear();
@@ -422,77 +445,204 @@ struct Pamcenje {
     }
 };
 
-// Articles entered on documents being typed, whose cards are read once the event at hand is
-// over, on the file open when they were entered (otvaranje: the program's connection then).
-struct Najava {
-    QList<qint64> artikli;
-    qint64 otvaranje = -1;
-    bool zakazano = false;
-};
-Najava& najava() {
-    static Najava n;
-    return n;
-}
-
 // The kept cards, only in the program's own thread on its connection (none in a report's
 // worker) and outside a transaction (whose own changes a kept card must not hold).
 Pamcenje* pamcenje() {
     static Pamcenje p;
-    const QCoreApplication* app = QCoreApplication::instance();
-    if (!app || QThread::currentThread() != app->thread() || Transakcija::dubina() != 0) return nullptr;
+    if (!naNitiPrograma() || Transakcija::dubina() != 0) return nullptr;
     return &p;
+}
+
+// A read of whole cards in a thread of its own, on a connection of its own: what it was given
+// is set before the thread starts, what it read is taken once gotovo is set.
+struct Citanje {
+    QList<qint64> artikli;
+    qint64 otvaranje = -1;
+    qsizetype najvise = 0;  // a card of more lines than this is not read
+    std::function<void(sqlite3*)> proba;
+
+    std::atomic<bool> prekinut{false};
+    std::atomic<bool> gotovo{false};
+    std::mutex m;
+    sqlite3* h = nullptr;  // the thread's connection while it may be stopped, under m
+
+    bool uspeh = false;
+    StanjeLoga s;
+    Kartice kartice;
+    std::thread nit;
+
+    void prekini() {
+        prekinut = true;
+        std::lock_guard<std::mutex> l(m);
+        if (h) sqlite3_interrupt(h);
+    }
+    // In the reading thread: the cards in one read transaction, each article's lines counted
+    // first so that a card the kept ones cannot hold is not read.
+    void citaj() {
+        try {
+            Baza::VezaNiti veza;
+            struct Rucka {
+                Citanje& c;
+                Rucka(Citanje& c, sqlite3* h) : c(c) {
+                    std::lock_guard<std::mutex> l(c.m);
+                    c.h = h;
+                }
+                ~Rucka() {
+                    std::lock_guard<std::mutex> l(c.m);
+                    c.h = nullptr;
+                }
+            } rucka(*this, veza.rucka());
+            SopstveneVeze::postaviPrekid(&prekinut);
+            if (proba) proba(veza.rucka());
+            Transakcija citanje(Transakcija::Pocetak::RadneTabele);
+            s = stanjeLoga(otvaranje);
+            Sql::Naredba broj(QStringLiteral("SELECT (SELECT count(*) FROM ulaz WHERE u_art = ?1) + "
+                                             "(SELECT count(*) FROM izlaz WHERE i_art = ?1)"));
+            QList<qint64> citati;
+            for (qint64 art : std::as_const(artikli)) {
+                broj.vezi(1, art);
+                if (broj.red() && broj.broj(0) <= najvise) citati << art;
+            }
+            if (!citati.isEmpty()) {
+                Citac citac;
+                kartice = citac.procitajCele(citati);
+                // An article without lines is kept too: empty.
+                for (qint64 art : std::as_const(citati)) kartice[art];
+            }
+            citanje.potvrdi();
+            uspeh = true;
+        } catch (const GreskaIzuzetak&) {
+            // Nothing is handed over; the save reads what it needs itself.
+        } catch (const std::exception&) {
+        }
+    }
+};
+
+// An article entered by an editor (none: by a caller that names none).
+struct Unos {
+    qint64 art = 0;
+    QPointer<QObject> vlasnik;
+    bool imaVlasnika = false;
+    bool ziv() const { return !imaVlasnika || vlasnik; }
+    bool isti(qint64 a, QObject* v) const { return art == a && imaVlasnika == (v != nullptr) && vlasnik == v; }
+};
+
+// Articles entered on documents being typed, whose cards are read once the event at hand is
+// over, on the file open when they were entered (otvaranje: the program's connection then);
+// the articles open editors entered, whose cards others make room for; the read under way.
+struct Najava {
+    QList<Unos> cekaju;
+    QList<Unos> uneti;
+    qint64 otvaranje = -1;
+    bool zakazano = false;
+    std::unique_ptr<Citanje> citanje;
+    std::function<void(sqlite3*)> proba;
+
+    // The read under way stopped, and what it read dropped.
+    void prekini() {
+        if (!citanje) return;
+        citanje->prekini();
+        citanje->nit.join();
+        citanje.reset();
+    }
+    QSet<qint64> unetiOtvorenih() {
+        uneti.removeIf([](const Unos& u) { return !u.ziv(); });
+        QSet<qint64> r;
+        for (const Unos& u : std::as_const(uneti)) r.insert(u.art);
+        return r;
+    }
+};
+Najava& najava() {
+    // Never destroyed: a read under way at the end of the program is left to it.
+    static Najava* n = [] {
+        // The file closed: a read on it stops, and nothing read from it is kept.
+        SopstveneVeze::priZatvaranju([] { najava().prekini(); });
+        return new Najava;
+    }();
+    return *n;
 }
 
 }  // namespace
 
 void Unapred::zaboravi() {
+    najava().prekini();
     if (Pamcenje* p = pamcenje()) p->isprazni();
-    najava().artikli.clear();
+    najava().cekaju.clear();
+    najava().uneti.clear();
+}
+
+void Unapred::zaboraviUnete(const QObject* vlasnik) {
+    Najava& n = najava();
+    const auto njegov = [vlasnik](const Unos& u) { return u.imaVlasnika && u.vlasnik.data() == vlasnik; };
+    n.cekaju.removeIf(njegov);
+    n.uneti.removeIf(njegov);
+}
+
+void Unapred::postaviNajviseRedova(qsizetype redova) { Pamcenje::zadato() = redova; }
+
+void Unapred::postaviProbuCitanja(std::function<void(sqlite3*)> proba) { najava().proba = std::move(proba); }
+
+bool Unapred::cita() {
+    const Najava& n = najava();
+    return n.zakazano || n.citanje || !n.cekaju.isEmpty();
 }
 
 namespace {
 
 // The kept cards of these articles brought up to date, each on its own (the others wait for a
-// save that asks for them), and those not kept read whole, as of the log's state s. With
-// istisni, when the rows kept would be too many, only these cards stay; without it, the kept
-// cards stay and cards read now that do not fit are not kept.
-void osvezi(Pamcenje& p, Citac& citac, const StanjeLoga& s, const QList<qint64>& artikli, bool istisni) {
+// save that asks for them), as of the log's state s; given back, those not kept and those the
+// log cannot bring up to date: they are read whole.
+QList<qint64> osveziZadrzane(Pamcenje& p, Citac& citac, const StanjeLoga& s, const QList<qint64>& artikli) {
     if (!(p.kljuc == s.kljuc)) {
         p.isprazni();
         p.kljuc = s.kljuc;
     }
     QList<qint64> zadrzane, nove;
     for (qint64 art : artikli) (p.kartice.contains(art) ? zadrzane : nove) << art;
-    if (!zadrzane.isEmpty()) {
-        Kartice k;
-        for (qint64 art : std::as_const(zadrzane)) k.insert(art, p.kartice.value(art));
-        Izmene izmene;
-        if (procitajIzmene(citac, k, zadrzane, [&p](qint64 art) { return p.dokle.value(art); }, s, kNajviseIzmena,
-                           izmene)) {
-            k.clear();
-            // Each card is taken out of the kept ones, so that its changes are made in place.
-            for (qint64 art : std::as_const(zadrzane)) {
-                QList<Red> kartica = p.uzmi(art);
-                primeni(kartica, izmene.take(art));
-                p.dodaj(art, std::move(kartica), s.poslednji);
-            }
-        } else {
-            for (qint64 art : std::as_const(zadrzane)) p.ukloni(art);
-            nove = artikli;
+    if (zadrzane.isEmpty()) return nove;
+    Kartice k;
+    for (qint64 art : std::as_const(zadrzane)) k.insert(art, p.kartice.value(art));
+    Izmene izmene;
+    if (!procitajIzmene(citac, k, zadrzane, [&p](qint64 art) { return p.dokle.value(art); }, s, kNajviseIzmena, izmene)) {
+        for (qint64 art : std::as_const(zadrzane)) p.ukloni(art);
+        return artikli;
+    }
+    k.clear();
+    // Each card is taken out of the kept ones, so that its changes are made in place.
+    for (qint64 art : std::as_const(zadrzane)) {
+        QList<Red> kartica = p.uzmi(art);
+        primeni(kartica, izmene.take(art));
+        p.dodaj(art, std::move(kartica), s.poslednji);
+    }
+    return nove;
+}
+
+// Keeps the cards read whole at the log's row doReda as far as they fit: when the rows kept
+// would be too many, the kept cards of other articles than cuvane go first, then those of
+// other articles than nuzne; a card that still does not fit stays in procitane, not kept. A
+// card that alone has more rows than may be kept pushes out none.
+void zadrzi(Pamcenje& p, Kartice& procitane, qint64 doReda, const QSet<qint64>& cuvane, const QSet<qint64>& nuzne) {
+    const qsizetype najvise = Pamcenje::najvise();
+    qsizetype novih = 0;
+    for (const QList<Red>& k : std::as_const(procitane))
+        if (k.size() <= najvise) novih += k.size();
+    const auto istisni = [&](const QSet<qint64>& ostaju) {
+        const QList<qint64> kept = p.kartice.keys();
+        for (qint64 art : kept) {
+            if (p.redova + novih <= najvise) return;
+            if (!ostaju.contains(art) && !procitane.contains(art)) p.ukloni(art);
         }
+    };
+    if (p.redova + novih > najvise) istisni(cuvane);
+    if (p.redova + novih > najvise) istisni(nuzne);
+    for (auto it = procitane.begin(); it != procitane.end();) {
+        if (p.redova - p.kartice.value(it.key()).size() + it->size() > najvise) {
+            ++it;
+            continue;
+        }
+        p.dodaj(it.key(), std::move(*it), doReda);
+        it = procitane.erase(it);
     }
-    Kartice procitane = nove.isEmpty() ? Kartice() : citac.procitajCele(nove);
-    qsizetype novihRedova = 0;
-    for (const QList<Red>& k : std::as_const(procitane)) novihRedova += k.size();
-    if (p.redova + novihRedova > Pamcenje::kNajviseRedova) {
-        if (!istisni) return;
-        // Too many rows kept: only these cards stay.
-        const QSet<qint64> trazeni(artikli.cbegin(), artikli.cend());
-        const QList<qint64> svi = p.kartice.keys();
-        for (qint64 art : svi)
-            if (!trazeni.contains(art)) p.ukloni(art);
-    }
-    for (qint64 art : std::as_const(nove)) p.dodaj(art, procitane.take(art), s.poslednji);
 }
 
 }  // namespace
@@ -501,19 +651,28 @@ Unapred::Unapred(const QList<qint64>& trazeni, bool cene) : cene_(cene) {
     // Each article once, however often it is named: a card read is taken once.
     const QList<qint64> artikli = razliciti(trazeni);
     if (artikli.isEmpty()) return;
+    // A read of entered articles under way: the save waits for it and takes its cards.
+    if (pamcenje()) preuzmiProcitane(true);
     Pamcenje* p = pamcenje();
     // One snapshot for the cards and what proveri() compares with.
     Transakcija citanje(Transakcija::Pocetak::RadneTabele);
     Citac citac;
-    const StanjeLoga s = stanjeLoga();
+    const StanjeLoga s = stanjeLoga(otvaranja());
     kljuc_ = s.kljuc;
     dokle_ = s.poslednji;
     if (p) {
-        osvezi(*p, citac, s, artikli, true);
+        const QList<qint64> nove = osveziZadrzane(*p, citac, s, artikli);
+        Kartice procitane = nove.isEmpty() ? Kartice() : citac.procitajCele(nove);
+        // An article without lines is kept too: empty.
+        for (qint64 art : nove) procitane[art];
         // Entered articles whose cards are read now need no read of their own.
-        najava().artikli.removeIf([&artikli](qint64 a) { return artikli.contains(a); });
-        for (qint64 art : artikli) kartice_.insert(art, p->kartice.value(art));
-        if (p->redova > Pamcenje::kNajviseRedova) p->isprazni();
+        najava().cekaju.removeIf([&artikli](const Unos& u) { return artikli.contains(u.art); });
+        const QSet<qint64> nuzne(artikli.cbegin(), artikli.cend());
+        zadrzi(*p, procitane, s.poslednji, nuzne + najava().unetiOtvorenih(), nuzne);
+        for (qint64 art : artikli) {
+            const auto k = p->kartice.constFind(art);
+            kartice_.insert(art, k != p->kartice.cend() ? *k : procitane.value(art));
+        }
     } else {
         kartice_ = citac.procitajCele(artikli);
         // An article without lines is kept too: empty.
@@ -522,16 +681,24 @@ Unapred::Unapred(const QList<qint64>& trazeni, bool cene) : cene_(cene) {
     citanje.potvrdi();
 }
 
-void Unapred::najavi(qint64 artikal) {
+void Unapred::najavi(const QList<qint64>& artikli, QObject* vlasnik) {
+    for (qint64 art : artikli) najavi(art, vlasnik);
+}
+
+void Unapred::najavi(qint64 artikal, QObject* vlasnik) {
     Najava& n = najava();
     if (artikal <= 0 || !QCoreApplication::instance()) return;
     // Articles entered before the connection closed belong to the file open then.
     if (n.otvaranje != otvaranja()) {
-        n.artikli.clear();
+        n.cekaju.clear();
+        n.uneti.clear();
         n.otvaranje = otvaranja();
     }
-    if (n.artikli.contains(artikal)) return;
-    n.artikli << artikal;
+    const auto isti = [&](const Unos& u) { return u.isti(artikal, vlasnik); };
+    const Unos unos{artikal, vlasnik, vlasnik != nullptr};
+    if (vlasnik && std::none_of(n.uneti.cbegin(), n.uneti.cend(), isti)) n.uneti << unos;
+    if (std::any_of(n.cekaju.cbegin(), n.cekaju.cend(), isti)) return;
+    n.cekaju << unos;
     if (n.zakazano) return;
     n.zakazano = true;
     QTimer::singleShot(0, QCoreApplication::instance(), [] { procitajNajavljene(); });
@@ -540,21 +707,81 @@ void Unapred::najavi(qint64 artikal) {
 void Unapred::procitajNajavljene() {
     Najava& n = najava();
     n.zakazano = false;
-    const QList<qint64> artikli = std::exchange(n.artikli, {});
+    // One read at a time: the articles entered meanwhile wait for its end.
+    if (n.citanje) return;
+    // An editor closed before its articles were read leaves them unread.
+    n.cekaju.removeIf([](const Unos& u) { return !u.ziv(); });
+    QList<qint64> artikli;
+    for (const Unos& u : std::as_const(n.cekaju))
+        if (!artikli.contains(u.art)) artikli << u.art;
+    n.cekaju.clear();
     // Only between two of the program's own statements on its connection: inside a
     // transaction (a write's box, a report's read) the save reads the cards as before.
     Pamcenje* p = pamcenje();
     if (artikli.isEmpty() || n.otvaranje != otvaranja() || !p || !Baza::otvorena() ||
         !sqlite3_get_autocommit(Baza::rucka()))
         return;
+    // The kept cards brought up to date here (only their lines changed since), the others read
+    // in the reading thread.
+    QList<qint64> nove;
     try {
         Transakcija citanje(Transakcija::Pocetak::RadneTabele);
         Citac citac;
-        osvezi(*p, citac, stanjeLoga(), artikli, false);
+        nove = osveziZadrzane(*p, citac, stanjeLoga(otvaranja()), artikli);
         citanje.potvrdi();
     } catch (const GreskaIzuzetak&) {
         // Nothing is kept that was not read whole; the save reads what it needs itself and
         // says what fails then.
+        return;
+    }
+    if (nove.isEmpty()) return;
+    auto c = std::make_unique<Citanje>();
+    c->artikli = nove;
+    c->otvaranje = otvaranja();
+    c->najvise = Pamcenje::najvise();
+    c->proba = n.proba;
+    Citanje* cit = c.get();
+    QObject* app = QCoreApplication::instance();
+    n.citanje = std::move(c);
+    cit->nit = std::thread([cit, app] {
+        cit->citaj();
+        cit->gotovo = true;
+        QMetaObject::invokeMethod(app, [] { preuzmiProcitane(false); }, Qt::QueuedConnection);
+    });
+}
+
+void Unapred::preuzmiProcitane(bool sacekaj) {
+    Najava& n = najava();
+    if (!n.citanje || (!sacekaj && !n.citanje->gotovo)) return;
+    const std::unique_ptr<Citanje> c = std::move(n.citanje);
+    c->nit.join();
+    Pamcenje* p = pamcenje();
+    if (c->uspeh && p && c->s.kljuc.otvaranje == otvaranja()) {
+        const Kljuc& k = c->s.kljuc;
+        // Kept cards older than the read (the log cannot tell what changed since them) make
+        // way for it; a read older than the kept cards is dropped.
+        if (!(p->kljuc == k) && (p->kljuc.otvaranje != k.otvaranje || (k.sema >= p->kljuc.sema && k.svi >= p->kljuc.svi))) {
+            p->isprazni();
+            p->kljuc = k;
+        }
+        if (p->kljuc == k) {
+            // A card a save kept meanwhile is as new at least.
+            for (auto it = c->kartice.begin(); it != c->kartice.end();) {
+                if (p->kartice.contains(it.key()) && p->dokle.value(it.key()) >= c->s.poslednji) {
+                    it = c->kartice.erase(it);
+                } else {
+                    p->ukloni(it.key());
+                    ++it;
+                }
+            }
+            QSet<qint64> cuvane = n.unetiOtvorenih();
+            for (auto it = c->kartice.cbegin(); it != c->kartice.cend(); ++it) cuvane.insert(it.key());
+            zadrzi(*p, c->kartice, c->s.poslednji, cuvane, cuvane);
+        }
+    }
+    if (!n.cekaju.isEmpty() && !n.zakazano) {
+        n.zakazano = true;
+        QTimer::singleShot(0, QCoreApplication::instance(), [] { procitajNajavljene(); });
     }
 }
 
@@ -562,7 +789,7 @@ void Unapred::dopuni(const QList<qint64>& artikli) { *this = Unapred(artikli, ce
 
 bool Unapred::proveri(bool odustaje) {
     if (kartice_.isEmpty()) return true;
-    const StanjeLoga s = stanjeLoga();
+    const StanjeLoga s = stanjeLoga(otvaranja());
     if (s.kljuc == kljuc_) {
         ugradiIzmene();
         Citac citac;

@@ -8,7 +8,11 @@
 #include <QList>
 #include <QPair>
 
+#include <functional>
 #include <vector>
+
+class QObject;
+struct sqlite3;
 
 // The reader of the article cards the moving-average walk goes over.
 namespace Zalihe::Kartica {
@@ -217,20 +221,41 @@ public:
         bool operator==(const Kljuc&) const = default;
     };
 
-    // An article entered on a line of a document being typed: its save will need its card.
-    // Once the event at hand (the key) is handled, the cards of the articles entered meanwhile
-    // are read into the kept ones, as a save reads them before its write (a kept card only
-    // brought up to date), so that the save finds them kept. Only on the program's connection
-    // outside any transaction, reading without the write lock: else, or when the read fails,
-    // nothing is kept and the save reads them itself. It evicts no kept card: a card that
-    // does not fit is not kept. A document left unsaved leaves only kept cards behind.
-    static void najavi(qint64 artikal);
+    // An article entered on a line of a document being typed, or on a stored document opened
+    // for a change (vlasnik: the editor): its save will need its card. Once the event at hand
+    // (the key) is handled, the cards of the articles entered meanwhile are read into the kept
+    // ones, as a save reads them before its write, so that the save finds them kept: a kept
+    // card is brought up to date there (only its lines changed since), the others are read
+    // whole in a thread of their own on a connection of its own, in one read, and handed over
+    // to the kept cards once read; the window takes keys meanwhile. Only on the program's
+    // connection outside any transaction: else, or when the read fails, nothing is kept and the
+    // save reads them itself. An article whose editor closed before its read began is not read.
+    // A card with more lines than the kept cards may hold is not read (the save reads it); one
+    // that does not fit beside the kept ones pushes out those no open editor entered, and is
+    // not kept when it still does not fit. A document left unsaved leaves only kept cards
+    // behind. A save that begins while a read is under way waits for it and takes its cards.
+    static void najavi(qint64 artikal, QObject* vlasnik = nullptr);
+    static void najavi(const QList<qint64>& artikli, QObject* vlasnik);
 
-    // For tests: the process forgets the cards it keeps, and the articles entered not yet read.
+    // The editor closed: the articles it entered that wait are not read, and no longer make
+    // room for their cards.
+    static void zaboraviUnete(const QObject* vlasnik);
+
+    // Whether articles entered wait to be read, or their read is under way.
+    static bool cita();
+
+    // For tests: the process forgets the cards it keeps, and the articles entered not yet read
+    // (a read under way is stopped).
     static void zaboravi();
+    // For tests: the rows the kept cards hold at the most (0: as the program keeps them); a
+    // call run in the reading thread with its connection, before it reads (none: nothing).
+    static void postaviNajviseRedova(qsizetype redova);
+    static void postaviProbuCitanja(std::function<void(sqlite3*)> proba);
 
 private:
     static void procitajNajavljene();
+    // The cards a read in its own thread handed over, kept; sacekaj: waits for its end.
+    static void preuzmiProcitane(bool sacekaj);
 
     // The changes proveri() read, made on the cards.
     void ugradiIzmene();

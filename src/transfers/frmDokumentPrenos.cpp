@@ -207,8 +207,10 @@ frmDokumentPrenos::frmDokumentPrenos(QWidget* roditelj) : ProzorListe(kIme, rodi
     connect(model_, &ModelUnosa::neispravno, this, [this](int, const QString& t) { poruka(t); });
     // An article typed onto the transfer: its card, which the save will need, read meanwhile.
     connect(model_, &ModelUnosa::unetArtikal, this, [this](qint64 a) {
-        if (Prenos::citaKartice(registar_)) Zalihe::Kartica::Unapred::najavi(a);
+        if (Prenos::citaKartice(registar_)) Zalihe::Kartica::Unapred::najavi(a, this);
     });
+    // Closed: the cards of its articles not yet read are not read for it.
+    connect(this, &Prozor::istovaren, this, [this] { Zalihe::Kartica::Unapred::zaboraviUnete(this); });
 }
 
 void frmDokumentPrenos::primeniRaspored() {
@@ -321,6 +323,7 @@ bool frmDokumentPrenos::Ucitavanje(Procedura& p) {
     cbMag2->setCurrentIndex(p2);
     if (izmena) {
         if (!p.upis([&] { Prenos::ucitajKolicine(dokument_); })) return false;
+        if (Prenos::citaKartice(registar_)) Snimanje::najaviKartice(dokument_, this);
         Check1->setChecked(true);
     }
     ucitavanje_ = false;
