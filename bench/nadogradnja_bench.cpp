@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
             std::printf("baza nije otvorena\n");
             return 1;
         }
-        dopunjeno = dopunjeno && Sema::nedostaje().kolone.isEmpty() && Sema::nedostaje().objekti.isEmpty();
+        dopunjeno = dopunjeno && Sema::nedostaje().prazna();
         vezanih = broj(QStringLiteral("SELECT count(*) FROM dokumenti WHERE d_storno <> 0"));
         ranijaBaza();
     }

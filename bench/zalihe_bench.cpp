@@ -218,12 +218,13 @@ double masovnaIzmenaMs(const QString& putanja, const char* sql, int n) {
     return naj;
 }
 
-// What the change counts of articles cost a mass UPDATE or DELETE of documents or goods lines:
-// each statement on the firm's file beside the same on a copy of it without their triggers.
+// What the log of changed lines costs a mass UPDATE or DELETE of documents or goods lines:
+// each statement on the firm's file beside the same on a copy of it without the triggers that
+// write it (of the lines, and of the documents for every article).
 void masovneIzmene() {
     Sql::izvrsi(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
     const QString putanja = QFileInfo(Baza::putanja()).absoluteFilePath();
-    const QString kopija = putanja + QStringLiteral(".bez_brojanja");
+    const QString kopija = putanja + QStringLiteral(".bez_dnevnika");
     QFile::remove(kopija);
     if (!QFile::copy(putanja, kopija)) {
         std::printf("masovne izmene: kopija nije napravljena\n");
@@ -233,9 +234,9 @@ void masovneIzmene() {
         sqlite3* h = nullptr;
         sqlite3_open_v2(kopija.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
         sqlite3_exec(h, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-        for (const char* t : {"ulaz", "izlaz", "dokumenti"})
+        for (const char* t : {"ulaz_izmena_linije_", "izlaz_izmena_linije_", "dokumenti_izmena_svih_"})
             for (const char* v : {"novi", "brisanje", "izmena"}) {
-                const QByteArray sql = QByteArray("DROP TRIGGER ") + t + "_promena_" + v;
+                const QByteArray sql = QByteArray("DROP TRIGGER ") + t + v;
                 sqlite3_exec(h, sql.constData(), nullptr, nullptr, nullptr);
             }
         sqlite3_close(h);
@@ -247,14 +248,14 @@ void masovneIzmene() {
         {"sva dokumenta, isto vreme", "UPDATE dokumenti SET d_vre = d_vre"},
         {"sva dokumenta, novo vreme", "UPDATE dokumenti SET d_vre = '11:00:00'"},
         // With a WHERE: a DELETE of every row of a table without a trigger on it empties the
-        // table at once, which no counting can match.
+        // table at once, which no log can match.
         {"pola dokumenata obrisano", "DELETE FROM dokumenti WHERE d_id % 2 = 0"},
         {"sve stavke izlaza, ista količina", "UPDATE izlaz SET i_kol = i_kol"},
         {"sve stavke izlaza, novi rabat", "UPDATE izlaz SET i_rab = i_rab + 1"},
         {"sve stavke ulaza, nova količina", "UPDATE ulaz SET u_kol = u_kol * 2"},
         {"pola stavki izlaza obrisano", "DELETE FROM izlaz WHERE rowid % 2 = 0"},
     };
-    std::printf("masovne izmene (golo: ista naredba bez brojanja promena artikala)\n");
+    std::printf("masovne izmene (golo: ista naredba bez dnevnika izmena linija)\n");
     for (const Izmena& i : izmene) {
         const double sa = masovnaIzmenaMs(putanja, i.sql, 2);
         const double bez = masovnaIzmenaMs(kopija, i.sql, 2);

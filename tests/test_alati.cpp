@@ -7,6 +7,7 @@
 #include "common/Prozor.h"
 #include "common/ProzorListe.h"
 #include "data/Baza.h"
+#include "stock/CitacKartice.h"
 #include "tools/Konzola.h"
 #include "tools/Provera.h"
 #include "tools/SQL_query.h"
@@ -167,7 +168,8 @@ TEST_F(KonzolaTest, AFailedRunShowsTheShortBoxAndAnEmptyGrid) {
 
 // Goods lines written by another tool may name their article by a value of any type (a BLOB
 // among them): the console changes them as any other, every goods column and every line at
-// once, and what an article's walk reads still counts for the article named by a number.
+// once, and a change of what an article's walk reads still moves the version of the article
+// named by a number.
 TEST_F(KonzolaTest, GoodsLinesWhoseArticleIsOfAnyTypeAreChangedLikeAnyOther) {
     const qint64 dok = Sql::ubaci(QStringLiteral("INSERT INTO dokumenti (d_reg, d_broj, d_vre) VALUES (1, '1', '10:00:00')"));
     const QVariantList artikliLinija = {QByteArray("\x01\x02", 2), QStringLiteral("x"), 7, QVariant()};
@@ -181,7 +183,7 @@ TEST_F(KonzolaTest, GoodsLinesWhoseArticleIsOfAnyTypeAreChangedLikeAnyOther) {
     struct Slucaj {
         const char* naredba;
         const char* provera;  // how many lines hold the change (of 4)
-        bool broji;           // article 7's count moves
+        bool broji;           // article 7's version moves
     } const slucajevi[] = {
         {"UPDATE izlaz SET i_kol = 3", "SELECT count(*) FROM izlaz WHERE i_kol = 3", true},
         {"UPDATE ulaz SET u_kol = 4, u_rab = 5, u_tro = 1", "SELECT count(*) FROM ulaz WHERE u_kol = 4 AND u_rab = 5", true},
@@ -193,12 +195,12 @@ TEST_F(KonzolaTest, GoodsLinesWhoseArticleIsOfAnyTypeAreChangedLikeAnyOther) {
         SCOPED_TRACE(s.naredba);
         dijalozi.prikazano.clear();
         dijalozi.odgovori = {O::Ne};  // a failing statement stops at its box
-        const qint64 pre = broj(QStringLiteral("SELECT ifnull(sum(pa_broj), 0) FROM promene_artikala WHERE pa_art = 7"));
+        const qint64 pre = Zalihe::Kartica::verzijeArtikala({7}).value(7);
         izvrsi(f, QString::fromLatin1(s.naredba));
         EXPECT_TRUE(dijalozi.prikazano.isEmpty()) << dijalozi.tekstovi().join('|').toStdString();
         EXPECT_EQ(broj(QString::fromLatin1(s.provera)), 4);
-        // A change of what a walk reads counts for the article named by a number.
-        EXPECT_EQ(broj(QStringLiteral("SELECT ifnull(sum(pa_broj), 0) FROM promene_artikala WHERE pa_art = 7")) > pre, s.broji);
+        // A change of what a walk reads moves the version of the article named by a number.
+        EXPECT_EQ(Zalihe::Kartica::verzijeArtikala({7}).value(7) != pre, s.broji);
     }
 }
 

@@ -7,12 +7,14 @@
 
 #include "common/Promenljive.h"
 #include "data/Baza.h"
+#include "stock/CitacKartice.h"
 #include "stock/Kartica.h"
 #include "stock/Zalihe.h"
 
 #include <algorithm>
 #include <functional>
 #include <random>
+#include <utility>
 
 namespace {
 
@@ -425,25 +427,53 @@ TEST_F(KarticaSkup, InBlocksWhatAnotherInstanceChangesBetweenTheReadAndTheWrites
     }
 }
 
-// promene_artikala counts a change of what an article's walk reads, whoever writes it: its
-// lines (but not a purchase price written on its own, as walks write them), and (row -1,
-// every article's) their documents' register, time or id and the registers. A line that names no whole number as its
-// article is written as before and counts for none.
-TEST_F(KarticaSkup, EveryChangeOfWhatAWalkReadsCountsForItsArticle) {
+// Another instance changes an article between a block's read and its write, and an opening
+// removes the log's rows of it before the write, as one had removed the article's rows before
+// the read: the article still reads as changed and is walked again, so what is stored is what
+// a walk from scratch stores.
+TEST_F(KarticaSkup, InBlocksAChangeWhoseLogRowsAnOpeningRemovedIsStillWalkedAgain) {
+    Zalihe::trajanjeBloka() = 0;  // an article a block
+    Promenljive::Decimale = 2;
+    const auto [a, b, u, i] = dvaArtikla();
+    const QString promena = QStringLiteral("UPDATE ulaz SET u_tro = 3 WHERE u_art = %1").arg(a);
+    const QString skracenje = QStringLiteral("DELETE FROM izmene_linija");
+    QList<QVariantList> ocekivano;
+    {
+        Transakcija t;  // rolled back
+        Sql::izvrsi(promena);
+        Zalihe::prosecneCeneSkupa({a});
+        ocekivano = svojih(a);
+    }
+    ASSERT_NE(svojih(a), ocekivano);
+    Sql::izvrsi(skracenje);
+    bool promenjeno = false;
+    Zalihe::predUpisom() = [&] {
+        if (std::exchange(promenjeno, true)) return;
+        uDrugojInstanci(promena);
+        uDrugojInstanci(skracenje);
+    };
+    const Zalihe::Blokovi bl = Zalihe::prosecneCeneUBlokovima({a}, [](qsizetype, qsizetype) { return true; });
+    EXPECT_TRUE(promenjeno);
+    EXPECT_FALSE(bl.prekinuto);
+    EXPECT_EQ(bl.blokova, 2);
+    EXPECT_EQ(svojih(a), ocekivano);
+}
+
+// An article's version (from the log of changed lines) moves with a change of what its walk
+// reads, whoever writes it: its lines (but not a purchase price written on its own, as walks
+// write them), and (-1, every article's) their documents' register, time or id and the
+// registers. A line that names no whole number as its article is written as before and moves
+// none.
+TEST_F(KarticaSkup, EveryChangeOfWhatAWalkReadsMovesItsArticlesVersion) {
     const auto [a, b, u, i] = dvaArtikla();
     const qint64 c = artikal();
-    auto brojevi = [] {
-        QHash<qint64, qint64> r;
-        for (const QVariantList& red : redovi(QStringLiteral("SELECT pa_art, pa_broj FROM promene_artikala")))
-            r.insert(red[0].toLongLong(), red[1].toLongLong());
-        return r;
-    };
+    auto brojevi = [&, a = a, b = b] { return Zalihe::Kartica::verzijeArtikala({a, b, c}); };
     const QString sa = QString::number(a), sb = QString::number(b), sc = QString::number(c), si = QString::number(i);
     const qint64 prazan = dokument(rIzlaz, QStringLiteral("2"));
     struct Slucaj {
         const char* naziv;
         QString sql;
-        QList<qint64> menja;  // the articles whose count moves (-1: every article's)
+        QList<qint64> menja;  // the articles whose version moves (-1: every article's)
     };
     const Slucaj slucajevi[] = {
         {"nova stavka", QStringLiteral("INSERT INTO ulaz (u_dok, u_art, u_mag, u_kol, u_ncena) VALUES (%1, %2, 1, 1, 1)").arg(u).arg(c), {c}},
@@ -458,7 +488,7 @@ TEST_F(KarticaSkup, EveryChangeOfWhatAWalkReadsCountsForItsArticle) {
         // A document with lines: every article's (its own lines are counted when written).
         {"vreme dokumenta", QStringLiteral("UPDATE dokumenti SET d_vre = '11:00:00' WHERE d_id = ") + si, {-1}},
         {"napomena dokumenta", QStringLiteral("UPDATE dokumenti SET d_nap = 'x' WHERE d_id = ") + si, {}},
-        // A write that leaves what walks read as it was, over every row, counts for none.
+        // A write that leaves what walks read as it was, over every row, moves none.
         {"isto vreme i registar", QStringLiteral("UPDATE dokumenti SET d_vre = d_vre, d_reg = d_reg"), {}},
         {"iste stavke", QStringLiteral("UPDATE izlaz SET i_kol = i_kol, i_art = i_art, i_dat = i_dat"), {}},
         {"isti registri", QStringLiteral("UPDATE registratori SET r_kol = r_kol, r_tip = r_tip"), {}},

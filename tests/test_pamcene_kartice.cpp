@@ -4,11 +4,15 @@
 #include "CitanjeKartica.h"
 #include "ZaliheOkruzenje.h"
 
+#include "app/Pokretanje.h"
+#include "common/Promenljive.h"
 #include "data/Baza.h"
+#include "data/Sema.h"
 #include "stock/CitacKartice.h"
 #include "stock/Kartica.h"
 #include "stock/Zalihe.h"
 
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <sqlite3.h>
 #include <algorithm>
@@ -331,4 +335,175 @@ TEST_F(PamceneKartice, ALineMovedBetweenCardsKeptUpToDifferentChangesIsOnTheNewC
     const QHash<qint64, QList<QVariantList>> celo = procitano(), kartice = procitano(&sada);
     EXPECT_EQ(kartice.value(b).size(), celo.value(b).size());
     EXPECT_EQ(kartice, celo);
+}
+
+namespace {
+
+// The objects an earlier version kept beside the log of changed lines, as it made them: each
+// article's change count and the triggers that kept it (those of a line a REPLACE removes
+// logging it too).
+const char* const kBrojeviPromena = R"sql(
+CREATE TABLE promene_artikala (
+  pa_art   INTEGER PRIMARY KEY,
+  pa_broj  INTEGER NOT NULL DEFAULT 0
+);
+
+CREATE TRIGGER ulaz_promena_novi AFTER INSERT ON ulaz BEGIN
+  INSERT INTO promene_artikala (pa_art, pa_broj) SELECT NEW.u_art, 1 WHERE typeof(NEW.u_art) = 'integer'
+    ON CONFLICT (pa_art) DO UPDATE SET pa_broj = pa_broj + 1;
+END;
+CREATE TRIGGER ulaz_promena_brisanje AFTER DELETE ON ulaz BEGIN
+  INSERT INTO promene_artikala (pa_art, pa_broj) SELECT OLD.u_art, 1 WHERE typeof(OLD.u_art) = 'integer'
+    ON CONFLICT (pa_art) DO UPDATE SET pa_broj = pa_broj + 1;
+END;
+CREATE TRIGGER ulaz_promena_izmena AFTER UPDATE OF u_dok, u_art, u_mag, u_dat, u_kol, u_rab, u_tro, u_pcena ON ulaz
+WHEN OLD.u_dok IS NOT NEW.u_dok OR OLD.u_art IS NOT NEW.u_art OR OLD.u_mag IS NOT NEW.u_mag OR OLD.u_dat IS NOT NEW.u_dat
+  OR OLD.u_kol IS NOT NEW.u_kol OR OLD.u_rab IS NOT NEW.u_rab OR OLD.u_tro IS NOT NEW.u_tro OR OLD.u_pcena IS NOT NEW.u_pcena
+BEGIN
+  INSERT INTO promene_artikala (pa_art, pa_broj)
+    SELECT OLD.u_art, 1 WHERE typeof(OLD.u_art) = 'integer'
+    UNION ALL SELECT NEW.u_art, 1 WHERE typeof(NEW.u_art) = 'integer' AND NEW.u_art IS NOT OLD.u_art
+    ON CONFLICT (pa_art) DO UPDATE SET pa_broj = pa_broj + 1;
+END;
+CREATE TRIGGER izlaz_promena_novi AFTER INSERT ON izlaz BEGIN
+  INSERT INTO promene_artikala (pa_art, pa_broj) SELECT NEW.i_art, 1 WHERE typeof(NEW.i_art) = 'integer'
+    ON CONFLICT (pa_art) DO UPDATE SET pa_broj = pa_broj + 1;
+END;
+CREATE TRIGGER izlaz_promena_brisanje AFTER DELETE ON izlaz BEGIN
+  INSERT INTO promene_artikala (pa_art, pa_broj) SELECT OLD.i_art, 1 WHERE typeof(OLD.i_art) = 'integer'
+    ON CONFLICT (pa_art) DO UPDATE SET pa_broj = pa_broj + 1;
+END;
+CREATE TRIGGER izlaz_promena_izmena AFTER UPDATE OF i_dok, i_art, i_mag, i_dat, i_kol, i_pcena, i_rab ON izlaz
+WHEN OLD.i_dok IS NOT NEW.i_dok OR OLD.i_art IS NOT NEW.i_art OR OLD.i_mag IS NOT NEW.i_mag OR OLD.i_dat IS NOT NEW.i_dat
+  OR OLD.i_kol IS NOT NEW.i_kol OR OLD.i_pcena IS NOT NEW.i_pcena OR OLD.i_rab IS NOT NEW.i_rab
+BEGIN
+  INSERT INTO promene_artikala (pa_art, pa_broj)
+    SELECT OLD.i_art, 1 WHERE typeof(OLD.i_art) = 'integer'
+    UNION ALL SELECT NEW.i_art, 1 WHERE typeof(NEW.i_art) = 'integer' AND NEW.i_art IS NOT OLD.i_art
+    ON CONFLICT (pa_art) DO UPDATE SET pa_broj = pa_broj + 1;
+END;
+CREATE TRIGGER ulaz_zamena_novi BEFORE INSERT ON ulaz
+WHEN EXISTS (SELECT 1 FROM ulaz WHERE rowid = NEW.rowid) BEGIN
+  INSERT INTO izmene_linija (il_tab, il_red, il_art) SELECT 1, rowid, u_art FROM ulaz WHERE rowid = NEW.rowid;
+  INSERT INTO promene_artikala (pa_art, pa_broj) SELECT u_art, 1 FROM ulaz WHERE rowid = NEW.rowid AND typeof(u_art) = 'integer'
+    ON CONFLICT (pa_art) DO UPDATE SET pa_broj = pa_broj + 1;
+END;
+CREATE TRIGGER ulaz_zamena_izmena BEFORE UPDATE ON ulaz
+WHEN NEW.rowid IS NOT OLD.rowid AND EXISTS (SELECT 1 FROM ulaz WHERE rowid = NEW.rowid) BEGIN
+  INSERT INTO izmene_linija (il_tab, il_red, il_art) SELECT 1, rowid, u_art FROM ulaz WHERE rowid = NEW.rowid;
+  INSERT INTO promene_artikala (pa_art, pa_broj) SELECT u_art, 1 FROM ulaz WHERE rowid = NEW.rowid AND typeof(u_art) = 'integer'
+    ON CONFLICT (pa_art) DO UPDATE SET pa_broj = pa_broj + 1;
+END;
+CREATE TRIGGER izlaz_zamena_novi BEFORE INSERT ON izlaz
+WHEN EXISTS (SELECT 1 FROM izlaz WHERE rowid = NEW.rowid) BEGIN
+  INSERT INTO izmene_linija (il_tab, il_red, il_art) SELECT 0, rowid, i_art FROM izlaz WHERE rowid = NEW.rowid;
+  INSERT INTO promene_artikala (pa_art, pa_broj) SELECT i_art, 1 FROM izlaz WHERE rowid = NEW.rowid AND typeof(i_art) = 'integer'
+    ON CONFLICT (pa_art) DO UPDATE SET pa_broj = pa_broj + 1;
+END;
+CREATE TRIGGER izlaz_zamena_izmena BEFORE UPDATE ON izlaz
+WHEN NEW.rowid IS NOT OLD.rowid AND EXISTS (SELECT 1 FROM izlaz WHERE rowid = NEW.rowid) BEGIN
+  INSERT INTO izmene_linija (il_tab, il_red, il_art) SELECT 0, rowid, i_art FROM izlaz WHERE rowid = NEW.rowid;
+  INSERT INTO promene_artikala (pa_art, pa_broj) SELECT i_art, 1 FROM izlaz WHERE rowid = NEW.rowid AND typeof(i_art) = 'integer'
+    ON CONFLICT (pa_art) DO UPDATE SET pa_broj = pa_broj + 1;
+END;
+CREATE TRIGGER dokumenti_promena_novi AFTER INSERT ON dokumenti
+WHEN EXISTS (SELECT 1 FROM ulaz WHERE u_dok = NEW.d_id) OR EXISTS (SELECT 1 FROM izlaz WHERE i_dok = NEW.d_id) BEGIN
+  INSERT INTO promene_artikala (pa_art, pa_broj) VALUES (-1, 1) ON CONFLICT (pa_art) DO UPDATE SET pa_broj = pa_broj + 1;
+END;
+CREATE TRIGGER dokumenti_promena_brisanje AFTER DELETE ON dokumenti
+WHEN EXISTS (SELECT 1 FROM ulaz WHERE u_dok = OLD.d_id) OR EXISTS (SELECT 1 FROM izlaz WHERE i_dok = OLD.d_id) BEGIN
+  INSERT INTO promene_artikala (pa_art, pa_broj) VALUES (-1, 1) ON CONFLICT (pa_art) DO UPDATE SET pa_broj = pa_broj + 1;
+END;
+CREATE TRIGGER dokumenti_promena_izmena AFTER UPDATE OF d_id, d_reg, d_vre ON dokumenti
+WHEN (OLD.d_id IS NOT NEW.d_id OR OLD.d_reg IS NOT NEW.d_reg OR OLD.d_vre IS NOT NEW.d_vre)
+  AND (EXISTS (SELECT 1 FROM ulaz WHERE u_dok = OLD.d_id) OR EXISTS (SELECT 1 FROM izlaz WHERE i_dok = OLD.d_id)
+       OR OLD.d_id IS NOT NEW.d_id AND (EXISTS (SELECT 1 FROM ulaz WHERE u_dok = NEW.d_id) OR EXISTS (SELECT 1 FROM izlaz WHERE i_dok = NEW.d_id)))
+BEGIN
+  INSERT INTO promene_artikala (pa_art, pa_broj) VALUES (-1, 1) ON CONFLICT (pa_art) DO UPDATE SET pa_broj = pa_broj + 1;
+END;
+CREATE TRIGGER registratori_promena_novi AFTER INSERT ON registratori BEGIN
+  INSERT INTO promene_artikala (pa_art, pa_broj) VALUES (-1, 1) ON CONFLICT (pa_art) DO UPDATE SET pa_broj = pa_broj + 1;
+END;
+CREATE TRIGGER registratori_promena_brisanje AFTER DELETE ON registratori BEGIN
+  INSERT INTO promene_artikala (pa_art, pa_broj) VALUES (-1, 1) ON CONFLICT (pa_art) DO UPDATE SET pa_broj = pa_broj + 1;
+END;
+CREATE TRIGGER registratori_promena_izmena AFTER UPDATE OF r_id, r_tip, r_kol ON registratori
+WHEN OLD.r_id IS NOT NEW.r_id OR OLD.r_tip IS NOT NEW.r_tip OR OLD.r_kol IS NOT NEW.r_kol BEGIN
+  INSERT INTO promene_artikala (pa_art, pa_broj) VALUES (-1, 1) ON CONFLICT (pa_art) DO UPDATE SET pa_broj = pa_broj + 1;
+END;
+)sql";
+
+}  // namespace
+
+// A file of an earlier version that counted each article's changes beside the log gets the log
+// alone at the start: the counts' table and triggers dropped, the triggers that log a change
+// of every article's walk made and those of a replaced line made anew. A card kept after it is
+// checked by the log alone as on a file made now: another instance's change of a line, and
+// another tool's REPLACE that gives a line's id to the other article, bring it up to date; a
+// document's time or a register, which every article's walk reads, has it read whole.
+TEST_F(PamceneKartice, AFileThatCountedChangesGetsTheLogAloneAtStartAndItsKeptCardsAreCheckedByIt) {
+    // The file as the earlier version left it, its counts kept by its saves.
+    static const QRegularExpression okidac(QStringLiteral("CREATE TRIGGER (\\w+)"));
+    for (const char* t : {"dokumenti", "registratori"})
+        for (const char* v : {"novi", "brisanje", "izmena"})
+            Sql::izvrsi(QStringLiteral("DROP TRIGGER IF EXISTS %1_izmena_svih_%2").arg(QLatin1String(t), QLatin1String(v)));
+    for (auto it = okidac.globalMatch(QLatin1String(kBrojeviPromena)); it.hasNext();)
+        Sql::izvrsi(QStringLiteral("DROP TRIGGER IF EXISTS ") + it.next().captured(1));
+    Sql::izvrsi(QStringLiteral("DROP TABLE IF EXISTS promene_artikala"));
+    ASSERT_EQ(sqlite3_exec(Baza::rucka(), kBrojeviPromena, nullptr, nullptr, nullptr), SQLITE_OK);
+    ulaz(dokument(rUlaz, QStringLiteral("S")), a, 1, 3, 9);
+    ASSERT_GT(broj(QStringLiteral("SELECT count(*) FROM promene_artikala")), 0);
+
+    // The start, as the user runs it.
+    Baza::zatvori();
+    Promenljive::resetuj();
+    Promenljive::ProgramFolder = folder->path();
+    Funkcije::Inicijalizacija();
+    ASSERT_TRUE(Baza::otvorena());
+    EXPECT_TRUE(dijalozi.prikazano.isEmpty()) << dijalozi.tekstovi().join('|').toStdString();
+    EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name LIKE '%promen%' OR sql LIKE '%promene_artikala%'")), 0);
+    EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND name LIKE '%izmena_svih%'")), 6);
+    EXPECT_TRUE(Sema::nedostaje().prazna());
+
+    struct Slucaj {
+        const char* opis;
+        QString sql;
+        bool drugiAlat;  // on a connection without the program's settings (no recursive triggers)
+        bool celo;       // read whole
+    };
+    const QString prvi = QStringLiteral("(SELECT min(rowid) FROM ulaz WHERE u_art = %1)").arg(a);
+    const Slucaj slucajevi[] = {
+        {"a line's quantity", QStringLiteral("UPDATE izlaz SET i_kol = 5 WHERE rowid = (SELECT min(rowid) FROM izlaz WHERE i_art = %1)").arg(a),
+         false, false},
+        {"a receipt line's id given by REPLACE to the other article",
+         QStringLiteral("INSERT OR REPLACE INTO ulaz (rowid, u_dok, u_art, u_mag, u_dat, u_kol, u_ncena) "
+                        "SELECT rowid, u_dok, %1, u_mag, u_dat, 7, 4 FROM ulaz WHERE rowid = %2").arg(b).arg(prvi),
+         true, false},
+        {"a document's time", QStringLiteral("UPDATE dokumenti SET d_vre = '23:00:00' WHERE d_id = (SELECT min(i_dok) FROM izlaz)"),
+         false, true},
+        {"a register no longer counted", QStringLiteral("UPDATE registratori SET r_kol = 0 WHERE r_id = %1").arg(rIzlaz), false, true},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.opis);
+        Unapred ranije({a, b});
+        if (s.drugiAlat) {
+            const QString ime = QStringLiteral("drugi-alat");
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), ime);
+                db.setDatabaseName(Baza::putanja());
+                ASSERT_TRUE(db.open());
+                Sql::izvrsi(db, s.sql);
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(ime);
+        } else {
+            Druga d;
+            d.izvrsi(s.sql);
+        }
+        Transakcija t;
+        EXPECT_EQ(ranije.proveri(), !s.celo);
+        if (!s.celo) EXPECT_EQ(procitano(&ranije), procitano());
+        t.potvrdi();
+        Unapred::zaboravi();
+    }
 }

@@ -164,22 +164,22 @@ TEST_F(SemaTest, AnEarlierDatabaseGetsTheAdditionsAtStart) {
     for (const QString& o : okidaci) bezKolona << QStringLiteral("DROP TRIGGER ") + o;
     bezKolona << QStringLiteral("DROP VIEW registratori_mesto") << QStringLiteral("DROP INDEX dokumenti_reg_broj") << QStringLiteral("DROP INDEX dokumenti_red_broj")
               << QStringLiteral("ALTER TABLE dokumenti DROP COLUMN d_brojn") << QStringLiteral("ALTER TABLE dokumenti DROP COLUMN d_red");
-    // The change counts of articles: their table and the triggers that keep it.
-    QStringList promene, bezPromena;
-    for (const char* t : {"ulaz", "izlaz", "dokumenti"})
-        for (const char* v : {"novi", "brisanje", "izmena"}) promene << QStringLiteral("%1_promena_%2").arg(QLatin1String(t), QLatin1String(v));
-    for (const char* v : {"novi", "brisanje", "izmena"}) promene << QStringLiteral("registratori_promena_%1").arg(QLatin1String(v));
-    for (const QString& o : promene) bezPromena << QStringLiteral("DROP TRIGGER ") + o;
-    bezPromena << QStringLiteral("DROP TABLE promene_artikala");
-    // A trigger as an earlier version made it: it failed on a line whose article is a BLOB.
+    // The triggers that log a change of what every article's walk reads.
+    QStringList svih, bezSvih;
+    for (const char* t : {"dokumenti", "registratori"})
+        for (const char* v : {"novi", "brisanje", "izmena"}) svih << QStringLiteral("%1_izmena_svih_%2").arg(QLatin1String(t), QLatin1String(v));
+    for (const QString& o : svih) bezSvih << QStringLiteral("DROP TRIGGER ") + o;
+    // A trigger as an earlier version made it: it also counted the replaced line's article.
     const QStringList stariOkidac = {
-        QStringLiteral("DROP TRIGGER izlaz_promena_izmena"),
-        QStringLiteral("CREATE TRIGGER izlaz_promena_izmena AFTER UPDATE OF i_dok, i_art, i_mag, i_dat, i_kol, i_pcena, i_rab ON izlaz "
-                       "BEGIN INSERT INTO promene_artikala (pa_art, pa_broj) SELECT value, 1 FROM "
-                       "json_each(json_array(OLD.i_art, NEW.i_art)) WHERE type = 'integer' "
-                       "ON CONFLICT (pa_art) DO UPDATE SET pa_broj = pa_broj + 1; END")};
-    // The log of changed goods lines: its table, index and triggers.
-    QStringList izmene, bezIzmena;
+        QStringLiteral("DROP TRIGGER izlaz_zamena_novi"),
+        QStringLiteral("CREATE TABLE promene_artikala (pa_art INTEGER PRIMARY KEY, pa_broj INTEGER NOT NULL DEFAULT 0)"),
+        QStringLiteral("CREATE TRIGGER izlaz_zamena_novi BEFORE INSERT ON izlaz WHEN EXISTS (SELECT 1 FROM izlaz WHERE rowid = NEW.rowid) "
+                       "BEGIN INSERT INTO izmene_linija (il_tab, il_red, il_art) SELECT 0, rowid, i_art FROM izlaz WHERE rowid = NEW.rowid; "
+                       "INSERT INTO promene_artikala (pa_art, pa_broj) SELECT i_art, 1 FROM izlaz WHERE rowid = NEW.rowid AND "
+                       "typeof(i_art) = 'integer' ON CONFLICT (pa_art) DO UPDATE SET pa_broj = pa_broj + 1; END")};
+    // The log of changed goods lines: its table, index and triggers (those of every article's
+    // changes among them).
+    QStringList izmene = svih, bezIzmena;
     for (const char* t : {"ulaz", "izlaz"})
         for (const char* v : {"novi", "brisanje", "izmena"})
             izmene << QStringLiteral("%1_izmena_linije_%2").arg(QLatin1String(t), QLatin1String(v));
@@ -199,8 +199,8 @@ TEST_F(SemaTest, AnEarlierDatabaseGetsTheAdditionsAtStart) {
         {"the indexes of a register's and a partner's documents by date",
          {QStringLiteral("DROP INDEX dokumenti_reg_dat"), QStringLiteral("DROP INDEX dokumenti_par_dat")},
          {QStringLiteral("dokumenti_reg_dat"), QStringLiteral("dokumenti_par_dat")}},
-        {"a trigger of an earlier version", stariOkidac, {QStringLiteral("izlaz_promena_izmena")}},
-        {"the change counts of articles", bezPromena, QStringList{QStringLiteral("promene_artikala")} + promene},
+        {"a trigger of an earlier version", stariOkidac, {QStringLiteral("izlaz_zamena_novi")}},
+        {"the triggers logging a change of every article's walk", bezSvih, svih},
         {"a trigger", {QStringLiteral("DROP TRIGGER dokumenti_redosled_izmena")}, {QStringLiteral("dokumenti_redosled_izmena")}},
         {"a table with its index", {QStringLiteral("DROP TABLE logPartneri")},
          {QStringLiteral("logPartneri"), QStringLiteral("logpartneri_par")}},
@@ -239,6 +239,7 @@ TEST_F(SemaTest, AnEarlierDatabaseGetsTheAdditionsAtStart) {
         EXPECT_TRUE(dijalozi.prikazano.isEmpty()) << dijalozi.tekstovi().join('|').toStdString();
         EXPECT_TRUE(Sema::nedostaje().kolone.isEmpty());
         EXPECT_TRUE(Sema::nedostaje().objekti.isEmpty());
+        EXPECT_TRUE(Sema::nedostaje().uklonjeni.isEmpty());
         EXPECT_EQ(razlicitih(), 0);
         EXPECT_EQ(redosled(QStringLiteral("d_red, d_brojn")), redosled(QStringLiteral("r_pref, val(d_broj)")));
         // Later writes keep them, and a second pass has nothing to add.

@@ -153,7 +153,7 @@ QSqlDatabase otvoriVezu(const QString& ime, const QString& putanja, bool mapira 
                        q.exec(QStringLiteral("PRAGMA synchronous=NORMAL")) &&
                        q.exec(QStringLiteral("PRAGMA foreign_keys=OFF")) &&
                        // A row that a REPLACE removes fires its DELETE triggers only so: the log
-                       // of changed goods lines and the change counts hear of it.
+                       // of changed goods lines hears of it.
                        q.exec(QStringLiteral("PRAGMA recursive_triggers=ON")) &&
                        // Chosen by measurement on a large firm. Reads of scattered pages (an
                        // article's lines and their documents) go through memory, not a system call

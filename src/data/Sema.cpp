@@ -71,7 +71,8 @@ Isporuceno isporuceno() {
 
 struct Plan {
     Dopuna dopuna;
-    // statements, in this order: zastareli drops the triggers that okidaci makes anew
+    // statements, in this order: zastareli drops the objects given up and the triggers that
+    // okidaci makes anew
     QStringList zastareli, tabele, kolone, pogledi, okidaci, popune, indeksi, izvedene;
 };
 
@@ -100,6 +101,30 @@ const Izvedena kIzvedene[] = {
      "WHERE lower(substr(k.d_broj, -1)) = 's'"},
 };
 
+// Objects of earlier versions that the schema has given up, dropped in this order (a table
+// after the triggers that write it). The change counts of articles (promene_artikala, kept
+// by triggers on the goods lines, the documents and the registers) gave way to the log of
+// changed lines alone.
+struct Uklonjen {
+    const char* vrsta;
+    const char* ime;
+};
+const Uklonjen kUklonjeni[] = {
+    {"trigger", "ulaz_promena_novi"},
+    {"trigger", "ulaz_promena_brisanje"},
+    {"trigger", "ulaz_promena_izmena"},
+    {"trigger", "izlaz_promena_novi"},
+    {"trigger", "izlaz_promena_brisanje"},
+    {"trigger", "izlaz_promena_izmena"},
+    {"trigger", "dokumenti_promena_novi"},
+    {"trigger", "dokumenti_promena_brisanje"},
+    {"trigger", "dokumenti_promena_izmena"},
+    {"trigger", "registratori_promena_novi"},
+    {"trigger", "registratori_promena_brisanje"},
+    {"trigger", "registratori_promena_izmena"},
+    {"table", "promene_artikala"},
+};
+
 Plan plan() {
     const Isporuceno is = isporuceno();
     QHash<QString, QString> postoji;  // name (lower case) -> type
@@ -112,6 +137,12 @@ Plan plan() {
         }
     }
     Plan p;
+    for (const Uklonjen& u : kUklonjeni) {
+        const QString ime = QString::fromLatin1(u.ime), vrsta = QString::fromLatin1(u.vrsta);
+        if (postoji.value(ime) != vrsta) continue;
+        p.zastareli << QStringLiteral("DROP %1 %2").arg(vrsta.toUpper(), Sql::ime(ime));
+        p.dopuna.uklonjeni << ime;
+    }
     QHash<QString, QStringList> dodate;  // table -> its added columns
     for (const Objekat& o : is.objekti) {
         const QString ime = o.ime.toLower();
@@ -179,12 +210,12 @@ Dopuna nedostaje() { return plan().dopuna; }
 QStringList naredbe() { return naredbePlana(plan()); }
 
 Dopuna dopuni() {
-    if (const Plan pre = plan(); pre.dopuna.kolone.isEmpty() && pre.dopuna.objekti.isEmpty()) return pre.dopuna;
+    if (const Plan pre = plan(); pre.dopuna.prazna()) return pre.dopuna;
     // Planned again inside the write: another instance starting at the same moment may have
     // added the same things while this one waited for the write.
     Transakcija t;
     const Plan p = plan();
-    if (p.dopuna.kolone.isEmpty() && p.dopuna.objekti.isEmpty()) return p.dopuna;
+    if (p.dopuna.prazna()) return p.dopuna;
     for (const QString& s : naredbePlana(p)) Sql::izvrsi(s);
     t.potvrdi();
     return p.dopuna;

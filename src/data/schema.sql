@@ -402,29 +402,23 @@ CREATE TABLE log (
   l_txt    TEXT COLLATE NOCASE
 );
 
--- How many times what an article's purchase-price walk reads has changed: its goods lines,
--- and (row -1, every article) the register, time or id of a document with goods lines and the
--- registers. Kept by the triggers below, whoever writes: the walk of every article works
--- prices out without the write lock and writes them only for articles whose count is still
--- the one it read. A line's purchase price does not count when it is written on its own:
--- walks write it (an issue's, a transfer's receiving side), and the program changes a
--- receipt's price only by writing its lines anew. Counting it would put a trigger on every
--- price a walk writes.
-CREATE TABLE promene_artikala (
-  pa_art   INTEGER PRIMARY KEY,
-  pa_broj  INTEGER NOT NULL DEFAULT 0
-);
-
--- Every change of a goods line the walks read (its document, article, warehouse, date,
--- quantity and prices, or the line itself added, removed or given another row id), one row a
--- line and article, kept by the triggers below whoever writes: the line's table (1 ulaz,
--- 0 izlaz), its row id, the article it names (before and after a change of article) and
--- whether only its purchase price changed (a walk's write: a reader takes the price alone). A
+-- Every change of what the purchase-price walks read, kept by the triggers below whoever
+-- writes. A goods line (its document, article, warehouse, date, quantity and prices, or the
+-- line itself added, removed or given another row id): one row a line and article, with the
+-- line's table (1 ulaz, 0 izlaz), its row id, the article it names (before and after a change
+-- of article) and whether only its purchase price changed (a walk's write: a reader takes the
+-- price alone). What every article's walk reads (the register, time or id of a document with
+-- goods lines, a register's kind or counting, a register added or removed): one row for
+-- article -1 (il_tab 2 a document, 3 a register; il_red its id). The numbers only grow
+-- (AUTOINCREMENT), also over rows removed, so a reader finds rows it has not seen removed by
+-- the smallest number left; the opening removes the oldest rows of a long log. An article's
+-- version is its last row that is not a price alone (walks write prices: two walks of one
+-- article would otherwise restart each other), or, without one, the number before the log's
+-- first row: a version read again that differs means changed, and one that is the same
+-- means unchanged, also across rows removed meanwhile (their numbers only move it on). A
 -- process keeps the cards of the articles it saves and reads again only the lines named here
--- since its last read. The numbers only grow (AUTOINCREMENT), also over rows removed, so a
--- reader finds rows it has not seen removed by the smallest number left. The opening removes
--- the oldest rows of a long log. A process brings each card up to date on its own, by the
--- article's rows.
+-- since its last read, by the article's rows; the walk in blocks writes only the articles
+-- whose version is still the one it read.
 CREATE TABLE izmene_linija (
   il_id   INTEGER PRIMARY KEY AUTOINCREMENT,
   il_tab  INTEGER NOT NULL,
@@ -432,6 +426,8 @@ CREATE TABLE izmene_linija (
   il_art,
   il_cena INTEGER NOT NULL DEFAULT 0  -- 1: the line's purchase price alone changed (a walk wrote it)
 );
+-- An article's rows since a number, and its version: its rows from the last back, past the
+-- prices a walk wrote since.
 CREATE INDEX izmene_linija_art ON izmene_linija(il_art, il_id);
 
 -- Purchase value nv, selling value pv and VAT pdv of every document, one row
@@ -527,47 +523,10 @@ CREATE TRIGGER registratori_redosled_brisanje AFTER DELETE ON registratori BEGIN
   UPDATE dokumenti SET d_red = 0 WHERE d_reg = OLD.r_id AND d_red IS NOT 0;
 END;
 
--- An article's walk reads changed: its count goes one up (see promene_artikala). A line
--- naming no whole number names no article. A write that leaves every watched value as it was
--- counts for none: a statement run over a whole table costs no more than it must. No trigger
--- builds a work table or a JSON value (a line's article may be of any type), so none makes a
--- write fail or wait on temporary storage.
-CREATE TRIGGER ulaz_promena_novi AFTER INSERT ON ulaz BEGIN
-  INSERT INTO promene_artikala (pa_art, pa_broj) SELECT NEW.u_art, 1 WHERE typeof(NEW.u_art) = 'integer'
-    ON CONFLICT (pa_art) DO UPDATE SET pa_broj = pa_broj + 1;
-END;
-CREATE TRIGGER ulaz_promena_brisanje AFTER DELETE ON ulaz BEGIN
-  INSERT INTO promene_artikala (pa_art, pa_broj) SELECT OLD.u_art, 1 WHERE typeof(OLD.u_art) = 'integer'
-    ON CONFLICT (pa_art) DO UPDATE SET pa_broj = pa_broj + 1;
-END;
-CREATE TRIGGER ulaz_promena_izmena AFTER UPDATE OF u_dok, u_art, u_mag, u_dat, u_kol, u_rab, u_tro, u_pcena ON ulaz
-WHEN OLD.u_dok IS NOT NEW.u_dok OR OLD.u_art IS NOT NEW.u_art OR OLD.u_mag IS NOT NEW.u_mag OR OLD.u_dat IS NOT NEW.u_dat
-  OR OLD.u_kol IS NOT NEW.u_kol OR OLD.u_rab IS NOT NEW.u_rab OR OLD.u_tro IS NOT NEW.u_tro OR OLD.u_pcena IS NOT NEW.u_pcena
-BEGIN
-  INSERT INTO promene_artikala (pa_art, pa_broj)
-    SELECT OLD.u_art, 1 WHERE typeof(OLD.u_art) = 'integer'
-    UNION ALL SELECT NEW.u_art, 1 WHERE typeof(NEW.u_art) = 'integer' AND NEW.u_art IS NOT OLD.u_art
-    ON CONFLICT (pa_art) DO UPDATE SET pa_broj = pa_broj + 1;
-END;
-CREATE TRIGGER izlaz_promena_novi AFTER INSERT ON izlaz BEGIN
-  INSERT INTO promene_artikala (pa_art, pa_broj) SELECT NEW.i_art, 1 WHERE typeof(NEW.i_art) = 'integer'
-    ON CONFLICT (pa_art) DO UPDATE SET pa_broj = pa_broj + 1;
-END;
-CREATE TRIGGER izlaz_promena_brisanje AFTER DELETE ON izlaz BEGIN
-  INSERT INTO promene_artikala (pa_art, pa_broj) SELECT OLD.i_art, 1 WHERE typeof(OLD.i_art) = 'integer'
-    ON CONFLICT (pa_art) DO UPDATE SET pa_broj = pa_broj + 1;
-END;
-CREATE TRIGGER izlaz_promena_izmena AFTER UPDATE OF i_dok, i_art, i_mag, i_dat, i_kol, i_pcena, i_rab ON izlaz
-WHEN OLD.i_dok IS NOT NEW.i_dok OR OLD.i_art IS NOT NEW.i_art OR OLD.i_mag IS NOT NEW.i_mag OR OLD.i_dat IS NOT NEW.i_dat
-  OR OLD.i_kol IS NOT NEW.i_kol OR OLD.i_pcena IS NOT NEW.i_pcena OR OLD.i_rab IS NOT NEW.i_rab
-BEGIN
-  INSERT INTO promene_artikala (pa_art, pa_broj)
-    SELECT OLD.i_art, 1 WHERE typeof(OLD.i_art) = 'integer'
-    UNION ALL SELECT NEW.i_art, 1 WHERE typeof(NEW.i_art) = 'integer' AND NEW.i_art IS NOT OLD.i_art
-    ON CONFLICT (pa_art) DO UPDATE SET pa_broj = pa_broj + 1;
-END;
--- A goods line the walks read changed: its row in izmene_linija. A write that leaves every
--- value they read as it was writes none.
+-- A goods line the walks read changed: its row in izmene_linija, whatever its article's type.
+-- A write that leaves every value they read as it was writes none: a statement run over a
+-- whole table costs no more than it must. No trigger builds a work table or a JSON value, so
+-- none makes a write fail or wait on temporary storage.
 CREATE TRIGGER ulaz_izmena_linije_novi AFTER INSERT ON ulaz BEGIN
   INSERT INTO izmene_linija (il_tab, il_red, il_art) VALUES (1, NEW.rowid, NEW.u_art);
 END;
@@ -605,63 +564,55 @@ END;
 -- A line that a new row's id replaces (INSERT OR REPLACE, UPDATE OR REPLACE ... SET rowid) is
 -- removed without its DELETE triggers unless the writing connection has recursive triggers on:
 -- the program's connections do, another tool's need not. So before a row takes an id, the line
--- holding that id is logged and its article counted, as its removal would be. A REPLACE on the
--- program's own connections logs that line twice (here and at its removal): the log's readers
--- read a line named twice once, and the counts only need to change. A row inserted without an
--- id names none held (-1 here), so the program's own saves log nothing more.
+-- holding that id is logged, as its removal would be. A REPLACE on the program's own
+-- connections logs that line twice (here and at its removal): the log's readers read a line
+-- named twice once, and a version only needs to change. A row inserted without an id names
+-- none held (-1 here), so the program's own saves log nothing more.
 CREATE TRIGGER ulaz_zamena_novi BEFORE INSERT ON ulaz
 WHEN EXISTS (SELECT 1 FROM ulaz WHERE rowid = NEW.rowid) BEGIN
   INSERT INTO izmene_linija (il_tab, il_red, il_art) SELECT 1, rowid, u_art FROM ulaz WHERE rowid = NEW.rowid;
-  INSERT INTO promene_artikala (pa_art, pa_broj) SELECT u_art, 1 FROM ulaz WHERE rowid = NEW.rowid AND typeof(u_art) = 'integer'
-    ON CONFLICT (pa_art) DO UPDATE SET pa_broj = pa_broj + 1;
 END;
 CREATE TRIGGER ulaz_zamena_izmena BEFORE UPDATE ON ulaz
 WHEN NEW.rowid IS NOT OLD.rowid AND EXISTS (SELECT 1 FROM ulaz WHERE rowid = NEW.rowid) BEGIN
   INSERT INTO izmene_linija (il_tab, il_red, il_art) SELECT 1, rowid, u_art FROM ulaz WHERE rowid = NEW.rowid;
-  INSERT INTO promene_artikala (pa_art, pa_broj) SELECT u_art, 1 FROM ulaz WHERE rowid = NEW.rowid AND typeof(u_art) = 'integer'
-    ON CONFLICT (pa_art) DO UPDATE SET pa_broj = pa_broj + 1;
 END;
 CREATE TRIGGER izlaz_zamena_novi BEFORE INSERT ON izlaz
 WHEN EXISTS (SELECT 1 FROM izlaz WHERE rowid = NEW.rowid) BEGIN
   INSERT INTO izmene_linija (il_tab, il_red, il_art) SELECT 0, rowid, i_art FROM izlaz WHERE rowid = NEW.rowid;
-  INSERT INTO promene_artikala (pa_art, pa_broj) SELECT i_art, 1 FROM izlaz WHERE rowid = NEW.rowid AND typeof(i_art) = 'integer'
-    ON CONFLICT (pa_art) DO UPDATE SET pa_broj = pa_broj + 1;
 END;
 CREATE TRIGGER izlaz_zamena_izmena BEFORE UPDATE ON izlaz
 WHEN NEW.rowid IS NOT OLD.rowid AND EXISTS (SELECT 1 FROM izlaz WHERE rowid = NEW.rowid) BEGIN
   INSERT INTO izmene_linija (il_tab, il_red, il_art) SELECT 0, rowid, i_art FROM izlaz WHERE rowid = NEW.rowid;
-  INSERT INTO promene_artikala (pa_art, pa_broj) SELECT i_art, 1 FROM izlaz WHERE rowid = NEW.rowid AND typeof(i_art) = 'integer'
-    ON CONFLICT (pa_art) DO UPDATE SET pa_broj = pa_broj + 1;
 END;
--- A document's register or time, or the document itself, while it has goods lines: every
--- article (row -1). One count a document, whatever its lines: a statement over many documents
--- costs about what it costs without counting. The program removes a document's lines before
--- the document and writes a new one's lines after it, so its own saves count only the lines.
-CREATE TRIGGER dokumenti_promena_novi AFTER INSERT ON dokumenti
+-- A document's register or time, or the document itself, while it has goods lines: a row for
+-- every article (-1). One row a document, whatever its lines: a statement over many documents
+-- costs about what it costs without logging. The program removes a document's lines before
+-- the document and writes a new one's lines after it, so its own saves log only the lines.
+CREATE TRIGGER dokumenti_izmena_svih_novi AFTER INSERT ON dokumenti
 WHEN EXISTS (SELECT 1 FROM ulaz WHERE u_dok = NEW.d_id) OR EXISTS (SELECT 1 FROM izlaz WHERE i_dok = NEW.d_id) BEGIN
-  INSERT INTO promene_artikala (pa_art, pa_broj) VALUES (-1, 1) ON CONFLICT (pa_art) DO UPDATE SET pa_broj = pa_broj + 1;
+  INSERT INTO izmene_linija (il_tab, il_red, il_art) VALUES (2, NEW.d_id, -1);
 END;
-CREATE TRIGGER dokumenti_promena_brisanje AFTER DELETE ON dokumenti
+CREATE TRIGGER dokumenti_izmena_svih_brisanje AFTER DELETE ON dokumenti
 WHEN EXISTS (SELECT 1 FROM ulaz WHERE u_dok = OLD.d_id) OR EXISTS (SELECT 1 FROM izlaz WHERE i_dok = OLD.d_id) BEGIN
-  INSERT INTO promene_artikala (pa_art, pa_broj) VALUES (-1, 1) ON CONFLICT (pa_art) DO UPDATE SET pa_broj = pa_broj + 1;
+  INSERT INTO izmene_linija (il_tab, il_red, il_art) VALUES (2, OLD.d_id, -1);
 END;
-CREATE TRIGGER dokumenti_promena_izmena AFTER UPDATE OF d_id, d_reg, d_vre ON dokumenti
+CREATE TRIGGER dokumenti_izmena_svih_izmena AFTER UPDATE OF d_id, d_reg, d_vre ON dokumenti
 WHEN (OLD.d_id IS NOT NEW.d_id OR OLD.d_reg IS NOT NEW.d_reg OR OLD.d_vre IS NOT NEW.d_vre)
   AND (EXISTS (SELECT 1 FROM ulaz WHERE u_dok = OLD.d_id) OR EXISTS (SELECT 1 FROM izlaz WHERE i_dok = OLD.d_id)
        OR OLD.d_id IS NOT NEW.d_id AND (EXISTS (SELECT 1 FROM ulaz WHERE u_dok = NEW.d_id) OR EXISTS (SELECT 1 FROM izlaz WHERE i_dok = NEW.d_id)))
 BEGIN
-  INSERT INTO promene_artikala (pa_art, pa_broj) VALUES (-1, 1) ON CONFLICT (pa_art) DO UPDATE SET pa_broj = pa_broj + 1;
+  INSERT INTO izmene_linija (il_tab, il_red, il_art) VALUES (2, NEW.d_id, -1);
 END;
--- A register's kind or counting, or a register added or removed: every article (row -1).
-CREATE TRIGGER registratori_promena_novi AFTER INSERT ON registratori BEGIN
-  INSERT INTO promene_artikala (pa_art, pa_broj) VALUES (-1, 1) ON CONFLICT (pa_art) DO UPDATE SET pa_broj = pa_broj + 1;
+-- A register's kind or counting, or a register added or removed: a row for every article (-1).
+CREATE TRIGGER registratori_izmena_svih_novi AFTER INSERT ON registratori BEGIN
+  INSERT INTO izmene_linija (il_tab, il_red, il_art) VALUES (3, NEW.r_id, -1);
 END;
-CREATE TRIGGER registratori_promena_brisanje AFTER DELETE ON registratori BEGIN
-  INSERT INTO promene_artikala (pa_art, pa_broj) VALUES (-1, 1) ON CONFLICT (pa_art) DO UPDATE SET pa_broj = pa_broj + 1;
+CREATE TRIGGER registratori_izmena_svih_brisanje AFTER DELETE ON registratori BEGIN
+  INSERT INTO izmene_linija (il_tab, il_red, il_art) VALUES (3, OLD.r_id, -1);
 END;
-CREATE TRIGGER registratori_promena_izmena AFTER UPDATE OF r_id, r_tip, r_kol ON registratori
+CREATE TRIGGER registratori_izmena_svih_izmena AFTER UPDATE OF r_id, r_tip, r_kol ON registratori
 WHEN OLD.r_id IS NOT NEW.r_id OR OLD.r_tip IS NOT NEW.r_tip OR OLD.r_kol IS NOT NEW.r_kol BEGIN
-  INSERT INTO promene_artikala (pa_art, pa_broj) VALUES (-1, 1) ON CONFLICT (pa_art) DO UPDATE SET pa_broj = pa_broj + 1;
+  INSERT INTO izmene_linija (il_tab, il_red, il_art) VALUES (3, NEW.r_id, -1);
 END;
 
 -- Indexes

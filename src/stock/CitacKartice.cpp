@@ -218,11 +218,15 @@ void Citac::procitajDokumente(QList<qint64>& ids) {
     }
 }
 
-QHash<qint64, qint64> brojeviPromena(const QList<qint64>& artikli) {
+QHash<qint64, qint64> verzijeArtikala(const QList<qint64>& artikli) {
     QHash<qint64, qint64> r;
-    Sql::Naredba q(QStringLiteral("SELECT pa_art, pa_broj FROM promene_artikala "
-                                  "WHERE pa_art IN (SELECT value FROM json_each(?1)) OR pa_art = -1"));
-    q.vezi(1, listaJson(artikli).toUtf8());
+    // Each article's last row that is not a price alone, else the number before the log's
+    // first row, or the last number ever written when the log is empty.
+    Sql::Naredba q(QStringLiteral(
+        "SELECT value, ifnull((SELECT max(il_id) FROM izmene_linija WHERE il_art = value AND il_cena = 0), "
+        "ifnull((SELECT min(il_id) - 1 FROM izmene_linija), "
+        "ifnull((SELECT seq FROM sqlite_sequence WHERE name = 'izmene_linija'), 0))) FROM json_each(?1)"));
+    q.vezi(1, listaJson(QList<qint64>(artikli) << -1).toUtf8());
     while (q.red()) r.insert(q.broj(0), q.broj(1));
     return r;
 }
@@ -255,7 +259,7 @@ StanjeLoga stanjeLoga(qint64 otvaranje) {
     StanjeLoga s;
     s.kljuc.otvaranje = otvaranje;
     s.kljuc.sema = Sql::vrednost(QStringLiteral("PRAGMA schema_version")).toLongLong();
-    s.kljuc.svi = Sql::vrednost(QStringLiteral("SELECT pa_broj FROM promene_artikala WHERE pa_art = -1")).toLongLong();
+    s.kljuc.svi = verzijeArtikala({}).value(-1);
     s.poslednji =
         Sql::vrednost(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = 'izmene_linija'")).toLongLong();
     const QVariant prvi = Sql::vrednost(QStringLiteral("SELECT min(il_id) FROM izmene_linija"));

@@ -169,9 +169,11 @@ private:
     QHash<QByteArray, QByteArray> tekstovi_;
 };
 
-// How many times what the walk of each of these articles reads has changed, and (-1) what
-// every article's walk reads (promene_artikala); an article never changed has no count (0).
-QHash<qint64, qint64> brojeviPromena(const QList<qint64>& artikli);
+// The version of what the walk of each of these articles reads, and (-1) of what every
+// article's walk reads, from the log of changed lines (izmene_linija): a version read again
+// that differs means changed since, whoever wrote, the log's oldest rows removed meanwhile
+// included. A purchase price written on its own (as walks write them) changes none.
+QHash<qint64, qint64> verzijeArtikala(const QList<qint64>& artikli);
 
 // A save's cards read before its write, so that the write holds the lock only for the walk
 // itself. The process keeps the cards it has read (on the program's connection, in the GUI
@@ -180,7 +182,7 @@ QHash<qint64, qint64> brojeviPromena(const QList<qint64>& artikli);
 // before the save changes any line, proveri() reads the lines changed since the cards were
 // read the same way. The log tells every change of what a card holds of a line; what it
 // cannot tell empties the kept cards: a change of what every article's walk reads (a
-// document's register, time or id while it has lines, the registers: promene_artikala's row
+// document's register, time or id while it has lines, the registers: the version of article
 // -1), of the schema (VACUUM too, which may give the lines other row ids), the connection
 // opened again, or log rows not yet read removed (the opening shortens a long log). The walk
 // then takes such a card without the lines of the save's own documents (dokumenti: the one it

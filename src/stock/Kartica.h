@@ -84,9 +84,10 @@ void prebrojUnapred(const QList<qint64>& magacini, const QList<qint64>& artikli,
 // has taken about trajanjeBloka() milliseconds (an article that alone takes longer is a
 // block of its own). What the block's walks give is then written in the order of the rows,
 // in writes of about trajanjeUpisa() milliseconds each, with a short pause after each. Each
-// write first checks promene_artikala: an article that another instance changed since the
-// block read it gets nothing more written and is walked again (inside a write of its own
-// once it has been found changed twice). Before each block after the first, when no article
+// write first checks the articles' versions (Kartica::verzijeArtikala, from the log of
+// changed lines): an article that another instance changed since the block read it gets
+// nothing more written and is walked again (inside a write of its own once it has been found
+// changed twice). Before each block after the first, when no article
 // waits to be walked again, dalje(articles done, of) is asked; false stops, and what was
 // committed stays: each article walked whole or not at all. uBloku, when given, runs inside
 // a block's last write with the block's articles not found changed. With magacini, the

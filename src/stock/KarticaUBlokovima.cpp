@@ -29,13 +29,13 @@ void pauza(int ms = kPauzaBlokovaMs) { std::this_thread::sleep_for(std::chrono::
 double milisekundi(const QElapsedTimer& sat) { return sat.nsecsElapsed() / 1e6; }
 
 // What a block read and walked without the write lock: what its walks give, kept for the
-// writes, and the change counts of its articles read in the same snapshot as their lines.
+// writes, and the versions of its articles read in the same snapshot as their lines.
 struct Blok {
     explicit Blok(const QString& tmp) : pisac(tmp, true) {}
     Pisac pisac;
     QList<qint64> grupa;              // the articles walked in the block
     qsizetype kraj = 0;               // where the walk of the set goes on after it
-    QHash<qint64, qint64> procitano;  // the counts the writes compare with
+    QHash<qint64, qint64> procitano;  // the versions the writes compare with
 };
 
 // One write's share of the lines' prices: in the order of the rows, from where the writes
@@ -110,10 +110,10 @@ private:
     // The articles walked. A block reads and walks some articles without the write lock,
     // then writes what they gave in the order of the rows, in writes of about trajanjeUpisa()
     // milliseconds: another instance waits for one such write at the most, however long an
-    // article's walk or its writes take. Each write first reads promene_artikala: an article
-    // whose count moved since it was read (another instance changed what its walk reads) gets
-    // nothing more written and is walked again, before the walk may stop, since its lines
-    // written before the change hold prices of neither walk.
+    // article's walk or its writes take. Each write first reads the articles' versions
+    // (verzijeArtikala): an article whose version moved since it was read (another instance
+    // changed what its walk reads) gets nothing more written and is walked again, before the
+    // walk may stop, since its lines written before the change hold prices of neither walk.
     void prosetajUBlokovima() {
         while (od_ < setnji_ || !ponovo_.isEmpty()) {
             if (!nastavi(ponovo_.isEmpty())) break;
@@ -190,7 +190,7 @@ private:
     }
 
     // The block's walks, in a read of their own: the articles to walk again first, then as
-    // many of the set as fit in the block's time; what they give is kept, with the counts
+    // many of the set as fit in the block's time; what they give is kept, with the versions
     // read in the same snapshot as the lines.
     void procitaj(Blok& blok) {
         QElapsedTimer sat;
@@ -205,7 +205,7 @@ private:
             if (od_ < setnji_)
                 blok.kraj = prosetaj(blok.pisac, setnja_, od_, setnji_, poslednji_, -1, rezultat_, koliko(&sat), magacini_);
             blok.grupa << setnja_.mid(od_, blok.kraj - od_);
-            blok.procitano = brojeviPromena(blok.grupa);
+            blok.procitano = verzijeArtikala(blok.grupa);
             citanje.potvrdi();
         }
         if (blok.kraj > od_) izmeri(sat, blok.kraj - od_);
@@ -213,7 +213,7 @@ private:
 
     // What the block's walks gave, written in the order of the rows in writes of about
     // trajanjeUpisa() milliseconds with a short pause between them. Each write first finds
-    // the articles whose count moved since the block read them (promenjeni_); they get
+    // the articles whose version moved since the block read them (promenjeni_); they get
     // nothing more written.
     void upisi(Blok& blok) {
         QList<Pisac::Cena>& izlazi = blok.pisac.odlozeniIzlazi();
@@ -236,9 +236,9 @@ private:
             // come in a write of their own when the lines' prices took half of this one.
             if (gotovo && upis.upisano() && upis.proteklo() >= upisMs / 2) gotovo = false;
             if (gotovo) upisiOstatak(blok);
-            // This write's own prices of receiving lines count too: what the next write
-            // compares with is what the file holds now.
-            blok.procitano = brojeviPromena(blok.grupa);
+            // What this write changed itself is no other instance's change: the next write
+            // compares with what the file holds now.
+            blok.procitano = verzijeArtikala(blok.grupa);
             t.potvrdi();
             // The write's pages go into the file now, while no write is held, so that the log
             // stays short for the reads that follow.
@@ -247,10 +247,10 @@ private:
         }
     }
 
-    // Inside a write: the articles of the block whose count moved since it was read, or all
+    // Inside a write: the articles of the block whose version moved since it was read, or all
     // of them when what every article's walk reads changed.
     void nadjiPromenjene(const Blok& blok) {
-        const QHash<qint64, qint64> sada = brojeviPromena(blok.grupa);
+        const QHash<qint64, qint64> sada = verzijeArtikala(blok.grupa);
         const bool sve = sada.value(-1) != blok.procitano.value(-1);
         for (qint64 a : std::as_const(blok.grupa))
             if (sve || sada.value(a) != blok.procitano.value(a)) promenjeni_.insert(a);

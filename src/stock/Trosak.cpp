@@ -37,8 +37,8 @@ void rasporediTroskove(qint64 dokId) {
     }
     q.finish();
     // Many lines to a statement, each written only where its share changes: every write of
-    // a line's costs counts as a change of its article (promene_artikala), which a statement
-    // per line pays for line by line.
+    // a line's costs is a change of its article (a row in the log of changed lines), which a
+    // statement per line pays for line by line.
     constexpr qsizetype kPoNaredbi = 256;
     auto naredba = [](qsizetype redova) {
         QStringList mesta;
