@@ -1498,9 +1498,9 @@ TEST_F(SnimiIzUrednika, AWritesWalkTakesOnlyTheCardRowsFromTheFirstDateItChanges
     prometan(40);
     ASSERT_TRUE(Funkcije::Provera_Kolicina(1));
     auto redova = [&](const QDate& od) {
-        return broj(QStringLiteral("SELECT (SELECT count(*) FROM ulaz WHERE u_art = ?1 AND u_dat >= ?2) + "
-                                   "(SELECT count(*) FROM izlaz WHERE i_art = ?1 AND i_dat >= ?2)"),
-                    {art[0], od.toString(Qt::ISODate)});
+        return broj(QStringLiteral("SELECT (SELECT count(*) FROM ulaz WHERE u_art = ? AND u_dat >= ?) + "
+                                   "(SELECT count(*) FROM izlaz WHERE i_art = ? AND i_dat >= ?)"),
+                    {art[0], od.toString(Qt::ISODate), art[0], od.toString(Qt::ISODate)});
     };
     for (const Slucaj& s : slucajevi) {
         SCOPED_TRACE(s.opis);
