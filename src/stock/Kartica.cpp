@@ -34,11 +34,13 @@ namespace {
 // over the prices as stored, without the write lock: after a write's walk they walk as it
 // left them.
 void ostaviKarticu(qint64 art) {
+    // The card the program keeps, brought up to date from the log of changed lines, else read whole.
+    const Unapred kept(art != 0 ? QList<qint64>{art} : QList<qint64>(), false);
     Transakcija t(Transakcija::Pocetak::RadneTabele);
     Sql::izvrsi(QStringLiteral("DELETE FROM ") + tabelaKartice());
     if (art != 0) {
         Pisac odlozeni(QString(), true);
-        setnja(art, Citac().procitaj({art}).value(art), -1, odlozeni, true);
+        setnja(art, Citac().procitaj({art}, &kept).value(art), -1, odlozeni, true);
         if (odlozeni.imaKarticu()) Pisac(tabelaKartice()).kartica(art, std::move(odlozeni.odlozenaKartica()));
     }
     t.potvrdi();
