@@ -553,6 +553,7 @@ void komandeRegistra(Stanica& s, qint64 art) {
 }
 
 int ispisiStanice(const QString& folder, int trajanje);
+double goleKartice(const QList<qint64>& artikli);
 
 int oblik(const QString& koji) {
     const bool zauzeta = koji == QLatin1String("zauzeta");
@@ -643,7 +644,20 @@ int oblik(const QString& koji) {
     drzanje("prijemnica danas, najprometniji artikal", 5, [&] { s.dokument(s.regUlaza, s.danas, {art}); }, "-");
     drzanje("prijemnica mesec unazad, najprometniji artikal", 5,
             [&] { s.dokument(s.regUlaza, s.danas.addDays(-30), {art}); }, "250");
-    drzanje("prenos danas, najprometniji artikal", 5, [&] { s.prenos(s.danas, {art}); }, "-");
+    drzanje("prenos danas, najprometniji artikal", 5, [&] { s.prenos(s.danas, {art}); }, "50");
+    // A transfer of the 7 busiest today and back-dated a month, and the walk of their prices
+    // after a delete from the registers window (answered yes): the write walks the cards' rows
+    // from the first date it changes on. Beside them the bare statements reading those cards.
+    const QList<qint64> sedam = s.artikli.mid(0, 7);
+    std::printf("%-48s gole naredbe (kartice) %.1f ms\n", "7 najprometnijih", goleKartice(sedam));
+    drzanje("prenos danas, 7 najprometnijih", 5, [&] { s.prenos(s.danas, sedam); }, "50");
+    drzanje("prenos mesec unazad, 7 najprometnijih", 5, [&] { s.prenos(s.danas.addDays(-30), sedam); }, "250");
+    drzanje("preračun cena posle brisanja, 7 najprometnijih", 5, [&] { Funkcije::KarticeArtikala(sedam); }, "50", [&] {
+        s.dokument(s.regUlaza, s.danas, sedam);
+        Transakcija t;
+        Registri::obrisiDokument(QStringLiteral("rob"), poslednjiDokument());
+        t.potvrdi();
+    });
     // The registers window's commands on a document of the busiest article: with its cards read
     // before the write, as the window runs them, and (bez) with the write reading them itself.
     komandeRegistra(s, art);

@@ -10,6 +10,7 @@
 #include "data/Sema.h"
 #include "stock/CitacKartice.h"
 #include "stock/Kartica.h"
+#include "stock/SetnjaKartice.h"
 #include "stock/Zalihe.h"
 
 #include <QRegularExpression>
@@ -505,5 +506,92 @@ TEST_F(PamceneKartice, AFileThatCountedChangesGetsTheLogAloneAtStartAndItsKeptCa
         if (!s.celo) EXPECT_EQ(procitano(&ranije), procitano());
         t.potvrdi();
         Unapred::zaboravi();
+
+// A priced save's walk inside its write takes only the card's rows from the first date a
+// change reaches (before it, every date of a document it touches), from the running state a
+// walk of the card as read left there: after any change another instance made since the cards
+// were read, the prices and stock it stores are those of a walk from scratch, and a card
+// nobody changed is not walked inside the write at all.
+TEST_F(PamceneKartice, AWriteWalkingFromTheFirstChangedDateStoresWhatAWalkFromScratchStores) {
+    // A transfer of a to the second warehouse, and an issue of a with lines on two dates.
+    const qint64 p = dokument(rPrenos, QStringLiteral("P0"), QStringLiteral("2024-01-06"), 1, 2);
+    izlaz(p, a, 1, 3, 0, 0, QStringLiteral("2024-01-06"));
+    ulaz(p, a, 2, 3, 0, 0, 0, QStringLiteral("2024-01-06"));
+    const qint64 x = dokument(rIzlaz, QStringLiteral("X"), QStringLiteral("2024-01-03"));
+    izlaz(x, a, 1, 1, 0, 0, QStringLiteral("2024-01-03"));
+    izlaz(x, a, 1, 2, 0, 0, QStringLiteral("2024-01-09"));
+    auto sacuvano = [] {
+        QList<QVariantList> r = redovi(QStringLiteral("SELECT rowid, i_ncena FROM izlaz ORDER BY rowid"));
+        r << redovi(QStringLiteral("SELECT rowid, u_ncena FROM ulaz ORDER BY rowid"));
+        r << redovi(QStringLiteral("SELECT * FROM cene ORDER BY c_art"));
+        r << redovi(QStringLiteral("SELECT * FROM zalihe ORDER BY z_art"));
+        return r;
+    };
+    auto izPocetka = [&] {
+        Transakcija t;
+        Zalihe::prosecneCeneSkupa({a, b}, -1, {1, 2});
+        t.potvrdi();
+    };
+    izPocetka();
+    struct Slucaj {
+        const char* opis;
+        QStringList naredbe;  // {A}: the article a, {P}: the transfer, {X}: the issue on two dates
+        const char* od;       // the first date the walk inside the write takes; none: it takes no row
+    };
+    const Slucaj slucajevi[] = {
+        {"nothing changed", {}, nullptr},
+        {"an issue added back-dated",
+         {QStringLiteral("INSERT INTO izlaz (i_dok, i_art, i_mag, i_dat, i_kol, i_ncena, i_pcena) SELECT i_dok, {A}, 1, "
+                         "'2024-01-05', 3, 7, 9 FROM izlaz WHERE i_art = {A} AND i_dat = '2024-01-05'")},
+         "2024-01-03"},  // the issue on two dates has a line after it
+        {"a receipt removed", {QStringLiteral("DELETE FROM ulaz WHERE u_art = {A} AND u_dat = '2024-01-08'")}, "2024-01-03"},
+        {"an issue's quantity", {QStringLiteral("UPDATE izlaz SET i_kol = 6 WHERE i_art = {A} AND i_dat = '2024-01-10'")},
+         "2024-01-10"},
+        {"a receipt's price written on its own",
+         {QStringLiteral("UPDATE ulaz SET u_ncena = 30 WHERE u_art = {A} AND u_dat = '2024-01-11'")}, "2024-01-11"},
+        {"an issue's price written on its own, early", {QStringLiteral("UPDATE izlaz SET i_ncena = 99 WHERE i_art = {A} AND i_dat = '2024-01-02'")},
+         "2024-01-02"},
+        {"the later line of a document on two dates removed",
+         {QStringLiteral("DELETE FROM izlaz WHERE i_dok = {X} AND i_dat = '2024-01-09'")}, "2024-01-03"},
+        {"a transfer's receiving quantity", {QStringLiteral("UPDATE ulaz SET u_kol = 2 WHERE u_dok = {P}")}, "2024-01-06"},
+        {"a transfer back-dated",
+         {QStringLiteral("UPDATE izlaz SET i_dat = '2024-01-02' WHERE i_dok = {P}"),
+          QStringLiteral("UPDATE ulaz SET u_dat = '2024-01-02' WHERE u_dok = {P}")},
+         "2024-01-02"},
+        {"a line moved to the other warehouse", {QStringLiteral("UPDATE izlaz SET i_mag = 2 WHERE i_art = {A} AND i_dat = '2024-01-12'")},
+         "2024-01-12"},
+        {"a line's date moved before the card's first",
+         {QStringLiteral("UPDATE ulaz SET u_dat = '2023-12-20' WHERE u_art = {A} AND u_dat = '2024-01-07'")}, "2023-12-20"},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.opis);
+        Unapred::zaboravi();
+        Unapred u({a, b});
+        {
+            Druga d;
+            for (QString n : s.naredbe)
+                d.izvrsi(n.replace(QStringLiteral("{A}"), QString::number(a))
+                             .replace(QStringLiteral("{P}"), QString::number(p))
+                             .replace(QStringLiteral("{X}"), QString::number(x)));
+        }
+        QList<QVariantList> posle;
+        {
+            Transakcija t;
+            ASSERT_TRUE(u.proveri());
+            Zalihe::Kartica::koraciSetnje().isprazni();
+            Zalihe::prosecneCeneSkupa({a, b}, -1, {1, 2}, &u, false);
+            const qint64 koraka = Zalihe::Kartica::koraciSetnje().uUpisu.load();
+            const qint64 odDatuma =
+                s.od ? broj(QStringLiteral("SELECT (SELECT count(*) FROM ulaz WHERE u_art = ? AND u_dat >= ?) + "
+                                           "(SELECT count(*) FROM izlaz WHERE i_art = ? AND i_dat >= ?)"),
+                            {a, QString::fromLatin1(s.od), a, QString::fromLatin1(s.od)})
+                     : 0;
+            EXPECT_LE(koraka, odDatuma);
+            posle = sacuvano();
+            t.ponisti();
+        }
+        // The walk from scratch, kept: the next case starts from what it stores.
+        izPocetka();
+        EXPECT_EQ(posle, sacuvano());
     }
 }

@@ -14,6 +14,7 @@
 #include "stock/CitacKartice.h"
 #include "stock/Kartica.h"
 #include "common/Twips.h"
+#include "stock/SetnjaKartice.h"
 #include "stock/Zalihe.h"
 #include "transfers/RasporedPrenosa.h"
 #include "transfers/frmDokumentPrenos.h"
@@ -560,6 +561,39 @@ TEST_F(PrenosMreza, EnterInTheHeaderListsChoosesThenMovesOn) {
 }  // namespace
 
 namespace {
+
+// A transfer dated today of an article with a long card in both warehouses, saved from the
+// editor: the walk inside its write takes only the transfer's own two lines, dated after the
+// whole card, and stores the prices a walk from scratch stores and the stock a recount counts.
+TEST_F(PrenosMreza, ATransferDatedTodayWalksOnlyItsOwnLinesInsideItsWrite) {
+    for (int d = 0; d < 30; ++d) {
+        const QString dat = QDate(2024, 1, 1).addDays(d).toString(Qt::ISODate);
+        const qint64 m = 1 + d % 2;
+        ulaz(dokument(rUlaz, QStringLiteral("S%1").arg(d), dat, m), a, m, 10, 90 + d % 7, 0, 0, dat);
+        izlaz(dokument(rIzlaz, QStringLiteral("I%1").arg(d), dat, m, 0, QStringLiteral("11:00:00")), a, m, 4, 0, 150, dat);
+    }
+    Zalihe::prebroj(1);
+    Zalihe::prebroj(2);
+    Zalihe::prosecneCeneSkupa({a, b});
+    otvoriPonovo();
+    f->cbPar->setCurrentIndex(0);
+    ASSERT_TRUE(kucaj(f, a, kPrenos, QStringLiteral("2")));
+    Zalihe::Kartica::koraciSetnje().isprazni();
+    f->cmdSnimi->click();
+    QApplication::processEvents();
+    ASSERT_FALSE(frmDokumentPrenos::instanca()) << dijalozi.tekstovi().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM izlaz WHERE i_art = ? AND i_dat = ?"),
+                   {a, QDate::currentDate().toString(Qt::ISODate)}),
+              1);
+    EXPECT_LE(Zalihe::Kartica::koraciSetnje().uUpisu.load(), 2);
+    EXPECT_EQ(stanjeZaliha(), prebrojanoStanje());
+    const QString cene = QStringLiteral("SELECT 'i', rowid, i_ncena FROM izlaz UNION ALL SELECT 'u', rowid, u_ncena FROM ulaz "
+                                        "UNION ALL SELECT 'c', c_art, c_1 || ' ' || c_3 FROM cene ORDER BY 1, 2");
+    const QList<QVariantList> posle = redovi(cene);
+    Transakcija t;
+    Zalihe::prosecneCeneSkupa({a, b});
+    EXPECT_EQ(posle, redovi(cene));
+}
 
 TEST_F(PrenosMreza, TheQuantityBeingTypedIsSavedWithTheTransfer) {
     mdi->show();

@@ -17,6 +17,7 @@
 #include "documents/UrednikDokumenta.h"
 #include "stock/CitacKartice.h"
 #include "stock/Kartica.h"
+#include "stock/SetnjaKartice.h"
 #include "stock/Trosak.h"
 #include "stock/Zalihe.h"
 
@@ -1480,6 +1481,58 @@ TEST_F(SnimiIzUrednika, ARecountNamingAnArticleTwiceLeavesTheNextSaveAsARecount)
     ASSERT_TRUE(Funkcije::KarticeArtikala({art[0], art[0]}));
     prijem({art[0]});
     kaoIzPocetka({art[0]});
+}
+
+// What a write of the busy article walks inside it: a receipt saved from the editor dated
+// today (after every line of the card) or back-dated, and the recount of prices after a delete
+// from the registers window, answered yes. The walk takes only the card's rows dated on or
+// after the first date the write changes, not the whole card; the stock and prices stored are
+// a recount's and a walk from scratch's.
+TEST_F(SnimiIzUrednika, AWritesWalkTakesOnlyTheCardRowsFromTheFirstDateItChanges) {
+    struct Slucaj {
+        const char* opis;
+        QDate datum;  // the receipt's, or the deleted receipt's
+        bool brisanje;
+    };
+    const Slucaj slucajevi[] = {
+        {"a receipt dated today", QDate::currentDate(), false},
+        {"a receipt back-dated", QDate(2024, 1, 31), false},
+        {"the recount after a delete", QDate(2024, 1, 26), true},
+    };
+    prometan(40);
+    ASSERT_TRUE(Funkcije::Provera_Kolicina(1));
+    auto redova = [&](const QDate& od) {
+        return broj(QStringLiteral("SELECT (SELECT count(*) FROM ulaz WHERE u_art = ? AND u_dat >= ?) + "
+                                   "(SELECT count(*) FROM izlaz WHERE i_art = ? AND i_dat >= ?)"),
+                    {art[0], od.toString(Qt::ISODate), art[0], od.toString(Qt::ISODate)});
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.opis);
+        const QString dat = s.datum.toString(Qt::ISODate);
+        qint64 dok = 0;
+        if (s.brisanje) {
+            dok = dokument(rUlaz, QStringLiteral("B"), dat);
+            ulaz(dok, art[0], 1, 4, 12, 0, 0, dat);
+        }
+        Zalihe::Kartica::koraciSetnje().isprazni();
+        if (s.brisanje) {
+            dijalozi.odgovori = {Dijalozi::Odgovor::Da, Dijalozi::Odgovor::Da};
+            komanda(rUlaz, dok, &frmRegistratori::cmdBrisiDok_Click);
+            ASSERT_EQ(broj(QStringLiteral("SELECT count(*) FROM dokumenti WHERE d_id = ?"), {dok}), 0);
+        } else {
+            frmDokument* f = otvori("rob", 0, rUlaz, true);
+            ASSERT_TRUE(f);
+            partner(f, 1);
+            f->DTPicker1->setDate(s.datum);
+            kolicina(f, art[0], "1");
+            f->cmdSnimi->click();
+            QApplication::processEvents();
+            ASSERT_EQ(frmDokument::instanca(), nullptr) << dijalozi.tekstovi().join(QLatin1Char('|')).toStdString();
+        }
+        EXPECT_LT(redova(s.datum), redova(QDate(2000, 1, 1)));
+        EXPECT_LE(Zalihe::Kartica::koraciSetnje().uUpisu.load(), redova(s.datum));
+        kaoIzPocetka({art[0]});
+    }
 }
 
 // Another tool on the file (a connection without the program's settings), or the SQL console,

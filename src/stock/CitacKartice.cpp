@@ -683,6 +683,10 @@ Unapred::Unapred(const QList<qint64>& trazeni, bool cene) : cene_(cene) {
         for (qint64 art : artikli) kartice_[art];
     }
     citanje.potvrdi();
+    // A priced save's cards are walked now, outside its write: the write walks only the rows
+    // its changes reach, from the running state this walk left before them.
+    if (cene_)
+        for (auto it = kartice_.cbegin(); it != kartice_.cend(); ++it) prolazi_.insert(it.key(), pripremi(it.key(), *it));
 }
 
 void Unapred::najavi(const QList<qint64>& artikli, QObject* vlasnik) {
@@ -812,11 +816,16 @@ bool Unapred::proveri(bool odustaje) {
     }
     kartice_.clear();
     izmene_.clear();
+    prolazi_.clear();
     return false;
 }
 
 void Unapred::ugradiIzmene() {
-    for (auto it = izmene_.begin(); it != izmene_.end(); ++it) primeni(kartice_[it.key()], std::move(*it));
+    for (auto it = izmene_.begin(); it != izmene_.end(); ++it) {
+        // The card changes: its walk as read no longer tells its rows.
+        prolazi_.remove(it.key());
+        primeni(kartice_[it.key()], std::move(*it));
+    }
     izmene_.clear();
 }
 

@@ -9,6 +9,8 @@
 #include <QPair>
 
 #include <functional>
+#include <algorithm>
+#include <memory>
 #include <vector>
 
 class QObject;
@@ -74,6 +76,11 @@ public:
     }
     // The rows copied out, in their order.
     QList<Red> kopija() const;
+    // Of a kept card's rows: the kept card, the row's place on it (-1: a row of its own), and
+    // the rows of its own (those changed since it was read, and those after it).
+    const QList<Red>& deljeni() const { return deljeni_; }
+    qint32 mesto(qsizetype i) const { return pogled_ ? std::max(redom_[size_t(i)], qint32(-1)) : -1; }
+    const QList<Red>& svoji() const { return svoji_; }
 
 private:
     QList<Red> deljeni_;  // only read: it stays shared with the kept card
@@ -109,6 +116,7 @@ struct Registar {
 // number and partner are looked up only for the card left in the work table
 // (ucitajBrojeve, ucitajPartnere).
 class Unapred;
+struct Prolaz;
 
 class Citac {
 public:
@@ -211,6 +219,17 @@ public:
     const QList<qint64>& dokumenti() const { return dokumenti_; }
 
     bool ima(qint64 art) const { return kartice_.contains(art); }
+    // A priced save's kept card walked as read (Kartica::pripremi), for a write that walks only
+    // the rows its changes reach; none once the card itself was changed.
+    const Prolaz* prolaz(qint64 art) const {
+        const auto it = prolazi_.constFind(art);
+        return it == prolazi_.constEnd() ? nullptr : it->get();
+    }
+    // What proveri() found changed on the card since it was read; none: nothing.
+    const IzmeneKartice* izmene(qint64 art) const {
+        const auto it = izmene_.constFind(art);
+        return it == izmene_.constEnd() ? nullptr : &*it;
+    }
     // The kept card without the lines of the save's documents, and then the rows given (those
     // lines as read in the write): the kept rows where they are, only the rows changed since
     // the card was read and those given held apart.
@@ -264,6 +283,7 @@ private:
 
     QHash<qint64, QList<Red>> kartice_;
     QHash<qint64, IzmeneKartice> izmene_;  // read by proveri(), applied as kartica() gives a card
+    QHash<qint64, std::shared_ptr<const Prolaz>> prolazi_;  // the kept cards walked as read
     Kljuc kljuc_;
     qint64 dokle_ = 0;  // the last row of the log of changed lines the cards hold
     bool cene_ = true;

@@ -28,6 +28,26 @@ QString porukaGranice(qint64 art, int ponavljanja) {
         .arg(ponavljanja);
 }
 
+namespace {
+
+// Leaves the article's card in the work table (emptied first; art 0: only emptied), walked
+// over the prices as stored, without the write lock: after a write's walk they walk as it
+// left them.
+void ostaviKarticu(qint64 art) {
+    // The card the program keeps, brought up to date from the log of changed lines, else read whole.
+    const Unapred kept(art != 0 ? QList<qint64>{art} : QList<qint64>(), false);
+    Transakcija t(Transakcija::Pocetak::RadneTabele);
+    Sql::izvrsi(QStringLiteral("DELETE FROM ") + tabelaKartice());
+    if (art != 0) {
+        Pisac odlozeni(QString(), true);
+        setnja(art, Citac().procitaj({art}, &kept).value(art), -1, odlozeni, true);
+        if (odlozeni.imaKarticu()) Pisac(tabelaKartice()).kartica(art, std::move(odlozeni.odlozenaKartica()));
+    }
+    t.potvrdi();
+}
+
+}  // namespace
+
 QList<ProsekRezultat> prosecneCeneSkupa(const QList<qint64>& artikli, int najvisePonavljanja,
                                         const QList<qint64>& magacini, const Kartica::Unapred* unapred, bool kartica) {
     // An article given twice is walked once (its lines' new prices are written after the
@@ -84,10 +104,13 @@ bool KarticeArtikala(const QList<qint64>& artikli) {
     // as read and reads only the others.
     Zalihe::Kartica::Unapred unapred;
     if (Transakcija::dubina() == 0 && !p.korak([&] { unapred = Zalihe::Kartica::Unapred(artikli); })) return false;
+    // The write walks only what changed since the cards were read; the viewer's card of the
+    // last article is left in the work table after it.
     if (!p.upis([&] {
             unapred.proveri();
-            rez = Zalihe::prosecneCeneSkupa(artikli, -1, {}, &unapred);
-        }))
+            rez = Zalihe::prosecneCeneSkupa(artikli, -1, {}, &unapred, false);
+        }) ||
+        !p.korak([&] { Zalihe::ostaviKarticu(artikli.isEmpty() ? 0 : artikli.constLast()); }))
         return false;
     for (qsizetype i = 0; i < rez.size(); ++i)
         if (rez[i].granica) Dijalozi::tekuci().poruka(Zalihe::porukaGranice(artikli[i], rez[i].ponavljanja));

@@ -1,6 +1,7 @@
 #include "stock/SetnjaKartice.h"
 
 #include "common/Promenljive.h"
+#include "data/Baza.h"
 #include "data/JetCompat.h"
 #include "stock/Zalihe.h"
 
@@ -9,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
+#include <sqlite3.h>
 #include <vector>
 
 namespace Zalihe::Kartica {
@@ -49,18 +52,31 @@ struct Korak {
     bool sam = false;        // such an issue line that takes its own warehouse's average
 };
 
+// A price as the walk writes it: rounded to the decimals; a value too large to scale by them
+// stays as it is rather than overflowing.
+double zaokruzena(double x) {
+    const double z = JetCompat::roundHalfEven(x, Promenljive::Decimale);
+    return std::isfinite(z) ? z : x;
+}
+
+// A transfer's row that the bound of restarts counts.
+bool brojiSePrenos(const Red& r) { return r.prenos && (r.izlaz != 0 || r.ulaz == 0); }
+
 }  // namespace
 
-ProsekRezultat setnja(qint64 art, const Redovi& procitano, int najvisePonavljanja, Pisac& pisac, bool kartica) {
+Koraci& koraciSetnje() {
+    static Koraci k;
+    return k;
+}
+
+ProsekRezultat setnja(qint64 art, const Redovi& procitano, int najvisePonavljanja, Pisac& pisac, bool kartica,
+                      const Pocetak* pocetak, Prolaz* zapis) {
     ProsekRezultat rez;
-    const int dec = Promenljive::Decimale;
-    // A value too large to scale by the decimals stays as it is rather than overflowing.
-    auto zaokruzi = [dec](double x) {
-        const double z = JetCompat::roundHalfEven(x, dec);
-        return std::isfinite(z) ? z : x;
-    };
+    auto zaokruzi = [](double x) { return zaokruzena(x); };
     const int n = int(procitano.size());
     rez.redova = n;
+    const bool uUpisu = Baza::otvorena() && sqlite3_txn_state(Baza::rucka(), "main") == SQLITE_TXN_WRITE;
+    (uUpisu ? koraciSetnje().uUpisu : koraciSetnje().van) += n;
     if (n == 0) return rez;
 
     // Warehouse by id, then date, time and quantity out (inputs before outputs, a negative
@@ -119,7 +135,7 @@ ProsekRezultat setnja(qint64 art, const Redovi& procitano, int najvisePonavljanj
         }
         k[i].grupa = *it;
         grupe[*it] << i;
-        if (r.izlaz != 0 || r.ulaz == 0) ++prenosa;
+        if (brojiSePrenos(r)) ++prenosa;
     }
     // A transfer moves goods both ways: its issue lines out into its receiving lines, and
     // its lines of negative quantity back, out of the receiving lines' warehouse into the
@@ -144,7 +160,8 @@ ProsekRezultat setnja(qint64 art, const Redovi& procitano, int najvisePonavljanj
                     return k[i].ulaz == 0 && k[i].povratni && k[i].mag != k[j].mag;
                 });
     }
-    const int granica = najvisePonavljanja >= 0 ? najvisePonavljanja : 100 + 4 * prenosa;
+    const int granica =
+        najvisePonavljanja >= 0 ? najvisePonavljanja : 100 + 4 * (prenosa + (pocetak ? pocetak->prenosa : 0));
 
     // The walk. A correction of a transfer's receiving rows changes rows other than the one
     // walked: its receiving rows, and what its other issue rows compare with. When one of
@@ -159,10 +176,15 @@ ProsekRezultat setnja(qint64 art, const Redovi& procitano, int najvisePonavljanj
     // Per corrected transfer: u_ncena of its receiving lines, of either way (povratni).
     QHash<qint64, double> cenaPrijema[2];
     double stanje = 0, prosek = 0;
+    // A warehouse's running stock and average before its first row setani.
+    auto pocetno = [pocetak](qint64 mag) {
+        return pocetak ? pocetak->stanja.value(mag, {0.0, 0.0}) : std::pair<double, double>(0.0, 0.0);
+    };
     auto pre = [&](int i) {  // the running stock and average before row i, as kept
         const bool isti = i > 0 && k[i - 1].mag == k[i].mag;
-        stanje = isti ? stanjePosle[i - 1] : 0;
-        prosek = isti ? prosekPosle[i - 1] : 0;
+        const std::pair<double, double> p = isti ? std::pair(stanjePosle[i - 1], prosekPosle[i - 1]) : pocetno(k[i].mag);
+        stanje = p.first;
+        prosek = p.second;
     };
     for (int i = 0; i < n;) {
         if (vazi[i]) {
@@ -175,8 +197,10 @@ ProsekRezultat setnja(qint64 art, const Redovi& procitano, int najvisePonavljanj
         if (i > 0 && k[i - 1].mag == r.mag) {
             stanje += r.ulaz - r.izlaz;
         } else {
-            prosek = 0;
-            stanje = r.ulaz - r.izlaz;
+            const std::pair<double, double> p = pocetno(r.mag);
+            prosek = p.second;
+            // As the walk from the card's first row adds the row to the stock before it.
+            stanje = p.first + (r.ulaz - r.izlaz);
         }
         if (r.ulaz > 0) {
             if (r.sam) r.nc = zaokruzi(prosek);
@@ -223,6 +247,12 @@ ProsekRezultat setnja(qint64 art, const Redovi& procitano, int najvisePonavljanj
         ++i;
     }
     rez.prosek = prosekPosle[n - 1];
+    if (zapis) {
+        zapis->redom.assign(redom.cbegin(), redom.cend());
+        zapis->stanje.assign(stanjePosle.cbegin(), stanjePosle.cend());
+        zapis->prosek.assign(prosekPosle.cbegin(), prosekPosle.cend());
+        zapis->prenosa = prenosa;
+    }
 
     // Issue lines (each document's takes its last issue row's price, in walk order) and
     // transfer receipts whose price changes, each way's receiving lines apart. A stored Null
@@ -312,6 +342,136 @@ void prebroj(Pisac& pisac, qint64 art, const Redovi& redovi, const QList<qint64>
     }
 }
 
+std::shared_ptr<const Prolaz> pripremi(qint64 art, const QList<Red>& kartica) {
+    auto p = std::make_shared<Prolaz>();
+    p->kartica = kartica;
+    Pisac pisac(QString(), true);
+    p->rez = setnja(art, Redovi(kartica), -1, pisac, false, nullptr, p.get());
+    p->izlazi = std::move(pisac.odlozeniIzlazi());
+    p->ulazi = std::move(pisac.odlozeniUlazi());
+    const qint32 n = qint32(p->redom.size());
+    for (qint32 i = 0; i < n; ++i) {
+        const Red& r = kartica.at(p->redom[size_t(i)]);
+        if (p->magacini.isEmpty() || p->magacini.constLast().mag != r.mag) p->magacini.append({r.mag, i, i});
+        p->magacini.last().kraj = i + 1;
+    }
+    p->poLiniji.reserve(kartica.size());
+    for (qint32 i = 0; i < qint32(kartica.size()); ++i) {
+        const Red& r = kartica.at(i);
+        p->poLiniji.insert({r.izUlaza, r.linija}, i);
+        p->poDokumentu[r.dok] << i;
+        auto d = p->najranije.find(r.dok);
+        if (d == p->najranije.end()) p->najranije.insert(r.dok, r.datum);
+        else if (r.datum < *d) *d = r.datum;
+    }
+    return p;
+}
+
+bool setnjaOd(qint64 art, const Redovi& redovi, const Prolaz& p, const Unapred& unapred, int najvisePonavljanja,
+              Pisac& pisac, ProsekRezultat& rez) {
+    const QList<Red>& k = p.kartica;
+    // Only the walk of the very card kept, which went through without going back: a walk
+    // that restarted counts its restarts from the card's first row.
+    if (k.isEmpty() || redovi.deljeni().constData() != k.constData() || redovi.deljeni().size() != k.size() ||
+        p.rez.ponavljanja > 0 || p.rez.granica)
+        return false;
+
+    // The rows changed: the kept rows of the save's documents and those proveri() found
+    // changed (left out), and the rows of the card's own (in their place, or after it).
+    QSet<qint32> bez;
+    for (qint64 d : unapred.dokumenti())
+        for (qint32 i : p.poDokumentu.value(d)) bez.insert(i);
+    if (const IzmeneKartice* iz = unapred.izmene(art))
+        for (auto l = iz->menjane.cbegin(); l != iz->menjane.cend(); ++l)
+            if (const qint32 i = p.poLiniji.value(l.key(), -1); i >= 0) bez.insert(i);
+    const QList<Red>& svoji = redovi.svoji();
+
+    // The first date a change touches, and before it every date of a document touched: each
+    // document is walked whole or not at all (its issue lines take its last row's price, and
+    // a transfer's rows correct each other).
+    bool ima = false;
+    QByteArray od;
+    auto ranije = [&](const QByteArray& d) {
+        if (!ima || d < od) od = d;
+        ima = true;
+    };
+    auto dokument = [&](qint64 d) -> bool {
+        const auto it = p.najranije.constFind(d);
+        if (it == p.najranije.constEnd() || !(*it < od)) return false;
+        od = *it;
+        return true;
+    };
+    for (qint32 i : std::as_const(bez)) ranije(k.at(i).datum);
+    for (const Red& r : svoji) ranije(r.datum);
+    if (ima) {
+        for (qint32 i : std::as_const(bez)) dokument(k.at(i).dok);
+        for (const Red& r : svoji) dokument(r.dok);
+    }
+    // Each warehouse's rows from that date on, in walk order, until no document of theirs
+    // has rows before it.
+    auto prvi = [&](const Prolaz::Magacin& m) {
+        if (!ima) return m.kraj;
+        const auto kraj = p.redom.cbegin() + m.kraj;
+        return qint32(std::partition_point(p.redom.cbegin() + m.od, kraj, [&](qint32 i) { return k.at(i).datum < od; }) -
+                      p.redom.cbegin());
+    };
+    for (bool dalje = ima; dalje;) {
+        dalje = false;
+        for (const Prolaz::Magacin& m : p.magacini)
+            for (qint32 j = prvi(m); j < m.kraj; ++j) dalje = dokument(k.at(p.redom[size_t(j)]).dok) || dalje;
+    }
+
+    // The rows walked: the kept ones from the date on but those left out, and the card's own.
+    Pocetak pocetak;
+    pocetak.prenosa = p.prenosa;
+    std::vector<qint32> redom;
+    QSet<qint64> setani;  // the warehouses walked
+    for (const Prolaz::Magacin& m : p.magacini) {
+        const qint32 j0 = prvi(m);
+        if (j0 > m.od) pocetak.stanja.insert(m.mag, {p.stanje[size_t(j0 - 1)], p.prosek[size_t(j0 - 1)]});
+        for (qint32 j = j0; j < m.kraj; ++j) {
+            const qint32 i = p.redom[size_t(j)];
+            if (brojiSePrenos(k.at(i))) --pocetak.prenosa;
+            if (bez.contains(i)) continue;
+            redom.push_back(i);
+            setani.insert(m.mag);
+        }
+    }
+    for (qsizetype j = 0; j < svoji.size(); ++j) {
+        redom.push_back(-1 - qint32(j));
+        setani.insert(svoji.at(j).mag);
+    }
+    const Redovi deo(k, svoji, std::move(redom));
+    rez = deo.isEmpty() ? ProsekRezultat() : setnja(art, deo, najvisePonavljanja, pisac, false, &pocetak);
+    rez.redova = int(redovi.size());
+
+    // The rows before the date walk as prolaz walked them: its prices where they differ from
+    // those stored, and the purchase price of a warehouse none of whose rows was walked.
+    for (bool ulazi : {false, true}) {
+        QList<Pisac::Cena> cene;
+        for (const Pisac::Cena& c : ulazi ? p.ulazi : p.izlazi) {
+            const qint32 i = p.poLiniji.value({ulazi, c.linija}, -1);
+            if (i >= 0 && !bez.contains(i) && (!ima || k.at(i).datum < od)) cene << c;
+        }
+        if (ulazi) pisac.ulazi(cene);
+        else pisac.izlazi(cene);
+    }
+    // The card's last warehouse now gives the walk's final average.
+    std::optional<qint64> poslednji;
+    std::optional<double> prosekPoslednjeg;
+    for (const Prolaz::Magacin& m : p.magacini) {
+        const qint32 j0 = prvi(m);
+        if (setani.contains(m.mag) || j0 == m.od) continue;
+        pisac.nabavna(art, m.mag, zaokruzena(p.prosek[size_t(j0 - 1)]));
+        poslednji = m.mag;
+        prosekPoslednjeg = p.prosek[size_t(j0 - 1)];
+    }
+    for (qint64 m : std::as_const(setani))
+        if (poslednji && m > *poslednji) prosekPoslednjeg.reset();
+    if (prosekPoslednjeg) rez.prosek = *prosekPoslednjeg;
+    return true;
+}
+
 qsizetype prosetaj(Pisac& pisac, const QList<qint64>& arts, qsizetype od, qsizetype setnji, qint64 poslednji,
                    int najvisePonavljanja, QHash<qint64, ProsekRezultat>& rezultat,
                    const std::function<qsizetype(qsizetype)>& koliko, const QList<qint64>& magacini,
@@ -326,7 +486,10 @@ qsizetype prosetaj(Pisac& pisac, const QList<qint64>& arts, qsizetype od, qsizet
         for (qint64 art : ovi) {
             const Redovi redovi = kartice.take(art);
             prebroj(pisac, art, redovi, magacini);
-            rezultat[art] = setnja(art, redovi, najvisePonavljanja, pisac, art == poslednji);
+            // A card walked before the write is walked again only where the write changed it.
+            const Prolaz* p = unapred && art != poslednji ? unapred->prolaz(art) : nullptr;
+            if (!p || !setnjaOd(art, redovi, *p, *unapred, najvisePonavljanja, pisac, rezultat[art]))
+                rezultat[art] = setnja(art, redovi, najvisePonavljanja, pisac, art == poslednji);
         }
         i += deo;
     }
