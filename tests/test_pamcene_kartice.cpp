@@ -506,6 +506,8 @@ TEST_F(PamceneKartice, AFileThatCountedChangesGetsTheLogAloneAtStartAndItsKeptCa
         if (!s.celo) EXPECT_EQ(procitano(&ranije), procitano());
         t.potvrdi();
         Unapred::zaboravi();
+    }
+}
 
 // A priced save's walk inside its write takes only the card's rows from the first date a
 // change reaches (before it, every date of a document it touches), from the running state a
