@@ -31,6 +31,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -348,6 +349,28 @@ qint64 korakaSqlite(const std::function<void()>& fn) {
     return n;
 }
 
+// SQLite's virtual machine steps (in hundreds) that f makes on every connection it uses: the
+// program's, and each one opened meanwhile (the type-ahead's question beside the read).
+std::atomic<qint64> g_koraka{0};
+int brojiKorak(void*) {
+    ++g_koraka;
+    return 0;
+}
+int brojiNaNovojVezi(sqlite3* h, const char**, const sqlite3_api_routines*) {
+    sqlite3_progress_handler(h, 100, &brojiKorak, nullptr);
+    return SQLITE_OK;
+}
+qint64 korakaNaSvimVezama(const std::function<void()>& fn) {
+    g_koraka = 0;
+    const auto nova = reinterpret_cast<void (*)()>(&brojiNaNovojVezi);
+    sqlite3_auto_extension(nova);
+    sqlite3_progress_handler(Baza::rucka(), 100, &brojiKorak, nullptr);
+    fn();
+    sqlite3_progress_handler(Baza::rucka(), 0, nullptr, nullptr);
+    sqlite3_cancel_auto_extension(nova);
+    return g_koraka.load();
+}
+
 }  // namespace
 
 TEST_F(DugaListaTest, CtrlEndAndTypeAheadToTheLastRowCostAboutOneStatementOverTheList) {
@@ -380,20 +403,27 @@ TEST_F(DugaListaTest, CtrlEndAndTypeAheadToTheLastRowCostAboutOneStatementOverTh
     }
 }
 
-TEST_F(DugaListaTest, TypeAheadToARowFarDownCostsTheProgramsConnectionNoMoreThanCtrlEnd) {
-    // Whether any row further down begins so is asked beside the read, not read through the
-    // list before it on the program's connection.
+TEST_F(DugaListaTest, TypeAheadToARowFarDownCostsOverEveryConnectionNoMoreThanCtrlEndAndOneQuestion) {
+    // What the user waits for: the steps on every connection the key uses, the question beside
+    // the read (whether any row further down begins so) on its own connection included.
     auto koraka = [&](int taster, Qt::KeyboardModifiers mod, const char* tekst) {
         EXPECT_TRUE(f->lista->osvezi());
         f->DataGrid1->setCurrentIndex(f->lista->model()->index(0, 1));
         P::TekstPretrage.clear();
-        const qint64 n = korakaSqlite([&] { pritisniUPetlji(taster, mod, QString::fromLatin1(tekst)); });
+        const qint64 n = korakaNaSvimVezama([&] { pritisniUPetlji(taster, mod, QString::fromLatin1(tekst)); });
         EXPECT_EQ(f->DataGrid1->currentIndex().row(), kSpisak - 1);
         return n;
     };
     const qint64 ctrlEnd = koraka(Qt::Key_End, Qt::ControlModifier, "");
     const qint64 kucanje = koraka(Qt::Key_Z, Qt::NoModifier, "z");
-    EXPECT_LT(kucanje, ctrlEnd * 5 / 4) << "Ctrl+End: " << ctrlEnd << ", type-ahead: " << kucanje;
+    // The question over the rows after those read.
+    const qint64 pitanje = korakaNaSvimVezama([] {
+        Sql::vrednost(QStringLiteral("SELECT 1 FROM (SELECT id, naziv FROM spisak ORDER BY grupa, broj, id LIMIT -1 OFFSET ?) "
+                                     "WHERE naziv LIKE 'z%' LIMIT 1"),
+                      {ListaModel::kBlok});
+    });
+    EXPECT_LT(kucanje, (ctrlEnd + pitanje) * 5 / 4)
+        << "Ctrl+End: " << ctrlEnd << ", the question: " << pitanje << ", type-ahead: " << kucanje;
 }
 
 TEST_F(DugaListaTest, APrefixNoRowHasLeavesTheListAsItWasAndOneTheLastRowHasFindsIt) {
@@ -488,6 +518,53 @@ TEST_F(DugaListaTest, EscStopsALongReadAndTheListGoesOnFromWhereItStopped) {
         ASSERT_GT(m->ucitanoRedova(), procitano);
         for (int r = procitano - 1; r <= procitano + 1; ++r) EXPECT_EQ(m->vrednost(r, 0).toInt(), r + 1);
     }
+}
+
+TEST_F(DugaListaTest, AListRunAgainDuringTypeAheadsLongReadGoesOnAsTheNewRun) {
+    // The read shows its window at once, so the list is run again while it reads.
+    PrekidIzvestaja::postaviPrag(0);
+    ListaModel* m = f->lista->model();
+    bool uCitanju = false;
+    QEventLoop petlja;
+    QTimer::singleShot(0, &petlja, [&] {
+        // A heading click's requery (by id) while the list reads on for the last row's "z".
+        QTimer::singleShot(0, &petlja, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String("CitanjeListe") && w->isVisible()) uCitanju = true;
+            f->lista->sortiraj(0);
+        });
+        QKeyEvent e(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, QStringLiteral("z"));
+        QApplication::sendEvent(f->DataGrid1, &e);
+        petlja.quit();
+    });
+    petlja.exec();
+    EXPECT_TRUE(uCitanju);
+    EXPECT_EQ(m->upit().order.sql, QStringLiteral(" order by id"));
+    // The search did not end: the new run stays on its first row, the search as it was.
+    EXPECT_TRUE(P::TekstPretrage.isEmpty());
+    EXPECT_EQ(f->DataGrid1->currentIndex().row(), 0);
+    // Read on to its end, the new run holds every row once, in its order.
+    ASSERT_TRUE(m->citajDo());
+    ASSERT_EQ(m->ucitanoRedova(), kSpisak);
+    for (int r = 0; r < kSpisak; ++r)
+        if (m->vrednost(r, 0).toInt() != r + 1) {
+            ADD_FAILURE() << "row " << r << ": id " << m->vrednost(r, 0).toInt();
+            break;
+        }
+}
+
+TEST_F(DugaListaTest, AStepThatFailsInsideALongReadLeavesTheListFetchingAndItsStatementLetGo) {
+    // The list on a table of its own, which cannot be dropped while a statement reads it.
+    Sql::izvrsi(QStringLiteral("CREATE TABLE spisak2 AS SELECT * FROM spisak"));
+    f->lista->postavi(kKoloneSpiska, {DeoUpita(QStringLiteral("SELECT id, naziv FROM spisak2")), {},
+                                      DeoUpita(QStringLiteral(" order by id")), DeoUpita(QStringLiteral(" asc"))});
+    ASSERT_TRUE(f->lista->osvezi());
+    ListaModel* m = f->lista->model();
+    EXPECT_THROW(m->citajDo([](int) -> bool { throw GreskaIzuzetak(1, QStringLiteral("korak")); }), GreskaIzuzetak);
+    EXPECT_TRUE(m->canFetchMore());
+    // The statement goes once the event loop runs, as after any read.
+    QApplication::processEvents();
+    EXPECT_NO_THROW(Sql::izvrsi(QStringLiteral("DROP TABLE spisak2")));
 }
 
 TEST_F(ListaTest, SortToggle) {
@@ -621,6 +698,41 @@ TEST_F(ListaTest, TypeAheadWithoutAMatchDoesNotReadTheList) {
     // The search goes on from the current row: the second "Ž..." row comes after the first.
     EXPECT_EQ(f->lista->model()->nadji(1, QStringLiteral("ž"), 70000), 70000);
     EXPECT_EQ(f->lista->model()->nadji(1, QStringLiteral("ž"), 70001), 79999);
+}
+
+TEST_F(ListaTest, ATextThatIsNoUtf8OnABlocksLastRowLosesNoRowAfterItAndShowsAsEveryOther) {
+    // A list sorted by a text compared byte by byte. The first block's last row holds a byte
+    // that is no UTF-8, and so does the first row after it; the rows after those sort between
+    // that byte and the character that stands for it (U+FFFD).
+    Sql::izvrsi(QStringLiteral("CREATE TABLE bajtovi (id INTEGER PRIMARY KEY, naziv TEXT)"));
+    Sql::izvrsi(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                               "INSERT INTO bajtovi (naziv) SELECT printf('A%03d', i) FROM n"),
+                {ListaModel::kBlok - 1});
+    Sql::izvrsi(QStringLiteral("INSERT INTO bajtovi (naziv) VALUES (CAST(x'428A' AS TEXT)), (CAST(x'428B' AS TEXT))"));
+    Sql::izvrsi(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10) "
+                               "INSERT INTO bajtovi (naziv) SELECT printf('Bé%02d', i) FROM n"));
+    QStringList ocekivano;
+    Sql::Naredba q(QStringLiteral("SELECT naziv FROM bajtovi ORDER BY naziv, id"));
+    while (q.red()) ocekivano << QString::fromUtf8(q.tekst(0));
+    ASSERT_EQ(ocekivano.size(), ListaModel::kBlok + 11);
+
+    frmProba* f = otvori();
+    ASSERT_TRUE(f);
+    f->lista->postavi({{QStringLiteral("id"), VrstaKolone::Broj, QStringLiteral("id")},
+                       {QStringLiteral("naziv"), VrstaKolone::Tekst, QStringLiteral("naziv")}},
+                      {DeoUpita(QStringLiteral("SELECT id, naziv FROM bajtovi")), {}, DeoUpita(QStringLiteral(" order by naziv")),
+                       DeoUpita(QStringLiteral(" asc"))});
+    ASSERT_TRUE(f->lista->osvezi());
+    ListaModel* m = f->lista->model();
+    ASSERT_EQ(m->ucitanoRedova(), ListaModel::kBlok);
+    // Scrolled on block by block.
+    while (m->canFetchMore()) {
+        QApplication::processEvents();
+        m->fetchMore();
+    }
+    QStringList prikazano;
+    for (int r = 0; r < m->rowCount(); ++r) prikazano << m->index(r, 1).data().toString();
+    EXPECT_EQ(prikazano, ocekivano);
 }
 
 TEST_F(ListaTest, FilterTakesTheTextLiterally) {

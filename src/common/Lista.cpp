@@ -5,6 +5,7 @@
 #include "common/Procedura.h"
 #include "data/Baza.h"
 #include "data/JetCompat.h"
+#include "data/Vezivanje.h"
 
 #include <QPointer>
 #include <QRegularExpression>
@@ -21,21 +22,48 @@
 #include <thread>
 
 namespace {
-// A column's value of the current row as the driver gives it: a whole number, a real one, a
-// text (the characters the driver gives for the program's UTF-8), a blob, or null as a null
-// text.
-QVariant vrednostKolone(sqlite3_stmt* st, int c) {
-    switch (sqlite3_column_type(st, c)) {
-    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(st, c)));
-    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(st, c));
+// A value as a list keeps it: a whole number, a real one, a text (its UTF-8 made into
+// characters, a sequence that is no UTF-8 as U+FFFD), a blob, or null as a null text. Every row
+// of a list, the first of a statement as any other, and every value measured is made so.
+QVariant vrednost(sqlite3_value* v) {
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_value_double(v));
     case SQLITE_BLOB:
-        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, c)), sqlite3_column_bytes(st, c)));
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v)));
     case SQLITE_NULL: return QVariant(QMetaType::fromType<QString>());
     default: {
-        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-        return QVariant(QString::fromUtf8(t, sqlite3_column_bytes(st, c)));
+        const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        return QVariant(QString::fromUtf8(t, sqlite3_value_bytes(v)));
     }
     }
+}
+
+QVariant vrednostKolone(sqlite3_stmt* st, int c) { return vrednost(sqlite3_column_value(st, c)); }
+
+// A text sort term of the last row read, as SQLite holds it: the statement that goes on after
+// that row binds these very bytes (a text need not be valid UTF-8, and one made into characters
+// and back would be another text, before or after rows still to come).
+struct TekstKljuca {
+    QByteArray bajtovi;
+};
+
+// A sort term's value of the current row, as the statement after the row binds it.
+QVariant vrednostKljuca(sqlite3_stmt* st, int c) {
+    if (sqlite3_column_type(st, c) != SQLITE_TEXT) return vrednostKolone(st, c);
+    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+    return QVariant::fromValue(TekstKljuca{QByteArray(t, sqlite3_column_bytes(st, c))});
+}
+
+// The place of a sort term's value in a statement, its value bound there: a text's bytes bound
+// as the text they are.
+QString mestoKljuca(const QVariant& v, QVariantList& vrednosti) {
+    if (v.metaType() == QMetaType::fromType<TekstKljuca>()) {
+        vrednosti << v.value<TekstKljuca>().bajtovi;
+        return QStringLiteral("CAST(? AS TEXT)");
+    }
+    vrednosti << v;
+    return QStringLiteral("?");
 }
 
 bool jeTekst(VrstaKolone v) { return v == VrstaKolone::Tekst || v == VrstaKolone::Memo; }
@@ -315,19 +343,15 @@ DeoUpita ListaModel::posleProcitanih(bool* odseceno) const {
         const QVariant& v = poslednji_.at(i);
         if (v.isNull() && nastavak_.opadajuci.at(i)) continue;
         QStringList i_;
-        for (int j = 0; j < i; ++j) {
-            i_ << nastavak_.izrazi.at(j) + QStringLiteral(" IS ?");
-            vrednosti << poslednji_.at(j);
-        }
-        if (v.isNull()) {
+        for (int j = 0; j < i; ++j)
+            i_ << nastavak_.izrazi.at(j) + QStringLiteral(" IS ") + mestoKljuca(poslednji_.at(j), vrednosti);
+        if (v.isNull())
             i_ << t + QStringLiteral(" IS NOT NULL");
-        } else if (!nastavak_.opadajuci.at(i)) {
-            i_ << t + QStringLiteral(" > ?");
-            vrednosti << v;
-        } else {
-            i_ << QLatin1Char('(') + t + QStringLiteral(" < ? OR ") + t + QStringLiteral(" IS NULL)");
-            vrednosti << v;
-        }
+        else if (!nastavak_.opadajuci.at(i))
+            i_ << t + QStringLiteral(" > ") + mestoKljuca(v, vrednosti);
+        else
+            i_ << QLatin1Char('(') + t + QStringLiteral(" < ") + mestoKljuca(v, vrednosti) + QStringLiteral(" OR ") + t +
+                      QStringLiteral(" IS NULL)");
         ili << QLatin1Char('(') + i_.join(QStringLiteral(" AND ")) + QLatin1Char(')');
     }
     if (ili.isEmpty()) return n + DeoUpita(QStringLiteral(" WHERE 0"));
@@ -348,8 +372,7 @@ DeoUpita ListaModel::posleProcitanih(bool* odseceno) const {
         QVariantList v;
         for (int i = 0; i < nastavak_.izrazi.size() && !nastavak_.opadajuci.at(i) && !poslednji_.at(i).isNull(); ++i) {
             t << nastavak_.izrazi.at(i);
-            m << QStringLiteral("?");
-            v << poslednji_.at(i);
+            m << mestoKljuca(poslednji_.at(i), v);
         }
         // Every term so (the row's key among them): the comparison as a row is the condition
         // itself.
@@ -357,7 +380,7 @@ DeoUpita ListaModel::posleProcitanih(bool* odseceno) const {
             return n + DeoUpita(QStringLiteral(" WHERE (") + t.join(QStringLiteral(", ")) + QStringLiteral(") > (") +
                                     m.join(QStringLiteral(", ")) + QLatin1Char(')'),
                                 v);
-        granica = t.size() == 1 ? DeoUpita(t0 + QStringLiteral(" >= ?"), v)
+        granica = t.size() == 1 ? DeoUpita(t0 + QStringLiteral(" >= ") + m.at(0), v)
                                 : DeoUpita(QLatin1Char('(') + t.join(QStringLiteral(", ")) + QStringLiteral(") >= (") +
                                                m.join(QStringLiteral(", ")) + QLatin1Char(')'),
                                            v);
@@ -368,7 +391,9 @@ DeoUpita ListaModel::posleProcitanih(bool* odseceno) const {
         granica = DeoUpita(t0 + (dalje_ ? QStringLiteral(" IS NOT NULL") : QStringLiteral(" IS NULL")));
         *odseceno = !dalje_;
     } else if (!v0.isNull() && !dalje_) {
-        granica = DeoUpita(t0 + QStringLiteral(" <= ?"), {v0});
+        QVariantList v;
+        const QString m = mestoKljuca(v0, v);
+        granica = DeoUpita(t0 + QStringLiteral(" <= ") + m, v);
         *odseceno = true;
     } else {
         granica = DeoUpita(t0 + QStringLiteral(" IS NULL"));
@@ -377,23 +402,28 @@ DeoUpita ListaModel::posleProcitanih(bool* odseceno) const {
            DeoUpita(QStringLiteral(" AND (") + ili.join(QStringLiteral(" OR ")) + QLatin1Char(')'), vrednosti);
 }
 
+namespace {
+// The rows of a list that goes on by count after those it has read.
+DeoUpita posleProcitanihPoBroju(const ListaModel& m) {
+    DeoUpita n = m.upitKojiRadi().naredba();
+    const qint64 preskoci = m.ucitanoRedova();
+    if (preskoci == 0) return n;
+    // Past the rows already read, in the same order: the statement's own ORDER BY takes the
+    // OFFSET directly; one with a LIMIT of its own is read as a sub-query.
+    static const QRegularExpression limit(QStringLiteral("\\blimit\\b"), QRegularExpression::CaseInsensitiveOption);
+    if (limit.match(n.sql).hasMatch())
+        return DeoUpita(QStringLiteral("SELECT * FROM (")) + n + DeoUpita(QStringLiteral(") LIMIT -1 OFFSET ?"), {preskoci});
+    return n + DeoUpita(QStringLiteral(" LIMIT -1 OFFSET ?"), {preskoci});
+}
+}  // namespace
+
 void ListaModel::otvoriKursor(int redova) {
     Baza::proveriOtvorenu();
-    const qint64 preskoci = redovi_.size();
     DeoUpita n;
     granica_ = -1;
     odsecen_ = false;
     if (nastavak_.izrazi.isEmpty()) {
-        n = upitKojiRadi().naredba();
-        if (preskoci > 0) {
-            // Past the rows already read, in the same order: the statement's own ORDER BY
-            // takes the OFFSET directly; one with a LIMIT of its own is read as a sub-query.
-            static const QRegularExpression limit(QStringLiteral("\\blimit\\b"), QRegularExpression::CaseInsensitiveOption);
-            if (limit.match(n.sql).hasMatch())
-                n = DeoUpita(QStringLiteral("SELECT * FROM (")) + n + DeoUpita(QStringLiteral(") LIMIT -1 OFFSET ?"), {preskoci});
-            else
-                n += DeoUpita(QStringLiteral(" LIMIT -1 OFFSET ?"), {preskoci});
-        }
+        n = posleProcitanihPoBroju(*this);
     } else {
         QStringList red;
         for (int i = 0; i < nastavak_.izrazi.size(); ++i)
@@ -409,9 +439,23 @@ void ListaModel::otvoriKursor(int redova) {
     auto q = std::make_unique<QSqlQuery>(Baza::veza());
     q->setForwardOnly(true);
     if (!q->prepare(n.sql)) throw GreskaIzuzetak(Sql::greskaUpita(*q));
-    Sql::vezi(*q, n.vrednosti);
-    if (!q->exec()) throw GreskaIzuzetak(Sql::greskaUpita(*q));
     kursor_ = std::move(q);
+    // SQLite's statement under the driver's is bound and stepped here, the first row as every
+    // other: the driver would make the first row's values itself, a text that is no UTF-8
+    // otherwise than the list makes the rest. The statement stands on its first row (or at its
+    // end) from now on; a statement that fails at its run fails here.
+    sqlite3_stmt* st = naredbaKursora();
+    try {
+        if (!st) throw GreskaIzuzetak(BrojGreske::Neodredjena, QStringLiteral("Lista nema naredbu baze."));
+        for (int i = 0; i < n.vrednosti.size(); ++i)
+            if (Sql::veziVrednost(st, i + 1, n.vrednosti.at(i)) != SQLITE_OK)
+                throw GreskaIzuzetak(Sql::greskaVeze(Baza::rucka()));
+        const int rc = sqlite3_step(st);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) throw GreskaIzuzetak(Sql::greskaVeze(Baza::rucka()));
+    } catch (...) {
+        kursor_.reset();
+        throw;
+    }
     izKursora_ = 0;
     kraj_ = false;
 }
@@ -575,36 +619,19 @@ int ListaModel::sledeciRed(sqlite3_stmt* st, QVector<QVariant>& red, std::option
     const int kljuceva = nastavlja ? nastavak_.kljuceva : 0;
     const int skriven = nastavlja ? nastavak_.skriven : -1;
     red.clear();
+    // The statement stands on its first row once opened; each later row is a step.
+    const int rc = izKursora_ > 0 ? sqlite3_step(st) : sqlite3_stmt_busy(st) ? SQLITE_ROW : SQLITE_DONE;
+    if (rc == SQLITE_DONE) return 0;
+    if (rc != SQLITE_ROW) {
+        greska = Sql::greskaVeze(Baza::rucka());
+        return -1;
+    }
     red.reserve(kolona + (skriven >= 0 ? 1 : 0));
-    if (!st || izKursora_ == 0) {
-        if (!kursor_->next()) {
-            if (!kursor_->lastError().isValid()) return 0;
-            greska = Sql::greskaUpita(*kursor_);
-            return -1;
-        }
-        for (int i = 0; i < kolona; ++i) red.append(kursor_->value(kljuceva + i));
-        if (skriven >= 0) red.append(kursor_->value(skriven));
-        if (nastavlja) {
-            poslednji_.resize(nastavak_.iz.size());
-            for (int j = 0; j < nastavak_.iz.size(); ++j) poslednji_[j] = kursor_->value(nastavak_.iz.at(j));
-        }
-    } else {
-        const int rc = sqlite3_step(st);
-        if (rc == SQLITE_DONE) return 0;
-        if (rc != SQLITE_ROW) {
-            greska = Sql::greskaVeze(Baza::rucka());
-            return -1;
-        }
-        for (int i = 0; i < kolona; ++i) red.append(vrednostKolone(st, kljuceva + i));
-        if (skriven >= 0) red.append(vrednostKolone(st, skriven));
-        // A term that is a field is the row's own value; a key column is read where it is.
-        if (nastavlja) {
-            poslednji_.resize(nastavak_.iz.size());
-            for (int j = 0; j < nastavak_.iz.size(); ++j) {
-                const int i = nastavak_.iz.at(j);
-                poslednji_[j] = i >= kljuceva ? red.at(i - kljuceva) : vrednostKolone(st, i);
-            }
-        }
+    for (int i = 0; i < kolona; ++i) red.append(vrednostKolone(st, kljuceva + i));
+    if (skriven >= 0) red.append(vrednostKolone(st, skriven));
+    if (nastavlja) {
+        poslednji_.resize(nastavak_.iz.size());
+        for (int j = 0; j < nastavak_.iz.size(); ++j) poslednji_[j] = vrednostKljuca(st, nastavak_.iz.at(j));
     }
     ++izKursora_;
     return 1;
@@ -782,22 +809,19 @@ void Krajnosti::dodajKolonu(Kolona& k, sqlite3_stmt* st, int c, QVector<QVariant
     int bajtova = 0;
     sqlite3_value* sv = sqlite3_column_value(st, c);
     const int tip = sqlite3_value_type(sv);
+    if (red) red->append(::vrednost(sv));
     switch (tip) {
-    case SQLITE_NULL:
-        if (red) red->emplaceBack(QMetaType::fromType<QString>());
-        return;
+    case SQLITE_NULL: return;
     case SQLITE_INTEGER:
         m.razred = 1;
         m.ceo = true;
         m.i = sqlite3_value_int64(sv);
         k.zbir += double(m.i);
-        if (red) red->emplaceBack(qlonglong(m.i));
         break;
     case SQLITE_FLOAT:
         m.razred = 1;
         m.d = sqlite3_value_double(sv);
         k.zbir += m.d;
-        if (red) red->emplaceBack(m.d);
         break;
     case SQLITE_TEXT:
         m.razred = 2;
@@ -809,18 +833,16 @@ void Krajnosti::dodajKolonu(Kolona& k, sqlite3_stmt* st, int c, QVector<QVariant
         }
         tekst = sqlite3_value_text(sv);
         bajtova = sqlite3_value_bytes(sv);
-        if (red) red->emplaceBack(QString::fromUtf8(reinterpret_cast<const char*>(tekst), bajtova));
         break;
     default:
         m.razred = 3;
         k.samoBrojevi = false;
-        if (red) red->append(vrednostKolone(st, c));
         break;
     }
     QVariant napravljena;
     auto vrednost = [&]() -> const QVariant& {
         if (red) return red->constLast();
-        if (!napravljena.isValid()) napravljena = vrednostKolone(st, c);
+        if (!napravljena.isValid()) napravljena = ::vrednost(sv);
         return napravljena;
     };
     if (k.poDuzini) {
@@ -929,43 +951,27 @@ bool ListaModel::procitajCelo(std::optional<Greska>& greska) {
         return true;
     };
 
-    // The first row the driver has read already at the run; SQLite steps on from it.
-    if (!kursor_->next()) {
-        if (kursor_->lastError().isValid()) return prekini(Sql::greskaUpita(*kursor_));
-        kursor_.reset();
-        ukupno_ = 0;
-        k.zavrsi();
-        return true;
-    }
-    {
-        QVector<QVariant> red(kolona);
-        for (int i = 0; i < kolona; ++i) red[i] = kursor_->value(kljuceva + i);
-        if (!nastavak_.izrazi.isEmpty())
-            for (int i : nastavak_.iz) poslednji_ << kursor_->value(i);
-        k.dodaj(red);
-        if (skriven >= 0) red.append(kursor_->value(skriven));
-        redovi_.append(std::move(red));
-    }
-    int rc = SQLITE_ROW;
-    while (redovi_.size() < celo_ && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+    // The statement stands on its first row since it was opened.
+    int rc = sqlite3_stmt_busy(st) ? SQLITE_ROW : SQLITE_DONE;
+    while (rc == SQLITE_ROW && redovi_.size() < celo_) {
         QVector<QVariant> red;
         k.dodaj(st, kljuceva, &red);
         if (skriven >= 0) red.append(vrednostKolone(st, skriven));
         if (!nastavak_.izrazi.isEmpty()) {
             poslednji_.clear();
-            for (int i : nastavak_.iz) poslednji_ << vrednostKolone(st, i);
+            for (int i : nastavak_.iz) poslednji_ << vrednostKljuca(st, i);
         }
         redovi_.append(std::move(red));
+        rc = sqlite3_step(st);
     }
     izKursora_ = redovi_.size();
     qint64 ukupno = redovi_.size();
     // Past the rows kept: measured and counted where SQLite holds them; the view reads them
     // again when it reaches them.
-    if (rc == SQLITE_ROW)
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-            k.dodaj(st, kljuceva);
-            ++ukupno;
-        }
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(st)) {
+        k.dodaj(st, kljuceva);
+        ++ukupno;
+    }
     if (rc != SQLITE_DONE) return prekini(Sql::greskaVeze(Baza::rucka()));
     kursor_.reset();
     if (ukupno == qint64(redovi_.size())) kraj_ = true;  // the kept rows were all
@@ -1009,13 +1015,19 @@ int ListaModel::nadji(int k, const QString& prefiks, int odReda, bool* prekinuto
     if (kraj_) return -1;
 
     // Rows not fetched yet: a text column asks the database too, so that a prefix no row
-    // has does not read the whole list. Is there such a row after the last one read?
-    const QString uzorak = JetCompat::EscapeLike(prefiks, Lista::kEscape) + QLatin1Char('%');
-    const bool pita = jeTekst(vrsta(k)) && !nastavak_.izrazi.isEmpty();
+    // has does not read the whole list. Is there such a row after the last one read? (One
+    // question for every list: the rows after those read by the sort terms, or by count; the
+    // fields named by place, since a query may name two alike.)
+    const bool pita = jeTekst(vrsta(k));
     auto pitanje = [&] {
-        return DeoUpita(QStringLiteral("SELECT 1 FROM (")) + posleProcitanih() +
-               DeoUpita(QStringLiteral(") WHERE ") + Sql::ime(polja_.at(k)) + QStringLiteral(" LIKE ? ESCAPE '\\' LIMIT 1"),
-                        {uzorak});
+        const bool poBroju = nastavak_.izrazi.isEmpty();
+        const int ispred = poBroju ? 0 : nastavak_.kljuceva;
+        QStringList imena;
+        for (int i = 0; i < ispred + polja_.size(); ++i) imena << QStringLiteral("k%1").arg(i);
+        const QString uzorak = JetCompat::EscapeLike(prefiks, Lista::kEscape) + QLatin1Char('%');
+        return DeoUpita(QStringLiteral("WITH posle(") + imena.join(QLatin1Char(',')) + QStringLiteral(") AS (")) +
+               (poBroju ? posleProcitanihPoBroju(*this) : posleProcitanih()) +
+               DeoUpita(QStringLiteral(") SELECT 1 FROM posle WHERE k%1 LIKE ? ESCAPE '\\' LIMIT 1").arg(ispred + k), {uzorak});
     };
     auto nemaPosle = [&] {
         const DeoUpita n = pitanje();
@@ -1027,17 +1039,6 @@ int ListaModel::nadji(int k, const QString& prefiks, int odReda, bool* prekinuto
         // (another connection would not see it): the read stops once the answer is no.
         if (Transakcija::dubina() == 0) provera = std::make_unique<ProveraPrefiksa>(pitanje());
         else if (nemaPosle()) return -1;
-    } else if (jeTekst(vrsta(k))) {
-        qint64 ucitanih = 0;
-        for (int r = 0; r < redovi_.size(); ++r)
-            if (poklapa(r, k, p)) ++ucitanih;
-        QStringList imena;
-        for (int i = 0; i < polja_.size(); ++i) imena << QStringLiteral("k%1").arg(i);
-        const DeoUpita n = DeoUpita(QStringLiteral("WITH q(") + imena.join(QLatin1Char(',')) +
-                                    QStringLiteral(") AS (")) +
-                           upitKojiRadi().naredba() +
-                           DeoUpita(QStringLiteral(") SELECT count(*) FROM q WHERE k%1 LIKE ? ESCAPE '\\'").arg(k), {uzorak});
-        if (Sql::vrednost(n.sql, n.vrednosti).toLongLong() <= ucitanih) return -1;
     }
     // What the list was before the search: a prefix no row has leaves it so.
     const int bilo = int(redovi_.size());
@@ -1121,18 +1122,27 @@ bool ListaModel::citajDo(const std::function<bool(int)>& dosta) {
     dugo_ = true;
     const quint64 generacija = generacija_;
     QPointer<ListaModel> ja(this);
+    // However the read ends (a step that throws too), the list of this run fetches again and
+    // lets its statement go; a list run again meanwhile is its new run's.
+    struct Kraj {
+        QPointer<ListaModel>& ja;
+        quint64 generacija;
+        bool isti() const { return ja && ja->generacija_ == generacija; }
+        ~Kraj() {
+            if (!isti()) return;
+            ja->dugo_ = false;
+            ja->pustiKasnije();
+        }
+    } kraj{ja, generacija};
     const bool zavrseno = PrekidIzvestaja::uKoracima(
         QStringLiteral("CitanjeListe"), QStringLiteral("Lista se učitava...\nEsc prekida učitavanje."), [&] {
             // The list run again or let go meanwhile (a refresh beside the read): its read ends.
-            if (!ja || generacija_ != generacija) return false;
+            if (!kraj.isti()) return false;
             const int od = int(redovi_.size());
             if (citaj(kKorak) == 0) return false;
             return !(dosta && dosta(od)) && !kraj_;
         });
-    if (!ja) return zavrseno;
-    if (generacija_ == generacija) {
-        dugo_ = false;
-        pustiKasnije();
-    }
-    return zavrseno;
+    // A list run again or let go meanwhile was not read to what was wanted: its rows are the
+    // new run's.
+    return zavrseno && kraj.isti();
 }

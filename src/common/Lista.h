@@ -232,14 +232,15 @@ public:
     // not yet fetched as far as the match; for a text column it asks the database beside
     // that read whether any such row exists beyond them, and a prefix no row has leaves the
     // list with the rows it had. -1 when none.
-    // Rows far down are read as citajDo() reads them; prekinuto tells whether the user stopped
-    // that read (the result is then -1).
+    // Rows far down are read as citajDo() reads them; prekinuto tells whether that read did not
+    // end: the user stopped it, or the list was run again meanwhile (the result is then -1).
     int nadji(int kolona, const QString& prefiks, int odReda, bool* prekinuto = nullptr);
 
     // Reads on past the rows read in one statement until dosta(od), given the first row read
     // since its last call, says the rows read are enough, or to the list's end (no dosta). A
     // long read goes as work in steps (PrekidIzvestaja::uKoracima): it shows that the list is
-    // being read and Esc stops it; false then (the rows read so far stay).
+    // being read and Esc stops it; false then (the rows read so far stay), and false when the
+    // list was run again or let go meanwhile (its rows are then the new run's).
     bool citajDo(const std::function<bool(int od)>& dosta = {});
 
     int rowCount(const QModelIndex& roditelj = {}) const override;
@@ -286,15 +287,15 @@ private:
     int citaj(int n);
     // The open statement's next row into red (the fields, then the hidden value), its sort
     // terms into poslednji_: 1 a row, 0 the end, -1 a failure left in greska. st: SQLite's
-    // statement under the open one (null when the driver gives none), stepped directly once
-    // the driver has given the first row (it reads that one at the run), so that no row is
-    // copied through the driver's cache.
+    // statement under the open one, bound and stepped by the list itself from its run on (it
+    // stands on its first row once opened), so that every row's values are made the one way
+    // and none is copied through the driver's cache.
     int sledeciRed(sqlite3_stmt* st, QVector<QVariant>& red, std::optional<Greska>& greska);
     // SQLite's statement under the open one, or null.
     sqlite3_stmt* naredbaKursora() const;
     // A run's whole read from SQLite's statement under the driver's: the rows kept, the rest
-    // measured and counted, the statement let go. False (nothing read) when the driver gives
-    // no such statement; a failure is left in greska, to be told once the views can ask.
+    // measured and counted, the statement let go. False (nothing read) without such a
+    // statement; a failure is left in greska, to be told once the views can ask.
     bool procitajCelo(std::optional<Greska>& greska);
     bool poklapa(int red, int kolona, const QString& presavijeno) const;
     // Back to the first rows read before a search that found nothing: the rows read since

@@ -22,6 +22,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -432,15 +433,36 @@ void prenesiTabele(sqlite3* iz, const QStringList& tabele) {
     t.potvrdi();
 }
 
+}  // namespace
+
+// The keys kept while work in steps runs, for the outermost ZadrzaniTasteri alive.
+struct Zadrzano {
+    QPointer<QWidget> cilj;  // where a key typed into the waiting window goes
+    struct Taster {
+        QPointer<QObject> kome;
+        std::unique_ptr<QKeyEvent> dogadjaj;
+    };
+    std::deque<Taster> tasteri;
+
+    void zadrzi(QObject* kome, const QKeyEvent& e) {
+        tasteri.push_back({kome, std::unique_ptr<QKeyEvent>(e.clone())});
+    }
+};
+
+namespace {
+
+Zadrzano* g_zadrzano = nullptr;
+
 // While a report is made (or a long piece of work in steps): the windows open when it began
 // take no keys and clicks; Esc meant for them stops it (prekini), and the window system's close
 // of one of them (its close box) stops it and closes that window once posle runs what it is
 // given (once the report's procedure has ended). Windows opened since (the report's own, a box
-// shown beside it) are left alone.
+// shown beside it) are left alone. Work in steps (zadrzava) keeps the other keys typed into
+// those windows and into its waiting window where a ZadrzaniTasteri keeps them.
 class BlokadaUnosa : public QObject {
 public:
-    BlokadaUnosa(std::function<void()> prekini, std::function<void(std::function<void()>)> posle)
-        : prekini_(std::move(prekini)), posle_(std::move(posle)) {
+    BlokadaUnosa(std::function<void()> prekini, std::function<void(std::function<void()>)> posle, bool zadrzava = false)
+        : prekini_(std::move(prekini)), posle_(std::move(posle)), zadrzava_(zadrzava) {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             stari_.insert(w);
             if (w->windowHandle()) stariProzori_.insert(w->windowHandle(), w);
@@ -452,13 +474,26 @@ public:
     // The window was open when the report began.
     bool jeStari(QWidget* w) const { return stari_.contains(w); }
 
+    // The window that says the work is under way, once it shows.
+    void postaviCekanje(std::function<QWidget*()> cekanje) { cekanje_ = std::move(cekanje); }
+
     bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress && zadrzava_ && g_zadrzano && jeCekanje(o)) {
+            // Typed into the waiting window: Esc is the window's own (it stops the work).
+            auto* k = static_cast<QKeyEvent*>(e);
+            if (k->key() == Qt::Key_Escape || !g_zadrzano->cilj) return false;
+            g_zadrzano->zadrzi(g_zadrzano->cilj, *k);
+            return true;
+        }
         QWidget* stari = stariProzor(o);
         if (!stari) return false;
         switch (e->type()) {
-        case QEvent::KeyPress:
-            if (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) prekini_();
+        case QEvent::KeyPress: {
+            auto* k = static_cast<QKeyEvent*>(e);
+            if (k->key() == Qt::Key_Escape) prekini_();
+            else if (zadrzava_ && g_zadrzano) g_zadrzano->zadrzi(o, *k);
             return true;
+        }
         case QEvent::ShortcutOverride:
             // Taken here, so no shortcut of those windows fires either.
             e->accept();
@@ -492,6 +527,13 @@ public:
     }
 
 private:
+    bool jeCekanje(QObject* o) const {
+        QWidget* w = cekanje_ ? cekanje_() : nullptr;
+        if (!w) return false;
+        if (o->isWidgetType()) return static_cast<QWidget*>(o)->window() == w;
+        return o->isWindowType() && w->windowHandle() == o;
+    }
+
     // The window open before the report that an object is or belongs to; null for others.
     QWidget* stariProzor(QObject* o) const {
         if (o->isWidgetType()) {
@@ -515,6 +557,8 @@ private:
 
     std::function<void()> prekini_;
     std::function<void(std::function<void()>)> posle_;
+    bool zadrzava_ = false;
+    std::function<QWidget*()> cekanje_;
     QSet<QWidget*> stari_;
     QHash<QWindow*, QWidget*> stariProzori_;
     QSet<QWidget*> zatvoreni_;
@@ -557,6 +601,8 @@ public:
         prozor_ = d;
         d->show();
     }
+
+    QWidget* prozor() const { return prozor_.data(); }
 
     // The rows are made: the window goes at once (under a box's loop too) and shows no more.
     void zavrsi() {
@@ -764,8 +810,9 @@ bool uKoracima(const QString& ime, const QString& poruka, const std::function<bo
     QList<std::function<void()>> posle;
     bool kraj = false;
     {
-        BlokadaUnosa blokada(prekini, [&](std::function<void()> f) { posle.append(std::move(f)); });
+        BlokadaUnosa blokada(prekini, [&](std::function<void()> f) { posle.append(std::move(f)); }, true);
         ProzorCekanja cekanje(prekini, blokada, ime, poruka);
+        blokada.postaviCekanje([&cekanje] { return cekanje.prozor(); });
         QElapsedTimer sat;
         sat.start();
         bool prikazan = false;
@@ -789,9 +836,32 @@ bool uKoracima(const QString& ime, const QString& poruka, const std::function<bo
         }
         cekanje.zavrsi();
     }
+    // Stopped: what was typed with the Esc goes with the work.
+    if (!kraj && g_zadrzano) g_zadrzano->tasteri.clear();
     // The windows closed meanwhile close once the caller has returned to the event loop.
     for (auto& f : posle) QTimer::singleShot(0, app, std::move(f));
     return kraj;
+}
+
+ZadrzaniTasteri::ZadrzaniTasteri(QWidget* cilj) {
+    if (g_zadrzano) return;
+    z_ = std::make_unique<Zadrzano>();
+    z_->cilj = cilj;
+    g_zadrzano = z_.get();
+}
+
+ZadrzaniTasteri::~ZadrzaniTasteri() {
+    if (z_) g_zadrzano = nullptr;
+}
+
+void ZadrzaniTasteri::predaj() {
+    if (!z_) return;
+    // One at a time from the front: a key handed on may start work that keeps more behind them.
+    while (!z_->tasteri.empty()) {
+        Zadrzano::Taster t = std::move(z_->tasteri.front());
+        z_->tasteri.pop_front();
+        if (t.kome) QCoreApplication::sendEvent(t.kome, t.dogadjaj.get());
+    }
 }
 
 void postaviPrag(int ms) { g_pragMs = ms; }

@@ -2,6 +2,11 @@
 
 #include <QtGlobal>
 #include <functional>
+#include <memory>
+
+class QKeyEvent;
+class QObject;
+class QWidget;
 
 // The report runner. A report's rows are made in a worker thread, on a connection of the
 // worker's own that is kept from one report to the next, while the program goes on in its
@@ -40,6 +45,27 @@ void izvrsi(const std::function<void()>& f, const void* mesto = nullptr);
 // name is ime), and the close of one of them stops it and is carried out once the caller has
 // returned to the event loop. True when korak ended it, false when the user stopped it.
 bool uKoracima(const QString& ime, const QString& poruka, const std::function<bool()>& korak);
+
+// Keys typed while work in steps runs, kept instead of dropped. While one is alive on the GUI
+// thread, every key pressed into the windows open when the work began, Esc alone excepted (it
+// still stops the work; clicks stay blocked), is kept in the order typed; a key typed into the
+// waiting window counts as typed into cilj. The outermost one alive keeps them all: one made
+// while it lives (by a key it hands on) adds to it. predaj() hands them on in order, once its
+// caller's own key is done, each to the window or widget it was typed into; keys typed during
+// work that a handed key starts come after the others. Work the user stops drops what was kept
+// (the Esc stops what was typed with it).
+struct Zadrzano;
+class ZadrzaniTasteri {
+public:
+    explicit ZadrzaniTasteri(QWidget* cilj);
+    ~ZadrzaniTasteri();
+    ZadrzaniTasteri(const ZadrzaniTasteri&) = delete;
+    ZadrzaniTasteri& operator=(const ZadrzaniTasteri&) = delete;
+    void predaj();
+
+private:
+    std::unique_ptr<Zadrzano> z_;  // null in one made while another keeps
+};
 
 // How long the rows are made before the window shows (1000 ms; tests shorten it).
 void postaviPrag(int ms);

@@ -4,6 +4,7 @@
 #include "common/FitColumns.h"
 #include "common/Kolone.h"
 #include "common/Module1.h"
+#include "common/PrekidIzvestaja.h"
 #include "common/Procedura.h"
 #include "common/Promenljive.h"
 #include "common/Stabla.h"
@@ -202,7 +203,14 @@ bool ListaMreza::taster(QKeyEvent* e) {
 }
 
 bool ListaMreza::eventFilter(QObject* o, QEvent* e) {
-    if (o == grid_ && e->type() == QEvent::KeyPress) return taster(static_cast<QKeyEvent*>(e));
+    if (o == grid_ && e->type() == QEvent::KeyPress) {
+        // Keys typed while this one reads on far down (the rest of a name, a scanner's code)
+        // are kept and go on after it, in the order typed.
+        PrekidIzvestaja::ZadrzaniTasteri zadrzani(grid_);
+        const bool uzet = taster(static_cast<QKeyEvent*>(e));
+        zadrzani.predaj();
+        return uzet;
+    }
     return QObject::eventFilter(o, e);
 }
 

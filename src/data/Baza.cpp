@@ -1,4 +1,5 @@
 #include "data/Baza.h"
+#include "data/Vezivanje.h"
 #include "data/OdrzavanjeBaze.h"
 #include "data/SopstveneVeze.h"
 
@@ -611,6 +612,39 @@ QString kolonaZaliha(qint64 magacinId, const std::optional<QStringList>& postoje
 }
 
 QString kolonaCena(qint64 cenovnikId) { return kolonaPoId(QStringLiteral("cene"), QStringLiteral("c_"), cenovnikId); }
+
+int veziVrednost(sqlite3_stmt* st, int mesto, const QVariant& vrednost) {
+    const QVariant v = zaVezivanje(vrednost);
+    auto tekst = [&](const QString& t) {
+        if (t.isNull()) return sqlite3_bind_null(st, mesto);
+        const QByteArray u = t.toUtf8();
+        return sqlite3_bind_text(st, mesto, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+    };
+    if (!v.isValid() || v.isNull()) return sqlite3_bind_null(st, mesto);
+    switch (v.typeId()) {
+    case QMetaType::QByteArray: {
+        const QByteArray& b = *static_cast<const QByteArray*>(v.constData());
+        return b.isNull() ? sqlite3_bind_null(st, mesto)
+                          : sqlite3_bind_blob(st, mesto, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+    }
+    case QMetaType::Bool:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong: return sqlite3_bind_int64(st, mesto, v.toLongLong());
+    case QMetaType::Float:
+    case QMetaType::Double: return sqlite3_bind_double(st, mesto, v.toDouble());
+    case QMetaType::QString: return tekst(*static_cast<const QString*>(v.constData()));
+    default: return tekst(v.toString());
+    }
+}
 
 void uSerijama(const QString& sql, int kolona, const QList<QVariantList>& redovi, const QVariantList& posle) {
     if (kolona <= 0 || redovi.isEmpty()) return;

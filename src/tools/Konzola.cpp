@@ -6,6 +6,7 @@
 #include "common/UnosBroja.h"
 #include "data/Baza.h"
 #include "data/JetCompat.h"
+#include "data/Vezivanje.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -51,29 +52,7 @@ bool jePragma(sqlite3_stmt* st) {
 }
 
 void vezi(sqlite3* h, sqlite3_stmt* st, int mesto, const QVariant& v) {
-    int rc = SQLITE_OK;
-    const QVariant b = Sql::zaVezivanje(v);
-    if (b.isNull()) {
-        rc = sqlite3_bind_null(st, mesto);
-    } else {
-        switch (b.typeId()) {
-        case QMetaType::Int:
-        case QMetaType::LongLong:
-        case QMetaType::UInt:
-        case QMetaType::Bool: rc = sqlite3_bind_int64(st, mesto, b.toLongLong()); break;
-        case QMetaType::Double: rc = sqlite3_bind_double(st, mesto, b.toDouble()); break;
-        case QMetaType::QByteArray: {
-            const QByteArray a = b.toByteArray();
-            rc = sqlite3_bind_blob64(st, mesto, a.constData(), sqlite3_uint64(a.size()), SQLITE_TRANSIENT);
-            break;
-        }
-        default: {
-            const QByteArray t = b.toString().toUtf8();
-            rc = sqlite3_bind_text64(st, mesto, t.constData(), sqlite3_uint64(t.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
-        }
-        }
-    }
-    if (rc != SQLITE_OK) greska(h);
+    if (Sql::veziVrednost(st, mesto, v) != SQLITE_OK) greska(h);
 }
 
 void veziSve(sqlite3* h, sqlite3_stmt* st, const QVariantList& vrednosti) {

@@ -1,0 +1,220 @@
+// Type-ahead typed at a person's speed and at a scanner's into a long list while the list
+// reads on far down: the keys typed during the read are kept and applied in order, so the list
+// stands on the first row that begins with the whole text typed; Esc alone stops the read.
+#include "ZaliheOkruzenje.h"
+
+#include "common/PrekidIzvestaja.h"
+#include "common/ProzorListe.h"
+#include "common/Promenljive.h"
+#include "data/Baza.h"
+#include "documents/ModelDokumenata.h"
+#include "documents/Stampa.h"
+#include "documents/frmRegistratori.h"
+#include "stock/frmZalihe.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenu>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace P = Promenljive;
+
+namespace {
+
+// Goods documents in the order the goods family's list shows them: 2,000 issues (IZ), then
+// 3,000 receipts (UL), then 20,000 of another receipts register (UV). Articles in the order of
+// their codes: 2,000 coded K00000 to K01999, then 20,000 coded S00000 to S19999. The first
+// letter of each text typed is found far beyond the first rows read.
+constexpr int kIzdatih = 2000, kPrijema = 3000, kDrugih = 20000, kPrvihArtikala = 2000, kArtikala = 22000;
+
+class KucanjeUDugojListiTest : public ZaliheTest {
+protected:
+    void SetUp() override {
+        ZaliheTest::SetUp();
+        P::DefaultMagacin = QStringLiteral("GM");
+        const qint64 rDrugi = registar("U", "UV", true, true, true);
+        Transakcija t;
+        const QString dokumenti = QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+            "INSERT INTO dokumenti (d_reg, d_broj, d_dat, d_mag, d_par) SELECT ?, i, '2024-03-01', 1, 1 FROM n");
+        Sql::izvrsi(dokumenti, {kIzdatih, rIzlaz});
+        Sql::izvrsi(dokumenti, {kPrijema, rUlaz});
+        Sql::izvrsi(dokumenti, {kDrugih, rDrugi});
+        Sql::izvrsi(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ? - 1) "
+                                   "INSERT INTO artikli (a_sif, a_naziv) "
+                                   "SELECT iif(i < ?, printf('K%05d', i), printf('S%05d', i - ?)), 'Artikal ' || i FROM n"),
+                    {kArtikala, kPrvihArtikala, kPrvihArtikala});
+        Sql::izvrsi(QStringLiteral("INSERT INTO zalihe (z_art) SELECT a_id FROM artikli"));
+        Sql::izvrsi(QStringLiteral("INSERT INTO cene (c_art) SELECT a_id FROM artikli"));
+        t.potvrdi();
+
+        domacin = std::make_unique<QWidget>();
+        auto* l = new QVBoxLayout(domacin.get());
+        mdi = new QMdiArea;
+        l->addWidget(mdi);
+        for (const char* ime : {"mnuDokumentRep", "mnuRegistratoriRep", "mnuZaliheRep", "mnuVrsteRep", "mnuColumns"}) {
+            auto* m = new QMenu(domacin.get());
+            m->setObjectName(QString::fromLatin1(ime));
+        }
+        RegistarProzora::postaviMdi(mdi);
+        frmRegistratori::registruj();
+        frmZalihe::registruj();
+        Stampa::postavi({});
+        domacin->show();
+    }
+    void TearDown() override {
+        PrekidIzvestaja::postaviPrag(1000);
+        RegistarProzora::istovariSve();
+        RegistarProzora::zaboraviVrste();
+        RegistarProzora::postaviMdi(nullptr);
+        domacin.reset();
+        ZaliheTest::TearDown();
+    }
+
+    // A list window on its first rows, the search empty, standing on the first row of the
+    // column searched.
+    struct Lista {
+        ProzorListe* prozor = nullptr;
+        QTableView* grid = nullptr;
+        QLabel* oznaka = nullptr;
+        int kolona = 1;
+        QString redosled;  // the list's texts of that column in its order, as a plain statement gives them
+    };
+    Lista otvori(bool registri) {
+        Lista l;
+        P::TekstPretrage.clear();
+        if (registri) {
+            RegistarProzora::istovari(QStringLiteral("frmRegistratori"));
+            P::RegGrupa = QStringLiteral("rob");
+            auto* f = static_cast<frmRegistratori*>(RegistarProzora::prikazi(QStringLiteral("frmRegistratori")));
+            l.prozor = f;
+            l.grid = f->DataGrid1;
+            l.oznaka = f->Label1;
+            l.redosled = QStringLiteral(
+                "SELECT ifnull(r_pref, '') || ifnull(d_broj, '') FROM dokumenti LEFT JOIN registratori ON d_reg = r_id "
+                "WHERE r_tip IN ('U', 'I', 'P') ORDER BY d_red, d_brojn, d_id");
+        } else {
+            RegistarProzora::istovari(QStringLiteral("frmZalihe"));
+            auto* f = static_cast<frmZalihe*>(RegistarProzora::prikazi(QStringLiteral("frmZalihe")));
+            l.prozor = f;
+            l.grid = f->DataGrid1;
+            l.oznaka = f->Label1;
+            l.redosled = QStringLiteral("SELECT a_sif FROM artikli ORDER BY a_sif, a_id");
+        }
+        QApplication::processEvents();
+        l.grid->setCurrentIndex(l.grid->model()->index(0, l.kolona));
+        l.grid->setFocus();
+        return l;
+    }
+    // The first row of the list whose text begins with tekst, as one plain statement gives it.
+    static int prviRed(const Lista& l, const QString& tekst) {
+        QSqlQuery q = Sql::izvrsi(l.redosled);
+        for (int r = 0; q.next(); ++r)
+            if (q.value(0).toString().startsWith(tekst, Qt::CaseInsensitive)) return r;
+        return -1;
+    }
+    static QWidget* prozorCitanja() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("CitanjeListe") && w->isVisible()) return w;
+        return nullptr;
+    }
+    static void pritisni(QWidget* w, QChar c) {
+        QKeyEvent e(QEvent::KeyPress, c == QLatin1Char('\x1b') ? int(Qt::Key_Escape) : int(c.toUpper().unicode()),
+                    Qt::NoModifier, c == QLatin1Char('\x1b') ? QString() : QString(c));
+        QApplication::sendEvent(w, &e);
+    }
+
+    std::unique_ptr<QWidget> domacin;
+    QMdiArea* mdi = nullptr;
+};
+
+}  // namespace
+
+// The first key reads on far down; the second is typed as soon as that read is seen running
+// (the waiting window shows at once), the others one every 40 ms or 2 ms (as a scanner types)
+// from then on, into the list or into the window that says the list is being read. Each key
+// typed during a read extends the search: the list stands on the first row that begins with
+// the whole text, and the search is the whole text. Esc typed during the read stops it and
+// drops what was typed with it.
+TEST_F(KucanjeUDugojListiTest, KeysTypedWhileTheListReadsOnExtendTheSearchInTheOrderTyped) {
+    PrekidIzvestaja::postaviPrag(0);
+    struct Slucaj {
+        const char* ime;
+        bool registri;
+        const char* tekst;  // "\x1b": Esc, typed right after the key before it
+        int ms;
+        bool uProzor;       // the keys after the first typed into the waiting window while it shows
+        const char* ostaje; // the search afterwards, when not the whole text
+    };
+    const Slucaj slucajevi[] = {
+        {"registers, far, 40 ms", true, "UV18700", 40, false, nullptr},
+        {"registers, far, scanner", true, "UV18700", 2, false, nullptr},
+        {"registers, near, scanner", true, "UL1500", 2, false, nullptr},
+        {"registers, far, scanner, into the waiting window", true, "UV18700", 2, true, nullptr},
+        {"registers, Esc after the second key", true, "UV\x1b", 2, false, ""},
+        {"stock, far, 40 ms", false, "S19999", 40, false, nullptr},
+        {"stock, far, scanner", false, "S19999", 2, false, nullptr},
+        {"stock, near, 40 ms", false, "S01500", 40, false, nullptr},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.ime);
+        const Lista l = otvori(s.registri);
+        ASSERT_TRUE(l.prozor);
+        ASSERT_LT(l.grid->model()->rowCount(), 1000);
+        const QString tekst = QString::fromLatin1(s.tekst);
+        int poslato = 0, dubina = 0;
+        bool drugiUCitanju = false;
+        QEventLoop petlja;
+        QTimer tajmer;
+        auto posalji = [&] {
+            QWidget* cilj = l.grid;
+            if (s.uProzor && poslato > 0)
+                if (QWidget* w = prozorCitanja()) cilj = w;
+            const QChar c = tekst.at(poslato++);
+            ++dubina;
+            pritisni(cilj, c);
+            --dubina;
+        };
+        QObject::connect(&tajmer, &QTimer::timeout, &petlja, [&] {
+            if (poslato == 0) {
+                // The second key as soon as the read the first one starts runs.
+                QTimer::singleShot(0, &petlja, [&] {
+                    drugiUCitanju = prozorCitanja() != nullptr;
+                    posalji();
+                    // An Esc after it, within the same read.
+                    if (poslato < tekst.size() && tekst.at(poslato) == QLatin1Char('\x1b')) posalji();
+                });
+                posalji();
+                return;
+            }
+            if (poslato == tekst.size()) {
+                if (dubina == 0) petlja.quit();
+                return;
+            }
+            if (poslato >= 2) posalji();
+        });
+        tajmer.start(s.ms);
+        petlja.exec();
+        tajmer.stop();
+        EXPECT_TRUE(drugiUCitanju);
+        EXPECT_FALSE(prozorCitanja());
+        const QString trazeno = s.ostaje ? QString::fromLatin1(s.ostaje) : tekst;
+        EXPECT_EQ(P::TekstPretrage, trazeno);
+        EXPECT_EQ(l.oznaka->text(), trazeno);
+        const int red = trazeno.isEmpty() ? 0 : prviRed(l, trazeno);
+        ASSERT_GE(red, 0);
+        EXPECT_EQ(l.grid->currentIndex().row(), red);
+        EXPECT_EQ(l.grid->currentIndex().column(), l.kolona);
+        if (!trazeno.isEmpty())
+            EXPECT_TRUE(l.grid->model()->index(red, l.kolona).data().toString().startsWith(trazeno, Qt::CaseInsensitive));
+    }
+}
