@@ -23,6 +23,7 @@
 #include <QMouseEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
 #include <QTreeWidget>
@@ -48,6 +49,11 @@ ListaMreza::ListaMreza(QTableView* grid, ProzorListe* prozor, ListaModel* model)
         // The search follows the current column; the characters typed so far stay.
         if (i.isValid() && i.column() < model_->polja().size()) P::PoljePretrage = model_->polja().at(i.column());
     });
+    // Once the view has handled the move (rows are not inserted while it reports one).
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { citajPrethodne(); },
+            Qt::QueuedConnection);
+    connect(grid_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { citajPrethodne(); },
+            Qt::QueuedConnection);
     grid_->installEventFilter(this);
     Module1::instaliraj(grid_);
     if (prozor_) {
@@ -86,15 +92,44 @@ void ListaMreza::idiNa(int red, int kolona, bool izaberi) {
     grid_->scrollTo(i);
 }
 
-bool ListaMreza::osvezi(OblikGreske oblik) {
+bool ListaMreza::osvezi(OblikGreske oblik) { return osveziNa({}, {}, nullptr, nullptr, oblik); }
+
+bool ListaMreza::osveziNa(const QVariant& kljuc, const QVariantList& inace, int* red, bool* poKljucu, OblikGreske oblik) {
     const QString modul = prozor_ ? prozor_->Name() : QStringLiteral("Funkcije");
     Procedura p(modul, QStringLiteral("osvezi"), oblik);
     const int kolona = std::max(0, grid_->currentIndex().column());
-    const bool ok = p.korak([&] { model_->osvezi(); });
+    int nadjen = -1;
+    bool nadjenPoKljucu = false;
+    // Until the view stands on the row, its scrolling reads no rows before it.
+    otvaranje_ = true;
+    const bool ok = p.korak([&] { nadjen = model_->osveziNa(kljuc, inace, &nadjenPoKljucu); });
     postaviStrelicu();
     if (prozor_) prozor_->ucitajRaspored();
-    idiNa(0, kolona, false);
+    // The view laid out for its new rows first, so that it can scroll to a row far down.
+    if (nadjen > 0) grid_->doItemsLayout();
+    idiNa(std::max(0, nadjen), kolona, false);
+    otvaranje_ = false;
+    // A view tall enough to show the first row read reads the rows before it at once.
+    citajPrethodne();
+    if (red) *red = model_->rowCount() > 0 ? grid_->currentIndex().row() : -1;
+    if (poKljucu) *poKljucu = nadjenPoKljucu;
     return ok;
+}
+
+void ListaMreza::citajPrethodne() {
+    if (otvaranje_ || !model_->imaPrethodnih()) return;
+    const QScrollBar* s = grid_->verticalScrollBar();
+    const QModelIndex tekuci = grid_->currentIndex();
+    if (s->value() > s->minimum() && !(tekuci.isValid() && tekuci.row() == 0)) return;
+    otvaranje_ = true;
+    const int vrh = std::max(0, grid_->rowAt(0));
+    const int n = model_->citajPrethodne();
+    if (n > 0) {
+        // The row that was at the top stays there; the current row keeps its document.
+        grid_->doItemsLayout();
+        grid_->scrollTo(model_->index(vrh + n, std::max(0, tekuci.column())), QAbstractItemView::PositionAtTop);
+    }
+    otvaranje_ = false;
 }
 
 void ListaMreza::sortiraj(int kolona) {
@@ -202,7 +237,15 @@ bool ListaMreza::taster(QKeyEvent* e) {
 }
 
 bool ListaMreza::eventFilter(QObject* o, QEvent* e) {
-    if (o == grid_ && e->type() == QEvent::KeyPress) return taster(static_cast<QKeyEvent*>(e));
+    if (o == grid_ && e->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Home && (k->modifiers() & Qt::ControlModifier) && model_->imaPrethodnih()) {
+            // The list's first row is not read: the list is read again from it.
+            osvezi();
+            return true;
+        }
+        return taster(static_cast<QKeyEvent*>(e));
+    }
     return QObject::eventFilter(o, e);
 }
 
