@@ -1725,10 +1725,12 @@ TEST_F(SnimiIzUrednika, StornoRealisationAndGenerationStandOnTheirDocumentAndRea
         const char* opis;
         Radnja radnja;
         int citanja;  // the list's runs after the command
+        int jos;      // other rows: the stornoed document's place read before the write; the
+                      // generator's list before its first document, from its first row
     } slucajevi[] = {
-        {"storno", Radnja::Storno, 1},
-        {"realisation", Radnja::Realizacija, 1},
-        {"generated documents", Radnja::Generisanje, partnera + 1},
+        {"storno", Radnja::Storno, 1, 1},
+        {"realisation", Radnja::Realizacija, 1, 0},
+        {"generated documents", Radnja::Generisanje, partnera + 1, ListaModel::kBlok},
     };
     int n = 0;
     for (const auto& s : slucajevi) {
@@ -1782,7 +1784,7 @@ TEST_F(SnimiIzUrednika, StornoRealisationAndGenerationStandOnTheirDocumentAndRea
         const QModelIndex i = r->DataGrid1->currentIndex();
         ASSERT_TRUE(i.isValid());
         EXPECT_EQ(r->modelDokumenata()->vrednost(i.row(), 0).toLongLong(), napisan);
-        // The generator shows the list before its first document too, from its first row.
-        EXPECT_LE(redova, s.citanja * kOkoReda + (s.radnja == Radnja::Generisanje ? ListaModel::kBlok : 0));
+        EXPECT_LE(redova, s.citanja * kOkoReda + s.jos);
+        EXPECT_LT(redova, kDokumenata);
     }
 }

@@ -100,8 +100,10 @@ bool ListaMreza::osveziNa(const QVariant& kljuc, const QVariantList& inace, int*
     const int kolona = std::max(0, grid_->currentIndex().column());
     int nadjen = -1;
     bool nadjenPoKljucu = false;
-    // Until the view stands on the row, its scrolling reads no rows before it.
+    // Until the view stands on the row, its scrolling reads no rows before it; a view left
+    // scrolled far down would be clamped to the new rows' end and read on past them.
     otvaranje_ = true;
+    if (kljuc.isValid() || !inace.isEmpty()) grid_->scrollToTop();
     const bool ok = p.korak([&] { nadjen = model_->osveziNa(kljuc, inace, &nadjenPoKljucu); });
     postaviStrelicu();
     if (prozor_) prozor_->ucitajRaspored();
