@@ -1684,6 +1684,8 @@ TEST_F(SnimiIzUrednika, ASavedDocumentIsTheCurrentRowThoughAnotherInstanceSavesO
         ASSERT_TRUE(f);
         partner(f, 1);
         kolicina(f, art[0], "1");
+        // A number of its own, lower than the other instance's.
+        f->Text1[0]->setText(QString::number(3500 + n));
         const qint64 pre = broj(QStringLiteral("SELECT max(d_id) FROM dokumenti"));
         if (!s.posleUpisa) dokumentDrugeInstance(rIzlaz, drugiBroj);
         RedoviListe citanje;
