@@ -715,9 +715,10 @@ TEST_P(PlanoviTest, AListOpenedAtADocumentSeeksItsPlace) {
             });
             ASSERT_NE(petlja, p->cend());
             const QString& opis = petlja->opis;
+            // A range of the number, the number's nulls (an equality the index seeks), or the key.
             EXPECT_TRUE(opis.startsWith(QLatin1String("SEARCH ")) &&
                         (opis.contains(QLatin1Char('>')) || opis.contains(QLatin1Char('<')) ||
-                         opis.contains(QLatin1String("INTEGER PRIMARY KEY"))))
+                         opis.contains(QLatin1String("d_brojn=")) || opis.contains(QLatin1String("INTEGER PRIMARY KEY"))))
                 << "walks from the list's first row: " << sql.toStdString() << "\n  plan:" << ispis(*p).toStdString();
         }
     }
