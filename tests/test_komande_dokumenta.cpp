@@ -170,7 +170,7 @@ public:
 
 // "uspešno zapisan" is said only of a copy that was written and that the list does not
 // show; a refused or impossible storno says what went wrong and writes nothing. The list
-// comes back on the row number it stood on.
+// comes back on the copy; without it, on the document, or where it stood.
 TEST_F(DokumentKomande, StornoSaysSuccessOnlyOfACopyItWrote) {
     struct Slucaj {
         const char* naziv;
@@ -178,18 +178,19 @@ TEST_F(DokumentKomande, StornoSaysSuccessOnlyOfACopyItWrote) {
         bool obrisiPre;         // another instance deletes the document first
         bool kopija;            // a copy is written
         int redova;             // rows the list shows afterwards
+        int tekuci;             // the row current afterwards
         QString poruka;         // the last message ("" none)
     };
     const Slucaj slucajevi[] = {
-        {"written and listed", nullptr, false, true, 3, QString()},
+        {"written and listed", nullptr, false, true, 3, 2, QString()},
         {"written, the list leaves it out",
          "CREATE TEMP TRIGGER drugde AFTER INSERT ON main.dokumenti WHEN NEW.d_broj LIKE '%s' "
          "BEGIN UPDATE dokumenti SET d_reg = d_reg + 1000 WHERE d_id = NEW.d_id; END",
-         false, true, 2, kUspesno},
+         false, true, 2, 1, kUspesno},
         {"refused by the database",
          "CREATE TEMP TRIGGER odbij BEFORE INSERT ON main.dokumenti BEGIN SELECT RAISE(ABORT, 'odbijeno'); END", false,
-         false, 2, QStringLiteral("odbijeno")},
-        {"deleted meanwhile", nullptr, true, false, 1,
+         false, 2, 1, QStringLiteral("odbijeno")},
+        {"deleted meanwhile", nullptr, true, false, 1, 0,
          QStringLiteral("Dokument je u međuvremenu obrisan. Storno nije zapisan.")},
     };
     for (const Slucaj& s : slucajevi) {
@@ -214,7 +215,9 @@ TEST_F(DokumentKomande, StornoSaysSuccessOnlyOfACopyItWrote) {
             EXPECT_TRUE(!t.isEmpty() && t.last().contains(s.poruka)) << t.join(QLatin1Char('|')).toStdString();
         if (!s.kopija) EXPECT_FALSE(t.join(QLatin1Char('|')).contains(QStringLiteral("uspešno")));
         EXPECT_EQ(f->modelDokumenata()->rowCount(), s.redova);
-        EXPECT_EQ(f->DataGrid1->currentIndex().row(), std::min(1, s.redova - 1));
+        EXPECT_EQ(f->DataGrid1->currentIndex().row(), s.tekuci);
+        if (s.kopija && s.redova == 3)
+            EXPECT_EQ(f->modelDokumenata()->vrednost(s.tekuci, 1).toString(), QStringLiteral("2s"));
         EXPECT_EQ(P::PozicijaReda, 0);
         EXPECT_EQ(P::RegID, QString::number(rIzlaz));
     }

@@ -626,10 +626,10 @@ TEST_F(Nalozi, ANewOrderIsSavedUnderItsWholeNumberWithOneLogLine) {
         EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM log")), logPre + 1);
         EXPECT_EQ(tekst(QStringLiteral("SELECT l_txt FROM log ORDER BY rowid DESC LIMIT 1")),
                   QStringLiteral("Otvoren novi nalog za knjiženje id=%1").arg(id));
-        // The registers window stands on its last row, enabled.
+        // The registers window stands on the saved order (wherever its number sorts), enabled.
         frmRegistratori* r = frmRegistratori::instanca();
         EXPECT_TRUE(r->isEnabled());
-        EXPECT_EQ(r->DataGrid1->currentIndex().row(), r->modelDokumenata()->rowCount() - 1);
+        EXPECT_EQ(r->modelDokumenata()->vrednost(r->DataGrid1->currentIndex().row(), 0).toLongLong(), id);
     }
     EXPECT_TRUE(Baza::tabele().contains(QStringLiteral("kartice")));
 }

@@ -673,6 +673,61 @@ TEST_P(PlanoviTest, ListsGoOnFromTheLastRowReadBySeekingIt) {
     RegistarProzora::postaviMdi(nullptr);
 }
 
+// A register's list opened at a document in its middle (as after a save): the statement that
+// finds the document's place, and those that read the rows before it and after it, each seek
+// it by the list's order (or its key), not walk from the list's first row.
+TEST_P(PlanoviTest, AListOpenedAtADocumentSeeksItsPlace) {
+    auto domacin = std::make_unique<QWidget>();
+    auto* raspored = new QVBoxLayout(domacin.get());
+    auto* mdi = new QMdiArea;
+    raspored->addWidget(mdi);
+    for (const char* ime : {"mnuColumns", "mnuDokumentRep"})
+        (new QMenu(domacin.get()))->setObjectName(QString::fromLatin1(ime));
+    RegistarProzora::postaviMdi(mdi);
+    frmRegistratori::registruj();
+    P::RegGrupa = QStringLiteral("rob");
+    auto* r = static_cast<frmRegistratori*>(RegistarProzora::prikazi(QStringLiteral("frmRegistratori")));
+    ASSERT_TRUE(r);
+    int otvorenih = 0;
+    for (QTreeWidgetItemIterator it(r->TreeView1); *it; ++it) {
+        r->TreeView1->setCurrentItem(*it);
+        r->TreeView1_NodeClick(*it);
+        const qint64 registar = P::RegID.toLongLong();
+        if (registar <= 0) continue;
+        const qint64 dokumenata =
+            Sql::vrednost(QStringLiteral("SELECT count(*) FROM dokumenti WHERE d_reg = ?"), {registar}).toLongLong();
+        if (dokumenata < 3) continue;
+        const QVariant id = Sql::vrednost(
+            QStringLiteral("SELECT d_id FROM dokumenti WHERE d_reg = ? ORDER BY d_brojn, d_id LIMIT 1 OFFSET ?"),
+            {registar, dokumenata / 2});
+        SCOPED_TRACE(qPrintable((*it)->text(0)));
+        Naredbe n(Baza::rucka());
+        bool poKljucu = false;
+        ASSERT_TRUE(r->lista()->osveziNa(id, {}, nullptr, &poKljucu));
+        EXPECT_TRUE(poKljucu);
+        ++otvorenih;
+        for (const QString& sql : n.uzmi()) {
+            if (!sql.startsWith(QLatin1String("SELECT")) || !sql.contains(QLatin1String("left join registratori"))) continue;
+            const std::optional<QList<Cvor>> p = plan(sql);
+            ASSERT_TRUE(p);
+            auto petlja = std::find_if(p->cbegin(), p->cend(), [](const Cvor& c) {
+                return c.opis.startsWith(QLatin1String("SCAN ")) || c.opis.startsWith(QLatin1String("SEARCH "));
+            });
+            ASSERT_NE(petlja, p->cend());
+            const QString& opis = petlja->opis;
+            // A range of the number, the number's nulls (an equality the index seeks), or the key.
+            EXPECT_TRUE(opis.startsWith(QLatin1String("SEARCH ")) &&
+                        (opis.contains(QLatin1Char('>')) || opis.contains(QLatin1Char('<')) ||
+                         opis.contains(QLatin1String("d_brojn=")) || opis.contains(QLatin1String("INTEGER PRIMARY KEY"))))
+                << "walks from the list's first row: " << sql.toStdString() << "\n  plan:" << ispis(*p).toStdString();
+        }
+    }
+    EXPECT_GT(otvorenih, 0);
+    RegistarProzora::istovariSve();
+    RegistarProzora::zaboraviVrste();
+    RegistarProzora::postaviMdi(nullptr);
+}
+
 INSTANTIATE_TEST_SUITE_P(Oblici, PlanoviTest,
                          ::testing::Values(Slucaj{0, Statistika::Bez}, Slucaj{0, Statistika::Potpuna}, Slucaj{0, Statistika::Programa},
                                            Slucaj{1, Statistika::Bez}, Slucaj{1, Statistika::Potpuna}, Slucaj{1, Statistika::Programa}),

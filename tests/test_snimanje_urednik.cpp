@@ -14,6 +14,7 @@
 #include "documents/frmDokument.h"
 #include "documents/frmRegistratori.h"
 #include "documents/Snimanje.h"
+#include "documents/SnimljenDokument.h"
 #include "documents/UrednikDokumenta.h"
 #include "stock/CitacKartice.h"
 #include "stock/Kartica.h"
@@ -1608,3 +1609,176 @@ TEST_F(SnimiIzUrednika, ALineAnotherToolMovesOrReplacesLeavesTheNextSaveAsARecou
     }
 }
 
+namespace {
+
+// The rows SQLite gives the registers window's list statements (those over the documents with
+// their registers), one by one, while an instance lives.
+class RedoviListe {
+public:
+    RedoviListe() { sqlite3_trace_v2(Baza::rucka(), SQLITE_TRACE_ROW, &RedoviListe::red, this); }
+    ~RedoviListe() { sqlite3_trace_v2(Baza::rucka(), 0, nullptr, nullptr); }
+    RedoviListe(const RedoviListe&) = delete;
+    RedoviListe& operator=(const RedoviListe&) = delete;
+    int redova = 0;
+
+private:
+    static int red(unsigned, void* ja, void* st, void*) {
+        if (QByteArray(sqlite3_sql(static_cast<sqlite3_stmt*>(st))).contains("left join registratori on dokumenti.d_reg"))
+            ++static_cast<RedoviListe*>(ja)->redova;
+        return 0;
+    }
+};
+
+// A register of many documents numbered 1 to n.
+void mnogoDokumenata(qint64 reg, int n) {
+    Sql::izvrsi(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                               "INSERT INTO dokumenti (d_reg, d_broj, d_dat, d_val, d_datpdv, d_vre, d_mag, d_mag2, d_par, "
+                               "d_kurs, d_nad, d_real) SELECT ?, i, '2024-03-01', '2024-03-01', '2024-03-01', '10:00:00', "
+                               "1, 0, 1, 1, 0, 1 FROM n"),
+                {n, reg});
+}
+
+// Another instance's document of the register, numbered after this instance's.
+void dokumentDrugeInstance(qint64 reg, const QString& broj) {
+    uDrugojInstanci(QStringLiteral("INSERT INTO dokumenti (d_reg, d_broj, d_dat, d_val, d_datpdv, d_vre, d_mag, d_mag2, d_par, "
+                                   "d_kurs, d_nad, d_real) VALUES (?, ?, '2024-03-01', '2024-03-01', '2024-03-01', "
+                                   "'10:00:00', 1, 0, 1, 1, 0, 1)"),
+                    {reg, broj});
+}
+
+constexpr int kDokumenata = 3000;
+// The rows the list reads around the row it opens at: the row's place, the rows before it,
+// the row and those after it.
+constexpr int kOkoReda = 1 + 2 * ListaModel::kOkolina;
+
+}  // namespace
+
+// Snimi of a new document in a register of thousands while another instance stores one of the
+// same register that sorts after it (typed just before Snimi, or stored between the save's
+// commit and the list's next read): the list stands on this window's own document, so that
+// Izmena right after opens it, and reads the rows around it, not every row before it.
+TEST_F(SnimiIzUrednika, ASavedDocumentIsTheCurrentRowThoughAnotherInstanceSavesOneAfterIt) {
+    mnogoDokumenata(rIzlaz, kDokumenata);
+    const struct {
+        const char* opis;
+        bool posleUpisa;  // the other instance stores its document once this one's save is committed
+    } slucajevi[] = {{"stored just before Snimi", false}, {"stored between the commit and the list's read", true}};
+    int n = 0;
+    for (const auto& s : slucajevi) {
+        SCOPED_TRACE(s.opis);
+        const QString drugiBroj = QString::number(90000 + 1000 * n++);
+        // Connected before the registers window opens: the notice reaches it after this.
+        QMetaObject::Connection veza;
+        if (s.posleUpisa)
+            veza = QObject::connect(&SnimljenDokument::instanca(), &SnimljenDokument::snimljen,
+                                    [&] { dokumentDrugeInstance(rIzlaz, drugiBroj); });
+        frmDokument* f = otvori("rob", 0, rIzlaz, true);
+        ASSERT_TRUE(f);
+        partner(f, 1);
+        kolicina(f, art[0], "1");
+        // A number of its own, lower than the other instance's.
+        f->Text1[0]->setText(QString::number(3500 + n));
+        const qint64 pre = broj(QStringLiteral("SELECT max(d_id) FROM dokumenti"));
+        if (!s.posleUpisa) dokumentDrugeInstance(rIzlaz, drugiBroj);
+        RedoviListe citanje;
+        f->cmdSnimi->click();
+        QApplication::processEvents();
+        QObject::disconnect(veza);
+        ASSERT_EQ(frmDokument::instanca(), nullptr) << dijalozi.tekstovi().join(QLatin1Char('|')).toStdString();
+        const qint64 snimljen =
+            broj(QStringLiteral("SELECT d_id FROM dokumenti WHERE d_id > ? AND d_broj <> ?"), {pre, drugiBroj});
+        ASSERT_GT(snimljen, 0);
+        ASSERT_GT(broj(QStringLiteral("SELECT count(*) FROM dokumenti WHERE d_broj = ?"), {drugiBroj}), 0);
+        frmRegistratori* r = frmRegistratori::instanca();
+        ASSERT_TRUE(r);
+        const QModelIndex i = r->DataGrid1->currentIndex();
+        ASSERT_TRUE(i.isValid());
+        EXPECT_EQ(r->modelDokumenata()->vrednost(i.row(), 0).toLongLong(), snimljen);
+        EXPECT_LE(citanje.redova, kOkoReda);
+        // Izmena right after the save opens this document.
+        r->cmdIzmeniDok->click();
+        QApplication::processEvents();
+        frmDokument* izmena = frmDokument::instanca();
+        ASSERT_TRUE(izmena);
+        EXPECT_EQ(izmena->stanje().dokumentId, snimljen);
+        izmena->cmdOdustani->click();
+        QApplication::processEvents();
+    }
+}
+
+// The registers window's commands that write a document (storno, realisation of an order,
+// generated documents) stand on it, while another instance stores a document of the same
+// register that sorts after it; each run of the list reads the rows around the document.
+TEST_F(SnimiIzUrednika, StornoRealisationAndGenerationStandOnTheirDocumentAndReadOnlyTheRowsAroundIt) {
+    mnogoDokumenata(rIzlaz, kDokumenata);
+    Sql::izvrsi(QStringLiteral("UPDATE registratori SET r_mag = 1 WHERE r_id = ?"), {rIzlaz});
+    enum class Radnja { Storno, Realizacija, Generisanje };
+    // The generator shows the list before each partner's document and once at its end.
+    const int partnera = int(broj(QStringLiteral("SELECT count(*) FROM partneri")));
+    const struct {
+        const char* opis;
+        Radnja radnja;
+        int citanja;  // the list's runs after the command
+        int jos;      // other rows: the stornoed document's place read before the write; the
+                      // generator's list before its first document, from its first row
+    } slucajevi[] = {
+        {"storno", Radnja::Storno, 1, 1},
+        {"realisation", Radnja::Realizacija, 1, 0},
+        {"generated documents", Radnja::Generisanje, partnera + 1, ListaModel::kBlok},
+    };
+    int n = 0;
+    for (const auto& s : slucajevi) {
+        SCOPED_TRACE(s.opis);
+        const QString drugiBroj = QString::number(90000 + 1000 * n++);
+        const qint64 pre = broj(QStringLiteral("SELECT max(d_id) FROM dokumenti"));
+        std::unique_ptr<RedoviListe> brojac;
+        frmRegistratori* r = nullptr;
+        if (s.radnja == Radnja::Storno) {
+            const qint64 d = broj(QStringLiteral("SELECT d_id FROM dokumenti WHERE d_reg = ? AND d_broj = '1500'"), {rIzlaz});
+            r = registri("rob", 0, rIzlaz);
+            ASSERT_TRUE(r);
+            naRed(r, d);
+            dokumentDrugeInstance(rIzlaz, drugiBroj);
+            brojac = std::make_unique<RedoviListe>();
+            r->mnuStornoDok_Click();
+        } else if (s.radnja == Radnja::Realizacija) {
+            const qint64 d = dokument(rNarudzbina, QStringLiteral("N1"), QStringLiteral("2024-03-05"));
+            Sql::izvrsi(QStringLiteral("UPDATE dokumenti SET d_real = 0 WHERE d_id = ?"), {d});
+            r = registri("rob", 0, rNarudzbina);
+            ASSERT_TRUE(r);
+            naRed(r, d);
+            r->mnuRealizuj_Click();
+            // The target register chosen with a click, then double-clicked.
+            QTreeWidgetItem* cvor = Stablo::nadji(r->TreeView1, QStringLiteral("r%1").arg(rIzlaz));
+            ASSERT_TRUE(cvor);
+            r->TreeView1->setCurrentItem(cvor);
+            r->TreeView1_NodeClick(cvor);
+            // Stored once the realisation is committed, before the list is read again.
+            dijalozi.priPrikazu = [&](const SkriptovaniDijalozi::Prikaz& p) {
+                if (p.tekst.startsWith(QStringLiteral("Dokument realizovan"))) dokumentDrugeInstance(rIzlaz, drugiBroj);
+            };
+            brojac = std::make_unique<RedoviListe>();
+            r->TreeView1_DblClick();
+            dijalozi.priPrikazu = nullptr;
+        } else {
+            r = registri("rob", 0, rIzlaz);
+            ASSERT_TRUE(r);
+            dokumentDrugeInstance(rIzlaz, drugiBroj);
+            dijalozi.unosi << QStringLiteral("1") << QStringLiteral("0");
+            brojac = std::make_unique<RedoviListe>();
+            r->cmdAuto_Click();
+        }
+        QApplication::processEvents();
+        const int redova = brojac->redova;
+        brojac.reset();
+        const qint64 napisan =
+            broj(QStringLiteral("SELECT max(d_id) FROM dokumenti WHERE d_id > ? AND d_reg = ? AND d_broj <> ?"),
+                 {pre, rIzlaz, drugiBroj});
+        ASSERT_GT(napisan, 0) << dijalozi.tekstovi().join(QLatin1Char('|')).toStdString();
+        const QModelIndex i = r->DataGrid1->currentIndex();
+        ASSERT_TRUE(i.isValid());
+        EXPECT_EQ(r->modelDokumenata()->vrednost(i.row(), 0).toLongLong(), napisan);
+        EXPECT_LE(redova, s.citanja * kOkoReda + s.jos);
+        EXPECT_LT(redova, kDokumenata);
+    }
+}

@@ -16,8 +16,11 @@
 #include <QTimer>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
+#include <functional>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -64,6 +67,25 @@ QString mestoKljuca(const QVariant& v, QVariantList& vrednosti) {
     }
     vrednosti << v;
     return QStringLiteral("?");
+}
+
+// Runs a statement on the program's connection, SQLite's own statement bound and stepped, and
+// hands each row over as it stands: rows read around a place are made as every other row.
+void zaSvakiRed(const DeoUpita& n, const std::function<void(sqlite3_stmt*)>& red) {
+    sqlite3* db = Baza::rucka();
+    sqlite3_stmt* st = nullptr;
+    const QByteArray sql = n.sql.toUtf8();
+    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK) {
+        const Greska g = Sql::greskaVeze(db);
+        sqlite3_finalize(st);
+        throw GreskaIzuzetak(g);
+    }
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> naredba(st, sqlite3_finalize);
+    for (int i = 0; i < n.vrednosti.size(); ++i)
+        if (Sql::veziVrednost(st, i + 1, n.vrednosti.at(i)) != SQLITE_OK) throw GreskaIzuzetak(Sql::greskaVeze(db));
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) red(st);
+    if (rc != SQLITE_DONE) throw GreskaIzuzetak(Sql::greskaVeze(db));
 }
 
 bool jeTekst(VrstaKolone v) { return v == VrstaKolone::Tekst || v == VrstaKolone::Memo; }
@@ -138,6 +160,32 @@ int poljeTermina(const QString& termin, const QStringList& polja) {
     for (int i = 0; i < polja.size(); ++i)
         if (polja.at(i).compare(ime, Qt::CaseInsensitive) == 0) return i;
     return -1;
+}
+
+// The rows after a place (the values of the terms) in the order of the terms, each in its
+// direction: a later value in the first term that differs (a null comes first going up, last
+// going down, as SQLite sorts it); the row's key, the last term, makes every row's place its
+// own. One condition per term that can differ, to be joined by OR, their values appended to
+// vrednosti; none when no row comes after.
+QStringList redoviPosle(const QStringList& izrazi, const QList<bool>& opadajuci, const QVariantList& mesto,
+                        QVariantList& vrednosti) {
+    QStringList ili;
+    for (int i = 0; i < izrazi.size(); ++i) {
+        const QString& t = izrazi.at(i);
+        const QVariant& v = mesto.at(i);
+        if (v.isNull() && opadajuci.at(i)) continue;
+        QStringList i_;
+        for (int j = 0; j < i; ++j) i_ << izrazi.at(j) + QStringLiteral(" IS ") + mestoKljuca(mesto.at(j), vrednosti);
+        if (v.isNull())
+            i_ << t + QStringLiteral(" IS NOT NULL");
+        else if (!opadajuci.at(i))
+            i_ << t + QStringLiteral(" > ") + mestoKljuca(v, vrednosti);
+        else
+            i_ << QLatin1Char('(') + t + QStringLiteral(" < ") + mestoKljuca(v, vrednosti) + QStringLiteral(" OR ") + t +
+                      QStringLiteral(" IS NULL)");
+        ili << QLatin1Char('(') + i_.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+    }
+    return ili;
 }
 }  // namespace
 
@@ -336,24 +384,8 @@ DeoUpita ListaModel::posleProcitanih(bool* odseceno) const {
     if (odseceno) *odseceno = false;
     DeoUpita n = DeoUpita(QStringLiteral("SELECT * FROM (")) + nastavak_.unutra + DeoUpita(QStringLiteral(")"));
     if (redovi_.isEmpty() || poslednji_.size() != nastavak_.izrazi.size()) return n;
-    QStringList ili;
     QVariantList vrednosti;
-    for (int i = 0; i < nastavak_.izrazi.size(); ++i) {
-        const QString& t = nastavak_.izrazi.at(i);
-        const QVariant& v = poslednji_.at(i);
-        if (v.isNull() && nastavak_.opadajuci.at(i)) continue;
-        QStringList i_;
-        for (int j = 0; j < i; ++j)
-            i_ << nastavak_.izrazi.at(j) + QStringLiteral(" IS ") + mestoKljuca(poslednji_.at(j), vrednosti);
-        if (v.isNull())
-            i_ << t + QStringLiteral(" IS NOT NULL");
-        else if (!nastavak_.opadajuci.at(i))
-            i_ << t + QStringLiteral(" > ") + mestoKljuca(v, vrednosti);
-        else
-            i_ << QLatin1Char('(') + t + QStringLiteral(" < ") + mestoKljuca(v, vrednosti) + QStringLiteral(" OR ") + t +
-                      QStringLiteral(" IS NULL)");
-        ili << QLatin1Char('(') + i_.join(QStringLiteral(" AND ")) + QLatin1Char(')');
-    }
+    const QStringList ili = redoviPosle(nastavak_.izrazi, nastavak_.opadajuci, poslednji_, vrednosti);
     if (ili.isEmpty()) return n + DeoUpita(QStringLiteral(" WHERE 0"));
 
     // The same rows bounded as a range of the first terms, which SQLite seeks in an index that
@@ -490,6 +522,7 @@ void ListaModel::osvezi() {
     try {
         // The filter names the fields of the previous run; the new run names its own.
         pripremiNastavak();
+        otvoriNaTrazenom();
         otvoriKursor(celo_ > 0 ? std::numeric_limits<int>::max() : kBlok);
         // A run read whole is read before the views hear of it: they take its rows at once.
         if (celo_ > 0) celo = procitajCelo(greska);
@@ -511,7 +544,7 @@ void ListaModel::osvezi() {
         meri_ = false;
         kursor_.reset();
     } else if (celo_ == 0) {
-        citaj(kBlok);
+        citaj(otvorenNa_ >= 0 ? kOkolina : kBlok);
     }
 }
 
@@ -525,6 +558,8 @@ void ListaModel::zatvori() {
     poslednji_.clear();
     kraj_ = true;
     ukupno_ = -1;
+    pocetak_ = true;
+    prvi_.clear();
     endResetModel();
 }
 
@@ -644,7 +679,7 @@ QVariant ListaModel::skriven(int red) const {
 
 qint64 ListaModel::ukupnoRedova() {
     if (ukupno_ >= 0) return ukupno_;
-    if (kraj_) return ukupno_ = redovi_.size();
+    if (kraj_ && pocetak_) return ukupno_ = redovi_.size();
     const UpitListe u = upitKojiRadi();
     const DeoUpita n = DeoUpita(QStringLiteral("SELECT count(*) FROM (")) + u.select + u.where + DeoUpita(QStringLiteral(")"));
     ukupno_ = Sql::vrednost(n.sql, n.vrednosti).toLongLong();
@@ -1145,4 +1180,130 @@ bool ListaModel::citajDo(const std::function<bool(int)>& dosta) {
     // A list run again or let go meanwhile was not read to what was wanted: its rows are the
     // new run's.
     return zavrseno && kraj.isti();
+}
+
+QVariantList ListaModel::mestoReda(const QVariant& kljuc) {
+    if (nastavak_.izrazi.isEmpty() || kljuc.isNull()) return {};
+    // The row's key is the last sort term: one row, found by it.
+    QStringList kolone;
+    for (const QString& t : nastavak_.izrazi) kolone << t;
+    const DeoUpita n = DeoUpita(QStringLiteral("SELECT ") + kolone.join(QStringLiteral(", ")) + QStringLiteral(" FROM (")) +
+                       nastavak_.unutra +
+                       DeoUpita(QStringLiteral(") WHERE ") + nastavak_.izrazi.constLast() + QStringLiteral(" = ? LIMIT 1"), {kljuc});
+    QVariantList mesto;
+    zaSvakiRed(n, [&](sqlite3_stmt* st) {
+        for (int i = 0; i < nastavak_.izrazi.size(); ++i) mesto << vrednostKljuca(st, i);
+    });
+    return mesto;
+}
+
+int ListaModel::osveziNa(const QVariant& kljuc, const QVariantList& inace, bool* poKljucu) {
+    trazeno_ = Trazeno{kljuc, inace};
+    try {
+        osvezi();
+    } catch (...) {
+        trazeno_.reset();
+        throw;
+    }
+    trazeno_.reset();
+    if (poKljucu) *poKljucu = otvorenNa_ >= 0 && poKljucu_;
+    if (otvorenNa_ < 0 || redovi_.isEmpty()) return -1;
+    return std::min(otvorenNa_, int(redovi_.size()) - 1);
+}
+
+void ListaModel::otvoriNaTrazenom() {
+    otvorenNa_ = -1;
+    poKljucu_ = false;
+    pocetak_ = true;
+    prvi_.clear();
+    if (!trazeno_ || nastavak_.izrazi.isEmpty() || celo_ > 0) return;
+    QVariantList mesto = mestoReda(trazeno_->kljuc);
+    poKljucu_ = !mesto.isEmpty();
+    if (!poKljucu_) mesto = trazeno_->inace;
+    if (mesto.size() != nastavak_.izrazi.size()) return;
+    // The rows before the place, then the statement goes on after the last of them: from the
+    // row at the place.
+    QVariantList poslednji;
+    redovi_ = preMesta(mesto, kOkolina, prvi_, poslednji);
+    poslednji_ = poslednji;
+    pocetak_ = redovi_.size() < kOkolina;
+    if (pocetak_) prvi_.clear();
+    otvorenNa_ = int(redovi_.size());
+}
+
+QVector<QVector<QVariant>> ListaModel::preMesta(const QVariantList& mesto, int n, QVariantList& prvi,
+                                               QVariantList& poslednji) {
+    QVector<QVector<QVariant>> redovi;
+    const int termina = int(nastavak_.izrazi.size());
+    if (n <= 0 || termina == 0 || mesto.size() != termina) return redovi;
+    // Before the place: the rows after it in the order turned around.
+    QList<bool> unazadOpada;
+    for (bool opada : nastavak_.opadajuci) unazadOpada << !opada;
+    QVariantList vrednosti;
+    const QStringList ili = redoviPosle(nastavak_.izrazi, unazadOpada, mesto, vrednosti);
+    if (ili.isEmpty()) return redovi;
+    // Read backwards by a range of the first term that SQLite seeks in an index giving the
+    // order, from the place on: the values not after the place's first, then (going up) the
+    // nulls, which come before every value. Going down, the nulls come last: from a null
+    // place, the nulls before it, then every value.
+    const QString& t0 = nastavak_.izrazi.at(0);
+    const QVariant& v0 = mesto.at(0);
+    QList<DeoUpita> delovi;
+    if (!nastavak_.opadajuci.at(0)) {
+        if (!v0.isNull()) delovi << DeoUpita(t0 + QStringLiteral(" <= ?"), {v0});
+        delovi << DeoUpita(t0 + QStringLiteral(" IS NULL"));
+    } else if (!v0.isNull()) {
+        delovi << DeoUpita(t0 + QStringLiteral(" >= ?"), {v0});
+    } else {
+        delovi << DeoUpita(t0 + QStringLiteral(" IS NULL")) << DeoUpita(t0 + QStringLiteral(" IS NOT NULL"));
+    }
+    QStringList unazad;
+    for (int i = 0; i < termina; ++i)
+        unazad << nastavak_.izrazi.at(i) + (unazadOpada.at(i) ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+    const DeoUpita uslov(QStringLiteral(" AND (") + ili.join(QStringLiteral(" OR ")) + QLatin1Char(')'), vrednosti);
+    Baza::proveriOtvorenu();
+    const int kolona = int(polja_.size());
+    const int kljuceva = nastavak_.kljuceva;
+    const int skriven = nastavak_.skriven;
+    for (const DeoUpita& deo : delovi) {
+        if (redovi.size() >= n) break;
+        const DeoUpita naredba = DeoUpita(QStringLiteral("SELECT * FROM (")) + nastavak_.unutra +
+                                 DeoUpita(QStringLiteral(") WHERE ")) + deo + uslov +
+                                 DeoUpita(QStringLiteral(" ORDER BY ") + unazad.join(QStringLiteral(", ")) +
+                                              QStringLiteral(" LIMIT ?"),
+                                          {qint64(n - redovi.size())});
+        zaSvakiRed(naredba, [&](sqlite3_stmt* st) {
+            QVector<QVariant> red;
+            red.reserve(kolona + (skriven >= 0 ? 1 : 0));
+            for (int i = 0; i < kolona; ++i) red.append(vrednostKolone(st, kljuceva + i));
+            if (skriven >= 0) red.append(vrednostKolone(st, skriven));
+            QVariantList termini;
+            for (int i : nastavak_.iz) termini << vrednostKljuca(st, i);
+            if (redovi.isEmpty()) poslednji = termini;
+            prvi = termini;
+            redovi.append(std::move(red));
+        });
+    }
+    std::reverse(redovi.begin(), redovi.end());
+    return redovi;
+}
+
+int ListaModel::citajPrethodne(int n) {
+    if (!imaPrethodnih()) return 0;
+    QVariantList prvi, poslednji;
+    QVector<QVector<QVariant>> pre;
+    try {
+        pre = preMesta(prvi_, n, prvi, poslednji);
+    } catch (const GreskaIzuzetak& e) {
+        pocetak_ = true;
+        Procedura(QStringLiteral("Funkcije"), QStringLiteral("fetchMore"), OblikGreske::Opis).greska(e.greska());
+        return 0;
+    }
+    if (pre.size() < n) pocetak_ = true;
+    if (pre.isEmpty()) return 0;
+    prvi_ = prvi;
+    beginInsertRows({}, 0, int(pre.size()) - 1);
+    redovi_ = pre + redovi_;
+    endInsertRows();
+    return int(pre.size());
 }

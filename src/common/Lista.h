@@ -243,6 +243,31 @@ public:
     // list was run again or let go meanwhile (its rows are then the new run's).
     bool citajDo(const std::function<bool(int od)>& dosta = {});
 
+    // A list opened at a row (the document an action has just written): the rows around it
+    // are read, not every row before it. Rows before the first one read come when the view
+    // reaches them (citajPrethodne), each block read backwards from the first row read by a
+    // range of the list's order, so that the rows go on in order, none lost or read twice.
+    // The rows such an opening reads on either side of the row.
+    static constexpr int kOkolina = 64;
+    // The place of the row whose key (postaviKljuc) has that value in the query as it last
+    // ran: its sort terms' values, read by one statement. Empty when the query has no such
+    // row, or goes on by count.
+    QVariantList mestoReda(const QVariant& kljuc);
+    // Runs the query again (as osvezi()) and reads it around the row whose key has that
+    // value: up to kOkolina rows before it, then the row and up to kOkolina rows after it.
+    // Without such a row, around the place inace (a mestoReda() from before): the rows
+    // before it, then the first row not before it. The row opened at (its number in the
+    // list as read), or -1 when there is neither (the list then reads from its first row);
+    // poKljucu tells whether it is the key's row. A list that goes on by count or is read
+    // whole reads from its first row.
+    int osveziNa(const QVariant& kljuc, const QVariantList& inace = {}, bool* poKljucu = nullptr);
+    // Whether the list was opened at a row with rows before it not read yet.
+    bool imaPrethodnih() const { return !pocetak_ && !redovi_.isEmpty(); }
+    // Reads up to n rows before the first row read into the list's beginning (announced as
+    // rows inserted there: the rows read keep their place among the new numbers); the
+    // number read.
+    int citajPrethodne(int n = kBlok);
+
     int rowCount(const QModelIndex& roditelj = {}) const override;
     int columnCount(const QModelIndex& roditelj = {}) const override;
     QVariant data(const QModelIndex& i, int uloga = Qt::DisplayRole) const override;
@@ -325,4 +350,21 @@ private:
     bool odsecen_ = false;  // the open statement reads a part of the rows after the last one read
     bool dalje_ = false;    // that part was read to its end: the next statement reads the rest
     quint64 generacija_ = 0;  // counts the runs, so that a read under way sees the list run again
+
+    // A run opened at a row (osveziNa): the rows before it read backwards in the run, before
+    // its statement opens after them.
+    void otvoriNaTrazenom();
+    // Up to n rows right before the place (sort terms' values), in the list's order, read
+    // backwards from it by a range of the first term; the terms' values of the first of them
+    // go into prvi, of the last into poslednji.
+    QVector<QVector<QVariant>> preMesta(const QVariantList& mesto, int n, QVariantList& prvi, QVariantList& poslednji);
+    struct Trazeno {
+        QVariant kljuc;
+        QVariantList inace;
+    };
+    std::optional<Trazeno> trazeno_;  // what the run under way opens at
+    int otvorenNa_ = -1;              // the row it opened at
+    bool poKljucu_ = false;
+    bool pocetak_ = true;   // the first row read is the list's first row
+    QVariantList prvi_;     // the sort terms' values of the first row read (when it is not)
 };

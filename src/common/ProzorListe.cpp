@@ -24,6 +24,7 @@
 #include <QMouseEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
 #include <QTreeWidget>
@@ -49,6 +50,11 @@ ListaMreza::ListaMreza(QTableView* grid, ProzorListe* prozor, ListaModel* model)
         // The search follows the current column; the characters typed so far stay.
         if (i.isValid() && i.column() < model_->polja().size()) P::PoljePretrage = model_->polja().at(i.column());
     });
+    // Once the view has handled the move (rows are not inserted while it reports one).
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { citajPrethodne(); },
+            Qt::QueuedConnection);
+    connect(grid_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { citajPrethodne(); },
+            Qt::QueuedConnection);
     grid_->installEventFilter(this);
     Module1::instaliraj(grid_);
     if (prozor_) {
@@ -87,15 +93,46 @@ void ListaMreza::idiNa(int red, int kolona, bool izaberi) {
     grid_->scrollTo(i);
 }
 
-bool ListaMreza::osvezi(OblikGreske oblik) {
+bool ListaMreza::osvezi(OblikGreske oblik) { return osveziNa({}, {}, nullptr, nullptr, oblik); }
+
+bool ListaMreza::osveziNa(const QVariant& kljuc, const QVariantList& inace, int* red, bool* poKljucu, OblikGreske oblik) {
     const QString modul = prozor_ ? prozor_->Name() : QStringLiteral("Funkcije");
     Procedura p(modul, QStringLiteral("osvezi"), oblik);
     const int kolona = std::max(0, grid_->currentIndex().column());
-    const bool ok = p.korak([&] { model_->osvezi(); });
+    int nadjen = -1;
+    bool nadjenPoKljucu = false;
+    // Until the view stands on the row, its scrolling reads no rows before it; a view left
+    // scrolled far down would be clamped to the new rows' end and read on past them.
+    otvaranje_ = true;
+    if (kljuc.isValid() || !inace.isEmpty()) grid_->scrollToTop();
+    const bool ok = p.korak([&] { nadjen = model_->osveziNa(kljuc, inace, &nadjenPoKljucu); });
     postaviStrelicu();
     if (prozor_) prozor_->ucitajRaspored();
-    idiNa(0, kolona, false);
+    // The view laid out for its new rows first, so that it can scroll to a row far down.
+    if (nadjen > 0) grid_->doItemsLayout();
+    idiNa(std::max(0, nadjen), kolona, false);
+    otvaranje_ = false;
+    // A view tall enough to show the first row read reads the rows before it at once.
+    citajPrethodne();
+    if (red) *red = model_->rowCount() > 0 ? grid_->currentIndex().row() : -1;
+    if (poKljucu) *poKljucu = nadjenPoKljucu;
     return ok;
+}
+
+void ListaMreza::citajPrethodne() {
+    if (otvaranje_ || !model_->imaPrethodnih()) return;
+    const QScrollBar* s = grid_->verticalScrollBar();
+    const QModelIndex tekuci = grid_->currentIndex();
+    if (s->value() > s->minimum() && !(tekuci.isValid() && tekuci.row() == 0)) return;
+    otvaranje_ = true;
+    const int vrh = std::max(0, grid_->rowAt(0));
+    const int n = model_->citajPrethodne();
+    if (n > 0) {
+        // The row that was at the top stays there; the current row keeps its document.
+        grid_->doItemsLayout();
+        grid_->scrollTo(model_->index(vrh + n, std::max(0, tekuci.column())), QAbstractItemView::PositionAtTop);
+    }
+    otvaranje_ = false;
 }
 
 void ListaMreza::sortiraj(int kolona) {
@@ -189,10 +226,12 @@ bool ListaMreza::taster(QKeyEvent* e) {
             P::TekstPretrage = novi;
             idiNa(nadjen, kolona, true);
         } else if (P::TekstPretrage.isEmpty()) {
+            odPrvogReda();
             idiNa(0, kolona, false);
         } else {
             // The character is dropped; the list goes to the first row that begins with
             // what was typed before it.
+            odPrvogReda();
             idiNa(std::max(0, model_->nadji(kolona, P::TekstPretrage, 0)), kolona, false);
             grid_->setFocus();
         }
@@ -202,8 +241,19 @@ bool ListaMreza::taster(QKeyEvent* e) {
     return true;
 }
 
+void ListaMreza::odPrvogReda() {
+    // A list opened at a row has not read the rows before it: what is looked for from the
+    // list's first row is looked for in the list read again from it.
+    if (model_->imaPrethodnih()) osvezi();
+}
+
 bool ListaMreza::eventFilter(QObject* o, QEvent* e) {
     if (o == grid_ && e->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Home && (k->modifiers() & Qt::ControlModifier) && model_->imaPrethodnih()) {
+            odPrvogReda();
+            return true;
+        }
         // Keys typed while this one reads on far down (the rest of a name, a scanner's code)
         // are kept and go on after it, in the order typed.
         PrekidIzvestaja::ZadrzaniTasteri zadrzani(grid_);

@@ -28,7 +28,8 @@ class ProzorListe;
 // Keys in the grid: a character extends the search; Backspace takes the last character
 // back; Esc empties the search (with an empty search the key goes on to the window); the
 // arrow keys empty it and move as usual. Ctrl+End, and End on the last row fetched, fetch
-// the rest of the list and go to its last row. A character on a cell the model lets edit goes to
+// the rest of the list and go to its last row. Ctrl+Home in a list opened at a row (osveziNa)
+// reads the list again from its first row and goes there. A character on a cell the model lets edit goes to
 // the grid (it starts the edit) instead of the search.
 class ListaMreza : public QObject {
     Q_OBJECT
@@ -45,6 +46,11 @@ public:
     // A query the database refuses shows the error in the given form (by default its
     // description alone) and leaves the list empty.
     bool osvezi(OblikGreske oblik = OblikGreske::Opis);
+    // As osvezi(), but the list is opened at the row whose key has that value, or else at the
+    // place inace (ListaModel::osveziNa), and stands on it; on the first row when there is
+    // neither. red: the row it stands on (-1: none); poKljucu: whether it is the key's row.
+    bool osveziNa(const QVariant& kljuc, const QVariantList& inace = {}, int* red = nullptr, bool* poKljucu = nullptr,
+                  OblikGreske oblik = OblikGreske::Opis);
     // A header click: sort by the column, toggled, then osvezi().
     void sortiraj(int kolona);
     // The text filter on (over every text and memo column) or off.
@@ -67,7 +73,12 @@ protected:
 
 private:
     bool taster(QKeyEvent* e);
+    // Reads a list opened at a row again from its first row.
+    void odPrvogReda();
     void idiNa(int red, int kolona, bool izaberi);
+    // A list opened at a row: once the view shows its first row read (scrolled to the top, or
+    // that row current), the rows before it are read in, the view staying on the rows it showed.
+    void citajPrethodne();
     void pretraga(const QString& tekst);
     // The header's arrow on the column the list's order names, or none.
     void postaviStrelicu();
@@ -75,6 +86,7 @@ private:
     QTableView* grid_;
     QPointer<ProzorListe> prozor_;
     ListaModel* model_;
+    bool otvaranje_ = false;  // the list is being opened or extended: the view is not settled
 };
 
 // Base of the list windows. At load it takes the register family the window is opened

@@ -94,6 +94,7 @@ int generisi(qint64 registar, int n, int sekundi, const Sat& sat) {
                              {dok, danas, danas, r.pref + broj, iznos, par, vreme});
             t.potvrdi();
             ++napisano;
+            sat.napisan(dok);
         }
     }
     return napisano;

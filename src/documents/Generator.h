@@ -21,6 +21,8 @@ struct Sat {
     std::function<bool(int)> pauza = [](int) { return true; };
     // Progress: pass, passes, partner position, last position.
     std::function<void(int, int, int, int)> napredak = [](int, int, int, int) {};
+    // A document was written (its id), its write committed.
+    std::function<void(qint64)> napisan = [](qint64) {};
 };
 
 struct Registar {

@@ -5,4 +5,6 @@ SnimljenDokument& SnimljenDokument::instanca() {
     return s;
 }
 
-void SnimljenDokument::objavi(qint64 registar, bool nov) { emit instanca().snimljen(registar, nov); }
+void SnimljenDokument::objavi(qint64 registar, bool nov, qint64 dokument) {
+    emit instanca().snimljen(registar, nov, dokument);
+}

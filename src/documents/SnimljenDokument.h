@@ -9,11 +9,12 @@ class SnimljenDokument : public QObject {
     Q_OBJECT
 public:
     static SnimljenDokument& instanca();
-    // Sends the notice: the document was saved into the register, new or changed.
-    static void objavi(qint64 registar, bool nov);
+    // Sends the notice: the document (its id as saved) was saved into the register, new or
+    // changed.
+    static void objavi(qint64 registar, bool nov, qint64 dokument);
 
 signals:
-    void snimljen(qint64 registar, bool nov);
+    void snimljen(qint64 registar, bool nov, qint64 dokument);
 
 private:
     SnimljenDokument() = default;

@@ -60,7 +60,11 @@ void frmDokument::cmdSnimi_Click() {
                 : n.proizvod <= 0 ? static_cast<QWidget*>(cbValuta)
                 : n.sastavnica <= 0 ? static_cast<QWidget*>(ComboMag)
                                     : static_cast<QWidget*>(Text1[3]);
-        upis = [n, &snimljenBroj] { snimljenBroj = Snimanje::snimiNalog(n).broj; };
+        upis = [n, &rezultat, &snimljenBroj] {
+            const Snimanje::RezultatNaloga r = Snimanje::snimiNalog(n);
+            snimljenBroj = r.broj;
+            rezultat.id = r.nalog;
+        };
         unapred = [n] { Snimanje::procitajUnapred(n); };
     } else {
         Snimanje::Zaglavlje z;
@@ -120,7 +124,7 @@ void frmDokument::cmdSnimi_Click() {
     if (!rezultat.obavestenje.isEmpty()) poruka(rezultat.obavestenje);
     const bool nov = s->novi();
     istovari();
-    SnimljenDokument::objavi(s->profil.registratorId, nov);
+    SnimljenDokument::objavi(s->profil.registratorId, nov, rezultat.id);
 }
 
 void frmDokument::cmdPovezaniDok_Click() {

@@ -20,7 +20,6 @@
 #include "stock/Kartica.h"
 
 #include <QApplication>
-#include <limits>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDateEdit>
@@ -41,6 +40,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace P = Promenljive;
 
@@ -278,10 +278,14 @@ bool frmRegistratori::OsveziDokumente() {
     const UpitListe u{P::DokSelect, P::DokWhere, P::DokOrder, P::DokSmer};
     // The statement is checked before the list lets its rows go: a refused query leaves
     // the list as it was.
+    // A target is for this run alone, whatever becomes of it.
+    const std::optional<Cilj> cilj = std::exchange(cilj_, std::nullopt);
+    naCilju_ = false;
     p.korak([&] { Sql::Pripremljen proba(u.naredba().sql); });
     if (p.imaGresaka()) return false;
     lista()->postavi(Registri::kolone(stanje_), u);
-    return lista()->osvezi();
+    if (!cilj) return lista()->osvezi();
+    return lista()->osveziNa(cilj->dokument > 0 ? QVariant(cilj->dokument) : QVariant(), cilj->mesto, nullptr, &naCilju_);
 }
 
 void frmRegistratori::izaberiGrupu(int indeks) {
@@ -371,22 +375,13 @@ void frmRegistratori::otvoriEditor(const QString& ime, const std::function<void(
     p.korak([&] { RegistarProzora::prikazi(ime); });
 }
 
-void frmRegistratori::prikaziSnimljen(bool nov) {
-    setEnabled(true);
-    OsveziDokumente();
-    const int cilj = nov ? std::numeric_limits<int>::max() : int(P::PozicijaReda);
-    while (cilj >= model_->rowCount() && model_->canFetchMore()) model_->fetchMore();
-    if (model_->rowCount() > 0)
-        DataGrid1->setCurrentIndex(
-            model_->index(std::clamp(cilj, 0, model_->rowCount() - 1), std::max(0, DataGrid1->currentIndex().column())));
-    P::PozicijaReda = 0;
-    DataGrid1->setFocus();
-}
-
-void frmRegistratori::naSnimljen(qint64 registar, bool nov) {
+void frmRegistratori::naSnimljen(qint64 registar, bool, qint64 dokument) {
     // A window already unloaded, still waiting to be deleted, shows nothing and leaves the
     // shared row position to the window that comes next.
     if (jeIstovaren()) return;
+    // The list's next run opens at the saved document: that of the node chosen now, or the
+    // list's own.
+    cilj_ = Cilj{dokument, {}};
     // A pick under way keeps its own node and state.
     if (!P::IzborAktivan && registar > 0 && izabraniCvor().toLongLong() != registar) {
         if (QTreeWidgetItem* c = Stablo::nadji(TreeView1, QStringLiteral("r%1").arg(registar))) {
@@ -394,7 +389,10 @@ void frmRegistratori::naSnimljen(qint64 registar, bool nov) {
             TreeView1_NodeClick(c);
         }
     }
-    prikaziSnimljen(nov);
+    setEnabled(true);
+    if (cilj_) OsveziDokumente();
+    P::PozicijaReda = 0;
+    DataGrid1->setFocus();
 }
 
 void frmRegistratori::cmdNoviDok_Click() {
@@ -473,13 +471,6 @@ void frmRegistratori::cmdPOS_Click() {
     otvoriEditor(QStringLiteral("frmPos"));
 }
 
-void frmRegistratori::idiNaRed(int red) {
-    while (red >= model_->rowCount() && model_->canFetchMore()) model_->fetchMore();
-    if (model_->rowCount() == 0) return;
-    red = std::clamp(red, 0, model_->rowCount() - 1);
-    DataGrid1->setCurrentIndex(model_->index(red, std::max(0, DataGrid1->currentIndex().column())));
-}
-
 void frmRegistratori::cmdBrisiDok_Click() {
     if (P::IzborAktivan) return;
     // Errors show their description alone; a failed write is rolled back whole.
@@ -493,6 +484,15 @@ void frmRegistratori::cmdBrisiDok_Click() {
     const qint64 id = model_->vrednost(red, 0).toLongLong();
     const QString broj = model_->vrednost(red, 1).toString();
     const QString grupa = regGrupa();
+    // Where the list comes back: on the row before a deleted document (by its own key), else
+    // on the document; without either, at the document's place as it stood.
+    const qint64 prethodni = red > 0 ? model_->vrednost(red - 1, 0).toLongLong() : 0;
+    QVariantList mesto;
+    try {
+        mesto = model_->mestoReda(id);
+    } catch (const std::exception&) {
+        // Not read: the list comes back on its first row.
+    }
     // The version the list showed; a row read without one takes the stored one now.
     std::optional<QString> verzija = model_->verzija(red);
     if (!verzija && !p.korak([&] { verzija = Registri::verzijaDokumenta(grupa, id); })) return;
@@ -525,8 +525,9 @@ void frmRegistratori::cmdBrisiDok_Click() {
     if (QTreeWidgetItem* koren = Stablo::nadji(TreeView1, QStringLiteral("n0"))) TreeView1_NodeClick(koren);
     zapamceni_ = kljuc;
     QTreeWidgetItem* cvor = Stablo::nadji(TreeView1, zapamceniCvor());
+    cilj_ = Cilj{obrisan ? prethodni : id, mesto};
     if (cvor) TreeView1_NodeClick(cvor);
-    if (model_->rowCount() > 0) idiNaRed(!obrisan ? red : P::PozicijaReda > 0 ? int(P::PozicijaReda) - 1 : 0);
+    cilj_.reset();
     P::PozicijaReda = 0;
 }
 
@@ -702,8 +703,8 @@ void frmRegistratori::TreeView1_DblClick() {
                 Dijalozi::tekuci().poruka(Realizacija::poruka(r.ishod));
             } else {
                 Dijalozi::tekuci().poruka(QStringLiteral("Dokument realizovan u dokument ") + r.broj);
+                cilj_ = Cilj{r.dokument, {}};
                 OsveziDokumente();
-                idiNaRed(model_->rowCount() > 0 ? int(model_->ukupnoRedova()) - 1 : 0);
             }
         }
     }
@@ -735,11 +736,14 @@ void frmRegistratori::cmdAuto_Click() {
     sat.napredak = [ja](int i, int n, int j, int k) {
         if (ja) ja->Label1->setText(QStringLiteral("Pass:%1/%2; Par: %3/%4").arg(i).arg(n).arg(j).arg(k));
     };
-    // The list is shown while the generator waits; the window takes no input meanwhile.
-    sat.pauza = [ja](int sekundi) {
+    qint64 poslednji = 0;  // the last document generated
+    sat.napisan = [&poslednji](qint64 dokument) { poslednji = dokument; };
+    // The list is shown while the generator waits, on the last document generated; the
+    // window takes no input meanwhile.
+    sat.pauza = [ja, &poslednji](int sekundi) {
         if (!ja) return false;
+        if (poslednji > 0) ja->cilj_ = Cilj{poslednji, {}};
         ja->OsveziDokumente();
-        if (ja->model_->rowCount() > 0) ja->idiNaRed(int(ja->model_->ukupnoRedova()) - 1);
         QElapsedTimer t;
         t.start();
         while (ja && t.elapsed() < qint64(sekundi) * 1000) {
@@ -751,8 +755,10 @@ void frmRegistratori::cmdAuto_Click() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     p.korak([&] { Generator::generisi(registar, prolaza, sekundi, sat); });
     QApplication::restoreOverrideCursor();
-    // The tree stays on the register whose new documents the list shows.
-    if (ja) OsveziDokumente();
+    // The tree stays on the register whose new documents the list shows, on the last one.
+    if (!ja) return;
+    if (poslednji > 0) cilj_ = Cilj{poslednji, {}};
+    OsveziDokumente();
 }
 
 void frmRegistratori::cmdStampa_Click() {

@@ -4,6 +4,8 @@
 #include "documents/Registri.h"
 #include "masterdata/Pozivaoci.h"
 
+#include <optional>
+
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -40,14 +42,12 @@ public:
 
     const Registri::Stanje& stanje() const { return stanje_; }
     ModelDokumenata* modelDokumenata() const { return model_; }
-    // After an editor's save: enabled, the list read again and standing on the saved
-    // document (the last row after a new one, the remembered row PozicijaReda after a
-    // change), PozicijaReda back at 0, the focus in the list.
-    void prikaziSnimljen(bool nov);
     // The notice of a saved document (SnimljenDokument): the window comes back on the
-    // register saved into (its node chosen when the list showed another), then as
-    // prikaziSnimljen.
-    void naSnimljen(qint64 registar, bool nov);
+    // register saved into (its node chosen when the list showed another), enabled, the list
+    // read again around the saved document and standing on it (found by its own place in the
+    // list's order, whatever other instances have saved meanwhile; on the first row when the
+    // list leaves it out), PozicijaReda back at 0, the focus in the list.
+    void naSnimljen(qint64 registar, bool nov, qint64 dokument);
     // The key of the node the window keeps for its reloads ("n0" when it is no longer in the tree).
     QString zapamceniCvor() const;
 
@@ -86,7 +86,8 @@ public slots:
     // The document pop-up's commands on the current row. Like "Napravi robni dokument" they
     // act only in the goods family, whose right button offers them: a pop-up that F12 opened
     // with the items another family's list left enabled does nothing.
-    // "Storniraj dokument": the storno copy, then the list rebuilt on the same row number.
+    // "Storniraj dokument": the storno copy, then the list read again around the copy and
+    // standing on it (on the stornoed document when the list leaves the copy out).
     void mnuStornoDok_Click();
     // "Razveži dokument": after a question the documents hung on this one are unlinked.
     void mnuRazvezDok_Click();
@@ -146,8 +147,6 @@ private:
     // Requeries the list, through the text filter when its box is ticked.
     void osveziSaFilterom();
     void oznaciIzabrani();
-    // Stands on the row, fetching as far as it when needed.
-    void idiNaRed(int red);
     // Ends a pick: the window waits for the editor again and the remembered register is chosen.
     void zavrsiIzbor();
     // Shows the editor a pick served again, enabled.
@@ -165,6 +164,15 @@ private:
     QString urednik_;
     bool realizacijaMod_ = false;
     qint64 realizacijaDokID_ = 0;
+    // What the next run of the list (OsveziDokumente) opens at and stands on, instead of its
+    // first row: the document an action has just written or acted on, or, without it in the
+    // list, the first row not before the place (ListaModel::mestoReda) read before the action.
+    struct Cilj {
+        qint64 dokument = 0;
+        QVariantList mesto;
+    };
+    std::optional<Cilj> cilj_;
+    bool naCilju_ = false;  // the last run stands on cilj_'s document
 
 public:
     bool realizacijaMod() const { return realizacijaMod_; }

@@ -61,11 +61,12 @@ void frmRegistratori::mnuStornoDok_Click() {
     const int red = tekuciRed();
     if (red < 0 || red >= model_->rowCount() || bezRegistra()) return;
     P::PozicijaReda = red;
-    qint64 staro = 0;
-    if (!p.korak([&] { staro = model_->ukupnoRedova(); })) return;
     const QString kljuc = TreeView1->currentItem() ? Stablo::kljuc(TreeView1->currentItem()) : QStringLiteral("n0");
     TreeView1->setFocus();
     const qint64 id = model_->vrednost(red, 0).toLongLong();
+    // The document's place in the list, for a list that does not show the copy.
+    QVariantList mesto;
+    if (!p.korak([&] { mesto = model_->mestoReda(id); })) return;
     const QPointer<frmRegistratori> ja = this;
     // The cards the storno's walks go over are read first, without holding other instances.
     const qint64 kopija = Funkcije::StornirajDokument(
@@ -77,18 +78,16 @@ void frmRegistratori::mnuStornoDok_Click() {
         bool postoji = true;
         if (p.korak([&] { postoji = K::citaj(id).postoji; }) && !postoji)
             Dijalozi::tekuci().poruka(QStringLiteral("Dokument je u međuvremenu obrisan. Storno nije zapisan."));
-    } else {
-        // The copy is committed, so the list shows it at once unless its query leaves it out.
-        OsveziDokumente();
-        qint64 sada = 0;
-        p.korak([&] { sada = model_->ukupnoRedova(); });
-        if (sada < staro + 1)
-            Dijalozi::tekuci().poruka(
-                QStringLiteral("Podatak je uspešno zapisan, ali nije moguće osvežiti podatke. Osvežite podatke ručno."));
     }
-    // The list again for the register chosen before, on the same row number.
+    // The list again for the register chosen before, standing on the copy: the copy is
+    // committed, so the list shows it at once unless its query leaves it out. Without it, on
+    // the stornoed document (or where it stood).
+    cilj_ = Cilj{kopija != 0 ? kopija : id, mesto};
     if (QTreeWidgetItem* c = Stablo::nadji(TreeView1, kljuc)) TreeView1_NodeClick(c);
-    if (model_->rowCount() > 0) idiNaRed(int(P::PozicijaReda));
+    if (cilj_) OsveziDokumente();
+    if (kopija != 0 && !naCilju_)
+        Dijalozi::tekuci().poruka(
+            QStringLiteral("Podatak je uspešno zapisan, ali nije moguće osvežiti podatke. Osvežite podatke ručno."));
     P::PozicijaReda = 0;
     DataGrid1->setFocus();
 }
@@ -153,7 +152,9 @@ void frmRegistratori::mnuDokumentRepDatPDV_Click() {
         return;
     }
     if (!upisi(p, [&] { K::promeniDatumPdv(id, d.verzija, d.datumPdv, *novi); })) return;
-    if (ja) OsveziDokumente();
+    if (!ja) return;
+    cilj_ = Cilj{id, {}};  // the list stays on the document
+    OsveziDokumente();
 }
 
 void frmRegistratori::mnuPregPovDok_Click() {
@@ -201,6 +202,7 @@ void frmRegistratori::mnuUveziSaFajl_Click() {
     }
     if (!ja) return;
     setEnabled(true);
+    cilj_ = Cilj{id, {}};  // the list stays on the document
     OsveziDokumente();
     DataGrid1->setFocus();
 }

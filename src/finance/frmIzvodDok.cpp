@@ -445,7 +445,7 @@ void frmIzvodDok::cmdSnimi_Click() {
     if (predlozen)
         if (const QString b = Snimanje::porukaDrugiBroj(s.broj.trimmed(), r.broj); !b.isEmpty()) poruka(b);
     istovari();
-    SnimljenDokument::objavi(s.registar, s.nov);
+    SnimljenDokument::objavi(s.registar, s.nov, r.id);
 }
 
 bool frmIzvodDok::eventFilter(QObject* o, QEvent* e) {

@@ -535,7 +535,7 @@ void frmNalogDok::cmdSnimi_Click() {
     if (nov && n.predlozeniBroj && n.broj == *n.predlozeniBroj)
         if (const QString b = Snimanje::porukaDrugiBroj(n.broj, r.broj); !b.isEmpty()) poruka(b);
     istovari();
-    SnimljenDokument::objavi(n.registar, nov);
+    SnimljenDokument::objavi(n.registar, nov, r.id);
 }
 
 void frmNalogDok::cmdOdustani_Click() {

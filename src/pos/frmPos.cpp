@@ -648,7 +648,7 @@ void frmPos::cmdSnimi_Click() {
     if (pod_.genFajl) pisiRacun(rez, r.placanja);
     snimljen_ = true;
     istovari();
-    SnimljenDokument::objavi(r.registar, true);
+    SnimljenDokument::objavi(r.registar, true, rez.id);
 }
 
 void frmPos::cmdOdustani_Click() { zatvori(); }

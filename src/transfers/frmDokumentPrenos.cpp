@@ -571,5 +571,5 @@ void frmDokumentPrenos::cmdSnimi_Click() {
     const bool nov = mod_ != QLatin1String("chg");
     const qint64 registar = registar_;
     istovari();
-    SnimljenDokument::objavi(registar, nov);
+    SnimljenDokument::objavi(registar, nov, r.id);
 }
