@@ -233,6 +233,7 @@ TEST_F(ListaNaReduTest, TypeAheadThatFallsBackToTheFirstRowFindsTheQuerysFirstRo
         ASSERT_TRUE(lista->osveziNa(2000));
         ASSERT_TRUE(model()->imaPrethodnih());
         ASSERT_EQ(tekuci(), 2000);
+        grid->setCurrentIndex(model()->index(grid->currentIndex().row(), 3));  // the name
         P::TekstPretrage.clear();
         for (const char c : std::string(s.kucano)) {
             QKeyEvent e(QEvent::KeyPress, 0, Qt::NoModifier, QString(QLatin1Char(c)));

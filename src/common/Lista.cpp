@@ -1249,11 +1249,16 @@ QVector<QVector<QVariant>> ListaModel::preMesta(const QVariantList& mesto, int n
     const QString& t0 = nastavak_.izrazi.at(0);
     const QVariant& v0 = mesto.at(0);
     QList<DeoUpita> delovi;
+    auto doMesta = [&](const char* poredi) {
+        QVariantList v;
+        const QString m = mestoKljuca(v0, v);
+        return DeoUpita(t0 + QLatin1String(poredi) + m, v);
+    };
     if (!nastavak_.opadajuci.at(0)) {
-        if (!v0.isNull()) delovi << DeoUpita(t0 + QStringLiteral(" <= ?"), {v0});
+        if (!v0.isNull()) delovi << doMesta(" <= ");
         delovi << DeoUpita(t0 + QStringLiteral(" IS NULL"));
     } else if (!v0.isNull()) {
-        delovi << DeoUpita(t0 + QStringLiteral(" >= ?"), {v0});
+        delovi << doMesta(" >= ");
     } else {
         delovi << DeoUpita(t0 + QStringLiteral(" IS NULL")) << DeoUpita(t0 + QStringLiteral(" IS NOT NULL"));
     }
