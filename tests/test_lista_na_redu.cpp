@@ -2,6 +2,7 @@
 // it are read, not every row before it; scrolling up from it reads the rows before it in,
 // block by block, and the list shows every row of its query once, in its order.
 #include "Okruzenje.h"
+#include "RedoviNaredbi.h"
 
 #include "common/Lista.h"
 #include "common/ProzorListe.h"
@@ -78,20 +79,9 @@ protected:
 };
 
 // The rows SQLite gives the list's statement, one by one, while an instance lives.
-class BrojacRedova {
+class BrojacRedova : public RedoviNaredbi {
 public:
-    BrojacRedova() { sqlite3_trace_v2(Baza::rucka(), SQLITE_TRACE_ROW, &BrojacRedova::red, this); }
-    ~BrojacRedova() { sqlite3_trace_v2(Baza::rucka(), 0, nullptr, nullptr); }
-    BrojacRedova(const BrojacRedova&) = delete;
-    BrojacRedova& operator=(const BrojacRedova&) = delete;
-    int redova = 0;
-
-private:
-    static int red(unsigned, void* ja, void* st, void*) {
-        if (QByteArray(sqlite3_sql(static_cast<sqlite3_stmt*>(st))).contains("FROM spisak"))
-            ++static_cast<BrojacRedova*>(ja)->redova;
-        return 0;
-    }
+    BrojacRedova() : RedoviNaredbi("FROM spisak") {}
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 // written, the editor closed and the list standing on the document; a refusal keeps the
 // editor as typed. The linked-documents and linking buttons of a stored receipt.
 #include "CitanjeKartica.h"
+#include "RedoviNaredbi.h"
 #include "ZaliheOkruzenje.h"
 
 #include "common/Promenljive.h"
@@ -1613,20 +1614,9 @@ namespace {
 
 // The rows SQLite gives the registers window's list statements (those over the documents with
 // their registers), one by one, while an instance lives.
-class RedoviListe {
+class RedoviListe : public RedoviNaredbi {
 public:
-    RedoviListe() { sqlite3_trace_v2(Baza::rucka(), SQLITE_TRACE_ROW, &RedoviListe::red, this); }
-    ~RedoviListe() { sqlite3_trace_v2(Baza::rucka(), 0, nullptr, nullptr); }
-    RedoviListe(const RedoviListe&) = delete;
-    RedoviListe& operator=(const RedoviListe&) = delete;
-    int redova = 0;
-
-private:
-    static int red(unsigned, void* ja, void* st, void*) {
-        if (QByteArray(sqlite3_sql(static_cast<sqlite3_stmt*>(st))).contains("left join registratori on dokumenti.d_reg"))
-            ++static_cast<RedoviListe*>(ja)->redova;
-        return 0;
-    }
+    RedoviListe() : RedoviNaredbi("left join registratori on dokumenti.d_reg") {}
 };
 
 // A register of many documents numbered 1 to n.
