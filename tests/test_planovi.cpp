@@ -622,18 +622,41 @@ TEST_P(PlanoviTest, WindowsReadNoWarehousesLinesPerDocument) {
     RegistarProzora::postaviMdi(nullptr);
 }
 
+namespace {
+// The registers window of the goods family in a main window's area, unloaded with its kind
+// forgotten when the test ends.
+class ProzorRegistara {
+public:
+    ProzorRegistara() {
+        auto* raspored = new QVBoxLayout(domacin_.get());
+        auto* mdi = new QMdiArea;
+        raspored->addWidget(mdi);
+        for (const char* ime : {"mnuColumns", "mnuDokumentRep"})
+            (new QMenu(domacin_.get()))->setObjectName(QString::fromLatin1(ime));
+        RegistarProzora::postaviMdi(mdi);
+        frmRegistratori::registruj();
+        P::RegGrupa = QStringLiteral("rob");
+        prozor = static_cast<frmRegistratori*>(RegistarProzora::prikazi(QStringLiteral("frmRegistratori")));
+    }
+    ~ProzorRegistara() {
+        RegistarProzora::istovariSve();
+        RegistarProzora::zaboraviVrste();
+        RegistarProzora::postaviMdi(nullptr);
+    }
+    ProzorRegistara(const ProzorRegistara&) = delete;
+    ProzorRegistara& operator=(const ProzorRegistara&) = delete;
+    frmRegistratori* prozor = nullptr;
+
+private:
+    std::unique_ptr<QWidget> domacin_ = std::make_unique<QWidget>();
+};
+}  // namespace
+
 // A list read on past its first blocks, the event loop running between them (each block's
 // statement opened again after the last row read): every statement that goes on finds its
 // first row by a range of the list's order, not by walking from the list's first row.
 TEST_P(PlanoviTest, ListsGoOnFromTheLastRowReadBySeekingIt) {
-    auto domacin = std::make_unique<QWidget>();
-    auto* raspored = new QVBoxLayout(domacin.get());
-    auto* mdi = new QMdiArea;
-    raspored->addWidget(mdi);
-    for (const char* ime : {"mnuColumns", "mnuDokumentRep"})
-        (new QMenu(domacin.get()))->setObjectName(QString::fromLatin1(ime));
-    RegistarProzora::postaviMdi(mdi);
-    frmRegistratori::registruj();
+    ProzorRegistara registri;
     static const QRegularExpression nastavak(QStringLiteral("^SELECT \\* FROM \\(.*\\) WHERE .* ORDER BY [^()]* LIMIT \\d+$"),
                                              QRegularExpression::DotMatchesEverythingOption);
     auto citajDalje = [&](const char* naziv, ListaModel* m) {
@@ -659,8 +682,7 @@ TEST_P(PlanoviTest, ListsGoOnFromTheLastRowReadBySeekingIt) {
         }
         EXPECT_GT(nastavaka, 0);
     };
-    P::RegGrupa = QStringLiteral("rob");
-    auto* r = static_cast<frmRegistratori*>(RegistarProzora::prikazi(QStringLiteral("frmRegistratori")));
+    auto* r = registri.prozor;
     ASSERT_TRUE(r);
     for (QTreeWidgetItemIterator it(r->TreeView1); *it; ++it) {
         r->TreeView1->setCurrentItem(*it);
@@ -668,25 +690,14 @@ TEST_P(PlanoviTest, ListsGoOnFromTheLastRowReadBySeekingIt) {
         if (!r->lista()->model()->canFetchMore()) continue;  // a list of one block
         citajDalje(qPrintable(QStringLiteral("Prozor registara, ") + (*it)->text(0)), r->lista()->model());
     }
-    RegistarProzora::istovariSve();
-    RegistarProzora::zaboraviVrste();
-    RegistarProzora::postaviMdi(nullptr);
 }
 
 // A register's list opened at a document in its middle (as after a save): the statement that
 // finds the document's place, and those that read the rows before it and after it, each seek
 // it by the list's order (or its key), not walk from the list's first row.
 TEST_P(PlanoviTest, AListOpenedAtADocumentSeeksItsPlace) {
-    auto domacin = std::make_unique<QWidget>();
-    auto* raspored = new QVBoxLayout(domacin.get());
-    auto* mdi = new QMdiArea;
-    raspored->addWidget(mdi);
-    for (const char* ime : {"mnuColumns", "mnuDokumentRep"})
-        (new QMenu(domacin.get()))->setObjectName(QString::fromLatin1(ime));
-    RegistarProzora::postaviMdi(mdi);
-    frmRegistratori::registruj();
-    P::RegGrupa = QStringLiteral("rob");
-    auto* r = static_cast<frmRegistratori*>(RegistarProzora::prikazi(QStringLiteral("frmRegistratori")));
+    ProzorRegistara registri;
+    auto* r = registri.prozor;
     ASSERT_TRUE(r);
     int otvorenih = 0;
     for (QTreeWidgetItemIterator it(r->TreeView1); *it; ++it) {
@@ -723,9 +734,6 @@ TEST_P(PlanoviTest, AListOpenedAtADocumentSeeksItsPlace) {
         }
     }
     EXPECT_GT(otvorenih, 0);
-    RegistarProzora::istovariSve();
-    RegistarProzora::zaboraviVrste();
-    RegistarProzora::postaviMdi(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Oblici, PlanoviTest,
