@@ -140,12 +140,22 @@ public:
                     // quantity, or none) into the issue lines walked as inputs.
                     const QString ulazneLinije =
                         izUlaza ? QStringLiteral(" AND ifnull(u_kol, 0) <= 0") : QStringLiteral(" AND u_kol > 0");
-                    QSqlQuery prijem = Sql::izvrsi(QStringLiteral("SELECT T_nc, t_art FROM %1 WHERE t_dok = ? AND t_ulaz <> 0 "
-                                                                  "AND t_izulaza = ? ORDER BY t_id")
+                    QSqlQuery prijem = Sql::izvrsi(QStringLiteral("SELECT T_nc, t_art, t_linija FROM %1 WHERE t_dok = ? "
+                                                                  "AND t_ulaz <> 0 AND t_izulaza = ? ORDER BY t_id")
                                                        .arg(kUzor),
                                                    {dok, izUlaza ? 0 : 1});
                     if (!prijem.next() || prijem.value(1).toLongLong() == mag) continue;
-                    if (okrugli(prijem.value(0).toDouble()) == okrugli(prosek)) {
+                    // A receiving line with a discount or a cost is compared by its price
+                    // before them.
+                    double prijemna = prijem.value(0).toDouble();
+                    if (!izUlaza) {
+                        QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT ifnull(u_ncena, 0), ifnull(u_rab, 0), "
+                                                                 "ifnull(u_tro, 0) FROM ulaz WHERE rowid = ?"),
+                                                  {prijem.value(2)});
+                        if (q.next() && (q.value(1).toDouble() != 0 || q.value(2).toDouble() != 0))
+                            prijemna = q.value(0).toDouble();
+                    }
+                    if (okrugli(prijemna) == okrugli(prosek)) {
                         if (okrugli(prosek) == 0)
                             Sql::izvrsi(QStringLiteral("UPDATE ulaz SET u_ncena = 0 WHERE u_dok = ? AND u_art = ? "
                                                        "AND u_ncena IS NULL") +
@@ -170,6 +180,18 @@ public:
                                     {okrugli(prosek), dok, art_});
                         Sql::izvrsi(QStringLiteral("UPDATE %1 SET T_nc = ? WHERE t_dok = ? AND t_art <> ?").arg(kUzor),
                                     {okrugli(prosek), dok, mag});
+                        // Its receiving lines with a discount or a cost come in net of them.
+                        const double c = okrugli(prosek);
+                        QSqlQuery neto = Sql::izvrsi(QStringLiteral("SELECT t_id, u_rab, u_tro FROM %1 JOIN ulaz ON "
+                                                                    "ulaz.rowid = t_linija WHERE t_dok = ? AND t_art <> ? AND "
+                                                                    "t_izulaza = 1 AND (ifnull(u_rab, 0) <> 0 OR "
+                                                                    "ifnull(u_tro, 0) <> 0)")
+                                                         .arg(kUzor),
+                                                     {dok, mag});
+                        while (neto.next())
+                            Sql::izvrsi(QStringLiteral("UPDATE %1 SET T_nc = ? WHERE t_id = ?").arg(kUzor),
+                                        {JetCompat::valStr(c - c * neto.value(1).toDouble() / 100 + neto.value(2).toDouble()),
+                                         neto.value(0)});
                         t.potvrdi();
                     }
                     ++is.ispravki;
@@ -512,12 +534,12 @@ TEST_P(KarticaUporedo, EveryStoredValueAsTheStepByStepWalk) {
 // in one write); where the first walk ended within its bound of restarts, the second and the
 // third change no stored price. Most of the firms have transfer lines of negative quantity, some
 // within one warehouse: such a line is walked as an input, and its price comes from the same
-// walk, not from what the walk before wrote on it. Left out: an article with a transfer's
-// receiving line that carries a discount or a cost, which a corrected receiving row does not
-// yet take in the walk that corrects it.
+// walk, not from what the walk before wrote on it. Some transfers' receiving lines carry a
+// discount or a cost: a corrected one comes in at its new price net of them, as the next walk
+// reads it.
 TEST_P(KarticaUporedo, WalksAfterTheFirstChangeNoPriceWhereItEndedWithinItsBound) {
     Promenljive::Decimale = GetParam();
-    int uporedjenih = 0, saNegativnimPrenosom = 0, promenjenih = 0;
+    int uporedjenih = 0, saNegativnimPrenosom = 0, saRabatomPrenosa = 0, promenjenih = 0;
     QStringList primeri;
     for (int f = 0; f <= kFirmi; ++f) {
         const QList<qint64> artikli = firmaRedom(f);
@@ -535,7 +557,7 @@ TEST_P(KarticaUporedo, WalksAfterTheFirstChangeNoPriceWhereItEndedWithinItsBound
             if (broj(QStringLiteral("SELECT count(*) FROM ulaz JOIN dokumenti ON d_id = u_dok WHERE u_art = ? AND d_reg = ? "
                                     "AND (ifnull(u_rab, 0) <> 0 OR ifnull(u_tro, 0) <> 0)"),
                      {art, rPrenos}) > 0)
-                continue;
+                ++saRabatomPrenosa;
             ++uporedjenih;
             if (broj(QStringLiteral("SELECT count(*) FROM (SELECT u_dok AS d FROM ulaz WHERE u_art = ? AND u_kol < 0 "
                                     "UNION ALL SELECT i_dok FROM izlaz WHERE i_art = ? AND i_kol < 0) "
@@ -563,6 +585,7 @@ TEST_P(KarticaUporedo, WalksAfterTheFirstChangeNoPriceWhereItEndedWithinItsBound
     // The firms did exercise it.
     EXPECT_GT(uporedjenih, kFirmi);
     EXPECT_GT(saNegativnimPrenosom, kFirmi / 2);
+    EXPECT_GT(saRabatomPrenosa, 0);
     for (const QString& t : dijalozi.tekstovi()) ADD_FAILURE() << t.toStdString();
 }
 

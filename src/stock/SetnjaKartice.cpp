@@ -50,6 +50,37 @@ struct Korak {
     // negative, or none), an issue line walked as an input (its quantity negative).
     bool povratni = false;
     bool sam = false;        // such an issue line that takes its own warehouse's average
+    // A transfer's receiving line with a discount or a cost: it comes in net of them (nc),
+    // and what a correction compares and writes is its price before them (cena).
+    bool neto = false;
+    double cena = 0;
+};
+
+// A transfer's receiving lines' discount and cost, read by the line's row id when a walk
+// corrects their price: the new price comes in net of them, as the next walk reads it. Only
+// the lines of corrected transfers are read, each once per walk.
+class RabatiPrijema {
+public:
+    struct Rabat {
+        double rab = 0, tro = 0;
+    };
+    Rabat rabat(qint64 linija) {
+        const auto it = procitani_.constFind(linija);
+        if (it != procitani_.constEnd()) return *it;
+        Rabat r;
+        if (Baza::otvorena()) {
+            if (!upit_)
+                upit_.emplace(QStringLiteral("SELECT ifnull(u_rab, 0), ifnull(u_tro, 0) FROM ulaz WHERE rowid = ?1"));
+            upit_->vezi(1, linija);
+            if (upit_->red()) r = {upit_->realan(0), upit_->realan(1)};
+        }
+        procitani_.insert(linija, r);
+        return r;
+    }
+
+private:
+    std::optional<Sql::Naredba> upit_;
+    QHash<qint64, Rabat> procitani_;
 };
 
 // A price as the walk writes it: rounded to the decimals; a value too large to scale by them
@@ -124,6 +155,11 @@ ProsekRezultat setnja(qint64 art, const Redovi& procitano, int najvisePonavljanj
         k[i].nc = r.nc;
         k[i].mag = r.mag;
         if (!r.prenos) continue;
+        // A receiving line read at other than its stored price carries a discount or a cost.
+        if (r.izUlaza && r.nc != JetCompat::valStr(r.izvorna)) {
+            k[i].neto = true;
+            k[i].cena = r.izvorna;
+        }
         k[i].povratni = r.izUlaza ? r.ulaz == 0 : r.ulaz != 0;
         // An issue line walked as an input goes on at the rounded price the walk writes to
         // it; the price stored on it is only where its walk starts.
@@ -175,6 +211,7 @@ ProsekRezultat setnja(qint64 art, const Redovi& procitano, int najvisePonavljanj
     std::vector<char> vazi(n, 0);
     // Per corrected transfer: u_ncena of its receiving lines, of either way (povratni).
     QHash<qint64, double> cenaPrijema[2];
+    RabatiPrijema rabati;
     double stanje = 0, prosek = 0;
     // A warehouse's running stock and average before its first row setani.
     auto pocetno = [pocetak](qint64 mag) {
@@ -212,7 +249,7 @@ ProsekRezultat setnja(qint64 art, const Redovi& procitano, int najvisePonavljanj
         } else if (r.ulaz == 0) {
             r.nc = prosek;
             const double cena = zaokruzi(prosek);
-            if (r.prijem >= 0 && zaokruzi(k[r.prijem].nc) != cena) {
+            if (r.prijem >= 0 && zaokruzi(k[r.prijem].neto ? k[r.prijem].cena : k[r.prijem].nc) != cena) {
                 cenaPrijema[r.povratni].insert(red(i).dok, cena);
                 ++rez.ispravki;
                 int prvi = n;
@@ -221,8 +258,15 @@ ProsekRezultat setnja(qint64 art, const Redovi& procitano, int najvisePonavljanj
                     if (k[j].mag != r.mag) {
                         // The receiving rows go on at the price written to their lines, as
                         // the next walk reads them: walked at the unrounded average, the
-                        // receiving warehouse would get prices the next walk changes.
+                        // receiving warehouse would get prices the next walk changes. A
+                        // receiving line with a discount or a cost comes in net of them.
                         k[j].nc = cena;
+                        if (red(j).izUlaza) {
+                            const RabatiPrijema::Rabat rb = rabati.rabat(red(j).linija);
+                            k[j].neto = rb.rab != 0 || rb.tro != 0;
+                            k[j].cena = cena;
+                            if (k[j].neto) k[j].nc = JetCompat::valStr(cena - cena * rb.rab / 100 + rb.tro);
+                        }
                     } else if (k[j].ulaz != 0) {
                         continue;
                     }
