@@ -1164,12 +1164,13 @@ TEST_F(Nalozi, ALineWrittenWithoutEnteringItsForeignBoxesTakesItsAmountAtTheRate
 // A stored line clicked in the grid is copied into the entry line; an amount or a rate typed
 // over the copy carries the foreign amount along unless a foreign amount is typed too, and the
 // foreign box shows, as it is typed, the amount the line stores. The copy's foreign amount was
-// kept as if typed: 10,6997 stored where 2508 at 117,2 is 21,3993; then the box went on
-// showing 10,6997 while 21,3993 was stored.
+// kept as if typed: 11 stored where 2508 at 117,2 is 21,3993; then the box went on showing 11
+// while 21,3993 was stored. A copy added with nothing typed over it stores what it shows (its
+// stored 11, not 1254 at 117,2 = 10,6997).
 TEST_F(Nalozi, ACopiedLinesForeignAmountFollowsWhatIsTypedOverTheCopy) {
     Sql::izvrsi(QStringLiteral("INSERT INTO stavkenaloga (s_nalog, s_konto, s_partner, s_txt, s_duguje, s_potrazuje, "
                                "s_valuta, s_kurs, s_devduguje, s_devpotrazuje, s_nap) "
-                               "VALUES (?, ?, ?, 'kopija', 1254, 0, 1, 117.2, 10.6997, 0, 'n')"),
+                               "VALUES (?, ?, ?, 'kopija', 1254, 0, 1, 117.2, 11, 0, 'n')"),
                 {nalog(QStringLiteral("1")), k1, p1});
     mdi->show();
     mdi->activateWindow();
@@ -1184,7 +1185,8 @@ TEST_F(Nalozi, ACopiedLinesForeignAmountFollowsWhatIsTypedOverTheCopy) {
         {"debit typed", "2508", nullptr, nullptr, "21.3993"},
         {"rate typed", nullptr, "125,4", nullptr, "10"},
         {"debit and foreign debit typed", "2508", nullptr, "11", "11"},
-        {"nothing typed", nullptr, nullptr, nullptr, "10.6997"},
+        {"nothing typed", nullptr, nullptr, nullptr, "11"},
+        {"the copy's debit typed again", "1254", nullptr, nullptr, "10.6997"},
     };
     for (const auto& s : slucajevi) {
         SCOPED_TRACE(s.opis);
@@ -1193,7 +1195,7 @@ TEST_F(Nalozi, ACopiedLinesForeignAmountFollowsWhatIsTypedOverTheCopy) {
         const QModelIndex red = f->modelStavki()->index(0, kOpis);
         QTest::mouseClick(f->DataGrid1->viewport(), Qt::LeftButton, Qt::NoModifier,
                           f->DataGrid1->visualRect(red).center());
-        ASSERT_EQ(f->Text3[2]->text(), QStringLiteral("10,6997"));
+        ASSERT_EQ(f->Text3[2]->text(), QStringLiteral("11"));
         const auto kucaj = [](QLineEdit* w, const char* tekst) {
             if (!tekst) return;
             w->setFocus();

@@ -401,6 +401,8 @@ void frmNalogDok::valutaIzabrana() {
 
 void frmNalogDok::devizniPrate() { izracunajDevizne(true); }
 
+std::array<QString, 3> frmNalogDok::iznosiIKurs() const { return {Text3[0]->text(), Text3[1]->text(), txtKurs->text()}; }
+
 void frmNalogDok::izracunajDevizne(bool samoNekucane) {
     // Both foreign boxes at once, whichever of them is entered: a credit entered through
     // the foreign debit box still gets its foreign credit.
@@ -438,6 +440,7 @@ void frmNalogDok::DataGrid1_RowColChange() {
     Funkcije::PrikaziOdPocetka(txtKurs, tekstBroja(model_->vrednost(r, kKurs)));
     unosKucan_ = false;  // a copy of a stored line, nothing typed
     poljaUKoraku(poljaStavke());
+    kopija_ = iznosiIKurs();
     // Nothing typed into the foreign boxes yet: an amount or a rate typed over the copy
     // carries its foreign amounts along, as in a new entry.
     deviznoKucano_[0] = deviznoKucano_[1] = false;
@@ -446,8 +449,9 @@ void frmNalogDok::DataGrid1_RowColChange() {
 void frmNalogDok::cmdSnimiStavku_Click() {
     Procedura p(kIme, QStringLiteral("cmdSnimiStavku_Click"));
     if (!DelegatCelije::predajOdmah(DataGrid1)) return;
-    // A foreign amount not typed is the amount at the rate, whether or not its box was entered.
-    izracunajDevizne(true);
+    // A foreign amount not typed is the amount at the rate, whether or not its box was entered;
+    // a copied line's, while its amounts and rate stand as copied, is added as it shows.
+    if (!kopija_ || *kopija_ != iznosiIKurs()) izracunajDevizne(true);
     Unos u;
     if (const int k = izabrano(cbKonto); k >= 0 && k < liste_.konta.size()) u.konto = liste_.konta[k].id;
     if (const int k = izabrano(Combo1); k > 0 && k <= liste_.partneri.size()) u.partner = liste_.partneri[k - 1].id;
@@ -474,6 +478,7 @@ void frmNalogDok::cmdSnimiStavku_Click() {
     }
     for (int i = 0; i < 4; ++i) Text3[i]->setText(QStringLiteral("0"));
     deviznoKucano_[0] = deviznoKucano_[1] = false;
+    kopija_.reset();
     if (!chkNap->isChecked()) txtNapomena->clear();
     if (!chkOpis->isChecked()) Text4->clear();
     for (const auto& [c, zadrzi] : {std::pair{Combo1, chkPartner}, std::pair{cbKonto, chkKonto}})

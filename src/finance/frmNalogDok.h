@@ -5,6 +5,7 @@
 #include "finance/NaloziGK.h"
 
 #include <QHash>
+#include <array>
 #include <optional>
 
 class QCheckBox;
@@ -124,6 +125,11 @@ private:
     // line was last added or copied from the grid: the line written keeps them; otherwise it
     // takes its amounts at its rate.
     bool deviznoKucano_[2] = {false, false};
+    // A stored line copied into the entry line: its debit, credit and rate as copied. While
+    // they stand as copied, its foreign amounts are added as shown, whatever the rate makes
+    // of the amounts.
+    std::optional<std::array<QString, 3>> kopija_;
+    std::array<QString, 3> iznosiIKurs() const;
     QString mod_;
     qint64 registar_ = 0;
     qint64 nalog_ = 0;
