@@ -424,18 +424,24 @@ struct OpisUrednika {
 };
 
 // A rate typed into the rate grid's cell as the user types it, ended by Enter.
-void kucajKurs(frmKursnalista* f, const QString& tekst, int kolona = KurseviModel::kSrednji) {
-    const QModelIndex i = f->model()->index(0, kolona);
-    f->DataGrid1->setFocus();
-    f->DataGrid1->setCurrentIndex(i);
-    f->DataGrid1->edit(i);
+// A value typed into a grid's cell of the first row, ended by Enter or, with zatvori false, left
+// in its open editor.
+void kucajUMrezu(QTableView* g, int kolona, const QString& tekst, bool zatvori = true) {
+    const QModelIndex i = g->model()->index(0, kolona);
+    g->setFocus();
+    g->setCurrentIndex(i);
+    g->edit(i);
     QApplication::processEvents();
     QLineEdit* e = nullptr;
-    for (QLineEdit* l : f->DataGrid1->viewport()->findChildren<QLineEdit*>())
+    for (QLineEdit* l : g->viewport()->findChildren<QLineEdit*>())
         if (!l->isHidden()) e = l;
     ASSERT_TRUE(e);
     e->setText(tekst);
-    taster(e, Qt::Key_Return);
+    if (zatvori) taster(e, Qt::Key_Return);
+}
+
+void kucajKurs(frmKursnalista* f, const QString& tekst, int kolona = KurseviModel::kSrednji) {
+    kucajUMrezu(f->DataGrid1, kolona, tekst);
 }
 
 QList<OpisUrednika> urednici() {
@@ -890,7 +896,7 @@ QList<TablicaUrednika> tablice() {
         {"POS",
          {{"Combo1", U}, {"Combo2", U}, {"txtKol", U}, {"txtCen", U}, {"txtRab", U}, {"comMag", N}, {"comCen", N},
           {"comPar", N}, {"Check1", N}},
-         {}},
+         {ModelPlacanja::kIznos}},
         {"bill of materials",
          {{"txtTroOpis", U}, {"txtTroKol", U}, {"txtTroCen", U}, {"chkArtKol", N}, {"txtArtFilter", N},
           {"chkArtFilter", N}},
@@ -948,7 +954,7 @@ public:
 // counts it: nothing for a header's box, the line's question for an entry line, which counts
 // every keystroke. The statement's rate typed alone was dropped without a word, and so were
 // the goods editor's cost line, the bill's copied cost line left as copied asked, and a POS
-// article, quantity, price or discount typed and not added.
+// article, quantity, price, discount or payment typed and not added.
 TEST_P(KucanjeUrednika, EveryEntryBoxTypedAloneAsksOnceWhenTheEditorIsLeft) {
     const TablicaUrednika& t = GetParam();
     const OpisUrednika u = urednik();
@@ -990,15 +996,16 @@ TEST_P(KucanjeUrednika, EveryEntryBoxTypedAloneAsksOnceWhenTheEditorIsLeft) {
             EXPECT_EQ(izadji(f, u.izlaz), pita ? QStringList{q} : QStringList());
         }
     }
-    for (const int k : t.kolone) {
-        SCOPED_TRACE("column " + std::to_string(k));
-        QPointer<Prozor> f = u.otvori(this);
-        ASSERT_TRUE(f);
-        const QString q = pitanje(f);
-        kucajKurs(static_cast<frmKursnalista*>(f.data()), QStringLiteral("123,45"), k);
-        odradi();
-        EXPECT_EQ(izadji(f, u.izlaz), QStringList{q});
-    }
+    for (const int k : t.kolone)
+        for (const bool zatvoreno : {true, false}) {
+            SCOPED_TRACE("column " + std::to_string(k) + (zatvoreno ? "" : ", its editor open"));
+            QPointer<Prozor> f = u.otvori(this);
+            ASSERT_TRUE(f);
+            const QString q = pitanje(f);
+            kucajUMrezu(f->findChild<QTableView*>(QStringLiteral("DataGrid1")), k, QStringLiteral("123,45"), zatvoreno);
+            odradi();
+            EXPECT_EQ(izadji(f, u.izlaz), QStringList{q});
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Urednici, KucanjeUrednika, ::testing::ValuesIn(tablice()),

@@ -54,18 +54,32 @@ const QString kIme = QStringLiteral("frmPos");
 void ModelPlacanja::postavi(const QList<Pos::Placanje>& redovi, const QString& kolonaSifre) {
     beginResetModel();
     redovi_ = redovi;
+    zadati_.clear();
+    for (const Pos::Placanje& p : redovi_) zadati_ << p.iznos;
     kolonaSifre_ = kolonaSifre;
     endResetModel();
 }
 
 void ModelPlacanja::postaviIznos(int red, double iznos) {
     if (red < 0 || red >= redovi_.size()) return;
+    zadati_[red] = iznos;
+    unesiIznos(red, iznos);
+}
+
+void ModelPlacanja::unesiIznos(int red, double iznos) {
+    if (red < 0 || red >= redovi_.size()) return;
     redovi_[red].iznos = iznos;
     emit dataChanged(index(red, kIznos), index(red, kIznos));
 }
 
-void ModelPlacanja::postaviIznose(const QList<Pos::Placanje>& redovi) {
-    for (int i = 0; i < redovi.size() && i < redovi_.size(); ++i) postaviIznos(i, redovi[i].iznos);
+void ModelPlacanja::unesiIznose(const QList<Pos::Placanje>& redovi) {
+    for (int i = 0; i < redovi.size() && i < redovi_.size(); ++i) unesiIznos(i, redovi[i].iznos);
+}
+
+bool ModelPlacanja::kucano() const {
+    for (qsizetype i = 0; i < redovi_.size(); ++i)
+        if (redovi_[i].iznos != zadati_.value(i)) return true;
+    return false;
 }
 
 int ModelPlacanja::rowCount(const QModelIndex& r) const { return r.isValid() ? 0 : int(redovi_.size()); }
@@ -112,7 +126,7 @@ bool ModelPlacanja::setData(const QModelIndex& i, const QVariant& v, int uloga) 
         QMetaObject::invokeMethod(this, [this, poruka] { emit neispravno(poruka); }, Qt::QueuedConnection);
         return false;
     }
-    postaviIznos(i.row(), *b);
+    unesiIznos(i.row(), *b);
     return true;
 }
 
@@ -336,6 +350,12 @@ frmPos::frmPos(QWidget* roditelj) : Prozor(kIme, roditelj) {
 }
 
 void frmPos::poruka(const QString& tekst) { Dijalozi::tekuci().poruka(tekst); }
+
+bool frmPos::smeDaSeZatvori() {
+    // An amount still in its cell editor is handed to its row first (or refused).
+    if (!predajIznos()) return false;
+    return (stavke_.isEmpty() && kucanaPolja().isEmpty() && !placanja_->kucano()) || odbaciUneto();
+}
 
 bool frmPos::predajIznos() {
     if (!DelegatCelije::predajOdmah(DataGrid1)) return false;
@@ -586,7 +606,7 @@ void frmPos::DataGrid1_KeyPress() {
     const int red = DataGrid1->currentIndex().isValid() ? DataGrid1->currentIndex().row() : 0;
     QList<Pos::Placanje> l = placanja_->redovi();
     const Pos::PosleEntera r = Pos::enter(l, red, ZaUplatu);
-    placanja_->postaviIznose(l);
+    placanja_->unesiIznose(l);
     uredanRed(r.red);
     prikaziPrimljeno();
     // On the last row the focus moves on, as a Tab would move it.

@@ -29,8 +29,13 @@ public:
     using QAbstractTableModel::QAbstractTableModel;
     void postavi(const QList<Pos::Placanje>& redovi, const QString& kolonaSifre);
     const QList<Pos::Placanje>& redovi() const { return redovi_; }
+    // An amount the window sets itself (the receipt's total, a cleared receipt).
     void postaviIznos(int red, double iznos);
-    void postaviIznose(const QList<Pos::Placanje>& redovi);
+    // The amounts a key in the grid worked out from what was typed there: the user's work.
+    void unesiIznose(const QList<Pos::Placanje>& redovi);
+    // Whether an amount stands other than the window last set it: typed into the grid, or
+    // worked out from what was typed there.
+    bool kucano() const;
 
     int rowCount(const QModelIndex& r = {}) const override;
     int columnCount(const QModelIndex& r = {}) const override;
@@ -43,7 +48,10 @@ signals:
     void neispravno(const QString& poruka);
 
 private:
+    void unesiIznos(int red, double iznos);
+
     QList<Pos::Placanje> redovi_;
+    QList<double> zadati_;  // each row's amount as the window last set it
     QString kolonaSifre_;
 };
 
@@ -58,9 +66,9 @@ private:
 class frmPos : public Prozor {
     Q_OBJECT
 public:
-    // A receipt with lines not yet saved, or an article, quantity, price or discount typed and
-    // not added, is dropped only after the question.
-    bool smeDaSeZatvori() override { return (stavke_.isEmpty() && kucanaPolja().isEmpty()) || odbaciUneto(); }
+    // A receipt with lines not yet saved, or an article, quantity, price, discount or payment
+    // typed and not added or saved, is dropped only after the question.
+    bool smeDaSeZatvori() override;
     explicit frmPos(QWidget* roditelj = nullptr);
     static void registruj();
     static frmPos* instanca();
