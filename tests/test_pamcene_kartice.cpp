@@ -597,3 +597,39 @@ TEST_F(PamceneKartice, AWriteWalkingFromTheFirstChangedDateStoresWhatAWalkFromSc
         EXPECT_EQ(posle, sacuvano());
     }
 }
+
+// A save's check of its kept cards inside its write looks up the log of changed lines through
+// its articles' rows: what it steps through stays the same however many rows other articles
+// have in the log after them (a walk of every article writes one for each line it prices).
+// Left to itself, SQLite went back through the whole log from its last row.
+TEST_F(PamceneKartice, ASavesCheckInsideItsWriteStepsThroughItsOwnArticlesRowsOfTheLogOnly) {
+    struct Koraci {
+        qint64 koraka = 0;
+        static int profil(unsigned, void* ja, void* st, void*) {
+            auto* k = static_cast<Koraci*>(ja);
+            auto* s = static_cast<sqlite3_stmt*>(st);
+            if (QByteArray(sqlite3_sql(s)).contains("izmene_linija"))
+                k->koraka += sqlite3_stmt_status(s, SQLITE_STMTSTATUS_VM_STEP, 0);
+            return 0;
+        }
+    };
+    QList<qint64> koraka;
+    for (const int cena : {2000, 20000}) {
+        SCOPED_TRACE(cena);
+        const Unapred u({a});
+        // Another article's prices written since, each line's row in the log.
+        Sql::izvrsi(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                                   "INSERT INTO izmene_linija (il_tab, il_red, il_art, il_cena) SELECT 0, i, ?, 1 FROM n"),
+                    {cena, b});
+        Koraci k;
+        Transakcija t;
+        sqlite3_trace_v2(Baza::rucka(), SQLITE_TRACE_PROFILE, &Koraci::profil, &k);
+        Unapred v = u;
+        const bool vazi = v.proveri();
+        sqlite3_trace_v2(Baza::rucka(), 0, nullptr, nullptr);
+        t.ponisti();
+        EXPECT_TRUE(vazi);
+        koraka << k.koraka;
+    }
+    EXPECT_LT(koraka.value(1), koraka.value(0) + 1000) << koraka.value(0) << " / " << koraka.value(1);
+}

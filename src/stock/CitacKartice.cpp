@@ -221,9 +221,13 @@ void Citac::procitajDokumente(QList<qint64>& ids) {
 QHash<qint64, qint64> verzijeArtikala(const QList<qint64>& artikli) {
     QHash<qint64, qint64> r;
     // Each article's last row that is not a price alone, else the number before the log's
-    // first row, or the last number ever written when the log is empty.
+    // first row, or the last number ever written when the log is empty. Looked up through
+    // the article's rows: left to itself, SQLite walks the whole log back from its last row
+    // to the article's last such row (a tenth of a second inside every save's write, once the
+    // log holds a walk's millions of price rows).
     Sql::Naredba q(QStringLiteral(
-        "SELECT value, ifnull((SELECT max(il_id) FROM izmene_linija WHERE il_art = value AND il_cena = 0), "
+        "SELECT value, ifnull((SELECT max(il_id) FROM izmene_linija INDEXED BY izmene_linija_art "
+        "WHERE il_art = value AND il_cena = 0), "
         "ifnull((SELECT min(il_id) - 1 FROM izmene_linija), "
         "ifnull((SELECT seq FROM sqlite_sequence WHERE name = 'izmene_linija'), 0))) FROM json_each(?1)"));
     q.vezi(1, listaJson(QList<qint64>(artikli) << -1).toUtf8());
@@ -284,8 +288,9 @@ bool procitajIzmene(Citac& citac, const Kartice& kartice, const QList<qint64>& a
         najranije = std::min(najranije, o);
     }
     if (najranije == s.poslednji) return true;
-    Sql::Naredba log(QStringLiteral("SELECT il_art, il_tab, il_red, il_id, il_cena FROM izmene_linija "
-                                    "WHERE il_art IN (SELECT value FROM json_each(?1)) AND il_id > ?2"));
+    // Through the articles' rows after od, never the whole log after the earliest of them.
+    Sql::Naredba log(QStringLiteral("SELECT il_art, il_tab, il_red, il_id, il_cena FROM izmene_linija INDEXED BY "
+                                    "izmene_linija_art WHERE il_art IN (SELECT value FROM json_each(?1)) AND il_id > ?2"));
     log.vezi(1, listaJson(artikli).toUtf8());
     log.vezi(2, najranije);
     // Per article: its changed lines, each with whether only its purchase price changed.
