@@ -10,6 +10,7 @@
 #include "Firma.h"
 
 #include "common/Dijalozi.h"
+#include "common/Procedura.h"
 #include "common/Prozor.h"
 #include "common/Promenljive.h"
 #include "common/Stabla.h"
@@ -17,6 +18,7 @@
 #include "documents/Registri.h"
 #include "documents/Snimanje.h"
 #include "documents/UrednikDokumenta.h"
+#include "stock/CitacKartice.h"
 #include "stock/PregledZaliha.h"
 #include "stock/Zalihe.h"
 #include "stock/frmZalihe.h"
@@ -158,20 +160,20 @@ int pisac(const QString& folder, int redni, const QString& dogovor) {
     QFile izlaz(dogovor + QStringLiteral("/pisac%1").arg(redni));
     if (!izlaz.open(QIODevice::WriteOnly)) return 2;
     int gresaka = 0;
-    // Each write as the program makes it: one write, timed whole (its wait for the lock too).
-    auto upis = [&](const char* vrsta, const std::function<void()>& f) {
+    // Each write as the program makes it, timed whole (its wait for the lock too): an editor's
+    // save and the registers window's delete read the cards of the articles they name before
+    // their write (unapred), the write walks from them.
+    auto upis = [&](const char* vrsta, const std::function<void()>& f, const std::function<void()>& unapred) {
         QElapsedTimer t;
         t.start();
         const qint64 pocetak = QDateTime::currentMSecsSinceEpoch();
         g_najduzeCekanje = 0;
         g_drzanja.ms.clear();
-        try {
-            Transakcija tr;
-            f();
-            tr.potvrdi();
-        } catch (const GreskaIzuzetak& e) {
+        Procedura p(QStringLiteral("pisac"), QString::fromLatin1(vrsta));
+        QString odbijeno;
+        if (!Snimanje::upisiIzUrednika(p, f, odbijeno, unapred) || !odbijeno.isEmpty()) {
             ++gresaka;
-            std::fprintf(stderr, "pisac %d, %s: %s\n", redni, vrsta, qPrintable(e.greska().opis));
+            std::fprintf(stderr, "pisac %d, %s: %s\n", redni, vrsta, qPrintable(odbijeno));
         }
         // When it began, what it was, how long it took, waited for the lock and held it.
         izlaz.write(QStringLiteral("%1 %2 %3 %4 %5\n")
@@ -192,9 +194,18 @@ int pisac(const QString& folder, int redni, const QString& dogovor) {
     };
     while (!stati(dogovor)) {
         qint64 prijem = 0, izdato = 0, preneto = 0;
-        upis("prijem", [&] { prijem = Snimanje::snimi(zaglavlje(regUlaza, QStringLiteral("new")), linije(neki(5))).id; });
-        upis("izlaz", [&] { izdato = Snimanje::snimi(zaglavlje(regIzlaza, QStringLiteral("new")), linije(neki(5))).id; });
-        upis("prenos", [&] {
+        // A document's header and lines, chosen before its cards are read.
+        auto dokument = [&](qint64 reg, const QString& mod, qint64 stari, qint64& id, const char* vrsta) {
+            Snimanje::Zaglavlje z = zaglavlje(reg, mod);
+            z.stariId = stari;
+            if (stari) z.verzija = verzija(stari);
+            const QList<Snimanje::Linija> l = linije(neki(5));
+            upis(
+                vrsta, [&] { id = Snimanje::snimi(z, l).id; }, [&] { Snimanje::procitajUnapred(z, l); });
+        };
+        dokument(regUlaza, QStringLiteral("new"), 0, prijem, "prijem");
+        dokument(regIzlaza, QStringLiteral("new"), 0, izdato, "izlaz");
+        {
             Sql::izvrsi(QStringLiteral("UPDATE %1 SET t_kol = 0 WHERE t_kol <> 0").arg(ui));
             Sql::izvrsi(QStringLiteral("UPDATE %1 SET t_kol = 1 WHERE t_art IN (SELECT value FROM json_each(?))").arg(ui),
                         {Zalihe::listaJson(neki(5))});
@@ -209,17 +220,25 @@ int pisac(const QString& folder, int redni, const QString& dogovor) {
             z.cenovnik2 = 1;
             z.broj = QStringLiteral("WP%1-%2").arg(redni).arg(slucaj() % 100000);
             z.vreme = QStringLiteral("12:00:00");
-            preneto = Prenos::snimi(z).id;
-        });
-        if (prijem)
-            upis("izmena prijema", [&] {
-                Snimanje::Zaglavlje z = zaglavlje(regUlaza, QStringLiteral("chg"));
-                z.stariId = prijem;
-                z.verzija = verzija(prijem);
-                Snimanje::snimi(z, linije(neki(5)));
-            });
-        if (izdato) upis("brisanje izlaza", [&] { Registri::obrisiDokument(QStringLiteral("rob"), izdato); });
-        if (preneto) upis("brisanje prenosa", [&] { Registri::obrisiDokument(QStringLiteral("rob"), preneto); });
+            upis(
+                "prenos", [&] { preneto = Prenos::snimi(z).id; }, [&] { Prenos::procitajUnapred(z, std::nullopt); });
+        }
+        if (prijem) {
+            qint64 id = 0;
+            dokument(regUlaza, QStringLiteral("chg"), prijem, id, "izmena prijema");
+        }
+        for (const auto& [id, vrsta] : {std::pair{izdato, "brisanje izlaza"}, std::pair{preneto, "brisanje prenosa"}}) {
+            if (!id) continue;
+            const qint64 dok = id;
+            const std::optional<QString> v = QString::number(verzija(dok));
+            upis(
+                vrsta, [&] {
+                    Zalihe::Kartica::Unapred u;
+                    Snimanje::uzmiUnapred(u);
+                    Registri::obrisiDokument(QStringLiteral("rob"), dok, v, &u);
+                },
+                [&] { Snimanje::procitajUnapred(Registri::artikliDokumenta(QStringLiteral("rob"), dok), false); });
+        }
     }
     if (gresaka) std::fprintf(stderr, "pisac %d: %d grešaka\n", redni, gresaka);
     izlaz.close();
@@ -259,9 +278,15 @@ QList<Upis> uzPisce(const QString& folder, int pisaca, const std::function<void(
     {
         QFile a(dogovor.filePath(QStringLiteral("artikli")));
         a.open(QIODevice::WriteOnly);
+        // Articles of ordinary turnover; on a firm of few busy articles, which has none, those.
         QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT a FROM (SELECT i_art a FROM izlaz UNION ALL SELECT u_art FROM ulaz) "
                                                  "GROUP BY a HAVING count(*) BETWEEN 20 AND 400 ORDER BY a LIMIT 2000"));
-        while (Sql::sledeci(q)) a.write(q.value(0).toByteArray() + '\n');
+        int n = 0;
+        for (; Sql::sledeci(q); ++n) a.write(q.value(0).toByteArray() + '\n');
+        if (n == 0) {
+            QSqlQuery svi = Sql::izvrsi(QStringLiteral("SELECT DISTINCT u_art FROM ulaz ORDER BY u_art LIMIT 2000"));
+            while (Sql::sledeci(svi)) a.write(svi.value(0).toByteArray() + '\n');
+        }
     }
     if (const int nije = uzStanice(QStringLiteral("--pisac"), folder, pisaca, dogovor.path(), f); nije >= 0) {
         std::printf("pisac %d nije krenuo\n", nije);
