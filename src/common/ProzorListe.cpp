@@ -209,9 +209,10 @@ bool ListaMreza::taster(QKeyEvent* e) {
         if (!(e->modifiers() & Qt::ControlModifier) && (red < 0 || red != model_->rowCount() - 1)) return false;
         if (!model_->procitanDoKraja() && model_->otvaraNaKraju()) {
             // The list opened at its end: its last rows read backwards, the rows between never
-            // made (those before come as the view goes up to them).
-            int poslednji = -1;
-            otvori([&] { return model_->osveziNaKraju(); }, true, &poslednji);
+            // made (those before come as the view goes up to them). A value still in a cell's
+            // editor goes to the model before the rows are read again.
+            DelegatCelije::predajOdmah(grid_);
+            otvori([&] { return model_->osveziNaKraju(); }, true, nullptr);
         } else if (model_->citajDo()) {
             idiNa(model_->rowCount() - 1, grid_->currentIndex().column(), false);
         }
@@ -235,8 +236,10 @@ bool ListaMreza::taster(QKeyEvent* e) {
         QVariantList mesto;
         int nadjen = model_->nadji(kolona, novi, red, &prekinuto, &mesto);
         // A match far down: the list opened at it, the rows between never made.
-        if (nadjen < 0 && !mesto.isEmpty() && !otvori([&] { return model_->osveziNa({}, mesto); }, true, &nadjen))
-            nadjen = -1;
+        if (nadjen < 0 && !mesto.isEmpty()) {
+            DelegatCelije::predajOdmah(grid_);
+            if (!otvori([&] { return model_->osveziNa({}, mesto); }, true, &nadjen)) nadjen = -1;
+        }
         if (prekinuto) {
             // Esc stopped the search: the list stays where it was, without the character.
         } else if (nadjen >= 0) {
