@@ -27,6 +27,7 @@
 #include <QMdiSubWindow>
 #include <QTableView>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -35,6 +36,7 @@
 #include <cstdio>
 #include <memory>
 #include <sqlite3.h>
+#include <ctime>
 
 #include "data/Baza.h"
 
@@ -415,42 +417,86 @@ void procitajPrviEkran(const QAbstractItemModel& m) {
         for (int k = 0; k < m.columnCount(); ++k) m.data(m.index(r, k));
 }
 
+double procesorMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+QString opterecenje() {
+    QFile f(QStringLiteral("/proc/loadavg"));
+    if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("?");
+    return QString::fromLatin1(f.readAll()).section(QLatin1Char(' '), 0, 2);
+}
+
+void pritisniUPetlji(QWidget* w, int taster, Qt::KeyboardModifiers mod, const QString& tekst) {
+    QEventLoop petlja;
+    QTimer::singleShot(0, &petlja, [&] {
+        QKeyEvent e(QEvent::KeyPress, taster, mod, tekst);
+        QApplication::sendEvent(w, &e);
+        petlja.quit();
+    });
+    petlja.exec();
+}
+
+Trajanje meriSaPrikazom(const std::function<void()>& f) {
+    const double cpu = procesorMs();
+    QElapsedTimer t;
+    t.start();
+    f();
+    // What the user waits for ends once the window has painted what the key brought.
+    QApplication::processEvents();
+    return {t.nsecsElapsed() / 1e6, procesorMs() - cpu};
+}
+
+void ispisiSaPrikazom(const QString& naziv, const Trajanje& t, double golo) {
+    ispisi(qPrintable(naziv), t.ms, golo, "odnos <= 1.5");
+    std::printf("  procesor %.1f ms (odnos %.2f prema golom), opterećenje %s\n", t.procesor, golo > 0 ? t.procesor / golo : 0,
+                qPrintable(opterecenje()));
+}
+
 void doPoslednjegReda(const char* naziv, QTableView* grid, ListaModel& m, int kolona, const std::function<void()>& ispocetka) {
-    auto pritisni = [&](int taster, Qt::KeyboardModifiers mod, const QString& tekst) {
-        QEventLoop petlja;
-        QTimer::singleShot(0, &petlja, [&] {
-            QKeyEvent e(QEvent::KeyPress, taster, mod, tekst);
-            QApplication::sendEvent(grid, &e);
-            petlja.quit();
-        });
-        petlja.exec();
-    };
+    // The list's window shown, as the user sees it: the keys' figures include its painting.
+    QWidget* prozor = grid->window();
+    if (!prozor->isVisible()) {
+        prozor->resize(900, 600);
+        prozor->show();
+    }
+    QApplication::processEvents();
     auto pocetak = [&] {
         ispocetka();
         grid->setCurrentIndex(m.index(0, kolona));
         Promenljive::TekstPretrage.clear();
+        QApplication::processEvents();
     };
-    double ctrlEnd = 1e300, kucanje = 1e300;
-    int redova = 0, nadjen = -1;
+    auto najbolje = [](Trajanje& a, const Trajanje& b) {
+        a.ms = std::min(a.ms, b.ms);
+        a.procesor = std::min(a.procesor, b.procesor);
+    };
+    Trajanje ctrlEnd{1e300, 1e300}, kucanje{1e300, 1e300};
+    qint64 redova = 0;
+    int nadjen = -1;
     QString tekst;
     for (int i = 0; i < 5; ++i) {
         pocetak();
-        ctrlEnd = std::min(ctrlEnd, najboljeMs(1, [&] { pritisni(Qt::Key_End, Qt::ControlModifier, {}); }));
-        redova = m.rowCount();
-        tekst = m.tekst(redova - 1, kolona);
+        najbolje(ctrlEnd, meriSaPrikazom([&] { pritisniUPetlji(grid, Qt::Key_End, Qt::ControlModifier, {}); }));
+        redova = m.ukupnoRedova();
+        tekst = m.tekst(m.rowCount() - 1, kolona);
         pocetak();
-        kucanje = std::min(kucanje, najboljeMs(1, [&] {
-                               for (QChar c : tekst) pritisni(Qt::Key_unknown, Qt::NoModifier, QString(c));
-                           }));
+        najbolje(kucanje, meriSaPrikazom([&] {
+                     for (QChar c : tekst) pritisniUPetlji(grid, Qt::Key_unknown, Qt::NoModifier, QString(c));
+                 }));
         nadjen = grid->currentIndex().row();
     }
+    const bool naPoslednjem = m.procitanDoKraja() && nadjen == m.rowCount() - 1;
     Promenljive::TekstPretrage.clear();
     const DeoUpita n = m.upitKojiRadi().naredba();
     const double svi = goloMs(n.sql, n.vrednosti);
-    ispisi(qPrintable(QStringLiteral("%1: Ctrl+End (%2 redova)").arg(QString::fromUtf8(naziv)).arg(redova)), ctrlEnd, svi,
-           "odnos <= 1.5");
-    ispisi(qPrintable(QStringLiteral("%1: type-ahead \"%2\" do reda %3").arg(QString::fromUtf8(naziv), tekst).arg(nadjen)),
-           kucanje, svi, "odnos <= 1.5");
+    ispisiSaPrikazom(QStringLiteral("%1: Ctrl+End (%2 redova)").arg(QString::fromUtf8(naziv)).arg(redova), ctrlEnd, svi);
+    ispisiSaPrikazom(QStringLiteral("%1: type-ahead \"%2\"%3").arg(QString::fromUtf8(naziv), tekst,
+                                                                  naPoslednjem ? QStringLiteral(" do poslednjeg reda")
+                                                                               : QStringLiteral(" (red %1)").arg(nadjen)),
+                     kucanje, svi);
 }
 
 void kaoPetlja() {

@@ -7,6 +7,7 @@
 
 class QAbstractItemModel;
 class QTableView;
+class QWidget;
 class ListaModel;
 
 class SkriptovaniDijalozi;
@@ -84,7 +85,19 @@ void procitajPrviEkran(const QAbstractItemModel& m);
 // grid under the event loop, each from the list's first screen (ispocetka shows it again), the
 // best of five; printed (under naziv) beside the bare statement reading all the list's rows in
 // order on a fresh connection.
+// The keys' figures are taken with the list's window shown (painted after the key), in elapsed
+// and in processor time; the bare statement's processor time is its elapsed (one thread, no wait).
 void doPoslednjegReda(const char* naziv, QTableView* grid, ListaModel& m, int kolona, const std::function<void()>& ispocetka);
+// What a key costs the user: the time to the window painted after it, elapsed and this process's
+// processor time, in milliseconds.
+struct Trajanje {
+    double ms = 0, procesor = 0;
+};
+Trajanje meriSaPrikazom(const std::function<void()>& f);
+// A key typed into a widget while the program's event loop runs.
+void pritisniUPetlji(QWidget* w, int taster, Qt::KeyboardModifiers mod, const QString& tekst);
+// A key's figure beside the bare statement's, both times and the ratios, with the machine's load.
+void ispisiSaPrikazom(const QString& naziv, const Trajanje& t, double golo);
 // What the program's event loop does once a command returns: the posted events run and the
 // windows unloaded meanwhile deleted (processEvents alone, with no loop running, keeps them,
 // and they pile up in the MDI area).

@@ -74,6 +74,14 @@ int main(int argc, char** argv) {
     });
     std::printf("  partnera u tipu %lld sa podtipovima: %lld\n", w->tipParId(), w->lista()->model()->ukupnoRedova());
     Firma::ispisi("Partneri: klik na tip sa podtipovima", klik, goloListe(*w->lista()->model()), "100");
+
+    // Ctrl+End and a type-ahead to the last row of every partner, the window opened anew.
+    RegistarProzora::istovari(QStringLiteral("frmPartneri"));
+    w = static_cast<frmPartneri*>(RegistarProzora::prikazi(QStringLiteral("frmPartneri")));
+    Firma::doPoslednjegReda("partneri, svi", w->DataGrid1, *w->lista()->model(), 1, [&] {
+        w->lista()->osvezi();
+        Firma::procitajPrviEkran(*w->lista()->model());
+    });
     RegistarProzora::istovariSve();
     RegistarProzora::postaviMdi(nullptr);
     return 0;

@@ -22,6 +22,7 @@
 #include "data/Baza.h"
 #include "documents/ModelDokumenata.h"
 #include "documents/Registri.h"
+#include "documents/frmRegistratori.h"
 #include "stock/Kartica.h"
 #include "stock/Zalihe.h"
 
@@ -69,7 +70,7 @@ double vrhMemorije() {
 }
 
 // A child: the program's own start on the firm's folder, to the shown main window.
-int prozori(const QString& folder, const QString& nacin) {
+int prozori(const QString& folder, const QString& nacin, const QString& tekst) {
     QElapsedTimer t;
     t.start();
     qputenv("RAVO_HOME", folder.toUtf8());
@@ -85,6 +86,25 @@ int prozori(const QString& folder, const QString& nacin) {
     QApplication::processEvents();
     std::printf("prikazan %.1f\n", t.nsecsElapsed() / 1e6);
     std::fflush(stdout);
+    if (nacin == QLatin1String("kraj") || nacin == QLatin1String("kucanje")) {
+        // The first Ctrl+End, or type-ahead of the last row's text, after a start: the goods
+        // family's registers window opened on its root, the key typed into its list.
+        P::RegGrupa = QStringLiteral("rob");
+        auto* r = qobject_cast<frmRegistratori*>(RegistarProzora::prikazi(QStringLiteral("frmRegistratori")));
+        QApplication::processEvents();
+        if (!r) return 1;
+        QTableView* grid = r->DataGrid1;
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(0, 1));
+        QApplication::processEvents();
+        const Firma::Trajanje t = Firma::meriSaPrikazom([&] {
+            if (nacin == QLatin1String("kraj")) Firma::pritisniUPetlji(grid, Qt::Key_End, Qt::ControlModifier, {});
+            else
+                for (QChar c : tekst) Firma::pritisniUPetlji(grid, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        });
+        std::printf("taster %.1f %.1f %s\n", t.ms, t.procesor,
+                    qPrintable(grid->currentIndex().data().toString()));
+    }
     if (nacin == QLatin1String("memorija")) {
         P::RegGrupa = QStringLiteral("rob");
         auto* r = RegistarProzora::prikazi(QStringLiteral("frmRegistratori"));
@@ -106,14 +126,14 @@ struct Dete {
     double doGlavnog = 0;
     QByteArray izlaz;
 };
-Dete pokreni(const QString& program, const QString& folder, const QString& nacin) {
+Dete pokreni(const QString& program, const QString& folder, const QString& nacin, const QString& tekst = {}) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     p.setProcessEnvironment(env);
     QElapsedTimer t;
     t.start();
-    p.start(program, {QStringLiteral("--prozori"), folder, nacin});
+    p.start(program, {QStringLiteral("--prozori"), folder, nacin, tekst});
     Dete d;
     while (p.state() != QProcess::NotRunning || p.bytesAvailable() > 0) {
         p.waitForReadyRead(100);
@@ -136,7 +156,8 @@ Dete pokreni(const QString& program, const QString& folder, const QString& nacin
 int main(int argc, char** argv) {
     if (argc > 3 && QByteArray(argv[1]) == "--prozori") {
         QApplication app(argc, argv);
-        return prozori(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+        return prozori(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                       argc > 4 ? QString::fromLocal8Bit(argv[4]) : QString());
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -201,8 +222,37 @@ int main(int argc, char** argv) {
         auto* mreza = new ListaMreza(grid, nullptr, new ModelDokumenata);
         auto* lm = static_cast<ModelDokumenata*>(mreza->model());
         Firma::doPoslednjegReda("koren robe", grid, *lm, 1, [&] { prviEkran(*lm, s); });
+        // The largest register (the issues) alone.
+        if (f.registarIzlaza > 0) {
+            Registri::Stanje r;
+            Registri::izaberiPorodicu(r, 0);
+            Registri::izaberiCvor(r, QStringLiteral("rob"), 0, QStringLiteral("r%1").arg(f.registarIzlaza));
+            Firma::doPoslednjegReda("registar izlaza", grid, *lm, 1, [&] { prviEkran(*lm, r); });
+            Registri::izaberiCvor(s, QStringLiteral("rob"), 0, QStringLiteral("n0"));
+        }
+        // The first Ctrl+End and type-ahead after a start, each in a fresh process of its own,
+        // beside the bare statement reading the root's rows.
+        prviEkran(*lm, s);
+        const DeoUpita sve = lm->upitKojiRadi().naredba();
+        const double golo = Firma::goloMs(sve.sql, sve.vrednosti);
+        lm->osveziNaKraju();
+        const QString poslednji = lm->tekst(lm->rowCount() - 1, 1);
         lm->zatvori();
-        delete grid;
+        delete grid->window();
+        Sql::izvrsi(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        for (const char* nacin : {"kraj", "kucanje"}) {
+            const Dete d = pokreni(QCoreApplication::applicationFilePath(), dir.path(), QString::fromLatin1(nacin), poslednji);
+            const int i = d.izlaz.indexOf("taster ");
+            const QList<QByteArray> v = d.izlaz.mid(i + 7).split('\n').value(0).split(' ');
+            if (i < 0 || v.size() < 2) {
+                std::printf("%s posle starta: %s\n", nacin, d.izlaz.constData());
+                continue;
+            }
+            Firma::ispisiSaPrikazom(QStringLiteral("koren robe, prvi %1 posle starta (nov proces) -> %2")
+                                        .arg(QString::fromLatin1(nacin == QByteArray("kraj") ? "Ctrl+End" : "type-ahead"),
+                                             QString::fromUtf8(v.mid(2).join(' '))),
+                                    {v.at(0).toDouble(), v.at(1).toDouble()}, golo);
+        }
     }
     if (samoListe) return 0;
     prviEkran(m, s);

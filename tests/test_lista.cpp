@@ -339,16 +339,6 @@ protected:
     frmProba* f = nullptr;
 };
 
-// SQLite's virtual machine steps (in hundreds) that f makes on the program's connection.
-qint64 korakaSqlite(const std::function<void()>& fn) {
-    qint64 n = 0;
-    sqlite3_progress_handler(
-        Baza::rucka(), 100, [](void* p) { return ++*static_cast<qint64*>(p), 0; }, &n);
-    fn();
-    sqlite3_progress_handler(Baza::rucka(), 0, nullptr, nullptr);
-    return n;
-}
-
 // SQLite's virtual machine steps (in hundreds) that f makes on every connection it uses: the
 // program's, and each one opened meanwhile (the type-ahead's question beside the read).
 std::atomic<qint64> g_koraka{0};
@@ -373,9 +363,14 @@ qint64 korakaNaSvimVezama(const std::function<void()>& fn) {
 
 }  // namespace
 
-TEST_F(DugaListaTest, CtrlEndAndTypeAheadToTheLastRowCostAboutOneStatementOverTheList) {
-    // What one statement reading every row in the list's order costs.
-    const qint64 jedna = korakaSqlite([] {
+// What the user waits for at Ctrl+End, and at a type-ahead whose match is the list's last row,
+// is bounded by what the bare statement reading every row in order reads: the steps on every
+// connection the key uses at most a quarter above that statement's, and rows made only for
+// what the view shows (the rows between never made). The list then stands on its last row,
+// counts every row, and going up or Ctrl+Home reaches its first row. (Read block after block,
+// each from the list's first row, it would cost the square of the rows.)
+TEST_F(DugaListaTest, CtrlEndAndTypeAheadToTheLastRowReadNoMoreThanTheBareStatement) {
+    const qint64 jedna = korakaNaSvimVezama([] {
         QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT id, naziv FROM spisak ORDER BY grupa, broj, id"));
         while (q.next()) {
         }
@@ -390,16 +385,36 @@ TEST_F(DugaListaTest, CtrlEndAndTypeAheadToTheLastRowCostAboutOneStatementOverTh
                             Slucaj{"type-ahead to the last row", Qt::Key_Z, Qt::NoModifier, "z"}}) {
         SCOPED_TRACE(s.ime);
         ASSERT_TRUE(f->lista->osvezi());
-        f->DataGrid1->setCurrentIndex(f->lista->model()->index(0, 1));
+        ListaModel* m = f->lista->model();
+        f->DataGrid1->setCurrentIndex(m->index(0, 1));
         P::TekstPretrage.clear();
-        const qint64 koraka = korakaSqlite([&] { pritisniUPetlji(s.taster, s.mod, QString::fromLatin1(s.tekst)); });
-        EXPECT_EQ(f->DataGrid1->currentIndex().row(), kSpisak - 1);
-        EXPECT_EQ(f->lista->model()->vrednost(f->DataGrid1->currentIndex().row(), 1).toString(), QStringLiteral("Zadnji"));
-        // Read block after block, each from the list's first row, it costs the square of the
-        // rows (here about a hundred times the one statement); read on in one statement, a few
-        // times what that statement costs (the first block's statement, and the type-ahead's
-        // question whether any row further down begins so, read the list too).
-        EXPECT_LT(koraka, 6 * jedna) << "one statement: " << jedna << ", the key: " << koraka;
+        const qint64 koraka = korakaNaSvimVezama([&] { pritisniUPetlji(s.taster, s.mod, QString::fromLatin1(s.tekst)); });
+        EXPECT_LE(koraka, jedna * 5 / 4) << "the bare statement: " << jedna << ", the key: " << koraka;
+        EXPECT_LE(m->ucitanoRedova(), 2 * ListaModel::kBlok);
+        const int red = f->DataGrid1->currentIndex().row();
+        EXPECT_EQ(m->vrednost(red, 0).toInt(), kSpisak);
+        EXPECT_EQ(tekuciNaziv(f), QStringLiteral("Zadnji"));
+        EXPECT_EQ(f->DataGrid1->currentIndex().column(), 1);
+        EXPECT_EQ(m->ukupnoRedova(), kSpisak);
+        // The rows read are the list's, in order, up to its last.
+        auto uRedu = [&] {
+            const int n = m->rowCount();
+            for (int r = 0; r < n; ++r)
+                if (m->vrednost(r, 0).toInt() != kSpisak - (n - 1 - r)) {
+                    ADD_FAILURE() << "row " << r << ": id " << m->vrednost(r, 0).toInt();
+                    break;
+                }
+        };
+        uRedu();
+        // Up from there, past the first row read: the rows before come in as the view reaches them.
+        const int pre = m->rowCount();
+        for (int i = 0; i < 1000 && m->rowCount() == pre; ++i) pritisniUPetlji(Qt::Key_PageUp);
+        EXPECT_GT(m->rowCount(), pre);
+        uRedu();
+        pritisniUPetlji(Qt::Key_Home, Qt::ControlModifier);
+        EXPECT_EQ(f->DataGrid1->currentIndex().row(), 0);
+        EXPECT_EQ(m->vrednost(0, 0).toInt(), 1);
+        EXPECT_FALSE(m->imaPrethodnih());
     }
 }
 
@@ -411,7 +426,7 @@ TEST_F(DugaListaTest, TypeAheadToARowFarDownCostsOverEveryConnectionNoMoreThanCt
         f->DataGrid1->setCurrentIndex(f->lista->model()->index(0, 1));
         P::TekstPretrage.clear();
         const qint64 n = korakaNaSvimVezama([&] { pritisniUPetlji(taster, mod, QString::fromLatin1(tekst)); });
-        EXPECT_EQ(f->DataGrid1->currentIndex().row(), kSpisak - 1);
+        EXPECT_EQ(f->lista->model()->vrednost(f->DataGrid1->currentIndex().row(), 0).toInt(), kSpisak);
         return n;
     };
     const qint64 ctrlEnd = koraka(Qt::Key_End, Qt::ControlModifier, "");
@@ -459,7 +474,7 @@ TEST_F(DugaListaTest, APrefixNoRowHasLeavesTheListAsItWasAndOneTheLastRowHasFind
         ASSERT_GT(m->ucitanoRedova(), pre);
         for (int r = pre - 1; r <= pre + 1; ++r) EXPECT_EQ(m->vrednost(r, 0).toInt(), r + 1);
         pritisniUPetlji(Qt::Key_Z, Qt::NoModifier, QStringLiteral("z"));
-        EXPECT_EQ(f->DataGrid1->currentIndex().row(), kSpisak - 1);
+        EXPECT_EQ(m->vrednost(f->DataGrid1->currentIndex().row(), 0).toInt(), kSpisak);
         EXPECT_EQ(tekuciNaziv(f), QStringLiteral("Zadnji"));
         EXPECT_EQ(P::TekstPretrage, QStringLiteral("z"));
     }
@@ -474,12 +489,18 @@ TEST_F(DugaListaTest, EscStopsALongReadAndTheListGoesOnFromWhereItStopped) {
         Qt::KeyboardModifiers mod;
         const char* tekst;
         bool uProzor;  // Esc typed into the window that says the list is being read, else into the list
+        bool poBroju;  // a list that goes on by count (DISTINCT): Ctrl+End reads the rows between
     };
-    for (const Slucaj& s : {Slucaj{"Ctrl+End, Esc in the waiting window", Qt::Key_End, Qt::ControlModifier, "", true},
-                            Slucaj{"Ctrl+End, Esc in the list", Qt::Key_End, Qt::ControlModifier, "", false},
-                            Slucaj{"type-ahead, Esc in the waiting window", Qt::Key_Z, Qt::NoModifier, "z", true},
-                            Slucaj{"type-ahead, Esc in the list", Qt::Key_Z, Qt::NoModifier, "z", false}}) {
+    for (const Slucaj& s : {Slucaj{"Ctrl+End, Esc in the waiting window", Qt::Key_End, Qt::ControlModifier, "", true, true},
+                            Slucaj{"Ctrl+End, Esc in the list", Qt::Key_End, Qt::ControlModifier, "", false, true},
+                            Slucaj{"type-ahead, Esc in the waiting window", Qt::Key_Z, Qt::NoModifier, "z", true, false},
+                            Slucaj{"type-ahead, Esc in the list", Qt::Key_Z, Qt::NoModifier, "z", false, false},
+                            Slucaj{"type-ahead by count, Esc in the list", Qt::Key_Z, Qt::NoModifier, "z", false, true}}) {
         SCOPED_TRACE(s.ime);
+        f->lista->postavi(kKoloneSpiska,
+                          {DeoUpita(s.poBroju ? QStringLiteral("SELECT DISTINCT id, naziv FROM spisak")
+                                              : QStringLiteral("SELECT id, naziv FROM spisak")),
+                           {}, DeoUpita(QStringLiteral(" order by grupa, broj")), DeoUpita(QStringLiteral(" asc"))});
         ASSERT_TRUE(f->lista->osvezi());
         ListaModel* m = f->lista->model();
         f->DataGrid1->setCurrentIndex(m->index(0, 1));
@@ -676,8 +697,12 @@ TEST_F(ListaTest, CtrlEndAndEndOnTheLastFetchedRowGoToTheListsLastRow) {
         ASSERT_LT(m->ucitanoRedova(), kRedova);
         QKeyEvent e(QEvent::KeyPress, Qt::Key_End, s.mod);
         QApplication::sendEvent(f->DataGrid1, &e);
-        EXPECT_EQ(m->ucitanoRedova(), kRedova);
-        EXPECT_EQ(f->DataGrid1->currentIndex().row(), kRedova - 1);
+        // The list's last row, with no row after it; the rows between are not read.
+        EXPECT_LT(m->ucitanoRedova(), kRedova);
+        EXPECT_FALSE(m->canFetchMore());
+        EXPECT_EQ(f->DataGrid1->currentIndex().row(), m->rowCount() - 1);
+        EXPECT_EQ(m->vrednost(f->DataGrid1->currentIndex().row(), 0).toInt(), kRedova);
+        EXPECT_EQ(m->ukupnoRedova(), kRedova);
         EXPECT_EQ(f->DataGrid1->currentIndex().column(), 1);
         f->istovari();
     }

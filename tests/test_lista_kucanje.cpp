@@ -122,6 +122,13 @@ protected:
             if (q.value(0).toString().startsWith(tekst, Qt::CaseInsensitive)) return r;
         return -1;
     }
+    // The text of the list's row at that place, as one plain statement gives it.
+    static QString tekstReda(const Lista& l, int red) {
+        QSqlQuery q = Sql::izvrsi(l.redosled);
+        for (int r = 0; q.next(); ++r)
+            if (r == red) return q.value(0).toString();
+        return {};
+    }
     static QWidget* prozorCitanja() {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->objectName() == QLatin1String("CitanjeListe") && w->isVisible()) return w;
@@ -212,9 +219,12 @@ TEST_F(KucanjeUDugojListiTest, KeysTypedWhileTheListReadsOnExtendTheSearchInTheO
         EXPECT_EQ(l.oznaka->text(), trazeno);
         const int red = trazeno.isEmpty() ? 0 : prviRed(l, trazeno);
         ASSERT_GE(red, 0);
-        EXPECT_EQ(l.grid->currentIndex().row(), red);
+        // The list's row found (a list opened at a match far down numbers its rows from the
+        // first one read, not from the list's first).
+        EXPECT_EQ(l.grid->currentIndex().data().toString(), tekstReda(l, red));
+        if (trazeno.isEmpty()) EXPECT_EQ(l.grid->currentIndex().row(), 0);
         EXPECT_EQ(l.grid->currentIndex().column(), l.kolona);
         if (!trazeno.isEmpty())
-            EXPECT_TRUE(l.grid->model()->index(red, l.kolona).data().toString().startsWith(trazeno, Qt::CaseInsensitive));
+            EXPECT_TRUE(l.grid->currentIndex().data().toString().startsWith(trazeno, Qt::CaseInsensitive));
     }
 }

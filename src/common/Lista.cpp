@@ -17,12 +17,9 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <atomic>
 #include <functional>
 #include <limits>
 #include <memory>
-#include <mutex>
-#include <thread>
 
 namespace {
 // A value as a list keeps it: a whole number, a real one, a text (its UTF-8 made into
@@ -71,7 +68,10 @@ QString mestoKljuca(const QVariant& v, QVariantList& vrednosti) {
 
 // Runs a statement on the program's connection, SQLite's own statement bound and stepped, and
 // hands each row over as it stands: rows read around a place are made as every other row.
-void zaSvakiRed(const DeoUpita& n, const std::function<void(sqlite3_stmt*)>& red) {
+using Naredba = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
+
+// A statement on the program's connection, SQLite's own, prepared and bound.
+Naredba pripremi(const DeoUpita& n) {
     sqlite3* db = Baza::rucka();
     sqlite3_stmt* st = nullptr;
     const QByteArray sql = n.sql.toUtf8();
@@ -80,67 +80,21 @@ void zaSvakiRed(const DeoUpita& n, const std::function<void(sqlite3_stmt*)>& red
         sqlite3_finalize(st);
         throw GreskaIzuzetak(g);
     }
-    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> naredba(st, sqlite3_finalize);
+    Naredba naredba(st, sqlite3_finalize);
     for (int i = 0; i < n.vrednosti.size(); ++i)
         if (Sql::veziVrednost(st, i + 1, n.vrednosti.at(i)) != SQLITE_OK) throw GreskaIzuzetak(Sql::greskaVeze(db));
+    return naredba;
+}
+
+void zaSvakiRed(const DeoUpita& n, const std::function<void(sqlite3_stmt*)>& red) {
+    const Naredba naredba = pripremi(n);
+    sqlite3_stmt* st = naredba.get();
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) red(st);
-    if (rc != SQLITE_DONE) throw GreskaIzuzetak(Sql::greskaVeze(db));
+    if (rc != SQLITE_DONE) throw GreskaIzuzetak(Sql::greskaVeze(Baza::rucka()));
 }
 
 bool jeTekst(VrstaKolone v) { return v == VrstaKolone::Tekst || v == VrstaKolone::Memo; }
-
-// Whether any row after the last one read begins with a prefix, asked on a connection of its
-// own in a thread beside the read on the program's connection: a prefix no row has stops the
-// read as soon as that is known, and a prefix some row far down has costs the read alone.
-class ProveraPrefiksa {
-public:
-    enum Odgovor { Ceka, Ima, Nema, Neuspeh };
-
-    explicit ProveraPrefiksa(const DeoUpita& n) : nit_([this, n] { radi(n); }) {}
-    ~ProveraPrefiksa() { zaustavi(); }
-    ProveraPrefiksa(const ProveraPrefiksa&) = delete;
-    ProveraPrefiksa& operator=(const ProveraPrefiksa&) = delete;
-
-    Odgovor odgovor() const { return odgovor_.load(); }
-    // Stops the question where it is and waits for its thread.
-    void zaustavi() {
-        {
-            std::lock_guard<std::mutex> l(m_);
-            zaustavljena_ = true;
-            if (rucka_) sqlite3_interrupt(rucka_);
-        }
-        if (nit_.joinable()) nit_.join();
-    }
-
-private:
-    void radi(const DeoUpita& n) {
-        Odgovor o = Neuspeh;
-        try {
-            Baza::VezaNiti veza;
-            {
-                std::lock_guard<std::mutex> l(m_);
-                if (zaustavljena_) return;
-                rucka_ = veza.rucka();
-            }
-            try {
-                o = Sql::vrednost(n.sql, n.vrednosti).isValid() ? Ima : Nema;
-            } catch (...) {
-            }
-            std::lock_guard<std::mutex> l(m_);
-            rucka_ = nullptr;  // before the connection closes
-        } catch (...) {
-            // No connection of its own (the file gone meanwhile): the read asks on its own.
-        }
-        odgovor_ = o;
-    }
-
-    std::mutex m_;
-    sqlite3* rucka_ = nullptr;
-    bool zaustavljena_ = false;
-    std::atomic<Odgovor> odgovor_{Ceka};
-    std::thread nit_;  // last: it starts once the rest is made
-};
 
 // The field a term names by itself ("PARTNER", "[ŠIFRA]", a bare name, or a position
 // from 1), or -1 when the term is an expression.
@@ -457,10 +411,7 @@ void ListaModel::otvoriKursor(int redova) {
     if (nastavak_.izrazi.isEmpty()) {
         n = posleProcitanihPoBroju(*this);
     } else {
-        QStringList red;
-        for (int i = 0; i < nastavak_.izrazi.size(); ++i)
-            red << nastavak_.izrazi.at(i) + (nastavak_.opadajuci.at(i) ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
-        n = posleProcitanih(&odsecen_) + DeoUpita(QStringLiteral(" ORDER BY ") + red.join(QStringLiteral(", ")));
+        n = posleProcitanih(&odsecen_) + DeoUpita(QStringLiteral(" ORDER BY ") + redosledNastavka());
         // As many rows as are wanted now: an order no index gives is then a search for the
         // first rows, not a sort of every row. A read on to a row far down takes the rest.
         if (!dugo_) {
@@ -490,6 +441,13 @@ void ListaModel::otvoriKursor(int redova) {
     }
     izKursora_ = 0;
     kraj_ = false;
+}
+
+QString ListaModel::redosledNastavka(bool unazad) const {
+    QStringList red;
+    for (int i = 0; i < nastavak_.izrazi.size(); ++i)
+        red << nastavak_.izrazi.at(i) + (nastavak_.opadajuci.at(i) != unazad ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+    return red.join(QStringLiteral(", "));
 }
 
 void ListaModel::pustiKasnije() {
@@ -1040,8 +998,9 @@ bool ListaModel::poklapa(int red, int k, const QString& presavijeno) const {
     return data(index(red, k), Qt::DisplayRole).toString().startsWith(presavijeno, Qt::CaseInsensitive);
 }
 
-int ListaModel::nadji(int k, const QString& prefiks, int odReda, bool* prekinuto) {
+int ListaModel::nadji(int k, const QString& prefiks, int odReda, bool* prekinuto, QVariantList* mesto) {
     if (prekinuto) *prekinuto = false;
+    if (mesto) mesto->clear();
     if (k < 0 || k >= polja_.size()) return -1;
     const QString p = JetCompat::presavij(prefiks);
     const int od = std::max(0, odReda);
@@ -1049,57 +1008,152 @@ int ListaModel::nadji(int k, const QString& prefiks, int odReda, bool* prekinuto
         if (poklapa(r, k, p)) return r;
     if (kraj_) return -1;
 
-    // Rows not fetched yet: a text column asks the database too, so that a prefix no row
-    // has does not read the whole list. Is there such a row after the last one read? (One
-    // question for every list: the rows after those read by the sort terms, or by count; the
-    // fields named by place, since a query may name two alike.)
-    const bool pita = jeTekst(vrsta(k));
-    auto pitanje = [&] {
-        const bool poBroju = nastavak_.izrazi.isEmpty();
-        const int ispred = poBroju ? 0 : nastavak_.kljuceva;
-        QStringList imena;
-        for (int i = 0; i < ispred + polja_.size(); ++i) imena << QStringLiteral("k%1").arg(i);
-        const QString uzorak = JetCompat::EscapeLike(prefiks, Lista::kEscape) + QLatin1Char('%');
-        return DeoUpita(QStringLiteral("WITH posle(") + imena.join(QLatin1Char(',')) + QStringLiteral(") AS (")) +
-               (poBroju ? posleProcitanihPoBroju(*this) : posleProcitanih()) +
-               DeoUpita(QStringLiteral(") SELECT 1 FROM posle WHERE k%1 LIKE ? ESCAPE '\\' LIMIT 1").arg(ispred + k), {uzorak});
-    };
-    auto nemaPosle = [&] {
-        const DeoUpita n = pitanje();
-        return !Sql::vrednost(n.sql, n.vrednosti).isValid();
-    };
-    std::unique_ptr<ProveraPrefiksa> provera;
-    if (pita) {
-        // Asked beside the read, where the program's connection holds no write of its own
-        // (another connection would not see it): the read stops once the answer is no.
-        if (Transakcija::dubina() == 0) provera = std::make_unique<ProveraPrefiksa>(pitanje());
-        else if (nemaPosle()) return -1;
+    // Rows not fetched yet: a text column's are walked first, without making them, to the first
+    // that begins so. A prefix no row has reads nothing; a match far down is opened at, not read to.
+    const bool tekst = jeTekst(vrsta(k));
+    if (tekst) {
+        qint64 daljina = -1;
+        QVariantList nadjenoMesto;
+        if (!prodjiDoPrvog(k, p, daljina, nadjenoMesto)) {
+            if (prekinuto) *prekinuto = true;
+            return -1;
+        }
+        if (daljina < 0) return -1;
+        if (mesto && !nadjenoMesto.isEmpty() && daljina >= kKorak) {
+            *mesto = nadjenoMesto;
+            return -1;
+        }
     }
-    // What the list was before the search: a prefix no row has leaves it so.
+    // What the list was before the search: a match the read does not find (the walk and the
+    // grid's text disagree) leaves it so.
     const int bilo = int(redovi_.size());
     const QVariantList poslednji = poslednji_;
     const bool dalje = dalje_;
     int nadjen = -1;
-    bool nema = false;
     const bool zavrseno = citajDo([&](int pre) {
         for (int r = std::max(pre, od); r < redovi_.size(); ++r)
             if (poklapa(r, k, p)) {
                 nadjen = r;
                 return true;
             }
-        if (provera && provera->odgovor() == ProveraPrefiksa::Nema) nema = true;
-        if (provera && provera->odgovor() == ProveraPrefiksa::Neuspeh) {
-            // The question could not be asked beside the read (a working table of this
-            // connection's, say): asked here, past the rows read.
-            provera.reset();
-            nema = nemaPosle();
-        }
-        return nema;
+        return false;
     });
-    if (provera) provera->zaustavi();
     if (prekinuto) *prekinuto = !zavrseno;
-    if (nadjen < 0 && zavrseno && pita) vratiNa(bilo, poslednji, dalje);
+    if (nadjen < 0 && zavrseno && tekst) vratiNa(bilo, poslednji, dalje);
     return nadjen;
+}
+
+bool ListaModel::prodjiDoPrvog(int k, const QString& presavijeno, qint64& daljina, QVariantList& mesto) {
+    daljina = -1;
+    mesto.clear();
+    Baza::proveriOtvorenu();
+    // The rows after those read, in the list's order. A list that goes on by its sort keys walks
+    // them as the ranges of its order that follow the last row read, each one statement (the rows
+    // that share its first terms and come later in the next, from the most terms shared to the
+    // fewest), each read through an index that gives the order with no condition tested on every
+    // row; it reads the column searched and the row's key alone, and the match's place is read
+    // by its key. Any other: the rows after those read by count.
+    const bool poKljucevima = !nastavak_.izrazi.isEmpty();
+    QList<DeoUpita> naredbe;
+    int c = k;
+    if (poKljucevima) {
+        QStringList imena, izrazi;
+        for (int i = 0; i < nastavak_.kljuceva + polja_.size(); ++i) imena << QStringLiteral("k%1").arg(i);
+        for (int i : nastavak_.iz) izrazi << imena.at(i);
+        QStringList redosled;
+        for (int j = 0; j < izrazi.size(); ++j)
+            redosled << izrazi.at(j) + (nastavak_.opadajuci.at(j) ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+        c = nastavak_.kljuceva + k;
+        const DeoUpita osnova = DeoUpita(QStringLiteral("WITH posle(") + imena.join(QLatin1Char(',')) + QStringLiteral(") AS (")) +
+                                nastavak_.unutra +
+                                DeoUpita(QStringLiteral(") SELECT ") + imena.at(c) + QStringLiteral(", ") +
+                                         izrazi.constLast() + QStringLiteral(" FROM posle"));
+        const DeoUpita red(QStringLiteral(" ORDER BY ") + redosled.join(QStringLiteral(", ")));
+        if (redovi_.isEmpty() || poslednji_.size() != izrazi.size()) {
+            naredbe << osnova + red;
+        } else {
+            QVariantList vrednosti;
+            const QStringList ili = redoviPosle(izrazi, nastavak_.opadajuci, poslednji_, vrednosti);
+            // Each range with its own values (the names hold no placeholder), the last first.
+            QList<DeoUpita> delovi;
+            qsizetype v = 0;
+            for (const QString& uslov : ili) {
+                const qsizetype n = uslov.count(QLatin1Char('?'));
+                delovi << DeoUpita(QStringLiteral(" WHERE ") + uslov, vrednosti.mid(v, n));
+                v += n;
+            }
+            for (qsizetype i = delovi.size() - 1; i >= 0; --i) naredbe << osnova + delovi.at(i) + red;
+        }
+    } else {
+        naredbe << posleProcitanihPoBroju(*this);
+    }
+    sqlite3* db = Baza::rucka();
+    Naredba naredba(nullptr, sqlite3_finalize);
+    qsizetype sledeca = 0;
+    // The next statement, prepared and bound; false when none is left.
+    auto otvori = [&] {
+        naredba.reset();
+        if (sledeca >= naredbe.size()) return false;
+        naredba = pripremi(naredbe.at(sledeca++));
+        return true;
+    };
+    if (poKljucevima) c = 0;
+    const VrstaKolone v = vrsta(k);
+    const int duzina = int(presavijeno.size());
+    // Whether the row's value, as the grid shows it, begins with the prefix: a text read where
+    // SQLite holds it, no further than the prefix can reach (a UTF-16 unit takes at most four
+    // bytes of UTF-8), anything else made as the list makes it.
+    auto pocinje = [&](sqlite3_stmt* st) {
+        switch (sqlite3_column_type(st, c)) {
+        case SQLITE_NULL: return false;
+        case SQLITE_TEXT: {
+            const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+            const int bajtova = std::min(sqlite3_column_bytes(st, c), 4 * duzina);
+            return QString::fromUtf8(t, bajtova).startsWith(presavijeno, Qt::CaseInsensitive);
+        }
+        default: return Lista::tekstVrednosti(vrednostKolone(st, c), v).startsWith(presavijeno, Qt::CaseInsensitive);
+        }
+    };
+    const quint64 generacija = generacija_;
+    QPointer<ListaModel> ja(this);
+    qint64 red = 0;
+    bool nadjen = false;
+    std::optional<Greska> greska;
+    otvori();
+    const bool zavrseno = PrekidIzvestaja::uKoracima(
+        QStringLiteral("CitanjeListe"), QStringLiteral("Lista se učitava...\nEsc prekida učitavanje."), [&] {
+            // The list run again or let go meanwhile: what the walk finds is no place of it.
+            if (!ja || generacija_ != generacija) return false;
+            for (int i = 0; i < 8 * kKorak;) {
+                const int rc = sqlite3_step(naredba.get());
+                if (rc == SQLITE_DONE) {
+                    if (!otvori()) return false;
+                    continue;
+                }
+                if (rc != SQLITE_ROW) {
+                    greska = Sql::greskaVeze(db);
+                    return false;
+                }
+                if (pocinje(naredba.get())) {
+                    nadjen = true;
+                    return false;
+                }
+                ++i;
+                ++red;
+            }
+            return true;
+        });
+    if (!zavrseno || !ja || generacija_ != generacija) return false;
+    if (greska) throw GreskaIzuzetak(*greska);
+    if (!nadjen) return true;
+    daljina = red;
+    // The match's place, by its key (the row's place among the rows after those read).
+    if (poKljucevima) {
+        const QVariant kljuc = vrednostKolone(naredba.get(), 1);
+        naredba.reset();
+        mesto = mestoReda(kljuc);
+    }
+    return true;
 }
 
 void ListaModel::vratiNa(int redova, const QVariantList& poslednji, bool dalje) {
@@ -1197,8 +1251,8 @@ QVariantList ListaModel::mestoReda(const QVariant& kljuc) {
     return mesto;
 }
 
-int ListaModel::osveziNa(const QVariant& kljuc, const QVariantList& inace, bool* poKljucu) {
-    trazeno_ = Trazeno{kljuc, inace};
+void ListaModel::osveziTrazeno(const Trazeno& t) {
+    trazeno_ = t;
     try {
         osvezi();
     } catch (...) {
@@ -1206,6 +1260,10 @@ int ListaModel::osveziNa(const QVariant& kljuc, const QVariantList& inace, bool*
         throw;
     }
     trazeno_.reset();
+}
+
+int ListaModel::osveziNa(const QVariant& kljuc, const QVariantList& inace, bool* poKljucu) {
+    osveziTrazeno(Trazeno{kljuc, inace});
     if (poKljucu) *poKljucu = otvorenNa_ >= 0 && poKljucu_;
     if (otvorenNa_ < 0 || redovi_.isEmpty()) return -1;
     return std::min(otvorenNa_, int(redovi_.size()) - 1);
@@ -1217,6 +1275,23 @@ void ListaModel::otvoriNaTrazenom() {
     pocetak_ = true;
     prvi_.clear();
     if (!trazeno_ || nastavak_.izrazi.isEmpty() || celo_ > 0) return;
+    if (trazeno_->kraj) {
+        // The list's last rows, read backwards from its end; the statement then goes on after
+        // the last of them (rows written meanwhile at the end).
+        QVariantList poslednji, prvi;
+        Baza::proveriOtvorenu();
+        citajNaredbu(DeoUpita(QStringLiteral("SELECT * FROM (")) + nastavak_.unutra +
+                         DeoUpita(QStringLiteral(") ORDER BY ") + redosledNastavka(true) + QStringLiteral(" LIMIT ?"),
+                                  {qint64(kBlok)}),
+                     redovi_, poslednji, prvi);
+        std::reverse(redovi_.begin(), redovi_.end());
+        poslednji_ = poslednji;
+        prvi_ = prvi;
+        pocetak_ = redovi_.size() < kBlok;
+        if (pocetak_) prvi_.clear();
+        otvorenNa_ = std::max(0, int(redovi_.size()) - 1);
+        return;
+    }
     QVariantList mesto = mestoReda(trazeno_->kljuc);
     poKljucu_ = !mesto.isEmpty();
     if (!poKljucu_) mesto = trazeno_->inace;
@@ -1262,35 +1337,41 @@ QVector<QVector<QVariant>> ListaModel::preMesta(const QVariantList& mesto, int n
     } else {
         delovi << DeoUpita(t0 + QStringLiteral(" IS NULL")) << DeoUpita(t0 + QStringLiteral(" IS NOT NULL"));
     }
-    QStringList unazad;
-    for (int i = 0; i < termina; ++i)
-        unazad << nastavak_.izrazi.at(i) + (unazadOpada.at(i) ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
     const DeoUpita uslov(QStringLiteral(" AND (") + ili.join(QStringLiteral(" OR ")) + QLatin1Char(')'), vrednosti);
     Baza::proveriOtvorenu();
-    const int kolona = int(polja_.size());
-    const int kljuceva = nastavak_.kljuceva;
-    const int skriven = nastavak_.skriven;
     for (const DeoUpita& deo : delovi) {
         if (redovi.size() >= n) break;
         const DeoUpita naredba = DeoUpita(QStringLiteral("SELECT * FROM (")) + nastavak_.unutra +
                                  DeoUpita(QStringLiteral(") WHERE ")) + deo + uslov +
-                                 DeoUpita(QStringLiteral(" ORDER BY ") + unazad.join(QStringLiteral(", ")) +
-                                              QStringLiteral(" LIMIT ?"),
+                                 DeoUpita(QStringLiteral(" ORDER BY ") + redosledNastavka(true) + QStringLiteral(" LIMIT ?"),
                                           {qint64(n - redovi.size())});
-        zaSvakiRed(naredba, [&](sqlite3_stmt* st) {
-            QVector<QVariant> red;
-            red.reserve(kolona + (skriven >= 0 ? 1 : 0));
-            for (int i = 0; i < kolona; ++i) red.append(vrednostKolone(st, kljuceva + i));
-            if (skriven >= 0) red.append(vrednostKolone(st, skriven));
-            QVariantList termini;
-            for (int i : nastavak_.iz) termini << vrednostKljuca(st, i);
-            if (redovi.isEmpty()) poslednji = termini;
-            prvi = termini;
-            redovi.append(std::move(red));
-        });
+        citajNaredbu(naredba, redovi, poslednji, prvi);
     }
     std::reverse(redovi.begin(), redovi.end());
     return redovi;
+}
+
+void ListaModel::citajNaredbu(const DeoUpita& naredba, QVector<QVector<QVariant>>& redovi, QVariantList& prvi,
+                              QVariantList& poslednji) {
+    const int kolona = int(polja_.size());
+    const int kljuceva = nastavak_.kljuceva;
+    const int skriven = nastavak_.skriven;
+    zaSvakiRed(naredba, [&](sqlite3_stmt* st) {
+        QVector<QVariant> red;
+        red.reserve(kolona + (skriven >= 0 ? 1 : 0));
+        for (int i = 0; i < kolona; ++i) red.append(vrednostKolone(st, kljuceva + i));
+        if (skriven >= 0) red.append(vrednostKolone(st, skriven));
+        QVariantList termini;
+        for (int i : nastavak_.iz) termini << vrednostKljuca(st, i);
+        if (redovi.isEmpty()) prvi = termini;
+        poslednji = termini;
+        redovi.append(std::move(red));
+    });
+}
+
+int ListaModel::osveziNaKraju() {
+    osveziTrazeno(Trazeno{{}, {}, true});
+    return int(redovi_.size()) - 1;
 }
 
 int ListaModel::citajPrethodne(int n) {

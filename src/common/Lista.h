@@ -228,13 +228,16 @@ public:
     void sortiraj(int kolona);
 
     // Type-ahead: the first row from odReda on (odReda included) whose text as the grid
-    // shows it (data(), DisplayRole) in the column begins with prefiks, with the case folding of the program's LIKE. Reads rows
-    // not yet fetched as far as the match; for a text column it asks the database beside
-    // that read whether any such row exists beyond them, and a prefix no row has leaves the
-    // list with the rows it had. -1 when none.
-    // Rows far down are read as citajDo() reads them; prekinuto tells whether that read did not
-    // end: the user stopped it, or the list was run again meanwhile (the result is then -1).
-    int nadji(int kolona, const QString& prefiks, int odReda, bool* prekinuto = nullptr);
+    // shows it (data(), DisplayRole) in the column begins with prefiks, with the case folding of the program's LIKE. -1 when none.
+    // Past the rows read, a text column's rows are first walked in SQLite, in the list's order
+    // and on the program's connection alone, no row's values made but the match's place: a
+    // prefix no row has leaves the list with the rows it had. A match far down (kKorak rows or
+    // more past those read) in a list that goes on by its sort keys is not read to: its place
+    // goes into mesto, when given (a place for osveziNa(), the result then -1). Otherwise the rows
+    // are read as far as the match, as citajDo() reads them. The walk and the read go as work in
+    // steps; prekinuto tells whether they did not end: the user stopped them, or the list was run
+    // again meanwhile (the result is then -1).
+    int nadji(int kolona, const QString& prefiks, int odReda, bool* prekinuto = nullptr, QVariantList* mesto = nullptr);
 
     // Reads on past the rows read in one statement until dosta(od), given the first row read
     // since its last call, says the rows read are enough, or to the list's end (no dosta). A
@@ -261,6 +264,16 @@ public:
     // poKljucu tells whether it is the key's row. A list that goes on by count or is read
     // whole reads from its first row.
     int osveziNa(const QVariant& kljuc, const QVariantList& inace = {}, bool* poKljucu = nullptr);
+    // Whether the list can be opened at its end (osveziNaKraju): it goes on by its sort keys and
+    // is not read whole.
+    bool otvaraNaKraju() const { return !nastavak_.izrazi.isEmpty() && celo_ == 0; }
+    // Whether the rows after the last one read were all read.
+    bool procitanDoKraja() const { return kraj_; }
+    // Runs the query again (as osvezi()) and reads its last rows, up to kBlok, in one statement
+    // that reads the list's order backwards: the rows before them come as the view reaches them
+    // (citajPrethodne), the rows between never made. The number of the last row read, or -1 for
+    // an empty list. A list that cannot be opened so reads from its first row.
+    int osveziNaKraju();
     // Whether the list was opened at a row with rows before it not read yet.
     bool imaPrethodnih() const { return !pocetak_ && !redovi_.isEmpty(); }
     // Reads up to n rows before the first row read into the list's beginning (announced as
@@ -323,6 +336,17 @@ private:
     // statement; a failure is left in greska, to be told once the views can ask.
     bool procitajCelo(std::optional<Greska>& greska);
     bool poklapa(int red, int kolona, const QString& presavijeno) const;
+    // The walk of a type-ahead past the rows read (nadji): the number of rows after them before
+    // the first whose column begins with the folded prefix (-1: none), and that row's place when
+    // the list goes on by its sort keys. False when it did not end (stopped, or the list run again).
+    bool prodjiDoPrvog(int kolona, const QString& presavijeno, qint64& daljina, QVariantList& mesto);
+    // The list's order as the continued statement names it (each term with its direction).
+    QString redosledNastavka(bool unazad = false) const;
+    // The rows a statement over the inner statement gives, as the list keeps them, the sort
+    // terms' values of the first given into prvi (when none were given before) and of the
+    // last into poslednji.
+    void citajNaredbu(const DeoUpita& naredba, QVector<QVector<QVariant>>& redovi, QVariantList& prvi,
+                      QVariantList& poslednji);
     // Back to the first rows read before a search that found nothing: the rows read since
     // go, and the next fetch goes on after the last of those kept.
     void vratiNa(int redova, const QVariantList& poslednji, bool dalje);
@@ -361,8 +385,11 @@ private:
     struct Trazeno {
         QVariant kljuc;
         QVariantList inace;
+        bool kraj = false;  // the list's last rows
     };
     std::optional<Trazeno> trazeno_;  // what the run under way opens at
+    // Runs the query again (osvezi()) opened at t.
+    void osveziTrazeno(const Trazeno& t);
     int otvorenNa_ = -1;              // the row it opened at
     bool poKljucu_ = false;
     bool pocetak_ = true;   // the first row read is the list's first row

@@ -96,16 +96,23 @@ void ListaMreza::idiNa(int red, int kolona, bool izaberi) {
 bool ListaMreza::osvezi(OblikGreske oblik) { return osveziNa({}, {}, nullptr, nullptr, oblik); }
 
 bool ListaMreza::osveziNa(const QVariant& kljuc, const QVariantList& inace, int* red, bool* poKljucu, OblikGreske oblik) {
+    bool nadjenPoKljucu = false;
+    const bool ok = otvori([&] { return model_->osveziNa(kljuc, inace, &nadjenPoKljucu); },
+                           kljuc.isValid() || !inace.isEmpty(), red, oblik);
+    if (poKljucu) *poKljucu = nadjenPoKljucu;
+    return ok;
+}
+
+bool ListaMreza::otvori(const std::function<int()>& citanje, bool naRedu, int* red, OblikGreske oblik) {
     const QString modul = prozor_ ? prozor_->Name() : QStringLiteral("Funkcije");
     Procedura p(modul, QStringLiteral("osvezi"), oblik);
     const int kolona = std::max(0, grid_->currentIndex().column());
     int nadjen = -1;
-    bool nadjenPoKljucu = false;
     // Until the view stands on the row, its scrolling reads no rows before it; a view left
     // scrolled far down would be clamped to the new rows' end and read on past them.
     otvaranje_ = true;
-    if (kljuc.isValid() || !inace.isEmpty()) grid_->scrollToTop();
-    const bool ok = p.korak([&] { nadjen = model_->osveziNa(kljuc, inace, &nadjenPoKljucu); });
+    if (naRedu) grid_->scrollToTop();
+    const bool ok = p.korak([&] { nadjen = citanje(); });
     postaviStrelicu();
     if (prozor_) prozor_->ucitajRaspored();
     // The view laid out for its new rows first, so that it can scroll to a row far down.
@@ -115,7 +122,6 @@ bool ListaMreza::osveziNa(const QVariant& kljuc, const QVariantList& inace, int*
     // A view tall enough to show the first row read reads the rows before it at once.
     citajPrethodne();
     if (red) *red = model_->rowCount() > 0 ? grid_->currentIndex().row() : -1;
-    if (poKljucu) *poKljucu = nadjenPoKljucu;
     return ok;
 }
 
@@ -201,7 +207,15 @@ bool ListaMreza::taster(QKeyEvent* e) {
         const int red = grid_->currentIndex().row();
         // The rest is read in one go; Esc stops a long read where it is.
         if (!(e->modifiers() & Qt::ControlModifier) && (red < 0 || red != model_->rowCount() - 1)) return false;
-        if (model_->citajDo()) idiNa(model_->rowCount() - 1, grid_->currentIndex().column(), false);
+        if (!model_->procitanDoKraja() && model_->otvaraNaKraju()) {
+            // The list opened at its end: its last rows read backwards, the rows between never
+            // made (those before come as the view goes up to them). A value still in a cell's
+            // editor goes to the model before the rows are read again.
+            DelegatCelije::predajOdmah(grid_);
+            otvori([&] { return model_->osveziNaKraju(); }, true, nullptr);
+        } else if (model_->citajDo()) {
+            idiNa(model_->rowCount() - 1, grid_->currentIndex().column(), false);
+        }
         return true;
     }
     default: break;
@@ -219,7 +233,13 @@ bool ListaMreza::taster(QKeyEvent* e) {
     try {
         const QString novi = P::TekstPretrage + znak;
         bool prekinuto = false;
-        const int nadjen = model_->nadji(kolona, novi, red, &prekinuto);
+        QVariantList mesto;
+        int nadjen = model_->nadji(kolona, novi, red, &prekinuto, &mesto);
+        // A match far down: the list opened at it, the rows between never made.
+        if (nadjen < 0 && !mesto.isEmpty()) {
+            DelegatCelije::predajOdmah(grid_);
+            if (!otvori([&] { return model_->osveziNa({}, mesto); }, true, &nadjen)) nadjen = -1;
+        }
         if (prekinuto) {
             // Esc stopped the search: the list stays where it was, without the character.
         } else if (nadjen >= 0) {

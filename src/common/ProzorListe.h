@@ -27,8 +27,10 @@ class ProzorListe;
 //
 // Keys in the grid: a character extends the search; Backspace takes the last character
 // back; Esc empties the search (with an empty search the key goes on to the window); the
-// arrow keys empty it and move as usual. Ctrl+End, and End on the last row fetched, fetch
-// the rest of the list and go to its last row. Ctrl+Home in a list opened at a row (osveziNa)
+// arrow keys empty it and move as usual. Ctrl+End, and End on the last row fetched, go to the
+// list's last row: a list that goes on by its sort keys is opened at its end (its last rows
+// read backwards), any other fetches the rest. A search whose match lies far down opens the
+// list at the match. Ctrl+Home in a list opened at a row (osveziNa)
 // reads the list again from its first row and goes there. A character on a cell the model lets edit goes to
 // the grid (it starts the edit) instead of the search.
 class ListaMreza : public QObject {
@@ -73,6 +75,11 @@ protected:
 
 private:
     bool taster(QKeyEvent* e);
+    // Runs the list again by citanje (which gives the row to stand on, -1 for none), applies the
+    // window's column widths and stands on that row, the rows before it read in once the view
+    // shows the first row read. naRedu: the view goes to the top first (the row may be far down).
+    // red: the row it stands on (-1: none).
+    bool otvori(const std::function<int()>& citanje, bool naRedu, int* red, OblikGreske oblik = OblikGreske::Opis);
     // Reads a list opened at a row again from its first row.
     void odPrvogReda();
     void idiNa(int red, int kolona, bool izaberi);
