@@ -79,7 +79,8 @@ ProsekRezultat setnja(qint64 art, const Redovi& procitano, int najvisePonavljanj
     rez.redova = n;
     const bool uUpisu = Baza::otvorena() && sqlite3_txn_state(Baza::rucka(), "main") == SQLITE_TXN_WRITE;
     (uUpisu ? koraciSetnje().uUpisu : koraciSetnje().van) += n;
-    if (QThread::currentThread() != QCoreApplication::instance()->thread()) koraciSetnje().uNiti += n;
+    if (const QCoreApplication* app = QCoreApplication::instance(); app && QThread::currentThread() != app->thread())
+        koraciSetnje().uNiti += n;
     if (n == 0) return rez;
 
     // Warehouse by id, then date, time and quantity out (inputs before outputs, a negative
