@@ -717,8 +717,8 @@ Unapred::Unapred(const QList<qint64>& trazeni, bool cene) : cene_(cene) {
     }
     citanje.potvrdi();
     // A priced save's cards are walked now, outside its write: the write walks only the rows
-    // its changes reach, from the running state this walk left before them.
-    // A kept card the reading thread walked as it read it, unchanged since, is not walked again.
+    // its changes reach, from the running state this walk left before them. A kept card the
+    // reading thread walked, unchanged since, is not walked again.
     if (cene_)
         for (auto it = kartice_.cbegin(); it != kartice_.cend(); ++it) {
             std::shared_ptr<const Prolaz> prolaz = p ? p->prolaz(it.key(), *it) : nullptr;
