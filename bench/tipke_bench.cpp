@@ -199,8 +199,10 @@ int dete(const QStringList& a) {
     return 0;
 }
 
-// A child started on the folder: its lines of output.
+// A child started on the folder: its lines of output. The log of the file is emptied first:
+// a save's commit then copies no earlier child's pages into the file.
 QList<QByteArray> pokreni(const QStringList& argumenti) {
+    Sql::izvrsi(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("--dete")} + argumenti);
@@ -300,7 +302,6 @@ int main(int argc, char** argv) {
     zp.broj = QStringLiteral("T1");
     zp.vreme = QStringLiteral("12:00:00");
     const qint64 prenos = Prenos::snimi(zp).id;
-    Sql::izvrsi(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
     // The transfer editor takes each article's unit ratio.
     Sql::izvrsi(QStringLiteral("UPDATE artikli SET a_ajmk = 1 WHERE ifnull(a_ajmk, 0) = 0"));
     const QString folder = dir.path();
