@@ -16,6 +16,7 @@
 #include "documents/frmRegistratori.h"
 #include "stock/CitacKartice.h"
 #include "stock/Kartica.h"
+#include "stock/SetnjaKartice.h"
 #include "stock/Zalihe.h"
 #include "transfers/UrednikPrenosa.h"
 #include "transfers/frmDokumentPrenos.h"
@@ -255,9 +256,10 @@ TEST_F(KarticeUrednika, AnArticleTypedIntoAnEditorHasItsCardReadBesideTheKeysBef
 }
 
 // A stored document opened for a change and changed without entering an article (a quantity
-// changed, a line's quantity removed): its articles' cards are read once the editor is open,
-// beside it, and the save reads no card whole, only the document's own lines.
-TEST_F(KarticeUrednika, AStoredDocumentChangedWithoutEnteringAnArticleHasItsCardsReadBeforeTheSave) {
+// changed, a line's quantity removed): its articles' cards are read and walked once the editor
+// is open, beside it, and the save reads no card whole, only the document's own lines, and
+// walks no card row outside its write, inside it only the rows from the date it changes.
+TEST_F(KarticeUrednika, AStoredDocumentChangedWithoutEnteringAnArticleHasItsCardsReadAndWalkedBeforeTheSave) {
     struct Slucaj {
         Uredjivac u;
         const char* kol;  // typed on b's line
@@ -281,13 +283,50 @@ TEST_F(KarticeUrednika, AStoredDocumentChangedWithoutEnteringAnArticleHasItsCard
         unesi(w, b, QString::fromLatin1(s.kol));
         EXPECT_TRUE(CitanjeSvuda::sacekaj());
         CitanjeSvuda snimanje;
+        Zalihe::Kartica::koraciSetnje().isprazni();
         snimi(s.u, w);
         EXPECT_EQ(snimanje.uNiti(), 0);
         EXPECT_EQ(snimanje.program.van, 0);
         // The document's own lines, as stored and as written (both sides of a transfer).
         EXPECT_LE(snimanje.program.uUpisu, 8);
+        // Dated after every other line: the walk steps only its own rows.
+        EXPECT_EQ(Zalihe::Kartica::koraciSetnje().van.load(), 0);
+        EXPECT_LT(Zalihe::Kartica::koraciSetnje().uUpisu.load(), kDana);
         kaoIzPocetka(s.u);
     }
+}
+
+// A second document typing an article whose card the first one's save left kept (changed by
+// that save, and by another instance's receipt meanwhile): the key reads on the program's
+// connection only the lines changed since and walks the card beside the window, and the save
+// walks no card row outside its write.
+TEST_F(KarticeUrednika, AnArticleTypedAgainOnAKeptCardReadsOnlyWhatChangedAndIsSavedWithoutAWholeWalk) {
+    for (const Uredjivac u : {Uredjivac::Prijem, Uredjivac::Prenos})
+        for (const bool drugaInstanca : {false, true}) {
+            SCOPED_TRACE(std::string(ime(u)) + (drugaInstanca ? ", another instance's receipt meanwhile" : ""));
+            Zalihe::Kartica::Unapred::zaboravi();
+            ASSERT_GT(sacuvan(u), 0);
+            if (drugaInstanca) ulazDrugeInstance(a);
+            QWidget* w = otvori(u);
+            ASSERT_TRUE(w);
+            {
+                CitanjeSvuda kucanje;
+                Zalihe::Kartica::koraciSetnje().isprazni();
+                unesi(w, a, QStringLiteral("1"));
+                EXPECT_TRUE(CitanjeSvuda::sacekaj());
+                // Read on the program's connection: only a's lines written since its card was kept,
+                // the first document's (both sides of a transfer) and the other instance's.
+                EXPECT_EQ(kucanje.uNiti(), 0);
+                EXPECT_LE(kucanje.program.van, drugaInstanca ? 3 : 2);
+                // Its walk beside the window, none on the program's thread.
+                const Zalihe::Kartica::Koraci& k = Zalihe::Kartica::koraciSetnje();
+                EXPECT_EQ(k.van.load(), k.uNiti.load());
+            }
+            Zalihe::Kartica::koraciSetnje().isprazni();
+            snimi(u, w);
+            EXPECT_EQ(Zalihe::Kartica::koraciSetnje().van.load(), 0);
+            kaoIzPocetka(u);
+        }
 }
 
 // A stored document opened for a change and closed before the program went on: its articles'

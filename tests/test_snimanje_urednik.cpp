@@ -169,6 +169,16 @@ protected:
             kolicina(f, art[0], "4");
         }
     }
+    // A new work order of the bill, filled as a user fills it and saved.
+    void noviNalog() {
+        frmDokument* f = otvori("pro", 3, rPro, true);
+        ASSERT_TRUE(f);
+        partner(f, 1);
+        popuni(f, rPro);
+        f->cmdSnimi->click();
+        QApplication::processEvents();
+        ASSERT_EQ(frmDokument::instanca(), nullptr);
+    }
     // The busy article art[0]: a receipt and an issue every day in warehouse 1.
     void prometan(int dana) {
         for (int d = 0; d < dana; ++d) {
@@ -1064,13 +1074,7 @@ TEST_F(SnimiIzUrednika, AWorkOrderKeepsABillDeletedBeforeItOpenedAndRefusesOneDe
         if (Sql::vrednost(QStringLiteral("SELECT 1 FROM sastavnice WHERE s_id = ?"), {sastavnica}).isNull())
             sastavnica = Sql::ubaci(QStringLiteral("INSERT INTO sastavnice (s_sif, s_opis, s_kol, s_proiz) VALUES ('S1', 'Sto', 1, ?)"),
                                     {art[2]});
-        frmDokument* f = otvori("pro", 3, rPro, true);
-        ASSERT_TRUE(f);
-        partner(f, 1);
-        popuni(f, rPro);
-        f->cmdSnimi->click();
-        QApplication::processEvents();
-        ASSERT_EQ(frmDokument::instanca(), nullptr);
+        ASSERT_NO_FATAL_FAILURE(noviNalog());
         const qint64 nalog = broj(QStringLiteral("SELECT d_id FROM dokumenti WHERE d_reg = ?"), {rPro});
         const qint64 bill = sastavnica;
         auto obrisi = [&] {
@@ -1080,7 +1084,7 @@ TEST_F(SnimiIzUrednika, AWorkOrderKeepsABillDeletedBeforeItOpenedAndRefusesOneDe
         };
         if (s.preOtvaranja) obrisi();
         dijalozi.prikazano.clear();
-        f = otvori("pro", 3, rPro, false);
+        frmDokument* f = otvori("pro", 3, rPro, false);
         ASSERT_TRUE(f);
         if (s.preOtvaranja) EXPECT_EQ(f->ComboMag->currentText(), QStringLiteral("(obrisana sastavnica)"));
         else obrisi();
@@ -1100,6 +1104,28 @@ TEST_F(SnimiIzUrednika, AWorkOrderKeepsABillDeletedBeforeItOpenedAndRefusesOneDe
             QApplication::processEvents();
         }
     }
+}
+
+// A stored work order opened for a change and saved without entering an article: the cards its
+// save counts stock from (its material's and its product's) are read beside the window once it
+// is open, and the save reads no card row on the program's connection outside its write.
+TEST_F(SnimiIzUrednika, AStoredWorkOrderOpenedForAChangeHasItsCardsReadBeforeTheSave) {
+    prometan(30);
+    ASSERT_NO_FATAL_FAILURE(noviNalog());
+    ASSERT_TRUE(CitanjeSvuda::sacekaj());
+    // The workstation started again.
+    Zalihe::Kartica::Unapred::zaboravi();
+    CitanjeSvuda citanje;
+    frmDokument* f = otvori("pro", 3, rPro, false);
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(CitanjeSvuda::sacekaj());
+    EXPECT_GT(citanje.uNiti(), 0);
+    f->DTPicker1->setDate(QDate(2024, 3, 4));
+    dijalozi.prikazano.clear();
+    f->cmdSnimi->click();
+    QApplication::processEvents();
+    EXPECT_EQ(frmDokument::instanca(), nullptr) << dijalozi.tekstovi().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(citanje.program.van, 0);
 }
 
 // A stored document whose partner or warehouse was deleted before it is opened keeps it:

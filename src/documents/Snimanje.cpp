@@ -341,17 +341,26 @@ std::optional<bool> karticeRegistra(qint64 registar, bool rob) {
 
 bool citaKartice(qint64 registar, bool rob) { return karticeRegistra(registar, rob).has_value(); }
 
-void najaviKartice(qint64 dokId, QObject* vlasnik) {
+namespace {
+
+// The articles of the stored documents' goods lines announced for the editor vlasnik (with
+// dodatni); a failing read of them announces none.
+void najaviRobu(const QList<qint64>& dokumenti, QObject* vlasnik, qint64 dodatni = 0) {
     QSet<qint64> artikli, magacini;
     try {
-        Dokumenti::dodajRobu(dokId, artikli, magacini);
+        for (qint64 d : dokumenti) Dokumenti::dodajRobu(d, artikli, magacini);
     } catch (const GreskaIzuzetak&) {
         return;
     }
+    if (dodatni > 0) artikli.insert(dodatni);
     QList<qint64> a(artikli.cbegin(), artikli.cend());
     std::sort(a.begin(), a.end());
     Zalihe::Kartica::Unapred::najavi(a, vlasnik);
 }
+
+}  // namespace
+
+void najaviKartice(qint64 dokId, QObject* vlasnik) { najaviRobu({dokId}, vlasnik); }
 
 void procitajUnapred(const Zaglavlje& z, const std::optional<QList<Linija>>& linije) {
     if (const std::optional<bool> cene = karticeRegistra(z.registar, z.rob))
@@ -800,12 +809,34 @@ RezultatNaloga snimiNalog(const RadniNalog& n) {
     return r;
 }
 
+namespace {
+
+// A stored order's children whose goods lines its save counts: the material's issue and the
+// product's receipt.
+QList<qint64> robnaDeca(qint64 nalog) {
+    QList<qint64> deca;
+    for (const auto& [tip, rob] : {std::pair{"I", 1}, std::pair{"U", 1}})
+        if (const qint64 d = dete(nalog, tip, rob)) deca << d;
+    return deca;
+}
+
+}  // namespace
+
+void najaviKarticeNaloga(qint64 nalogId, qint64 proizvod, QObject* vlasnik) {
+    QList<qint64> deca;
+    try {
+        deca = robnaDeca(nalogId);
+    } catch (const GreskaIzuzetak&) {
+        return;
+    }
+    najaviRobu(deca, vlasnik, proizvod);
+}
+
 void procitajUnapred(const RadniNalog& n) {
     QSet<qint64> artikli = artikliTabele(tabela("tmpui")), magacini;
     if (n.proizvod > 0) artikli.insert(n.proizvod);
     if (n.mod == QLatin1String("chg"))
-        for (const auto& [tip, rob] : {std::pair{"I", 1}, std::pair{"U", 1}})
-            if (const qint64 d = dete(n.nalogId, tip, rob)) Dokumenti::dodajRobu(d, artikli, magacini);
+        for (qint64 d : robnaDeca(n.nalogId)) Dokumenti::dodajRobu(d, artikli, magacini);
     QList<qint64> a(artikli.cbegin(), artikli.cend());
     std::sort(a.begin(), a.end());
     procitajUnapred(a, false);

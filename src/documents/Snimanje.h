@@ -299,5 +299,8 @@ RezultatNaloga snimiNalog(const RadniNalog& n);
 // material rows of the editor's item table, the product, and the lines of a changed order's
 // children), read as procitajUnapred reads them for an issue.
 void procitajUnapred(const RadniNalog& n);
+// An editor (vlasnik) opened on a stored work order for a change: the cards its save reads
+// (the product's and those of its children's lines) read meanwhile, as najaviKartice does.
+void najaviKarticeNaloga(qint64 nalogId, qint64 proizvod, QObject* vlasnik);
 
 }  // namespace Snimanje

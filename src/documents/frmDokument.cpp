@@ -642,6 +642,7 @@ bool frmDokument::otvoriRadniNalog(Procedura& p, double najnoviji) {
         Check1->setChecked(true);
         P::StavWhere = DeoUpita(QStringLiteral(" where t_kol<>0"));
         osveziStavke();
+        Snimanje::najaviKarticeNaloga(stanje_.dokumentId, stanje_.proizvodId, this);
     }
     ucitavanje_ = false;
     return true;

@@ -408,6 +408,9 @@ void primeni(QList<Red>& k, IzmeneKartice&& i) {
 struct Pamcenje {
     Kartice kartice;
     QHash<qint64, qint64> dokle;
+    // Kept cards walked as read, in the thread that read them: a priced save takes the walk of
+    // a card as long as the card is the very one kept. A card changed, or pushed out, drops it.
+    QHash<qint64, std::shared_ptr<const Prolaz>> prolazi;
     Unapred::Kljuc kljuc;
     qsizetype redova = 0;
     QHash<QByteArray, QByteArray> datumi;  // one copy of each date the kept rows hold
@@ -423,6 +426,7 @@ struct Pamcenje {
     void isprazni() {
         kartice.clear();
         dokle.clear();
+        prolazi.clear();
         datumi.clear();
         redova = 0;
     }
@@ -438,16 +442,28 @@ struct Pamcenje {
                 r.datum = *it;
             }
         redova += k.size() - kartice.value(art).size();
+        prolazi.remove(art);
         kartice.insert(art, std::move(k));
         dokle.insert(art, doReda);
     }
     void ukloni(qint64 art) {
         redova -= kartice.value(art).size();
+        prolazi.remove(art);
         kartice.remove(art);
         dokle.remove(art);
     }
+    // Whether the walk is of the very card k (not of one changed since).
+    static bool hodana(const Prolaz& w, const QList<Red>& k) {
+        return w.kartica.constData() == k.constData() && w.kartica.size() == k.size();
+    }
+    // The walk of the card as read, when k is the very card kept and it was walked.
+    std::shared_ptr<const Prolaz> prolaz(qint64 art, const QList<Red>& k) const {
+        const auto it = prolazi.constFind(art);
+        return it != prolazi.constEnd() && hodana(**it, k) ? *it : nullptr;
+    }
     // The card taken out to be brought up to date in place (given back by dodaj).
     QList<Red> uzmi(qint64 art) {
+        prolazi.remove(art);
         QList<Red> k = kartice.take(art);
         redova -= k.size();
         return k;
@@ -466,6 +482,7 @@ Pamcenje* pamcenje() {
 // is set before the thread starts, what it read is taken once gotovo is set.
 struct Citanje {
     QList<qint64> artikli;
+    Kartice zadrzane;  // kept cards brought up to date, to be walked as they are now
     qint64 otvaranje = -1;
     qsizetype najvise = 0;  // a card of more lines than this is not read
     std::function<void(sqlite3*)> proba;
@@ -478,6 +495,7 @@ struct Citanje {
     bool uspeh = false;
     StanjeLoga s;
     Kartice kartice;
+    QHash<qint64, std::shared_ptr<Prolaz>> prolazi;  // the cards read, walked as read
     std::thread nit;
 
     void prekini() {
@@ -485,8 +503,8 @@ struct Citanje {
         std::lock_guard<std::mutex> l(m);
         if (h) sqlite3_interrupt(h);
     }
-    // In the reading thread: the cards in one read transaction, each article's lines counted
-    // first so that a card the kept ones cannot hold is not read.
+    // In the reading thread, on its own connection: the cards read, and walked with those
+    // handed to it to be walked.
     void citaj() {
         try {
             Baza::VezaNiti veza;
@@ -503,27 +521,37 @@ struct Citanje {
             } rucka(*this, veza.rucka());
             SopstveneVeze::postaviPrekid(&prekinut);
             if (proba) proba(veza.rucka());
-            Transakcija citanje(Transakcija::Pocetak::RadneTabele);
-            s = stanjeLoga(otvaranje);
-            Sql::Naredba broj(QStringLiteral("SELECT (SELECT count(*) FROM ulaz WHERE u_art = ?1) + "
-                                             "(SELECT count(*) FROM izlaz WHERE i_art = ?1)"));
-            QList<qint64> citati;
-            for (qint64 art : std::as_const(artikli)) {
-                broj.vezi(1, art);
-                if (broj.red() && broj.broj(0) <= najvise) citati << art;
-            }
-            if (!citati.isEmpty()) {
-                Citac citac;
-                kartice = citac.procitajCele(citati);
-                // An article without lines is kept too: empty.
-                for (qint64 art : std::as_const(citati)) kartice[art];
-            }
-            citanje.potvrdi();
+            if (!artikli.isEmpty()) procitaj();
+            // Each card walked as read here, beside the window: a priced save then walks only
+            // the rows its changes reach, and no card whole on the program's thread.
+            for (const Kartice* k : {&kartice, &zadrzane})
+                for (auto it = k->cbegin(); it != k->cend() && !prekinut; ++it)
+                    prolazi.insert(it.key(), pripremi(it.key(), *it));
             uspeh = true;
         } catch (const GreskaIzuzetak&) {
             // Nothing is handed over; the save reads what it needs itself.
         } catch (const std::exception&) {
         }
+    }
+    // The cards in one read transaction, each article's lines counted first so that a card the
+    // kept ones cannot hold is not read.
+    void procitaj() {
+        Transakcija citanje(Transakcija::Pocetak::RadneTabele);
+        s = stanjeLoga(otvaranje);
+        Sql::Naredba broj(QStringLiteral("SELECT (SELECT count(*) FROM ulaz WHERE u_art = ?1) + "
+                                         "(SELECT count(*) FROM izlaz WHERE i_art = ?1)"));
+        QList<qint64> citati;
+        for (qint64 art : std::as_const(artikli)) {
+            broj.vezi(1, art);
+            if (broj.red() && broj.broj(0) <= najvise) citati << art;
+        }
+        if (!citati.isEmpty()) {
+            Citac citac;
+            kartice = citac.procitajCele(citati);
+            // An article without lines is kept too: empty.
+            for (qint64 art : std::as_const(citati)) kartice[art];
+        }
+        citanje.potvrdi();
     }
 };
 
@@ -617,8 +645,13 @@ QList<qint64> osveziZadrzane(Pamcenje& p, Citac& citac, const StanjeLoga& s, con
         return artikli;
     }
     k.clear();
-    // Each card is taken out of the kept ones, so that its changes are made in place.
+    // Each card is taken out of the kept ones, so that its changes are made in place; a card
+    // nothing changed on stays as it is (and keeps its walk as read).
     for (qint64 art : std::as_const(zadrzane)) {
+        if (!izmene.contains(art)) {
+            p.dokle.insert(art, s.poslednji);
+            continue;
+        }
         QList<Red> kartica = p.uzmi(art);
         primeni(kartica, izmene.take(art));
         p.dodaj(art, std::move(kartica), s.poslednji);
@@ -689,9 +722,13 @@ Unapred::Unapred(const QList<qint64>& trazeni, bool cene) : cene_(cene) {
     }
     citanje.potvrdi();
     // A priced save's cards are walked now, outside its write: the write walks only the rows
-    // its changes reach, from the running state this walk left before them.
+    // its changes reach, from the running state this walk left before them. A kept card the
+    // reading thread walked, unchanged since, is not walked again.
     if (cene_)
-        for (auto it = kartice_.cbegin(); it != kartice_.cend(); ++it) prolazi_.insert(it.key(), pripremi(it.key(), *it));
+        for (auto it = kartice_.cbegin(); it != kartice_.cend(); ++it) {
+            std::shared_ptr<const Prolaz> prolaz = p ? p->prolaz(it.key(), *it) : nullptr;
+            prolazi_.insert(it.key(), prolaz ? std::move(prolaz) : pripremi(it.key(), *it));
+        }
 }
 
 void Unapred::najavi(const QList<qint64>& artikli, QObject* vlasnik) {
@@ -747,9 +784,17 @@ void Unapred::procitajNajavljene() {
         // says what fails then.
         return;
     }
-    if (nove.isEmpty()) return;
+    // A kept card not walked as it is now (changed since its walk) is walked in the thread too,
+    // shared with the kept one.
+    Kartice zadrzane;
+    for (qint64 art : std::as_const(artikli)) {
+        const auto k = p->kartice.constFind(art);
+        if (k != p->kartice.cend() && !p->prolaz(art, *k)) zadrzane.insert(art, *k);
+    }
+    if (nove.isEmpty() && zadrzane.isEmpty()) return;
     auto c = std::make_unique<Citanje>();
     c->artikli = nove;
+    c->zadrzane = std::move(zadrzane);
     c->otvaranje = otvaranja();
     c->najvise = Pamcenje::najvise();
     c->proba = n.proba;
@@ -789,9 +834,27 @@ void Unapred::preuzmiProcitane(bool sacekaj) {
             }
             QSet<qint64> cuvane = n.unetiOtvorenih();
             for (auto it = c->kartice.cbegin(); it != c->kartice.cend(); ++it) cuvane.insert(it.key());
+            const QList<qint64> procitane = c->kartice.keys();
             zadrzi(*p, c->kartice, c->s.poslednji, cuvane, cuvane);
+            // A card kept takes its walk along: the kept card holds the same rows (its dates
+            // only shared with the kept ones). Walks are kept for the cards open editors entered
+            // and those just read.
+            for (qint64 art : procitane) {
+                const auto w = c->prolazi.find(art);
+                if (w == c->prolazi.end() || c->kartice.contains(art) || !p->kartice.contains(art)) continue;
+                (*w)->kartica = p->kartice.value(art);
+                p->prolazi.insert(art, std::move(*w));
+            }
+            p->prolazi.removeIf([&cuvane](const auto& it) { return !cuvane.contains(it.key()); });
         }
     }
+    // A kept card walked in the thread takes its walk while it is still the card walked.
+    if (c->uspeh && p)
+        for (auto it = c->zadrzane.cbegin(); it != c->zadrzane.cend(); ++it) {
+            const auto w = c->prolazi.constFind(it.key());
+            const auto k = p->kartice.constFind(it.key());
+            if (w != c->prolazi.cend() && k != p->kartice.cend() && Pamcenje::hodana(**w, *k)) p->prolazi.insert(it.key(), *w);
+        }
     if (!n.cekaju.isEmpty() && !n.zakazano) {
         n.zakazano = true;
         QTimer::singleShot(0, QCoreApplication::instance(), [] { procitajNajavljene(); });

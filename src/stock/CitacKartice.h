@@ -248,7 +248,9 @@ public:
     // ones, as a save reads them before its write, so that the save finds them kept: a kept
     // card is brought up to date there (only its lines changed since), the others are read
     // whole in a thread of their own on a connection of its own, in one read, and handed over
-    // to the kept cards once read; the window takes keys meanwhile. Only on the program's
+    // to the kept cards once read; the window takes keys meanwhile. That thread also walks each
+    // card it read, and each kept card brought up to date, as it is then: a priced save takes
+    // that walk while the kept card is still the one walked, and walks no card whole itself. Only on the program's
     // connection outside any transaction: else, or when the read fails, nothing is kept and the
     // save reads them itself. An article whose editor closed before its read began is not read.
     // A card with more lines than the kept cards may hold is not read (the save reads it); one

@@ -5,7 +5,9 @@
 #include "data/JetCompat.h"
 #include "stock/Zalihe.h"
 
+#include <QCoreApplication>
 #include <QSet>
+#include <QThread>
 #include <QtEndian>
 #include <algorithm>
 #include <cmath>
@@ -108,6 +110,8 @@ ProsekRezultat setnja(qint64 art, const Redovi& procitano, int najvisePonavljanj
     rez.redova = n;
     const bool uUpisu = Baza::otvorena() && sqlite3_txn_state(Baza::rucka(), "main") == SQLITE_TXN_WRITE;
     (uUpisu ? koraciSetnje().uUpisu : koraciSetnje().van) += n;
+    if (const QCoreApplication* app = QCoreApplication::instance(); app && QThread::currentThread() != app->thread())
+        koraciSetnje().uNiti += n;
     if (n == 0) return rez;
 
     // Warehouse by id, then date, time and quantity out (inputs before outputs, a negative
@@ -386,7 +390,7 @@ void prebroj(Pisac& pisac, qint64 art, const Redovi& redovi, const QList<qint64>
     }
 }
 
-std::shared_ptr<const Prolaz> pripremi(qint64 art, const QList<Red>& kartica) {
+std::shared_ptr<Prolaz> pripremi(qint64 art, const QList<Red>& kartica) {
     auto p = std::make_shared<Prolaz>();
     p->kartica = kartica;
     Pisac pisac(QString(), true);

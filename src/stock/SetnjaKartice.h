@@ -51,8 +51,9 @@ struct Prolaz {
 ProsekRezultat setnja(qint64 art, const Redovi& procitano, int najvisePonavljanja, Pisac& pisac, bool kartica,
                       const Pocetak* pocetak = nullptr, Prolaz* zapis = nullptr);
 
-// The walk of a card as read, nothing written.
-std::shared_ptr<const Prolaz> pripremi(qint64 art, const QList<Red>& kartica);
+// The walk of a card as read, nothing written. Touches nothing but the card: a thread of its
+// own may walk a card it read.
+std::shared_ptr<Prolaz> pripremi(qint64 art, const QList<Red>& kartica);
 
 // The walk inside a write of a card whose kept rows prolaz walked (the card as unapred gives
 // it, changed since by the save's documents and what proveri() found): only the rows dated
@@ -64,12 +65,14 @@ std::shared_ptr<const Prolaz> pripremi(qint64 art, const QList<Red>& kartica);
 bool setnjaOd(qint64 art, const Redovi& redovi, const Prolaz& prolaz, const Unapred& unapred, int najvisePonavljanja,
               Pisac& pisac, ProsekRezultat& rez);
 
-// The rows the walks have taken, inside a write (on the program's connection) and outside.
+// The rows the walks have taken, inside a write (on the program's connection) and outside;
+// of those outside, the rows walked in a thread other than the program's (beside the window).
 struct Koraci {
-    std::atomic<qint64> uUpisu{0}, van{0};
+    std::atomic<qint64> uUpisu{0}, van{0}, uNiti{0};
     void isprazni() {
         uUpisu = 0;
         van = 0;
+        uNiti = 0;
     }
 };
 Koraci& koraciSetnje();
