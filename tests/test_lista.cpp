@@ -418,6 +418,40 @@ TEST_F(DugaListaTest, CtrlEndAndTypeAheadToTheLastRowReadNoMoreThanTheBareStatem
     }
 }
 
+// A list whose order no index gives (SQLite sorts every row before the first): Ctrl+End and a
+// type-ahead to its last row sort the rows about once, as the bare statement does (the read
+// after the rows read compares each row with the last of them, and Ctrl+End asks past its end
+// for rows written meanwhile). Walked to the match and then opened there, the type-ahead sorted
+// them three times.
+TEST_F(DugaListaTest, AListWhoseOrderIsSortedReachesItsLastRowSortingItOnce) {
+    const qint64 jedna = korakaNaSvimVezama([] {
+        QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT id, naziv FROM spisak ORDER BY grupa + 0, broj + 0, id"));
+        while (q.next()) {
+        }
+    });
+    struct Slucaj {
+        const char* ime;
+        int taster;
+        Qt::KeyboardModifiers mod;
+        const char* tekst;
+    };
+    for (const Slucaj& s : {Slucaj{"Ctrl+End", Qt::Key_End, Qt::ControlModifier, ""},
+                            Slucaj{"type-ahead to the last row", Qt::Key_Z, Qt::NoModifier, "z"}}) {
+        SCOPED_TRACE(s.ime);
+        f->lista->postavi(kKoloneSpiska, {DeoUpita(QStringLiteral("SELECT id, naziv FROM spisak")), {},
+                                          DeoUpita(QStringLiteral(" order by grupa + 0, broj + 0")), DeoUpita(QStringLiteral(" asc"))});
+        ASSERT_TRUE(f->lista->osvezi());
+        ListaModel* m = f->lista->model();
+        f->DataGrid1->setCurrentIndex(m->index(0, 1));
+        P::TekstPretrage.clear();
+        const qint64 koraka = korakaNaSvimVezama([&] { pritisniUPetlji(s.taster, s.mod, QString::fromLatin1(s.tekst)); });
+        EXPECT_LE(koraka, jedna * 7 / 4) << "the bare statement: " << jedna << ", the key: " << koraka;
+        EXPECT_EQ(m->vrednost(f->DataGrid1->currentIndex().row(), 0).toInt(), kSpisak);
+        EXPECT_EQ(tekuciNaziv(f), QStringLiteral("Zadnji"));
+        EXPECT_EQ(m->ukupnoRedova(), kSpisak);
+    }
+}
+
 TEST_F(DugaListaTest, TypeAheadToARowFarDownCostsOverEveryConnectionNoMoreThanCtrlEndAndOneQuestion) {
     // What the user waits for: the steps on every connection the key uses, the question beside
     // the read (whether any row further down begins so) on its own connection included.

@@ -17,6 +17,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -92,6 +93,17 @@ void zaSvakiRed(const DeoUpita& n, const std::function<void(sqlite3_stmt*)>& red
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) red(st);
     if (rc != SQLITE_DONE) throw GreskaIzuzetak(Sql::greskaVeze(Baza::rucka()));
+}
+
+// Whether SQLite sorts every row of the statement before it gives the first: no index gives
+// its order.
+bool sortiraSve(const DeoUpita& n) {
+    bool sortira = false;
+    zaSvakiRed(DeoUpita(QStringLiteral("EXPLAIN QUERY PLAN ")) + n, [&](sqlite3_stmt* st) {
+        const char* opis = reinterpret_cast<const char*>(sqlite3_column_text(st, 3));
+        if (opis && std::strstr(opis, "USE TEMP B-TREE FOR ORDER BY")) sortira = true;
+    });
+    return sortira;
 }
 
 bool jeTekst(VrstaKolone v) { return v == VrstaKolone::Tekst || v == VrstaKolone::Memo; }
@@ -1010,15 +1022,18 @@ int ListaModel::nadji(int k, const QString& prefiks, int odReda, bool* prekinuto
 
     // Rows not fetched yet: a text column's are walked first, without making them, to the first
     // that begins so. A prefix no row has reads nothing; a match far down is opened at, not read to.
+    // A list whose order SQLite sorts is read on instead: each walk and each opening would sort
+    // every row again, where one read sorts them once and later keys search the rows it made.
     const bool tekst = jeTekst(vrsta(k));
+    bool sortira = false;
     if (tekst) {
         qint64 daljina = -1;
         QVariantList nadjenoMesto;
-        if (!prodjiDoPrvog(k, p, daljina, nadjenoMesto)) {
+        if (!prodjiDoPrvog(k, p, daljina, nadjenoMesto, &sortira)) {
             if (prekinuto) *prekinuto = true;
             return -1;
         }
-        if (daljina < 0) return -1;
+        if (!sortira && daljina < 0) return -1;
         if (mesto && !nadjenoMesto.isEmpty() && daljina >= kKorak) {
             *mesto = nadjenoMesto;
             return -1;
@@ -1043,9 +1058,10 @@ int ListaModel::nadji(int k, const QString& prefiks, int odReda, bool* prekinuto
     return nadjen;
 }
 
-bool ListaModel::prodjiDoPrvog(int k, const QString& presavijeno, qint64& daljina, QVariantList& mesto) {
+bool ListaModel::prodjiDoPrvog(int k, const QString& presavijeno, qint64& daljina, QVariantList& mesto, bool* sortira) {
     daljina = -1;
     mesto.clear();
+    if (sortira) *sortira = false;
     Baza::proveriOtvorenu();
     // The rows after those read, in the list's order. A list that goes on by its sort keys walks
     // them as the ranges of its order that follow the last row read, each one statement (the rows
@@ -1069,6 +1085,10 @@ bool ListaModel::prodjiDoPrvog(int k, const QString& presavijeno, qint64& daljin
                                 DeoUpita(QStringLiteral(") SELECT ") + imena.at(c) + QStringLiteral(", ") +
                                          izrazi.constLast() + QStringLiteral(" FROM posle"));
         const DeoUpita red(QStringLiteral(" ORDER BY ") + redosled.join(QStringLiteral(", ")));
+        if (sortira && sortiraSve(osnova + red)) {
+            *sortira = true;
+            return true;
+        }
         if (redovi_.isEmpty() || poslednji_.size() != izrazi.size()) {
             naredbe << osnova + red;
         } else {

@@ -339,7 +339,9 @@ private:
     // The walk of a type-ahead past the rows read (nadji): the number of rows after them before
     // the first whose column begins with the folded prefix (-1: none), and that row's place when
     // the list goes on by its sort keys. False when it did not end (stopped, or the list run again).
-    bool prodjiDoPrvog(int kolona, const QString& presavijeno, qint64& daljina, QVariantList& mesto);
+    // With sortira: a list whose order SQLite sorts whole is not walked, and sortira says so.
+    bool prodjiDoPrvog(int kolona, const QString& presavijeno, qint64& daljina, QVariantList& mesto,
+                       bool* sortira = nullptr);
     // The list's order as the continued statement names it (each term with its direction).
     QString redosledNastavka(bool unazad = false) const;
     // The rows a statement over the inner statement gives, as the list keeps them, the sort
