@@ -361,6 +361,25 @@ qint64 korakaNaSvimVezama(const std::function<void()>& fn) {
     return g_koraka.load();
 }
 
+// The steps of the bare statement reading every row of the list in the given order.
+qint64 golaNaredbaSpiska(const QString& redosled) {
+    return korakaNaSvimVezama([&] {
+        QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT id, naziv FROM spisak ORDER BY ") + redosled + QStringLiteral(", id"));
+        while (q.next()) {
+        }
+    });
+}
+
+// The keys that take a list to its last row.
+struct KljucDoKraja {
+    const char* ime;
+    int taster;
+    Qt::KeyboardModifiers mod;
+    const char* tekst;
+};
+const KljucDoKraja kDoKraja[] = {{"Ctrl+End", Qt::Key_End, Qt::ControlModifier, ""},
+                                 {"type-ahead to the last row", Qt::Key_Z, Qt::NoModifier, "z"}};
+
 }  // namespace
 
 // What the user waits for at Ctrl+End, and at a type-ahead whose match is the list's last row,
@@ -370,19 +389,8 @@ qint64 korakaNaSvimVezama(const std::function<void()>& fn) {
 // counts every row, and going up or Ctrl+Home reaches its first row. (Read block after block,
 // each from the list's first row, it would cost the square of the rows.)
 TEST_F(DugaListaTest, CtrlEndAndTypeAheadToTheLastRowReadNoMoreThanTheBareStatement) {
-    const qint64 jedna = korakaNaSvimVezama([] {
-        QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT id, naziv FROM spisak ORDER BY grupa, broj, id"));
-        while (q.next()) {
-        }
-    });
-    struct Slucaj {
-        const char* ime;
-        int taster;
-        Qt::KeyboardModifiers mod;
-        const char* tekst;
-    };
-    for (const Slucaj& s : {Slucaj{"Ctrl+End", Qt::Key_End, Qt::ControlModifier, ""},
-                            Slucaj{"type-ahead to the last row", Qt::Key_Z, Qt::NoModifier, "z"}}) {
+    const qint64 jedna = golaNaredbaSpiska(QStringLiteral("grupa, broj"));
+    for (const KljucDoKraja& s : kDoKraja) {
         SCOPED_TRACE(s.ime);
         ASSERT_TRUE(f->lista->osvezi());
         ListaModel* m = f->lista->model();
@@ -424,19 +432,8 @@ TEST_F(DugaListaTest, CtrlEndAndTypeAheadToTheLastRowReadNoMoreThanTheBareStatem
 // for rows written meanwhile). Walked to the match and then opened there, the type-ahead sorted
 // them three times.
 TEST_F(DugaListaTest, AListWhoseOrderIsSortedReachesItsLastRowSortingItOnce) {
-    const qint64 jedna = korakaNaSvimVezama([] {
-        QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT id, naziv FROM spisak ORDER BY grupa + 0, broj + 0, id"));
-        while (q.next()) {
-        }
-    });
-    struct Slucaj {
-        const char* ime;
-        int taster;
-        Qt::KeyboardModifiers mod;
-        const char* tekst;
-    };
-    for (const Slucaj& s : {Slucaj{"Ctrl+End", Qt::Key_End, Qt::ControlModifier, ""},
-                            Slucaj{"type-ahead to the last row", Qt::Key_Z, Qt::NoModifier, "z"}}) {
+    const qint64 jedna = golaNaredbaSpiska(QStringLiteral("grupa + 0, broj + 0"));
+    for (const KljucDoKraja& s : kDoKraja) {
         SCOPED_TRACE(s.ime);
         f->lista->postavi(kKoloneSpiska, {DeoUpita(QStringLiteral("SELECT id, naziv FROM spisak")), {},
                                           DeoUpita(QStringLiteral(" order by grupa + 0, broj + 0")), DeoUpita(QStringLiteral(" asc"))});
