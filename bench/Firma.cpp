@@ -15,7 +15,6 @@
 #include "common/Lista.h"
 #include "common/Prozor.h"
 #include "data/Baza.h"
-#include "data/JetCompat.h"
 #include "stock/Zalihe.h"
 
 #include <QAbstractItemModel>
@@ -658,9 +657,6 @@ GolaVeza golaVeza(const QStringList& naredbe) {
         sqlite3_close(h);
         return GolaVeza(nullptr, sqlite3_close);
     }
-    // The program's collation and functions: a statement that sorts text reads its rows in the
-    // order the program's lists show them.
-    JetCompat::registruj(h);
     dajRadneTabele(h, naredbe);
     return GolaVeza(h, sqlite3_close);
 }

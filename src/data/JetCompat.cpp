@@ -285,9 +285,8 @@ int uporedi(const QString& a, const QString& b) {
     return srCompare(k.c, int(x.size()), x.constData(), int(y.size()), y.constData());
 }
 
-bool registruj(const QSqlDatabase& db) { return registruj(Baza::rucka(db)); }
-
-bool registruj(sqlite3* h) {
+bool registruj(const QSqlDatabase& db) {
+    sqlite3* h = Baza::rucka(db);
     if (!h) return false;
     const int f = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     UErrorCode st = U_ZERO_ERROR;

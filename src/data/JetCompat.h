@@ -7,15 +7,11 @@
 // SQL functions and the collation the program registers on its connection, so that
 // text compares and sorts the way the users expect (Serbian alphabet, case-insensitive)
 // and document numbers sort by their leading number.
-struct sqlite3;
-
 namespace JetCompat {
 
 // Registers val(), like() (Unicode case folding) and the Serbian NOCASE collation,
 // and switches off double-quoted string literals. Call right after open().
 bool registruj(const QSqlDatabase& db);
-// The same on a connection of SQLite's own (a tool's, a measurement's).
-bool registruj(sqlite3* h);
 
 // Compares two texts as the NOCASE collation registered on the connection does (Serbian
 // alphabet, case ignored): negative, 0 or positive.
