@@ -27,6 +27,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QProcess>
@@ -187,7 +189,9 @@ int dete(const QStringList& a) {
         drzanje.start();
         const double citanje = doKrajaCitanja();
         const double drzano = drzanje.stani();
-        kucajUCeliju(mreza, celija, QStringLiteral("7"), prenos ? Qt::Key_Tab : Qt::Key_Return);
+        // RAVO_BENCH_KOLICINA: the quantity typed (7 unless set), for a child run by hand again.
+        const QString kolicina = qEnvironmentVariable("RAVO_BENCH_KOLICINA", QStringLiteral("7"));
+        kucajUCeliju(mreza, celija, kolicina, prenos ? Qt::Key_Tab : Qt::Key_Return);
         QApplication::processEvents();
         const double ms = snimi(w, [prenos] { return prenos ? !frmDokumentPrenos::instanca() : !frmDokument::instanca(); });
         std::printf("izmena %.1f %.1f %.1f %.1f\n", ms, citanje, drzano, otvaranje);
@@ -213,10 +217,21 @@ QList<QByteArray> pokreni(const QStringList& argumenti) {
     return redovi;
 }
 
+// The line prices a save changed and nothing else of their lines (the log's rows after od),
+// of the goods out (0) or in (1), as a JSON list of row ids.
+QString ceneIzmenjene(qint64 od, int tabela) {
+    QList<qint64> redovi;
+    QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT DISTINCT il_red FROM izmene_linija WHERE il_id > ? AND il_tab = ? AND il_cena = 1"),
+                              {od, tabela});
+    while (Sql::sledeci(q)) redovi << q.value(0).toLongLong();
+    return Zalihe::listaJson(redovi);
+}
+
 // What a save of a stored document needs at the least, on a fresh connection: its articles'
-// cards read once, its lines written anew (the old ones removed) and the articles' stock
-// cells in the warehouses written.
-double goloSnimanje(qint64 dok, const QList<qint64>& artikli) {
+// cards read once, its lines written anew (the old ones removed), the articles' stock cells
+// in the warehouses written, and the later lines' prices its change moved written once each
+// (the log's rows after od).
+double goloSnimanje(qint64 dok, const QList<qint64>& artikli, qint64 od) {
     const QVariantList lista{Zalihe::listaJson(artikli)};
     QList<Firma::GolaNaredba> upis;
     for (const auto& [tabela, k] : {std::pair{"ulaz", "u"}, std::pair{"izlaz", "i"}}) {
@@ -235,7 +250,26 @@ double goloSnimanje(qint64 dok, const QList<qint64>& artikli) {
     const Firma::GolaNaredba zalihe{
         QStringLiteral("UPDATE zalihe SET z_1 = -z_1, z_2 = -z_2 WHERE z_art IN (SELECT value FROM json_each(?))"), lista};
     upis << zalihe;
-    return Firma::goloCitanjeKartica(artikli) + Firma::goloUpisMs(upis, {zalihe});
+    QList<Firma::GolaNaredba> vracanje{zalihe};
+    const QString izlazi = ceneIzmenjene(od, 0), ulazi = ceneIzmenjene(od, 1);
+    for (const auto& [tabela, k, redovi] : {std::tuple{"izlaz", "i", izlazi}, std::tuple{"ulaz", "u", ulazi}}) {
+        const Firma::GolaNaredba cene{QStringLiteral("UPDATE %1 SET %2_ncena = -%2_ncena WHERE rowid IN (SELECT value FROM json_each(?))")
+                                          .arg(QString::fromLatin1(tabela), QString::fromLatin1(k)),
+                                      {redovi}};
+        upis << cene;
+        vracanje << cene;
+    }
+    std::printf("  golo: cene koje je izmena pomerila: %lld izlaza, %lld ulaza\n",
+                qint64(QJsonDocument::fromJson(izlazi.toUtf8()).array().size()),
+                qint64(QJsonDocument::fromJson(ulazi.toUtf8()).array().size()));
+    // The write once on a connection of its own, as the save's is the first of its process:
+    // the pages it changes come into the connection's cache with it. The least of three.
+    double pisanje = 1e300;
+    for (int i = 0; i < 3; ++i) pisanje = std::min(pisanje, Firma::goloUpisMs(upis, vracanje, 1));
+    const double citanje = Firma::goloCitanjeKartica(artikli);
+    std::printf("  golo: čitanje kartica %.1f ms, upis %.1f ms (toplo, treći put na istoj vezi: %.1f ms)\n", citanje, pisanje,
+                Firma::goloUpisMs(upis, vracanje));
+    return citanje + pisanje;
 }
 
 }  // namespace
@@ -332,6 +366,7 @@ int main(int argc, char** argv) {
     for (const auto& [vrsta, dok, reg, naziv] :
          {std::tuple{"U", prijem, f.registarUlaza, "izmena prijemnice (20 najprometnijih), snimanje"},
           std::tuple{"P", prenos, f.registarPrenosa, "izmena prenosa (20 najprometnijih), snimanje"}}) {
+        const qint64 pre = Sql::vrednost(QStringLiteral("SELECT ifnull(max(il_id), 0) FROM izmene_linija")).toLongLong();
         const QList<QByteArray> r =
             pokreni({folder, QString::fromLatin1(vrsta), QString::number(reg), QString::number(dok)});
         for (const QByteArray& red : r) {
@@ -342,7 +377,7 @@ int main(int argc, char** argv) {
                         v[4].toDouble(), v[2].toDouble(), v[3].toDouble());
             // The document is stored again under a new id: the bare statements on the new one.
             const qint64 novi = Sql::vrednost(QStringLiteral("SELECT max(d_id) FROM dokumenti WHERE d_reg = ?"), {reg}).toLongLong();
-            Firma::ispisi(naziv, v[1].toDouble(), goloSnimanje(novi, prometni), "odnos <= 1.5");
+            Firma::ispisi(naziv, v[1].toDouble(), goloSnimanje(novi, prometni, pre), "odnos <= 1.5");
         }
     }
     return 0;

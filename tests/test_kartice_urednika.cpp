@@ -28,6 +28,7 @@
 #include <QSqlDatabase>
 #include <QTableView>
 #include <QTreeWidget>
+#include <sqlite3.h>
 
 namespace P = Promenljive;
 
@@ -293,6 +294,46 @@ TEST_F(KarticeUrednika, AStoredDocumentChangedWithoutEnteringAnArticleHasItsCard
         EXPECT_EQ(Zalihe::Kartica::koraciSetnje().van.load(), 0);
         EXPECT_LT(Zalihe::Kartica::koraciSetnje().uUpisu.load(), kDana);
         kaoIzPocetka(s.u);
+    }
+}
+
+// The save of a stored document changed steps through the editor's own lines, not through
+// every article of the firm: the editor's table holds a row for each article, and the save's
+// statements over the rows given a quantity ("t_kol <> 0") went over all of them, many times.
+TEST_F(KarticeUrednika, ASaveStepsThroughTheDocumentsLinesNotThroughEveryArticleOfTheFirm) {
+    struct Koraci {
+        qint64 koraka = 0;
+        static int profil(unsigned, void* ja, void* st, void*) {
+            static_cast<Koraci*>(ja)->koraka += sqlite3_stmt_status(static_cast<sqlite3_stmt*>(st), SQLITE_STMTSTATUS_VM_STEP, 0);
+            return 0;
+        }
+    };
+    for (const Uredjivac u : {Uredjivac::Prijem, Uredjivac::Prenos}) {
+        SCOPED_TRACE(ime(u));
+        QList<qint64> koraka;
+        for (const int dodatnih : {0, 3000}) {
+            SCOPED_TRACE(dodatnih);
+            // More articles in the firm, each one a row of the editor's table once it opens.
+            Sql::izvrsi(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                                       "INSERT INTO artikli (a_sif, a_naziv) SELECT 'X' || i, 'Dodatni ' || i FROM n"),
+                        {dodatnih});
+            Sql::izvrsi(QStringLiteral("INSERT INTO cene (c_art) SELECT a_id FROM artikli WHERE a_id NOT IN (SELECT c_art FROM cene)"));
+            const qint64 id = sacuvan(u);
+            ASSERT_GT(id, 0);
+            QWidget* w = otvori(u, id);
+            ASSERT_TRUE(w);
+            EXPECT_TRUE(CitanjeSvuda::sacekaj());
+            unesi(w, b, QStringLiteral("5"));
+            EXPECT_TRUE(CitanjeSvuda::sacekaj());
+            Koraci k;
+            sqlite3_trace_v2(Baza::rucka(), SQLITE_TRACE_PROFILE, &Koraci::profil, &k);
+            snimi(u, w);
+            sqlite3_trace_v2(Baza::rucka(), 0, nullptr, nullptr);
+            koraka << k.koraka;
+            kaoIzPocetka(u);
+        }
+        // A handful of steps for each of 3,000 articles would be 15,000 and more.
+        EXPECT_LT(koraka.value(1), koraka.value(0) + 3000) << koraka.value(0) << " / " << koraka.value(1);
     }
 }
 

@@ -128,6 +128,10 @@ void napraviTabele(qint64 id) {
             Sql::izvrsi(QStringLiteral("CREATE INDEX temp.ui_sif%1 ON tmpui%1 (t_sif)").arg(p));
             // The document editor joins the rows to stock, prices and lines by article.
             Sql::izvrsi(QStringLiteral("CREATE INDEX temp.ui_art%1 ON tmpui%1 (t_art)").arg(p));
+            // The table holds a row for every article, the document only those given a
+            // quantity: the editor's and the save's reads of its lines go through these.
+            Sql::izvrsi(QStringLiteral("CREATE INDEX temp.ui_kol%1 ON tmpui%1 (t_id) WHERE t_kol <> 0").arg(p));
+            Sql::izvrsi(QStringLiteral("CREATE INDEX temp.ui_kolart%1 ON tmpui%1 (t_art) WHERE t_kol <> 0").arg(p));
             Sql::izvrsi(QStringLiteral("INSERT INTO temp.tmpui%1 (t_art,t_sif,t_naz,t_jm,t_ajm,t_ajmkol,t_por) "
                                        "SELECT a_id,a_sif,a_naziv,a_jm,a_ajm,a_ajmk,a_por FROM main.artikli")
                             .arg(p));
