@@ -184,8 +184,13 @@ int dete(const QStringList& a) {
             mreza = f->DataGrid1;
             celija = f->modelStavki()->index(0, 5);
         }
-        // The opening on its own; then the window held by the read it set going, to its end.
+        // The opening on its own, and the window's first painting (a process's first, with its
+        // fonts), which holds it whatever is read; then the window held by the read the opening
+        // set going, to its end.
         const double otvaranje = sat.nsecsElapsed() / 1e6;
+        sat.restart();
+        QApplication::processEvents();
+        const double crtanje = sat.nsecsElapsed() / 1e6;
         drzanje.start();
         const double citanje = doKrajaCitanja();
         const double drzano = drzanje.stani();
@@ -194,7 +199,7 @@ int dete(const QStringList& a) {
         kucajUCeliju(mreza, celija, kolicina, prenos ? Qt::Key_Tab : Qt::Key_Return);
         QApplication::processEvents();
         const double ms = snimi(w, [prenos] { return prenos ? !frmDokumentPrenos::instanca() : !frmDokument::instanca(); });
-        std::printf("izmena %.1f %.1f %.1f %.1f\n", ms, citanje, drzano, otvaranje);
+        std::printf("izmena %.1f %.1f %.1f %.1f %.1f\n", ms, citanje, drzano, otvaranje, crtanje);
     }
     for (const QString& t : dijalozi.tekstovi()) std::printf("poruka: %s\n", qPrintable(t));
     RegistarProzora::istovariSve();
@@ -371,10 +376,10 @@ int main(int argc, char** argv) {
             pokreni({folder, QString::fromLatin1(vrsta), QString::number(reg), QString::number(dok)});
         for (const QByteArray& red : r) {
             const QList<QByteArray> v = red.split(' ');
-            if (v.size() != 5 || v[0] != "izmena") continue;
-            std::printf("  sveža stanica: otvaranje %.1f ms; kartice pročitane %.1f ms posle njega, prozor za to vreme "
-                        "držan najduže %.1f ms (cilj <= 100)\n",
-                        v[4].toDouble(), v[2].toDouble(), v[3].toDouble());
+            if (v.size() != 6 || v[0] != "izmena") continue;
+            std::printf("  sveža stanica: otvaranje %.1f ms, prvo iscrtavanje %.1f ms; kartice pročitane %.1f ms posle njega, "
+                        "prozor za to vreme držan najduže %.1f ms (cilj <= 100)\n",
+                        v[4].toDouble(), v[5].toDouble(), v[2].toDouble(), v[3].toDouble());
             // The document is stored again under a new id: the bare statements on the new one.
             const qint64 novi = Sql::vrednost(QStringLiteral("SELECT max(d_id) FROM dokumenti WHERE d_reg = ?"), {reg}).toLongLong();
             Firma::ispisi(naziv, v[1].toDouble(), goloSnimanje(novi, prometni, pre), "odnos <= 1.5");
