@@ -2,6 +2,7 @@
 // header clicks sort in SQL with the toggle, type-ahead finds rows not yet read, the
 // filter takes the user's text as bound literal text, amounts follow Decimale, the
 // layout file is kept under the family the window was opened with.
+#include "KoraciNaVezama.h"
 #include "Okruzenje.h"
 
 #include "common/Formati.h"
@@ -31,7 +32,6 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
-#include <atomic>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -338,28 +338,6 @@ protected:
     }
     frmProba* f = nullptr;
 };
-
-// SQLite's virtual machine steps (in hundreds) that f makes on every connection it uses: the
-// program's, and each one opened meanwhile (the type-ahead's question beside the read).
-std::atomic<qint64> g_koraka{0};
-int brojiKorak(void*) {
-    ++g_koraka;
-    return 0;
-}
-int brojiNaNovojVezi(sqlite3* h, const char**, const sqlite3_api_routines*) {
-    sqlite3_progress_handler(h, 100, &brojiKorak, nullptr);
-    return SQLITE_OK;
-}
-qint64 korakaNaSvimVezama(const std::function<void()>& fn) {
-    g_koraka = 0;
-    const auto nova = reinterpret_cast<void (*)()>(&brojiNaNovojVezi);
-    sqlite3_auto_extension(nova);
-    sqlite3_progress_handler(Baza::rucka(), 100, &brojiKorak, nullptr);
-    fn();
-    sqlite3_progress_handler(Baza::rucka(), 0, nullptr, nullptr);
-    sqlite3_cancel_auto_extension(nova);
-    return g_koraka.load();
-}
 
 // The steps of the bare statement reading every row of the list in the given order.
 qint64 golaNaredbaSpiska(const QString& redosled) {

@@ -1,8 +1,10 @@
 // Type-ahead typed at a person's speed and at a scanner's into a long list while the list
 // reads on far down: the keys typed during the read are kept and applied in order, so the list
 // stands on the first row that begins with the whole text typed; Esc alone stops the read.
+#include "KoraciNaVezama.h"
 #include "ZaliheOkruzenje.h"
 
+#include "common/Lista.h"
 #include "common/PrekidIzvestaja.h"
 #include "common/ProzorListe.h"
 #include "common/Promenljive.h"
@@ -15,6 +17,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QEventLoop>
+#include <QHeaderView>
+#include <QTest>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -227,4 +231,76 @@ TEST_F(KucanjeUDugojListiTest, KeysTypedWhileTheListReadsOnExtendTheSearchInTheO
         if (!trazeno.isEmpty())
             EXPECT_TRUE(l.grid->currentIndex().data().toString().startsWith(trazeno, Qt::CaseInsensitive));
     }
+}
+
+// The stock list sorted by name (a header click; no index gives that order, so SQLite sorts every
+// row), the last row's code typed into the code column key by key: the list stands on its last
+// row, and what the user waits for is bounded by the bare statement that reads every row in that
+// order. The keys' steps on every connection stay within half again that statement's, and the rows
+// made for the grid are those around the match, not every row before it (read on to the match,
+// the list made each of the 22,000 rows, and sorted the rest again at the next key past them).
+TEST_F(KucanjeUDugojListiTest, TypingTheLastRowsCodeIntoAListSortedByNameMakesOnlyTheRowsAroundIt) {
+    const Lista l = otvori(false);
+    ASSERT_TRUE(l.prozor);
+    QHeaderView* h = l.grid->horizontalHeader();
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                      QPoint(h->sectionViewportPosition(2) + h->sectionSize(2) / 2, h->height() / 2));
+    QApplication::processEvents();
+    auto* m = static_cast<ListaModel*>(l.grid->model());
+    ASSERT_LT(m->ucitanoRedova(), 1000);
+    const DeoUpita golo = m->upitKojiRadi().naredba();
+    QString poslednji;
+    const qint64 jedna = korakaNaSvimVezama([&] {
+        QSqlQuery q = Sql::izvrsi(golo.sql, golo.vrednosti);
+        while (q.next()) poslednji = q.value(1).toString();
+    });
+    ASSERT_EQ(poslednji, QStringLiteral("S07999"));
+    l.grid->setCurrentIndex(m->index(0, l.kolona));
+    P::TekstPretrage.clear();
+    // Every row the grid is given: rows inserted, and a run's rows.
+    qint64 napravljeno = 0;
+    QObject brojac;
+    QObject::connect(m, &QAbstractItemModel::rowsInserted, &brojac, [&](const QModelIndex&, int od, int doReda) {
+        napravljeno += doReda - od + 1;
+    });
+    QObject::connect(m, &QAbstractItemModel::modelReset, &brojac, [&] { napravljeno += m->rowCount(); });
+    const qint64 koraka = korakaNaSvimVezama([&] {
+        for (QChar c : poslednji) {
+            QEventLoop petlja;
+            QTimer::singleShot(0, &petlja, [&] {
+                pritisni(l.grid, c);
+                petlja.quit();
+            });
+            petlja.exec();
+        }
+    });
+    EXPECT_LE(koraka, jedna * 3 / 2) << "the bare statement: " << jedna << ", the keys: " << koraka;
+    EXPECT_LE(napravljeno, 2 * ListaModel::kKorak);
+    EXPECT_EQ(P::TekstPretrage, poslednji);
+    EXPECT_EQ(l.grid->currentIndex().data().toString(), poslednji);
+    EXPECT_EQ(l.grid->currentIndex().column(), l.kolona);
+    EXPECT_EQ(l.grid->currentIndex().row(), m->rowCount() - 1);
+    EXPECT_TRUE(m->procitanDoKraja());
+    // Up from there, the rows before come in order as the view reaches them.
+    const int pre = m->rowCount();
+    for (int i = 0; i < 200 && m->imaPrethodnih() && m->rowCount() == pre; ++i) {
+        QEventLoop petlja;
+        QTimer::singleShot(0, &petlja, [&] {
+            QKeyEvent e(QEvent::KeyPress, Qt::Key_PageUp, Qt::NoModifier);
+            QApplication::sendEvent(l.grid, &e);
+            petlja.quit();
+        });
+        petlja.exec();
+    }
+    EXPECT_TRUE(m->rowCount() > pre || !m->imaPrethodnih());
+    QStringList redom;
+    QSqlQuery q = Sql::izvrsi(golo.sql, golo.vrednosti);
+    while (q.next()) redom << q.value(1).toString();
+    const QStringList kraj = redom.mid(redom.size() - m->rowCount());
+    for (int r = 0; r < m->rowCount(); ++r)
+        if (m->vrednost(r, 1).toString() != kraj.at(r)) {
+            ADD_FAILURE() << "row " << r << ": " << qPrintable(m->vrednost(r, 1).toString()) << ", in order "
+                          << qPrintable(kraj.at(r));
+            break;
+        }
 }

@@ -493,7 +493,10 @@ void ListaModel::osvezi() {
         // The filter names the fields of the previous run; the new run names its own.
         pripremiNastavak();
         otvoriNaTrazenom();
-        otvoriKursor(celo_ > 0 ? std::numeric_limits<int>::max() : kBlok);
+        gotovo_.reset();
+        // Rows made already: the statement after them opens when the view reaches their end.
+        if (procitanoNaTrazenom_) kraj_ = gotovKraj_;
+        else otvoriKursor(celo_ > 0 ? std::numeric_limits<int>::max() : kBlok);
         // A run read whole is read before the views hear of it: they take its rows at once.
         if (celo_ > 0) celo = procitajCelo(greska);
     } catch (...) {
@@ -513,7 +516,7 @@ void ListaModel::osvezi() {
         citaj(celo_);
         meri_ = false;
         kursor_.reset();
-    } else if (celo_ == 0) {
+    } else if (celo_ == 0 && !procitanoNaTrazenom_) {
         citaj(otvorenNa_ >= 0 ? kOkolina : kBlok);
     }
 }
@@ -1022,22 +1025,44 @@ int ListaModel::nadji(int k, const QString& prefiks, int odReda, bool* prekinuto
 
     // Rows not fetched yet: a text column's are walked first, without making them, to the first
     // that begins so. A prefix no row has reads nothing; a match far down is opened at, not read to.
-    // A list whose order SQLite sorts is read on instead: each walk and each opening would sort
-    // every row again, where one read sorts them once and later keys search the rows it made.
+    // A list whose order SQLite sorts is walked in the list's own statement, each row's column and
+    // key read where SQLite holds them: the match and the rows after it are made from that statement
+    // and the rows right before it read by their keys, so that the rows are sorted once and only
+    // the rows shown are made (a walk and then an opening would sort them again, and a read on to
+    // the match would make every row).
     const bool tekst = jeTekst(vrsta(k));
-    bool sortira = false;
     if (tekst) {
         qint64 daljina = -1;
         QVariantList nadjenoMesto;
-        if (!prodjiDoPrvog(k, p, daljina, nadjenoMesto, &sortira)) {
+        gotovo_.reset();
+        if (!prodjiDoPrvog(k, p, daljina, nadjenoMesto)) {
+            gotovo_.reset();
             if (prekinuto) *prekinuto = true;
             return -1;
         }
-        if (!sortira && daljina < 0) return -1;
-        if (mesto && !nadjenoMesto.isEmpty() && daljina >= kKorak) {
+        if (daljina < 0) return -1;
+        // A list read whole opens at no row: it reads on.
+        if (celo_ > 0) gotovo_.reset();
+        if (gotovo_ && daljina < kOkolina) {
+            // The rows walked are all there: they go on after the rows read.
+            Gotovo g = std::move(*gotovo_);
+            gotovo_.reset();
+            const int n = int(redovi_.size());
+            kursor_.reset();
+            beginInsertRows({}, n, n + int(g.redovi.size()) - 1);
+            redovi_ += std::move(g.redovi);
+            endInsertRows();
+            poslednji_ = g.poslednji;
+            dalje_ = false;
+            kraj_ = g.kraj;
+            return n + g.otvorenNa;
+        }
+        if (mesto && !nadjenoMesto.isEmpty() && (gotovo_ || daljina >= kKorak)) {
             *mesto = nadjenoMesto;
+            if (gotovo_) gotovo_->generacija = generacija_;
             return -1;
         }
+        gotovo_.reset();
     }
     // What the list was before the search: a match the read does not find (the walk and the
     // grid's text disagree) leaves it so.
@@ -1058,20 +1083,23 @@ int ListaModel::nadji(int k, const QString& prefiks, int odReda, bool* prekinuto
     return nadjen;
 }
 
-bool ListaModel::prodjiDoPrvog(int k, const QString& presavijeno, qint64& daljina, QVariantList& mesto, bool* sortira) {
+bool ListaModel::prodjiDoPrvog(int k, const QString& presavijeno, qint64& daljina, QVariantList& mesto) {
     daljina = -1;
     mesto.clear();
-    if (sortira) *sortira = false;
     Baza::proveriOtvorenu();
     // The rows after those read, in the list's order. A list that goes on by its sort keys walks
     // them as the ranges of its order that follow the last row read, each one statement (the rows
     // that share its first terms and come later in the next, from the most terms shared to the
     // fewest), each read through an index that gives the order with no condition tested on every
     // row; it reads the column searched and the row's key alone, and the match's place is read
-    // by its key. Any other: the rows after those read by count.
+    // by its key. When no index gives the order, every range would sort its rows: the list's own
+    // statement after the rows read is walked instead, its whole rows sorted once. Any other: the
+    // rows after those read by count.
     const bool poKljucevima = !nastavak_.izrazi.isEmpty();
     QList<DeoUpita> naredbe;
     int c = k;
+    int kljucKolone = 1;  // the column of the row's key in the statements walked
+    bool celi = false;    // they give the rows whole (the list's order sorted)
     if (poKljucevima) {
         QStringList imena, izrazi;
         for (int i = 0; i < nastavak_.kljuceva + polja_.size(); ++i) imena << QStringLiteral("k%1").arg(i);
@@ -1085,11 +1113,13 @@ bool ListaModel::prodjiDoPrvog(int k, const QString& presavijeno, qint64& daljin
                                 DeoUpita(QStringLiteral(") SELECT ") + imena.at(c) + QStringLiteral(", ") +
                                          izrazi.constLast() + QStringLiteral(" FROM posle"));
         const DeoUpita red(QStringLiteral(" ORDER BY ") + redosled.join(QStringLiteral(", ")));
-        if (sortira && sortiraSve(osnova + red)) {
-            *sortira = true;
-            return true;
-        }
-        if (redovi_.isEmpty() || poslednji_.size() != izrazi.size()) {
+        if (sortiraSve(osnova + red)) {
+            // Sorted whole anyway: the list's own statement after the rows read, one sort of
+            // every row after them.
+            celi = true;
+            kljucKolone = nastavak_.iz.constLast();
+            naredbe << posleProcitanih() + DeoUpita(QStringLiteral(" ORDER BY ") + redosledNastavka());
+        } else if (redovi_.isEmpty() || poslednji_.size() != izrazi.size()) {
             naredbe << osnova + red;
         } else {
             QVariantList vrednosti;
@@ -1117,7 +1147,7 @@ bool ListaModel::prodjiDoPrvog(int k, const QString& presavijeno, qint64& daljin
         naredba = pripremi(naredbe.at(sledeca++));
         return true;
     };
-    if (poKljucevima) c = 0;
+    if (poKljucevima && !celi) c = 0;
     const VrstaKolone v = vrsta(k);
     const int duzina = int(presavijeno.size());
     // Whether the row's value, as the grid shows it, begins with the prefix: a text read where
@@ -1139,6 +1169,9 @@ bool ListaModel::prodjiDoPrvog(int k, const QString& presavijeno, qint64& daljin
     qint64 red = 0;
     bool nadjen = false;
     std::optional<Greska> greska;
+    // Walking whole rows: the keys of the last rows walked, kOkolina of them in turn.
+    QVariantList krug;
+    if (celi) krug.resize(kOkolina);
     otvori();
     const bool zavrseno = PrekidIzvestaja::uKoracima(
         QStringLiteral("CitanjeListe"), QStringLiteral("Lista se učitava...\nEsc prekida učitavanje."), [&] {
@@ -1158,6 +1191,7 @@ bool ListaModel::prodjiDoPrvog(int k, const QString& presavijeno, qint64& daljin
                     nadjen = true;
                     return false;
                 }
+                if (celi) krug[red % kOkolina] = vrednostKljuca(naredba.get(), kljucKolone);
                 ++i;
                 ++red;
             }
@@ -1167,6 +1201,47 @@ bool ListaModel::prodjiDoPrvog(int k, const QString& presavijeno, qint64& daljin
     if (greska) throw GreskaIzuzetak(*greska);
     if (!nadjen) return true;
     daljina = red;
+    if (celi) {
+        // The match and the rows after it made from the statement (the sort is paid: as many as a
+        // read on takes between two looks at the windows, for the keys that follow), the rows
+        // walked right before it read by their keys.
+        Gotovo g;
+        auto uzmi = [&](sqlite3_stmt* st) {
+            QVector<QVariant> r;
+            r.reserve(polja_.size() + (nastavak_.skriven >= 0 ? 1 : 0));
+            for (int i = 0; i < polja_.size(); ++i) r.append(vrednostKolone(st, nastavak_.kljuceva + i));
+            if (nastavak_.skriven >= 0) r.append(vrednostKolone(st, nastavak_.skriven));
+            g.poslednji.clear();
+            for (int i : nastavak_.iz) g.poslednji << vrednostKljuca(st, i);
+            g.redovi.append(std::move(r));
+        };
+        uzmi(naredba.get());
+        mesto = g.poslednji;
+        while (g.redovi.size() < kKorak) {
+            const int rc = sqlite3_step(naredba.get());
+            if (rc == SQLITE_ROW) {
+                uzmi(naredba.get());
+            } else if (rc == SQLITE_DONE) {
+                if (!otvori()) {
+                    g.kraj = true;
+                    break;
+                }
+            } else {
+                throw GreskaIzuzetak(Sql::greskaVeze(db));
+            }
+        }
+        naredba.reset();
+        const QVariantList posle = g.poslednji;
+        QVariantList kljucevi, prvi, poslednji;
+        for (qint64 i = std::max<qint64>(0, red - kOkolina); i < red; ++i) kljucevi << krug.at(i % kOkolina);
+        QVector<QVector<QVariant>> pre = redoviPoKljucevima(kljucevi, prvi, poslednji);
+        g.prvi = pre.isEmpty() ? mesto : prvi;
+        g.otvorenNa = int(pre.size());
+        g.redovi = pre + g.redovi;
+        g.poslednji = posle;
+        gotovo_ = std::move(g);
+        return true;
+    }
     // The match's place, by its key (the row's place among the rows after those read).
     if (poKljucevima) {
         const QVariant kljuc = vrednostKolone(naredba.get(), 1);
@@ -1282,6 +1357,47 @@ void ListaModel::osveziTrazeno(const Trazeno& t) {
     trazeno_.reset();
 }
 
+QVector<QVector<QVariant>> ListaModel::redoviPoKljucevima(const QVariantList& kljucevi, QVariantList& prvi, QVariantList& poslednji) {
+    QVector<QVector<QVariant>> redovi;
+    if (kljucevi.isEmpty()) return redovi;
+    // One statement finds them by the key term; they are put in the order of the keys given.
+    QStringList mesta;
+    QVariantList vrednosti;
+    for (const QVariant& k : kljucevi) mesta << mestoKljuca(k, vrednosti);
+    const DeoUpita naredba = DeoUpita(QStringLiteral("SELECT * FROM (")) + nastavak_.unutra +
+                             DeoUpita(QStringLiteral(") WHERE ") + nastavak_.izrazi.constLast() + QStringLiteral(" IN (") +
+                                          mesta.join(QLatin1Char(',')) + QLatin1Char(')'),
+                                      vrednosti);
+    auto isti = [](const QVariant& a, const QVariant& b) {
+        const QMetaType t = QMetaType::fromType<TekstKljuca>();
+        if (a.metaType() == t || b.metaType() == t)
+            return a.metaType() == b.metaType() && a.value<TekstKljuca>().bajtovi == b.value<TekstKljuca>().bajtovi;
+        return a == b;
+    };
+    QVector<QVector<QVariant>> nadjeni;
+    QList<QVariantList> termini;
+    const int kolona = int(polja_.size());
+    zaSvakiRed(naredba, [&](sqlite3_stmt* st) {
+        QVector<QVariant> red;
+        red.reserve(kolona + (nastavak_.skriven >= 0 ? 1 : 0));
+        for (int i = 0; i < kolona; ++i) red.append(vrednostKolone(st, nastavak_.kljuceva + i));
+        if (nastavak_.skriven >= 0) red.append(vrednostKolone(st, nastavak_.skriven));
+        QVariantList t;
+        for (int i : nastavak_.iz) t << vrednostKljuca(st, i);
+        termini << t;
+        nadjeni.append(std::move(red));
+    });
+    for (const QVariant& k : kljucevi)
+        for (qsizetype i = 0; i < nadjeni.size(); ++i)
+            if (isti(termini.at(i).constLast(), k)) {
+                if (redovi.isEmpty()) prvi = termini.at(i);
+                poslednji = termini.at(i);
+                redovi.append(nadjeni.at(i));
+                break;
+            }
+    return redovi;
+}
+
 int ListaModel::osveziNa(const QVariant& kljuc, const QVariantList& inace, bool* poKljucu) {
     osveziTrazeno(Trazeno{kljuc, inace});
     if (poKljucu) *poKljucu = otvorenNa_ >= 0 && poKljucu_;
@@ -1290,6 +1406,7 @@ int ListaModel::osveziNa(const QVariant& kljuc, const QVariantList& inace, bool*
 }
 
 void ListaModel::otvoriNaTrazenom() {
+    procitanoNaTrazenom_ = false;
     otvorenNa_ = -1;
     poKljucu_ = false;
     pocetak_ = true;
@@ -1310,6 +1427,18 @@ void ListaModel::otvoriNaTrazenom() {
         pocetak_ = redovi_.size() < kBlok;
         if (pocetak_) prvi_.clear();
         otvorenNa_ = std::max(0, int(redovi_.size()) - 1);
+        return;
+    }
+    if (gotovo_ && gotovo_->generacija + 1 == generacija_ && !trazeno_->kljuc.isValid() && !trazeno_->inace.isEmpty()) {
+        // The rows a type-ahead's walk made around its match (nadji), with nothing run since.
+        redovi_ = std::move(gotovo_->redovi);
+        prvi_ = gotovo_->prvi;
+        poslednji_ = gotovo_->poslednji;
+        pocetak_ = false;
+        otvorenNa_ = gotovo_->otvorenNa;
+        gotovKraj_ = gotovo_->kraj;
+        gotovo_.reset();
+        procitanoNaTrazenom_ = true;
         return;
     }
     QVariantList mesto = mestoReda(trazeno_->kljuc);

@@ -234,7 +234,12 @@ public:
     // prefix no row has leaves the list with the rows it had. A match far down (kKorak rows or
     // more past those read) in a list that goes on by its sort keys is not read to: its place
     // goes into mesto, when given (a place for osveziNa(), the result then -1). Otherwise the rows
-    // are read as far as the match, as citajDo() reads them. The walk and the read go as work in
+    // are read as far as the match, as citajDo() reads them. In a list whose order SQLite sorts
+    // whole, the walk is the list's own statement after the rows read: the match and the rows
+    // after it (up to kKorak) are made from it and the kOkolina rows walked right before it read by
+    // their keys; a match kOkolina rows or more past those read is opened at (mesto given), with
+    // those rows, no statement run again; a nearer one goes on after the rows read with them.
+    // The walk and the read go as work in
     // steps; prekinuto tells whether they did not end: the user stopped them, or the list was run
     // again meanwhile (the result is then -1).
     int nadji(int kolona, const QString& prefiks, int odReda, bool* prekinuto = nullptr, QVariantList* mesto = nullptr);
@@ -339,9 +344,10 @@ private:
     // The walk of a type-ahead past the rows read (nadji): the number of rows after them before
     // the first whose column begins with the folded prefix (-1: none), and that row's place when
     // the list goes on by its sort keys. False when it did not end (stopped, or the list run again).
-    // With sortira: a list whose order SQLite sorts whole is not walked, and sortira says so.
-    bool prodjiDoPrvog(int kolona, const QString& presavijeno, qint64& daljina, QVariantList& mesto,
-                       bool* sortira = nullptr);
+    // A list whose order SQLite sorts is walked in its whole rows: the match and the rows after it,
+    // up to kKorak, and the rows right before it (read by their keys, up to kOkolina) are left
+    // made in gotovo_, for the opening at the match or to go on after the rows read.
+    bool prodjiDoPrvog(int kolona, const QString& presavijeno, qint64& daljina, QVariantList& mesto);
     // The list's order as the continued statement names it (each term with its direction).
     QString redosledNastavka(bool unazad = false) const;
     // The rows a statement over the inner statement gives, as the list keeps them, the sort
@@ -390,6 +396,22 @@ private:
         bool kraj = false;  // the list's last rows
     };
     std::optional<Trazeno> trazeno_;  // what the run under way opens at
+    // Rows a type-ahead's walk made around its match: the rows before it, the match (at
+    // otvorenNa) and the rows after; the sort terms' values of the first and the last, and whether
+    // the list ends with them. Taken by the opening at the match when nothing ran since (generacija).
+    struct Gotovo {
+        QVector<QVector<QVariant>> redovi;
+        QVariantList prvi, poslednji;
+        int otvorenNa = 0;
+        bool kraj = false;
+        quint64 generacija = 0;
+    };
+    std::optional<Gotovo> gotovo_;
+    bool procitanoNaTrazenom_ = false;  // the run's opening took such rows
+    bool gotovKraj_ = false;
+    // The rows whose keys (as a walk reads them) are given, those still there, in the order of
+    // the keys; the sort terms' values of the first into prvi, of the last into poslednji.
+    QVector<QVector<QVariant>> redoviPoKljucevima(const QVariantList& kljucevi, QVariantList& prvi, QVariantList& poslednji);
     // Runs the query again (osvezi()) opened at t.
     void osveziTrazeno(const Trazeno& t);
     int otvorenNa_ = -1;              // the row it opened at
