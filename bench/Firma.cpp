@@ -15,6 +15,7 @@
 #include "common/Lista.h"
 #include "common/Prozor.h"
 #include "data/Baza.h"
+#include "reports/frmKartica.h"
 #include "stock/Zalihe.h"
 
 #include <QAbstractItemModel>
@@ -497,6 +498,18 @@ void doPoslednjegReda(const char* naziv, QTableView* grid, ListaModel& m, int ko
                                                                   naPoslednjem ? QStringLiteral(" do poslednjeg reda")
                                                                                : QStringLiteral(" (red %1)").arg(nadjen)),
                      kucanje, svi);
+}
+
+void doPoslednjegRedaPregledaca(const char* naziv, int kolona) {
+    auto* v = qobject_cast<frmKartica*>(RegistarProzora::nadji(QStringLiteral("frmKartica")));
+    if (!v || !v->lista()) {
+        std::printf("%s: pregled nije otvoren\n", naziv);
+        return;
+    }
+    doPoslednjegReda(naziv, v->DataGrid1, *v->model(), kolona, [v] {
+        v->lista()->osvezi();
+        procitajPrviEkran(*v->model());
+    });
 }
 
 void kaoPetlja() {

@@ -88,6 +88,9 @@ void procitajPrviEkran(const QAbstractItemModel& m);
 // The keys' figures are taken with the list's window shown (painted after the key), in elapsed
 // and in processor time; the bare statement's processor time is its elapsed (one thread, no wait).
 void doPoslednjegReda(const char* naziv, QTableView* grid, ListaModel& m, int kolona, const std::function<void()>& ispocetka);
+// The same in the result viewer as it shows a report now, each key from the report's first
+// screen as its load shows it (the report's rows read again).
+void doPoslednjegRedaPregledaca(const char* naziv, int kolona);
 // What a key costs the user: the time to the window painted after it, elapsed and this process's
 // processor time, in milliseconds.
 struct Trajanje {

@@ -1,7 +1,11 @@
-// The price grid on the database of a large firm (20,000 articles, 10 warehouses, 20
-// editable price lists): opening to the first rows, a heading sort, the filter on and off,
-// a type-ahead key, a price write, a new warehouse, a list delete and the export of every
-// row. Each step is timed once per run; the figures are the counters in milliseconds.
+// The price grid on the database of a large firm (20,000 articles, or the 30 of a firm of few
+// busy articles with RAVO_BENCH_OBLIK=malo; 10 warehouses, 20 editable price lists): opening
+// to the first rows, a heading sort, the filter on and off, a type-ahead key, a price write, a
+// new warehouse, a list delete and the export of every row. Each step is timed once per run;
+// the figures are the counters in milliseconds. Then Ctrl+End and a type-ahead to the last
+// row, printed beside the bare statement reading every row of the grid.
+#include "Firma.h"
+
 #include "app/Pokretanje.h"
 #include "common/Dijalozi.h"
 #include "common/Promenljive.h"
@@ -20,15 +24,15 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 
 namespace {
 
-constexpr int kArtikala = 20000;
 constexpr int kMagacina = 10;
 constexpr int kCenovnika = 20;
 using K = KoloneZalihaCena;
 
-void napraviFirmu(const QString& folder) {
+void napraviFirmu(const QString& folder, int artikala) {
     Pokretanje::instaliraj(folder);
     Baza::otvori(folder + QStringLiteral("/db/ravo.db"));
     for (int m = 2; m <= kMagacina; ++m)
@@ -38,7 +42,7 @@ void napraviFirmu(const QString& folder) {
     Sql::izvrsi(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
                                "INSERT INTO artikli (a_id, a_sif, a_naziv, a_jm, a_vrs) "
                                "SELECT i, 100000 + i, 'Artikal broj ' || i || ' – šraf, čep, đon', 'kom', 0 FROM n"),
-                {kArtikala});
+                {artikala});
     Sql::izvrsi(QStringLiteral("INSERT INTO zalihe (z_art) SELECT a_id FROM artikli"));
     Sql::izvrsi(QStringLiteral("INSERT INTO cene (c_art) SELECT a_id FROM artikli"));
     QString cene;
@@ -65,7 +69,8 @@ void BM_PregledCena(benchmark::State& state) {
     Promenljive::ProgramFolder = dir.path();
     Promenljive::AliasSifra = QStringLiteral("ŠIFRA");
     Promenljive::AliasNaziv = QStringLiteral("NAZIV");
-    napraviFirmu(dir.path());
+    const Firma::Parametri oblik = Firma::izArgumenata(0, nullptr);
+    napraviFirmu(dir.path(), oblik.artikala);
     SkriptovaniDijalozi dijalozi;
     Dijalozi::postavi(&dijalozi);
     QMdiArea mdi;
@@ -111,6 +116,13 @@ void BM_PregledCena(benchmark::State& state) {
         state.counters["novi_magacin_ms"] = magacin;
         state.counters["brisanje_cenovnika_ms"] = brisanje;
     }
+    // Ctrl+End and a type-ahead to the last row (by code), the window opened anew.
+    std::printf("cene (oblik %s, %d artikala):\n", Firma::imeOblika(oblik.oblik), oblik.artikala);
+    auto* f = static_cast<frmCene*>(RegistarProzora::prikazi(QStringLiteral("frmCene")));
+    Firma::doPoslednjegReda("cene, svi artikli", f->DataGrid1, *f->model(), 1, [f] {
+        f->RePopCene();
+        Firma::procitajPrviEkran(*f->model());
+    });
     RegistarProzora::istovariSve();
     RegistarProzora::zaboraviVrste();
     RegistarProzora::postaviMdi(nullptr);

@@ -117,6 +117,12 @@ int main(int argc, char** argv) {
     QString put;
     const double excel = ms([&] { put = k->izveziExcel(); });
     std::printf("Excel od 100.000 redova: %.0f ms (%.1f MB)\n", excel, QFileInfo(put).size() / 1e6);
+
+    // Ctrl+End and a type-ahead to the change log's last row (its first change), typed into the
+    // viewer's grid, its columns of the kinds "Ostalo → Dnevnik" hands over.
+    Predaja::Kolone = koloneDnevnika();
+    otvori(log, QStringLiteral("log"));
+    Firma::doPoslednjegRedaPregledaca("dnevnik", 0);
     RegistarProzora::istovariSve();
     RegistarProzora::postaviMdi(nullptr);
     return 0;

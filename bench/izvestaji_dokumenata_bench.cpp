@@ -166,6 +166,10 @@ int main(int argc, char** argv) {
     Firma::ispisiBezStatistike("Dokumenti sa nacinima placanja", placMs, [&] { prikaziPlacanja(od, doDatuma); });
     Firma::ispisi("Dokumenti sa nacinima placanja, koren, godina", placMs,
                   golo([&] { return saPlacanjima(s, od, doDatuma).r; }, {}), "odnos 1.5");
+    // Ctrl+End and a type-ahead to the last row of the goods documents by register (its
+    // document), typed into the viewer's grid.
+    prikaziRobne(false, od, doDatuma);
+    Firma::doPoslednjegRedaPregledaca("robni dokumenti po registratoru", 2);
     RegistarProzora::istovariSve();
     return 0;
 }

@@ -173,6 +173,10 @@ int main(int argc, char** argv) {
         t.potvrdi();
     });
     Firma::ispisi("  od toga upis redova pregleda u tabelu", upis, Firma::goloMs(p.upit.sql, p.upit.vrednosti), "");
+    // Ctrl+End and a type-ahead to the last line of the account's card (its order number),
+    // typed into the viewer's grid.
+    KontniPlan::prikaziKarticu(k, od, doDatuma);
+    Firma::doPoslednjegRedaPregledaca("kartica konta", 2);
     RegistarProzora::istovariSve();
     return 0;
 }

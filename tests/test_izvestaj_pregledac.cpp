@@ -28,6 +28,8 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTableView>
+#include <QTimer>
+#include <QEventLoop>
 
 #include <optional>
 
@@ -147,6 +149,51 @@ TEST_F(Pregledac, LoadHidesTheIdColumnsOfItsKindAndListsTheOthersForGrouping) {
     frmKartica* f = otvori(QStringLiteral(" select l_dat as Datum, l_vre as Vreme,l_txt as Opis from log order by l_id desc"),
                            QStringLiteral("log"));
     EXPECT_EQ(grupe(f), (QStringList{QString(), "Datum", "Vreme", "Opis"}));
+}
+
+// Ctrl+End in a report longer than the rows the viewer keeps goes to its last row by the rows'
+// numbers (counted at the load), without running the report's statement again: only the last
+// block is made, the column widths stay as the user set them, and going up brings the rows
+// before it in order.
+TEST_F(Pregledac, CtrlEndReachesALongReportsLastRowMakingItsLastBlockAlone) {
+    constexpr int kRedova = 10000;
+    Sql::izvrsi(QStringLiteral("CREATE TABLE dugi (t_id INTEGER PRIMARY KEY, DOKUMENT TEXT, IZNOS REAL)"));
+    Sql::izvrsi(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                               "INSERT INTO dugi SELECT i, printf('D-%05d', i), i / 10.0 FROM n"),
+                {kRedova});
+    const QList<KolonaListe> kolone = {{"t_id", VrstaKolone::Broj}, {"DOKUMENT"}, {"IZNOS", VrstaKolone::Broj}};
+    frmKartica* f = otvori(QStringLiteral("SELECT * FROM dugi"), QStringLiteral("sal"), {}, kolone, QStringLiteral(" order by t_id"));
+    ListaModel* m = f->model();
+    ASSERT_LT(m->ucitanoRedova(), kRedova);
+    const int sirina = f->DataGrid1->columnWidth(1) + 37;
+    f->DataGrid1->setColumnWidth(1, sirina);
+    f->DataGrid1->setFocus();
+    f->DataGrid1->setCurrentIndex(m->index(0, 1));
+    auto pritisni = [&](int taster, Qt::KeyboardModifiers mod) {
+        QEventLoop petlja;
+        QTimer::singleShot(0, &petlja, [&] {
+            QKeyEvent e(QEvent::KeyPress, taster, mod);
+            QApplication::sendEvent(f->DataGrid1, &e);
+            petlja.quit();
+        });
+        petlja.exec();
+    };
+    pritisni(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(m->vrednost(f->DataGrid1->currentIndex().row(), 0).toInt(), kRedova);
+    EXPECT_EQ(f->DataGrid1->currentIndex().column(), 1);
+    EXPECT_LE(m->ucitanoRedova(), 2 * ListaModel::kBlok);
+    EXPECT_EQ(m->ukupnoRedova(), kRedova);
+    EXPECT_EQ(f->DataGrid1->columnWidth(1), sirina);
+    // Up past the first row read: the rows before come in, in order.
+    const int pre = m->rowCount();
+    for (int i = 0; i < 100 && m->rowCount() == pre; ++i) pritisni(Qt::Key_PageUp, Qt::NoModifier);
+    ASSERT_GT(m->rowCount(), pre);
+    const int n = m->rowCount();
+    for (int r = 0; r < n; ++r)
+        if (m->vrednost(r, 0).toInt() != kRedova - (n - 1 - r)) {
+            ADD_FAILURE() << "row " << r << ": id " << m->vrednost(r, 0).toInt();
+            break;
+        }
 }
 
 TEST_F(Pregledac, AKindsFixedWidthGivesWayToAWiderNumberOrTotal) {

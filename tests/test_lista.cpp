@@ -365,42 +365,62 @@ const KljucDoKraja kDoKraja[] = {{"Ctrl+End", Qt::Key_End, Qt::ControlModifier, 
 // connection the key uses at most a quarter above that statement's, and rows made only for
 // what the view shows (the rows between never made). The list then stands on its last row,
 // counts every row, and going up or Ctrl+Home reaches its first row. (Read block after block,
-// each from the list's first row, it would cost the square of the rows.)
+// each from the list's first row, it would cost the square of the rows.) A list read whole that
+// goes on by count (the result viewer's) reaches its last rows by their numbers, the rows before
+// stepped over in SQLite, none made: Ctrl+End at most a quarter above the bare statement's steps,
+// the type-ahead (its walk to the match, then the step over the rows before it) at most twice
+// them. (Read on to the end, it made every row, and the type-ahead walked the rows and then read
+// them again.)
 TEST_F(DugaListaTest, CtrlEndAndTypeAheadToTheLastRowReadNoMoreThanTheBareStatement) {
     const qint64 jedna = golaNaredbaSpiska(QStringLiteral("grupa, broj"));
-    for (const KljucDoKraja& s : kDoKraja) {
-        SCOPED_TRACE(s.ime);
-        ASSERT_TRUE(f->lista->osvezi());
+    Lista::Krajnosti krajnosti;
+    struct Slucaj {
+        const char* lista;
+        bool celaPoBroju;
+        qint64 koraka, kucanja;  // the bounds of Ctrl+End and of the type-ahead: the bare statement's times n / 4
+    };
+    for (const Slucaj& l : {Slucaj{"by its sort keys", false, 5, 5}, Slucaj{"read whole, by count", true, 5, 8}}) {
+        SCOPED_TRACE(l.lista);
         ListaModel* m = f->lista->model();
-        f->DataGrid1->setCurrentIndex(m->index(0, 1));
-        P::TekstPretrage.clear();
-        const qint64 koraka = korakaNaSvimVezama([&] { pritisniUPetlji(s.taster, s.mod, QString::fromLatin1(s.tekst)); });
-        EXPECT_LE(koraka, jedna * 5 / 4) << "the bare statement: " << jedna << ", the key: " << koraka;
-        EXPECT_LE(m->ucitanoRedova(), 2 * ListaModel::kBlok);
-        const int red = f->DataGrid1->currentIndex().row();
-        EXPECT_EQ(m->vrednost(red, 0).toInt(), kSpisak);
-        EXPECT_EQ(tekuciNaziv(f), QStringLiteral("Zadnji"));
-        EXPECT_EQ(f->DataGrid1->currentIndex().column(), 1);
-        EXPECT_EQ(m->ukupnoRedova(), kSpisak);
-        // The rows read are the list's, in order, up to its last.
-        auto uRedu = [&] {
-            const int n = m->rowCount();
-            for (int r = 0; r < n; ++r)
-                if (m->vrednost(r, 0).toInt() != kSpisak - (n - 1 - r)) {
-                    ADD_FAILURE() << "row " << r << ": id " << m->vrednost(r, 0).toInt();
-                    break;
-                }
-        };
-        uRedu();
-        // Up from there, past the first row read: the rows before come in as the view reaches them.
-        const int pre = m->rowCount();
-        for (int i = 0; i < 1000 && m->rowCount() == pre; ++i) pritisniUPetlji(Qt::Key_PageUp);
-        EXPECT_GT(m->rowCount(), pre);
-        uRedu();
-        pritisniUPetlji(Qt::Key_Home, Qt::ControlModifier);
-        EXPECT_EQ(f->DataGrid1->currentIndex().row(), 0);
-        EXPECT_EQ(m->vrednost(0, 0).toInt(), 1);
-        EXPECT_FALSE(m->imaPrethodnih());
+        if (l.celaPoBroju) {
+            // As the result viewer reads its report: its first rows kept, every row counted.
+            m->citajCelo(4096, &krajnosti);
+            m->nastavljajPoBroju();
+        }
+        for (const KljucDoKraja& s : kDoKraja) {
+            SCOPED_TRACE(s.ime);
+            ASSERT_TRUE(f->lista->osvezi());
+            f->DataGrid1->setCurrentIndex(m->index(0, 1));
+            P::TekstPretrage.clear();
+            const qint64 koraka = korakaNaSvimVezama([&] { pritisniUPetlji(s.taster, s.mod, QString::fromLatin1(s.tekst)); });
+            EXPECT_LE(koraka, jedna * (s.taster == Qt::Key_End ? l.koraka : l.kucanja) / 4)
+                << "the bare statement: " << jedna << ", the key: " << koraka;
+            EXPECT_LE(m->ucitanoRedova(), 2 * ListaModel::kBlok);
+            const int red = f->DataGrid1->currentIndex().row();
+            EXPECT_EQ(m->vrednost(red, 0).toInt(), kSpisak);
+            EXPECT_EQ(tekuciNaziv(f), QStringLiteral("Zadnji"));
+            EXPECT_EQ(f->DataGrid1->currentIndex().column(), 1);
+            EXPECT_EQ(m->ukupnoRedova(), kSpisak);
+            // The rows read are the list's, in order, up to its last.
+            auto uRedu = [&] {
+                const int n = m->rowCount();
+                for (int r = 0; r < n; ++r)
+                    if (m->vrednost(r, 0).toInt() != kSpisak - (n - 1 - r)) {
+                        ADD_FAILURE() << "row " << r << ": id " << m->vrednost(r, 0).toInt();
+                        break;
+                    }
+            };
+            uRedu();
+            // Up from there, past the first row read: the rows before come in as the view reaches them.
+            const int pre = m->rowCount();
+            for (int i = 0; i < 1000 && m->rowCount() == pre; ++i) pritisniUPetlji(Qt::Key_PageUp);
+            EXPECT_GT(m->rowCount(), pre);
+            uRedu();
+            pritisniUPetlji(Qt::Key_Home, Qt::ControlModifier);
+            EXPECT_EQ(f->DataGrid1->currentIndex().row(), 0);
+            EXPECT_EQ(m->vrednost(0, 0).toInt(), 1);
+            EXPECT_FALSE(m->imaPrethodnih());
+        }
     }
 }
 

@@ -396,14 +396,7 @@ void frmMain::mnuDnevnik_Click() {
     P::KarOrder.clear();
     P::KarSmer.clear();
     P::Vrsta = QStringLiteral("log");
-    // The kinds of its columns: the date is no text to search, the note is long text.
-    KolonaListe datum, vreme, opis;
-    datum.polje = QStringLiteral("Datum");
-    datum.vrsta = VrstaKolone::Datum;
-    vreme.polje = QStringLiteral("Vreme");
-    opis.polje = QStringLiteral("Opis");
-    opis.vrsta = VrstaKolone::Memo;
-    Izvestaji::Predaja::Kolone = {datum, vreme, opis};
+    Izvestaji::Predaja::Kolone = Izvestaji::koloneDnevnika();
     if (!p.korak([] { RegistarProzora::istovari(QStringLiteral("frmKartica")); })) return;
     P::Naslov = QStringLiteral("Pregled svih promena u programu");
     Prozor* w = nullptr;

@@ -401,17 +401,18 @@ DeoUpita ListaModel::posleProcitanih(bool* odseceno) const {
 }
 
 namespace {
-// The rows of a list that goes on by count after those it has read.
-DeoUpita posleProcitanihPoBroju(const ListaModel& m) {
+// The rows of a list that goes on by count from its row number preskoci on (at most redova
+// of them; -1: all).
+DeoUpita posleProcitanihPoBroju(const ListaModel& m, qint64 preskoci, qint64 redova = -1) {
     DeoUpita n = m.upitKojiRadi().naredba();
-    const qint64 preskoci = m.ucitanoRedova();
-    if (preskoci == 0) return n;
+    if (preskoci == 0 && redova < 0) return n;
     // Past the rows already read, in the same order: the statement's own ORDER BY takes the
     // OFFSET directly; one with a LIMIT of its own is read as a sub-query.
     static const QRegularExpression limit(QStringLiteral("\\blimit\\b"), QRegularExpression::CaseInsensitiveOption);
     if (limit.match(n.sql).hasMatch())
-        return DeoUpita(QStringLiteral("SELECT * FROM (")) + n + DeoUpita(QStringLiteral(") LIMIT -1 OFFSET ?"), {preskoci});
-    return n + DeoUpita(QStringLiteral(" LIMIT -1 OFFSET ?"), {preskoci});
+        return DeoUpita(QStringLiteral("SELECT * FROM (")) + n +
+               DeoUpita(QStringLiteral(") LIMIT ? OFFSET ?"), {redova, preskoci});
+    return n + DeoUpita(QStringLiteral(" LIMIT ? OFFSET ?"), {redova, preskoci});
 }
 }  // namespace
 
@@ -421,7 +422,7 @@ void ListaModel::otvoriKursor(int redova) {
     granica_ = -1;
     odsecen_ = false;
     if (nastavak_.izrazi.isEmpty()) {
-        n = posleProcitanihPoBroju(*this);
+        n = posleProcitanihPoBroju(*this, pomak_ + redovi_.size());
     } else {
         n = posleProcitanih(&odsecen_) + DeoUpita(QStringLiteral(" ORDER BY ") + redosledNastavka());
         // As many rows as are wanted now: an order no index gives is then a search for the
@@ -532,6 +533,7 @@ void ListaModel::zatvori() {
     kraj_ = true;
     ukupno_ = -1;
     pocetak_ = true;
+    pomak_ = 0;
     prvi_.clear();
     endResetModel();
 }
@@ -1041,7 +1043,8 @@ int ListaModel::nadji(int k, const QString& prefiks, int odReda, bool* prekinuto
             return -1;
         }
         if (daljina < 0) return -1;
-        // A list read whole opens at no row: it reads on.
+        // A list read whole takes no rows made by the walk: it reads on to a near match, and opens
+        // at a far one by its place.
         if (celo_ > 0) gotovo_.reset();
         if (gotovo_ && daljina < kOkolina) {
             // The rows walked are all there: they go on after the rows read.
@@ -1135,7 +1138,7 @@ bool ListaModel::prodjiDoPrvog(int k, const QString& presavijeno, qint64& daljin
             for (qsizetype i = delovi.size() - 1; i >= 0; --i) naredbe << osnova + delovi.at(i) + red;
         }
     } else {
-        naredbe << posleProcitanihPoBroju(*this);
+        naredbe << posleProcitanihPoBroju(*this, pomak_ + redovi_.size());
     }
     sqlite3* db = Baza::rucka();
     Naredba naredba(nullptr, sqlite3_finalize);
@@ -1242,11 +1245,14 @@ bool ListaModel::prodjiDoPrvog(int k, const QString& presavijeno, qint64& daljin
         gotovo_ = std::move(g);
         return true;
     }
-    // The match's place, by its key (the row's place among the rows after those read).
+    // The match's place, by its key (the row's place among the rows after those read); in a list
+    // read whole that goes on by count, its number in the list.
     if (poKljucevima) {
         const QVariant kljuc = vrednostKolone(naredba.get(), 1);
         naredba.reset();
         mesto = mestoReda(kljuc);
+    } else if (celo_ > 0) {
+        mesto = {pomak_ + redovi_.size() + red};
     }
     return true;
 }
@@ -1399,6 +1405,10 @@ QVector<QVector<QVariant>> ListaModel::redoviPoKljucevima(const QVariantList& kl
 }
 
 int ListaModel::osveziNa(const QVariant& kljuc, const QVariantList& inace, bool* poKljucu) {
+    if (poBrojuCelo() && !kljuc.isValid() && inace.size() == 1) {
+        if (poKljucu) *poKljucu = false;
+        return otvoriPoBroju(inace.at(0).toLongLong(), kOkolina);
+    }
     osveziTrazeno(Trazeno{kljuc, inace});
     if (poKljucu) *poKljucu = otvorenNa_ >= 0 && poKljucu_;
     if (otvorenNa_ < 0 || redovi_.isEmpty()) return -1;
@@ -1410,6 +1420,7 @@ void ListaModel::otvoriNaTrazenom() {
     otvorenNa_ = -1;
     poKljucu_ = false;
     pocetak_ = true;
+    pomak_ = 0;
     prvi_.clear();
     if (!trazeno_ || nastavak_.izrazi.isEmpty() || celo_ > 0) return;
     if (trazeno_->kraj) {
@@ -1519,12 +1530,68 @@ void ListaModel::citajNaredbu(const DeoUpita& naredba, QVector<QVector<QVariant>
 }
 
 int ListaModel::osveziNaKraju() {
+    if (poBrojuCelo()) return otvoriPoBroju(ukupnoRedova() - 1, kBlok - 1);
     osveziTrazeno(Trazeno{{}, {}, true});
     return int(redovi_.size()) - 1;
 }
 
+QVector<QVector<QVariant>> ListaModel::redoviPoBroju(qint64 od, qint64 redova) {
+    // Rows by their number: the rows before them are stepped over in SQLite, none of their
+    // values made.
+    QVector<QVector<QVariant>> redovi;
+    const int kolona = int(polja_.size());
+    Baza::proveriOtvorenu();
+    zaSvakiRed(posleProcitanihPoBroju(*this, od, redova), [&](sqlite3_stmt* st) {
+        QVector<QVariant> red;
+        red.reserve(kolona);
+        for (int i = 0; i < kolona; ++i) red.append(vrednostKolone(st, i));
+        redovi.append(std::move(red));
+    });
+    return redovi;
+}
+
+int ListaModel::otvoriPoBroju(qint64 red, int pre) {
+    const qint64 ukupno = ukupnoRedova();
+    if (ukupno <= 0) return -1;
+    red = std::clamp<qint64>(red, 0, ukupno - 1);
+    const qint64 od = std::max<qint64>(0, red - pre);
+    const qint64 redova = std::max<qint64>(kBlok, red - od + kOkolina + 1);
+    QVector<QVector<QVariant>> redovi = redoviPoBroju(od, redova);
+    beginResetModel();
+    ++generacija_;
+    dugo_ = false;
+    kursor_.reset();
+    redovi_ = std::move(redovi);
+    pomak_ = od;
+    pocetak_ = od == 0;
+    // The rows after them come as the view reaches them; none when these reach the end.
+    kraj_ = od + redovi_.size() >= ukupno;
+    blok_ = kBlok;
+    endResetModel();
+    if (redovi_.isEmpty()) return -1;
+    return int(std::min<qint64>(red - od, redovi_.size() - 1));
+}
+
 int ListaModel::citajPrethodne(int n) {
     if (!imaPrethodnih()) return 0;
+    if (poBrojuCelo()) {
+        QVector<QVector<QVariant>> pre;
+        const qint64 od = std::max<qint64>(0, pomak_ - n);
+        try {
+            pre = redoviPoBroju(od, pomak_ - od);
+        } catch (const GreskaIzuzetak& e) {
+            pocetak_ = true;
+            Procedura(QStringLiteral("Funkcije"), QStringLiteral("fetchMore"), OblikGreske::Opis).greska(e.greska());
+            return 0;
+        }
+        pomak_ = od;
+        pocetak_ = od == 0;
+        if (pre.isEmpty()) return 0;
+        beginInsertRows({}, 0, int(pre.size()) - 1);
+        redovi_ = pre + redovi_;
+        endInsertRows();
+        return int(pre.size());
+    }
     QVariantList prvi, poslednji;
     QVector<QVector<QVariant>> pre;
     try {

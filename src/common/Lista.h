@@ -239,6 +239,7 @@ public:
     // after it (up to kKorak) are made from it and the kOkolina rows walked right before it read by
     // their keys; a match kOkolina rows or more past those read is opened at (mesto given), with
     // those rows, no statement run again; a nearer one goes on after the rows read with them.
+    // A list read whole that goes on by count opens at a match far down by the match's number.
     // The walk and the read go as work in
     // steps; prekinuto tells whether they did not end: the user stopped them, or the list was run
     // again meanwhile (the result is then -1).
@@ -267,17 +268,20 @@ public:
     // before it, then the first row not before it. The row opened at (its number in the
     // list as read), or -1 when there is neither (the list then reads from its first row);
     // poKljucu tells whether it is the key's row. A list that goes on by count or is read
-    // whole reads from its first row.
+    // whole reads from its first row; one that does both opens at the row whose number inace
+    // alone holds (nadji()'s mesto), without running again.
     int osveziNa(const QVariant& kljuc, const QVariantList& inace = {}, bool* poKljucu = nullptr);
     // Whether the list can be opened at its end (osveziNaKraju): it goes on by its sort keys and
-    // is not read whole.
-    bool otvaraNaKraju() const { return !nastavak_.izrazi.isEmpty() && celo_ == 0; }
+    // is not read whole, or it is read whole and goes on by count.
+    bool otvaraNaKraju() const { return (!nastavak_.izrazi.isEmpty() && celo_ == 0) || poBrojuCelo(); }
     // Whether the rows after the last one read were all read.
     bool procitanDoKraja() const { return kraj_; }
     // Runs the query again (as osvezi()) and reads its last rows, up to kBlok, in one statement
     // that reads the list's order backwards: the rows before them come as the view reaches them
     // (citajPrethodne), the rows between never made. The number of the last row read, or -1 for
-    // an empty list. A list that cannot be opened so reads from its first row.
+    // an empty list. A list that cannot be opened so reads from its first row. A list read whole
+    // that goes on by count was counted by its run: its last rows are read by their numbers (the
+    // rows before them stepped over in SQLite, none made), without running it again.
     int osveziNaKraju();
     // Whether the list was opened at a row with rows before it not read yet.
     bool imaPrethodnih() const { return !pocetak_ && !redovi_.isEmpty(); }
@@ -348,6 +352,14 @@ private:
     // up to kKorak, and the rows right before it (read by their keys, up to kOkolina) are left
     // made in gotovo_, for the opening at the match or to go on after the rows read.
     bool prodjiDoPrvog(int kolona, const QString& presavijeno, qint64& daljina, QVariantList& mesto);
+    // A list read whole that goes on by count: it opens at a row by the row's number (its count
+    // known from its run), as a list that goes on by its sort keys opens at a place.
+    bool poBrojuCelo() const { return celo_ > 0 && nastavak_.izrazi.isEmpty(); }
+    // Up to redova rows of the query from its row number od on, as the list keeps them.
+    QVector<QVector<QVariant>> redoviPoBroju(qint64 od, qint64 redova);
+    // The rows read anew from up to pre rows before the row numbered red, to a block past it
+    // (without running the query again); the row's place among them, -1 for an empty list.
+    int otvoriPoBroju(qint64 red, int pre);
     // The list's order as the continued statement names it (each term with its direction).
     QString redosledNastavka(bool unazad = false) const;
     // The rows a statement over the inner statement gives, as the list keeps them, the sort
@@ -417,5 +429,6 @@ private:
     int otvorenNa_ = -1;              // the row it opened at
     bool poKljucu_ = false;
     bool pocetak_ = true;   // the first row read is the list's first row
+    qint64 pomak_ = 0;      // the first row read's number in a list read whole that goes on by count
     QVariantList prvi_;     // the sort terms' values of the first row read (when it is not)
 };

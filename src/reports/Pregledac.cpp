@@ -133,6 +133,16 @@ std::optional<DokumentReda> dokumentReda(const QString& v, const QVector<QVarian
     return DokumentReda{id, vrsta};
 }
 
+QList<KolonaListe> koloneDnevnika() {
+    KolonaListe datum, vreme, opis;
+    datum.polje = QStringLiteral("Datum");
+    datum.vrsta = VrstaKolone::Datum;
+    vreme.polje = QStringLiteral("Vreme");
+    opis.polje = QStringLiteral("Opis");
+    opis.vrsta = VrstaKolone::Memo;
+    return {datum, vreme, opis};
+}
+
 QString nazivFirme() {
     QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT f_naziv FROM firma WHERE f_id = ?"),
                               {qint64(Promenljive::FirmaID)});

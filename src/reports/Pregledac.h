@@ -73,6 +73,10 @@ std::optional<DokumentReda> dokumentReda(const QString& vrsta, const QVector<QVa
 // The firm line of printouts: f_naziv of the own firm (FirmaID); empty when there is none.
 QString nazivFirme();
 
+// The change log's columns as the viewer shows them: the date (no text to search), the time,
+// and the note as long text.
+QList<KolonaListe> koloneDnevnika();
+
 // A list's columns (field, width in twips, alignment and format by kind) and every row of
 // the query it now runs (its filter and order included), read to the end.
 Mreza mrezaListe(ListaModel* m, const std::function<double(int)>& sirinaTwips);
