@@ -15,8 +15,10 @@
 #include "common/Lista.h"
 #include "common/Prozor.h"
 #include "data/Baza.h"
+#include "documents/Snimanje.h"
 #include "reports/frmKartica.h"
 #include "stock/Zalihe.h"
+#include "transfers/SnimanjePrenosa.h"
 
 #include <QAbstractItemModel>
 #include <QAbstractTableModel>
@@ -735,6 +737,36 @@ double goloMs(const QString& sql, const QVariantList& vrednosti, int redova, int
     });
     if (zbir == 1e300) std::puts("");
     return ms;
+}
+
+Snimanje::Zaglavlje novoZaglavlje(qint64 registar, qint64 partner, const QDate& datum, const QString& broj, int tipPdv,
+                                  const QString& vreme) {
+    Snimanje::Zaglavlje z;
+    z.mod = QStringLiteral("new");
+    z.registar = registar;
+    z.datum = datum;
+    z.magacin = 1;
+    z.partner = partner;
+    z.tipPdv = tipPdv;
+    z.kurs = QStringLiteral("1");
+    z.broj = broj;
+    z.vreme = vreme;
+    return z;
+}
+
+Prenos::Zaglavlje noviPrenos(qint64 registar, qint64 partner, const QDate& datum, const QString& broj, const QString& vreme) {
+    Prenos::Zaglavlje z;
+    z.mod = QStringLiteral("new");
+    z.registar = registar;
+    z.datum = datum;
+    z.partner = partner;
+    z.magacin1 = 1;
+    z.magacin2 = 2;
+    z.cenovnik1 = 1;
+    z.cenovnik2 = 1;
+    z.broj = broj;
+    z.vreme = vreme;
+    return z;
 }
 
 double goloCitanjeKartica(const QList<qint64>& artikli, int n) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -11,6 +12,12 @@ class QWidget;
 class ListaModel;
 
 class SkriptovaniDijalozi;
+namespace Snimanje {
+struct Zaglavlje;
+}
+namespace Prenos {
+struct Zaglavlje;
+}
 #include <QtGlobal>
 
 // A large firm's data written into the open database, for benchmarks and for tests that
@@ -136,6 +143,12 @@ double goloUpisMs(const QList<GolaNaredba>& naredbe, const QList<GolaNaredba>& v
 // What reading the cards of a set of articles needs at the least, on a fresh connection:
 // every goods line of the articles read once in walk order (article, warehouse, date).
 double goloCitanjeKartica(const QList<qint64>& artikli, int n = 5);
+
+// A new goods document's header as the benches save it: warehouse 1, rate 1.
+Snimanje::Zaglavlje novoZaglavlje(qint64 registar, qint64 partner, const QDate& datum, const QString& broj, int tipPdv,
+                                  const QString& vreme);
+// A new transfer's: warehouse 1 to 2, list 1 on both sides.
+Prenos::Zaglavlje noviPrenos(qint64 registar, qint64 partner, const QDate& datum, const QString& broj, const QString& vreme);
 // What a walk of a set of articles needs at the least: their cards read (above) and each of
 // their lines' purchase price written once (negated, and negated back untimed), committed.
 // Prints the two parts.

@@ -42,17 +42,8 @@ int main(int argc, char** argv) {
                         .arg(ui));
         t.potvrdi();
     }
-    Prenos::Zaglavlje z;
-    z.mod = QStringLiteral("new");
-    z.registar = f.registarPrenosa;
-    z.datum = QDate(2024, 6, 1);
-    z.partner = partner;
-    z.magacin1 = 1;
-    z.magacin2 = 2;
-    z.cenovnik1 = 1;
-    z.cenovnik2 = 1;
-    z.broj = QStringLiteral("P1");
-    z.vreme = QStringLiteral("12:00:00");
+    Prenos::Zaglavlje z =
+        Firma::noviPrenos(f.registarPrenosa, partner, QDate(2024, 6, 1), QStringLiteral("P1"), QStringLiteral("12:00:00"));
     // Each save in one write, its commit timed apart; the rows its walks changed counted.
     QList<double> v, potvrde;
     QList<qint64> promena;

@@ -140,16 +140,10 @@ int pisac(const QString& folder, int redni, const QString& dogovor) {
         return l;
     };
     auto zaglavlje = [&](qint64 reg, const QString& mod) {
-        Snimanje::Zaglavlje z;
+        const QDate datum(2024, 1 + int(slucaj() % 12), 1 + int(slucaj() % 28));
+        Snimanje::Zaglavlje z = Firma::novoZaglavlje(reg, partner, datum, QStringLiteral("W%1-%2").arg(redni).arg(slucaj() % 100000),
+                                                     6, QStringLiteral("12:00:00"));
         z.mod = mod;
-        z.registar = reg;
-        z.datum = QDate(2024, 1 + int(slucaj() % 12), 1 + int(slucaj() % 28));
-        z.magacin = 1;
-        z.partner = partner;
-        z.tipPdv = 6;
-        z.kurs = QStringLiteral("1");
-        z.broj = QStringLiteral("W%1-%2").arg(redni).arg(slucaj() % 100000);
-        z.vreme = QStringLiteral("12:00:00");
         return z;
     };
     auto verzija = [](qint64 id) {
@@ -209,17 +203,10 @@ int pisac(const QString& folder, int redni, const QString& dogovor) {
             Sql::izvrsi(QStringLiteral("UPDATE %1 SET t_kol = 0 WHERE t_kol <> 0").arg(ui));
             Sql::izvrsi(QStringLiteral("UPDATE %1 SET t_kol = 1 WHERE t_art IN (SELECT value FROM json_each(?))").arg(ui),
                         {Zalihe::listaJson(neki(5))});
-            Prenos::Zaglavlje z;
-            z.mod = QStringLiteral("new");
-            z.registar = regPrenosa;
-            z.datum = QDate(2024, 1 + int(slucaj() % 12), 1 + int(slucaj() % 28));
-            z.partner = partner;
-            z.magacin1 = 1;
-            z.magacin2 = 2;
-            z.cenovnik1 = 1;
-            z.cenovnik2 = 1;
-            z.broj = QStringLiteral("WP%1-%2").arg(redni).arg(slucaj() % 100000);
-            z.vreme = QStringLiteral("12:00:00");
+            const QDate datum(2024, 1 + int(slucaj() % 12), 1 + int(slucaj() % 28));
+            const Prenos::Zaglavlje z = Firma::noviPrenos(regPrenosa, partner, datum,
+                                                          QStringLiteral("WP%1-%2").arg(redni).arg(slucaj() % 100000),
+                                                          QStringLiteral("12:00:00"));
             upis(
                 "prenos", [&] { preneto = Prenos::snimi(z).id; }, [&] { Prenos::procitajUnapred(z, std::nullopt); });
         }

@@ -52,17 +52,7 @@ double goloListe(const ListaModel& m) {
 }
 
 Snimanje::Zaglavlje zaglavlje(qint64 reg, qint64 partner) {
-    Snimanje::Zaglavlje z;
-    z.mod = QStringLiteral("new");
-    z.registar = reg;
-    z.datum = QDate(2024, 6, 1);
-    z.magacin = 1;
-    z.partner = partner;
-    z.tipPdv = 6;
-    z.kurs = QStringLiteral("1");
-    z.broj = QStringLiteral("B1");
-    z.vreme = QStringLiteral("12:00:00");
-    return z;
+    return Firma::novoZaglavlje(reg, partner, QDate(2024, 6, 1), QStringLiteral("B1"), 6, QStringLiteral("12:00:00"));
 }
 
 }  // namespace

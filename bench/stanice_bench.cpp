@@ -167,21 +167,14 @@ struct Stanica {
         return r.mid(0, n);
     }
     Snimanje::Zaglavlje zaglavlje(qint64 reg, const QDate& datum) {
-        Snimanje::Zaglavlje z;
-        z.mod = QStringLiteral("new");
-        z.registar = reg;
-        z.datum = datum;
-        z.magacin = 1;
-        z.partner = partner;
-        z.tipPdv = 6;
-        z.kurs = QStringLiteral("1");
-        z.broj = QStringLiteral("S%1-%2").arg(QCoreApplication::applicationPid()).arg(++redni);
+        Snimanje::Zaglavlje z =
+            Firma::novoZaglavlje(reg, partner, datum, QStringLiteral("S%1-%2").arg(QCoreApplication::applicationPid()).arg(++redni),
+                                 6, QStringLiteral("23:00:00"));
         if (predlozen) {
             // As the editor proposes it when it opens, before the write.
             z.predlozeniBroj = Registri::brojPosle(Registri::sledeciBroj(QStringLiteral("rob"), reg));
             z.broj = z.predlozeniBroj.value_or(QString());
         }
-        z.vreme = QStringLiteral("23:00:00");
         return z;
     }
     // A save as the editors make it (Snimanje::upisiIzUrednika), the cards read first.
@@ -212,17 +205,9 @@ struct Stanica {
         snimi([&] { Pos::snimi(r); }, [&] { Pos::procitajUnapred(r); });
     }
     void prenos(const QDate& datum, const QList<qint64>& arts) {
-        Prenos::Zaglavlje z;
-        z.mod = QStringLiteral("new");
-        z.registar = regPrenosa;
-        z.datum = datum;
-        z.partner = partner;
-        z.magacin1 = 1;
-        z.magacin2 = 2;
-        z.cenovnik1 = 1;
-        z.cenovnik2 = 1;
-        z.broj = QStringLiteral("SP%1-%2").arg(QCoreApplication::applicationPid()).arg(++redni);
-        z.vreme = QStringLiteral("23:00:00");
+        const Prenos::Zaglavlje z =
+            Firma::noviPrenos(regPrenosa, partner, datum,
+                              QStringLiteral("SP%1-%2").arg(QCoreApplication::applicationPid()).arg(++redni), QStringLiteral("23:00:00"));
         const QList<Snimanje::Linija> l = linije(arts);
         snimi([&] { Prenos::snimi(z, l); }, [&] { Prenos::procitajUnapred(z, l); });
     }

@@ -484,17 +484,7 @@ TEST_P(PlanoviTest, SavesReadNoWarehousesLinesPerDocument) {
     Urednik::RadneTabele::resetuj();
     const qint64 partner = Sql::vrednost(QStringLiteral("SELECT min(p_id) FROM partneri")).toLongLong();
     auto zaglavlje = [&](qint64 reg, const QDate& datum) {
-        Snimanje::Zaglavlje z;
-        z.mod = QStringLiteral("new");
-        z.registar = reg;
-        z.datum = datum;
-        z.magacin = 1;
-        z.partner = partner;
-        z.tipPdv = 6;
-        z.kurs = QStringLiteral("1");
-        z.broj = QStringLiteral("B1");
-        z.vreme = QStringLiteral("12:00:00");
-        return z;
+        return Firma::novoZaglavlje(reg, partner, datum, QStringLiteral("B1"), 6, QStringLiteral("12:00:00"));
     };
     const QList<Snimanje::Linija> linije{{f.najprometniji, QStringLiteral("A"), QStringLiteral("A"), 2, 10, 15, 0, 20},
                                          {f.tipican, QStringLiteral("B"), QStringLiteral("B"), 1, 10, 15, 0, 20}};
@@ -511,17 +501,8 @@ TEST_P(PlanoviTest, SavesReadNoWarehousesLinesPerDocument) {
         }
         Sql::izvrsi(QStringLiteral("UPDATE %1 SET t_kol = 1 WHERE t_art IN (?, ?)").arg(Urednik::RadneTabele::tmpui()),
                     {f.najprometniji, f.tipican});
-        Prenos::Zaglavlje p;
-        p.mod = QStringLiteral("new");
-        p.registar = f.registarPrenosa;
-        p.datum = datum;
-        p.partner = partner;
-        p.magacin1 = 1;
-        p.magacin2 = 2;
-        p.cenovnik1 = 1;
-        p.cenovnik2 = 1;
-        p.broj = QStringLiteral("P1");
-        p.vreme = QStringLiteral("12:00:00");
+        const Prenos::Zaglavlje p =
+            Firma::noviPrenos(f.registarPrenosa, partner, datum, QStringLiteral("P1"), QStringLiteral("12:00:00"));
         proveriNaredbe("Prenos", [&] { Prenos::snimi(p); });
         Sql::izvrsi(QStringLiteral("UPDATE %1 SET t_kol = 0").arg(Urednik::RadneTabele::tmpui()));
         Pos::Racun r;
