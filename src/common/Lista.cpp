@@ -623,11 +623,20 @@ sqlite3_stmt* ListaModel::naredbaKursora() const {
                                                                       : nullptr;
 }
 
-int ListaModel::sledeciRed(sqlite3_stmt* st, QVector<QVariant>& red, std::optional<Greska>& greska) {
-    const int kolona = int(polja_.size());
+QVector<QVariant> ListaModel::napraviRed(sqlite3_stmt* st) const {
     const bool nastavlja = !nastavak_.izrazi.isEmpty();
+    const int kolona = int(polja_.size());
     const int kljuceva = nastavlja ? nastavak_.kljuceva : 0;
     const int skriven = nastavlja ? nastavak_.skriven : -1;
+    QVector<QVariant> red;
+    red.reserve(kolona + (skriven >= 0 ? 1 : 0));
+    for (int i = 0; i < kolona; ++i) red.append(vrednostKolone(st, kljuceva + i));
+    if (skriven >= 0) red.append(vrednostKolone(st, skriven));
+    return red;
+}
+
+int ListaModel::sledeciRed(sqlite3_stmt* st, QVector<QVariant>& red, std::optional<Greska>& greska) {
+    const bool nastavlja = !nastavak_.izrazi.isEmpty();
     red.clear();
     // The statement stands on its first row once opened; each later row is a step.
     const int rc = izKursora_ > 0 ? sqlite3_step(st) : sqlite3_stmt_busy(st) ? SQLITE_ROW : SQLITE_DONE;
@@ -636,9 +645,7 @@ int ListaModel::sledeciRed(sqlite3_stmt* st, QVector<QVariant>& red, std::option
         greska = Sql::greskaVeze(Baza::rucka());
         return -1;
     }
-    red.reserve(kolona + (skriven >= 0 ? 1 : 0));
-    for (int i = 0; i < kolona; ++i) red.append(vrednostKolone(st, kljuceva + i));
-    if (skriven >= 0) red.append(vrednostKolone(st, skriven));
+    red = napraviRed(st);
     if (nastavlja) {
         poslednji_.resize(nastavak_.iz.size());
         for (int j = 0; j < nastavak_.iz.size(); ++j) poslednji_[j] = vrednostKljuca(st, nastavak_.iz.at(j));
@@ -1210,13 +1217,9 @@ bool ListaModel::prodjiDoPrvog(int k, const QString& presavijeno, qint64& daljin
         // walked right before it read by their keys.
         Gotovo g;
         auto uzmi = [&](sqlite3_stmt* st) {
-            QVector<QVariant> r;
-            r.reserve(polja_.size() + (nastavak_.skriven >= 0 ? 1 : 0));
-            for (int i = 0; i < polja_.size(); ++i) r.append(vrednostKolone(st, nastavak_.kljuceva + i));
-            if (nastavak_.skriven >= 0) r.append(vrednostKolone(st, nastavak_.skriven));
             g.poslednji.clear();
             for (int i : nastavak_.iz) g.poslednji << vrednostKljuca(st, i);
-            g.redovi.append(std::move(r));
+            g.redovi.append(napraviRed(st));
         };
         uzmi(naredba.get());
         mesto = g.poslednji;
@@ -1382,16 +1385,11 @@ QVector<QVector<QVariant>> ListaModel::redoviPoKljucevima(const QVariantList& kl
     };
     QVector<QVector<QVariant>> nadjeni;
     QList<QVariantList> termini;
-    const int kolona = int(polja_.size());
     zaSvakiRed(naredba, [&](sqlite3_stmt* st) {
-        QVector<QVariant> red;
-        red.reserve(kolona + (nastavak_.skriven >= 0 ? 1 : 0));
-        for (int i = 0; i < kolona; ++i) red.append(vrednostKolone(st, nastavak_.kljuceva + i));
-        if (nastavak_.skriven >= 0) red.append(vrednostKolone(st, nastavak_.skriven));
         QVariantList t;
         for (int i : nastavak_.iz) t << vrednostKljuca(st, i);
         termini << t;
-        nadjeni.append(std::move(red));
+        nadjeni.append(napraviRed(st));
     });
     for (const QVariant& k : kljucevi)
         for (qsizetype i = 0; i < nadjeni.size(); ++i)
@@ -1513,14 +1511,8 @@ QVector<QVector<QVariant>> ListaModel::preMesta(const QVariantList& mesto, int n
 
 void ListaModel::citajNaredbu(const DeoUpita& naredba, QVector<QVector<QVariant>>& redovi, QVariantList& prvi,
                               QVariantList& poslednji) {
-    const int kolona = int(polja_.size());
-    const int kljuceva = nastavak_.kljuceva;
-    const int skriven = nastavak_.skriven;
     zaSvakiRed(naredba, [&](sqlite3_stmt* st) {
-        QVector<QVariant> red;
-        red.reserve(kolona + (skriven >= 0 ? 1 : 0));
-        for (int i = 0; i < kolona; ++i) red.append(vrednostKolone(st, kljuceva + i));
-        if (skriven >= 0) red.append(vrednostKolone(st, skriven));
+        QVector<QVariant> red = napraviRed(st);
         QVariantList termini;
         for (int i : nastavak_.iz) termini << vrednostKljuca(st, i);
         if (redovi.isEmpty()) prvi = termini;
@@ -1539,14 +1531,8 @@ QVector<QVector<QVariant>> ListaModel::redoviPoBroju(qint64 od, qint64 redova) {
     // Rows by their number: the rows before them are stepped over in SQLite, none of their
     // values made.
     QVector<QVector<QVariant>> redovi;
-    const int kolona = int(polja_.size());
     Baza::proveriOtvorenu();
-    zaSvakiRed(posleProcitanihPoBroju(*this, od, redova), [&](sqlite3_stmt* st) {
-        QVector<QVariant> red;
-        red.reserve(kolona);
-        for (int i = 0; i < kolona; ++i) red.append(vrednostKolone(st, i));
-        redovi.append(std::move(red));
-    });
+    zaSvakiRed(posleProcitanihPoBroju(*this, od, redova), [&](sqlite3_stmt* st) { redovi.append(napraviRed(st)); });
     return redovi;
 }
 

@@ -338,6 +338,9 @@ private:
     // stands on its first row once opened), so that every row's values are made the one way
     // and none is copied through the driver's cache.
     int sledeciRed(sqlite3_stmt* st, QVector<QVariant>& red, std::optional<Greska>& greska);
+    // The row the statement stands on as the list keeps it: its columns, and the hidden one of a
+    // list that goes on by its sort keys.
+    QVector<QVariant> napraviRed(sqlite3_stmt* st) const;
     // SQLite's statement under the open one, or null.
     sqlite3_stmt* naredbaKursora() const;
     // A run's whole read from SQLite's statement under the driver's: the rows kept, the rest

@@ -30,8 +30,9 @@ class ProzorListe;
 // arrow keys empty it and move as usual. Ctrl+End, and End on the last row fetched, go to the
 // list's last row: a list that goes on by its sort keys is opened at its end (its last rows
 // read backwards), a list read whole that goes on by count at its last rows by their numbers,
-// any other fetches the rest. A search whose match lies far down opens the list at the match. Ctrl+Home in a list opened at a row (osveziNa)
-// reads the list again from its first row and goes there. A character on a cell the model lets edit goes to
+// any other fetches the rest. A search whose match lies far down opens the list at the match.
+// Ctrl+Home in a list opened at a row (osveziNa) reads the list again from its first row and
+// goes there. A character on a cell the model lets edit goes to
 // the grid (it starts the edit) instead of the search.
 class ListaMreza : public QObject {
     Q_OBJECT
