@@ -118,9 +118,7 @@ QHash<qint64, QList<Red>> Citac::procitaj(Sql::Naredba& upit, const QList<qint64
         r.linija = upit.broj(9);
         r.dok = upit.broj(10);
         if (r.izUlaza) {
-            // The purchase price of a receipt line keeps its round trip through a
-            // 15-digit text, as the stored cards were computed.
-            r.nc = JetCompat::valStr(cena - cena * rab / 100 + upit.realan(6));
+            r.nc = nabavnaUlaza(cena, rab, upit.realan(6));
             r.pc = JetCompat::valStr(pcena);
         } else {
             r.nc = cena;
@@ -217,6 +215,8 @@ void Citac::procitajDokumente(QList<qint64>& ids) {
         dokumenti_.insert(docs_.broj(0), std::move(z));
     }
 }
+
+double nabavnaUlaza(double cena, double rab, double tro) { return JetCompat::valStr(cena - cena * rab / 100 + tro); }
 
 QHash<qint64, qint64> verzijeArtikala(const QList<qint64>& artikli) {
     QHash<qint64, qint64> r;

@@ -183,6 +183,11 @@ private:
 // included. A purchase price written on its own (as walks write them) changes none.
 QHash<qint64, qint64> verzijeArtikala(const QList<qint64>& artikli);
 
+// A receipt line's purchase price on the card: its price net of its discount, with its cost,
+// kept through a 15-digit text as the stored cards were computed. The walk prices a corrected
+// transfer's receiving line the same way, so that the next walk reads what it wrote.
+double nabavnaUlaza(double cena, double rab, double tro);
+
 // A save's cards read before its write, so that the write holds the lock only for the walk
 // itself. The process keeps the cards it has read (on the program's connection, in the GUI
 // thread) and brings them up to date from the log of changed lines (izmene_linija): a save

@@ -269,7 +269,7 @@ ProsekRezultat setnja(qint64 art, const Redovi& procitano, int najvisePonavljanj
                             const RabatiPrijema::Rabat rb = rabati.rabat(red(j).linija);
                             k[j].neto = rb.rab != 0 || rb.tro != 0;
                             k[j].cena = cena;
-                            if (k[j].neto) k[j].nc = JetCompat::valStr(cena - cena * rb.rab / 100 + rb.tro);
+                            if (k[j].neto) k[j].nc = nabavnaUlaza(cena, rb.rab, rb.tro);
                         }
                     } else if (k[j].ulaz != 0) {
                         continue;
