@@ -156,8 +156,8 @@ int pisac(const QString& folder, int redni, const QString& dogovor) {
     int gresaka = 0;
     // Each write as the program makes it, timed whole (its wait for the lock too): an editor's
     // save and the registers window's delete read the cards of the articles they name before
-    // their write (unapred), the write walks from them.
-    auto upis = [&](const char* vrsta, const std::function<void()>& f, const std::function<void()>& unapred) {
+    // their write, the write walks from them. pisi makes the write through the procedure.
+    auto upis = [&](const char* vrsta, const std::function<bool(Procedura&, QString&)>& pisi) {
         QElapsedTimer t;
         t.start();
         const qint64 pocetak = QDateTime::currentMSecsSinceEpoch();
@@ -165,7 +165,7 @@ int pisac(const QString& folder, int redni, const QString& dogovor) {
         g_drzanja.ms.clear();
         Procedura p(QStringLiteral("pisac"), QString::fromLatin1(vrsta));
         QString odbijeno;
-        if (!Snimanje::upisiIzUrednika(p, f, odbijeno, unapred) || !odbijeno.isEmpty()) {
+        if (!pisi(p, odbijeno) || !odbijeno.isEmpty()) {
             ++gresaka;
             std::fprintf(stderr, "pisac %d, %s: %s\n", redni, vrsta, qPrintable(odbijeno));
         }
@@ -194,8 +194,10 @@ int pisac(const QString& folder, int redni, const QString& dogovor) {
             z.stariId = stari;
             if (stari) z.verzija = verzija(stari);
             const QList<Snimanje::Linija> l = linije(neki(5));
-            upis(
-                vrsta, [&] { id = Snimanje::snimi(z, l).id; }, [&] { Snimanje::procitajUnapred(z, l); });
+            upis(vrsta, [&](Procedura& p, QString& odbijeno) {
+                return Snimanje::upisiIzUrednika(
+                    p, [&] { id = Snimanje::snimi(z, l).id; }, odbijeno, [&] { Snimanje::procitajUnapred(z, l); });
+            });
         };
         dokument(regUlaza, QStringLiteral("new"), 0, prijem, "prijem");
         dokument(regIzlaza, QStringLiteral("new"), 0, izdato, "izlaz");
@@ -207,8 +209,10 @@ int pisac(const QString& folder, int redni, const QString& dogovor) {
             const Prenos::Zaglavlje z = Firma::noviPrenos(regPrenosa, partner, datum,
                                                           QStringLiteral("WP%1-%2").arg(redni).arg(slucaj() % 100000),
                                                           QStringLiteral("12:00:00"));
-            upis(
-                "prenos", [&] { preneto = Prenos::snimi(z).id; }, [&] { Prenos::procitajUnapred(z, std::nullopt); });
+            upis("prenos", [&](Procedura& p, QString& odbijeno) {
+                return Snimanje::upisiIzUrednika(
+                    p, [&] { preneto = Prenos::snimi(z).id; }, odbijeno, [&] { Prenos::procitajUnapred(z, std::nullopt); });
+            });
         }
         if (prijem) {
             qint64 id = 0;
@@ -218,13 +222,11 @@ int pisac(const QString& folder, int redni, const QString& dogovor) {
             if (!id) continue;
             const qint64 dok = id;
             const std::optional<QString> v = QString::number(verzija(dok));
-            upis(
-                vrsta, [&] {
-                    Zalihe::Kartica::Unapred u;
-                    Snimanje::uzmiUnapred(u);
-                    Registri::obrisiDokument(QStringLiteral("rob"), dok, v, &u);
-                },
-                [&] { Snimanje::procitajUnapred(Registri::artikliDokumenta(QStringLiteral("rob"), dok), false); });
+            upis(vrsta, [&](Procedura& p, QString& odbijeno) {
+                return Snimanje::upisiSaKarticama(
+                    p, [&] { return Registri::artikliDokumenta(QStringLiteral("rob"), dok); }, false,
+                    [&](Zalihe::Kartica::Unapred& u) { Registri::obrisiDokument(QStringLiteral("rob"), dok, v, &u); }, odbijeno);
+            });
         }
     }
     if (gresaka) std::fprintf(stderr, "pisac %d: %d grešaka\n", redni, gresaka);
