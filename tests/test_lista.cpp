@@ -447,6 +447,100 @@ TEST_F(DugaListaTest, AListWhoseOrderIsSortedReachesItsLastRowSortingItOnce) {
     }
 }
 
+// A type-ahead in a date or yes/no column (the change log's date) finds a row far down as one in
+// a text column does: the rows after those read walked in SQLite, each compared as the grid
+// shows it (a date dd.MM.yyyy, "Da"/"Ne"), and only the rows around the match made, in the
+// list read by its sort keys and in one read whole that goes on by count. (Read on to the
+// match, every row of the list was made.)
+TEST_F(DugaListaTest, TypeAheadInADateOrYesNoColumnWalksToAFarRowWithoutMakingTheRowsBetween) {
+    const QList<KolonaListe> kolone = {
+        {QStringLiteral("id"), VrstaKolone::Broj, QStringLiteral("id")},
+        {QStringLiteral("naziv"), VrstaKolone::Tekst, QStringLiteral("naziv")},
+        {QStringLiteral("dan"), VrstaKolone::Datum, {}},
+        {QStringLiteral("zadnji"), VrstaKolone::DaNe, {}},
+    };
+    // Ten rows a year from the year 1000 on; the last row alone falls in the year 4000.
+    const DeoUpita select(QStringLiteral("SELECT id, naziv, printf('%04d-01-01', 1000 + id / 10) AS dan, "
+                                         "id = (SELECT max(id) FROM spisak) AS zadnji FROM spisak"));
+    const qint64 jedna = korakaNaSvimVezama([&] {
+        QSqlQuery q = Sql::izvrsi(select.sql + QStringLiteral(" ORDER BY grupa, broj, id"));
+        while (q.next()) {
+        }
+    });
+    struct Slucaj {
+        const char* kolona;
+        int k;
+        const char* tekst;
+    };
+    Lista::Krajnosti krajnosti;
+    for (bool celaPoBroju : {false, true}) {
+        for (const Slucaj& s : {Slucaj{"date", 2, "01.01.4"}, Slucaj{"yes/no", 3, "da"}}) {
+            SCOPED_TRACE(std::string(s.kolona) + (celaPoBroju ? ", read whole by count" : ", by its sort keys"));
+            f->lista->postavi(kolone, {select, {}, DeoUpita(QStringLiteral(" order by grupa, broj")), DeoUpita(QStringLiteral(" asc"))});
+            ListaModel* m = f->lista->model();
+            if (celaPoBroju) {
+                m->citajCelo(4096, &krajnosti);
+                m->nastavljajPoBroju();
+            }
+            ASSERT_TRUE(f->lista->osvezi());
+            f->DataGrid1->setCurrentIndex(m->index(0, s.k));
+            P::TekstPretrage.clear();
+            const qint64 koraka = korakaNaSvimVezama([&] {
+                for (QChar c : QString::fromLatin1(s.tekst)) pritisniUPetlji(Qt::Key_unknown, Qt::NoModifier, QString(c));
+            });
+            const int red = f->DataGrid1->currentIndex().row();
+            EXPECT_EQ(m->vrednost(red, 0).toInt(), kSpisak);
+            EXPECT_EQ(f->DataGrid1->currentIndex().column(), s.k);
+            EXPECT_LE(m->ucitanoRedova(), 2 * ListaModel::kBlok);
+            // As a text column's type-ahead is bounded: a quarter above the bare statement's steps,
+            // twice them where the match is opened at by its number.
+            EXPECT_LE(koraka, jedna * (celaPoBroju ? 8 : 5) / 4) << "the bare statement: " << jedna << ", the keys: " << koraka;
+        }
+    }
+}
+
+// A report read whole that goes on by count (the result viewer's), its rows joined to another
+// table and its amounts computed: a type-ahead to its last row walks the searched column alone,
+// SQLite making no other column and joining nothing for the rows it steps over, so that the walk
+// and the opening at the match by its number stay within the bare statement's steps. (Walked in
+// its whole rows, the type-ahead took about one and a half times them.)
+TEST_F(DugaListaTest, TypeAheadInAReportReadWholeWalksTheSearchedColumnAlone) {
+    {
+        Transakcija t;
+        Sql::izvrsi(QStringLiteral("CREATE TABLE grupe (g_id INTEGER PRIMARY KEY, g_naziv TEXT)"));
+        Sql::izvrsi(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 3) "
+                                   "INSERT INTO grupe SELECT i, printf('Grupa %d', i) FROM n"));
+        t.potvrdi();
+    }
+    const QList<KolonaListe> kolone = {
+        {QStringLiteral("id"), VrstaKolone::Broj, {}},     {QStringLiteral("naziv"), VrstaKolone::Tekst, {}},
+        {QStringLiteral("grupa"), VrstaKolone::Tekst, {}}, {QStringLiteral("dvaput"), VrstaKolone::Broj, {}},
+        {QStringLiteral("triput"), VrstaKolone::Broj, {}}, {QStringLiteral("opis"), VrstaKolone::Tekst, {}},
+    };
+    const DeoUpita select(QStringLiteral("SELECT id, naziv, g_naziv AS grupa, broj * 2 AS dvaput, broj * 3 AS triput, "
+                                         "printf('%s / %d', g_naziv, broj) AS opis "
+                                         "FROM spisak LEFT JOIN grupe ON grupe.g_id = spisak.grupa"));
+    const DeoUpita order(QStringLiteral(" ORDER BY id"));
+    const qint64 jedna = korakaNaSvimVezama([&] {
+        QSqlQuery q = Sql::izvrsi(select.sql + order.sql);
+        while (q.next()) {
+        }
+    });
+    Lista::Krajnosti krajnosti;
+    ListaModel* m = f->lista->model();
+    m->citajCelo(4096, &krajnosti);
+    m->nastavljajPoBroju();
+    f->lista->postavi(kolone, {select, {}, order, {}});
+    ASSERT_TRUE(f->lista->osvezi());
+    f->DataGrid1->setCurrentIndex(m->index(0, 1));
+    P::TekstPretrage.clear();
+    const qint64 koraka = korakaNaSvimVezama([&] { pritisniUPetlji(Qt::Key_unknown, Qt::NoModifier, QStringLiteral("z")); });
+    EXPECT_EQ(m->vrednost(f->DataGrid1->currentIndex().row(), 0).toInt(), kSpisak);
+    EXPECT_EQ(tekuciNaziv(f), QStringLiteral("Zadnji"));
+    EXPECT_LE(m->ucitanoRedova(), 2 * ListaModel::kBlok);
+    EXPECT_LE(koraka, jedna) << "the bare statement: " << jedna << ", the key: " << koraka;
+}
+
 TEST_F(DugaListaTest, TypeAheadToARowFarDownCostsOverEveryConnectionNoMoreThanCtrlEndAndOneQuestion) {
     // What the user waits for: the steps on every connection the key uses, the question beside
     // the read (whether any row further down begins so) on its own connection included.

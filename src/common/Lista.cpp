@@ -108,6 +108,11 @@ bool sortiraSve(const DeoUpita& n) {
 
 bool jeTekst(VrstaKolone v) { return v == VrstaKolone::Tekst || v == VrstaKolone::Memo; }
 
+// The columns a type-ahead walks past the rows read, in SQLite: those whose text in the grid
+// is made from the value alone (text, a date, yes/no). An amount's text depends on the list's
+// own format (a model may show its numbers its own way), so a search in it reads the rows on.
+bool hodaSe(VrstaKolone v) { return jeTekst(v) || v == VrstaKolone::Datum || v == VrstaKolone::DaNe; }
+
 // The field a term names by itself ("PARTNER", "[ŠIFRA]", a bare name, or a position
 // from 1), or -1 when the term is an expression.
 int poljeTermina(const QString& termin, const QStringList& polja) {
@@ -416,6 +421,27 @@ DeoUpita posleProcitanihPoBroju(const ListaModel& m, qint64 preskoci, qint64 red
 }
 }  // namespace
 
+DeoUpita ListaModel::kolonaPosleProcitanih(int k, int& c) const {
+    const qint64 preskoci = pomak_ + redovi_.size();
+    // The query as a table of its own, its columns named by their places (two fields may share a
+    // name), of which the statement takes one: SQLite makes no other column of the rows it steps
+    // over (nor joins the tables only they need). The query's own order holds, as in any
+    // statement over it that has none of its own.
+    QStringList imena;
+    for (int i = 0; i < polja_.size(); ++i) imena << QStringLiteral("k%1").arg(i);
+    const DeoUpita uska = DeoUpita(QStringLiteral("WITH redovi(") + imena.join(QLatin1Char(',')) + QStringLiteral(") AS (")) +
+                          upitKojiRadi().naredba() +
+                          DeoUpita(QStringLiteral(") SELECT ") + imena.at(k) + QStringLiteral(" FROM redovi LIMIT -1 OFFSET ?"),
+                                   {preskoci});
+    // A query whose columns SQLite counts otherwise than the list did is taken whole.
+    sqlite3_stmt* st = nullptr;
+    const QByteArray sql = uska.sql.toUtf8();
+    const bool moze = sqlite3_prepare_v2(Baza::rucka(), sql.constData(), int(sql.size()), &st, nullptr) == SQLITE_OK;
+    sqlite3_finalize(st);
+    c = moze ? 0 : k;
+    return moze ? uska : posleProcitanihPoBroju(*this, preskoci);
+}
+
 void ListaModel::otvoriKursor(int redova) {
     Baza::proveriOtvorenu();
     DeoUpita n;
@@ -686,15 +712,15 @@ void ListaModel::postaviVrednost(int red, int k, const QVariant& v) {
     emit dataChanged(index(red, k), index(red, k));
 }
 
-QString ListaModel::tekst(int red, int k) const {
-    const KolonaListe kol = kolona(k);
-    if (kol.desno && kol.vrsta == VrstaKolone::Broj) {
-        const QVariant v = vrednost(red, k);
+QString ListaModel::tekst(int red, int k) const { return Lista::tekstKolone(vrednost(red, k), kolona(k)); }
+
+QString Lista::tekstKolone(const QVariant& v, const KolonaListe& kolona) {
+    if (kolona.desno && kolona.vrsta == VrstaKolone::Broj) {
         bool ok = false;
         const double d = v.toDouble(&ok);
         if (!v.isNull() && ok) return Funkcije::BrojZaUnos(d);
     }
-    return Lista::tekstVrednosti(vrednost(red, k), kol.vrsta);
+    return tekstVrednosti(v, kolona.vrsta);
 }
 
 QString Lista::tekstVrednosti(const QVariant& v, VrstaKolone vrsta) {
@@ -1032,15 +1058,15 @@ int ListaModel::nadji(int k, const QString& prefiks, int odReda, bool* prekinuto
         if (poklapa(r, k, p)) return r;
     if (kraj_) return -1;
 
-    // Rows not fetched yet: a text column's are walked first, without making them, to the first
+    // Rows not fetched yet: a text, date or yes/no column's are walked first, without making them, to the first
     // that begins so. A prefix no row has reads nothing; a match far down is opened at, not read to.
     // A list whose order SQLite sorts is walked in the list's own statement, each row's column and
     // key read where SQLite holds them: the match and the rows after it are made from that statement
     // and the rows right before it read by their keys, so that the rows are sorted once and only
     // the rows shown are made (a walk and then an opening would sort them again, and a read on to
     // the match would make every row).
-    const bool tekst = jeTekst(vrsta(k));
-    if (tekst) {
+    const bool hoda = hodaSe(vrsta(k));
+    if (hoda) {
         qint64 daljina = -1;
         QVariantList nadjenoMesto;
         gotovo_.reset();
@@ -1089,7 +1115,7 @@ int ListaModel::nadji(int k, const QString& prefiks, int odReda, bool* prekinuto
         return false;
     });
     if (prekinuto) *prekinuto = !zavrseno;
-    if (nadjen < 0 && zavrseno && tekst) vratiNa(bilo, poslednji, dalje);
+    if (nadjen < 0 && zavrseno && hoda) vratiNa(bilo, poslednji, dalje);
     return nadjen;
 }
 
@@ -1145,7 +1171,7 @@ bool ListaModel::prodjiDoPrvog(int k, const QString& presavijeno, qint64& daljin
             for (qsizetype i = delovi.size() - 1; i >= 0; --i) naredbe << osnova + delovi.at(i) + red;
         }
     } else {
-        naredbe << posleProcitanihPoBroju(*this, pomak_ + redovi_.size());
+        naredbe << kolonaPosleProcitanih(k, c);
     }
     sqlite3* db = Baza::rucka();
     Naredba naredba(nullptr, sqlite3_finalize);
@@ -1158,8 +1184,14 @@ bool ListaModel::prodjiDoPrvog(int k, const QString& presavijeno, qint64& daljin
         return true;
     };
     if (poKljucevima && !celi) c = 0;
-    const VrstaKolone v = vrsta(k);
+    const KolonaListe kolonaTrazena = kolona(k);
+    const bool tekstKolone = jeTekst(kolonaTrazena.vrsta);
     const int duzina = int(presavijeno.size());
+    // The last text of a date or yes/no column looked at, and whether it began so: a run of rows
+    // with the same date (a day's changes in the log) is told by its bytes, not made each time.
+    QByteArray zadnji;
+    bool zadnjiPocinje = false;
+    bool imaZadnji = false;
     // Whether the row's value, as the grid shows it, begins with the prefix: a text read where
     // SQLite holds it, no further than the prefix can reach (a UTF-16 unit takes at most four
     // bytes of UTF-8), anything else made as the list makes it.
@@ -1168,10 +1200,19 @@ bool ListaModel::prodjiDoPrvog(int k, const QString& presavijeno, qint64& daljin
         case SQLITE_NULL: return false;
         case SQLITE_TEXT: {
             const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-            const int bajtova = std::min(sqlite3_column_bytes(st, c), 4 * duzina);
-            return QString::fromUtf8(t, bajtova).startsWith(presavijeno, Qt::CaseInsensitive);
+            const int n = sqlite3_column_bytes(st, c);
+            if (tekstKolone)
+                return QString::fromUtf8(t, std::min(n, 4 * duzina)).startsWith(presavijeno, Qt::CaseInsensitive);
+            if (imaZadnji && zadnji.size() == n && std::memcmp(zadnji.constData(), t, size_t(n)) == 0)
+                return zadnjiPocinje;
+            zadnji = QByteArray(t, n);
+            imaZadnji = true;
+            zadnjiPocinje = Lista::tekstKolone(QString::fromUtf8(zadnji), kolonaTrazena)
+                                .startsWith(presavijeno, Qt::CaseInsensitive);
+            return zadnjiPocinje;
         }
-        default: return Lista::tekstVrednosti(vrednostKolone(st, c), v).startsWith(presavijeno, Qt::CaseInsensitive);
+        default:
+            return Lista::tekstKolone(vrednostKolone(st, c), kolonaTrazena).startsWith(presavijeno, Qt::CaseInsensitive);
         }
     };
     const quint64 generacija = generacija_;

@@ -85,6 +85,9 @@ DeoUpita uSpisku(const QString& izraz, const QList<qint64>& idovi);
 // A value as a list shows a column of that kind (amounts in the Decimale format, dates
 // dd.MM.yyyy, yes/no as "Da"/"Ne"); null as "".
 QString tekstVrednosti(const QVariant& v, VrstaKolone vrsta);
+// A value as the list's grid shows it in that column: as tekstVrednosti(), except that a number
+// column marked right-aligned shows each value with its own digits.
+QString tekstKolone(const QVariant& v, const KolonaListe& kolona);
 
 // What SQLite's min(), max() and max(length()) give over each column of a query, taken from
 // its rows as they are read, so that sizing a list's columns needs no statement of its own:
@@ -229,7 +232,7 @@ public:
 
     // Type-ahead: the first row from odReda on (odReda included) whose text as the grid
     // shows it (data(), DisplayRole) in the column begins with prefiks, with the case folding of the program's LIKE. -1 when none.
-    // Past the rows read, a text column's rows are first walked in SQLite, in the list's order
+    // Past the rows read, a text, date or yes/no column's rows are first walked in SQLite, in the list's order
     // and on the program's connection alone, no row's values made but the match's place: a
     // prefix no row has leaves the list with the rows it had. A match far down (kKorak rows or
     // more past those read) in a list that goes on by its sort keys is not read to: its place
@@ -358,6 +361,9 @@ private:
     // A list read whole that goes on by count: it opens at a row by the row's number (its count
     // known from its run), as a list that goes on by its sort keys opens at a place.
     bool poBrojuCelo() const { return celo_ > 0 && nastavak_.izrazi.isEmpty(); }
+    // The rows after those read, by count, as a walk reads them: column k alone (c is then 0), or the
+    // whole rows of a query that cannot be taken so (c is then k).
+    DeoUpita kolonaPosleProcitanih(int k, int& c) const;
     // Up to redova rows of the query from its row number od on, as the list keeps them.
     QVector<QVector<QVariant>> redoviPoBroju(qint64 od, qint64 redova);
     // The rows read anew from up to pre rows before the row numbered red, to a block past it

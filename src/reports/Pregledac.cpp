@@ -192,20 +192,14 @@ Mreza mrezaListe(ListaModel* m, const std::function<double(int)>& sirinaTwips) {
     Mreza mr;
     for (int k = 0; k < m->columnCount(); ++k) {
         KolonaMreze c;
-        const VrstaKolone v = m->kolona(k).vrsta;
-        const bool desno = m->kolona(k).desno;
+        const KolonaListe kolona = m->kolona(k);
         c.polje = m->polja().at(k);
-        c.naslov = m->kolona(k).naslov;
+        c.naslov = kolona.naslov;
         c.sirina = sirinaTwips(k);
         // Printed as the grid shows it: a column marked right-aligned stands right, and a
         // number column so marked keeps each value's own digits (a rate, an age in days).
-        c.poravnanje = v == VrstaKolone::Broj || desno ? Desno : Levo;
-        c.format = [v, desno](const QVariant& x) {
-            bool broj = false;
-            const double d = x.toDouble(&broj);
-            if (desno && v == VrstaKolone::Broj && !x.isNull() && broj) return Funkcije::BrojZaUnos(d);
-            return Lista::tekstVrednosti(x, v);
-        };
+        c.poravnanje = kolona.vrsta == VrstaKolone::Broj || kolona.desno ? Desno : Levo;
+        c.format = [kolona](const QVariant& x) { return Lista::tekstKolone(x, kolona); };
         mr.kolone << c;
     }
     const DeoUpita upit = m->upitKojiRadi().naredba();
