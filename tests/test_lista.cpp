@@ -425,10 +425,12 @@ TEST_F(DugaListaTest, CtrlEndAndTypeAheadToTheLastRowReadNoMoreThanTheBareStatem
 }
 
 // A list whose order no index gives (SQLite sorts every row before the first): Ctrl+End and a
-// type-ahead to its last row sort the rows about once, as the bare statement does (the read
-// after the rows read compares each row with the last of them, and Ctrl+End asks past its end
-// for rows written meanwhile). Walked to the match and then opened there, the type-ahead sorted
-// them three times.
+// type-ahead to its last row sort the rows about once, as the bare statement does: Ctrl+End
+// within a quarter above its steps (its last rows read backwards are the list's end, no statement
+// asks past them: that asked for the rows after its last row in a second pass over every row,
+// about 1.6 times the bare statement), the type-ahead within three quarters (the read after the
+// rows read compares each row with the last of them). Walked to the match and then opened there,
+// the type-ahead sorted them three times.
 TEST_F(DugaListaTest, AListWhoseOrderIsSortedReachesItsLastRowSortingItOnce) {
     const qint64 jedna = golaNaredbaSpiska(QStringLiteral("grupa + 0, broj + 0"));
     for (const KljucDoKraja& s : kDoKraja) {
@@ -440,7 +442,7 @@ TEST_F(DugaListaTest, AListWhoseOrderIsSortedReachesItsLastRowSortingItOnce) {
         f->DataGrid1->setCurrentIndex(m->index(0, 1));
         P::TekstPretrage.clear();
         const qint64 koraka = korakaNaSvimVezama([&] { pritisniUPetlji(s.taster, s.mod, QString::fromLatin1(s.tekst)); });
-        EXPECT_LE(koraka, jedna * 7 / 4) << "the bare statement: " << jedna << ", the key: " << koraka;
+        EXPECT_LE(koraka, jedna * (s.taster == Qt::Key_End ? 5 : 7) / 4) << "the bare statement: " << jedna << ", the key: " << koraka;
         EXPECT_EQ(m->vrednost(f->DataGrid1->currentIndex().row(), 0).toInt(), kSpisak);
         EXPECT_EQ(tekuciNaziv(f), QStringLiteral("Zadnji"));
         EXPECT_EQ(m->ukupnoRedova(), kSpisak);

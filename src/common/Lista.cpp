@@ -1463,8 +1463,9 @@ void ListaModel::otvoriNaTrazenom() {
     prvi_.clear();
     if (!trazeno_ || nastavak_.izrazi.isEmpty() || celo_ > 0) return;
     if (trazeno_->kraj) {
-        // The list's last rows, read backwards from its end; the statement then goes on after
-        // the last of them (rows written meanwhile at the end).
+        // The list's last rows, read backwards from its end: the list is read to its end, as a
+        // read forwards is once its statement ends (no statement asks past it: in an order SQLite
+        // sorts, that would be a second pass over every row).
         QVariantList poslednji, prvi;
         Baza::proveriOtvorenu();
         citajNaredbu(DeoUpita(QStringLiteral("SELECT * FROM (")) + nastavak_.unutra +
@@ -1477,6 +1478,8 @@ void ListaModel::otvoriNaTrazenom() {
         pocetak_ = redovi_.size() < kBlok;
         if (pocetak_) prvi_.clear();
         otvorenNa_ = std::max(0, int(redovi_.size()) - 1);
+        procitanoNaTrazenom_ = true;
+        gotovKraj_ = true;
         return;
     }
     if (gotovo_ && gotovo_->generacija + 1 == generacija_ && !trazeno_->kljuc.isValid() && !trazeno_->inace.isEmpty()) {

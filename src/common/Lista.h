@@ -281,7 +281,8 @@ public:
     bool procitanDoKraja() const { return kraj_; }
     // Runs the query again (as osvezi()) and reads its last rows, up to kBlok, in one statement
     // that reads the list's order backwards: the rows before them come as the view reaches them
-    // (citajPrethodne), the rows between never made. The number of the last row read, or -1 for
+    // (citajPrethodne), the rows between never made, and none is asked for after them (the list is
+    // read to its end, as when a read forwards ends). The number of the last row read, or -1 for
     // an empty list. A list that cannot be opened so reads from its first row. A list read whole
     // that goes on by count was counted by its run: its last rows are read by their numbers (the
     // rows before them stepped over in SQLite, none made), without running it again.
