@@ -425,12 +425,12 @@ TEST_F(DugaListaTest, CtrlEndAndTypeAheadToTheLastRowReadNoMoreThanTheBareStatem
 }
 
 // A list whose order no index gives (SQLite sorts every row before the first): Ctrl+End and a
-// type-ahead to its last row sort the rows about once, as the bare statement does: Ctrl+End
-// within a quarter above its steps (its last rows read backwards are the list's end, no statement
-// asks past them: that asked for the rows after its last row in a second pass over every row,
-// about 1.6 times the bare statement), the type-ahead within three quarters (the read after the
-// rows read compares each row with the last of them). Walked to the match and then opened there,
-// the type-ahead sorted them three times.
+// type-ahead to its last row sort the rows once, as the bare statement does, within a quarter
+// above its steps. Ctrl+End's last rows read backwards are the list's end: a statement asking past
+// them went over every row again. The type-ahead walks the list's statement whole past the rows
+// read: a statement after them tested each row against the last one read. (Each was about 1.6
+// times the bare statement; walked to the match and then opened there, the type-ahead sorted the
+// rows three times.)
 TEST_F(DugaListaTest, AListWhoseOrderIsSortedReachesItsLastRowSortingItOnce) {
     const qint64 jedna = golaNaredbaSpiska(QStringLiteral("grupa + 0, broj + 0"));
     for (const KljucDoKraja& s : kDoKraja) {
@@ -442,7 +442,7 @@ TEST_F(DugaListaTest, AListWhoseOrderIsSortedReachesItsLastRowSortingItOnce) {
         f->DataGrid1->setCurrentIndex(m->index(0, 1));
         P::TekstPretrage.clear();
         const qint64 koraka = korakaNaSvimVezama([&] { pritisniUPetlji(s.taster, s.mod, QString::fromLatin1(s.tekst)); });
-        EXPECT_LE(koraka, jedna * (s.taster == Qt::Key_End ? 5 : 7) / 4) << "the bare statement: " << jedna << ", the key: " << koraka;
+        EXPECT_LE(koraka, jedna * 5 / 4) << "the bare statement: " << jedna << ", the key: " << koraka;
         EXPECT_EQ(m->vrednost(f->DataGrid1->currentIndex().row(), 0).toInt(), kSpisak);
         EXPECT_EQ(tekuciNaziv(f), QStringLiteral("Zadnji"));
         EXPECT_EQ(m->ukupnoRedova(), kSpisak);
@@ -541,6 +541,49 @@ TEST_F(DugaListaTest, TypeAheadInAReportReadWholeWalksTheSearchedColumnAlone) {
     EXPECT_EQ(tekuciNaziv(f), QStringLiteral("Zadnji"));
     EXPECT_LE(m->ucitanoRedova(), 2 * ListaModel::kBlok);
     EXPECT_LE(koraka, jedna) << "the bare statement: " << jedna << ", the key: " << koraka;
+}
+
+// A type-ahead in a list whose order SQLite sorts, after another instance changed the rows before
+// the last one read: its walk goes on after the rows read as they are now, so that the rows it
+// adds to the list neither repeat a row read nor skip one. (Stepped past as many rows as were read,
+// it would start a row early or late.)
+TEST_F(DugaListaTest, ATypeAheadInASortedListAfterRowsChangedElsewhereGoesOnAfterTheRowsRead) {
+    struct Slucaj {
+        const char* ime;
+        const char* sql;  // run by another instance after the first block
+    };
+    const Slucaj slucajevi[] = {
+        {"a row added before the rows read", "INSERT INTO spisak (id, naziv, grupa, broj) VALUES (-1, 'Novi', -1, 0)"},
+        {"a row read removed", "DELETE FROM spisak WHERE id = 5"},
+        {"a row read moved to the end", "UPDATE spisak SET grupa = 99 WHERE id = 7"},
+    };
+    for (const Slucaj& c : slucajevi) {
+        SCOPED_TRACE(c.ime);
+        f->lista->postavi(kKoloneSpiska, {DeoUpita(QStringLiteral("SELECT id, naziv FROM spisak")), {},
+                                          DeoUpita(QStringLiteral(" order by grupa + 0, broj + 0")), DeoUpita(QStringLiteral(" asc"))});
+        ASSERT_TRUE(f->lista->osvezi());
+        ListaModel* m = f->lista->model();
+        const int procitano = m->ucitanoRedova();
+        ASSERT_LT(procitano, kSpisak / 20);
+        const int posle = m->vrednost(procitano - 1, 0).toInt() + 3;
+        uDrugojInstanci(QString::fromLatin1(c.sql));
+        f->DataGrid1->setCurrentIndex(m->index(0, 1));
+        P::TekstPretrage.clear();
+        // The name of the third row after those read, typed key by key: its last keys walk past them.
+        for (QChar z : QStringLiteral("Stavka %1").arg(posle, 5, 10, QLatin1Char('0'))) pritisniUPetlji(Qt::Key_unknown, Qt::NoModifier, QString(z));
+        EXPECT_EQ(m->vrednost(f->DataGrid1->currentIndex().row(), 0).toInt(), posle);
+        // From the first row read after the change on, the ids go up by one: none repeated, none left out.
+        const int od = procitano - 1;
+        for (int r = od + 1; r < m->ucitanoRedova(); ++r)
+            if (m->vrednost(r, 0).toInt() != m->vrednost(r - 1, 0).toInt() + 1) {
+                ADD_FAILURE() << "row " << r << ": id " << m->vrednost(r, 0).toInt() << " after " << m->vrednost(r - 1, 0).toInt();
+                break;
+            }
+        // Back as it was for the next case.
+        Sql::izvrsi(QStringLiteral("DELETE FROM spisak WHERE id = -1"));
+        Sql::izvrsi(QStringLiteral("INSERT OR IGNORE INTO spisak VALUES (5, 'Stavka 00005', 0, 5)"));
+        Sql::izvrsi(QStringLiteral("UPDATE spisak SET grupa = 0 WHERE id = 7"));
+    }
 }
 
 TEST_F(DugaListaTest, TypeAheadToARowFarDownCostsOverEveryConnectionNoMoreThanCtrlEndAndOneQuestion) {

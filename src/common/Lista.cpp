@@ -56,6 +56,15 @@ QVariant vrednostKljuca(sqlite3_stmt* st, int c) {
     return QVariant::fromValue(TekstKljuca{QByteArray(t, sqlite3_column_bytes(st, c))});
 }
 
+// Whether two sort terms' values, as vrednostKljuca() reads them, are the same value: a text by
+// its bytes.
+bool istiKljuc(const QVariant& a, const QVariant& b) {
+    const QMetaType t = QMetaType::fromType<TekstKljuca>();
+    if (a.metaType() == t || b.metaType() == t)
+        return a.metaType() == b.metaType() && a.value<TekstKljuca>().bajtovi == b.value<TekstKljuca>().bajtovi;
+    return a == b;
+}
+
 // The place of a sort term's value in a statement, its value bound there: a text's bytes bound
 // as the text they are.
 QString mestoKljuca(const QVariant& v, QVariantList& vrednosti) {
@@ -1136,6 +1145,7 @@ bool ListaModel::prodjiDoPrvog(int k, const QString& presavijeno, qint64& daljin
     int c = k;
     int kljucKolone = 1;  // the column of the row's key in the statements walked
     bool celi = false;    // they give the rows whole (the list's order sorted)
+    qsizetype preskociti = 0;  // rows the first statement gives before those after the rows read
     if (poKljucevima) {
         QStringList imena, izrazi;
         for (int i = 0; i < nastavak_.kljuceva + polja_.size(); ++i) imena << QStringLiteral("k%1").arg(i);
@@ -1154,6 +1164,15 @@ bool ListaModel::prodjiDoPrvog(int k, const QString& presavijeno, qint64& daljin
             // every row after them.
             celi = true;
             kljucKolone = nastavak_.iz.constLast();
+            // Rows read from the list's first row on: the list's statement whole, stepped past as
+            // many rows, no condition tested on every row before the sort, when the last of them is
+            // still the last row read (its sort terms the same: the rows after it are then the rows
+            // after those read); else the statement after the rows read.
+            if (pocetak_ && !redovi_.isEmpty() && poslednji_.size() == nastavak_.izrazi.size()) {
+                preskociti = redovi_.size();
+                naredbe << DeoUpita(QStringLiteral("SELECT * FROM (")) + nastavak_.unutra +
+                               DeoUpita(QStringLiteral(") ORDER BY ") + redosledNastavka());
+            }
             naredbe << posleProcitanih() + DeoUpita(QStringLiteral(" ORDER BY ") + redosledNastavka());
         } else if (redovi_.isEmpty() || poslednji_.size() != izrazi.size()) {
             naredbe << osnova + red;
@@ -1224,6 +1243,21 @@ bool ListaModel::prodjiDoPrvog(int k, const QString& presavijeno, qint64& daljin
     QVariantList krug;
     if (celi) krug.resize(kOkolina);
     otvori();
+    if (preskociti > 0) {
+        // Past the rows read: the statement after them is needed only when these are not they.
+        bool isti = true;
+        for (qsizetype i = 0; isti && i < preskociti; ++i) {
+            const int rc = sqlite3_step(naredba.get());
+            if (rc != SQLITE_ROW) {
+                if (rc != SQLITE_DONE) throw GreskaIzuzetak(Sql::greskaVeze(db));
+                isti = false;
+            }
+        }
+        for (qsizetype j = 0; isti && j < nastavak_.iz.size(); ++j)
+            isti = istiKljuc(vrednostKljuca(naredba.get(), nastavak_.iz.at(j)), poslednji_.at(j));
+        if (isti) naredbe.removeLast();
+        else otvori();
+    }
     const bool zavrseno = PrekidIzvestaja::uKoracima(
         QStringLiteral("CitanjeListe"), QStringLiteral("Lista se učitava...\nEsc prekida učitavanje."), [&] {
             // The list run again or let go meanwhile: what the walk finds is no place of it.
@@ -1418,12 +1452,6 @@ QVector<QVector<QVariant>> ListaModel::redoviPoKljucevima(const QVariantList& kl
                              DeoUpita(QStringLiteral(") WHERE ") + nastavak_.izrazi.constLast() + QStringLiteral(" IN (") +
                                           mesta.join(QLatin1Char(',')) + QLatin1Char(')'),
                                       vrednosti);
-    auto isti = [](const QVariant& a, const QVariant& b) {
-        const QMetaType t = QMetaType::fromType<TekstKljuca>();
-        if (a.metaType() == t || b.metaType() == t)
-            return a.metaType() == b.metaType() && a.value<TekstKljuca>().bajtovi == b.value<TekstKljuca>().bajtovi;
-        return a == b;
-    };
     QVector<QVector<QVariant>> nadjeni;
     QList<QVariantList> termini;
     zaSvakiRed(naredba, [&](sqlite3_stmt* st) {
@@ -1434,7 +1462,7 @@ QVector<QVector<QVariant>> ListaModel::redoviPoKljucevima(const QVariantList& kl
     });
     for (const QVariant& k : kljucevi)
         for (qsizetype i = 0; i < nadjeni.size(); ++i)
-            if (isti(termini.at(i).constLast(), k)) {
+            if (istiKljuc(termini.at(i).constLast(), k)) {
                 if (redovi.isEmpty()) prvi = termini.at(i);
                 poslednji = termini.at(i);
                 redovi.append(nadjeni.at(i));
