@@ -336,6 +336,18 @@ protected:
         });
         petlja.exec();
     }
+    // The list in an order no index gives (SQLite sorts every row), run with its first block
+    // read; null when it cannot run.
+    ListaModel* sortirana() {
+        f->lista->postavi(kKoloneSpiska, {DeoUpita(QStringLiteral("SELECT id, naziv FROM spisak")), {},
+                                          DeoUpita(QStringLiteral(" order by grupa + 0, broj + 0")), DeoUpita(QStringLiteral(" asc"))});
+        return f->lista->osvezi() ? f->lista->model() : nullptr;
+    }
+    // The grid on the first row's name, nothing typed yet.
+    void naPocetak(ListaModel* m) {
+        f->DataGrid1->setCurrentIndex(m->index(0, 1));
+        P::TekstPretrage.clear();
+    }
     frmProba* f = nullptr;
 };
 
@@ -435,12 +447,9 @@ TEST_F(DugaListaTest, AListWhoseOrderIsSortedReachesItsLastRowSortingItOnce) {
     const qint64 jedna = golaNaredbaSpiska(QStringLiteral("grupa + 0, broj + 0"));
     for (const KljucDoKraja& s : kDoKraja) {
         SCOPED_TRACE(s.ime);
-        f->lista->postavi(kKoloneSpiska, {DeoUpita(QStringLiteral("SELECT id, naziv FROM spisak")), {},
-                                          DeoUpita(QStringLiteral(" order by grupa + 0, broj + 0")), DeoUpita(QStringLiteral(" asc"))});
-        ASSERT_TRUE(f->lista->osvezi());
-        ListaModel* m = f->lista->model();
-        f->DataGrid1->setCurrentIndex(m->index(0, 1));
-        P::TekstPretrage.clear();
+        ListaModel* m = sortirana();
+        ASSERT_TRUE(m);
+        naPocetak(m);
         const qint64 koraka = korakaNaSvimVezama([&] { pritisniUPetlji(s.taster, s.mod, QString::fromLatin1(s.tekst)); });
         EXPECT_LE(koraka, jedna * 5 / 4) << "the bare statement: " << jedna << ", the key: " << koraka;
         EXPECT_EQ(m->vrednost(f->DataGrid1->currentIndex().row(), 0).toInt(), kSpisak);
@@ -559,16 +568,13 @@ TEST_F(DugaListaTest, ATypeAheadInASortedListAfterRowsChangedElsewhereGoesOnAfte
     };
     for (const Slucaj& c : slucajevi) {
         SCOPED_TRACE(c.ime);
-        f->lista->postavi(kKoloneSpiska, {DeoUpita(QStringLiteral("SELECT id, naziv FROM spisak")), {},
-                                          DeoUpita(QStringLiteral(" order by grupa + 0, broj + 0")), DeoUpita(QStringLiteral(" asc"))});
-        ASSERT_TRUE(f->lista->osvezi());
-        ListaModel* m = f->lista->model();
+        ListaModel* m = sortirana();
+        ASSERT_TRUE(m);
         const int procitano = m->ucitanoRedova();
         ASSERT_LT(procitano, kSpisak / 20);
         const int posle = m->vrednost(procitano - 1, 0).toInt() + 3;
         uDrugojInstanci(QString::fromLatin1(c.sql));
-        f->DataGrid1->setCurrentIndex(m->index(0, 1));
-        P::TekstPretrage.clear();
+        naPocetak(m);
         // The name of the third row after those read, typed key by key: its last keys walk past them.
         for (QChar z : QStringLiteral("Stavka %1").arg(posle, 5, 10, QLatin1Char('0'))) pritisniUPetlji(Qt::Key_unknown, Qt::NoModifier, QString(z));
         EXPECT_EQ(m->vrednost(f->DataGrid1->currentIndex().row(), 0).toInt(), posle);
@@ -583,6 +589,32 @@ TEST_F(DugaListaTest, ATypeAheadInASortedListAfterRowsChangedElsewhereGoesOnAfte
         Sql::izvrsi(QStringLiteral("DELETE FROM spisak WHERE id = -1"));
         Sql::izvrsi(QStringLiteral("INSERT OR IGNORE INTO spisak VALUES (5, 'Stavka 00005', 0, 5)"));
         Sql::izvrsi(QStringLiteral("UPDATE spisak SET grupa = 0 WHERE id = 7"));
+    }
+}
+
+// The keys of a type-ahead in a list SQLite sorts go on in what the first walk saw past its match,
+// only while the file is as it was then: a row another instance renamed meanwhile, or one this
+// program wrote, is found where it now stands.
+TEST_F(DugaListaTest, TheNextKeysOfATypeAheadSeeARowChangedSinceTheWalkBefore) {
+    struct Slucaj {
+        const char* ime;
+        bool drugaInstanca;
+    };
+    for (const Slucaj& c : {Slucaj{"another instance", true}, Slucaj{"this program", false}}) {
+        SCOPED_TRACE(c.ime);
+        ListaModel* m = sortirana();
+        ASSERT_TRUE(m);
+        naPocetak(m);
+        // "Stavka 2": the first such row is far down, the walk there sees every row after it.
+        for (QChar z : QStringLiteral("Stavka 2")) pritisniUPetlji(Qt::Key_unknown, Qt::NoModifier, QString(z));
+        ASSERT_EQ(m->vrednost(f->DataGrid1->currentIndex().row(), 0).toInt(), 20000);
+        const QString sql = QStringLiteral("UPDATE spisak SET naziv = 'Stavka 29 novi' WHERE id = 25000");
+        if (c.drugaInstanca) uDrugojInstanci(sql);
+        else Sql::izvrsi(sql);
+        pritisniUPetlji(Qt::Key_unknown, Qt::NoModifier, QStringLiteral("9"));
+        EXPECT_EQ(m->vrednost(f->DataGrid1->currentIndex().row(), 0).toInt(), 25000);
+        EXPECT_EQ(tekuciNaziv(f), QStringLiteral("Stavka 29 novi"));
+        Sql::izvrsi(QStringLiteral("UPDATE spisak SET naziv = 'Stavka 25000' WHERE id = 25000"));
     }
 }
 

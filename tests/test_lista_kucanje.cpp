@@ -27,6 +27,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <sqlite3.h>
 
 #include <memory>
 
@@ -236,9 +237,10 @@ TEST_F(KucanjeUDugojListiTest, KeysTypedWhileTheListReadsOnExtendTheSearchInTheO
 // The stock list sorted by name (a header click; no index gives that order, so SQLite sorts every
 // row), the last row's code typed into the code column key by key: the list stands on its last
 // row, and what the user waits for is bounded by the bare statement that reads every row in that
-// order. The keys' steps on every connection stay within half again that statement's, and the rows
-// made for the grid are those around the match, not every row before it (read on to the match,
-// the list made each of the 22,000 rows, and sorted the rest again at the next key past them).
+// order. The keys' steps on every connection stay within a quarter above that statement's, the rows
+// are sorted once for all the keys, as by that statement (each key past the rows read sorted the
+// rest again), and the rows made for the grid are those around the match, not every row before it
+// (read on to the match, the list made each of the 22,000 rows).
 TEST_F(KucanjeUDugojListiTest, TypingTheLastRowsCodeIntoAListSortedByNameMakesOnlyTheRowsAroundIt) {
     const Lista l = otvori(false);
     ASSERT_TRUE(l.prozor);
@@ -264,6 +266,16 @@ TEST_F(KucanjeUDugojListiTest, TypingTheLastRowsCodeIntoAListSortedByNameMakesOn
         napravljeno += doReda - od + 1;
     });
     QObject::connect(m, &QAbstractItemModel::modelReset, &brojac, [&] { napravljeno += m->rowCount(); });
+    // The sorts SQLite makes on the program's connection, each statement's counted once it ends.
+    static int sortova = 0;
+    sortova = 0;
+    sqlite3_trace_v2(
+        Baza::rucka(), SQLITE_TRACE_PROFILE,
+        [](unsigned, void*, void* st, void*) {
+            sortova += sqlite3_stmt_status(static_cast<sqlite3_stmt*>(st), SQLITE_STMTSTATUS_SORT, 0);
+            return 0;
+        },
+        nullptr);
     const qint64 koraka = korakaNaSvimVezama([&] {
         for (QChar c : poslednji) {
             QEventLoop petlja;
@@ -274,7 +286,9 @@ TEST_F(KucanjeUDugojListiTest, TypingTheLastRowsCodeIntoAListSortedByNameMakesOn
             petlja.exec();
         }
     });
-    EXPECT_LE(koraka, jedna * 3 / 2) << "the bare statement: " << jedna << ", the keys: " << koraka;
+    sqlite3_trace_v2(Baza::rucka(), 0, nullptr, nullptr);
+    EXPECT_LE(koraka, jedna * 5 / 4) << "the bare statement: " << jedna << ", the keys: " << koraka;
+    EXPECT_EQ(sortova, 1);
     EXPECT_LE(napravljeno, 2 * ListaModel::kKorak);
     EXPECT_EQ(P::TekstPretrage, poslednji);
     EXPECT_EQ(l.grid->currentIndex().data().toString(), poslednji);

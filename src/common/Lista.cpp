@@ -7,6 +7,7 @@
 #include "data/JetCompat.h"
 #include "data/Vezivanje.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSet>
@@ -17,6 +18,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -63,6 +65,23 @@ bool istiKljuc(const QVariant& a, const QVariant& b) {
     if (a.metaType() == t || b.metaType() == t)
         return a.metaType() == b.metaType() && a.value<TekstKljuca>().bajtovi == b.value<TekstKljuca>().bajtovi;
     return a == b;
+}
+
+// A sort term's value as the bytes of a hash key: two values give the same bytes when istiKljuc()
+// holds them the same (a number by its value, whole or not; a text by its bytes).
+QByteArray oznakaKljuca(const QVariant& v) {
+    if (v.metaType() == QMetaType::fromType<TekstKljuca>()) return 't' + v.value<TekstKljuca>().bajtovi;
+    if (v.isNull()) return QByteArrayLiteral("n");
+    switch (v.metaType().id()) {
+    case QMetaType::LongLong: return 'i' + QByteArray::number(v.toLongLong());
+    case QMetaType::Double: {
+        const double d = v.toDouble();
+        if (d == std::floor(d) && std::abs(d) < 9.0e15) return 'i' + QByteArray::number(qint64(d));
+        return 'd' + QByteArray::number(d, 'g', 17);
+    }
+    case QMetaType::QByteArray: return 'b' + v.toByteArray();
+    default: return 's' + v.toString().toUtf8();
+    }
 }
 
 // The place of a sort term's value in a statement, its value bound there: a text's bytes bound
@@ -563,6 +582,7 @@ void ListaModel::zatvori() {
     dugo_ = false;
     dalje_ = false;
     kursor_.reset();
+    prodjeno_.reset();
     redovi_.clear();
     poslednji_.clear();
     kraj_ = true;
@@ -1164,6 +1184,10 @@ bool ListaModel::prodjiDoPrvog(int k, const QString& presavijeno, qint64& daljin
             // every row after them.
             celi = true;
             kljucKolone = nastavak_.iz.constLast();
+            // The same search typed on: what the walk before saw after its match, if the file is as it was.
+            if (jeTekst(vrsta(k)) && !redovi_.isEmpty() && poslednji_.size() == izrazi.size() &&
+                izProdjenog(k, poslednji_.constLast(), presavijeno, daljina, mesto))
+                return true;
             // Rows read from the list's first row on: the list's statement whole, stepped past as
             // many rows, no condition tested on every row before the sort, when the last of them is
             // still the last row read (its sort terms the same: the rows after it are then the rows
@@ -1291,25 +1315,54 @@ bool ListaModel::prodjiDoPrvog(int k, const QString& presavijeno, qint64& daljin
         // read on takes between two looks at the windows, for the keys that follow), the rows
         // walked right before it read by their keys.
         Gotovo g;
+        // A text column's rows from the match on are kept as seen (prodjeno_), for the keys typed next.
+        std::optional<Prodjeno> p;
+        if (tekstKolone) {
+            const DeoUpita upit = upitKojiRadi().naredba();
+            p = Prodjeno{upit.sql, upit.vrednosti, k, stanjeBaze(), {}, {}, false};
+        }
+        auto zapamti = [&](sqlite3_stmt* st) {
+            // As the walk compares it: a text as SQLite holds it, anything else as the grid shows it.
+            switch (sqlite3_column_type(st, c)) {
+            case SQLITE_NULL: p->tekstovi << QByteArray(); break;
+            case SQLITE_TEXT:
+                p->tekstovi << QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, c)), sqlite3_column_bytes(st, c));
+                break;
+            default: p->tekstovi << Lista::tekstKolone(vrednostKolone(st, c), kolonaTrazena).toUtf8();
+            }
+            p->kljucevi << vrednostKljuca(st, kljucKolone);
+        };
         auto uzmi = [&](sqlite3_stmt* st) {
             g.poslednji.clear();
             for (int i : nastavak_.iz) g.poslednji << vrednostKljuca(st, i);
             g.redovi.append(napraviRed(st));
+            if (p) zapamti(st);
+        };
+        // The next row of the statements walked: false at their end.
+        auto sledeci = [&] {
+            for (;;) {
+                const int rc = sqlite3_step(naredba.get());
+                if (rc == SQLITE_ROW) return true;
+                if (rc != SQLITE_DONE) throw GreskaIzuzetak(Sql::greskaVeze(db));
+                if (!otvori()) return false;
+            }
         };
         uzmi(naredba.get());
         mesto = g.poslednji;
         while (g.redovi.size() < kKorak) {
-            const int rc = sqlite3_step(naredba.get());
-            if (rc == SQLITE_ROW) {
-                uzmi(naredba.get());
-            } else if (rc == SQLITE_DONE) {
-                if (!otvori()) {
-                    g.kraj = true;
-                    break;
-                }
-            } else {
-                throw GreskaIzuzetak(Sql::greskaVeze(db));
+            if (!sledeci()) {
+                g.kraj = true;
+                break;
             }
+            uzmi(naredba.get());
+        }
+        if (p) {
+            p->doKraja = g.kraj;
+            while (!p->doKraja && p->kljucevi.size() < kPamceno) {
+                if (!sledeci()) p->doKraja = true;
+                else zapamti(naredba.get());
+            }
+            prodjeno_ = std::move(p);
         }
         naredba.reset();
         const QVariantList posle = g.poslednji;
@@ -1441,6 +1494,61 @@ void ListaModel::osveziTrazeno(const Trazeno& t) {
     trazeno_.reset();
 }
 
+QList<qint64> ListaModel::stanjeBaze() {
+    QList<qint64> s{qint64(Baza::otvaranje()), sqlite3_total_changes64(Baza::rucka())};
+    zaSvakiRed(DeoUpita(QStringLiteral("PRAGMA data_version")), [&](sqlite3_stmt* st) { s << sqlite3_column_int64(st, 0); });
+    zaSvakiRed(DeoUpita(QStringLiteral("PRAGMA schema_version")), [&](sqlite3_stmt* st) { s << sqlite3_column_int64(st, 0); });
+    return s;
+}
+
+bool ListaModel::izProdjenog(int k, const QVariant& kljuc, const QString& presavijeno, qint64& daljina, QVariantList& mesto) {
+    if (!prodjeno_) return false;
+    const Prodjeno& p = *prodjeno_;
+    const DeoUpita upit = upitKojiRadi().naredba();
+    if (p.sql != upit.sql || p.vrednosti != upit.vrednosti || p.kolona != k) return false;
+    if (stanjeBaze() != p.stanje) {
+        prodjeno_.reset();
+        return false;
+    }
+    // The last row read among the rows seen, then the first after it that begins so.
+    const QByteArray oznaka = oznakaKljuca(kljuc);
+    qsizetype od = -1;
+    for (qsizetype i = 0; i < p.kljucevi.size() && od < 0; ++i)
+        if (oznakaKljuca(p.kljucevi.at(i)) == oznaka) od = i;
+    if (od < 0) return false;
+    const int duzina = int(presavijeno.size());
+    qsizetype x = -1;
+    for (qsizetype i = od + 1; i < p.tekstovi.size() && x < 0; ++i) {
+        const QByteArray& t = p.tekstovi.at(i);
+        if (QString::fromUtf8(t.constData(), std::min<qsizetype>(t.size(), 4 * duzina)).startsWith(presavijeno, Qt::CaseInsensitive))
+            x = i;
+    }
+    if (x < 0) {
+        if (!p.doKraja) return false;
+        daljina = -1;
+        return true;
+    }
+    // The rows walked right before the match and the match with the rows after it, by their keys.
+    QVariantList pre, posle;
+    for (qsizetype i = std::max<qsizetype>(od + 1, x - kOkolina); i < x; ++i) pre << p.kljucevi.at(i);
+    const qsizetype kraj = std::min<qsizetype>(p.kljucevi.size(), x + kKorak);
+    for (qsizetype i = x; i < kraj; ++i) posle << p.kljucevi.at(i);
+    Gotovo g;
+    QVariantList prviPre, poslednjiPre, prviPosle;
+    QVector<QVector<QVariant>> redoviPre = redoviPoKljucevima(pre, prviPre, poslednjiPre);
+    QVector<QVector<QVariant>> redoviPosle = redoviPoKljucevima(posle, prviPosle, g.poslednji);
+    // A row gone meanwhile (the file is as it was: defensive): the walk runs.
+    if (redoviPre.size() != pre.size() || redoviPosle.size() != posle.size()) return false;
+    daljina = x - od - 1;
+    mesto = prviPosle;
+    g.prvi = redoviPre.isEmpty() ? prviPosle : prviPre;
+    g.otvorenNa = int(redoviPre.size());
+    g.redovi = redoviPre + redoviPosle;
+    g.kraj = p.doKraja && kraj == p.kljucevi.size();
+    gotovo_ = std::move(g);
+    return true;
+}
+
 QVector<QVector<QVariant>> ListaModel::redoviPoKljucevima(const QVariantList& kljucevi, QVariantList& prvi, QVariantList& poslednji) {
     QVector<QVector<QVariant>> redovi;
     if (kljucevi.isEmpty()) return redovi;
@@ -1454,20 +1562,21 @@ QVector<QVector<QVariant>> ListaModel::redoviPoKljucevima(const QVariantList& kl
                                       vrednosti);
     QVector<QVector<QVariant>> nadjeni;
     QList<QVariantList> termini;
+    QHash<QByteArray, qsizetype> poKljucu;
     zaSvakiRed(naredba, [&](sqlite3_stmt* st) {
         QVariantList t;
         for (int i : nastavak_.iz) t << vrednostKljuca(st, i);
+        poKljucu.insert(oznakaKljuca(t.constLast()), termini.size());
         termini << t;
         nadjeni.append(napraviRed(st));
     });
-    for (const QVariant& k : kljucevi)
-        for (qsizetype i = 0; i < nadjeni.size(); ++i)
-            if (istiKljuc(termini.at(i).constLast(), k)) {
-                if (redovi.isEmpty()) prvi = termini.at(i);
-                poslednji = termini.at(i);
-                redovi.append(nadjeni.at(i));
-                break;
-            }
+    for (const QVariant& k : kljucevi) {
+        const auto i = poKljucu.constFind(oznakaKljuca(k));
+        if (i == poKljucu.constEnd()) continue;
+        if (redovi.isEmpty()) prvi = termini.at(*i);
+        poslednji = termini.at(*i);
+        redovi.append(nadjeni.at(*i));
+    }
     return redovi;
 }
 

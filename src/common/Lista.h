@@ -429,6 +429,28 @@ private:
         quint64 generacija = 0;
     };
     std::optional<Gotovo> gotovo_;
+    // What a walk of a list whose order SQLite sorts saw from its match on, up to kPamceno rows:
+    // each row's searched text as SQLite holds it and its key, so that the next keys of the same
+    // search go on in them, the rows not sorted again, while the list's statement and the file
+    // are as they were (stanje: the connection's opening, other connections' commits, the schema
+    // and this connection's changed rows).
+    static constexpr int kPamceno = 64 * kKorak;
+    struct Prodjeno {
+        QString sql;
+        QVariantList vrednosti;
+        int kolona = -1;
+        QList<qint64> stanje;
+        QList<QByteArray> tekstovi;
+        QVariantList kljucevi;
+        bool doKraja = false;  // they reach the list's end
+    };
+    std::optional<Prodjeno> prodjeno_;
+    // The file's state as Prodjeno keeps it.
+    static QList<qint64> stanjeBaze();
+    // A walk's end in column k from what an earlier walk saw (prodjeno_), the rows read ending at
+    // the row whose key is kljuc: as prodjiDoPrvog() gives it. False when it cannot tell (the walk
+    // runs).
+    bool izProdjenog(int k, const QVariant& kljuc, const QString& presavijeno, qint64& daljina, QVariantList& mesto);
     bool procitanoNaTrazenom_ = false;  // the run's opening took such rows
     bool gotovKraj_ = false;
     // The rows whose keys (as a walk reads them) are given, those still there, in the order of

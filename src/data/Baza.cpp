@@ -37,6 +37,7 @@
 namespace {
 const char* const kImeVeze = "ravo";
 QString g_putanja;
+quint64 g_otvaranja = 0;  // the program's connection opened so many times
 // The connection of a thread that works on one of its own (a report made in a worker thread);
 // empty in every other thread, whose statements run on the program's connection.
 thread_local QString t_vezaNiti;
@@ -207,6 +208,7 @@ std::atomic<quint64> g_brojVeza{0};
 void Baza::otvori(const QString& putanja) {
     zatvori();
     g_putanja = putanja;
+    ++g_otvaranja;
     const QSqlDatabase db = otvoriVezu(QString::fromLatin1(kImeVeze), putanja, false);
     // In place of SQLite's checkpoint at the commit that passes 1000 pages.
     sqlite3_wal_hook(rucka(db), &posleUpisa, nullptr);
@@ -274,6 +276,8 @@ void Baza::proveriOtvorenu() {
 }
 
 QString Baza::putanja() { return g_putanja; }
+
+quint64 Baza::otvaranje() { return g_otvaranja; }
 
 QString Baza::stvarnaPutanja(const QString& putanja) {
     const QFileInfo fi(putanja);

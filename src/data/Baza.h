@@ -50,6 +50,9 @@ public:
     // Throws the program's error, naming the file, when the database is not open.
     static void proveriOtvorenu();
     static QString putanja();
+    // Which opening of the program's connection is the current one: what was kept of the file
+    // through another opening (another file, or the same one restored) is not this one's.
+    static quint64 otvaranje();
     // The file a path names once symbolic links are followed, as SQLite itself opens it
     // (its WAL lies beside that file); the absolute path while no such file exists.
     // Locks, compaction and copies go by it, so every instance finds the same file.
