@@ -8,14 +8,24 @@
 #include <QVarLengthArray>
 #include <sqlite3.h>
 #include <unicode/ucol.h>
+#include <unicode/ucoleitr.h>
+#include <unicode/uset.h>
 
+#include <algorithm>
+#include <array>
+#include <bitset>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <clocale>
 #include <cstdlib>
 #include <locale.h>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace JetCompat {
 
@@ -252,10 +262,177 @@ void sqlLike(sqlite3_context* ctx, int argc, sqlite3_value** a) {  // "X LIKE Y 
     sqlite3_result_int(ctx, likeMatch(obrazac.znaci, s.constData(), n));
 }
 
-int srCompare(void* coll, int n1, const void* s1, int n2, const void* s2) {
+// Which printable ASCII chars may begin a contraction of the Serbian collator with the char
+// that follows them ("lj", "nj" are letters of their own after l and n), including the chars
+// before a char whose weight depends on them: bit first * 0x100 + the next char's first byte.
+// The bits of a first char with next bytes from 0x80 on, which stand for any char outside
+// ASCII, are set when the char begins any contraction at all. Listing the collator's
+// contractions takes milliseconds, so it is read once for the process, from the first
+// collator opened (every one is opened on the same locale and so has the same contractions),
+// and then only read; each collator keeps a copy. Empty when ICU cannot list them.
+using Parovi = std::bitset<0x80 * 0x100>;
+
+std::optional<Parovi> citajParove(const UCollator* c) {
     UErrorCode st = U_ZERO_ERROR;
-    return ucol_strcollUTF8(static_cast<UCollator*>(coll), static_cast<const char*>(s1), n1,
-                            static_cast<const char*>(s2), n2, &st);
+    const std::unique_ptr<USet, decltype(&uset_close)> skupljeni(uset_openEmpty(), uset_close);
+    ucol_getContractionsAndExpansions(c, skupljeni.get(), nullptr, true, &st);
+    if (U_FAILURE(st)) return std::nullopt;
+    Parovi p;
+    auto oznaci = [&](UChar prvi, std::size_t od, std::size_t doKraja) {
+        for (std::size_t d = od; d < doKraja; ++d) p.set(std::size_t(prvi) * 0x100 + d);
+    };
+    std::vector<UChar> niz(16);
+    for (int32_t i = 0, broj = uset_getItemCount(skupljeni.get()); i < broj; ++i) {
+        UChar32 od = 0, doKraja = 0;
+        st = U_ZERO_ERROR;
+        int32_t duzina = uset_getItem(skupljeni.get(), i, &od, &doKraja, niz.data(), int32_t(niz.size()), &st);
+        if (st == U_BUFFER_OVERFLOW_ERROR) {
+            niz.resize(std::size_t(duzina));
+            st = U_ZERO_ERROR;
+            duzina = uset_getItem(skupljeni.get(), i, &od, &doKraja, niz.data(), int32_t(niz.size()), &st);
+        }
+        if (U_FAILURE(st)) return std::nullopt;
+        if (duzina == 0) {  // single chars (not expected in the set): whatever follows them
+            for (UChar32 z = od; z <= doKraja && z < 0x80; ++z) oznaci(UChar(z), 0, 0x100);
+            continue;
+        }
+        if (niz[0] >= 0x80) continue;
+        if (duzina == 1 || niz[1] >= 0x80)
+            oznaci(niz[0], 0x80, 0x100);
+        else
+            oznaci(niz[0], niz[1], niz[1] + 1u);
+    }
+    return p;
+}
+
+// The Serbian collator (case ignored, Š != S) with what spares most comparisons the call
+// into ICU. Names and codes mostly begin with printable ASCII. A char of such a text has a
+// collation element of its own when ICU maps it alone to exactly one, and no contraction
+// begins with it and the char after it: chars before it take no part in its element, because
+// a contraction that began earlier would have begun with a pair of the chars before. ICU
+// orders two texts by their first differing primary weight, so where the elements of both
+// texts are their chars' own up to the first char whose primary weights differ, the ranks of
+// the chars' primary weights decide, whatever follows; a text whose weights end where the
+// other's go on comes first; and the other weights of every ranked char are the same, so two
+// texts ranked equal through their ends are equal. Anything else goes to ICU. One per
+// connection (SQLite's context of the collation), read only once made.
+class Kolacija {
+public:
+    Kolacija() {
+        UErrorCode st = U_ZERO_ERROR;
+        c_ = ucol_open("sr_Latn_RS", &st);
+        if (U_FAILURE(st)) {
+            ucol_close(c_);
+            c_ = nullptr;
+            return;
+        }
+        ucol_setStrength(c_, UCOL_SECONDARY);  // ignore case, keep Š != S
+        static const std::optional<Parovi> parovi = citajParove(c_);
+        if (!parovi) return;
+        par_ = *parovi;
+        napraviRangove();
+    }
+    ~Kolacija() { ucol_close(c_); }
+    Kolacija(const Kolacija&) = delete;
+    Kolacija& operator=(const Kolacija&) = delete;
+
+    bool otvorena() const { return c_ != nullptr; }
+
+    int uporedi(const char* a, int na, const char* b, int nb) const {
+        const auto* x = reinterpret_cast<const unsigned char*>(a);
+        const auto* y = reinterpret_cast<const unsigned char*>(b);
+        const int n = std::min(na, nb);
+        int i = 0;
+        while (i < n && x[i] == y[i]) ++i;
+        if (i == na && na == nb) return 0;  // the same text
+        const int r = poRangovima(x, na, y, nb, i);
+        if (r != kIcu) return r;
+        UErrorCode st = U_ZERO_ERROR;
+        return ucol_strcollUTF8(c_, a, na, b, nb, &st);
+    }
+
+private:
+    static constexpr int kIcu = 2;
+
+    // Whether s[j] has a collation element of its own: a ranked char that begins no
+    // contraction with the char after it.
+    bool svoj(const unsigned char* s, int j, int n) const {
+        const unsigned c = s[j];
+        return c < 0x80 && rang_[c] != 0 && (j + 1 == n || !par_[c * 0x100 + s[j + 1]]);
+    }
+
+    // -1, 0 or 1 by the ranks, kIcu when they cannot tell. x and y are equal in their first i
+    // bytes: before the last of them each char is followed by the same char in both texts, so
+    // those are checked once. The equal beginning is checked as well as the rest: a contraction
+    // that begins in it (of two chars at its end, or longer) could take in chars past it, where
+    // the texts differ, and then the texts' elements there would not be their chars' own.
+    int poRangovima(const unsigned char* x, int na, const unsigned char* y, int nb, int i) const {
+        for (int j = 0; j + 1 < i; ++j)
+            if (!svoj(x, j, na)) return kIcu;
+        const int n = std::min(na, nb);
+        for (int j = std::max(i - 1, 0); j < n; ++j) {
+            if (!svoj(x, j, na) || !svoj(y, j, nb)) return kIcu;
+            if (rang_[x[j]] != rang_[y[j]]) return rang_[x[j]] < rang_[y[j]] ? -1 : 1;
+        }
+        if (na == nb) return 0;
+        // The longer goes on with a primary weight when its next char has an element of its own.
+        if (na > nb) return svoj(x, n, na) ? 1 : kIcu;
+        return svoj(y, n, nb) ? -1 : kIcu;
+    }
+
+    // The ranks, from ICU itself: a printable ASCII char gets one when it has exactly one
+    // collation element, with a non-zero primary weight, and its sort key past the primary
+    // weight is that of the other ranked chars. Chars of the same primary weight (a and A)
+    // share a rank. Under an attribute that makes a text's weights more than its chars'
+    // weights in order (numbers read as numbers, a case level, the identical level) no char
+    // gets one.
+    void napraviRangove() {
+        UErrorCode st = U_ZERO_ERROR;
+        const UCollationStrength jacina = ucol_getStrength(c_);
+        if (jacina != UCOL_PRIMARY && jacina != UCOL_SECONDARY && jacina != UCOL_TERTIARY) return;
+        if (ucol_getAttribute(c_, UCOL_NUMERIC_COLLATION, &st) != UCOL_OFF ||
+            ucol_getAttribute(c_, UCOL_CASE_LEVEL, &st) != UCOL_OFF || U_FAILURE(st))
+            return;
+        std::array<std::string, 0x80> primarna, ostatak;  // the sort key's primary weight, the rest
+        std::map<std::string, int> ostataka;             // how many chars have that rest
+        for (UChar z = 0x20; z < 0x7F; ++z) {
+            UCollationElements* e = ucol_openElements(c_, &z, 1, &st);
+            int elemenata = 0;
+            int32_t element = 0;
+            for (int32_t ce; U_SUCCESS(st) && (ce = ucol_next(e, &st)) != UCOL_NULLORDER; ++elemenata) element = ce;
+            ucol_closeElements(e);
+            if (U_FAILURE(st)) return;
+            if (elemenata != 1 || ucol_primaryOrder(element) == 0) continue;
+            std::array<std::uint8_t, 64> kljuc{};
+            const int32_t duzina = ucol_getSortKey(c_, &z, 1, kljuc.data(), int32_t(kljuc.size()));
+            if (duzina < 2 || duzina > int32_t(kljuc.size())) continue;
+            // The primary weight ends at the first level separator (01); 00 ends the key.
+            const std::string k(reinterpret_cast<const char*>(kljuc.data()), std::size_t(duzina - 1));
+            const std::size_t granica = std::min(k.find('\x01'), k.size());
+            if (granica == 0) continue;  // ignorable at this strength
+            primarna[z] = k.substr(0, granica);
+            ostatak[z] = k.substr(granica);
+            ++ostataka[ostatak[z]];
+        }
+        if (ostataka.empty()) return;
+        const std::string& zajednicki =
+            std::max_element(ostataka.begin(), ostataka.end(), [](const auto& a, const auto& b) { return a.second < b.second; })
+                ->first;
+        std::set<std::string> redom;
+        for (int z = 0x20; z < 0x7F; ++z)
+            if (!primarna[z].empty() && ostatak[z] == zajednicki) redom.insert(primarna[z]);
+        for (int z = 0x20; z < 0x7F; ++z)
+            if (!primarna[z].empty() && ostatak[z] == zajednicki)
+                rang_[z] = std::uint8_t(1 + std::distance(redom.begin(), redom.find(primarna[z])));
+    }
+
+    UCollator* c_ = nullptr;
+    std::array<std::uint8_t, 0x80> rang_{};  // 0: the char goes to ICU
+    Parovi par_;
+};
+
+int srCompare(void* k, int n1, const void* s1, int n2, const void* s2) {
+    return static_cast<const Kolacija*>(k)->uporedi(static_cast<const char*>(s1), n1, static_cast<const char*>(s2), n2);
 }
 
 }  // namespace
@@ -267,39 +444,30 @@ bool LikeEscape(const QString& tekst, const QString& obrazac, QChar esc) {
 }
 
 int uporedi(const QString& a, const QString& b) {
-    struct Kolacija {
-        UCollator* c = nullptr;
-        Kolacija() {
-            UErrorCode st = U_ZERO_ERROR;
-            c = ucol_open("sr_Latn_RS", &st);
-            if (U_FAILURE(st)) c = nullptr;
-            else ucol_setStrength(c, UCOL_SECONDARY);
-        }
-        ~Kolacija() {
-            if (c) ucol_close(c);
-        }
-    };
     static const Kolacija k;
-    if (!k.c) return a.compare(b, Qt::CaseInsensitive);
+    if (!k.otvorena()) return a.compare(b, Qt::CaseInsensitive);
     const QByteArray x = a.toUtf8(), y = b.toUtf8();
-    return srCompare(k.c, int(x.size()), x.constData(), int(y.size()), y.constData());
+    return k.uporedi(x.constData(), int(x.size()), y.constData(), int(y.size()));
 }
 
 bool registruj(const QSqlDatabase& db) {
     sqlite3* h = Baza::rucka(db);
     if (!h) return false;
     const int f = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-    UErrorCode st = U_ZERO_ERROR;
-    UCollator* c = ucol_open("sr_Latn_RS", &st);
-    if (U_FAILURE(st)) return false;
-    ucol_setStrength(c, UCOL_SECONDARY);  // ignore case, keep Š != S
+    auto k = std::make_unique<Kolacija>();
+    if (!k->otvorena()) return false;
     sqlite3_db_config(h, SQLITE_DBCONFIG_DQS_DML, 0, (int*)nullptr);
     sqlite3_db_config(h, SQLITE_DBCONFIG_DQS_DDL, 0, (int*)nullptr);
-    return sqlite3_create_function_v2(h, "val", 1, f, nullptr, sqlVal, nullptr, nullptr, nullptr) == SQLITE_OK &&
-           sqlite3_create_function_v2(h, "like", 2, f, nullptr, sqlLike, nullptr, nullptr, nullptr) == SQLITE_OK &&
-           sqlite3_create_function_v2(h, "like", 3, f, nullptr, sqlLike, nullptr, nullptr, nullptr) == SQLITE_OK &&
-           sqlite3_create_collation_v2(h, "NOCASE", SQLITE_UTF8, c, srCompare,
-                                       [](void* p) { ucol_close(static_cast<UCollator*>(p)); }) == SQLITE_OK;
+    if (sqlite3_create_function_v2(h, "val", 1, f, nullptr, sqlVal, nullptr, nullptr, nullptr) != SQLITE_OK ||
+        sqlite3_create_function_v2(h, "like", 2, f, nullptr, sqlLike, nullptr, nullptr, nullptr) != SQLITE_OK ||
+        sqlite3_create_function_v2(h, "like", 3, f, nullptr, sqlLike, nullptr, nullptr, nullptr) != SQLITE_OK)
+        return false;
+    // SQLite deletes the collator with the connection, but not when the registration fails.
+    if (sqlite3_create_collation_v2(h, "NOCASE", SQLITE_UTF8, k.get(), srCompare,
+                                    [](void* p) { delete static_cast<Kolacija*>(p); }) != SQLITE_OK)
+        return false;
+    k.release();
+    return true;
 }
 
 }  // namespace JetCompat
