@@ -125,8 +125,10 @@ void BM_PregledCena(benchmark::State& state) {
         Firma::procitajPrviEkran(*f->model());
     });
     RegistarProzora::istovariSve();
-    // The first of each key after a start, the grid opened as the program opens it.
-    Firma::prviPosleStarta(QStringLiteral("cene, svi artikli"), dir.path(), p.tekst, p.golo);
+    // The first of each key after a start, the grid opened as the program opens it, in the
+    // order the rounds above left it in (a heading sort), which the figures above read.
+    Firma::prviPosleStarta(QStringLiteral("cene, svi artikli"), dir.path(), p.tekst, p.golo,
+                           {Promenljive::ZalOrder.sql, Promenljive::ZalSmer.sql});
     RegistarProzora::zaboraviVrste();
     RegistarProzora::postaviMdi(nullptr);
     Dijalozi::postavi(nullptr);
@@ -138,7 +140,9 @@ BENCHMARK(BM_PregledCena)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
-Firma::Lista ceneUDetetu(frmMain&, const QStringList&) {
+Firma::Lista ceneUDetetu(frmMain&, const QStringList& argumenti) {
+    Promenljive::ZalOrder = DeoUpita(argumenti.value(0));
+    Promenljive::ZalSmer = DeoUpita(argumenti.value(1));
     auto* f = qobject_cast<frmCene*>(RegistarProzora::prikazi(QStringLiteral("frmCene")));
     return {f ? f->DataGrid1 : nullptr, 1};
 }
