@@ -546,12 +546,12 @@ Dete pokreni(const QString& folder, const QStringList& argumenti) {
 
 bool jeDete(int argc, char** argv) { return argc > 3 && QByteArray(argv[1]) == "--prozori"; }
 
-Lista pregledac(int kolona) {
+Mreza pregledac(int kolona) {
     auto* v = qobject_cast<frmKartica*>(RegistarProzora::nadji(QStringLiteral("frmKartica")));
     return {v ? v->DataGrid1 : nullptr, kolona};
 }
 
-int dete(int argc, char** argv, const std::function<Lista(frmMain&, const QStringList&)>& lista,
+int dete(int argc, char** argv, const std::function<Mreza(frmMain&, const QStringList&)>& lista,
          const std::function<void(const QString&)>& ostalo) {
     QApplication app(argc, argv);
     const QString folder = QString::fromLocal8Bit(argv[2]);
@@ -576,7 +576,7 @@ int dete(int argc, char** argv, const std::function<Lista(frmMain&, const QStrin
     int rezultat = 0;
     if (nacin == QLatin1String("kraj") || nacin == QLatin1String("kucanje")) {
         const QString tekst = argumenti.value(0);
-        const Lista l = lista(*glavni, argumenti.mid(1));
+        const Mreza l = lista(*glavni, argumenti.mid(1));
         QApplication::processEvents();
         if (l.grid) {
             QTableView* grid = l.grid;

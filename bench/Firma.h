@@ -117,12 +117,12 @@ Dete pokreni(const QString& folder, const QStringList& argumenti);
 // Whether this process is such a child.
 bool jeDete(int argc, char** argv);
 // A list's grid and the column its keys go to, as a child opened it.
-struct Lista {
+struct Mreza {
     QTableView* grid = nullptr;
     int kolona = 0;
 };
 // The result viewer's grid as a report shows it now (null grid when none is open).
-Lista pregledac(int kolona);
+Mreza pregledac(int kolona);
 // A child's whole run: the application made, the program started on the folder as it starts,
 // to its main window shown ("prikazan <ms>" printed). Then for nacin "kraj" or "kucanje" the
 // list's window opened by lista (given the main window and the arguments after the text), from
@@ -130,7 +130,7 @@ Lista pregledac(int kolona);
 // and "taster <ms> <processor ms> <current cell>" printed (figures as meriSaPrikazom takes them);
 // any other nacin handed to ostalo. Then the texts of the boxes shown ("poruka: ..."), and the
 // program closed. Returns the process's exit code.
-int dete(int argc, char** argv, const std::function<Lista(frmMain&, const QStringList&)>& lista,
+int dete(int argc, char** argv, const std::function<Mreza(frmMain&, const QStringList&)>& lista,
          const std::function<void(const QString&)>& ostalo = {});
 // The first Ctrl+End and the first type-ahead of tekst after a start, each in a child of its
 // own on the folder's database (checkpointed beforehand, with no statement of this process

@@ -140,7 +140,7 @@ BENCHMARK(BM_PregledCena)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
-Firma::Lista ceneUDetetu(frmMain&, const QStringList& argumenti) {
+Firma::Mreza ceneUDetetu(frmMain&, const QStringList& argumenti) {
     Promenljive::ZalOrder = DeoUpita(argumenti.value(0));
     Promenljive::ZalSmer = DeoUpita(argumenti.value(1));
     auto* f = qobject_cast<frmCene*>(RegistarProzora::prikazi(QStringLiteral("frmCene")));

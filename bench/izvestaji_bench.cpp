@@ -49,7 +49,7 @@ frmKartica* otvori(const QString& select, const QString& vrsta) {
 }
 
 // A child: the change log as its menu command opens it.
-Firma::Lista dnevnik(frmMain& glavni, const QStringList&) {
+Firma::Mreza dnevnik(frmMain& glavni, const QStringList&) {
     glavni.mnuDnevnik_Click();
     return Firma::pregledac(0);
 }

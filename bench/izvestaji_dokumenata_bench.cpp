@@ -100,7 +100,7 @@ const QDate kOd(2023, 1, 1), kDo(2023, 12, 31);
 
 // A child: the goods documents of the register its argument names (the root) for the year, in
 // the viewer.
-Firma::Lista robni(frmMain&, const QStringList& argumenti) {
+Firma::Mreza robni(frmMain&, const QStringList& argumenti) {
     Promenljive::RegID = argumenti.value(0);
     prikaziRobne(false, kOd, kDo);
     return Firma::pregledac(2);

@@ -79,7 +79,7 @@ void prviEkranPregledaca() {
 }
 
 // A child: the card of the account its argument names for the year, in the viewer.
-Firma::Lista kartica(frmMain&, const QStringList& argumenti) {
+Firma::Mreza kartica(frmMain&, const QStringList& argumenti) {
     KontniPlan::prikaziKarticu({argumenti.value(0).toLongLong(), QStringLiteral("x"), QStringLiteral("y")}, kOd, kDo);
     return Firma::pregledac(2);
 }

@@ -60,7 +60,7 @@ BENCHMARK(BM_PokretanjeDoGlavnogProzora)->Unit(benchmark::kMillisecond)->Iterati
 }  // namespace
 
 // The price grid in a child started by its benchmark (cene_bench.cpp).
-Firma::Lista ceneUDetetu(frmMain&, const QStringList&);
+Firma::Mreza ceneUDetetu(frmMain&, const QStringList&);
 
 int main(int argc, char** argv) {
     if (Firma::jeDete(argc, argv)) return Firma::dete(argc, argv, ceneUDetetu);

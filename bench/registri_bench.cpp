@@ -69,7 +69,7 @@ double vrhMemorije() {
 
 // A child: the goods family's registers window opened on its root, for the first Ctrl+End or
 // type-ahead of the last row's text after a start.
-Firma::Lista registri(frmMain&, const QStringList&) {
+Firma::Mreza registri(frmMain&, const QStringList&) {
     P::RegGrupa = QStringLiteral("rob");
     auto* r = qobject_cast<frmRegistratori*>(RegistarProzora::prikazi(QStringLiteral("frmRegistratori")));
     return {r ? r->DataGrid1 : nullptr, 1};
