@@ -10,6 +10,8 @@
 
 #include "app/Pokretanje.h"
 #include "app/Procesi.h"
+#include "app/Prozori.h"
+#include "app/frmMain.h"
 #include "common/Dijalozi.h"
 #include "common/Promenljive.h"
 #include "common/Lista.h"
@@ -32,6 +34,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -458,7 +462,7 @@ void ispisiSaPrikazom(const QString& naziv, const Trajanje& t, double golo) {
                 qPrintable(opterecenje()));
 }
 
-void doPoslednjegReda(const char* naziv, QTableView* grid, ListaModel& m, int kolona, const std::function<void()>& ispocetka) {
+Poslednji doPoslednjegReda(const char* naziv, QTableView* grid, ListaModel& m, int kolona, const std::function<void()>& ispocetka) {
     // The list's window shown, as the user sees it: the keys' figures include its painting.
     QWidget* prozor = grid->window();
     if (!prozor->isVisible()) {
@@ -500,18 +504,122 @@ void doPoslednjegReda(const char* naziv, QTableView* grid, ListaModel& m, int ko
                                                                   naPoslednjem ? QStringLiteral(" do poslednjeg reda")
                                                                                : QStringLiteral(" (red %1)").arg(nadjen)),
                      kucanje, svi);
+    return {tekst, svi};
 }
 
-void doPoslednjegRedaPregledaca(const char* naziv, int kolona) {
+Poslednji doPoslednjegRedaPregledaca(const char* naziv, int kolona) {
     auto* v = qobject_cast<frmKartica*>(RegistarProzora::nadji(QStringLiteral("frmKartica")));
     if (!v || !v->lista()) {
         std::printf("%s: pregled nije otvoren\n", naziv);
-        return;
+        return {};
     }
-    doPoslednjegReda(naziv, v->DataGrid1, *v->model(), kolona, [v] {
+    return doPoslednjegReda(naziv, v->DataGrid1, *v->model(), kolona, [v] {
         v->lista()->osvezi();
         procitajPrviEkran(*v->model());
     });
+}
+
+Dete pokreni(const QString& folder, const QStringList& argumenti) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    p.setProcessEnvironment(env);
+    QElapsedTimer t;
+    t.start();
+    p.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("--prozori"), folder} + argumenti);
+    Dete d;
+    while (p.state() != QProcess::NotRunning || p.bytesAvailable() > 0) {
+        p.waitForReadyRead(100);
+        while (p.canReadLine()) {
+            const QByteArray red = p.readLine();
+            if (red.startsWith("prikazan") && d.doGlavnog == 0) d.doGlavnog = t.nsecsElapsed() / 1e6;
+            d.izlaz += red;
+        }
+        if (p.state() == QProcess::NotRunning && !p.canReadLine()) {
+            d.izlaz += p.readAll();
+            break;
+        }
+    }
+    p.waitForFinished();
+    return d;
+}
+
+bool jeDete(int argc, char** argv) { return argc > 3 && QByteArray(argv[1]) == "--prozori"; }
+
+Mreza pregledac(int kolona) {
+    auto* v = qobject_cast<frmKartica*>(RegistarProzora::nadji(QStringLiteral("frmKartica")));
+    return {v ? v->DataGrid1 : nullptr, kolona};
+}
+
+int dete(int argc, char** argv, const std::function<Mreza(frmMain&, const QStringList&)>& lista,
+         const std::function<void(const QString&)>& ostalo) {
+    QApplication app(argc, argv);
+    const QString folder = QString::fromLocal8Bit(argv[2]);
+    const QString nacin = QString::fromLocal8Bit(argv[3]);
+    QStringList argumenti;
+    for (int i = 4; i < argc; ++i) argumenti << QString::fromLocal8Bit(argv[i]);
+    QElapsedTimer t;
+    t.start();
+    qputenv("RAVO_HOME", folder.toUtf8());
+    QLocale::setDefault(QLocale(QLocale::Serbian, QLocale::LatinScript, QLocale::Serbia));
+    SkriptovaniDijalozi dijalozi;
+    Dijalozi::postavi(&dijalozi);
+    Funkcije::Inicijalizacija();
+    registrujProzore();
+    auto glavni = std::make_unique<frmMain>();
+    glavni->MDIForm_Load();
+    glavni->showMaximized();
+    Funkcije::ZavrsiPokretanje();
+    QApplication::processEvents();
+    std::printf("prikazan %.1f\n", t.nsecsElapsed() / 1e6);
+    std::fflush(stdout);
+    int rezultat = 0;
+    if (nacin == QLatin1String("kraj") || nacin == QLatin1String("kucanje")) {
+        const QString tekst = argumenti.value(0);
+        const Mreza l = lista(*glavni, argumenti.mid(1));
+        QApplication::processEvents();
+        if (l.grid) {
+            QTableView* grid = l.grid;
+            grid->setFocus();
+            grid->setCurrentIndex(grid->model()->index(0, l.kolona));
+            QApplication::processEvents();
+            const Trajanje k = meriSaPrikazom([&] {
+                if (nacin == QLatin1String("kraj")) pritisniUPetlji(grid, Qt::Key_End, Qt::ControlModifier, {});
+                else
+                    for (QChar c : tekst) pritisniUPetlji(grid, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            });
+            std::printf("taster %.1f %.1f %s\n", k.ms, k.procesor, qPrintable(grid->currentIndex().data().toString()));
+        } else {
+            std::printf("lista nije otvorena\n");
+            rezultat = 1;
+        }
+    } else if (ostalo) {
+        ostalo(nacin);
+    }
+    for (const QString& tekst : dijalozi.tekstovi()) std::printf("poruka: %s\n", tekst.toUtf8().constData());
+    glavni->close();
+    glavni.reset();
+    Dijalozi::postavi(nullptr);
+    return rezultat;
+}
+
+void prviPosleStarta(const QString& naziv, const QString& folder, const QString& tekst, double golo,
+                     const QStringList& argumenti) {
+    kaoPetlja();  // the windows unloaded before deleted, with their statements
+    Sql::izvrsi(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    for (const char* nacin : {"kraj", "kucanje"}) {
+        const Dete d = pokreni(folder, QStringList{QString::fromLatin1(nacin), tekst} + argumenti);
+        const int i = d.izlaz.indexOf("taster ");
+        const QList<QByteArray> v = d.izlaz.mid(i + 7).split('\n').value(0).split(' ');
+        if (i < 0 || v.size() < 2) {
+            std::printf("%s posle starta: %s\n", nacin, d.izlaz.constData());
+            continue;
+        }
+        ispisiSaPrikazom(QStringLiteral("%1, prvi %2 posle starta (nov proces) -> %3")
+                             .arg(naziv, QString::fromLatin1(nacin == QByteArray("kraj") ? "Ctrl+End" : "type-ahead"),
+                                  QString::fromUtf8(v.mid(2).join(' '))),
+                         {v.at(0).toDouble(), v.at(1).toDouble()}, golo);
+    }
 }
 
 void kaoPetlja() {

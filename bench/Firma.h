@@ -10,6 +10,7 @@ class QAbstractItemModel;
 class QTableView;
 class QWidget;
 class ListaModel;
+class frmMain;
 
 class SkriptovaniDijalozi;
 namespace Snimanje {
@@ -94,10 +95,49 @@ void procitajPrviEkran(const QAbstractItemModel& m);
 // order on a fresh connection.
 // The keys' figures are taken with the list's window shown (painted after the key), in elapsed
 // and in processor time; the bare statement's processor time is its elapsed (one thread, no wait).
-void doPoslednjegReda(const char* naziv, QTableView* grid, ListaModel& m, int kolona, const std::function<void()>& ispocetka);
+// Returns the last row's text the keys went for and the bare statement's time.
+struct Poslednji {
+    QString tekst;
+    double golo = 0;
+};
+Poslednji doPoslednjegReda(const char* naziv, QTableView* grid, ListaModel& m, int kolona, const std::function<void()>& ispocetka);
 // The same in the result viewer as it shows a report now, each key from the report's first
 // screen as its load shows it (the report's rows read again).
-void doPoslednjegRedaPregledaca(const char* naziv, int kolona);
+Poslednji doPoslednjegRedaPregledaca(const char* naziv, int kolona);
+
+// The first key after a start, in a fresh process: this program started again as a child,
+// "<program> --prozori <folder> <nacin> [tekst [argumenti...]]", which starts as the program
+// does on the firm's folder and reports on its standard output.
+struct Dete {
+    double doGlavnog = 0;  // wall time from the child's start to its line "prikazan" (its main window shown)
+    QByteArray izlaz;      // all it printed
+};
+// Starts the child (argumenti: nacin, then its own) with the offscreen platform and reads it to its end.
+Dete pokreni(const QString& folder, const QStringList& argumenti);
+// Whether this process is such a child.
+bool jeDete(int argc, char** argv);
+// A list's grid and the column its keys go to, as a child opened it.
+struct Mreza {
+    QTableView* grid = nullptr;
+    int kolona = 0;
+};
+// The result viewer's grid as a report shows it now (null grid when none is open).
+Mreza pregledac(int kolona);
+// A child's whole run: the application made, the program started on the folder as it starts,
+// to its main window shown ("prikazan <ms>" printed). Then for nacin "kraj" or "kucanje" the
+// list's window opened by lista (given the main window and the arguments after the text), from
+// its first row in its column Ctrl+End pressed or the text typed key by key under the event loop,
+// and "taster <ms> <processor ms> <current cell>" printed (figures as meriSaPrikazom takes them);
+// any other nacin handed to ostalo. Then the texts of the boxes shown ("poruka: ..."), and the
+// program closed. Returns the process's exit code.
+int dete(int argc, char** argv, const std::function<Mreza(frmMain&, const QStringList&)>& lista,
+         const std::function<void(const QString&)>& ostalo = {});
+// The first Ctrl+End and the first type-ahead of tekst after a start, each in a child of its
+// own on the folder's database (checkpointed beforehand, with no statement of this process
+// reading it), printed under "<naziv>, prvi Ctrl+End posle starta (nov proces)" and
+// "<naziv>, prvi type-ahead ..." beside golo; argumenti go to the child's lista.
+void prviPosleStarta(const QString& naziv, const QString& folder, const QString& tekst, double golo,
+                     const QStringList& argumenti = {});
 // What a key costs the user: the time to the window painted after it, elapsed and this process's
 // processor time, in milliseconds.
 struct Trajanje {

@@ -3,7 +3,8 @@
 // to the first rows, a heading sort, the filter on and off, a type-ahead key, a price write, a
 // new warehouse, a list delete and the export of every row. Each step is timed once per run;
 // the figures are the counters in milliseconds. Then Ctrl+End and a type-ahead to the last
-// row, printed beside the bare statement reading every row of the grid.
+// row, printed beside the bare statement reading every row of the grid, in this process and
+// as the first key after a start, each in a child of this program (ceneUDetetu opens its grid).
 #include "Firma.h"
 
 #include "app/Pokretanje.h"
@@ -119,11 +120,15 @@ void BM_PregledCena(benchmark::State& state) {
     // Ctrl+End and a type-ahead to the last row (by code), the window opened anew.
     std::printf("cene (oblik %s, %d artikala):\n", Firma::imeOblika(oblik.oblik), oblik.artikala);
     auto* f = static_cast<frmCene*>(RegistarProzora::prikazi(QStringLiteral("frmCene")));
-    Firma::doPoslednjegReda("cene, svi artikli", f->DataGrid1, *f->model(), 1, [f] {
+    const Firma::Poslednji p = Firma::doPoslednjegReda("cene, svi artikli", f->DataGrid1, *f->model(), 1, [f] {
         f->RePopCene();
         Firma::procitajPrviEkran(*f->model());
     });
     RegistarProzora::istovariSve();
+    // The first of each key after a start, the grid opened as the program opens it, in the
+    // order the rounds above left it in (a heading sort), which the figures above read.
+    Firma::prviPosleStarta(QStringLiteral("cene, svi artikli"), dir.path(), p.tekst, p.golo,
+                           {Promenljive::ZalOrder.sql, Promenljive::ZalSmer.sql});
     RegistarProzora::zaboraviVrste();
     RegistarProzora::postaviMdi(nullptr);
     Dijalozi::postavi(nullptr);
@@ -134,3 +139,10 @@ void BM_PregledCena(benchmark::State& state) {
 BENCHMARK(BM_PregledCena)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
+
+Firma::Mreza ceneUDetetu(frmMain&, const QStringList& argumenti) {
+    Promenljive::ZalOrder = DeoUpita(argumenti.value(0));
+    Promenljive::ZalSmer = DeoUpita(argumenti.value(1));
+    auto* f = qobject_cast<frmCene*>(RegistarProzora::prikazi(QStringLiteral("frmCene")));
+    return {f ? f->DataGrid1 : nullptr, 1};
+}

@@ -4,6 +4,7 @@
 #include "DrugaInstanca.h"
 #include "Firma.h"
 
+#include "app/frmMain.h"
 #include "common/Dijalozi.h"
 #include "common/Promenljive.h"
 #include "common/Prozor.h"
@@ -47,9 +48,16 @@ frmKartica* otvori(const QString& select, const QString& vrsta) {
     return f;
 }
 
+// A child: the change log as its menu command opens it.
+Firma::Mreza dnevnik(frmMain& glavni, const QStringList&) {
+    glavni.mnuDnevnik_Click();
+    return Firma::pregledac(0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (Firma::jeDete(argc, argv)) return Firma::dete(argc, argv, dnevnik);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const Firma::Parametri p = Firma::izArgumenata(argc, argv);
@@ -122,8 +130,11 @@ int main(int argc, char** argv) {
     // viewer's grid, its columns of the kinds "Ostalo → Dnevnik" hands over.
     Predaja::Kolone = koloneDnevnika();
     otvori(log, QStringLiteral("log"));
-    Firma::doPoslednjegRedaPregledaca("dnevnik", 0);
+    const Firma::Poslednji poslednji = Firma::doPoslednjegRedaPregledaca("dnevnik", 0);
     RegistarProzora::istovariSve();
     RegistarProzora::postaviMdi(nullptr);
+    // The first of each key after a start, the log opened by its menu command in a child of
+    // this program.
+    Firma::prviPosleStarta(QStringLiteral("dnevnik"), dir.path(), poslednji.tekst, poslednji.golo);
     return 0;
 }

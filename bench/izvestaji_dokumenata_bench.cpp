@@ -95,9 +95,21 @@ double golo(F graditelj, const QList<int>& zbirovi) {
     return ms;
 }
 
+// The year of the reports.
+const QDate kOd(2023, 1, 1), kDo(2023, 12, 31);
+
+// A child: the goods documents of the register its argument names (the root) for the year, in
+// the viewer.
+Firma::Mreza robni(frmMain&, const QStringList& argumenti) {
+    Promenljive::RegID = argumenti.value(0);
+    prikaziRobne(false, kOd, kDo);
+    return Firma::pregledac(2);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (Firma::jeDete(argc, argv)) return Firma::dete(argc, argv, robni);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir dir;
@@ -105,7 +117,7 @@ int main(int argc, char** argv) {
     const qint64 koren = Sql::vrednost(QStringLiteral("SELECT r_id FROM registratori WHERE r_pref = 'SVI'")).toLongLong();
     std::printf("Dokumenti: %lld usluga, %lld placanja\n", Sql::vrednost(QStringLiteral("SELECT count(*) FROM usluge")).toLongLong(),
                 Sql::vrednost(QStringLiteral("SELECT count(*) FROM dokplac")).toLongLong());
-    const QDate od(2023, 1, 1), doDatuma(2023, 12, 31);
+    const QDate od = kOd, doDatuma = kDo;
     QMdiArea mdi;
     mdi.resize(1400, 900);
     RegistarProzora::postaviMdi(&mdi);
@@ -169,7 +181,10 @@ int main(int argc, char** argv) {
     // Ctrl+End and a type-ahead to the last row of the goods documents by register (its
     // document), typed into the viewer's grid.
     prikaziRobne(false, od, doDatuma);
-    Firma::doPoslednjegRedaPregledaca("robni dokumenti po registratoru", 2);
+    const Firma::Poslednji poslednji = Firma::doPoslednjegRedaPregledaca("robni dokumenti po registratoru", 2);
     RegistarProzora::istovariSve();
+    // The first of each key after a start, the report shown as above in a child of this program.
+    Firma::prviPosleStarta(QStringLiteral("robni dokumenti po registratoru"), dir.path(), poslednji.tekst, poslednji.golo,
+                           {QString::number(koren)});
     return 0;
 }

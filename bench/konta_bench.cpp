@@ -29,6 +29,8 @@
 namespace {
 
 constexpr int kStavki = 200000, kPoNalogu = 40;
+// The year of the posting orders and of the reports.
+const QDate kOd(2023, 1, 1), kDo(2023, 12, 31);
 
 // Posting orders over the year in a ledger register, one line in eight on one busy
 // account, a partner on most lines and a currency on one in five.
@@ -76,16 +78,23 @@ void prviEkranPregledaca() {
     QApplication::processEvents();
 }
 
+// A child: the card of the account its argument names for the year, in the viewer.
+Firma::Mreza kartica(frmMain&, const QStringList& argumenti) {
+    KontniPlan::prikaziKarticu({argumenti.value(0).toLongLong(), QStringLiteral("x"), QStringLiteral("y")}, kOd, kDo);
+    return Firma::pregledac(2);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (Firma::jeDete(argc, argv)) return Firma::dete(argc, argv, kartica);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir dir;
     Firma::pripremiMerenje(argc, argv, dir.path());
     const qint64 konta = Sql::vrednost(QStringLiteral("SELECT count(*) FROM kontniplan")).toLongLong();
     if (konta < 5000) Firma::napraviKonta(7, int(5000 - konta));
-    const QDate od(2023, 1, 1), doDatuma(2023, 12, 31);
+    const QDate od = kOd, doDatuma = kDo;
     const QVariantList period{od.toString(Qt::ISODate), doDatuma.toString(Qt::ISODate)};
     const QString uGodini = QStringLiteral("SELECT count(*) FROM stavkenaloga JOIN dokumenti ON s_nalog = d_id "
                                            "WHERE d_dat >= ? AND d_dat <= ?");
@@ -176,7 +185,10 @@ int main(int argc, char** argv) {
     // Ctrl+End and a type-ahead to the last line of the account's card (its order number),
     // typed into the viewer's grid.
     KontniPlan::prikaziKarticu(k, od, doDatuma);
-    Firma::doPoslednjegRedaPregledaca("kartica konta", 2);
+    const Firma::Poslednji poslednji = Firma::doPoslednjegRedaPregledaca("kartica konta", 2);
     RegistarProzora::istovariSve();
+    // The first of each key after a start, the card shown as above in a child of this program.
+    Firma::prviPosleStarta(QStringLiteral("kartica konta"), dir.path(), poslednji.tekst, poslednji.golo,
+                           {QString::number(konto)});
     return 0;
 }

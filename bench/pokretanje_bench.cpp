@@ -1,5 +1,7 @@
 // Start-up time on the database of a large firm: from the start-up sequence to the
 // shown main window, the fill of the article working table included.
+#include "Firma.h"
+
 #include "app/Pokretanje.h"
 #include "app/frmMain.h"
 #include "common/Dijalozi.h"
@@ -57,7 +59,11 @@ BENCHMARK(BM_PokretanjeDoGlavnogProzora)->Unit(benchmark::kMillisecond)->Iterati
 
 }  // namespace
 
+// The price grid in a child started by its benchmark (cene_bench.cpp).
+Firma::Mreza ceneUDetetu(frmMain&, const QStringList&);
+
 int main(int argc, char** argv) {
+    if (Firma::jeDete(argc, argv)) return Firma::dete(argc, argv, ceneUDetetu);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -6,14 +6,14 @@
 // RAVO_BENCH_FIRMA names a copy of the firm kept between runs (made at the first run);
 // RAVO_BENCH_SAMO_LISTE=1 then opens it and measures the list figures alone.
 //
-// The start-up and the memory are measured in child processes of this program, started as
-// "ravo_registri_bench --prozori <folder> start|memorija": each starts as the program does
-// and reports when its main window is shown.
+// The start-up, the memory and the first Ctrl+End and type-ahead after a start are measured in
+// child processes of this program, started as "ravo_registri_bench --prozori <folder>
+// start|memorija|kraj|kucanje" (Firma::dete): each starts as the program does and reports when
+// its main window is shown.
 #include "Firma.h"
 
 #include "app/Pokretanje.h"
 #include "app/Procesi.h"
-#include "app/Prozori.h"
 #include "app/frmMain.h"
 #include "common/Dijalozi.h"
 #include "common/Promenljive.h"
@@ -31,8 +31,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -69,96 +67,29 @@ double vrhMemorije() {
     return 0;
 }
 
-// A child: the program's own start on the firm's folder, to the shown main window.
-int prozori(const QString& folder, const QString& nacin, const QString& tekst) {
-    QElapsedTimer t;
-    t.start();
-    qputenv("RAVO_HOME", folder.toUtf8());
-    QLocale::setDefault(QLocale(QLocale::Serbian, QLocale::LatinScript, QLocale::Serbia));
-    SkriptovaniDijalozi dijalozi;
-    Dijalozi::postavi(&dijalozi);
-    Funkcije::Inicijalizacija();
-    registrujProzore();
-    auto glavni = std::make_unique<frmMain>();
-    glavni->MDIForm_Load();
-    glavni->showMaximized();
-    Funkcije::ZavrsiPokretanje();
-    QApplication::processEvents();
-    std::printf("prikazan %.1f\n", t.nsecsElapsed() / 1e6);
-    std::fflush(stdout);
-    if (nacin == QLatin1String("kraj") || nacin == QLatin1String("kucanje")) {
-        // The first Ctrl+End, or type-ahead of the last row's text, after a start: the goods
-        // family's registers window opened on its root, the key typed into its list.
-        P::RegGrupa = QStringLiteral("rob");
-        auto* r = qobject_cast<frmRegistratori*>(RegistarProzora::prikazi(QStringLiteral("frmRegistratori")));
-        QApplication::processEvents();
-        if (!r) return 1;
-        QTableView* grid = r->DataGrid1;
-        grid->setFocus();
-        grid->setCurrentIndex(grid->model()->index(0, 1));
-        QApplication::processEvents();
-        const Firma::Trajanje t = Firma::meriSaPrikazom([&] {
-            if (nacin == QLatin1String("kraj")) Firma::pritisniUPetlji(grid, Qt::Key_End, Qt::ControlModifier, {});
-            else
-                for (QChar c : tekst) Firma::pritisniUPetlji(grid, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        });
-        std::printf("taster %.1f %.1f %s\n", t.ms, t.procesor,
-                    qPrintable(grid->currentIndex().data().toString()));
-    }
-    if (nacin == QLatin1String("memorija")) {
-        P::RegGrupa = QStringLiteral("rob");
-        auto* r = RegistarProzora::prikazi(QStringLiteral("frmRegistratori"));
-        QApplication::processEvents();
-        RegistarProzora::prikazi(QStringLiteral("frmCene"));
-        QApplication::processEvents();
-        std::printf("memorija %.1f %d\n", vrhMemorije(), r != nullptr);
-    }
-    for (const QString& tekst : dijalozi.tekstovi()) std::printf("poruka: %s\n", tekst.toUtf8().constData());
-    glavni->close();
-    glavni.reset();
-    Dijalozi::postavi(nullptr);
-    return 0;
+// A child: the goods family's registers window opened on its root, for the first Ctrl+End or
+// type-ahead of the last row's text after a start.
+Firma::Mreza registri(frmMain&, const QStringList&) {
+    P::RegGrupa = QStringLiteral("rob");
+    auto* r = qobject_cast<frmRegistratori*>(RegistarProzora::prikazi(QStringLiteral("frmRegistratori")));
+    return {r ? r->DataGrid1 : nullptr, 1};
 }
 
-// Starts a child and reads its figures: the wall time from its start to the shown main
-// window, and its last line.
-struct Dete {
-    double doGlavnog = 0;
-    QByteArray izlaz;
-};
-Dete pokreni(const QString& program, const QString& folder, const QString& nacin, const QString& tekst = {}) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    p.setProcessEnvironment(env);
-    QElapsedTimer t;
-    t.start();
-    p.start(program, {QStringLiteral("--prozori"), folder, nacin, tekst});
-    Dete d;
-    while (p.state() != QProcess::NotRunning || p.bytesAvailable() > 0) {
-        p.waitForReadyRead(100);
-        while (p.canReadLine()) {
-            const QByteArray red = p.readLine();
-            if (red.startsWith("prikazan") && d.doGlavnog == 0) d.doGlavnog = t.nsecsElapsed() / 1e6;
-            d.izlaz += red;
-        }
-        if (p.state() == QProcess::NotRunning && !p.canReadLine()) {
-            d.izlaz += p.readAll();
-            break;
-        }
-    }
-    p.waitForFinished();
-    return d;
+// A child's memory with the registers window and the price grid open.
+void memorija(const QString& nacin) {
+    if (nacin != QLatin1String("memorija")) return;
+    P::RegGrupa = QStringLiteral("rob");
+    auto* r = RegistarProzora::prikazi(QStringLiteral("frmRegistratori"));
+    QApplication::processEvents();
+    RegistarProzora::prikazi(QStringLiteral("frmCene"));
+    QApplication::processEvents();
+    std::printf("memorija %.1f %d\n", vrhMemorije(), r != nullptr);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 3 && QByteArray(argv[1]) == "--prozori") {
-        QApplication app(argc, argv);
-        return prozori(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
-                       argc > 4 ? QString::fromLocal8Bit(argv[4]) : QString());
-    }
+    if (Firma::jeDete(argc, argv)) return Firma::dete(argc, argv, registri, memorija);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir dir;
@@ -239,20 +170,7 @@ int main(int argc, char** argv) {
         const QString poslednji = lm->tekst(lm->rowCount() - 1, 1);
         lm->zatvori();
         delete grid->window();
-        Sql::izvrsi(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
-        for (const char* nacin : {"kraj", "kucanje"}) {
-            const Dete d = pokreni(QCoreApplication::applicationFilePath(), dir.path(), QString::fromLatin1(nacin), poslednji);
-            const int i = d.izlaz.indexOf("taster ");
-            const QList<QByteArray> v = d.izlaz.mid(i + 7).split('\n').value(0).split(' ');
-            if (i < 0 || v.size() < 2) {
-                std::printf("%s posle starta: %s\n", nacin, d.izlaz.constData());
-                continue;
-            }
-            Firma::ispisiSaPrikazom(QStringLiteral("koren robe, prvi %1 posle starta (nov proces) -> %2")
-                                        .arg(QString::fromLatin1(nacin == QByteArray("kraj") ? "Ctrl+End" : "type-ahead"),
-                                             QString::fromUtf8(v.mid(2).join(' '))),
-                                    {v.at(0).toDouble(), v.at(1).toDouble()}, golo);
-        }
+        Firma::prviPosleStarta(QStringLiteral("koren robe"), dir.path(), poslednji, golo);
     }
     if (samoListe) return 0;
     prviEkran(m, s);
@@ -330,10 +248,9 @@ int main(int argc, char** argv) {
     Sql::izvrsi(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
     const double golStart = Firma::goloMs(QStringLiteral("SELECT a_id, a_sif, a_naziv, a_jm, a_ajm, a_ajmk, a_por FROM artikli"));
     Baza::zatvori();
-    const QString program = QCoreApplication::applicationFilePath();
     double start = 1e300, unutra = 0;
     for (int i = 0; i < 5; ++i) {
-        const Dete d = pokreni(program, dir.path(), QStringLiteral("start"));
+        const Firma::Dete d = Firma::pokreni(dir.path(), {QStringLiteral("start")});
         if (d.doGlavnog > 0 && d.doGlavnog < start) {
             start = d.doGlavnog;
             unutra = d.izlaz.mid(9).split('\n').value(0).toDouble();
@@ -342,7 +259,7 @@ int main(int argc, char** argv) {
     }
     Firma::ispisi("pokretanje do prikazanog glavnog prozora (ceo proces)", start, golStart, "<= 300");
     std::printf("  od toga u programu posle učitavanja biblioteka: %.1f ms\n", unutra);
-    const Dete d = pokreni(program, dir.path(), QStringLiteral("memorija"));
+    const Firma::Dete d = Firma::pokreni(dir.path(), {QStringLiteral("memorija")});
     const int i = d.izlaz.indexOf("memorija ");
     std::printf("vrh memorije sa prozorom registratora i cenama: %s MB (cilj <= 300)\n",
                 i < 0 ? d.izlaz.constData() : d.izlaz.mid(i + 9).split(' ').value(0).constData());
