@@ -510,11 +510,27 @@ void ListaModel::otvoriKursor(int redova) {
     kraj_ = false;
 }
 
-QString ListaModel::redosledNastavka(bool unazad) const {
+QString ListaModel::redosledNastavka(bool unazad, bool kljucBezIndeksa) const {
     QStringList red;
     for (int i = 0; i < nastavak_.izrazi.size(); ++i)
-        red << nastavak_.izrazi.at(i) + (nastavak_.opadajuci.at(i) != unazad ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+        red << (kljucBezIndeksa && i + 1 == nastavak_.izrazi.size() ? QStringLiteral("+") : QString()) + nastavak_.izrazi.at(i) +
+                   (nastavak_.opadajuci.at(i) != unazad ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
     return red.join(QStringLiteral(", "));
+}
+
+bool ListaModel::kljucBezKolacije() const {
+    if (nastavak_.iz.isEmpty()) return false;
+    Naredba n = pripremi(DeoUpita(nastavak_.unutra.sql));
+    const int c = nastavak_.iz.constLast();
+    if (c >= sqlite3_column_count(n.get())) return false;
+    const char* baza = sqlite3_column_database_name(n.get(), c);
+    const char* tabela = sqlite3_column_table_name(n.get(), c);
+    const char* kolona = sqlite3_column_origin_name(n.get(), c);
+    const char* kolacija = nullptr;
+    if (!baza || !tabela || !kolona ||
+        sqlite3_table_column_metadata(Baza::rucka(), baza, tabela, kolona, nullptr, &kolacija, nullptr, nullptr, nullptr) != SQLITE_OK)
+        return false;
+    return kolacija && qstricmp(kolacija, "BINARY") == 0;
 }
 
 void ListaModel::pustiKasnije() {
@@ -1184,6 +1200,11 @@ bool ListaModel::prodjiDoPrvog(int k, const QString& presavijeno, qint64& daljin
             // every row after them.
             celi = true;
             kljucKolone = nastavak_.iz.constLast();
+            // The row's key last in the order only tells rows of the same terms apart: as an
+            // expression of its own it leads SQLite to no index that holds it (which it would scan
+            // for the sort, each row then looked up in its table), where its column compares as
+            // the expression does (no collation of its own).
+            const bool bezIndeksa = kljucBezKolacije();
             // The same search typed on: what the walk before saw after its match, if the file is as it was.
             if (jeTekst(vrsta(k)) && !redovi_.isEmpty() && poslednji_.size() == izrazi.size() &&
                 izProdjenog(k, poslednji_.constLast(), presavijeno, daljina, mesto))
@@ -1195,9 +1216,9 @@ bool ListaModel::prodjiDoPrvog(int k, const QString& presavijeno, qint64& daljin
             if (pocetak_ && !redovi_.isEmpty() && poslednji_.size() == nastavak_.izrazi.size()) {
                 preskociti = redovi_.size();
                 naredbe << DeoUpita(QStringLiteral("SELECT * FROM (")) + nastavak_.unutra +
-                               DeoUpita(QStringLiteral(") ORDER BY ") + redosledNastavka());
+                               DeoUpita(QStringLiteral(") ORDER BY ") + redosledNastavka(false, bezIndeksa));
             }
-            naredbe << posleProcitanih() + DeoUpita(QStringLiteral(" ORDER BY ") + redosledNastavka());
+            naredbe << posleProcitanih() + DeoUpita(QStringLiteral(" ORDER BY ") + redosledNastavka(false, bezIndeksa));
         } else if (redovi_.isEmpty() || poslednji_.size() != izrazi.size()) {
             naredbe << osnova + red;
         } else {

@@ -371,7 +371,11 @@ private:
     // (without running the query again); the row's place among them, -1 for an empty list.
     int otvoriPoBroju(qint64 red, int pre);
     // The list's order as the continued statement names it (each term with its direction).
-    QString redosledNastavka(bool unazad = false) const;
+    // With kljucBezIndeksa, the row's key is named as an expression (+key), which no index serves.
+    QString redosledNastavka(bool unazad = false, bool kljucBezIndeksa = false) const;
+    // Whether the row's key is a table's column compared without a collation of its own (BINARY),
+    // so that +key orders as the key does.
+    bool kljucBezKolacije() const;
     // The rows a statement over the inner statement gives, as the list keeps them, the sort
     // terms' values of the first given into prvi (when none were given before) and of the
     // last into poslednji.
