@@ -136,6 +136,12 @@ bool sortiraSve(const DeoUpita& n) {
 
 bool jeTekst(VrstaKolone v) { return v == VrstaKolone::Tekst || v == VrstaKolone::Memo; }
 
+// Whether a text, as SQLite holds it (UTF-8), begins with the folded prefix: read no further than
+// the prefix can reach (a UTF-16 unit takes at most four bytes of UTF-8).
+bool pocinjeTekst(const char* t, qsizetype bajtova, const QString& presavijeno) {
+    return QString::fromUtf8(t, std::min<qsizetype>(bajtova, 4 * presavijeno.size())).startsWith(presavijeno, Qt::CaseInsensitive);
+}
+
 // The columns a type-ahead walks past the rows read, in SQLite: those whose text in the grid
 // is made from the value alone (text, a date, yes/no). An amount's text depends on the list's
 // own format (a model may show its numbers its own way), so a search in it reads the rows on.
@@ -1200,15 +1206,15 @@ bool ListaModel::prodjiDoPrvog(int k, const QString& presavijeno, qint64& daljin
             // every row after them.
             celi = true;
             kljucKolone = nastavak_.iz.constLast();
+            // The same search typed on: what the walk before saw after its match, if the file is as it was.
+            if (jeTekst(vrsta(k)) && !redovi_.isEmpty() && poslednji_.size() == izrazi.size() &&
+                izProdjenog(k, poslednji_.constLast(), presavijeno, daljina, mesto))
+                return true;
             // The row's key last in the order only tells rows of the same terms apart: as an
             // expression of its own it leads SQLite to no index that holds it (which it would scan
             // for the sort, each row then looked up in its table), where its column compares as
             // the expression does (no collation of its own).
             const bool bezIndeksa = kljucBezKolacije();
-            // The same search typed on: what the walk before saw after its match, if the file is as it was.
-            if (jeTekst(vrsta(k)) && !redovi_.isEmpty() && poslednji_.size() == izrazi.size() &&
-                izProdjenog(k, poslednji_.constLast(), presavijeno, daljina, mesto))
-                return true;
             // Rows read from the list's first row on: the list's statement whole, stepped past as
             // many rows, no condition tested on every row before the sort, when the last of them is
             // still the last row read (its sort terms the same: the rows after it are then the rows
@@ -1250,7 +1256,6 @@ bool ListaModel::prodjiDoPrvog(int k, const QString& presavijeno, qint64& daljin
     if (poKljucevima && !celi) c = 0;
     const KolonaListe kolonaTrazena = kolona(k);
     const bool tekstKolone = jeTekst(kolonaTrazena.vrsta);
-    const int duzina = int(presavijeno.size());
     // The last text of a date or yes/no column looked at, and whether it began so: a run of rows
     // with the same date (a day's changes in the log) is told by its bytes, not made each time.
     QByteArray zadnji;
@@ -1265,8 +1270,7 @@ bool ListaModel::prodjiDoPrvog(int k, const QString& presavijeno, qint64& daljin
         case SQLITE_TEXT: {
             const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
             const int n = sqlite3_column_bytes(st, c);
-            if (tekstKolone)
-                return QString::fromUtf8(t, std::min(n, 4 * duzina)).startsWith(presavijeno, Qt::CaseInsensitive);
+            if (tekstKolone) return pocinjeTekst(t, n, presavijeno);
             if (imaZadnji && zadnji.size() == n && std::memcmp(zadnji.constData(), t, size_t(n)) == 0)
                 return zadnjiPocinje;
             zadnji = QByteArray(t, n);
@@ -1532,18 +1536,13 @@ bool ListaModel::izProdjenog(int k, const QVariant& kljuc, const QString& presav
         return false;
     }
     // The last row read among the rows seen, then the first after it that begins so.
-    const QByteArray oznaka = oznakaKljuca(kljuc);
     qsizetype od = -1;
     for (qsizetype i = 0; i < p.kljucevi.size() && od < 0; ++i)
-        if (oznakaKljuca(p.kljucevi.at(i)) == oznaka) od = i;
+        if (istiKljuc(p.kljucevi.at(i), kljuc)) od = i;
     if (od < 0) return false;
-    const int duzina = int(presavijeno.size());
     qsizetype x = -1;
-    for (qsizetype i = od + 1; i < p.tekstovi.size() && x < 0; ++i) {
-        const QByteArray& t = p.tekstovi.at(i);
-        if (QString::fromUtf8(t.constData(), std::min<qsizetype>(t.size(), 4 * duzina)).startsWith(presavijeno, Qt::CaseInsensitive))
-            x = i;
-    }
+    for (qsizetype i = od + 1; i < p.tekstovi.size() && x < 0; ++i)
+        if (pocinjeTekst(p.tekstovi.at(i).constData(), p.tekstovi.at(i).size(), presavijeno)) x = i;
     if (x < 0) {
         if (!p.doKraja) return false;
         daljina = -1;
