@@ -343,6 +343,14 @@ protected:
                                           DeoUpita(QStringLiteral(" order by grupa + 0, broj + 0")), DeoUpita(QStringLiteral(" asc"))});
         return f->lista->osvezi() ? f->lista->model() : nullptr;
     }
+    // The table of the rows' groups (grupe: g_id 0-3, g_naziv "Grupa <id>"), for lists that join it.
+    static void napraviGrupe() {
+        Transakcija t;
+        Sql::izvrsi(QStringLiteral("CREATE TABLE grupe (g_id INTEGER PRIMARY KEY, g_naziv TEXT)"));
+        Sql::izvrsi(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 3) "
+                                   "INSERT INTO grupe SELECT i, printf('Grupa %d', i) FROM n"));
+        t.potvrdi();
+    }
     // The grid on the first row's name, nothing typed yet.
     void naPocetak(ListaModel* m) {
         f->DataGrid1->setCurrentIndex(m->index(0, 1));
@@ -516,13 +524,7 @@ TEST_F(DugaListaTest, TypeAheadInADateOrYesNoColumnWalksToAFarRowWithoutMakingTh
 // and the opening at the match by its number stay within the bare statement's steps. (Walked in
 // its whole rows, the type-ahead took about one and a half times them.)
 TEST_F(DugaListaTest, TypeAheadInAReportReadWholeWalksTheSearchedColumnAlone) {
-    {
-        Transakcija t;
-        Sql::izvrsi(QStringLiteral("CREATE TABLE grupe (g_id INTEGER PRIMARY KEY, g_naziv TEXT)"));
-        Sql::izvrsi(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 3) "
-                                   "INSERT INTO grupe SELECT i, printf('Grupa %d', i) FROM n"));
-        t.potvrdi();
-    }
+    napraviGrupe();
     const QList<KolonaListe> kolone = {
         {QStringLiteral("id"), VrstaKolone::Broj, {}},     {QStringLiteral("naziv"), VrstaKolone::Tekst, {}},
         {QStringLiteral("grupa"), VrstaKolone::Tekst, {}}, {QStringLiteral("dvaput"), VrstaKolone::Broj, {}},
@@ -550,6 +552,47 @@ TEST_F(DugaListaTest, TypeAheadInAReportReadWholeWalksTheSearchedColumnAlone) {
     EXPECT_EQ(tekuciNaziv(f), QStringLiteral("Zadnji"));
     EXPECT_LE(m->ucitanoRedova(), 2 * ListaModel::kBlok);
     EXPECT_LE(koraka, jedna) << "the bare statement: " << jedna << ", the key: " << koraka;
+}
+
+// A list whose order SQLite sorts, its rows joined to another table and its amounts computed (the
+// price grid sorted by a heading): a type-ahead to its last row sorts the rows carrying the
+// searched column and the sort terms alone, SQLite joining nothing and making no other column for
+// the rows it sorts, and makes the rows it shows, whole, by their keys. (Walked in its whole rows,
+// the sort joined and made every column of every row: the bare statement's steps and more.)
+TEST_F(DugaListaTest, TypeAheadInASortedListWithAJoinSortsTheSearchedColumnAlone) {
+    napraviGrupe();
+    const QList<KolonaListe> kolone = {
+        {QStringLiteral("id"), VrstaKolone::Broj, {}},     {QStringLiteral("naziv"), VrstaKolone::Tekst, {}},
+        {QStringLiteral("grupa"), VrstaKolone::Tekst, {}}, {QStringLiteral("dvaput"), VrstaKolone::Broj, {}},
+        {QStringLiteral("opis"), VrstaKolone::Tekst, {}},
+    };
+    const QString polja = QStringLiteral("SELECT id, naziv, g_naziv AS grupa, broj * 2 AS dvaput, "
+                                         "printf('%s / %d', g_naziv, broj) AS opis ");
+    const QString izvor = QStringLiteral("FROM spisak LEFT JOIN grupe ON grupe.g_id = spisak.grupa");
+    const qint64 jedna = korakaNaSvimVezama([&] {
+        QSqlQuery q = Sql::izvrsi(polja + izvor + QStringLiteral(" ORDER BY broj + 0, id"));
+        while (q.next()) {
+        }
+    });
+    f->lista->postavi(kolone, {DeoUpita(polja + izvor), {}, DeoUpita(QStringLiteral(" order by broj + 0")),
+                               DeoUpita(QStringLiteral(" asc"))});
+    ASSERT_TRUE(f->lista->osvezi());
+    ListaModel* m = f->lista->model();
+    naPocetak(m);
+    const qint64 koraka = korakaNaSvimVezama([&] { pritisniUPetlji(Qt::Key_unknown, Qt::NoModifier, QStringLiteral("z")); });
+    const int red = f->DataGrid1->currentIndex().row();
+    EXPECT_EQ(m->vrednost(red, 0).toInt(), kSpisak);
+    EXPECT_EQ(tekuciNaziv(f), QStringLiteral("Zadnji"));
+    EXPECT_LE(m->ucitanoRedova(), 2 * ListaModel::kBlok);
+    EXPECT_LE(koraka, jedna * 3 / 4) << "the bare statement: " << jedna << ", the key: " << koraka;
+    // The rows shown made whole: the match and the row before it, every column.
+    ASSERT_GE(red, 1);
+    EXPECT_EQ(m->vrednost(red - 1, 0).toInt(), kSpisak - 1);
+    for (int r : {red - 1, red}) {
+        QSqlQuery q = Sql::izvrsi(polja + izvor + QStringLiteral(" WHERE id = ?"), {m->vrednost(r, 0)});
+        ASSERT_TRUE(q.next());
+        for (int k = 0; k < kolone.size(); ++k) EXPECT_EQ(m->vrednost(r, k).toString(), q.value(k).toString()) << r << ", " << k;
+    }
 }
 
 // A type-ahead in a list whose order SQLite sorts, after another instance changed the rows before

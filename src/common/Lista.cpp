@@ -1111,11 +1111,11 @@ int ListaModel::nadji(int k, const QString& prefiks, int odReda, bool* prekinuto
 
     // Rows not fetched yet: a text, date or yes/no column's are walked first, without making them, to the first
     // that begins so. A prefix no row has reads nothing; a match far down is opened at, not read to.
-    // A list whose order SQLite sorts is walked in the list's own statement, each row's column and
-    // key read where SQLite holds them: the match and the rows after it are made from that statement
-    // and the rows right before it read by their keys, so that the rows are sorted once and only
-    // the rows shown are made (a walk and then an opening would sort them again, and a read on to
-    // the match would make every row).
+    // A list whose order SQLite sorts is walked in the list's own rows carrying the searched column
+    // and the sort terms alone, each row's column and key read where SQLite holds them: the match,
+    // the rows after it and the rows right before it are read by their keys, so that the rows are
+    // sorted once and only the rows shown are made (a walk and then an opening would sort them
+    // again, and a read on to the match would make every row).
     const bool hoda = hodaSe(vrsta(k));
     if (hoda) {
         qint64 daljina = -1;
@@ -1180,13 +1180,14 @@ bool ListaModel::prodjiDoPrvog(int k, const QString& presavijeno, qint64& daljin
     // fewest), each read through an index that gives the order with no condition tested on every
     // row; it reads the column searched and the row's key alone, and the match's place is read
     // by its key. When no index gives the order, every range would sort its rows: the list's own
-    // statement after the rows read is walked instead, its whole rows sorted once. Any other: the
-    // rows after those read by count.
+    // rows after those read are walked instead, sorted once, each carrying the column searched and
+    // the sort terms. Any other: the rows after those read by count.
     const bool poKljucevima = !nastavak_.izrazi.isEmpty();
     QList<DeoUpita> naredbe;
     int c = k;
     int kljucKolone = 1;  // the column of the row's key in the statements walked
-    bool celi = false;    // they give the rows whole (the list's order sorted)
+    bool celi = false;    // the list's order sorted: they give the column and the sort terms
+    QList<int> termini;   // the columns of the sort terms in them, when celi
     qsizetype preskociti = 0;  // rows the first statement gives before those after the rows read
     if (poKljucevima) {
         QStringList imena, izrazi;
@@ -1205,7 +1206,8 @@ bool ListaModel::prodjiDoPrvog(int k, const QString& presavijeno, qint64& daljin
             // Sorted whole anyway: the list's own statement after the rows read, one sort of
             // every row after them.
             celi = true;
-            kljucKolone = nastavak_.iz.constLast();
+            for (int j = 0; j < izrazi.size(); ++j) termini << 1 + j;
+            kljucKolone = termini.constLast();
             // The same search typed on: what the walk before saw after its match, if the file is as it was.
             if (jeTekst(vrsta(k)) && !redovi_.isEmpty() && poslednji_.size() == izrazi.size() &&
                 izProdjenog(k, poslednji_.constLast(), presavijeno, daljina, mesto))
@@ -1215,16 +1217,29 @@ bool ListaModel::prodjiDoPrvog(int k, const QString& presavijeno, qint64& daljin
             // for the sort, each row then looked up in its table), where its column compares as
             // the expression does (no collation of its own).
             const bool bezIndeksa = kljucBezKolacije();
+            // Each sorted row carries the searched column and the sort terms alone, the columns
+            // named by their places: SQLite makes no other column of a row it sorts, nor joins the
+            // tables only they need (a price grid's prices). The match and the rows around it are
+            // read whole by their keys.
+            QStringList uzeto{imena.at(c)}, poRedu;
+            for (int j = 0; j < izrazi.size(); ++j) {
+                uzeto << izrazi.at(j);
+                poRedu << (bezIndeksa && j + 1 == izrazi.size() ? QStringLiteral("+") : QString()) + redosled.at(j);
+            }
+            const auto uska = [&](const DeoUpita& izvor) {
+                return DeoUpita(QStringLiteral("WITH posle(") + imena.join(QLatin1Char(',')) + QStringLiteral(") AS (")) + izvor +
+                       DeoUpita(QStringLiteral(") SELECT ") + uzeto.join(QStringLiteral(", ")) +
+                                QStringLiteral(" FROM posle ORDER BY ") + poRedu.join(QStringLiteral(", ")));
+            };
             // Rows read from the list's first row on: the list's statement whole, stepped past as
             // many rows, no condition tested on every row before the sort, when the last of them is
             // still the last row read (its sort terms the same: the rows after it are then the rows
             // after those read); else the statement after the rows read.
             if (pocetak_ && !redovi_.isEmpty() && poslednji_.size() == nastavak_.izrazi.size()) {
                 preskociti = redovi_.size();
-                naredbe << DeoUpita(QStringLiteral("SELECT * FROM (")) + nastavak_.unutra +
-                               DeoUpita(QStringLiteral(") ORDER BY ") + redosledNastavka(false, bezIndeksa));
+                naredbe << uska(nastavak_.unutra);
             }
-            naredbe << posleProcitanih() + DeoUpita(QStringLiteral(" ORDER BY ") + redosledNastavka(false, bezIndeksa));
+            naredbe << uska(posleProcitanih());
         } else if (redovi_.isEmpty() || poslednji_.size() != izrazi.size()) {
             naredbe << osnova + red;
         } else {
@@ -1253,7 +1268,7 @@ bool ListaModel::prodjiDoPrvog(int k, const QString& presavijeno, qint64& daljin
         naredba = pripremi(naredbe.at(sledeca++));
         return true;
     };
-    if (poKljucevima && !celi) c = 0;
+    if (poKljucevima) c = 0;
     const KolonaListe kolonaTrazena = kolona(k);
     const bool tekstKolone = jeTekst(kolonaTrazena.vrsta);
     // The last text of a date or yes/no column looked at, and whether it began so: a run of rows
@@ -1302,8 +1317,8 @@ bool ListaModel::prodjiDoPrvog(int k, const QString& presavijeno, qint64& daljin
                 isti = false;
             }
         }
-        for (qsizetype j = 0; isti && j < nastavak_.iz.size(); ++j)
-            isti = istiKljuc(vrednostKljuca(naredba.get(), nastavak_.iz.at(j)), poslednji_.at(j));
+        for (qsizetype j = 0; isti && j < termini.size(); ++j)
+            isti = istiKljuc(vrednostKljuca(naredba.get(), termini.at(j)), poslednji_.at(j));
         if (isti) naredbe.removeLast();
         else otvori();
     }
@@ -1336,9 +1351,10 @@ bool ListaModel::prodjiDoPrvog(int k, const QString& presavijeno, qint64& daljin
     if (!nadjen) return true;
     daljina = red;
     if (celi) {
-        // The match and the rows after it made from the statement (the sort is paid: as many as a
-        // read on takes between two looks at the windows, for the keys that follow), the rows
-        // walked right before it read by their keys.
+        // The match and the rows after it (the sort is paid: as many as a read on takes between two
+        // looks at the windows, for the keys that follow) and the rows walked right before it,
+        // read whole by their keys while the walk's statement still stands on its row: the same
+        // version of the file as the walk.
         Gotovo g;
         // A text column's rows from the match on are kept as seen (prodjeno_), for the keys typed next.
         std::optional<Prodjeno> p;
@@ -1357,10 +1373,9 @@ bool ListaModel::prodjiDoPrvog(int k, const QString& presavijeno, qint64& daljin
             }
             p->kljucevi << vrednostKljuca(st, kljucKolone);
         };
+        QVariantList posle;
         auto uzmi = [&](sqlite3_stmt* st) {
-            g.poslednji.clear();
-            for (int i : nastavak_.iz) g.poslednji << vrednostKljuca(st, i);
-            g.redovi.append(napraviRed(st));
+            posle << vrednostKljuca(st, kljucKolone);
             if (p) zapamti(st);
         };
         // The next row of the statements walked: false at their end.
@@ -1373,8 +1388,8 @@ bool ListaModel::prodjiDoPrvog(int k, const QString& presavijeno, qint64& daljin
             }
         };
         uzmi(naredba.get());
-        mesto = g.poslednji;
-        while (g.redovi.size() < kKorak) {
+        for (int j : termini) mesto << vrednostKljuca(naredba.get(), j);
+        while (posle.size() < kKorak) {
             if (!sledeci()) {
                 g.kraj = true;
                 break;
@@ -1387,17 +1402,19 @@ bool ListaModel::prodjiDoPrvog(int k, const QString& presavijeno, qint64& daljin
                 if (!sledeci()) p->doKraja = true;
                 else zapamti(naredba.get());
             }
-            prodjeno_ = std::move(p);
         }
+        QVariantList pre, prvi, poslednji, prviPosle;
+        for (qint64 i = std::max<qint64>(0, red - kOkolina); i < red; ++i) pre << krug.at(i % kOkolina);
+        QVector<QVector<QVariant>> redoviPre = redoviPoKljucevima(pre, prvi, poslednji);
+        QVector<QVector<QVariant>> redoviPosle = redoviPoKljucevima(posle, prviPosle, g.poslednji);
         naredba.reset();
-        const QVariantList posle = g.poslednji;
-        QVariantList kljucevi, prvi, poslednji;
-        for (qint64 i = std::max<qint64>(0, red - kOkolina); i < red; ++i) kljucevi << krug.at(i % kOkolina);
-        QVector<QVector<QVariant>> pre = redoviPoKljucevima(kljucevi, prvi, poslednji);
-        g.prvi = pre.isEmpty() ? mesto : prvi;
-        g.otvorenNa = int(pre.size());
-        g.redovi = pre + g.redovi;
-        g.poslednji = posle;
+        // A row its key does not find (a key with no value): the list opens at the match by its
+        // sort terms (mesto), as a walk that made no rows.
+        if (redoviPre.size() != pre.size() || redoviPosle.size() != posle.size()) return true;
+        if (p) prodjeno_ = std::move(p);
+        g.prvi = redoviPre.isEmpty() ? prviPosle : prvi;
+        g.otvorenNa = int(redoviPre.size());
+        g.redovi = redoviPre + redoviPosle;
         gotovo_ = std::move(g);
         return true;
     }

@@ -355,9 +355,10 @@ private:
     // The walk of a type-ahead past the rows read (nadji): the number of rows after them before
     // the first whose column begins with the folded prefix (-1: none), and that row's place when
     // the list goes on by its sort keys. False when it did not end (stopped, or the list run again).
-    // A list whose order SQLite sorts is walked in its whole rows: the match and the rows after it,
-    // up to kKorak, and the rows right before it (read by their keys, up to kOkolina) are left
-    // made in gotovo_, for the opening at the match or to go on after the rows read.
+    // A list whose order SQLite sorts is walked in its rows sorted once, each carrying the column
+    // and the sort terms alone: the match and the rows after it, up to kKorak, and the rows right
+    // before it, up to kOkolina, read by their keys, are left made in gotovo_, for the opening at
+    // the match or to go on after the rows read.
     bool prodjiDoPrvog(int kolona, const QString& presavijeno, qint64& daljina, QVariantList& mesto);
     // A list read whole that goes on by count: it opens at a row by the row's number (its count
     // known from its run), as a list that goes on by its sort keys opens at a place.
