@@ -14,8 +14,11 @@
 #include <QFile>
 #include <QSqlQuery>
 
+#include <cstdlib>
+
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace P = Promenljive;
@@ -54,6 +57,30 @@ TEST_F(Pokretanje_, FirstStartInEmptyFolder) {
     EXPECT_EQ(P::AliasSifra, QStringLiteral("ŠIFRA"));
     EXPECT_EQ(P::AliasVrsta, QStringLiteral("VRSTA"));
     EXPECT_TRUE(Procesi::jeZiv(Baza::putanja(), P::ProcesID));
+}
+
+// After the start, memory a long read frees stays with the program for the next one: a block of
+// a few megabytes freed and asked for again touches no page the system must give anew. (Left at
+// glibc's start, the block was mapped apart and given back when freed, and the next one took
+// fresh pages from the system, each costly on its first touch.)
+TEST_F(Pokretanje_, MemoryALongReadFreesIsKeptForTheNext) {
+    Funkcije::Inicijalizacija();
+    constexpr std::size_t kVelicina = std::size_t(8) << 20;
+    const auto dodirni = [] {
+        auto* blok = static_cast<volatile char*>(std::malloc(kVelicina));
+        ASSERT_NE(blok, nullptr);
+        for (std::size_t i = 0; i < kVelicina; i += 4096) blok[i] = 1;
+        std::free(const_cast<char*>(blok));
+    };
+    const auto stranica = [] {
+        rusage r{};
+        getrusage(RUSAGE_SELF, &r);
+        return r.ru_minflt;
+    };
+    dodirni();
+    const long pre = stranica();
+    dodirni();
+    EXPECT_LT(stranica() - pre, 64) << "an 8 MB block touched again";
 }
 
 TEST_F(Pokretanje_, FirstRunRule) {

@@ -21,7 +21,28 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace P = Promenljive;
+
+namespace {
+
+// Memory the program frees stays with it for the next long read, up to the sizes glibc's own
+// adjustment grows to (a block up to 32 MB from the heap, 64 MB of it kept free at its top).
+// Left at its start (a block over 128 KB mapped apart and given back when freed), a sort or a
+// list's rows asked the system for fresh pages at each read: on a virtual machine each page's
+// first touch costs microseconds, which made the first type-ahead after a start half again
+// as long as its statement.
+void zadrziOslobodjenuMemoriju() {
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+#endif
+}
+
+}  // namespace
 
 namespace Pokretanje {
 
@@ -64,6 +85,7 @@ namespace Funkcije {
 bool Inicijalizacija() {
     // Every failure is a notice; the sequence always goes on to the main window.
     Procedura p(QStringLiteral("Funkcije"), QStringLiteral("Inicijalizacija"), OblikGreske::Obavestenje);
+    zadrziOslobodjenuMemoriju();
     P::PrvoPokretanje = false;
     P::ProcesID = 0;
     if (P::ProgramFolder.isEmpty()) P::ProgramFolder = Pokretanje::programFolder();
