@@ -589,6 +589,12 @@ int dete(int argc, char** argv, const std::function<Mreza(frmMain&, const QStrin
                     for (QChar c : tekst) pritisniUPetlji(grid, Qt::Key_unknown, Qt::NoModifier, QString(c));
             });
             std::printf("taster %.1f %.1f %s\n", k.ms, k.procesor, qPrintable(grid->currentIndex().data().toString()));
+            // The bare statement in this process too, after the key: beside the key under the
+            // same load of the machine, which the parent's figure, taken earlier, may not share.
+            if (const auto* m = qobject_cast<const ListaModel*>(grid->model())) {
+                const DeoUpita n = m->upitKojiRadi().naredba();
+                std::printf("golo %.1f\n", goloMs(n.sql, n.vrednosti));
+            }
         } else {
             std::printf("lista nije otvorena\n");
             rezultat = 1;
@@ -615,10 +621,16 @@ void prviPosleStarta(const QString& naziv, const QString& folder, const QString&
             std::printf("%s posle starta: %s\n", nacin, d.izlaz.constData());
             continue;
         }
+        // Against the bare statement the child ran after its key, when it did.
+        const int j = d.izlaz.indexOf("\ngolo ");
+        const double goloDeteta = j < 0 ? 0 : d.izlaz.mid(j + 6).split('\n').value(0).toDouble();
         ispisiSaPrikazom(QStringLiteral("%1, prvi %2 posle starta (nov proces) -> %3")
                              .arg(naziv, QString::fromLatin1(nacin == QByteArray("kraj") ? "Ctrl+End" : "type-ahead"),
                                   QString::fromUtf8(v.mid(2).join(' '))),
-                         {v.at(0).toDouble(), v.at(1).toDouble()}, golo);
+                         {v.at(0).toDouble(), v.at(1).toDouble()}, goloDeteta > 0 ? goloDeteta : golo);
+        if (goloDeteta > 0)
+            std::printf("  golo u istom procesu; u ovom %.1f ms, odnos prema njemu %.2f\n", golo,
+                        golo > 0 ? v.at(0).toDouble() / golo : 0);
     }
 }
 

@@ -127,7 +127,8 @@ Mreza pregledac(int kolona);
 // to its main window shown ("prikazan <ms>" printed). Then for nacin "kraj" or "kucanje" the
 // list's window opened by lista (given the main window and the arguments after the text), from
 // its first row in its column Ctrl+End pressed or the text typed key by key under the event loop,
-// and "taster <ms> <processor ms> <current cell>" printed (figures as meriSaPrikazom takes them);
+// and "taster <ms> <processor ms> <current cell>" printed (figures as meriSaPrikazom takes them),
+// then for a grid of the program's list "golo <ms>", its statement run bare after the key;
 // any other nacin handed to ostalo. Then the texts of the boxes shown ("poruka: ..."), and the
 // program closed. Returns the process's exit code.
 int dete(int argc, char** argv, const std::function<Mreza(frmMain&, const QStringList&)>& lista,
@@ -135,7 +136,8 @@ int dete(int argc, char** argv, const std::function<Mreza(frmMain&, const QStrin
 // The first Ctrl+End and the first type-ahead of tekst after a start, each in a child of its
 // own on the folder's database (checkpointed beforehand, with no statement of this process
 // reading it), printed under "<naziv>, prvi Ctrl+End posle starta (nov proces)" and
-// "<naziv>, prvi type-ahead ..." beside golo; argumenti go to the child's lista.
+// "<naziv>, prvi type-ahead ..." beside the child's bare statement (golo, this process's figure,
+// where the child ran none); argumenti go to the child's lista.
 void prviPosleStarta(const QString& naziv, const QString& folder, const QString& tekst, double golo,
                      const QStringList& argumenti = {});
 // What a key costs the user: the time to the window painted after it, elapsed and this process's

@@ -51,6 +51,25 @@ double goloListe(const ListaModel& m) {
     return Firma::goloMs(n.sql, n.vrednosti);
 }
 
+// A child: the stock window as the program opens it, on the warehouse, in the order and with
+// "Artikli <> 0" as the parent's figures read it (arguments: warehouse code, order, direction,
+// 1 or 0), every kind shown.
+Firma::Mreza zaliheUDetetu(frmMain&, const QStringList& a) {
+    P::DefaultMagacin = a.value(0);
+    auto* w = qobject_cast<frmZalihe*>(RegistarProzora::prikazi(QStringLiteral("frmZalihe")));
+    if (!w) return {};
+    w->TreeView1_NodeClick(Stablo::nadji(w->TreeView1, QStringLiteral("n0")));
+    if (w->Check1->isChecked() != (a.value(3) == QLatin1String("1"))) {
+        w->Check1->setChecked(!w->Check1->isChecked());
+        w->Check1_Click();
+    }
+    // The window opens in the code's order: the parent's order as a heading click leaves it.
+    P::ZalOrder = DeoUpita(a.value(1));
+    P::ZalSmer = DeoUpita(a.value(2));
+    w->RePop();
+    return {w->DataGrid1, 1};
+}
+
 Snimanje::Zaglavlje zaglavlje(qint64 reg, qint64 partner) {
     return Firma::novoZaglavlje(reg, partner, QDate(2024, 6, 1), QStringLiteral("B1"), 6, QStringLiteral("12:00:00"));
 }
@@ -58,6 +77,7 @@ Snimanje::Zaglavlje zaglavlje(qint64 reg, qint64 partner) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (Firma::jeDete(argc, argv)) return Firma::dete(argc, argv, zaliheUDetetu);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir dir;
@@ -264,10 +284,13 @@ int main(int argc, char** argv) {
     if (w->filterUkljucen()) w->chkFilter_Click();
     w->TreeView1_NodeClick(Stablo::nadji(w->TreeView1, QStringLiteral("n0")));
     // Ctrl+End and a type-ahead to the last row of every article (sorted by name above).
-    Firma::doPoslednjegReda("zalihe, svi artikli", w->DataGrid1, *w->lista()->model(), 1, [&] {
+    const Firma::Poslednji poslednji = Firma::doPoslednjegReda("zalihe, svi artikli", w->DataGrid1, *w->lista()->model(), 1, [&] {
         w->lista()->osvezi();
         Firma::procitajPrviEkran(*w->lista()->model());
     });
+    // The same window as the first after a start, in fresh processes (once the window is closed).
+    const QStringList stanjeZaliha{P::DefaultMagacin, P::ZalOrder.sql, P::ZalSmer.sql,
+                                   w->Check1->isChecked() ? QStringLiteral("1") : QStringLiteral("0")};
     w->Check1->setChecked(false);
     w->Check1_Click();
     // RAVO_BENCH_BEZ_SHIFT_F8=1 leaves out the walk of every article (minutes on the large firm).
@@ -298,6 +321,7 @@ int main(int argc, char** argv) {
                     druga.najduze, druga.greska ? ", GREŠKA" : "");
     }
     RegistarProzora::istovariSve();
+    Firma::prviPosleStarta(QStringLiteral("zalihe, svi artikli"), dir.path(), poslednji.tekst, poslednji.golo, stanjeZaliha);
     RegistarProzora::postaviMdi(nullptr);
     return 0;
 }
