@@ -64,6 +64,9 @@ TEST_F(Pokretanje_, FirstStartInEmptyFolder) {
 // glibc's start, the block was mapped apart and given back when freed, and the next one took
 // fresh pages from the system, each costly on its first touch.)
 TEST_F(Pokretanje_, MemoryALongReadFreesIsKeptForTheNext) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the address sanitizer's allocator holds freed blocks back from reuse";
+#endif
     Funkcije::Inicijalizacija();
     constexpr std::size_t kVelicina = std::size_t(8) << 20;
     const auto dodirni = [] {
