@@ -504,6 +504,10 @@ Poslednji doPoslednjegReda(const char* naziv, QTableView* grid, ListaModel& m, i
                                                                   naPoslednjem ? QStringLiteral(" do poslednjeg reda")
                                                                                : QStringLiteral(" (red %1)").arg(nadjen)),
                      kucanje, svi);
+    // The floor a key cannot go under on a short list: the grid painted once with its rows (the
+    // type-ahead's keys each run the event loop, which paints what the key changed).
+    const double slika = najboljeMs(5, [&] { grid->viewport()->repaint(); });
+    std::printf("  jedno slikanje mreže %.2f ms (type-ahead: %lld tastera)\n", slika, qint64(tekst.size()));
     return {tekst, svi};
 }
 

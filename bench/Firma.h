@@ -95,6 +95,7 @@ void procitajPrviEkran(const QAbstractItemModel& m);
 // order on a fresh connection.
 // The keys' figures are taken with the list's window shown (painted after the key), in elapsed
 // and in processor time; the bare statement's processor time is its elapsed (one thread, no wait).
+// Then one painting of the grid as it stands, the floor of a key on a short list.
 // Returns the last row's text the keys went for and the bare statement's time.
 struct Poslednji {
     QString tekst;
