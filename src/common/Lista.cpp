@@ -1355,7 +1355,7 @@ bool ListaModel::prodjiDoPrvog(int k, const QString& presavijeno, qint64& daljin
         // looks at the windows, for the keys that follow) and the rows walked right before it,
         // read whole by their keys while the walk's statement still stands on its row: the same
         // version of the file as the walk.
-        Gotovo g;
+        bool kraj = false;  // the rows after it reach the list's end
         // A text column's rows from the match on are kept as seen (prodjeno_), for the keys typed next.
         std::optional<Prodjeno> p;
         if (tekstKolone) {
@@ -1391,31 +1391,23 @@ bool ListaModel::prodjiDoPrvog(int k, const QString& presavijeno, qint64& daljin
         for (int j : termini) mesto << vrednostKljuca(naredba.get(), j);
         while (posle.size() < kKorak) {
             if (!sledeci()) {
-                g.kraj = true;
+                kraj = true;
                 break;
             }
             uzmi(naredba.get());
         }
         if (p) {
-            p->doKraja = g.kraj;
+            p->doKraja = kraj;
             while (!p->doKraja && p->kljucevi.size() < kPamceno) {
                 if (!sledeci()) p->doKraja = true;
                 else zapamti(naredba.get());
             }
         }
-        QVariantList pre, prvi, poslednji, prviPosle;
+        QVariantList pre;
         for (qint64 i = std::max<qint64>(0, red - kOkolina); i < red; ++i) pre << krug.at(i % kOkolina);
-        QVector<QVector<QVariant>> redoviPre = redoviPoKljucevima(pre, prvi, poslednji);
-        QVector<QVector<QVariant>> redoviPosle = redoviPoKljucevima(posle, prviPosle, g.poslednji);
-        naredba.reset();
         // A row its key does not find (a key with no value): the list opens at the match by its
         // sort terms (mesto), as a walk that made no rows.
-        if (redoviPre.size() != pre.size() || redoviPosle.size() != posle.size()) return true;
-        if (p) prodjeno_ = std::move(p);
-        g.prvi = redoviPre.isEmpty() ? prviPosle : prvi;
-        g.otvorenNa = int(redoviPre.size());
-        g.redovi = redoviPre + redoviPosle;
-        gotovo_ = std::move(g);
+        if (gotovoPoKljucevima(pre, posle, kraj, mesto) && p) prodjeno_ = std::move(p);
         return true;
     }
     // The match's place, by its key (the row's place among the rows after those read); in a list
@@ -1570,18 +1562,23 @@ bool ListaModel::izProdjenog(int k, const QVariant& kljuc, const QString& presav
     for (qsizetype i = std::max<qsizetype>(od + 1, x - kOkolina); i < x; ++i) pre << p.kljucevi.at(i);
     const qsizetype kraj = std::min<qsizetype>(p.kljucevi.size(), x + kKorak);
     for (qsizetype i = x; i < kraj; ++i) posle << p.kljucevi.at(i);
+    // A row gone meanwhile (the file is as it was: defensive): the walk runs.
+    if (!gotovoPoKljucevima(pre, posle, p.doKraja && kraj == p.kljucevi.size(), mesto)) return false;
+    daljina = x - od - 1;
+    return true;
+}
+
+bool ListaModel::gotovoPoKljucevima(const QVariantList& pre, const QVariantList& posle, bool kraj, QVariantList& mesto) {
     Gotovo g;
     QVariantList prviPre, poslednjiPre, prviPosle;
     QVector<QVector<QVariant>> redoviPre = redoviPoKljucevima(pre, prviPre, poslednjiPre);
     QVector<QVector<QVariant>> redoviPosle = redoviPoKljucevima(posle, prviPosle, g.poslednji);
-    // A row gone meanwhile (the file is as it was: defensive): the walk runs.
     if (redoviPre.size() != pre.size() || redoviPosle.size() != posle.size()) return false;
-    daljina = x - od - 1;
     mesto = prviPosle;
     g.prvi = redoviPre.isEmpty() ? prviPosle : prviPre;
     g.otvorenNa = int(redoviPre.size());
     g.redovi = redoviPre + redoviPosle;
-    g.kraj = p.doKraja && kraj == p.kljucevi.size();
+    g.kraj = kraj;
     gotovo_ = std::move(g);
     return true;
 }

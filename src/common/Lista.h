@@ -461,6 +461,10 @@ private:
     // The rows whose keys (as a walk reads them) are given, those still there, in the order of
     // the keys; the sort terms' values of the first into prvi, of the last into poslednji.
     QVector<QVector<QVariant>> redoviPoKljucevima(const QVariantList& kljucevi, QVariantList& prvi, QVariantList& poslednji);
+    // The rows right before a type-ahead's match (pre) and the match with the rows after it
+    // (posle), read whole by their keys and left made in gotovo_ (kraj: the rows after reach the
+    // list's end); the match's sort terms into mesto. False, nothing left, when a key finds no row.
+    bool gotovoPoKljucevima(const QVariantList& pre, const QVariantList& posle, bool kraj, QVariantList& mesto);
     // Runs the query again (osvezi()) opened at t.
     void osveziTrazeno(const Trazeno& t);
     int otvorenNa_ = -1;              // the row it opened at
