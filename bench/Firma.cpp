@@ -446,14 +446,22 @@ void pritisniUPetlji(QWidget* w, int taster, Qt::KeyboardModifiers mod, const QS
     petlja.exec();
 }
 
-Trajanje meriSaPrikazom(const std::function<void()>& f) {
+namespace {
+Trajanje meri(const std::function<void()>& f) {
     const double cpu = procesorMs();
     QElapsedTimer t;
     t.start();
     f();
-    // What the user waits for ends once the window has painted what the key brought.
-    QApplication::processEvents();
     return {t.nsecsElapsed() / 1e6, procesorMs() - cpu};
+}
+}  // namespace
+
+Trajanje meriSaPrikazom(const std::function<void()>& f) {
+    // What the user waits for ends once the window has painted what the key brought.
+    return meri([&] {
+        f();
+        QApplication::processEvents();
+    });
 }
 
 void ispisiSaPrikazom(const QString& naziv, const Trajanje& t, double golo) {
@@ -508,6 +516,29 @@ Poslednji doPoslednjegReda(const char* naziv, QTableView* grid, ListaModel& m, i
     // type-ahead's keys each run the event loop, which paints what the key changed).
     const double slika = najboljeMs(5, [&] { grid->viewport()->repaint(); });
     std::printf("  jedno slikanje mreže %.2f ms (type-ahead: %lld tastera)\n", slika, qint64(tekst.size()));
+    // The list's own work in the same keys: each sent to the grid with no event loop after it,
+    // so the window paints nothing (what a short list's keys cost apart from their painting).
+    // A short list's keys take microseconds: they are taken more often, for a steady best.
+    Trajanje bezSlike{1e300, 1e300}, kucanjeBezSlike{1e300, 1e300};
+    for (int i = 0, n = 5; i < n; ++i) {
+        if (i == 1 && bezSlike.ms + kucanjeBezSlike.ms < 1) n = 50;
+        pocetak();
+        najbolje(bezSlike, meri([&] {
+                     QKeyEvent e(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier, {});
+                     QApplication::sendEvent(grid, &e);
+                 }));
+        pocetak();
+        najbolje(kucanjeBezSlike, meri([&] {
+                     for (QChar c : tekst) {
+                         QKeyEvent e(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+                         QApplication::sendEvent(grid, &e);
+                     }
+                 }));
+    }
+    pocetak();
+    std::printf("  bez slikanja: Ctrl+End %.3f ms (odnos %.2f), type-ahead %.3f ms (odnos %.2f), procesor %.3f / %.3f ms\n",
+                bezSlike.ms, svi > 0 ? bezSlike.ms / svi : 0.0, kucanjeBezSlike.ms,
+                svi > 0 ? kucanjeBezSlike.ms / svi : 0.0, bezSlike.procesor, kucanjeBezSlike.procesor);
     return {tekst, svi};
 }
 
