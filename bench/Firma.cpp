@@ -456,6 +456,30 @@ Trajanje meri(const std::function<void()>& f) {
 }
 }  // namespace
 
+Drzanje::Drzanje() {
+    t_.setInterval(5);
+    QObject::connect(&t_, &QTimer::timeout, [this] { otkucaj(); });
+}
+
+void Drzanje::start() {
+    najduze_ = 0;
+    sat_.start();
+    poslednji_ = 0;
+    t_.start();
+}
+
+double Drzanje::stani() {
+    otkucaj();
+    t_.stop();
+    return najduze_;
+}
+
+void Drzanje::otkucaj() {
+    const qint64 sada = sat_.nsecsElapsed();
+    najduze_ = std::max(najduze_, (sada - poslednji_) / 1e6);
+    poslednji_ = sada;
+}
+
 Trajanje meriSaPrikazom(const std::function<void()>& f) {
     // What the user waits for ends once the window has painted what the key brought.
     return meri([&] {

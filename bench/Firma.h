@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QList>
 #include <QString>
+#include <QTimer>
 #include <QVariant>
 #include <functional>
 
@@ -143,6 +145,23 @@ void prviPosleStarta(const QString& naziv, const QString& folder, const QString&
                      const QStringList& argumenti = {});
 // What a key costs the user: the time to the window painted after it, elapsed and this process's
 // processor time, in milliseconds.
+// The longest time the event loop took no timer tick, from start() on: how long the window
+// was held at a time.
+class Drzanje {
+public:
+    Drzanje();
+    void start();
+    // Stopped: the gap to now counts too.
+    double stani();
+
+private:
+    void otkucaj();
+    QTimer t_;
+    QElapsedTimer sat_;
+    qint64 poslednji_ = 0;
+    double najduze_ = 0;
+};
+
 struct Trajanje {
     double ms = 0, procesor = 0;
 };

@@ -12,7 +12,8 @@
 // and of a hold of 100 ms or more the statements that took 5 ms or more in all.
 // A workstation just started saves first as the bench does (no article entered before) and
 // then as a user's editor does: the articles entered first, their cards read as they are
-// typed ("čitanje dok se kuca": all those reads and the longest one, which holds the window).
+// typed ("čitanje dok se kuca": the time until they are read, as the user goes on typing, and
+// the longest the window was held meanwhile).
 // Each save of the busiest article runs twice: with a typed number, and taking the
 // register's next number inside the write, as the POS receipt always does and the editors
 // do while the proposed number is left as it is; the workstations' documents take it so.
@@ -313,8 +314,9 @@ int stanica(const QString& folder, int redni, const QString& dogovor, bool zagre
 // times more (its cards kept by then); it writes each one's figures. vrsta 1: a receipt of the
 // busiest article dated today; 7: a transfer of the 7 busiest. With kucano, the articles are
 // entered first as a user types them, one after another, each read as its editor reads it
-// once the key is handled (Zalihe::Kartica::Unapred::najavi, then the event loop): the time
-// of all those reads and of the longest one, which holds the window, go to the file "kucanje".
+// once the key is handled (Zalihe::Kartica::Unapred::najavi, then the event loop, run on as
+// the user goes on typing until the cards are read): the time from the first article to the
+// cards read and the longest the window was held meanwhile go to the file "kucanje".
 int prva(const QString& folder, int vrsta, const QString& dogovor, bool kucano) {
     Firma::otvoriProgram(folder);
     P::Decimale = 2;
@@ -322,16 +324,23 @@ int prva(const QString& folder, int vrsta, const QString& dogovor, bool kucano) 
     Stanica s(100, procitajArtikle(dogovor));
     s.predlozen = true;
     if (kucano) {
-        double ukupno = 0, najduze = 0;
+        // The cards are read in a thread of their own while the user goes on typing the lines
+        // (quantities, prices) before the save: the event loop runs on until they are read.
+        Firma::Drzanje drzanje;
+        QElapsedTimer t;
+        t.start();
+        drzanje.start();
         for (qint64 a : s.artikli.mid(0, vrsta)) {
-            QElapsedTimer t;
-            t.start();
             Zalihe::Kartica::Unapred::najavi(a);
             QCoreApplication::processEvents();
-            const double ms = t.nsecsElapsed() / 1e6;
-            ukupno += ms;
-            najduze = std::max(najduze, ms);
         }
+        QElapsedTimer rok;
+        rok.start();
+        while (Zalihe::Kartica::Unapred::cita() && rok.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        const double ukupno = t.nsecsElapsed() / 1e6;
+        const double najduze = drzanje.stani();
+        if (Zalihe::Kartica::Unapred::cita()) return 2;
         QFile k(dogovor + QStringLiteral("/kucanje"));
         if (!k.open(QIODevice::WriteOnly)) return 2;
         k.write(QStringLiteral("%1 %2\n").arg(ukupno).arg(najduze).toUtf8());
@@ -715,7 +724,7 @@ void ispisiPrve(const QString& folder, const QList<qint64>& artikli) {
                 if (kucano) {
                     QFile k(dogovor.filePath(QStringLiteral("kucanje")));
                     const QList<QByteArray> v = k.open(QIODevice::ReadOnly) ? k.readAll().trimmed().split(' ') : QList<QByteArray>();
-                    std::printf("čitanje dok se kuca, %s, %s: %.1f ms, najduže jedno %.1f ms (drži prozor); ",
+                    std::printf("čitanje dok se kuca, %s, %s: kartice pročitane za %.1f ms, prozor držan najduže %.1f ms; ",
                                 naziv, uz, v.value(0).toDouble(), v.value(1).toDouble());
                 }
                 std::printf("prvi snimak sveže stanice%s, %s, %s: %.1f ms (čekanje %.1f, držanje %.1f, procesor %.1f ms); "

@@ -46,38 +46,6 @@ namespace P = Promenljive;
 
 namespace {
 
-// The longest time the event loop took no timer tick, from start() on.
-class Drzanje {
-public:
-    Drzanje() {
-        t_.setInterval(5);
-        QObject::connect(&t_, &QTimer::timeout, [this] { otkucaj(); });
-    }
-    void start() {
-        najduze_ = 0;
-        sat_.start();
-        poslednji_ = 0;
-        t_.start();
-    }
-    // Stopped: the gap to now counts too.
-    double stani() {
-        otkucaj();
-        t_.stop();
-        return najduze_;
-    }
-
-private:
-    void otkucaj() {
-        const qint64 sada = sat_.nsecsElapsed();
-        najduze_ = std::max(najduze_, (sada - poslednji_) / 1e6);
-        poslednji_ = sada;
-    }
-    QTimer t_;
-    QElapsedTimer sat_;
-    qint64 poslednji_ = 0;
-    double najduze_ = 0;
-};
-
 // The event loop run on, as in the user's next moments, until the cards entered are read
 // (and 50 ms more): how long that took.
 double doKrajaCitanja() {
@@ -138,7 +106,7 @@ int dete(const QStringList& a) {
     frmDokumentPrenos::registruj();
     mdi.show();
     QApplication::setActiveWindow(&mdi);
-    Drzanje drzanje;
+    Firma::Drzanje drzanje;
     const QString nacin = a.at(1);
     P::RegID = a.at(2);
     if (nacin == QLatin1String("kljuc")) {
