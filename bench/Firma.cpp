@@ -19,6 +19,7 @@
 #include "data/Baza.h"
 #include "documents/Snimanje.h"
 #include "reports/frmKartica.h"
+#include "stock/CitacKartice.h"
 #include "stock/Zalihe.h"
 #include "transfers/SnimanjePrenosa.h"
 
@@ -27,6 +28,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QThread>
 #include <QTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -478,6 +480,16 @@ void Drzanje::otkucaj() {
     const qint64 sada = sat_.nsecsElapsed();
     najduze_ = std::max(najduze_, (sada - poslednji_) / 1e6);
     poslednji_ = sada;
+}
+
+bool doKrajaCitanjaKartica() {
+    QElapsedTimer rok;
+    rok.start();
+    while (Zalihe::Kartica::Unapred::cita() && rok.elapsed() < 60000) {
+        QCoreApplication::processEvents();
+        QThread::msleep(2);
+    }
+    return !Zalihe::Kartica::Unapred::cita();
 }
 
 Trajanje meriSaPrikazom(const std::function<void()>& f) {

@@ -97,7 +97,8 @@ void procitajPrviEkran(const QAbstractItemModel& m);
 // order on a fresh connection.
 // The keys' figures are taken with the list's window shown (painted after the key), in elapsed
 // and in processor time; the bare statement's processor time is its elapsed (one thread, no wait).
-// Then one painting of the grid as it stands, the floor of a key on a short list.
+// Then one painting of the grid as it stands, the floor of a key on a short list, and the same
+// keys sent to the grid with nothing painted after them: the list's own work in them.
 // Returns the last row's text the keys went for and the bare statement's time.
 struct Poslednji {
     QString tekst;
@@ -143,8 +144,6 @@ int dete(int argc, char** argv, const std::function<Mreza(frmMain&, const QStrin
 // where the child ran none); argumenti go to the child's lista.
 void prviPosleStarta(const QString& naziv, const QString& folder, const QString& tekst, double golo,
                      const QStringList& argumenti = {});
-// What a key costs the user: the time to the window painted after it, elapsed and this process's
-// processor time, in milliseconds.
 // The longest time the event loop took no timer tick, from start() on: how long the window
 // was held at a time.
 class Drzanje {
@@ -162,6 +161,12 @@ private:
     double najduze_ = 0;
 };
 
+// The event loop run on, as in the user's next moments, until the cards of the articles entered
+// in editors have been read (a minute at the most); false when they are still being read.
+bool doKrajaCitanjaKartica();
+
+// What a key costs the user: the time to the window painted after it, elapsed and this process's
+// processor time, in milliseconds.
 struct Trajanje {
     double ms = 0, procesor = 0;
 };

@@ -334,13 +334,10 @@ int prva(const QString& folder, int vrsta, const QString& dogovor, bool kucano) 
             Zalihe::Kartica::Unapred::najavi(a);
             QCoreApplication::processEvents();
         }
-        QElapsedTimer rok;
-        rok.start();
-        while (Zalihe::Kartica::Unapred::cita() && rok.elapsed() < 60000)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        const bool procitane = Firma::doKrajaCitanjaKartica();
         const double ukupno = t.nsecsElapsed() / 1e6;
         const double najduze = drzanje.stani();
-        if (Zalihe::Kartica::Unapred::cita()) return 2;
+        if (!procitane) return 2;
         QFile k(dogovor + QStringLiteral("/kucanje"));
         if (!k.open(QIODevice::WriteOnly)) return 2;
         k.write(QStringLiteral("%1 %2\n").arg(ukupno).arg(najduze).toUtf8());

@@ -51,7 +51,7 @@ namespace {
 double doKrajaCitanja() {
     QElapsedTimer t;
     t.start();
-    if (!CitanjeSvuda::sacekaj()) std::printf("čitanje nije završeno\n");
+    if (!Firma::doKrajaCitanjaKartica()) std::printf("čitanje nije završeno\n");
     const double ms = t.nsecsElapsed() / 1e6;
     QTest::qWait(50);
     return ms;
