@@ -12,6 +12,7 @@
 #include "common/Prozor.h"
 #include "common/Stabla.h"
 #include "data/Baza.h"
+#include "documents/ModelDokumenata.h"
 #include "documents/Snimanje.h"
 #include "documents/frmDokument.h"
 #include "documents/frmRegistratori.h"
@@ -23,6 +24,7 @@
 #include "masterdata/frmMagacin.h"
 #include "masterdata/frmNovi.h"
 #include "pos/frmPos.h"
+#include "production/Sastavnice.h"
 #include "production/frmSastavnice.h"
 #include "rates/frmKursnalista.h"
 #include "transfers/UrednikPrenosa.h"
@@ -35,6 +37,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -44,6 +47,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 // Test failures show texts as text.
@@ -377,16 +381,22 @@ public:
         novDokument(registar == kNalozi ? "mnuNaloziGK" : registar == kIzvodi ? "mnuIzvodi" : "mnuUlazIzlaz", registar);
         return RegistarProzora::nadji(QString::fromLatin1(ime));
     }
-    Prozor* pos() {
+    // The registers window with the goods register chosen in its tree, or none.
+    frmRegistratori* registri(qint64 registar) {
         glavni->stavka(QStringLiteral("mnuUlazIzlaz"))->trigger();
         QApplication::processEvents();
         frmRegistratori* r = frmRegistratori::instanca();
         if (!r) return nullptr;
         r->izaberiGrupu(0);
-        QTreeWidgetItem* c = Stablo::nadji(r->TreeView1, QStringLiteral("r%1").arg(kIzlaz));
+        QTreeWidgetItem* c = Stablo::nadji(r->TreeView1, QStringLiteral("r%1").arg(registar));
         if (!c) return nullptr;
         r->TreeView1->setCurrentItem(c);
         r->TreeView1_NodeClick(c);
+        return r;
+    }
+    Prozor* pos() {
+        frmRegistratori* r = registri(kIzlaz);
+        if (!r) return nullptr;
         r->cmdPOS->click();
         odradi();
         return frmPos::instanca();
@@ -1015,3 +1025,280 @@ INSTANTIATE_TEST_SUITE_P(Urednici, KucanjeUrednika, ::testing::ValuesIn(tablice(
                                  if (std::isalnum(static_cast<unsigned char>(*c))) ime += *c;
                              return ime;
                          });
+
+namespace {
+
+constexpr qint64 kUsluge = 64;
+
+// What each key left for the event loop done, as it is before a user's next key: each pass
+// handles what the pass before it posted.
+void dovrsi() {
+    for (int i = 0; i < 8; ++i) QApplication::processEvents();
+}
+
+// Keys typed as a user types them, each to the widget that has the focus then, delivered by
+// the running event loop, the next one after what the one before posted has been handled.
+void kucajTastere(QWidget* u, const QList<Qt::Key>& tasteri) {
+    QEventLoop petlja;
+    qsizetype i = 0;
+    std::function<void()> sledeci = [&] {
+        dovrsi();
+        if (i == tasteri.size()) {
+            petlja.quit();
+            return;
+        }
+        QWidget* w = u->window()->focusWidget();
+        QTest::keyClick(w ? w : u, tasteri[i++]);
+        QTimer::singleShot(0, &petlja, sledeci);
+    };
+    QTimer::singleShot(0, &petlja, sledeci);
+    petlja.exec();
+}
+
+// A grid's cell made current, the grid holding the focus, as a click on it leaves it.
+void naCeliju(QTableView* g, int red, int kolona) {
+    g->setFocus();
+    g->setCurrentIndex(g->model()->index(red, kolona));
+    dovrsi();
+}
+
+QString celija(QTableView* g, int red, int kolona) { return g->model()->index(red, kolona).data(Qt::EditRole).toString(); }
+
+// The editors whose grids take typing, new and stored, each opened through the registers window.
+class MrezaUrednika : public IzlazUrednika {
+public:
+    void SetUp() override {
+        IzlazUrednika::SetUp();
+        // Two pieces to the alternative unit: a quantity typed shows its other unit changed.
+        Sql::izvrsi(QStringLiteral("UPDATE artikli SET a_ajm = 'pak', a_ajmk = 2 WHERE a_id = ?"), {PakovanjeUrednika::artikal});
+        Sql::izvrsi(QStringLiteral("INSERT INTO registratori (r_id, r_pref, r_naziv, r_tip, r_kol, r_kart, r_rob, r_nad) "
+                                   "VALUES (?, 'US', 'Usluge', 'U', 0, 0, 0, 0)"),
+                    {kUsluge});
+    }
+    // A stored receipt of 4 pieces at 100, and a stored service document of one line.
+    qint64 sacuvanUlaz() {
+        const qint64 d = dokumentU(kUlaz);
+        Sql::izvrsi(QStringLiteral("INSERT INTO ulaz (u_dok, u_art, u_mag, u_dat, u_kol, u_ncena, u_rab, u_tro, u_pcena) "
+                                   "VALUES (?, ?, 1, date('now'), 4, 100, 0, 0, 150)"),
+                    {d, PakovanjeUrednika::artikal});
+        return d;
+    }
+    qint64 sacuvaneUsluge() {
+        const qint64 d = dokumentU(kUsluge);
+        Sql::izvrsi(QStringLiteral("INSERT INTO usluge (u_dok, u_dat, u_opis, u_kol, u_cena, u_por, u_porizn, u_osnpdv, u_par) "
+                                   "VALUES (?, date('now'), 'Prevoz', 3, 50, 0, 0, 150, 1)"),
+                    {d});
+        return d;
+    }
+    // The stored document opened for a change by the registers window's button.
+    Prozor* izmena(qint64 registar, qint64 dokument) {
+        frmRegistratori* r = registri(registar);
+        if (!r) return nullptr;
+        ModelDokumenata* m = r->modelDokumenata();
+        for (int i = 0; i < m->rowCount(); ++i)
+            if (m->vrednost(i, 0).toLongLong() == dokument) r->DataGrid1->setCurrentIndex(m->index(i, 1));
+        r->cmdIzmeniDok->click();
+        odradi();
+        return RegistarProzora::nadji(QStringLiteral("frmDokument"));
+    }
+
+private:
+    static qint64 dokumentU(qint64 registar) {
+        return Sql::ubaci(QStringLiteral("INSERT INTO dokumenti (d_reg, d_broj, d_dat, d_val, d_datpdv, d_vre, d_mag, d_par, "
+                                         "d_kurs, d_real) VALUES (?, '7', date('now'), date('now'), date('now'), '10:00:00', "
+                                         "1, 1, 1, 1)"),
+                          {registar});
+    }
+};
+
+// An editor whose grid takes typing, and the grid.
+struct MrezaZaKucanje {
+    const char* naziv;
+    std::function<Prozor*(MrezaUrednika*)> otvori;
+    const char* mreza = "DataGrid1";
+    const char* izlaz = "cmdOdustani";
+};
+
+MrezaZaKucanje robe() { return {"goods", [](MrezaUrednika* t) { return t->dokument(kUlaz, "frmDokument"); }}; }
+MrezaZaKucanje sacuvaneRobe() {
+    return {"stored goods", [](MrezaUrednika* t) { return t->izmena(kUlaz, t->sacuvanUlaz()); }};
+}
+MrezaZaKucanje sacuvanihUsluga() {
+    return {"stored services", [](MrezaUrednika* t) { return t->izmena(kUsluge, t->sacuvaneUsluge()); }, "DataGrid2"};
+}
+MrezaZaKucanje prenosa() {
+    return {"transfer", [](MrezaUrednika* t) { return t->dokument(kPrenosi, "frmDokumentPrenos"); }};
+}
+MrezaZaKucanje kase() { return {"POS", [](MrezaUrednika* t) { return t->pos(); }}; }
+MrezaZaKucanje kurseva() { return {"rates", [](MrezaUrednika* t) { return t->kursevi(); }, "DataGrid1", "cmdIzlaz"}; }
+MrezaZaKucanje sastavnica() { return {"bill of materials", [](MrezaUrednika* t) { return t->sastavnice(); }, "DataGrid2"}; }
+
+// The editor opened and the cell of its grid made current: the grid, or none when the editor,
+// the grid or the grid's row is missing.
+QTableView* otvoriNaCeliji(MrezaUrednika* t, const MrezaZaKucanje& m, QPointer<Prozor>& f, int red, int kolona) {
+    f = m.otvori(t);
+    auto* g = f ? f->findChild<QTableView*>(QString::fromLatin1(m.mreza)) : nullptr;
+    if (!g || g->model()->rowCount() <= red) return nullptr;
+    naCeliju(g, 0, kolona);
+    return g;
+}
+
+// How a cell typed into is left, and how the editor is left then.
+enum class Ostavljena { Tab, TabTab, TabEsc };
+enum class Izlazak { Dugme, Okvir, Glavni };
+
+struct OstavljenaCelija {
+    MrezaZaKucanje mreza;
+    int kolona;
+    Ostavljena tasteri;
+    Izlazak izlazak;
+};
+
+void PrintTo(const OstavljenaCelija& c, std::ostream* o) {
+    *o << c.mreza.naziv << " column " << c.kolona << " " << int(c.tasteri) << " " << int(c.izlazak);
+}
+
+// Each column that takes typing in each grid, each way of leaving the cell and each way of
+// leaving the editor at least once, new and stored documents.
+QList<OstavljenaCelija> ostavljeneCelije() {
+    using O = Ostavljena;
+    using I = Izlazak;
+    return {
+        {robe(), 5, O::Tab, I::Dugme},
+        {robe(), 5, O::TabTab, I::Okvir},
+        {robe(), 5, O::TabEsc, I::Glavni},
+        {robe(), 6, O::Tab, I::Okvir},
+        {sacuvaneRobe(), 5, O::TabEsc, I::Dugme},
+        {sacuvaneRobe(), 6, O::TabTab, I::Glavni},
+        {sacuvaneRobe(), 7, O::Tab, I::Okvir},
+        {sacuvaneRobe(), 8, O::TabEsc, I::Okvir},
+        {sacuvaneRobe(), 9, O::Tab, I::Glavni},
+        {sacuvanihUsluga(), 3, O::Tab, I::Dugme},
+        {sacuvanihUsluga(), 4, O::TabTab, I::Glavni},
+        {prenosa(), Prenos::kPrenos, O::TabTab, I::Dugme},
+        {prenosa(), Prenos::kAltPrenos, O::TabEsc, I::Okvir},
+        {kase(), ModelPlacanja::kIznos, O::Tab, I::Glavni},
+        {kurseva(), KurseviModel::kKupovni, O::TabEsc, I::Glavni},
+        {kurseva(), KurseviModel::kSrednji, O::Tab, I::Dugme},
+        {kurseva(), KurseviModel::kSrednji, O::TabTab, I::Okvir},
+        {sastavnica(), Sastavnice::rKol, O::TabTab, I::Dugme},
+    };
+}
+
+class OstavljeneCelije : public MrezaUrednika, public ::testing::WithParamInterface<OstavljenaCelija> {};
+
+}  // namespace
+
+// A cell typed into and left by Tab (Tab Tab, Tab Esc) is typed work wherever the cursor
+// stands: Izlaz, the close box and the main window's close each ask the one question, No keeps
+// the editor with what was typed, Yes closes it. The goods editor's line reached its work
+// table only when the cursor left the row, and the editor closed without a word; the rate
+// window handed the next rate's editor, only entered, over and refused it before asking.
+TEST_P(OstavljeneCelije, AGridCellTypedAndLeftByTabAsksOnceWhenTheEditorIsLeft) {
+    const OstavljenaCelija& c = GetParam();
+    QPointer<Prozor> f;
+    QTableView* g = otvoriNaCeliji(this, c.mreza, f, 0, c.kolona);
+    ASSERT_TRUE(g);
+    ASSERT_TRUE(g->model()->flags(g->currentIndex()) & Qt::ItemIsEditable);
+    QList<Qt::Key> tasteri = {Qt::Key_7, Qt::Key_Tab};
+    if (c.tasteri == Ostavljena::TabTab) tasteri << Qt::Key_Tab;
+    if (c.tasteri == Ostavljena::TabEsc) tasteri << Qt::Key_Escape;
+    kucajTastere(g, tasteri);
+    EXPECT_EQ(celija(g, 0, c.kolona), QStringLiteral("7"));
+    const QString p = pitanje(f);
+    const auto izadji = [&] {
+        switch (c.izlazak) {
+        case Izlazak::Dugme: klikniKrozProzor(f->findChild<QPushButton*>(QString::fromLatin1(c.mreza.izlaz))); break;
+        case Izlazak::Okvir: zatvoriOkvir(f); break;
+        case Izlazak::Glavni:
+            glavni->close();
+            odradi();
+            break;
+        }
+    };
+    dijalozi.prikazano.clear();
+    dijalozi.odgovori = {O::Ne};
+    izadji();
+    EXPECT_EQ(dijalozi.tekstovi(), QStringList{p});
+    ASSERT_TRUE(otvoren(f));
+    EXPECT_FALSE(glavni->jeUgasen());
+    EXPECT_EQ(celija(g, 0, c.kolona), QStringLiteral("7"));
+    // Yes closes it (the main window's Yes would end the program: the editor's own exit then).
+    if (c.izlazak == Izlazak::Glavni) return;
+    dijalozi.prikazano.clear();
+    dijalozi.odgovori = {O::Da};
+    izadji();
+    EXPECT_EQ(dijalozi.tekstovi(), QStringList{p});
+    EXPECT_FALSE(otvoren(f));
+}
+
+INSTANTIATE_TEST_SUITE_P(Mreze, OstavljeneCelije, ::testing::ValuesIn(ostavljeneCelije()));
+
+namespace {
+
+// A cell typed into, left by Tab or Enter, and the key typed next: where it goes and what the
+// cells hold then.
+struct SledeciTaster {
+    MrezaZaKucanje mreza;
+    int kolona;
+    Qt::Key taster;  // Tab or Enter
+    QString prvo;    // typed into the cell first
+    int sledeciRed, sledecaKolona;
+    Qt::Key kraj;    // what ends the next cell's editor
+    QString ocekivano, prvoPosle;  // the next cell's value and the first cell's (empty: not looked at)
+};
+
+void PrintTo(const SledeciTaster& s, std::ostream* o) {
+    *o << s.mreza.naziv << " column " << s.kolona << (s.taster == Qt::Key_Tab ? " Tab" : " Enter");
+}
+
+// The grids that open a cell's editor when a cell is entered, each by Tab and by Enter where
+// the key stays in the grid (Enter saves the transfer; the material and payment grids have no
+// typed cell after theirs).
+QList<SledeciTaster> sledeciTasteri() {
+    const int kol = 5, alt = 6;
+    return {
+        {robe(), kol, Qt::Key_Tab, QStringLiteral("5"), 0, alt, Qt::Key_Return, QStringLiteral("7"), QStringLiteral("14")},
+        {robe(), kol, Qt::Key_Return, QStringLiteral("5"), 0, kol, Qt::Key_Return, QStringLiteral("7"), {}},
+        {sacuvaneRobe(), 7, Qt::Key_Tab, QStringLiteral("90"), 0, 8, Qt::Key_Return, QStringLiteral("7"), QStringLiteral("90")},
+        {prenosa(), Prenos::kPrenos, Qt::Key_Tab, QStringLiteral("5"), 0, Prenos::kAltPrenos, Qt::Key_Tab,
+         QStringLiteral("7"), QStringLiteral("14")},
+        {kase(), ModelPlacanja::kIznos, Qt::Key_Return, QStringLiteral("5"), 1, ModelPlacanja::kIznos, Qt::Key_Return,
+         QStringLiteral("7"), {}},
+        {kurseva(), KurseviModel::kKupovni, Qt::Key_Tab, QStringLiteral("117,2"), 0, KurseviModel::kSrednji,
+         Qt::Key_Return, QStringLiteral("7"), QStringLiteral("117,2")},
+        {kurseva(), KurseviModel::kSrednji, Qt::Key_Return, QStringLiteral("117,2"), 0, KurseviModel::kSrednji,
+         Qt::Key_Return, QStringLiteral("7"), {}},
+        {sastavnica(), Sastavnice::rKol, Qt::Key_Return, QStringLiteral("5"), 0, Sastavnice::rKol, Qt::Key_Return,
+         QStringLiteral("7"), {}},
+    };
+}
+
+class SledeciTasteri : public MrezaUrednika, public ::testing::WithParamInterface<SledeciTaster> {};
+
+QList<Qt::Key> tasteriTeksta(const QString& t) {
+    QList<Qt::Key> k;
+    for (const QChar c : t) k << (c == QLatin1Char(',') ? Qt::Key_Comma : Qt::Key(Qt::Key_0 + c.digitValue()));
+    return k;
+}
+
+}  // namespace
+
+// A value typed into a cell and left by Tab or Enter, then a key typed where the cursor went:
+// the key replaces that cell's value. Tab opened the next cell's editor, and the value handed
+// over from the cell before put its text in again, unselected, the cursor after it: 7, Tab, 7
+// made the quantity 77.
+TEST_P(SledeciTasteri, TheKeyTypedIntoTheCellEnteredReplacesItsValue) {
+    const SledeciTaster& s = GetParam();
+    QPointer<Prozor> f;
+    QTableView* g = otvoriNaCeliji(this, s.mreza, f, s.sledeciRed, s.kolona);
+    ASSERT_TRUE(g);
+    kucajTastere(g, tasteriTeksta(s.prvo) << s.taster);
+    dijalozi.prikazano.clear();
+    kucajTastere(g, QList<Qt::Key>{Qt::Key_7, s.kraj});
+    EXPECT_EQ(celija(g, s.sledeciRed, s.sledecaKolona), s.ocekivano);
+    if (!s.prvoPosle.isEmpty()) EXPECT_EQ(celija(g, 0, s.kolona), s.prvoPosle);
+    EXPECT_EQ(dijalozi.tekstovi(), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Mreze, SledeciTasteri, ::testing::ValuesIn(sledeciTasteri()));

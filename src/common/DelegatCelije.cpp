@@ -7,17 +7,39 @@
 #include <QMetaProperty>
 #include <QPersistentModelIndex>
 
-void DelegatCelije::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& i) const {
-    if (!editor || !model || !i.isValid()) return;
-    // The value the standard delegate would write: the editor's user property (a line
-    // edit's text, a spin box's value), else the one its factory names.
+namespace {
+// The editor's value as the cell last gave it, kept on the editor: a value other than it was typed.
+constexpr const char* kDato = "ravoDato";
+}  // namespace
+
+QByteArray DelegatCelije::imeVrednosti(const QWidget* editor, const QModelIndex& i) const {
+    // The standard delegate's choice: the editor's user property, else the one its factory names.
     QByteArray ime = editor->metaObject()->userProperty().name();
     if (ime.isEmpty()) {
         const QItemEditorFactory* f = itemEditorFactory() ? itemEditorFactory() : QItemEditorFactory::defaultFactory();
-        ime = f->valuePropertyName(model->data(i, Qt::EditRole).userType());
+        ime = f->valuePropertyName(i.data(Qt::EditRole).userType());
     }
+    return ime;
+}
+
+void DelegatCelije::setEditorData(QWidget* editor, const QModelIndex& i) const {
+    if (!editor) return;
+    const QByteArray ime = imeVrednosti(editor, i);
+    const QVariant dato = editor->property(kDato);
+    if (!ime.isEmpty() && dato.isValid() && editor->property(ime.constData()) != dato) return;
+    QStyledItemDelegate::setEditorData(editor, i);
+    if (ime.isEmpty()) return;
+    editor->setProperty(kDato, editor->property(ime.constData()));
+    // Setting a line edit's text leaves its cursor after it, nothing selected.
+    if (auto* t = qobject_cast<QLineEdit*>(editor)) t->selectAll();
+}
+
+void DelegatCelije::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& i) const {
+    if (!editor || !model || !i.isValid()) return;
+    const QByteArray ime = imeVrednosti(editor, i);
     if (ime.isEmpty()) return;
     const QVariant v = editor->property(ime.constData());
+    if (const QVariant dato = editor->property(kDato); dato.isValid() && v == dato) return;
     if (odmah_) {
         predato_ = Predaja{model, QPersistentModelIndex(i), v};
         return;

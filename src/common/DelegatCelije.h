@@ -20,6 +20,13 @@ class DelegatCelije : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
+    // The cell's value into its editor: on opening, and again whenever the cell changes while
+    // its editor is open (a value handed over late from the cell before, or one computed from
+    // it). An editor the user has typed into keeps what was typed; one not typed into takes
+    // the new value, all of it selected, so that the key typed next replaces it.
+    void setEditorData(QWidget* editor, const QModelIndex& i) const override;
+    // Hands over what was typed; an editor only entered (its text as the cell gave it) hands
+    // nothing: passing through a cell neither writes it again nor has it refused.
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& i) const override;
 
     // Hands the open cell editor's value (if any) to the model at once, right after closing
@@ -48,6 +55,8 @@ private:
     };
     // Hands the waiting values to their models, in their order; false when one was refused.
     bool predajCekajuce() const;
+    // The editor's property that holds its value (a line edit's text, a spin box's value).
+    QByteArray imeVrednosti(const QWidget* editor, const QModelIndex& i) const;
 
     bool odmah_ = false;
     // The value predajOdmah took from the editor, handed to the model once the editor is closed.

@@ -1,7 +1,6 @@
 #include "documents/frmDokument.h"
 
 #include "common/DelegatCelije.h"
-#include "common/DelegatCelije.h"
 #include "common/Dijalozi.h"
 #include "common/Formati.h"
 #include "common/Funkcije.h"
@@ -347,7 +346,10 @@ QByteArray frmDokument::uneto() const {
 }
 
 bool frmDokument::smeDaSeZatvori() {
-    if (!DelegatCelije::predajOdmah(DataGrid1) || !DelegatCelije::predajOdmah(DataGrid2)) return false;
+    // What was typed into a line is the document's work wherever the cursor stands: the row
+    // being edited (with its open cell editor's value) goes to the work table the question
+    // reads, as leaving the row would take it there.
+    if (!sacuvajTekuciRed()) return false;
     return uneto() == otvoreno_ || odbaciUneto();
 }
 
