@@ -28,7 +28,9 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QScrollBar>
 #include <QSet>
+#include <QStyle>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -829,6 +831,140 @@ TEST_F(DugaListaTest, AStepThatFailsInsideALongReadLeavesTheListFetchingAndItsSt
     // The statement goes once the event loop runs, as after any read.
     QApplication::processEvents();
     EXPECT_NO_THROW(Sql::izvrsi(QStringLiteral("DROP TABLE spisak2")));
+}
+
+namespace {
+// The grid's number of a row, as its vertical header shows it; 0 when it shows none.
+qint64 brojURedu(QTableView* grid, int red) {
+    const QString t = grid->model()->headerData(red, Qt::Vertical).toString();
+    return t.isEmpty() ? 0 : t.toLongLong();
+}
+}  // namespace
+
+// After Ctrl+End or a type-ahead to a row far down, each row the grid shows is numbered by its
+// place in the list, or not at all where the list does not know it (its last rows read backwards,
+// the rows before never counted), and the scroll bar is drawn for the whole list as far as it is
+// known: its range and page cover the list's rows, its thumb stands where the rows shown stand.
+// Going up keeps every row's number its place. The list's places are its ids here. (The rows were
+// numbered from the block read: the last row "256", the row 20,000 "65", and the thumb was sized
+// for the block.)
+TEST_F(DugaListaTest, RowNumbersAndTheScrollBarStandForTheWholeListAfterAFarJump) {
+    constexpr int kSredina = 20000;  // the only name beginning with "M"
+    Sql::izvrsi(QStringLiteral("UPDATE spisak SET naziv = 'Mesto' WHERE id = ?"), {kSredina});
+    Lista::Krajnosti krajnosti;
+    enum class Vrsta { PoKljucevima, Sortirana, CelaPoBroju };
+    struct Slucaj {
+        const char* ime;
+        Vrsta vrsta;
+        KljucDoKraja kljuc;
+        qint64 broj;      // the current row's number afterwards (0: none)
+        bool celaLista;   // the bar stands for every row of the list (else: up to the last row read)
+    };
+    const KljucDoKraja ctrlEnd = kDoKraja[0];
+    const KljucDoKraja slovoM{"type-ahead far down", Qt::Key_M, Qt::NoModifier, "m"};
+    const Slucaj slucajevi[] = {
+        {"a list by its sort keys, Ctrl+End", Vrsta::PoKljucevima, ctrlEnd, 0, false},
+        {"a list by its sort keys, type-ahead", Vrsta::PoKljucevima, slovoM, kSredina, false},
+        {"a list SQLite sorts, Ctrl+End", Vrsta::Sortirana, ctrlEnd, 0, false},
+        {"a list SQLite sorts, type-ahead", Vrsta::Sortirana, slovoM, kSredina, false},
+        {"a report read whole, Ctrl+End", Vrsta::CelaPoBroju, ctrlEnd, kSpisak, true},
+        {"a report read whole, type-ahead", Vrsta::CelaPoBroju, slovoM, kSredina, true},
+    };
+    for (const Slucaj& c : slucajevi) {
+        SCOPED_TRACE(c.ime);
+        ListaModel* m = f->lista->model();
+        if (c.vrsta == Vrsta::CelaPoBroju) {
+            m->citajCelo(4096, &krajnosti);
+            m->nastavljajPoBroju();
+        }
+        if (c.vrsta == Vrsta::Sortirana) ASSERT_TRUE(sortirana());
+        else ASSERT_TRUE(f->lista->osvezi());
+        naPocetak(m);
+        pritisniUPetlji(c.kljuc.taster, c.kljuc.mod, QString::fromLatin1(c.kljuc.tekst));
+        QApplication::processEvents();
+        QTableView* g = f->DataGrid1;
+        const int red = g->currentIndex().row();
+        ASSERT_EQ(m->vrednost(red, 0).toInt(), c.broj ? c.broj : kSpisak);
+        EXPECT_EQ(brojURedu(g, red), c.broj);
+        // Every row read numbered by its place, or none; the bar over the list as far as it is known.
+        auto provera = [&](const char* gde) {
+            SCOPED_TRACE(gde);
+            for (int r = 0; r < m->rowCount(); ++r) {
+                const qint64 b = brojURedu(g, r);
+                if (b != 0 && b != m->vrednost(r, 0).toInt()) {
+                    ADD_FAILURE() << "row " << r << ": id " << m->vrednost(r, 0).toInt() << ", numbered " << b;
+                    break;
+                }
+            }
+            const auto* traka = dynamic_cast<TrakaListe*>(g->verticalScrollBar());
+            ASSERT_TRUE(traka);
+            const QStyleOptionSlider o = traka->opcije();
+            EXPECT_GT(o.pageStep, 0);
+            const qint64 poslednji = brojURedu(g, m->rowCount() - 1);
+            const qint64 redova = c.celaLista ? kSpisak : poslednji ? poslednji : m->rowCount();
+            EXPECT_EQ(o.maximum + o.pageStep, redova);
+            // The thumb stands at the first row shown.
+            const int vrh = g->rowAt(0);
+            if (const qint64 b = brojURedu(g, vrh)) EXPECT_EQ(o.sliderPosition, b - 1);
+            else EXPECT_EQ(o.sliderPosition, vrh);
+        };
+        provera("after the key");
+        // Up past the first row read: the rows before come in, every row keeping its number.
+        const int pre = m->rowCount();
+        for (int i = 0; i < 1000 && m->rowCount() == pre; ++i) pritisniUPetlji(Qt::Key_PageUp);
+        QApplication::processEvents();
+        EXPECT_GT(m->rowCount(), pre);
+        provera("going up");
+        if (c.broj) EXPECT_EQ(brojURedu(g, g->currentIndex().row()), m->vrednost(g->currentIndex().row(), 0).toInt());
+    }
+}
+
+// The scroll bar's thumb dragged over the whole list and let go beyond the rows read opens the
+// list there: the row at the grid's top is the list's row at the thumb's place, numbered so.
+TEST_F(DugaListaTest, TheScrollBarsThumbLetGoBeyondTheRowsReadOpensTheListThere) {
+    Lista::Krajnosti krajnosti;
+    for (bool celaPoBroju : {false, true}) {
+        SCOPED_TRACE(celaPoBroju ? "a report read whole" : "a list by its sort keys");
+        ListaModel* m = f->lista->model();
+        if (celaPoBroju) {
+            m->citajCelo(4096, &krajnosti);
+            m->nastavljajPoBroju();
+        }
+        ASSERT_TRUE(f->lista->osvezi());
+        naPocetak(m);
+        QTableView* g = f->DataGrid1;
+        // A list by its sort keys knows of its rows after those read once they were counted.
+        if (!celaPoBroju) {
+            ASSERT_EQ(m->ukupnoRedova(), kSpisak);
+            g->viewport()->update();
+            QApplication::processEvents();
+        }
+        auto* traka = dynamic_cast<TrakaListe*>(g->verticalScrollBar());
+        ASSERT_TRUE(traka);
+        QStyleOptionSlider o = traka->opcije();
+        ASSERT_EQ(o.maximum + o.pageStep, kSpisak);
+        const QRect zleb = traka->style()->subControlRect(QStyle::CC_ScrollBar, &o, QStyle::SC_ScrollBarGroove, traka);
+        const QRect klizac = traka->style()->subControlRect(QStyle::CC_ScrollBar, &o, QStyle::SC_ScrollBarSlider, traka);
+        auto mis = [&](QEvent::Type t, QPoint p, Qt::MouseButtons dugmad) {
+            QMouseEvent e(t, p, traka->mapToGlobal(p), Qt::LeftButton, dugmad, Qt::NoModifier);
+            QApplication::sendEvent(traka, &e);
+        };
+        const QPoint od = klizac.center();
+        // Half the groove down: the middle of the list.
+        const QPoint na(od.x(), od.y() + (zleb.height() - klizac.height()) / 2);
+        mis(QEvent::MouseButtonPress, od, Qt::LeftButton);
+        mis(QEvent::MouseMove, na, Qt::LeftButton);
+        mis(QEvent::MouseButtonRelease, na, Qt::NoButton);
+        QApplication::processEvents();
+        const int vrh = g->rowAt(0);
+        const qint64 broj = brojURedu(g, vrh);
+        EXPECT_EQ(broj, m->vrednost(vrh, 0).toInt());
+        EXPECT_NEAR(double(broj), kSpisak / 2.0, kSpisak / 20.0);
+        EXPECT_LE(m->ucitanoRedova(), 2 * ListaModel::kBlok);
+        o = traka->opcije();
+        EXPECT_EQ(o.maximum + o.pageStep, kSpisak);
+        EXPECT_EQ(o.sliderPosition, broj - 1);
+    }
 }
 
 TEST_F(ListaTest, SortToggle) {

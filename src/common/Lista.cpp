@@ -569,8 +569,10 @@ void ListaModel::osvezi() {
     try {
         // The filter names the fields of the previous run; the new run names its own.
         pripremiNastavak();
+        ukupno_ = prebrojanoSada();
         otvoriNaTrazenom();
         gotovo_.reset();
+        nadjeno_.reset();
         // Rows made already: the statement after them opens when the view reaches their end.
         if (procitanoNaTrazenom_) kraj_ = gotovKraj_;
         else otvoriKursor(celo_ > 0 ? std::numeric_limits<int>::max() : kBlok);
@@ -605,12 +607,15 @@ void ListaModel::zatvori() {
     dalje_ = false;
     kursor_.reset();
     prodjeno_.reset();
+    prebrojano_.reset();
     redovi_.clear();
     poslednji_.clear();
     kraj_ = true;
     ukupno_ = -1;
     pocetak_ = true;
     pomak_ = 0;
+    mesto_ = 0;
+    nadjeno_.reset();
     prvi_.clear();
     endResetModel();
 }
@@ -742,7 +747,42 @@ qint64 ListaModel::ukupnoRedova() {
     const UpitListe u = upitKojiRadi();
     const DeoUpita n = DeoUpita(QStringLiteral("SELECT count(*) FROM (")) + u.select + u.where + DeoUpita(QStringLiteral(")"));
     ukupno_ = Sql::vrednost(n.sql, n.vrednosti).toLongLong();
+    const DeoUpita upit = u.naredba();
+    prebrojano_ = Prebrojano{upit.sql, upit.vrednosti, stanjeBaze(), ukupno_};
+    // Rows read to the list's end, their first one's place not known (opened at the end): counted
+    // back from the end.
+    if (kraj_ && mesto_ < 0 && ukupno_ >= redovi_.size()) postaviMesto(ukupno_ - redovi_.size());
     return ukupno_;
+}
+
+qint64 ListaModel::prebrojanoSada() {
+    if (!prebrojano_) return -1;
+    const DeoUpita upit = upitKojiRadi().naredba();
+    if (prebrojano_->sql != upit.sql || prebrojano_->vrednosti != upit.vrednosti || prebrojano_->stanje != stanjeBaze()) {
+        prebrojano_.reset();
+        return -1;
+    }
+    return prebrojano_->redova;
+}
+
+qint64 ListaModel::redovaPosle() const {
+    if (kraj_ || mesto_ < 0 || ukupno_ < 0) return 0;
+    return std::max<qint64>(0, ukupno_ - mesto_ - redovi_.size());
+}
+
+void ListaModel::postaviMesto(qint64 mesto) {
+    if (mesto == mesto_) return;
+    mesto_ = mesto;
+    if (!redovi_.isEmpty()) emit headerDataChanged(Qt::Vertical, 0, int(redovi_.size()) - 1);
+}
+
+qint64 ListaModel::brojTrazenog() const {
+    if (!trazeno_ || trazeno_->kljuc.isValid() || !nadjeno_ || nadjeno_->generacija + 1 != generacija_ ||
+        nadjeno_->mesto.size() != trazeno_->inace.size())
+        return -1;
+    for (qsizetype i = 0; i < trazeno_->inace.size(); ++i)
+        if (!istiKljuc(trazeno_->inace.at(i), nadjeno_->mesto.at(i))) return -1;
+    return nadjeno_->broj;
 }
 
 QVariant ListaModel::vrednost(int red, int kolona) const {
@@ -1146,7 +1186,14 @@ int ListaModel::nadji(int k, const QString& prefiks, int odReda, bool* prekinuto
         }
         if (mesto && !nadjenoMesto.isEmpty() && (gotovo_ || daljina >= kKorak)) {
             *mesto = nadjenoMesto;
-            if (gotovo_) gotovo_->generacija = generacija_;
+            // The walk counted the rows it stepped over: the match's number in the list, when the
+            // rows read have theirs.
+            const qint64 broj = mesto_ >= 0 ? mesto_ + redovi_.size() + daljina : -1;
+            nadjeno_ = Nadjeno{nadjenoMesto, broj, generacija_};
+            if (gotovo_) {
+                gotovo_->generacija = generacija_;
+                gotovo_->mesto = broj >= 0 ? broj - gotovo_->otvorenNa : -1;
+            }
             return -1;
         }
         gotovo_.reset();
@@ -1453,6 +1500,11 @@ QVariant ListaModel::data(const QModelIndex& i, int uloga) const {
 }
 
 QVariant ListaModel::headerData(int sekcija, Qt::Orientation o, int uloga) const {
+    if (o == Qt::Vertical && uloga == Qt::DisplayRole) {
+        // A row's number is its place in the list, not among the rows read; none when not known.
+        const qint64 broj = brojReda(sekcija);
+        return broj >= 0 ? QVariant(broj + 1) : QVariant(QString());
+    }
     if (o != Qt::Horizontal) return QAbstractTableModel::headerData(sekcija, o, uloga);
     if (uloga == Qt::DisplayRole) {
         const KolonaListe k = kolona(sekcija);
@@ -1631,6 +1683,7 @@ void ListaModel::otvoriNaTrazenom() {
     poKljucu_ = false;
     pocetak_ = true;
     pomak_ = 0;
+    mesto_ = 0;
     prvi_.clear();
     if (!trazeno_ || nastavak_.izrazi.isEmpty() || celo_ > 0) return;
     if (trazeno_->kraj) {
@@ -1648,6 +1701,9 @@ void ListaModel::otvoriNaTrazenom() {
         prvi_ = prvi;
         pocetak_ = redovi_.size() < kBlok;
         if (pocetak_) prvi_.clear();
+        // Their places are known from the rows' count, when the list was counted as it is: they are
+        // not counted now (that would read the rows before them).
+        mesto_ = pocetak_ ? 0 : ukupno_ >= redovi_.size() ? ukupno_ - redovi_.size() : -1;
         otvorenNa_ = std::max(0, int(redovi_.size()) - 1);
         procitanoNaTrazenom_ = true;
         gotovKraj_ = true;
@@ -1659,6 +1715,7 @@ void ListaModel::otvoriNaTrazenom() {
         prvi_ = gotovo_->prvi;
         poslednji_ = gotovo_->poslednji;
         pocetak_ = false;
+        mesto_ = gotovo_->mesto;
         otvorenNa_ = gotovo_->otvorenNa;
         gotovKraj_ = gotovo_->kraj;
         gotovo_.reset();
@@ -1676,6 +1733,9 @@ void ListaModel::otvoriNaTrazenom() {
     poslednji_ = poslednji;
     pocetak_ = redovi_.size() < kOkolina;
     if (pocetak_) prvi_.clear();
+    // A place a type-ahead counted: the rows read before it take their places from it.
+    const qint64 broj = poKljucu_ ? -1 : brojTrazenog();
+    mesto_ = pocetak_ ? 0 : broj >= redovi_.size() ? broj - redovi_.size() : -1;
     otvorenNa_ = int(redovi_.size());
 }
 
@@ -1742,6 +1802,26 @@ int ListaModel::osveziNaKraju() {
     return int(redovi_.size()) - 1;
 }
 
+int ListaModel::osveziNaMestu(qint64 red) {
+    if (poBrojuCelo()) return otvoriPoBroju(red, 0);
+    if (red <= 0 || !otvaraNaKraju()) {
+        osvezi();
+        return redovi_.isEmpty() ? -1 : 0;
+    }
+    // The row's sort terms, by its number in the list's order.
+    const DeoUpita n = DeoUpita(QStringLiteral("SELECT ") + nastavak_.izrazi.join(QStringLiteral(", ")) + QStringLiteral(" FROM (")) +
+                       nastavak_.unutra +
+                       DeoUpita(QStringLiteral(") ORDER BY ") + redosledNastavka() + QStringLiteral(" LIMIT 1 OFFSET ?"), {red});
+    QVariantList mesto;
+    Baza::proveriOtvorenu();
+    zaSvakiRed(n, [&](sqlite3_stmt* st) {
+        for (int i = 0; i < nastavak_.izrazi.size(); ++i) mesto << vrednostKljuca(st, i);
+    });
+    if (mesto.isEmpty()) return osveziNaKraju();
+    nadjeno_ = Nadjeno{mesto, red, generacija_};
+    return osveziNa({}, mesto);
+}
+
 QVector<QVector<QVariant>> ListaModel::redoviPoBroju(qint64 od, qint64 redova) {
     // Rows by their number: the rows before them are stepped over in SQLite, none of their
     // values made.
@@ -1764,6 +1844,7 @@ int ListaModel::otvoriPoBroju(qint64 red, int pre) {
     kursor_.reset();
     redovi_ = std::move(redovi);
     pomak_ = od;
+    mesto_ = od;
     pocetak_ = od == 0;
     // The rows after them come as the view reaches them; none when these reach the end.
     kraj_ = od + redovi_.size() >= ukupno;
@@ -1790,7 +1871,9 @@ int ListaModel::citajPrethodne(int n) {
         if (pre.isEmpty()) return 0;
         beginInsertRows({}, 0, int(pre.size()) - 1);
         redovi_ = pre + redovi_;
+        mesto_ = od;
         endInsertRows();
+        emit headerDataChanged(Qt::Vertical, 0, int(redovi_.size()) - 1);
         return int(pre.size());
     }
     QVariantList prvi, poslednji;
@@ -1803,10 +1886,19 @@ int ListaModel::citajPrethodne(int n) {
         return 0;
     }
     if (pre.size() < n) pocetak_ = true;
-    if (pre.isEmpty()) return 0;
+    // The rows read now come before those read: their places from the first row read's, or, at the
+    // list's first row, every place from it. Rows another instance added before them meanwhile
+    // leave no place for them: their places are then not known.
+    const qint64 mesto = pocetak_ ? 0 : mesto_ >= qint64(pre.size()) ? mesto_ - pre.size() : -1;
+    if (pre.isEmpty()) {
+        postaviMesto(mesto);
+        return 0;
+    }
     prvi_ = prvi;
     beginInsertRows({}, 0, int(pre.size()) - 1);
     redovi_ = pre + redovi_;
+    mesto_ = mesto;
     endInsertRows();
+    emit headerDataChanged(Qt::Vertical, 0, int(redovi_.size()) - 1);
     return int(pre.size());
 }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -287,8 +288,22 @@ public:
     // that goes on by count was counted by its run: its last rows are read by their numbers (the
     // rows before them stepped over in SQLite, none made), without running it again.
     int osveziNaKraju();
+    // Runs the query again (as osvezi()) and reads it from its row numbered red (from 0): a list
+    // read whole that goes on by count by the row's number, one that goes on by its sort keys at
+    // the row's place, found by its number (SQLite steps over the rows before it), past the end at
+    // its last rows; any other from its first row. The row's number among those read, -1 for none.
+    int osveziNaMestu(qint64 red);
     // Whether the list was opened at a row with rows before it not read yet.
     bool imaPrethodnih() const { return !pocetak_ && !redovi_.isEmpty(); }
+    // The place in the list (from 0) of the row numbered red among those read, or -1 when it is not
+    // known: a list opened at its end, or at a row, without the rows before it counted. The first
+    // row's place is known from a read from the list's first row, a count of every row, or a
+    // type-ahead's walk, which counts the rows it steps over from the rows read.
+    qint64 brojReda(int red) const { return mesto_ < 0 || red < 0 ? -1 : mesto_ + red; }
+    // The rows of the list before the first row read and after the last one, as far as they are
+    // known (0 when not): what a scroll bar stands for beside the rows read.
+    qint64 redovaPre() const { return std::max<qint64>(0, mesto_); }
+    qint64 redovaPosle() const;
     // Reads up to n rows before the first row read into the list's beginning (announced as
     // rows inserted there: the rows read keep their place among the new numbers); the
     // number read.
@@ -432,6 +447,7 @@ private:
         int otvorenNa = 0;
         bool kraj = false;
         quint64 generacija = 0;
+        qint64 mesto = -1;  // the first one's place in the list (-1: not known)
     };
     std::optional<Gotovo> gotovo_;
     // What a walk of a list whose order SQLite sorts saw from its match on, up to kPamceno rows:
@@ -471,5 +487,30 @@ private:
     bool poKljucu_ = false;
     bool pocetak_ = true;   // the first row read is the list's first row
     qint64 pomak_ = 0;      // the first row read's number in a list read whole that goes on by count
+    qint64 mesto_ = 0;      // the first row read's place in the list (-1: not known)
+    // The place a type-ahead found its match at (its sort terms) and the match's number in the list
+    // (-1: not known), for the opening at it that follows with nothing run since (generacija).
+    struct Nadjeno {
+        QVariantList mesto;
+        qint64 broj = -1;
+        quint64 generacija = 0;
+    };
+    std::optional<Nadjeno> nadjeno_;
+    // The last count of the query's rows (ukupnoRedova), taken again by a run of the same statement
+    // while the file is as it was (stanjeBaze), so that a list opened at its end knows its rows' places.
+    struct Prebrojano {
+        QString sql;
+        QVariantList vrednosti;
+        QList<qint64> stanje;
+        qint64 redova = 0;
+    };
+    std::optional<Prebrojano> prebrojano_;
+    // The count kept for the statement as it runs now, or -1.
+    qint64 prebrojanoSada();
+    // The number of the row a run opened at a place (Trazeno::inace) stands on, when a type-ahead
+    // counted it; -1 otherwise.
+    qint64 brojTrazenog() const;
+    // The first row read's place changed, the rows staying: the views show the new numbers.
+    void postaviMesto(qint64 mesto);
     QVariantList prvi_;     // the sort terms' values of the first row read (when it is not)
 };

@@ -25,13 +25,88 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <limits>
 
 namespace P = Promenljive;
+
+// ---------------------------------------------------------------------------------------
+// TrakaListe
+
+TrakaListe::TrakaListe(QAbstractItemView* grid, const ListaModel* model)
+    : QScrollBar(Qt::Vertical), grid_(grid), model_(model) {}
+
+qint64 TrakaListe::jedinica() const {
+    if (grid_->verticalScrollMode() != QAbstractItemView::ScrollPerPixel) return 1;
+    const auto* t = qobject_cast<const QTableView*>(grid_);
+    return std::max(1, t ? t->verticalHeader()->defaultSectionSize() : grid_->sizeHintForRow(0));
+}
+
+void TrakaListe::initStyleOption(QStyleOptionSlider* o) const {
+    QScrollBar::initStyleOption(o);
+    const qint64 j = jedinica();
+    const qint64 pre = model_->redovaPre() * j, posle = model_->redovaPosle() * j;
+    if (pre == 0 && posle == 0 && vuceno_ < 0) return;
+    // The style draws from whole numbers: a list too long for them is drawn as far as they go.
+    constexpr qint64 kNajvise = std::numeric_limits<int>::max();
+    o->maximum = int(std::min(kNajvise, qint64(maximum()) + pre + posle));
+    o->sliderValue = int(std::min<qint64>(o->maximum, qint64(value()) + pre));
+    o->sliderPosition = int(std::min<qint64>(o->maximum, vuceno_ >= 0 ? vuceno_ : qint64(sliderPosition()) + pre));
+}
+
+QStyleOptionSlider TrakaListe::opcije() const {
+    QStyleOptionSlider o;
+    initStyleOption(&o);
+    return o;
+}
+
+void TrakaListe::mousePressEvent(QMouseEvent* e) {
+    QScrollBar::mousePressEvent(e);
+    hvat_ = -1;
+    vuceno_ = -1;
+    if (!isSliderDown()) return;
+    const QStyleOptionSlider o = opcije();
+    const QRect klizac = style()->subControlRect(QStyle::CC_ScrollBar, &o, QStyle::SC_ScrollBarSlider, this);
+    hvat_ = e->position().toPoint().y() - klizac.y();
+}
+
+void TrakaListe::mouseMoveEvent(QMouseEvent* e) {
+    if (hvat_ < 0 || !isSliderDown() || (vuceno_ < 0 && model_->redovaPre() == 0 && model_->redovaPosle() == 0)) {
+        QScrollBar::mouseMoveEvent(e);
+        return;
+    }
+    // The thumb follows the pointer over the whole list: among the rows read the view scrolls
+    // with it; beyond them it is only drawn there until let go.
+    QStyleOptionSlider o = opcije();
+    o.sliderPosition = o.sliderValue;
+    const QRect zleb = style()->subControlRect(QStyle::CC_ScrollBar, &o, QStyle::SC_ScrollBarGroove, this);
+    const QRect klizac = style()->subControlRect(QStyle::CC_ScrollBar, &o, QStyle::SC_ScrollBarSlider, this);
+    const int raspon = zleb.height() - klizac.height();
+    const int polozaj = QStyle::sliderValueFromPosition(o.minimum, o.maximum, e->position().toPoint().y() - hvat_ - zleb.y(),
+                                                        std::max(1, raspon), o.upsideDown);
+    const qint64 uRedovima = qint64(polozaj) - model_->redovaPre() * jedinica();
+    if (uRedovima >= minimum() && uRedovima <= maximum()) {
+        vuceno_ = -1;
+        setSliderPosition(int(uRedovima));
+    } else {
+        vuceno_ = polozaj;
+    }
+    update();
+}
+
+void TrakaListe::mouseReleaseEvent(QMouseEvent* e) {
+    const qint64 vuceno = hvat_ >= 0 ? vuceno_ : -1;
+    hvat_ = -1;
+    vuceno_ = -1;
+    QScrollBar::mouseReleaseEvent(e);
+    if (vuceno >= 0 && naMestu) naMestu(vuceno / jedinica());
+    update();
+}
 
 // ---------------------------------------------------------------------------------------
 // ListaMreza
@@ -40,6 +115,13 @@ ListaMreza::ListaMreza(QTableView* grid, ProzorListe* prozor, ListaModel* model)
     : QObject(grid), grid_(grid), prozor_(prozor), model_(model ? model : new ListaModel(grid)) {
     model_->setParent(grid_);
     grid_->setModel(model_);
+    // The bar stands for the whole list, not for the rows read alone.
+    auto* traka = new TrakaListe(grid_, model_);
+    traka->naMestu = [this](qint64 red) { naMesto(red); };
+    grid_->setVerticalScrollBar(traka);
+    // The view's own handling of its bar (the next block fetched at its end) follows the new one.
+    connect(traka, SIGNAL(valueChanged(int)), grid_, SLOT(verticalScrollbarValueChanged(int)), Qt::UniqueConnection);
+    connect(traka, SIGNAL(actionTriggered(int)), grid_, SLOT(verticalScrollbarAction(int)), Qt::UniqueConnection);
     grid_->setSortingEnabled(false);  // sorting is the query's, not the view's
     grid_->setSelectionBehavior(QAbstractItemView::SelectItems);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -139,6 +221,16 @@ void ListaMreza::citajPrethodne() {
         grid_->scrollTo(model_->index(vrh + n, std::max(0, tekuci.column())), QAbstractItemView::PositionAtTop);
     }
     otvaranje_ = false;
+}
+
+void ListaMreza::naMesto(qint64 red) {
+    DelegatCelije::predajOdmah(grid_);
+    int na = -1;
+    otvori([&] { return na = model_->osveziNaMestu(red); }, true, nullptr);
+    // The rows read in before it since (the view standing at their top) moved it down among them.
+    if (const qint64 prvi = model_->brojReda(0); prvi >= 0 && red >= prvi && red - prvi < model_->rowCount()) na = int(red - prvi);
+    if (na >= 0)
+        grid_->scrollTo(model_->index(na, std::max(0, grid_->currentIndex().column())), QAbstractItemView::PositionAtTop);
 }
 
 void ListaMreza::sortiraj(int kolona) {

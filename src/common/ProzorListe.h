@@ -10,6 +10,10 @@
 #include <functional>
 #include <optional>
 
+#include <QScrollBar>
+#include <QStyleOptionSlider>
+
+class QAbstractItemView;
 class QKeyEvent;
 class QLineEdit;
 class QMenu;
@@ -17,6 +21,33 @@ class QPushButton;
 class QTableView;
 class QTreeWidget;
 class ProzorListe;
+
+// The vertical scroll bar of a list's grid: the view scrolls among the rows read, and the bar
+// is drawn for the whole list, the rows before and after them that the list knows of counted in
+// (ListaModel::redovaPre, redovaPosle), so that its thumb's size and place stand for the rows
+// shown among all the list's rows. A thumb dragged among the rows read scrolls the view; let go
+// beyond them, it hands the list's row at its top to naMestu (the list is then opened there).
+class TrakaListe : public QScrollBar {
+public:
+    TrakaListe(QAbstractItemView* grid, const ListaModel* model);
+    // The bar as it is drawn: range, page and position in the whole list.
+    QStyleOptionSlider opcije() const;
+    std::function<void(qint64 red)> naMestu;
+
+protected:
+    void initStyleOption(QStyleOptionSlider* o) const override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    // The bar's units of one row: 1, or a row's pixels in a view that scrolls by pixels.
+    qint64 jedinica() const;
+    QAbstractItemView* grid_;
+    const ListaModel* model_;
+    int hvat_ = -1;       // where the dragged thumb was taken, from its top (-1: no drag)
+    qint64 vuceno_ = -1;  // the thumb's place in the whole list, dragged beyond the rows read
+};
 
 // A grid shown as a list: a ListaModel on the program's connection behind the grid, a
 // header click sorts in SQL (the same column again turns the direction), characters typed
@@ -87,6 +118,8 @@ private:
     // A list opened at a row: once the view shows its first row read (scrolled to the top, or
     // that row current), the rows before it are read in, the view staying on the rows it showed.
     void citajPrethodne();
+    // The list opened with its row numbered red (from 0) at the view's top.
+    void naMesto(qint64 red);
     void pretraga(const QString& tekst);
     // The header's arrow on the column the list's order names, or none.
     void postaviStrelicu();
