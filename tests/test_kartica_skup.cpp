@@ -378,6 +378,12 @@ TEST_F(KarticaSkup, InBlocksWhatAnotherInstanceChangesBetweenTheReadAndTheWrites
         {"prenosi više ne menjaju zalihe", 49,
          QStringLiteral("UPDATE registratori SET r_kol = 0 WHERE r_id = ") + p + QStringLiteral(" AND ? IS NOT NULL"), 2, 1,
          QStringLiteral("UPDATE registratori SET r_kol = 1 WHERE r_id = ") + p},
+        // The price the user typed, the walk's input, whatever else of the line stays.
+        {"nabavna cena prijema sama", 50,
+         QStringLiteral("UPDATE ulaz SET u_ncena = ifnull(u_ncena, 0) * 2 + 1 WHERE u_art IN (SELECT value FROM json_each(?)) "
+                        "AND u_dok IN (SELECT d_id FROM dokumenti WHERE d_reg = ") +
+             u + QLatin1Char(')'),
+         1, 1, {}},
     };
     for (const Slucaj& s : slucajevi) {
         SCOPED_TRACE(s.naziv);
@@ -470,6 +476,11 @@ TEST_F(KarticaSkup, EveryChangeOfWhatAWalkReadsMovesItsArticlesVersion) {
     auto brojevi = [&, a = a, b = b] { return Zalihe::Kartica::verzijeArtikala({a, b, c}); };
     const QString sa = QString::number(a), sb = QString::number(b), sc = QString::number(c), si = QString::number(i);
     const qint64 prazan = dokument(rIzlaz, QStringLiteral("2"));
+    // A transfer of b to warehouse 2: its receiving line's price is the walk's.
+    const qint64 prenos = dokument(rPrenos, QStringLiteral("1"), QStringLiteral("2024-03-03"), 1, 2);
+    izlaz(prenos, b, 1, 1.0, 20);
+    ulaz(prenos, b, 2, 1.0, 20);
+    const qint64 prijemPrenosa = broj(QStringLiteral("SELECT max(rowid) FROM ulaz"));
     struct Slucaj {
         const char* naziv;
         QString sql;
@@ -479,9 +490,12 @@ TEST_F(KarticaSkup, EveryChangeOfWhatAWalkReadsMovesItsArticlesVersion) {
         {"nova stavka", QStringLiteral("INSERT INTO ulaz (u_dok, u_art, u_mag, u_kol, u_ncena) VALUES (%1, %2, 1, 1, 1)").arg(u).arg(c), {c}},
         {"rabat prijema", QStringLiteral("UPDATE ulaz SET u_rab = 11 WHERE u_art = ") + sa, {a}},
         {"troškovi prijema", QStringLiteral("UPDATE ulaz SET u_tro = 2 WHERE u_art = ") + sb, {b}},
-        // Walks write them; the program changes a receipt's price only with its lines anew.
+        // Walks write them.
         {"nabavna cena izdavanja", QStringLiteral("UPDATE izlaz SET i_ncena = 7 WHERE i_art = ") + sa, {}},
-        {"nabavna cena prijema", QStringLiteral("UPDATE ulaz SET u_ncena = 11 WHERE u_art = ") + sa, {}},
+        {"nabavna cena prijema prenosa", QStringLiteral("UPDATE ulaz SET u_ncena = 9 WHERE rowid = %1").arg(prijemPrenosa), {}},
+        // A receipt's price is typed: the walk reads it.
+        {"nabavna cena prijema", QStringLiteral("UPDATE ulaz SET u_ncena = 11 WHERE u_art = ") + sa, {a}},
+        {"nabavna cena prijema, bez cene", QStringLiteral("UPDATE ulaz SET u_ncena = NULL WHERE u_dok = %1 AND u_art = %2").arg(u).arg(b), {b}},
         {"količina izdavanja", QStringLiteral("UPDATE izlaz SET i_kol = 2 WHERE i_art = ") + sb, {b}},
         {"artikal stavke", QStringLiteral("UPDATE izlaz SET i_art = %1 WHERE i_art = %2").arg(sc, sb), {b, c}},
         {"obrisana stavka", QStringLiteral("DELETE FROM izlaz WHERE i_art = ") + sc, {c}},

@@ -40,6 +40,23 @@ protected:
         Sql::izvrsi(QStringLiteral("DROP INDEX dokumenti_storno"));
         Sql::izvrsi(QStringLiteral("ALTER TABLE dokumenti DROP COLUMN d_storno"));
     }
+    // The log's trigger of a changed receiving line as an earlier version made it: a receipt's
+    // purchase price changed alone was logged as a price a walk wrote.
+    static void stariOkidacPrijema() {
+        Sql::izvrsi(QStringLiteral("DROP TRIGGER ulaz_izmena_linije_izmena"));
+        Sql::izvrsi(QStringLiteral(
+            "CREATE TRIGGER ulaz_izmena_linije_izmena AFTER UPDATE ON ulaz "
+            "WHEN OLD.rowid IS NOT NEW.rowid OR OLD.u_dok IS NOT NEW.u_dok OR OLD.u_art IS NOT NEW.u_art "
+            "OR OLD.u_mag IS NOT NEW.u_mag OR OLD.u_dat IS NOT NEW.u_dat OR OLD.u_kol IS NOT NEW.u_kol "
+            "OR OLD.u_ncena IS NOT NEW.u_ncena OR OLD.u_rab IS NOT NEW.u_rab OR OLD.u_tro IS NOT NEW.u_tro "
+            "OR OLD.u_pcena IS NOT NEW.u_pcena BEGIN "
+            "INSERT INTO izmene_linija (il_tab, il_red, il_art, il_cena) "
+            "SELECT 1, OLD.rowid, OLD.u_art, NEW.rowid IS OLD.rowid AND NEW.u_dok IS OLD.u_dok "
+            "AND NEW.u_art IS OLD.u_art AND NEW.u_mag IS OLD.u_mag AND NEW.u_dat IS OLD.u_dat "
+            "AND NEW.u_kol IS OLD.u_kol AND NEW.u_rab IS OLD.u_rab AND NEW.u_tro IS OLD.u_tro "
+            "AND NEW.u_pcena IS OLD.u_pcena "
+            "UNION ALL SELECT 1, NEW.rowid, NEW.u_art, 0 WHERE NEW.rowid IS NOT OLD.rowid OR NEW.u_art IS NOT OLD.u_art; END"));
+    }
     // The start as the user runs it, on the database as it is in the folder.
     void pokreni() {
         Baza::zatvori();
@@ -255,6 +272,30 @@ TEST_F(SemaTest, AnEarlierDatabaseGetsTheAdditionsAtStart) {
         EXPECT_EQ(Sql::promeni(QStringLiteral("UPDATE izlaz SET i_kol = 2 WHERE typeof(i_art) = 'blob'")), 1);
         const Sema::Dopuna opet = Sema::dopuni();
         EXPECT_TRUE(opet.kolone.isEmpty() && opet.objekti.isEmpty());
+    }
+}
+
+// A file of an earlier version logged a receipt's purchase price changed alone as a price a
+// walk wrote. After the start its log takes that as a change of what the receipt's walk reads,
+// and a transfer's receiving price alone (the register's kind as the walks read it) still as a
+// walk's.
+TEST_F(SemaTest, AfterTheStartAnEarlierDatabaseLogsAReceiptsPriceAloneAsAChange) {
+    stariOkidacPrijema();
+    const qint64 prijem = dokument(registar(QStringLiteral("U")), QStringLiteral("1"));
+    const qint64 prenos = dokument(
+        Sql::ubaci(QStringLiteral("INSERT INTO registratori (r_pref, r_naziv, r_tip) VALUES ('P', 'R', ' p ')")), QStringLiteral("1"));
+    Sql::izvrsi(QStringLiteral("INSERT INTO ulaz (u_dok, u_art, u_mag, u_kol, u_ncena) VALUES (?, 1, 1, 1, 10), (?, 1, 2, 1, 10)"),
+                {prijem, prenos});
+    pokreni();
+    struct Slucaj {
+        const char* ime;
+        qint64 dok;
+        int cena;  // il_cena of the row logged
+    };
+    for (const Slucaj& s : {Slucaj{"a receipt", prijem, 0}, Slucaj{"a transfer's receiving line", prenos, 1}}) {
+        SCOPED_TRACE(s.ime);
+        Sql::izvrsi(QStringLiteral("UPDATE ulaz SET u_ncena = u_ncena + 1 WHERE u_dok = ?"), {s.dok});
+        EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT il_cena FROM izmene_linija ORDER BY il_id DESC LIMIT 1")).toInt(), s.cena);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "common/Prozor.h"
 #include "common/Stabla.h"
 #include "data/Baza.h"
+#include "data/Sema.h"
 #include "documents/ModelDokumenata.h"
 #include "documents/ModelStavki.h"
 #include "documents/StavkeDokumenta.h"
@@ -22,6 +23,7 @@
 #include "stock/SetnjaKartice.h"
 #include "stock/Trosak.h"
 #include "stock/Zalihe.h"
+#include "stock/frmZalihe.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -1796,5 +1798,75 @@ TEST_F(SnimiIzUrednika, StornoRealisationAndGenerationStandOnTheirDocumentAndRea
         EXPECT_EQ(r->modelDokumenata()->vrednost(i.row(), 0).toLongLong(), napisan);
         EXPECT_LE(redova, s.citanja * kOkoReda + s.jos);
         EXPECT_LT(redova, kDokumenata);
+    }
+}
+
+// Another instance drops the indexes the program's statements name for speed (the log of
+// changed lines' by article, the numbering's of a register) during the session, after a save
+// kept its cards, and changes a line of a kept card: a receipt saved from the editor, a delete
+// with its price walk and Shift+F8 in the stock window each store what they store with the
+// indexes, and show only their own questions. The next start makes the indexes again.
+TEST_F(SnimiIzUrednika, ASaveDeleteOrShiftF8GoesOnWhenAnotherInstanceDropsAnIndexItNames) {
+    enum class Radnja { Prijem, Brisanje, ProveraCena };
+    struct Slucaj {
+        const char* opis;
+        Radnja radnja;
+        QList<Dijalozi::Odgovor> odgovori;  // its questions, answered
+    };
+    const Slucaj slucajevi[] = {
+        {"a receipt saved from the editor", Radnja::Prijem, {}},
+        {"a delete with its price walk", Radnja::Brisanje, {Dijalozi::Odgovor::Da, Dijalozi::Odgovor::Da}},
+        {"Shift+F8 in the stock window", Radnja::ProveraCena, {Dijalozi::Odgovor::Da}},
+    };
+    const QStringList indeksi = {QStringLiteral("izmene_linija_art"), QStringLiteral("dokumenti_reg_broj"),
+                                 QStringLiteral("dokumenti_reg_posebni")};
+    prometan(20);
+    frmZalihe::registruj();
+    int n = 0;
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.opis);
+        const QString dat = QStringLiteral("2024-01-05");
+        const qint64 dok = dokument(rUlaz, QStringLiteral("X%1").arg(++n), dat);
+        ulaz(dok, art[0], 1, 4, 12, 0, 0, dat);
+        // A save keeps its articles' cards, with the indexes in place.
+        prijem({art[0], art[1]});
+        for (const QString& i : indeksi) uDrugojInstanci(QStringLiteral("DROP INDEX ") + i);
+        uDrugojInstanci(QStringLiteral("UPDATE ulaz SET u_kol = u_kol + 1 WHERE rowid = "
+                                       "(SELECT min(rowid) FROM ulaz WHERE u_art = ?)"),
+                        {art[0]});
+        const qint64 dokumenata = broj(QStringLiteral("SELECT count(*) FROM dokumenti"));
+        const qint64 logova = broj(QStringLiteral("SELECT count(*) FROM log"));
+        dijalozi.prikazano.clear();
+        dijalozi.odgovori = s.odgovori;
+        switch (s.radnja) {
+        case Radnja::Prijem:
+            prijem({art[0]});
+            EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM dokumenti")), dokumenata + 1);
+            break;
+        case Radnja::Brisanje:
+            komanda(rUlaz, dok, &frmRegistratori::cmdBrisiDok_Click);
+            EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM dokumenti WHERE d_id = ?"), {dok}), 0);
+            break;
+        case Radnja::ProveraCena: {
+            mdi->show();
+            auto* f = static_cast<frmZalihe*>(RegistarProzora::prikazi(QStringLiteral("frmZalihe")));
+            ASSERT_TRUE(f);
+            f->DataGrid1->setFocus();
+            f->DataGrid1->setCurrentIndex(f->lista()->model()->index(0, 1));
+            QTest::keyClick(f->DataGrid1, Qt::Key_F8, Qt::ShiftModifier);
+            QApplication::processEvents();
+            EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM log")), logova + 1);
+            break;
+        }
+        }
+        EXPECT_EQ(dijalozi.prikazano.size(), s.odgovori.size()) << dijalozi.tekstovi().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(dijalozi.odgovori.isEmpty());
+        kaoIzPocetka(art);
+        // The start after it makes them again.
+        QStringList napravljeni = Sema::dopuni().objekti;
+        napravljeni.sort();
+        QStringList ocekivani = indeksi;
+        ocekivani.sort();
+        EXPECT_EQ(napravljeni, ocekivani);
     }
 }

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QFileInfo>
 #include <QHash>
 #include <QSqlDriver>
@@ -647,6 +648,21 @@ int veziVrednost(sqlite3_stmt* st, int mesto, const QVariant& vrednost) {
     case QMetaType::Double: return sqlite3_bind_double(st, mesto, v.toDouble());
     case QMetaType::QString: return tekst(*static_cast<const QString*>(v.constData()));
     default: return tekst(v.toString());
+    }
+}
+
+void poIndeksu(const QString& sql, const std::function<void(const QString&)>& izvrsi) {
+    try {
+        izvrsi(sql);
+    } catch (const GreskaIzuzetak& g) {
+        // SQLite's own words for a hint naming an index the file does not hold.
+        if (!g.greska().opis.contains(QLatin1String("no such index"), Qt::CaseInsensitive)) throw;
+        static const QRegularExpression hint(QStringLiteral("\\s+INDEXED\\s+BY\\s+\\w+"),
+                                             QRegularExpression::CaseInsensitiveOption);
+        QString bez = sql;
+        bez.replace(hint, QString());
+        if (bez == sql) throw;
+        izvrsi(bez);
     }
 }
 

@@ -173,6 +173,14 @@ QStringList imenaKolona(const QString& sql);
 // row's in every run. Throws the program's error at the first failing row.
 void uSerijama(const QString& sql, int kolona, const QList<QVariantList>& redovi, const QVariantList& posle = {});
 
+// Runs a statement that names an index for speed (INDEXED BY): as written, and once more
+// without the hint when SQLite refuses it for want of that index (dropped during the session
+// by the SQL console or another tool; the next start makes it again): a missing index costs
+// speed, never the statement. izvrsi runs the text it is given whole. SQLite refuses such a
+// text before it gives a row (when it prepares it, or at its first step when another
+// connection dropped the index since), so the second run starts afresh.
+void poIndeksu(const QString& sql, const std::function<void(const QString&)>& izvrsi);
+
 // One statement prepared once and run many times with other values, as a loop needs.
 //
 //   Sql::Pripremljen upis(QStringLiteral("INSERT INTO t (a, b) VALUES (?, ?)"));

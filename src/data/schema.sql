@@ -406,8 +406,10 @@ CREATE TABLE log (
 -- writes. A goods line (its document, article, warehouse, date, quantity and prices, or the
 -- line itself added, removed or given another row id): one row a line and article, with the
 -- line's table (1 ulaz, 0 izlaz), its row id, the article it names (before and after a change
--- of article) and whether only its purchase price changed (a walk's write: a reader takes the
--- price alone). What every article's walk reads (the register, time or id of a document with
+-- of article) and whether only its purchase price changed on a line whose price the walks
+-- write (an issue line, or the receiving line of a transfer: a reader takes the price alone).
+-- A receipt's purchase price is what the user typed, an input of the walk: changed alone, it
+-- is a change like any other. What every article's walk reads (the register, time or id of a document with
 -- goods lines, a register's kind or counting, a register added or removed): one row for
 -- article -1 (il_tab 2 a document, 3 a register; il_red its id). The numbers only grow
 -- (AUTOINCREMENT), also over rows removed, so a reader finds rows it has not seen removed by
@@ -424,7 +426,7 @@ CREATE TABLE izmene_linija (
   il_tab  INTEGER NOT NULL,
   il_red  INTEGER NOT NULL,
   il_art,
-  il_cena INTEGER NOT NULL DEFAULT 0  -- 1: the line's purchase price alone changed (a walk wrote it)
+  il_cena INTEGER NOT NULL DEFAULT 0  -- 1: the purchase price alone changed, of a line the walks price
 );
 -- An article's rows since a number, and its version: its rows from the last back, past the
 -- prices a walk wrote since.
@@ -533,6 +535,9 @@ END;
 CREATE TRIGGER ulaz_izmena_linije_brisanje AFTER DELETE ON ulaz BEGIN
   INSERT INTO izmene_linija (il_tab, il_red, il_art) VALUES (1, OLD.rowid, OLD.u_art);
 END;
+-- A receiving line's price alone is marked so only on a transfer (its document's register of
+-- kind P, as the walks read the kind): the walks write those. A receipt's price changed alone
+-- is what someone typed, and its walk must read it again.
 CREATE TRIGGER ulaz_izmena_linije_izmena AFTER UPDATE ON ulaz
 WHEN OLD.rowid IS NOT NEW.rowid OR OLD.u_dok IS NOT NEW.u_dok OR OLD.u_art IS NOT NEW.u_art OR OLD.u_mag IS NOT NEW.u_mag
   OR OLD.u_dat IS NOT NEW.u_dat OR OLD.u_kol IS NOT NEW.u_kol OR OLD.u_ncena IS NOT NEW.u_ncena OR OLD.u_rab IS NOT NEW.u_rab
@@ -542,6 +547,8 @@ BEGIN
     SELECT 1, OLD.rowid, OLD.u_art, NEW.rowid IS OLD.rowid AND NEW.u_dok IS OLD.u_dok AND NEW.u_art IS OLD.u_art
       AND NEW.u_mag IS OLD.u_mag AND NEW.u_dat IS OLD.u_dat AND NEW.u_kol IS OLD.u_kol AND NEW.u_rab IS OLD.u_rab
       AND NEW.u_tro IS OLD.u_tro AND NEW.u_pcena IS OLD.u_pcena
+      AND EXISTS (SELECT 1 FROM dokumenti JOIN registratori ON r_id = d_reg
+                  WHERE d_id = NEW.u_dok AND upper(trim(r_tip)) = 'P')
     UNION ALL SELECT 1, NEW.rowid, NEW.u_art, 0 WHERE NEW.rowid IS NOT OLD.rowid OR NEW.u_art IS NOT OLD.u_art;
 END;
 CREATE TRIGGER izlaz_izmena_linije_novi AFTER INSERT ON izlaz BEGIN

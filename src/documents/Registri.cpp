@@ -350,20 +350,26 @@ double sledeciBroj(const QString& grupa, qint64 registar) {
     // the highest d_brojn among them and the few just below it.
     const QString posebni = QStringLiteral("(typeof(d_broj) = 'blob' OR d_broj GLOB '*[&dD' || char(11, 12) || ']*' OR "
                                            "d_broj GLOB '*[eE]*[' || char(9, 10, 13) || ']*')");
-    QVariant najveci = Sql::vrednost(QStringLiteral("SELECT max(val(d_broj)) FROM dokumenti INDEXED BY dokumenti_reg_posebni "
-                                                    "WHERE d_reg=? AND ") +
-                                         posebni + QStringLiteral(" = 1"),
-                                     {registar});
-    const QVariant vrh = Sql::vrednost(QStringLiteral("SELECT d_brojn FROM dokumenti INDEXED BY dokumenti_reg_broj "
-                                                      "WHERE d_reg=? AND d_brojn IS NOT NULL AND NOT ") +
-                                           posebni + QStringLiteral(" ORDER BY d_brojn DESC LIMIT 1"),
-                                       {registar});
+    // Each by its index where the file has it (a missing one costs speed only).
+    auto izIndeksa = [](const QString& sql, const QVariantList& vrednosti) {
+        QVariant v;
+        Sql::poIndeksu(sql, [&](const QString& s) { v = Sql::vrednost(s, vrednosti); });
+        return v;
+    };
+    QVariant najveci = izIndeksa(QStringLiteral("SELECT max(val(d_broj)) FROM dokumenti INDEXED BY dokumenti_reg_posebni "
+                                               "WHERE d_reg=? AND ") +
+                                    posebni + QStringLiteral(" = 1"),
+                                {registar});
+    const QVariant vrh = izIndeksa(QStringLiteral("SELECT d_brojn FROM dokumenti INDEXED BY dokumenti_reg_broj "
+                                                 "WHERE d_reg=? AND d_brojn IS NOT NULL AND NOT ") +
+                                      posebni + QStringLiteral(" ORDER BY d_brojn DESC LIMIT 1"),
+                                  {registar});
     if (!vrh.isNull()) {
         const double m = vrh.toDouble();
         const double od = std::isfinite(m) ? m - std::fabs(m) * 1e-9 : m;
-        const QVariant v = Sql::vrednost(QStringLiteral("SELECT max(val(d_broj)) FROM dokumenti INDEXED BY dokumenti_reg_broj "
-                                                        "WHERE d_reg=? AND d_brojn >= ?"),
-                                         {registar, od});
+        const QVariant v = izIndeksa(QStringLiteral("SELECT max(val(d_broj)) FROM dokumenti INDEXED BY dokumenti_reg_broj "
+                                                   "WHERE d_reg=? AND d_brojn >= ?"),
+                                    {registar, od});
         if (!v.isNull() && (najveci.isNull() || v.toDouble() > najveci.toDouble())) najveci = v;
     }
     return najveci.isNull() ? 0.0 : najveci.toDouble();

@@ -225,13 +225,16 @@ QHash<qint64, qint64> verzijeArtikala(const QList<qint64>& artikli) {
     // the article's rows: left to itself, SQLite walks the whole log back from its last row
     // to the article's last such row (a tenth of a second inside every save's write, once the
     // log holds a walk's millions of price rows).
-    Sql::Naredba q(QStringLiteral(
-        "SELECT value, ifnull((SELECT max(il_id) FROM izmene_linija INDEXED BY izmene_linija_art "
-        "WHERE il_art = value AND il_cena = 0), "
-        "ifnull((SELECT min(il_id) - 1 FROM izmene_linija), "
-        "ifnull((SELECT seq FROM sqlite_sequence WHERE name = 'izmene_linija'), 0))) FROM json_each(?1)"));
-    q.vezi(1, listaJson(QList<qint64>(artikli) << -1).toUtf8());
-    while (q.red()) r.insert(q.broj(0), q.broj(1));
+    Sql::poIndeksu(QStringLiteral("SELECT value, ifnull((SELECT max(il_id) FROM izmene_linija INDEXED BY "
+                                  "izmene_linija_art WHERE il_art = value AND il_cena = 0), "
+                                  "ifnull((SELECT min(il_id) - 1 FROM izmene_linija), "
+                                  "ifnull((SELECT seq FROM sqlite_sequence WHERE name = 'izmene_linija'), 0))) "
+                                  "FROM json_each(?1)"),
+                   [&](const QString& sql) {
+                       Sql::Naredba q(sql);
+                       q.vezi(1, listaJson(QList<qint64>(artikli) << -1).toUtf8());
+                       while (q.red()) r.insert(q.broj(0), q.broj(1));
+                   });
     return r;
 }
 
@@ -288,24 +291,32 @@ bool procitajIzmene(Citac& citac, const Kartice& kartice, const QList<qint64>& a
         najranije = std::min(najranije, o);
     }
     if (najranije == s.poslednji) return true;
-    // Through the articles' rows after od, never the whole log after the earliest of them.
-    Sql::Naredba log(QStringLiteral("SELECT il_art, il_tab, il_red, il_id, il_cena FROM izmene_linija INDEXED BY "
-                                    "izmene_linija_art WHERE il_art IN (SELECT value FROM json_each(?1)) AND il_id > ?2"));
-    log.vezi(1, listaJson(artikli).toUtf8());
-    log.vezi(2, najranije);
     // Per article: its changed lines, each with whether only its purchase price changed.
     Izmene menjane;
-    qint64 redova = 0;
-    while (log.red()) {
-        const qint64 art = log.broj(0);
-        if (!kartice.contains(art) || log.broj(3) <= od(art)) continue;
-        if (++redova > najvise) return false;
-        const Linija l{log.broj(1) != 0, log.broj(2)};
-        const bool cena = log.broj(4) != 0;
-        QHash<Linija, bool>& m = menjane[art].menjane;
-        const auto it = m.constFind(l);
-        m.insert(l, (it == m.constEnd() || *it) && cena);
-    }
+    bool previse = false;
+    // Through the articles' rows after od, never the whole log after the earliest of them.
+    Sql::poIndeksu(QStringLiteral("SELECT il_art, il_tab, il_red, il_id, il_cena FROM izmene_linija INDEXED BY "
+                                  "izmene_linija_art WHERE il_art IN (SELECT value FROM json_each(?1)) AND il_id > ?2"),
+                   [&](const QString& sql) {
+                       Sql::Naredba log(sql);
+                       log.vezi(1, listaJson(artikli).toUtf8());
+                       log.vezi(2, najranije);
+                       qint64 redova = 0;
+                       while (log.red()) {
+                           const qint64 art = log.broj(0);
+                           if (!kartice.contains(art) || log.broj(3) <= od(art)) continue;
+                           if (++redova > najvise) {
+                               previse = true;
+                               return;
+                           }
+                           const Linija l{log.broj(1) != 0, log.broj(2)};
+                           const bool cena = log.broj(4) != 0;
+                           QHash<Linija, bool>& m = menjane[art].menjane;
+                           const auto it = m.constFind(l);
+                           m.insert(l, (it == m.constEnd() || *it) && cena);
+                       }
+                   });
+    if (previse) return false;
     if (menjane.isEmpty()) return true;
     // A line whose price alone changed takes its price as stored now, where the card holds it;
     // every other line is read again whole, with its document.

@@ -180,7 +180,8 @@ private:
 // The version of what the walk of each of these articles reads, and (-1) of what every
 // article's walk reads, from the log of changed lines (izmene_linija): a version read again
 // that differs means changed since, whoever wrote, the log's oldest rows removed meanwhile
-// included. A purchase price written on its own (as walks write them) changes none.
+// included. A purchase price written on its own on a line the walks price (an issue line, a
+// transfer's receiving line) changes none; a receipt's, typed by the user, does.
 QHash<qint64, qint64> verzijeArtikala(const QList<qint64>& artikli);
 
 // A receipt line's purchase price on the card: its price net of its discount, with its cost,
