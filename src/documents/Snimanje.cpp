@@ -272,14 +272,15 @@ Rezultat snimi(const Zaglavlje& z, const std::optional<QList<Linija>>& linije) {
     Zalihe::Kartica::Unapred unapred;
     uzmiUnapred(unapred);
     QList<qint64> zaProsek, magacini;
-    const Rezultat r = upisiBezProseka(z, zaProsek, magacini, linije, &unapred);
-    prosekPrijema(zaProsek, magacini, &unapred);
+    Rezultat r = upisiBezProseka(z, zaProsek, magacini, linije, &unapred);
+    r.bezRavnoteze = prosekPrijema(zaProsek, magacini, &unapred);
     t.potvrdi();
     return r;
 }
 
-void prosekPrijema(const QList<qint64>& artikli, const QList<qint64>& magacini, const Zalihe::Kartica::Unapred* unapred) {
-    Zalihe::prosecneCeneSkupa(artikli, -1, magacini, unapred, false);
+QList<QPair<qint64, int>> prosekPrijema(const QList<qint64>& artikli, const QList<qint64>& magacini,
+                                        const Zalihe::Kartica::Unapred* unapred) {
+    return Zalihe::doGranice(artikli, Zalihe::prosecneCeneSkupa(artikli, -1, magacini, unapred, false));
 }
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QPair>
 #include <QSet>
 #include <QVariant>
 #include <QString>
@@ -203,6 +204,9 @@ struct Rezultat {
     double iznosKartice = 0;
     // The notice of a cost document linked to a goods receipt, shown after the save.
     QString obavestenje;
+    // The articles whose walk of purchase prices reached its restart bound, with the
+    // restarts: said after the save has committed (Zalihe::javiGranice).
+    QList<QPair<qint64, int>> bezRavnoteze;
 };
 
 // The rate of the document (1 for home-currency prices when the text is empty).
@@ -250,8 +254,9 @@ void uzmiUnapred(Zalihe::Kartica::Unapred& u);
 Rezultat upisiBezProseka(const Zaglavlje& z, QList<qint64>& zaProsek, QList<qint64>& magaciniProseka,
                          const std::optional<QList<Linija>>& linije = std::nullopt,
                          Zalihe::Kartica::Unapred* unapred = nullptr);
-void prosekPrijema(const QList<qint64>& artikli, const QList<qint64>& magacini,
-                   const Zalihe::Kartica::Unapred* unapred = nullptr);
+// The articles whose walk reached its restart bound come back, with the restarts.
+QList<QPair<qint64, int>> prosekPrijema(const QList<qint64>& artikli, const QList<qint64>& magacini,
+                                        const Zalihe::Kartica::Unapred* unapred = nullptr);
 
 // A work order: the order itself (no lines) and its three children in the child registers
 // of its register: the material issue (the material rows of tmpui, priced from the

@@ -169,7 +169,7 @@ Rezultat snimi(const Zaglavlje& z, const std::optional<QList<Snimanje::Linija>>&
         // The walks recount the stock from the lines they read. The save changed the lines
         // of the transfer it wrote and of the one it removed.
         unapred.postaviDokumente(izmena ? QList<qint64>{rez.id, z.stariId} : QList<qint64>{rez.id});
-        Zalihe::prosecneCeneSkupa(a, -1, prebroj, &unapred, false);
+        rez.bezRavnoteze = Zalihe::doGranice(a, Zalihe::prosecneCeneSkupa(a, -1, prebroj, &unapred, false));
     }
     t.potvrdi();
     return rez;
