@@ -57,6 +57,17 @@ void proveriProcitaneStavke(const QString& tabela, int uMrezi);
 // document was stored under the number the editor showed.
 QString porukaDrugiBroj(const QString& prikazan, const QString& snimljen);
 
+// The numbers a document is stored under, taken inside its write. A new one's number is the
+// register's next one as it stands in the write while the typed number is still the
+// proposed one (predlozen), else the number as typed; its second number, while it is still
+// the proposed one (the user did not type it), follows the number taken. A change, or a
+// document without a proposed number, keeps both as typed.
+struct BrojeviUpisa {
+    QString broj, broj2;
+};
+BrojeviUpisa brojeviZaUpis(bool nov, const QString& broj, const QString& broj2, const std::optional<QString>& predlozen,
+                           qint64 registar);
+
 // A document's label: its register's prefix and its number.
 QString oznaka(qint64 id);
 

@@ -109,13 +109,12 @@ Rezultat snimi(const Zaglavlje& z, const std::optional<QList<Snimanje::Linija>>&
 
     Rezultat rez;
     // The number proposed to a new transfer is taken again now, inside the write.
-    rez.broj = !izmena && z.predlozeniBroj && z.broj == *z.predlozeniBroj
-                   ? Registri::sledeciBrojUUpisu(QStringLiteral("rob"), z.registar)
-                   : z.broj;
+    const Snimanje::BrojeviUpisa brojevi = Snimanje::brojeviZaUpis(!izmena, z.broj, z.broj2, z.predlozeniBroj, z.registar);
+    rez.broj = brojevi.broj;
     // A transfer is in the home currency, due on its date, with no VAT type or import.
     rez.id = Snimanje::upisiZaglavlje({.registar = z.registar,
                                        .broj = rez.broj,
-                                       .broj2 = z.broj2,
+                                       .broj2 = brojevi.broj2,
                                        .datum = z.datum,
                                        .datum2 = z.datum2,
                                        .valuta = z.datum,
