@@ -5,8 +5,10 @@
 #include "data/Baza.h"
 #include "stock/Zalihe.h"
 
+#include <QLineEdit>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTest>
 
 void ZaliheTest::SetUp() {
     RavoTest::SetUp();
@@ -106,6 +108,29 @@ QList<QVariantList> ZaliheTest::redovi(const QString& upit) {
         l << r;
     }
     return l;
+}
+
+void ZaliheTest::zauzmiBroj(qint64 reg, const QString& broj) {
+    uDrugojInstanci(QStringLiteral("INSERT INTO dokumenti (d_reg, d_broj, d_broj2, d_par, d_dat) VALUES (?, ?, ?, 1, "
+                                   "'2024-03-01')"),
+                    {reg, broj, broj});
+}
+
+QStringList ZaliheTest::brojeviPoslednjeg() {
+    QStringList r;
+    for (const QVariant& v : redovi(QStringLiteral("SELECT d_broj, d_broj2 FROM dokumenti ORDER BY d_id DESC LIMIT 1")).value(0))
+        r << v.toString();
+    return r;
+}
+
+QString ZaliheTest::predlogBrojeva(const QLineEdit* broj, QLineEdit* broj2, const char* kucano) {
+    const QString predlog = broj->text();
+    EXPECT_EQ(broj2->text(), predlog);
+    if (kucano) {
+        broj2->selectAll();
+        QTest::keyClicks(broj2, QString::fromLatin1(kucano));
+    }
+    return predlog;
 }
 
 QList<QVariantList> ZaliheTest::prebrojanoStanje() {

@@ -2,7 +2,10 @@
 
 #include "Okruzenje.h"
 
+class QLineEdit;
+
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 // A database with this process's work tables, a second warehouse (column z_2, purchase
@@ -33,6 +36,13 @@ protected:
     // Every row of a query, each as its columns' values.
     static QList<QVariantList> redovi(const QString& upit);
     static QList<QVariantList> prebrojanoStanje();
+    // Another instance stores a header of the register under the number (and second number) broj.
+    static void zauzmiBroj(qint64 reg, const QString& broj);
+    // The number and the second number of the newest document header.
+    static QStringList brojeviPoslednjeg();
+    // A new document's number and second number as its editor shows them, both the proposed
+    // number (checked), then the second one typed over with kucano (none: left). The proposal.
+    static QString predlogBrojeva(const QLineEdit* broj, QLineEdit* broj2, const char* kucano);
 
     qint64 rUlaz = 0, rIzlaz = 0, rPrenos = 0, rNarudzbina = 0, rNivelacija = 0, rTroskovi = 0, rUsluge = 0;
 };

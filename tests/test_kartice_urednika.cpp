@@ -23,10 +23,13 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QEventLoop>
 #include <QMdiArea>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QTableView>
+#include <QTimer>
 #include <QTreeWidget>
 #include <sqlite3.h>
 
@@ -173,6 +176,45 @@ protected:
         QMetaObject::invokeMethod(w->findChild<QPushButton*>(QStringLiteral("cmdSnimi")), "click");
         QApplication::processEvents();
         EXPECT_FALSE(urednik(u)) << dijalozi.tekstovi().join(QLatin1Char('|')).toStdString();
+    }
+    // "&Snimi" clicked under the running event loop, as the user's click comes: the editor
+    // saved and closed.
+    void snimiUPetlji(Uredjivac u, QWidget* w) {
+        QPushButton* dugme = w->findChild<QPushButton*>(QStringLiteral("cmdSnimi"));
+        ASSERT_TRUE(dugme);
+        QEventLoop petlja;
+        QTimer::singleShot(0, &petlja, [&] {
+            dugme->click();
+            petlja.quit();
+        });
+        petlja.exec();
+        QApplication::processEvents();
+        EXPECT_FALSE(urednik(u)) << dijalozi.tekstovi().join(QLatin1Char('|')).toStdString();
+    }
+    // An article moved both ways between warehouses 1 and 2 at one moment, kol pieces each
+    // way over a stock of one piece in each: each warehouse's average depends on the
+    // other's, and the walk goes back for every correction of a receiving line. The more is
+    // moved over the stock, the slower the averages meet: a thousand pieces cannot settle
+    // within the walk's bound of restarts, one piece settles in a few. Walked once, as
+    // stored by an earlier save.
+    qint64 kruzniPrenosi(double kol) {
+        const qint64 art = artikal();
+        Sql::izvrsi(QStringLiteral("UPDATE artikli SET a_por = 20, a_ajmk = 1, a_jm = 'kom', a_ajm = 'kom' WHERE a_id = ?"),
+                    {art});
+        const QString dan1 = QStringLiteral("2023-06-02"), dan2 = QStringLiteral("2023-06-03");
+        ulaz(dokument(rUlaz, QStringLiteral("K%1").arg(art), dan1), art, 1, 1.0, 10, 0, 0, dan1);
+        ulaz(dokument(rUlaz, QStringLiteral("L%1").arg(art), dan1, 2), art, 2, 1.0, 20, 0, 0, dan1);
+        for (const auto& [iz, u] : {std::pair<qint64, qint64>{2, 1}, std::pair<qint64, qint64>{1, 2}}) {
+            const qint64 t = dokument(rPrenos, QStringLiteral("P%1-%2").arg(art).arg(iz), dan2, iz, u);
+            izlaz(t, art, iz, kol, 0, 0, dan2);
+            ulaz(t, art, u, kol, 0, 0, 0, dan2);
+        }
+        Transakcija t;
+        Zalihe::prebroj(1);
+        Zalihe::prebroj(2);
+        Zalihe::prosecneCeneSkupa({art});
+        t.potvrdi();
+        return art;
     }
     // Another instance's receipt of the article in warehouse 1.
     void ulazDrugeInstance(qint64 art) {
@@ -411,4 +453,41 @@ TEST_F(KarticeUrednika, ACardTooLongToBeKeptIsReadOnlyByTheSave) {
         EXPECT_LE(snimanje.program.van, 2 * kDana + 4);
         kaoIzPocetka(Uredjivac::Prijem);
     }
+}
+
+// A receipt or a transfer saved with "&Snimi", dated before the transfers of an article that
+// move its average both ways: where the save's walk of that card ends at its bound of
+// restarts, the save says so as F8 does, once, after its write has committed (no box while
+// the write holds other instances out); where the walk settles, it says nothing.
+TEST_F(KarticeUrednika, ASaveWhoseWalkEndsAtItsBoundSaysSoOnceAfterItsCommit) {
+    const qint64 neustaljen = kruzniPrenosi(1000), ustaljen = kruzniPrenosi(1);
+    ASSERT_TRUE(Zalihe::prosecneCene(neustaljen).granica);
+    ASSERT_FALSE(Zalihe::prosecneCene(ustaljen).granica);
+    // The message as F8 words it, up to the restarts it names.
+    const QString granica = Zalihe::porukaGranice(neustaljen, 0).section(QStringLiteral(" ni posle"), 0, 0);
+    for (const Uredjivac u : {Uredjivac::Prijem, Uredjivac::Prenos})
+        for (const bool ustaljuje : {false, true}) {
+            SCOPED_TRACE(std::string(ime(u)) + (ustaljuje ? ", a walk that settles" : ", a walk that cannot settle"));
+            const qint64 art = ustaljuje ? ustaljen : neustaljen;
+            const qint64 dokumenata = broj(QStringLiteral("SELECT count(*) FROM dokumenti WHERE d_reg = ?"), {registar(u)});
+            QWidget* w = otvori(u);
+            ASSERT_TRUE(w);
+            w->findChild<QDateEdit*>(QStringLiteral("DTPicker1"))->setDate(QDate(2023, 6, 1));
+            unesi(w, art, QStringLiteral("1"));
+            EXPECT_TRUE(CitanjeSvuda::sacekaj());
+            dijalozi.prikazano.clear();
+            QList<int> otvorenihUpisa;
+            dijalozi.priPrikazu = [&](const SkriptovaniDijalozi::Prikaz&) { otvorenihUpisa << Transakcija::dubina(); };
+            snimiUPetlji(u, w);
+            dijalozi.priPrikazu = nullptr;
+            EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM dokumenti WHERE d_reg = ?"), {registar(u)}), dokumenata + 1);
+            const QStringList t = dijalozi.tekstovi();
+            if (ustaljuje) {
+                EXPECT_EQ(t, QStringList());
+                continue;
+            }
+            ASSERT_EQ(t.size(), 1) << t.join(QLatin1Char('|')).toStdString();
+            EXPECT_TRUE(t[0].startsWith(granica + QStringLiteral(" ni posle "))) << t[0].toStdString();
+            EXPECT_EQ(otvorenihUpisa, QList<int>{0});
+        }
 }

@@ -195,6 +195,30 @@ TEST_F(PrenosProzor, ANewTransferFromTheRegistersWindowIsSavedAndChangedThroughI
     EXPECT_DOUBLE_EQ(zaliha(a, 2).toDouble(), 1);
 }
 
+// A new transfer's second number starts as the proposed number. When another instance stores
+// that number meanwhile and the save takes the next one, a second number the user left as
+// proposed follows the number taken; one the user typed is kept.
+TEST_F(PrenosProzor, ASecondNumberLeftAsProposedFollowsTheNumberARenumberedSaveTook) {
+    // Typed into the second number; none: left as proposed.
+    for (const char* kucano : {static_cast<const char*>(nullptr), "P-9"}) {
+        SCOPED_TRACE(kucano ? kucano : "left as proposed");
+        registri()->cmdNoviDok->click();
+        QApplication::processEvents();
+        frmDokumentPrenos* f = frmDokumentPrenos::instanca();
+        ASSERT_TRUE(f);
+        const QString predlog = predlogBrojeva(f->Text1[0], f->Text1[1], kucano);
+        const QString sledeci = QString::number(predlog.toInt() + 1);
+        f->cbPar->setCurrentIndex(0);
+        f->cbMag2->setCurrentIndex(f->cbMag2->findText(QStringLiteral("Magacin 2")));
+        ASSERT_TRUE(kucaj(f, a, kPrenos, QStringLiteral("1")));
+        zauzmiBroj(rPrenos, predlog);
+        f->cmdSnimi->click();
+        QApplication::processEvents();
+        ASSERT_FALSE(frmDokumentPrenos::instanca()) << dijalozi.tekstovi().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(brojeviPoslednjeg(), (QStringList{sledeci, kucano ? QString::fromLatin1(kucano) : sledeci}));
+    }
+}
+
 // A registers window unloaded while its editor is open, and not yet deleted, takes no part
 // in the save's notice: the shared row position the editor was opened on stays for the
 // window that comes next, and the gone window reads nothing.

@@ -897,6 +897,27 @@ TEST_F(SnimiIzUrednika, ANumberTakenMeanwhileIsReplacedAndTheSaveSaysSo) {
     }
 }
 
+// A new receipt's second number starts as the proposed number. When another instance stores
+// that number meanwhile and the save takes the next one, a second number the user left as
+// proposed follows the number taken; one the user typed is kept.
+TEST_F(SnimiIzUrednika, ASecondNumberLeftAsProposedFollowsTheNumberARenumberedSaveTook) {
+    // Typed into the second number; none: left as proposed.
+    for (const char* kucano : {static_cast<const char*>(nullptr), "K-17"}) {
+        SCOPED_TRACE(kucano ? kucano : "left as proposed");
+        frmDokument* f = otvori("rob", 0, rUlaz, true);
+        ASSERT_TRUE(f);
+        const QString predlog = predlogBrojeva(f->Text1[0], f->Text1[4], kucano);
+        const QString sledeci = QString::number(predlog.toInt() + 1);
+        partner(f, 1);
+        popuni(f, rUlaz);
+        zauzmiBroj(rUlaz, predlog);
+        f->cmdSnimi->click();
+        QApplication::processEvents();
+        ASSERT_EQ(frmDokument::instanca(), nullptr) << dijalozi.tekstovi().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(brojeviPoslednjeg(), (QStringList{sledeci, kucano ? QString::fromLatin1(kucano) : sledeci}));
+    }
+}
+
 // The number the editor proposes is the number the save stores, whatever the register's
 // largest number looks like; past what a number counts exactly the save refuses.
 TEST_F(SnimiIzUrednika, TheProposedNumberIsTheStoredNumber) {

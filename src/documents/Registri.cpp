@@ -569,7 +569,7 @@ BrisanjeDokumenta obrisiDokument(const QString& grupa, qint64 id, const std::opt
         Sql::promeni(QStringLiteral("UPDATE dokumenti SET d_nad=0 WHERE d_nad=?"), {id});
         // The walks take the cards read before the write without the removed document's lines.
         if (unapred) unapred->postaviDokumente({id});
-        if (nad != 0 && nad != id) Zalihe::troskoviPrijema(nad, unapred);
+        if (nad != 0 && nad != id) b.bezRavnoteze = Zalihe::troskoviPrijema(nad, unapred);
         b.log = QStringLiteral("Brisanje dokumenta(") + nb + QStringLiteral("), id=") + sid + QStringLiteral(" ,") + brojevi;
         unesiIzbrisano(b, o, unapred);
     } else if (grupa == QLatin1String("niv") || grupa == QLatin1String("gk")) {

@@ -3,6 +3,7 @@
 #include "common/Lista.h"
 #include "common/Promenljive.h"
 
+#include <QPair>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -152,6 +153,9 @@ struct BrisanjeDokumenta {
     QString log;             // the change-log line written
     QList<qint64> artikli;   // the articles of the removed goods lines
     QList<qint64> magacini;  // the warehouses recounted
+    // A removed cost document's receipt priced again: the articles whose walk reached its
+    // restart bound, with the restarts, said once the delete has committed.
+    QList<QPair<qint64, int>> bezRavnoteze;
 };
 // With a version (ModelDokumenata::verzija of the list row the user picked), the first
 // step, inside the write, compares it with the stored one: a document changed or deleted

@@ -135,14 +135,16 @@ void proveriImenovane(qint64 partner, qint64 magacin, const Nedostajalo& nedosta
                        nijeSnimljen);
 }
 
-namespace {
-
-// The number a new document is stored under: the register's next one as it stands in this
-// write while the typed number is still the proposed one, else the number as typed.
-QString brojZaUpis(bool nov, const QString& broj, const std::optional<QString>& predlozen, qint64 registar) {
-    if (nov && predlozen && broj == *predlozen) return Registri::sledeciBrojUUpisu(QStringLiteral("rob"), registar);
-    return broj;
+BrojeviUpisa brojeviZaUpis(bool nov, const QString& broj, const QString& broj2, const std::optional<QString>& predlozen,
+                           qint64 registar) {
+    if (!nov || !predlozen) return {broj, broj2};
+    BrojeviUpisa b{broj == *predlozen ? Registri::sledeciBrojUUpisu(QStringLiteral("rob"), registar) : broj, broj2};
+    // An empty proposal leaves an empty second number empty.
+    if (!predlozen->isEmpty() && broj2 == *predlozen) b.broj2 = b.broj;
+    return b;
 }
+
+namespace {
 
 QSet<qint64> artikliTabele(const QString& ui) {
     QSet<qint64> r;
@@ -272,14 +274,15 @@ Rezultat snimi(const Zaglavlje& z, const std::optional<QList<Linija>>& linije) {
     Zalihe::Kartica::Unapred unapred;
     uzmiUnapred(unapred);
     QList<qint64> zaProsek, magacini;
-    const Rezultat r = upisiBezProseka(z, zaProsek, magacini, linije, &unapred);
-    prosekPrijema(zaProsek, magacini, &unapred);
+    Rezultat r = upisiBezProseka(z, zaProsek, magacini, linije, &unapred);
+    r.bezRavnoteze = prosekPrijema(zaProsek, magacini, &unapred);
     t.potvrdi();
     return r;
 }
 
-void prosekPrijema(const QList<qint64>& artikli, const QList<qint64>& magacini, const Zalihe::Kartica::Unapred* unapred) {
-    Zalihe::prosecneCeneSkupa(artikli, -1, magacini, unapred, false);
+QList<QPair<qint64, int>> prosekPrijema(const QList<qint64>& artikli, const QList<qint64>& magacini,
+                                        const Zalihe::Kartica::Unapred* unapred) {
+    return Zalihe::doGranice(artikli, Zalihe::prosecneCeneSkupa(artikli, -1, magacini, unapred, false));
 }
 
 namespace {
@@ -544,13 +547,13 @@ Rezultat upisiBezProseka(const Zaglavlje& z, QList<qint64>& zaProsek, QList<qint
     if (izmena) ukloniStari(z.stariId, VrstaIzmene::Dokument);
 
     // The number proposed to a new document is taken again now, inside the write.
-    const QString broj = brojZaUpis(!izmena, z.broj, z.predlozeniBroj, z.registar);
+    const BrojeviUpisa brojevi = brojeviZaUpis(!izmena, z.broj, z.broj2, z.predlozeniBroj, z.registar);
 
     Rezultat rez;
-    rez.broj = broj;
+    rez.broj = brojevi.broj;
     rez.id = upisiZaglavlje({.registar = z.registar,
-                             .broj = broj,
-                             .broj2 = z.broj2,
+                             .broj = brojevi.broj,
+                             .broj2 = brojevi.broj2,
                              .datum = z.datum,
                              .datum2 = z.datum2,
                              .valuta = z.datum.addDays(z.rok),
@@ -742,7 +745,7 @@ RezultatNaloga snimiNalog(const RadniNalog& n) {
         throw Odbijeno(QStringLiteral("Izabrana sastavnica je u međuvremenu obrisana. Dokument nije snimljen."));
     const Podregistri p = podregistri(n.registar);
     RezultatNaloga r;
-    r.broj = brojZaUpis(!izmena, n.broj, n.predlozeniBroj, n.registar);
+    r.broj = brojeviZaUpis(!izmena, n.broj, QString(), n.predlozeniBroj, n.registar).broj;
     const QVariant otvoren = datum(n.otvoren), zatvoren = datum(n.zatvoren);
     auto vrednosti = [&](const QVariant& dat, qint64 mag, qint64 reg, qint64 nad, const QVariant& plan) {
         return QVariantList{dat, zatvoren, zatvoren, mag, 0, 1.0, 0, r.broj, r.broj, 0, 0.0, 0.0, reg, napomena, n.partner,

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QPair>
 #include <QSet>
 #include <QVariant>
 #include <QString>
@@ -55,6 +56,17 @@ void proveriProcitaneStavke(const QString& tabela, int uMrezi);
 // The notice after a save whose number another instance took meanwhile; empty when the
 // document was stored under the number the editor showed.
 QString porukaDrugiBroj(const QString& prikazan, const QString& snimljen);
+
+// The numbers a document is stored under, taken inside its write. A new one's number is the
+// register's next one as it stands in the write while the typed number is still the
+// proposed one (predlozen), else the number as typed; its second number, while it is still
+// the proposed one (the user did not type it), follows the number taken. A change, or a
+// document without a proposed number, keeps both as typed.
+struct BrojeviUpisa {
+    QString broj, broj2;
+};
+BrojeviUpisa brojeviZaUpis(bool nov, const QString& broj, const QString& broj2, const std::optional<QString>& predlozen,
+                           qint64 registar);
 
 // A document's label: its register's prefix and its number.
 QString oznaka(qint64 id);
@@ -203,6 +215,9 @@ struct Rezultat {
     double iznosKartice = 0;
     // The notice of a cost document linked to a goods receipt, shown after the save.
     QString obavestenje;
+    // The articles whose walk of purchase prices reached its restart bound, with the
+    // restarts: said after the save has committed (Zalihe::javiGranice).
+    QList<QPair<qint64, int>> bezRavnoteze;
 };
 
 // The rate of the document (1 for home-currency prices when the text is empty).
@@ -250,8 +265,9 @@ void uzmiUnapred(Zalihe::Kartica::Unapred& u);
 Rezultat upisiBezProseka(const Zaglavlje& z, QList<qint64>& zaProsek, QList<qint64>& magaciniProseka,
                          const std::optional<QList<Linija>>& linije = std::nullopt,
                          Zalihe::Kartica::Unapred* unapred = nullptr);
-void prosekPrijema(const QList<qint64>& artikli, const QList<qint64>& magacini,
-                   const Zalihe::Kartica::Unapred* unapred = nullptr);
+// The articles whose walk reached its restart bound come back, with the restarts.
+QList<QPair<qint64, int>> prosekPrijema(const QList<qint64>& artikli, const QList<qint64>& magacini,
+                                        const Zalihe::Kartica::Unapred* unapred = nullptr);
 
 // A work order: the order itself (no lines) and its three children in the child registers
 // of its register: the material issue (the material rows of tmpui, priced from the

@@ -10,6 +10,7 @@
 #include "documents/Snimanje.h"
 #include "documents/SnimljenDokument.h"
 #include "documents/frmRegistratori.h"
+#include "stock/Kartica.h"
 
 #include <QApplication>
 #include <algorithm>
@@ -122,6 +123,7 @@ void frmDokument::cmdSnimi_Click() {
     }
     if (const QString b = Snimanje::porukaDrugiBroj(s->broj, snimljenBroj); !b.isEmpty()) poruka(b);
     if (!rezultat.obavestenje.isEmpty()) poruka(rezultat.obavestenje);
+    Zalihe::javiGranice(rezultat.bezRavnoteze);
     const bool nov = s->novi();
     istovari();
     SnimljenDokument::objavi(s->profil.registratorId, nov, rezultat.id);

@@ -515,6 +515,7 @@ void frmRegistratori::cmdBrisiDok_Click() {
     // Changed or deleted by another instance since the list was read: said, and the list
     // shows what is stored now.
     if (!obrisan) Dijalozi::tekuci().poruka(odbijeno);
+    Zalihe::javiGranice(b.bezRavnoteze);
     if (obrisan && grupa == QLatin1String("rob") &&
         Dijalozi::tekuci().poruka(
             QStringLiteral("Da li želite da uradite preračun nabavnih cena za artikle sa obrisanog dokumenta?"),
@@ -632,7 +633,7 @@ void frmRegistratori::DataGrid1_DblClick() {
         if (!odbijeno.isEmpty()) {
             Dijalozi::tekuci().poruka(odbijeno);
         } else {
-            for (const auto& b : bezRavnoteze) Dijalozi::tekuci().poruka(Zalihe::porukaGranice(b.first, b.second));
+            Zalihe::javiGranice(bezRavnoteze);
             Dijalozi::tekuci().poruka(QStringLiteral("Dokument uspešno vezan"));
         }
         zavrsiIzbor();

@@ -128,7 +128,7 @@ void frmRegistratori::mnuRazvezDok_Click() {
             p, [id] { return Registri::artikliDokumenta(QStringLiteral("rob"), id); },
             [&](Zalihe::Kartica::Unapred& u) { bezRavnoteze = K::razvezi(id, d.verzija, &u); }))
         return;
-    for (const auto& b : bezRavnoteze) Dijalozi::tekuci().poruka(Zalihe::porukaGranice(b.first, b.second));
+    Zalihe::javiGranice(bezRavnoteze);
     Dijalozi::tekuci().poruka(K::porukaRazvezan());
 }
 

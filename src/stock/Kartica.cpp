@@ -28,6 +28,20 @@ QString porukaGranice(qint64 art, int ponavljanja) {
         .arg(ponavljanja);
 }
 
+QList<QPair<qint64, int>> doGranice(const QList<qint64>& artikli, const QList<ProsekRezultat>& rezultati) {
+    QList<QPair<qint64, int>> r;
+    for (qsizetype i = 0; i < artikli.size() && i < rezultati.size(); ++i)
+        if (rezultati[i].granica) r << qMakePair(artikli[i], rezultati[i].ponavljanja);
+    return r;
+}
+
+void javiGranice(const QList<QPair<qint64, int>>& bezRavnoteze) {
+    QHash<qint64, int> poslednje;
+    for (const auto& b : bezRavnoteze) poslednje.insert(b.first, b.second);
+    for (const auto& b : bezRavnoteze)
+        if (poslednje.contains(b.first)) Dijalozi::tekuci().poruka(porukaGranice(b.first, poslednje.take(b.first)));
+}
+
 namespace {
 
 // Leaves the article's card in the work table (emptied first; art 0: only emptied), walked
@@ -112,8 +126,7 @@ bool KarticeArtikala(const QList<qint64>& artikli) {
         }) ||
         !p.korak([&] { Zalihe::ostaviKarticu(artikli.isEmpty() ? 0 : artikli.constLast()); }))
         return false;
-    for (qsizetype i = 0; i < rez.size(); ++i)
-        if (rez[i].granica) Dijalozi::tekuci().poruka(Zalihe::porukaGranice(artikli[i], rez[i].ponavljanja));
+    Zalihe::javiGranice(Zalihe::doGranice(artikli, rez));
     return true;
 }
 
@@ -124,8 +137,7 @@ Zalihe::Blokovi KarticeArtikalaUBlokovima(const QList<qint64>& artikli, const st
     Procedura p(QStringLiteral("Funkcije"), QStringLiteral("KarticaArtikla"), OblikGreske::KratkiBezBroja);
     // A failing write stops the walk and comes back in b.greska; the writes before it stay.
     if (!p.korak([&] { b = Zalihe::prosecneCeneUBlokovima(artikli, dalje, uBloku, setnji, magacini); })) b.prekinuto = true;
-    for (qsizetype i = 0; i < b.rezultati.size(); ++i)
-        if (b.rezultati[i].granica) Dijalozi::tekuci().poruka(Zalihe::porukaGranice(b.artikli[i], b.rezultati[i].ponavljanja));
+    Zalihe::javiGranice(Zalihe::doGranice(b.artikli, b.rezultati));
     return b;
 }
 

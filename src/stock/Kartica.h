@@ -3,6 +3,7 @@
 #include "data/Greska.h"
 
 #include <QList>
+#include <QPair>
 #include <QString>
 
 #include <functional>
@@ -123,6 +124,14 @@ std::function<void()>& predUpisom();
 
 // The bound's message, naming the article.
 QString porukaGranice(qint64 art, int ponavljanja);
+
+// The articles of a walk of a set (artikli, with the results in the same order, as
+// prosecneCeneSkupa gives them) whose walk reached its restart bound, with the restarts.
+QList<QPair<qint64, int>> doGranice(const QList<qint64>& artikli, const QList<ProsekRezultat>& rezultati);
+// Outside any write, once it has committed: the bound's message for each article of
+// bezRavnoteze, in their order, once per article (one walked twice by a write names its
+// last restarts).
+void javiGranice(const QList<QPair<qint64, int>>& bezRavnoteze);
 
 }  // namespace Zalihe
 

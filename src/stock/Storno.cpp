@@ -198,9 +198,7 @@ StornoRezultat storniraj(qint64 dokId, Kartica::Unapred* unapred) {
     // The walks count the stock from the lines they read: the cards read before the write
     // without the copies' lines, and those lines as written.
     if (unapred) unapred->postaviDokumente(rez.kopije);
-    const QList<ProsekRezultat> proseci = prosecneCeneSkupa(artikli, -1, magacini, unapred, false);
-    for (qsizetype i = 0; i < artikli.size(); ++i)
-        if (proseci[i].granica) rez.bezRavnoteze << qMakePair(artikli[i], proseci[i].ponavljanja);
+    rez.bezRavnoteze = doGranice(artikli, prosecneCeneSkupa(artikli, -1, magacini, unapred, false));
     // A receipt whose cost document is cancelled without it is priced as its save would
     // price it: the copy's negated costs cancel the document's. A receipt cancelled in this
     // call keeps the shares its copy carries, so that the two net to nothing.
@@ -228,7 +226,7 @@ qint64 StornirajDokument(qint64 dokId, const Zalihe::UpisSaKarticama& upis) {
         Dijalozi::tekuci().poruka(rez.odbijeno);
         return 0;
     }
-    for (const auto& b : rez.bezRavnoteze) Dijalozi::tekuci().poruka(Zalihe::porukaGranice(b.first, b.second));
+    Zalihe::javiGranice(rez.bezRavnoteze);
     for (const QString& poruka : rez.poruke) Dijalozi::tekuci().poruka(poruka);
     return rez.kopija;
 }

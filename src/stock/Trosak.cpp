@@ -78,9 +78,7 @@ QList<QPair<qint64, int>> troskoviPrijema(qint64 dokId, Kartica::Unapred* unapre
     q.finish();
     // The spread changed the receipt's lines: the walks read them as they are now.
     if (unapred) unapred->postaviDokumente(QList<qint64>(unapred->dokumenti()) << dokId);
-    const QList<ProsekRezultat> proseci = prosecneCeneSkupa(artikli, -1, {}, unapred, false);
-    for (qsizetype i = 0; i < artikli.size(); ++i)
-        if (proseci[i].granica) bezRavnoteze << qMakePair(artikli[i], proseci[i].ponavljanja);
+    bezRavnoteze = doGranice(artikli, prosecneCeneSkupa(artikli, -1, {}, unapred, false));
     t.potvrdi();
     return bezRavnoteze;
 }

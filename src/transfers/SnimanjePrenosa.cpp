@@ -109,13 +109,12 @@ Rezultat snimi(const Zaglavlje& z, const std::optional<QList<Snimanje::Linija>>&
 
     Rezultat rez;
     // The number proposed to a new transfer is taken again now, inside the write.
-    rez.broj = !izmena && z.predlozeniBroj && z.broj == *z.predlozeniBroj
-                   ? Registri::sledeciBrojUUpisu(QStringLiteral("rob"), z.registar)
-                   : z.broj;
+    const Snimanje::BrojeviUpisa brojevi = Snimanje::brojeviZaUpis(!izmena, z.broj, z.broj2, z.predlozeniBroj, z.registar);
+    rez.broj = brojevi.broj;
     // A transfer is in the home currency, due on its date, with no VAT type or import.
     rez.id = Snimanje::upisiZaglavlje({.registar = z.registar,
                                        .broj = rez.broj,
-                                       .broj2 = z.broj2,
+                                       .broj2 = brojevi.broj2,
                                        .datum = z.datum,
                                        .datum2 = z.datum2,
                                        .valuta = z.datum,
@@ -169,7 +168,7 @@ Rezultat snimi(const Zaglavlje& z, const std::optional<QList<Snimanje::Linija>>&
         // The walks recount the stock from the lines they read. The save changed the lines
         // of the transfer it wrote and of the one it removed.
         unapred.postaviDokumente(izmena ? QList<qint64>{rez.id, z.stariId} : QList<qint64>{rez.id});
-        Zalihe::prosecneCeneSkupa(a, -1, prebroj, &unapred, false);
+        rez.bezRavnoteze = Zalihe::doGranice(a, Zalihe::prosecneCeneSkupa(a, -1, prebroj, &unapred, false));
     }
     t.potvrdi();
     return rez;

@@ -68,6 +68,9 @@ struct Rezultat {
     qint64 id = 0;        // the new header
     QString broj;         // its number as stored
     int stavki = 0;       // articles moved (each one issue and one receipt line)
+    // The articles whose walk of purchase prices reached its restart bound, with the
+    // restarts: said after the save has committed (Zalihe::javiGranice).
+    QList<QPair<qint64, int>> bezRavnoteze;
 };
 
 // Saves the transfer with the given lines (in their order; none given: the editor's) in one

@@ -15,6 +15,7 @@
 #include "documents/frmRegistratori.h"
 #include "stock/CitacKartice.h"
 #include "stock/Dokumenti.h"
+#include "stock/Kartica.h"
 #include "reports/KarticaArtikla.h"
 #include "transfers/RasporedPrenosa.h"
 #include "transfers/SnimanjePrenosa.h"
@@ -568,6 +569,7 @@ void frmDokumentPrenos::cmdSnimi_Click() {
         return;
     }
     if (const QString b = Snimanje::porukaDrugiBroj(z.broj, r.broj); !b.isEmpty()) poruka(b);
+    Zalihe::javiGranice(r.bezRavnoteze);
     const bool nov = mod_ != QLatin1String("chg");
     const qint64 registar = registar_;
     istovari();
