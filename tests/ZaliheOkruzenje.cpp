@@ -73,7 +73,7 @@ void ZaliheTest::kartica(qint64 dok, double duguje, double potrazuje) {
                 {dok, duguje, potrazuje});
 }
 
-void ZaliheTest::nehodanaKartica(qint64 art, int dana) {
+void ZaliheTest::nehodanaKartica(qint64 art, int dana, bool prenosi) {
     for (int d = 0; d < dana; ++d) {
         const QString dat = QDate(2024, 1, 1).addDays(d).toString(Qt::ISODate);
         const QString br = QStringLiteral("%1-%2").arg(art).arg(d);
@@ -81,6 +81,7 @@ void ZaliheTest::nehodanaKartica(qint64 art, int dana) {
             ulaz(dokument(rUlaz, QStringLiteral("U") + br, dat, m), art, m, 10, 90 + (d + m) % 7, 0, 0, dat);
             izlaz(dokument(rIzlaz, QStringLiteral("I") + br, dat, m, 0, QStringLiteral("11:00:00")), art, m, 3, 0, 150, dat);
         }
+        if (!prenosi) continue;
         // A transfer into the first warehouse has its receiving line walked before its issue:
         // correcting it makes the walk go back.
         const qint64 iz = 1 + d % 2, u = 3 - iz;

@@ -1564,8 +1564,9 @@ TEST_F(SnimiIzUrednika, AWritesWalkTakesOnlyTheCardRowsFromTheFirstDateItChanges
 }
 
 // The first save naming an article whose stored purchase prices all differ from the walk's (a
-// file never walked; transfers either way, so that the walk of the card as read goes back): a
-// receipt saved from the editor, dated today and back-dated. The corrections of the card's
+// file never walked): with transfers either way, so that the walk of the card as read goes back,
+// or with many lines and no transfer. A receipt saved from the editor, dated today and
+// back-dated. The corrections of the card's
 // lines before the receipt's date go in writes of their own before the save's: its write walks
 // only the card's rows from its date on and its own, and writes the price of no line dated
 // before it. After it the stock stored is a recount's and every price a walk from scratch's.
@@ -1573,16 +1574,25 @@ TEST_F(SnimiIzUrednika, AFirstReceiptOnACardNeverWalkedWalksAndWritesOnlyFromIts
     struct Slucaj {
         const char* opis;
         QDate datum;
-        int a;  // the article received
+        int dana;
+        bool prenosi;
     };
-    const Slucaj slucajevi[] = {{"dated today", QDate::currentDate(), 0}, {"back-dated", QDate(2024, 1, 25), 1}};
-    nehodanaKartica(art[0], 30);
-    nehodanaKartica(art[1], 30);
+    const Slucaj slucajevi[] = {{"dated today", QDate::currentDate(), 30, true},
+                                {"back-dated", QDate(2024, 1, 25), 30, true},
+                                {"many lines, no transfer, dated today", QDate::currentDate(), 300, false},
+                                {"many lines, no transfer, back-dated", QDate(2024, 9, 1), 300, false}};
+    QList<qint64> artikli;
+    for (const Slucaj& s : slucajevi) {
+        artikli << artikal();
+        nehodanaKartica(artikli.constLast(), s.dana, s.prenosi);
+    }
+    Sql::izvrsi(QStringLiteral("UPDATE artikli SET a_por = 20"));
     ASSERT_TRUE(Funkcije::Provera_Kolicina(1));
     ASSERT_TRUE(Funkcije::Provera_Kolicina(2));
-    for (const Slucaj& s : slucajevi) {
+    for (qsizetype i = 0; i < qsizetype(std::size(slucajevi)); ++i) {
+        const Slucaj& s = slucajevi[i];
         SCOPED_TRACE(s.opis);
-        const qint64 a = art[s.a];
+        const qint64 a = artikli.at(i);
         const QString dat = s.datum.toString(Qt::ISODate);
         const qint64 odDatuma = broj(QStringLiteral("SELECT (SELECT count(*) FROM ulaz WHERE u_art = ? AND u_dat >= ?) + "
                                                     "(SELECT count(*) FROM izlaz WHERE i_art = ? AND i_dat >= ?)"),
