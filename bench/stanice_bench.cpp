@@ -39,6 +39,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -69,6 +70,8 @@ struct Brava {
     bool drzi = false;
     double cekanje = 0, drzanje = 0;  // the longest of a save's writes
     int upisa = 0;                    // the save's writes: more than one when a try gave up on changed cards
+                                      // or the cards' corrections went in short writes before it
+    double poslednje = 0;             // the hold of the last write: the save's own
 };
 Brava g_brava;
 
@@ -108,7 +111,8 @@ int prati(unsigned, void*, void* p, void* x) {
         g_brava.drzi = true;
         ++g_brava.upisa;
     } else if (g_brava.drzi && (qstrnicmp(sql, "COMMIT", 6) == 0 || qstrnicmp(sql, "ROLLBACK", 8) == 0)) {
-        g_brava.drzanje = std::max(g_brava.drzanje, std::chrono::duration<double, std::milli>(sada - g_brava.od).count());
+        g_brava.poslednje = std::chrono::duration<double, std::milli>(sada - g_brava.od).count();
+        g_brava.drzanje = std::max(g_brava.drzanje, g_brava.poslednje);
         g_brava.drzi = false;
     }
     return 0;
@@ -344,11 +348,17 @@ int prva(const QString& folder, int vrsta, const QString& dogovor, bool kucano) 
     }
     QFile izlaz(dogovor + QStringLiteral("/prva"));
     if (!izlaz.open(QIODevice::WriteOnly)) return 2;
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
         izlaz.write(red(izmeri([&] {
             if (vrsta == 7) s.prenos(s.danas, s.artikli.mid(0, 7));
             else s.dokument(s.regUlaza, s.danas, s.artikli.mid(0, 1));
         })));
+        // The first save's own write (its last), and how many writes it took in all.
+        if (i == 0) {
+            QFile upis(dogovor + QStringLiteral("/prva-upis"));
+            if (upis.open(QIODevice::WriteOnly)) upis.write(QStringLiteral("%1 %2\n").arg(g_brava.poslednje).arg(g_brava.upisa).toUtf8());
+        }
+    }
     izlaz.close();
     Baza::zatvori();
     return 0;
@@ -543,7 +553,7 @@ void komandeRegistra(Stanica& s, qint64 art) {
     }
 }
 
-int ispisiStanice(const QString& folder, int trajanje);
+int ispisiStanice(const QString& folder, int trajanje, const QString& nehodana = {});
 double goleKartice(const QList<qint64>& artikli);
 
 int oblik(const QString& koji) {
@@ -574,6 +584,14 @@ int oblik(const QString& koji) {
         return r;
     }
     const Firma::Podaci f = Firma::napravi(p);
+    // The busy firm as generated, its stored purchase prices never walked, kept apart: a
+    // workstation's first save there corrects whole cards.
+    QTemporaryDir nehodana;
+    if (zauzeta) {
+        Sql::izvrsi(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        QDir().mkpath(nehodana.filePath(QStringLiteral("db")));
+        if (!QFile::copy(baza, nehodana.filePath(QStringLiteral("db/ravo.db")))) return 1;
+    }
     // The generator's stored purchase prices are not the walk's: on a file grown through the
     // program every article was walked by its saves. Walked once here, so that a save's walk
     // rewrites only what it changes, as on a user's file.
@@ -655,7 +673,7 @@ int oblik(const QString& koji) {
 
     const int trajanje = qEnvironmentVariableIsSet("RAVO_BENCH_MS") ? qEnvironmentVariableIntValue("RAVO_BENCH_MS") : 20000;
     Baza::checkpoint();
-    const int r = ispisiStanice(dir.path(), trajanje);
+    const int r = ispisiStanice(dir.path(), trajanje, zauzeta ? nehodana.path() : QString());
     Baza::zatvori();
     return r;
 }
@@ -743,14 +761,65 @@ void ispisiPrve(const QString& folder, const QList<qint64>& artikli) {
     std::fflush(stdout);
 }
 
+// A workstation just started (a process of its own that has read no card) saves a transfer of
+// the 7 busiest beside another workstation saving the busy articles: the transfer's time, how
+// many writes it took, its own write's hold (the last) and the longest of them (the corrections
+// of its cards before it), and the other workstation's longest wait and hold meanwhile.
+void ispisiPrviPrenosUzStanicu(const QString& folder, const QString& opis, const QList<qint64>& artikli) {
+    QTemporaryDir dogovor;
+    zapisiArtikle(dogovor.path(), artikli);
+    uzStanice(QStringLiteral("--stanica"), folder, 1, dogovor.path(), [&] {
+        // The other at work for a while first.
+        QThread::msleep(500);
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--prva"), folder, QStringLiteral("7"), dogovor.path()});
+        p.waitForFinished(300000);
+    });
+    const auto procitaj = [&](const QString& ime) {
+        QFile d(dogovor.filePath(ime));
+        QList<QList<double>> r;
+        if (d.open(QIODevice::ReadOnly))
+            for (const QByteArray& l : d.readAll().split('\n')) {
+                QList<double> v;
+                for (const QByteArray& x : l.split(' '))
+                    if (!x.isEmpty()) v << x.toDouble();
+                if (!v.isEmpty()) r << v;
+            }
+        return r;
+    };
+    const QList<QList<double>> prva = procitaj(QStringLiteral("prva")), upis = procitaj(QStringLiteral("prva-upis")),
+                               druga = procitaj(QStringLiteral("stanica0"));
+    if (prva.isEmpty() || prva.constFirst().size() != 4 || upis.isEmpty() || upis.constFirst().size() != 2) {
+        std::printf("prvi prenos 7 najprometnijih uz stanicu, %s: stanica nije snimila\n", qPrintable(opis));
+        return;
+    }
+    QList<double> cekanja, drzanja;
+    for (const QList<double>& v : druga)
+        if (v.size() == 4) {
+            cekanja << v[1];
+            drzanja << v[2];
+        }
+    std::printf("prvi prenos 7 najprometnijih sveže stanice uz drugu, %s: %.1f ms, upisa %.0f, držanje svog upisa %.1f ms "
+                "(cilj <= 50), najduže držanje %.1f ms, čekanje %.1f ms; druga stanica (%lld snimaka): čekanje najduže %.1f ms, "
+                "držanje najduže %.1f ms\n",
+                qPrintable(opis), prva[0][0], upis[0][1], upis[0][0], prva[0][2], prva[0][1], qint64(cekanja.size()),
+                Firma::najvise(cekanja), Firma::najvise(drzanja));
+    std::fflush(stdout);
+}
+
 // One workstation alone, then three beside each other, on the firm in folder (closed here).
 // The two take turns, RAVO_BENCH_KRUGOVA times (2 unless set), each turn a share of trajanje:
 // the machine's speed drifts over minutes (the same saves of one workstation alone took
 // 4.7 ms in one run and 7.6 ms in the next), and a ratio of two phases run minutes apart
 // would measure that drift too. Each workstation's figures are those of all its turns.
-int ispisiStanice(const QString& folder, int trajanje) {
+int ispisiStanice(const QString& folder, int trajanje, const QString& nehodana) {
     // The busy articles the workstations sell, found once here.
     const QList<qint64> artikli = Stanica(1).artikli;
+    if (!nehodana.isEmpty()) {
+        ispisiPrviPrenosUzStanicu(nehodana, QStringLiteral("firma kakva je napravljena, nehodana"), artikli);
+        ispisiPrviPrenosUzStanicu(folder, QStringLiteral("firma hodana"), artikli);
+    }
     ispisiPrve(folder, artikli);
     const int krugova = std::max(1, qEnvironmentVariableIsSet("RAVO_BENCH_KRUGOVA")
                                         ? qEnvironmentVariableIntValue("RAVO_BENCH_KRUGOVA")

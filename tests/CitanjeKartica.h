@@ -2,6 +2,7 @@
 
 #include "data/Baza.h"
 #include "stock/CitacKartice.h"
+#include "stock/Zalihe.h"
 
 #include <QAbstractItemView>
 #include <QLineEdit>
@@ -92,3 +93,34 @@ inline void kucajUCeliju(QAbstractItemView* mreza, const QModelIndex& celija, co
     // The value the editor hands over as the key is handled reaches the model.
     QCoreApplication::processEvents();
 }
+
+// The goods lines whose prices a save's write changes (an UPDATE after the row of its document
+// was inserted), on the program's connection while it lives.
+class CeneUpisaDokumenta {
+public:
+    CeneUpisaDokumenta() { sqlite3_update_hook(Baza::rucka(), &CeneUpisaDokumenta::kuka, this); }
+    ~CeneUpisaDokumenta() { sqlite3_update_hook(Baza::rucka(), nullptr, nullptr); }
+    CeneUpisaDokumenta(const CeneUpisaDokumenta&) = delete;
+    CeneUpisaDokumenta& operator=(const CeneUpisaDokumenta&) = delete;
+
+    // Of those lines, how many are dated before datum.
+    qint64 pre(const QString& datum) const {
+        return Sql::vrednost(QStringLiteral("SELECT (SELECT count(*) FROM ulaz WHERE rowid IN (SELECT value FROM json_each(?)) "
+                                            "AND u_dat < ?) + (SELECT count(*) FROM izlaz WHERE rowid IN "
+                                            "(SELECT value FROM json_each(?)) AND i_dat < ?)"),
+                             {Zalihe::listaJson(ulazi_), datum, Zalihe::listaJson(izlazi_), datum})
+            .toLongLong();
+    }
+    qsizetype upisanih() const { return ulazi_.size() + izlazi_.size(); }
+
+private:
+    static void kuka(void* c, int op, const char*, const char* tabela, sqlite3_int64 red) {
+        auto* k = static_cast<CeneUpisaDokumenta*>(c);
+        if (op == SQLITE_INSERT && qstrcmp(tabela, "dokumenti") == 0) k->dokument_ = true;
+        if (op != SQLITE_UPDATE || !k->dokument_) return;
+        if (qstrcmp(tabela, "ulaz") == 0) k->ulazi_ << red;
+        else if (qstrcmp(tabela, "izlaz") == 0) k->izlazi_ << red;
+    }
+    bool dokument_ = false;
+    QList<qint64> ulazi_, izlazi_;
+};

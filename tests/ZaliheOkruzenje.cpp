@@ -5,6 +5,7 @@
 #include "data/Baza.h"
 #include "stock/Zalihe.h"
 
+#include <QDate>
 #include <QLineEdit>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -72,6 +73,28 @@ void ZaliheTest::kartica(qint64 dok, double duguje, double potrazuje) {
     Sql::izvrsi(QStringLiteral("INSERT INTO kartice (k_dok, k_par, k_dat, k_kurs, k_duguje, k_potrazuje, k_nap) "
                                "VALUES (?, 1, '2024-03-01', 1, ?, ?, '')"),
                 {dok, duguje, potrazuje});
+}
+
+void ZaliheTest::nehodanaKartica(qint64 art, int dana, bool prenosi) {
+    for (int d = 0; d < dana; ++d) {
+        const QString dat = QDate(2024, 1, 1).addDays(d).toString(Qt::ISODate);
+        const QString br = QStringLiteral("%1-%2").arg(art).arg(d);
+        for (qint64 m : {1, 2}) {
+            ulaz(dokument(rUlaz, QStringLiteral("U") + br, dat, m), art, m, 10, 90 + (d + m) % 7, 0, 0, dat);
+            izlaz(dokument(rIzlaz, QStringLiteral("I") + br, dat, m, 0, QStringLiteral("11:00:00")), art, m, 3, 0, 150, dat);
+        }
+        if (!prenosi) continue;
+        // A transfer into the first warehouse has its receiving line walked before its issue:
+        // correcting it makes the walk go back.
+        const qint64 iz = 1 + d % 2, u = 3 - iz;
+        const qint64 p = dokument(rPrenos, QStringLiteral("P") + br, dat, iz, u, QStringLiteral("12:00:00"));
+        izlaz(p, art, iz, 2, 0, 0, dat);
+        ulaz(p, art, u, 2, 0, 0, 0, dat);
+    }
+    Sql::izvrsi(QStringLiteral("UPDATE izlaz SET i_ncena = 7777 WHERE i_art = ?"), {art});
+    Sql::izvrsi(QStringLiteral("UPDATE ulaz SET u_ncena = 7777 WHERE u_art = ? AND u_dok IN "
+                               "(SELECT d_id FROM dokumenti WHERE d_reg = ?)"),
+                {art, rPrenos});
 }
 
 QVariant ZaliheTest::zaliha(qint64 art, qint64 mag) {

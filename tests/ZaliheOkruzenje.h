@@ -24,6 +24,10 @@ protected:
                const QString& dat = QStringLiteral("2024-03-01"));
     void usluga(qint64 dok, double kol, double cena, double porizn = 0);
     void kartica(qint64 dok, double duguje, double potrazuje);
+    // A busy card of art, a day apart from 2024-01-01 on: a receipt and an issue in each
+    // warehouse and (prenosi) transfers either way, whose stored purchase prices (the issues',
+    // the transfers' receiving lines') all differ from the walk's, as on a file never walked.
+    void nehodanaKartica(qint64 art, int dana, bool prenosi = true);
 
     static QVariant zaliha(qint64 art, qint64 mag);
     static double cena(qint64 art, qint64 cenovnik);

@@ -619,6 +619,58 @@ TEST_F(PrenosMreza, ATransferDatedTodayWalksOnlyItsOwnLinesInsideItsWrite) {
     EXPECT_EQ(posle, redovi(cene));
 }
 
+// The first save naming an article whose stored purchase prices all differ from the walk's
+// (a file never walked; transfers either way, so that the walk of the card as read goes back):
+// a transfer saved from the editor, dated today and back-dated. The corrections of the card's
+// lines before the transfer's date go in writes of their own before the save's: its write
+// walks only the card's rows from its date on and its own two, and writes the price of no
+// line dated before it. After it every stored price is a walk from scratch's and the stock a
+// recount's.
+TEST_F(PrenosMreza, AFirstTransferOnACardNeverWalkedWalksAndWritesOnlyFromItsDateInsideItsWrite) {
+    struct Slucaj {
+        const char* opis;
+        QDate datum;
+    };
+    const Slucaj slucajevi[] = {{"dated today", QDate::currentDate()}, {"back-dated", QDate(2024, 1, 25)}};
+    nehodanaKartica(a, 30);
+    nehodanaKartica(b, 30);
+    Zalihe::prebroj(1);
+    Zalihe::prebroj(2);
+    const QString cene = QStringLiteral("SELECT 'i', rowid, i_ncena FROM izlaz UNION ALL SELECT 'u', rowid, u_ncena FROM ulaz "
+                                        "UNION ALL SELECT 'c', c_art, c_1 || ' ' || c_3 FROM cene ORDER BY 1, 2");
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.opis);
+        const qint64 art = s.datum == QDate::currentDate() ? a : b;
+        const QString dat = s.datum.toString(Qt::ISODate);
+        const qint64 odDatuma = broj(QStringLiteral("SELECT (SELECT count(*) FROM ulaz WHERE u_art = ? AND u_dat >= ?) + "
+                                                    "(SELECT count(*) FROM izlaz WHERE i_art = ? AND i_dat >= ?)"),
+                                     {art, dat, art, dat});
+        Zalihe::Kartica::Unapred::zaboravi();
+        otvoriPonovo();
+        f->cbPar->setCurrentIndex(0);
+        f->DTPicker1->setDate(s.datum);
+        ASSERT_TRUE(kucaj(f, art, kPrenos, QStringLiteral("2")));
+        Zalihe::Kartica::koraciSetnje().isprazni();
+        {
+            const CeneUpisaDokumenta upis;
+            f->cmdSnimi->click();
+            QApplication::processEvents();
+            ASSERT_FALSE(frmDokumentPrenos::instanca()) << dijalozi.tekstovi().join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(upis.pre(dat), 0);
+        }
+        EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM izlaz WHERE i_art = ? AND i_dat = ? AND i_kol = 2 AND i_mag = 1 "
+                                      "AND i_dok = (SELECT max(d_id) FROM dokumenti)"),
+                       {art, dat}),
+                  1);
+        EXPECT_LE(Zalihe::Kartica::koraciSetnje().uUpisu.load(), odDatuma + 2);
+        EXPECT_EQ(stanjeZaliha(), prebrojanoStanje());
+        const QList<QVariantList> posle = redovi(cene);
+        Transakcija t;
+        Zalihe::prosecneCeneSkupa({art});
+        EXPECT_EQ(posle, redovi(cene));
+    }
+}
+
 TEST_F(PrenosMreza, TheQuantityBeingTypedIsSavedWithTheTransfer) {
     mdi->show();
     QApplication::setActiveWindow(mdi.get());

@@ -1586,6 +1586,66 @@ TEST_F(SnimiIzUrednika, AWritesWalkTakesOnlyTheCardRowsFromTheFirstDateItChanges
     }
 }
 
+// The first save naming an article whose stored purchase prices all differ from the walk's (a
+// file never walked): with transfers either way, so that the walk of the card as read goes back,
+// or with many lines and no transfer. A receipt saved from the editor, dated today and
+// back-dated. The corrections of the card's
+// lines before the receipt's date go in writes of their own before the save's: its write walks
+// only the card's rows from its date on and its own, and writes the price of no line dated
+// before it. After it the stock stored is a recount's and every price a walk from scratch's.
+TEST_F(SnimiIzUrednika, AFirstReceiptOnACardNeverWalkedWalksAndWritesOnlyFromItsDateInsideItsWrite) {
+    struct Slucaj {
+        const char* opis;
+        QDate datum;
+        int dana;
+        bool prenosi;
+    };
+    const Slucaj slucajevi[] = {{"dated today", QDate::currentDate(), 30, true},
+                                {"back-dated", QDate(2024, 1, 25), 30, true},
+                                {"many lines, no transfer, dated today", QDate::currentDate(), 300, false},
+                                {"many lines, no transfer, back-dated", QDate(2024, 9, 1), 300, false}};
+    QList<qint64> artikli;
+    for (const Slucaj& s : slucajevi) {
+        artikli << artikal();
+        nehodanaKartica(artikli.constLast(), s.dana, s.prenosi);
+    }
+    Sql::izvrsi(QStringLiteral("UPDATE artikli SET a_por = 20"));
+    ASSERT_TRUE(Funkcije::Provera_Kolicina(1));
+    ASSERT_TRUE(Funkcije::Provera_Kolicina(2));
+    for (qsizetype i = 0; i < qsizetype(std::size(slucajevi)); ++i) {
+        const Slucaj& s = slucajevi[i];
+        SCOPED_TRACE(s.opis);
+        const qint64 a = artikli.at(i);
+        const QString dat = s.datum.toString(Qt::ISODate);
+        const qint64 odDatuma = broj(QStringLiteral("SELECT (SELECT count(*) FROM ulaz WHERE u_art = ? AND u_dat >= ?) + "
+                                                    "(SELECT count(*) FROM izlaz WHERE i_art = ? AND i_dat >= ?)"),
+                                     {a, dat, a, dat});
+        Zalihe::Kartica::Unapred::zaboravi();
+        frmDokument* f = otvori("rob", 0, rUlaz, true);
+        ASSERT_TRUE(f);
+        partner(f, 1);
+        f->DTPicker1->setDate(s.datum);
+        kolicina(f, a, "1");
+        Zalihe::Kartica::koraciSetnje().isprazni();
+        {
+            const CeneUpisaDokumenta upis;
+            f->cmdSnimi->click();
+            QApplication::processEvents();
+            ASSERT_EQ(frmDokument::instanca(), nullptr) << dijalozi.tekstovi().join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(upis.pre(dat), 0);
+        }
+        EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM ulaz WHERE u_art = ? AND u_dat = ? AND u_kol = 1"), {a, dat}), 1);
+        EXPECT_LE(Zalihe::Kartica::koraciSetnje().uUpisu.load(), odDatuma + 1);
+        kaoIzPocetka({a});
+        // The transfers' receiving lines too.
+        const QString ulazi = QStringLiteral("SELECT rowid, u_ncena FROM ulaz ORDER BY rowid");
+        const QList<QVariantList> posle = redovi(ulazi);
+        Transakcija t;
+        Zalihe::prosecneCeneSkupa({a});
+        EXPECT_EQ(posle, redovi(ulazi));
+    }
+}
+
 // Another tool on the file (a connection without the program's settings), or the SQL console,
 // moves a goods line of the busy article to the other article: by its article, by removing it
 // and inserting it again under its id, or by a REPLACE that gives its id to another row, which

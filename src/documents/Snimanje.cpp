@@ -313,6 +313,8 @@ void procitajUnapred(const QList<qint64>& artikli, bool cene) {
     } else {
         procitanoUnapred().emplace(artikli, cene);
     }
+    // Corrections the cards as read call for go in short writes of their own first.
+    Zalihe::ispraviPreUpisa(*procitanoUnapred(), artikli);
 }
 
 void procitajUnapred(qint64 stariId, const std::optional<QList<Linija>>& linije, bool cene) {

@@ -80,6 +80,33 @@ QList<ProsekRezultat> prosecneCeneSkupa(const QList<qint64>& artikli, int najvis
     return rezultati;
 }
 
+namespace {
+
+// The corrections of a card a save's write still makes itself (a few milliseconds).
+constexpr qsizetype kNajviseIspravkiUUpisu = 500;
+
+// Whether the card's corrections would hold the save's write long: its walk as read went back
+// (the write would walk the whole card again), or they are many. A card whose walk does not
+// settle within its bound walks whole in the write whatever was written before.
+bool ispravitiPre(const Prolaz& p) {
+    if (p.rez.granica) return false;
+    return p.rez.ponavljanja > 0 || p.izlazi.size() + p.ulazi.size() > kNajviseIspravkiUUpisu;
+}
+
+}  // namespace
+
+void ispraviPreUpisa(Kartica::Unapred& unapred, const QList<qint64>& artikli) {
+    if (!unapred.saCenama() || Transakcija::dubina() != 0) return;
+    QList<qint64> ispravke;
+    for (qint64 art : razliciti(artikli))
+        if (const Prolaz* p = unapred.prolaz(art); p && ispravitiPre(*p)) ispravke << art;
+    if (ispravke.isEmpty()) return;
+    prosecneCeneUBlokovima(ispravke, [](qsizetype, qsizetype) { return true; }, {}, -1, {}, false);
+    // The prices written are changes of price alone on the kept cards: read from the log, and
+    // those cards walked again as they are now.
+    unapred.dopuni(artikli);
+}
+
 void prebrojUnapred(const QList<qint64>& magacini, const QList<qint64>& artikli, const Kartica::Unapred* unapred) {
     if (magacini.isEmpty() || artikli.isEmpty()) return;
     QList<qint64> zadrzani, ostali;

@@ -103,6 +103,7 @@ void prebrojUnapred(const QList<qint64>& magacini, const QList<qint64>& artikli,
 // committed before it stays, and uradjeno counts the articles written whole by then (an
 // article of the failed block may hold new prices on some of its lines until it is walked
 // again). Called inside an open write, the walk's failure is that write's and is thrown on.
+// Without kartica the work table is not touched (a save's corrections: nobody views their card).
 struct Blokovi {
     QList<qint64> artikli;            // the articles walked whole, in the order walked
     QList<ProsekRezultat> rezultati;  // ... and what each walk gave
@@ -113,7 +114,7 @@ struct Blokovi {
 };
 Blokovi prosecneCeneUBlokovima(const QList<qint64>& artikli, const std::function<bool(qsizetype, qsizetype)>& dalje,
                                const std::function<void(const QList<qint64>&)>& uBloku = {}, qsizetype setnji = -1,
-                               const QList<qint64>& magacini = {});
+                               const QList<qint64>& magacini = {}, bool kartica = true);
 // The time a block aims at, in milliseconds: 150 (tests shorten it to 0, an article a block).
 int& trajanjeBloka();
 // The time each write of a block aims at, in milliseconds: 100 (0: a line's price a write).
@@ -121,6 +122,20 @@ int& trajanjeUpisa();
 // Runs before each write of a block, outside the write lock (for tests: another instance
 // writing between a block's read and its writes).
 std::function<void()>& predUpisom();
+
+// Outside a write, with the cards a priced save read before its write (Kartica::Unapred, of these
+// articles): an article whose card, walked as read, gives many of its lines prices other than
+// those stored (more than a write makes in a few milliseconds), or whose walk had to go back for
+// them (the write would walk the whole card again), as on a file whose stored prices are not the
+// walk's (never walked, or old lines written by other tools or by earlier rules), gets them
+// written first, by the walk in blocks (short writes that check the article's version, with a
+// pause between them; the work table untouched), and unapred then holds the cards as written
+// and their walks as read. The save's write then walks only from the first date its own
+// changes touch and writes nothing before it, instead of the corrections of the whole card. A
+// few corrections stay with the write, as does a card whose walk does not settle within its
+// bound; a block that fails leaves the rest to the save's write, which corrects what is still to
+// be corrected as before.
+void ispraviPreUpisa(Kartica::Unapred& unapred, const QList<qint64>& artikli);
 
 // The bound's message, naming the article.
 QString porukaGranice(qint64 art, int ponavljanja);

@@ -75,13 +75,15 @@ private:
 class SetnjaUBlokovima {
 public:
     SetnjaUBlokovima(const QList<qint64>& artikli, const std::function<bool(qsizetype, qsizetype)>& dalje,
-                     const std::function<void(const QList<qint64>&)>& uBloku, qsizetype setnji, const QList<qint64>& magacini)
+                     const std::function<void(const QList<qint64>&)>& uBloku, qsizetype setnji, const QList<qint64>& magacini,
+                     bool kartica)
         : dalje_(dalje), uBloku_(uBloku), magacini_(magacini), blokMs_(trajanjeBloka()), arts_(razliciti(artikli)),
-          tmp_(tabelaKartice()) {
+          tmp_(tabelaKartice()), karticaObrisana_(!kartica) {
         setnji_ = setnji < 0 || setnji > arts_.size() ? arts_.size() : setnji;
         // The card left is the last article's as given (the one-write walk's), or the last walked.
         poslednji_ = setnji_ == arts_.size() ? (artikli.isEmpty() ? 0 : artikli.constLast())
                                              : (setnji_ > 0 ? arts_.at(setnji_ - 1) : 0);
+        if (!kartica) poslednji_ = 0;
         setnja_ = arts_.mid(0, setnji_);
     }
 
@@ -162,8 +164,8 @@ private:
         poArtiklu_ = poArtiklu_ <= 0 ? sada : (poArtiklu_ + sada) / 2;
     }
 
-    // The work table is emptied by the first write; the card of the last article is written
-    // once, by the write that finishes that article.
+    // The work table is emptied by the first write (never, when it is not to be touched); the
+    // card of the last article is written once, by the write that finishes that article.
     void obrisiKarticu() {
         if (karticaObrisana_) return;
         Sql::izvrsi(QStringLiteral("DELETE FROM ") + tmp_);
@@ -343,8 +345,8 @@ std::function<void()>& predUpisom() {
 
 Blokovi prosecneCeneUBlokovima(const QList<qint64>& artikli, const std::function<bool(qsizetype, qsizetype)>& dalje,
                                const std::function<void(const QList<qint64>&)>& uBloku, qsizetype setnji,
-                               const QList<qint64>& magacini) {
-    return SetnjaUBlokovima(artikli, dalje, uBloku, setnji, magacini).izvrsi();
+                               const QList<qint64>& magacini, bool kartica) {
+    return SetnjaUBlokovima(artikli, dalje, uBloku, setnji, magacini, kartica).izvrsi();
 }
 
 }  // namespace Zalihe
