@@ -196,7 +196,9 @@ protected:
         auto* urednik = qobject_cast<QLineEdit*>(QApplication::focusWidget());
         if (!urednik) urednik = f->DataGrid1->viewport()->findChild<QLineEdit*>();
         ASSERT_TRUE(urednik);
-        urednik->setText(tekst);
+        // Typed over the text the editor opened with, as keys replace it (an edit, as a key's).
+        urednik->selectAll();
+        urednik->insert(tekst);
         QKeyEvent e(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         QApplication::sendEvent(urednik, &e);
         for (int k = 0; k < 5; ++k) QApplication::processEvents();

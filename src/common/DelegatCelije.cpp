@@ -22,11 +22,18 @@ QByteArray DelegatCelije::imeVrednosti(const QWidget* editor, const QModelIndex&
     return ime;
 }
 
+bool DelegatCelije::otkucano(const QWidget* editor, const QByteArray& ime) {
+    // A line edit also knows whether a key changed it back to the text it had: a rate typed
+    // again as it stands is typed, and still sets the rates computed from it.
+    if (const auto* t = qobject_cast<const QLineEdit*>(editor); t && t->isModified()) return true;
+    const QVariant dato = editor->property(kDato);
+    return !ime.isEmpty() && dato.isValid() && editor->property(ime.constData()) != dato;
+}
+
 void DelegatCelije::setEditorData(QWidget* editor, const QModelIndex& i) const {
     if (!editor) return;
     const QByteArray ime = imeVrednosti(editor, i);
-    const QVariant dato = editor->property(kDato);
-    if (!ime.isEmpty() && dato.isValid() && editor->property(ime.constData()) != dato) return;
+    if (otkucano(editor, ime)) return;
     QStyledItemDelegate::setEditorData(editor, i);
     if (ime.isEmpty()) return;
     editor->setProperty(kDato, editor->property(ime.constData()));
@@ -39,7 +46,7 @@ void DelegatCelije::setModelData(QWidget* editor, QAbstractItemModel* model, con
     const QByteArray ime = imeVrednosti(editor, i);
     if (ime.isEmpty()) return;
     const QVariant v = editor->property(ime.constData());
-    if (const QVariant dato = editor->property(kDato); dato.isValid() && v == dato) return;
+    if (editor->property(kDato).isValid() && !otkucano(editor, ime)) return;
     if (odmah_) {
         predato_ = Predaja{model, QPersistentModelIndex(i), v};
         return;

@@ -57,6 +57,8 @@ private:
     bool predajCekajuce() const;
     // The editor's property that holds its value (a line edit's text, a spin box's value).
     QByteArray imeVrednosti(const QWidget* editor, const QModelIndex& i) const;
+    // Whether the user typed into the editor since the cell last gave it its value.
+    static bool otkucano(const QWidget* editor, const QByteArray& ime);
 
     bool odmah_ = false;
     // The value predajOdmah took from the editor, handed to the model once the editor is closed.
