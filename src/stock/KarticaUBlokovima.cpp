@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <optional>
 #include <thread>
@@ -236,6 +237,7 @@ private:
             if (od_ < setnji_)
                 blok.kraj = prosetaj(blok.pisac, setnja_, od_, setnji_, poslednji_, -1, rezultat_, koliko(&sat, blokMs_), magacini_);
             blok.grupa << setnja_.mid(od_, blok.kraj - od_);
+            blok.pisac.bezUpisanih();
             blok.procitano = verzijeArtikala(blok.grupa);
             citanje.potvrdi();
         }
@@ -262,7 +264,8 @@ private:
             const double upisMs = trajanjeUpisa();
             UpisCena upis(promenjeni_, upisMs);
             Transakcija t;
-            nadjiPromenjene(blok);
+            const QList<qint64> ostali = ostaliUBloku(blok, {ii, uu, nn, zz});
+            nadjiPromenjene(blok, ostali);
             obrisiKarticu();
             std::optional<Pisac> pis;
             auto pisi = [&]() -> Pisac& {
@@ -279,7 +282,8 @@ private:
             if (gotovo) upisiOstatak(blok);
             // What this write changed itself is no other instance's change: the next write
             // compares with what the file holds now.
-            blok.procitano = verzijeArtikala(blok.grupa);
+            const QHash<qint64, qint64> sada = verzijeArtikala(ostali);
+            blok.procitano.insert(sada);
             t.potvrdi();
             // The write's pages go into the file now, while no write is held, so that the log
             // stays short for the reads that follow.
@@ -288,12 +292,34 @@ private:
         }
     }
 
-    // Inside a write: the articles of the block whose version moved since it was read, or all
-    // of them when what every article's walk reads changed.
-    void nadjiPromenjene(const Blok& blok) {
-        const QHash<qint64, qint64> sada = verzijeArtikala(blok.grupa);
-        const bool sve = sada.value(-1) != blok.procitano.value(-1);
+    // The articles of the block that something is still to be written for, from where the
+    // writes so far stopped in each list (od: the lines' prices of izlaz and of ulaz, the
+    // purchase prices, the stock): an article written whole is done, whatever changes it
+    // later. The card's article, and with uBloku every article, until the last write.
+    QList<qint64> ostaliUBloku(Blok& blok, const std::array<qsizetype, 4>& od) {
+        Pisac& p = blok.pisac;
+        if (uBloku_ && magacini_.isEmpty()) return blok.grupa;
+        QSet<qint64> ostali;
+        const auto dodaj = [&ostali](const auto& lista, qsizetype i) {
+            for (; i < lista.size(); ++i) ostali.insert(lista.at(i).art);
+        };
+        dodaj(p.odlozeniIzlazi(), od[0]);
+        dodaj(p.odlozeniUlazi(), od[1]);
+        dodaj(p.odlozeneNabavne(), od[2]);
+        dodaj(p.odlozeneZalihe(), od[3]);
+        if (p.imaKarticu()) ostali.insert(p.artikalKartice());
+        QList<qint64> r;
         for (qint64 a : std::as_const(blok.grupa))
+            if (ostali.contains(a)) r << a;
+        return r;
+    }
+
+    // Inside a write: of the articles still to be written (ostali), those whose version moved
+    // since the block read them, or all of them when what every article's walk reads changed.
+    void nadjiPromenjene(const Blok& blok, const QList<qint64>& ostali) {
+        const QHash<qint64, qint64> sada = verzijeArtikala(ostali);
+        const bool sve = sada.value(-1) != blok.procitano.value(-1);
+        for (qint64 a : ostali)
             if (sve || sada.value(a) != blok.procitano.value(a)) promenjeni_.insert(a);
     }
 
