@@ -346,7 +346,8 @@ private:
             }
     }
 
-    // The articles only passed to uBloku, in writes of about trajanjeUpisa() milliseconds.
+    // The articles only passed to uBloku (all walked before), in writes of about trajanjeUpisa()
+    // milliseconds.
     void samoUBloku() {
         poArtiklu_ = 0;
         while (!b_.prekinuto && od_ < arts_.size()) {
@@ -355,8 +356,15 @@ private:
             sat.start();
             Transakcija t;
             obrisiKarticu();
-            const qsizetype kraj = prosetaj(arts_, od_, setnji_, poslednji_, -1, rezultat_, koliko(&sat, trajanjeUpisa()));
-            if (uBloku_) uBloku_(arts_.mid(od_, kraj - od_));
+            // A few articles at a time, as many as fit in the write's time after what an
+            // article has cost so far: uBloku's own time is what is measured.
+            const std::function<qsizetype(qsizetype)> koliko = this->koliko(&sat, trajanjeUpisa());
+            qsizetype kraj = od_;
+            for (qsizetype deo = 0; kraj < arts_.size() && (deo = koliko(kraj - od_)) > 0;) {
+                deo = std::min(deo, arts_.size() - kraj);
+                if (uBloku_) uBloku_(arts_.mid(kraj, deo));
+                kraj += deo;
+            }
             t.potvrdi();
             ++b_.blokova;
             izmeri(sat, kraj - od_);
