@@ -20,6 +20,7 @@
 #include "documents/UrednikDokumenta.h"
 #include "stock/CitacKartice.h"
 #include "stock/PregledZaliha.h"
+#include "stock/SetnjaKartice.h"
 #include "stock/Zalihe.h"
 #include "stock/frmZalihe.h"
 #include "transfers/SnimanjePrenosa.h"
@@ -73,6 +74,7 @@ struct Drzanja {
     QList<double> ms, cekanja;
 };
 double zbir(const QList<double>& v) { return std::accumulate(v.cbegin(), v.cend(), 0.0); }
+qint64 preko(const QList<double>& v, double ms) { return std::count_if(v.cbegin(), v.cend(), [ms](double x) { return x > ms; }); }
 Drzanja g_drzanja;
 int pratiDrzanje(unsigned, void*, void* p, void* x) {
     const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(p));
@@ -343,9 +345,12 @@ int main(int argc, char** argv) {
 
     const double prvi = shiftF8();
     pratiDrzanja();
+    Zalihe::Kartica::koraciSetnje().isprazni();
     const double sam = shiftF8();
-    std::printf("šetnja sama: %lld upisa, držanje medijana %.1f ms, najduže %.1f ms\n", qint64(g_drzanja.ms.size()),
-                Firma::medijana(g_drzanja.ms), Firma::najvise(g_drzanja.ms));
+    std::printf("šetnja sama: %lld upisa, držanje medijana %.1f ms, najduže %.1f ms, preko 50 ms %lld; redova šetanih u "
+                "upisu %lld, van upisa %lld\n",
+                qint64(g_drzanja.ms.size()), Firma::medijana(g_drzanja.ms), Firma::najvise(g_drzanja.ms), preko(g_drzanja.ms, 50),
+                qint64(Zalihe::Kartica::koraciSetnje().uUpisu), qint64(Zalihe::Kartica::koraciSetnje().van));
     const double goloPrebroj = Firma::goloMs(Zalihe::kretanja(false), {1, 1}, -1, 3);
     const double gola = Firma::goleSetnje(svi) + goloPrebroj;
     std::printf("Shift+F8 (%lld artikala): prvi %.0f ms, ponovo sam %.0f ms, golo %.0f ms\n", redova, prvi, sam, gola);
@@ -359,6 +364,7 @@ int main(int argc, char** argv) {
         od = QDateTime::currentMSecsSinceEpoch();
         QThread::msleep(qulonglong(std::clamp(sam * 4, 8000.0, 30000.0)));
         pratiDrzanja();
+        Zalihe::Kartica::koraciSetnje().isprazni();
         g_najduzeCekanje = 0;
         walkOd = QDateTime::currentMSecsSinceEpoch();
         if (samoCitanje) {
@@ -372,10 +378,14 @@ int main(int argc, char** argv) {
         }
         walkDo = QDateTime::currentMSecsSinceEpoch();
     });
-    std::printf("šetnja uz pisce: %lld upisa, držanje medijana %.1f ms, najduže %.1f ms, ukupno %.0f ms; čekanje na upis "
-                "najduže %.1f ms, ukupno %.0f ms\n",
-                qint64(g_drzanja.ms.size()), Firma::medijana(g_drzanja.ms), Firma::najvise(g_drzanja.ms), zbir(g_drzanja.ms),
-                g_najduzeCekanje, zbir(g_drzanja.cekanja));
+    std::printf("šetnja uz pisce: %lld upisa, držanje medijana %.1f ms, najduže %.1f ms (cilj <= 50), preko 50 ms %lld, "
+                "ukupno %.0f ms; čekanje na upis najduže %.1f ms, ukupno %.0f ms\n",
+                qint64(g_drzanja.ms.size()), Firma::medijana(g_drzanja.ms), Firma::najvise(g_drzanja.ms), preko(g_drzanja.ms, 50),
+                zbir(g_drzanja.ms), g_najduzeCekanje, zbir(g_drzanja.cekanja));
+    // The rows the walk went over inside its writes (the articles another instance changed
+    // meanwhile, walked again there) and outside them.
+    std::printf("šetnja uz pisce: redova šetanih u upisu %lld, van upisa %lld\n",
+                qint64(Zalihe::Kartica::koraciSetnje().uUpisu), qint64(Zalihe::Kartica::koraciSetnje().van));
     const Pisci bez = uProzoru(upisi, od, walkOd), sa = uProzoru(upisi, walkOd, walkDo);
     ispisiPisce(qPrintable(QStringLiteral("%1 pisca bez šetnje").arg(pisaca)), bez);
     ispisiPisce(qPrintable(QStringLiteral("%1 pisca uz %2").arg(pisaca).arg(samoCitanje ? QStringLiteral("samo čitanje")

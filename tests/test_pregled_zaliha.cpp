@@ -22,6 +22,7 @@
 #include "stock/CitacKartice.h"
 #include "stock/Kartica.h"
 #include "stock/PregledZaliha.h"
+#include "stock/SetnjaKartice.h"
 #include "stock/Zalihe.h"
 #include "stock/frmZalihe.h"
 #include "common/frmInterval.h"
@@ -32,6 +33,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
 #include <QDateEdit>
 #include <QKeyEvent>
 #include <QLabel>
@@ -775,6 +777,70 @@ TEST_F(PregledZalihaTest, ShiftF8CountsStockFromTheLinesItReadOutsideTheWriteAnd
     // Every article's stock as a full recount makes it.
     Zalihe::prebrojArtikle(1, artikli);
     for (qsizetype k = 0; k < artikli.size(); ++k) EXPECT_EQ(posle.at(k), zaliha(artikli[k], 1).toDouble()) << k;
+}
+
+// Another instance adds a line dated today to a busy article after each read of its card by
+// Shift+F8 and before the write that follows: found changed twice, the article is walked
+// inside a write, and that write walks only the rows from the change on (today's), not the
+// whole card; every stored price is what a walk from scratch stores.
+TEST_F(PregledZalihaTest, ShiftF8WalksAnArticleChangedMeanwhileInsideAWriteOnlyFromTheChange) {
+    const auto [artikli, i1, i2] = sestArtikalaPoBloku();
+    const qint64 zauzet = artikli[2];
+    // The busy article's card: forty receipts and forty issues in January and February.
+    for (int k = 0; k < 40; ++k) {
+        const QString dat = QStringLiteral("2024-%1-%2").arg(1 + k / 20, 2, 10, QLatin1Char('0')).arg(1 + k % 20, 2, 10, QLatin1Char('0'));
+        ulaz(dokument(rUlaz, QStringLiteral("Z%1").arg(k), dat), zauzet, 1, 2.0, 10 + k, 0, 0, dat);
+        izlaz(dokument(rIzlaz, QStringLiteral("Z%1").arg(k), dat), zauzet, 1, 1.0, 0, 0, dat);
+    }
+    const qint64 redovaKartice = broj(QStringLiteral("SELECT (SELECT count(*) FROM ulaz WHERE u_art = ?) + "
+                                                     "(SELECT count(*) FROM izlaz WHERE i_art = ?)"),
+                                      {zauzet, zauzet});
+    const QString danas = QDate::currentDate().toString(Qt::ISODate);
+    const qint64 danasnji = dokument(rIzlaz, QStringLiteral("D"), danas);
+    // Each time the busy card was walked outside a write since the last write began.
+    qint64 vanPre = 0;
+    int promena = 0;
+    Zalihe::predUpisom() = [&] {
+        const qint64 van = Zalihe::Kartica::koraciSetnje().van;
+        if (promena < 3 && van - vanPre >= redovaKartice) {
+            uDrugojInstanci(QStringLiteral("INSERT INTO izlaz (i_dok, i_art, i_mag, i_dat, i_kol, i_ncena, i_pcena) "
+                                           "VALUES (?, ?, 1, ?, 1, 0, 0)"),
+                            {danasnji, zauzet, danas});
+            ++promena;
+        }
+        vanPre = van;
+    };
+    frmZalihe* f = otvori();
+    domacin->show();
+    f->DataGrid1->setFocus();
+    Zalihe::Kartica::koraciSetnje().isprazni();
+    dijalozi.odgovori = {Dijalozi::Odgovor::Da};
+    taster(f->DataGrid1, Qt::Key_F8, Qt::ShiftModifier);
+    Zalihe::predUpisom() = {};
+    EXPECT_GE(promena, 2);
+    EXPECT_EQ(Transakcija::dubina(), 0);
+    // Walked inside a write: today's rows only.
+    const qint64 uUpisu = Zalihe::Kartica::koraciSetnje().uUpisu;
+    EXPECT_GT(uUpisu, 0);
+    EXPECT_LE(uUpisu, broj(QStringLiteral("SELECT count(*) FROM izlaz WHERE i_art = ? AND i_dat >= ?"), {zauzet, danas}));
+    // What a walk from scratch stores (rolled back).
+    auto upisano = [] {
+        QList<QVariantList> r = redovi(QStringLiteral("SELECT 'i', rowid, i_ncena FROM izlaz ORDER BY rowid"));
+        r << redovi(QStringLiteral("SELECT 'u', rowid, u_ncena FROM ulaz ORDER BY rowid"));
+        r << redovi(QStringLiteral("SELECT 'c', * FROM cene ORDER BY c_art"));
+        return r;
+    };
+    const QList<QVariantList> sada = upisano();
+    QList<QVariantList> ocekivano;
+    {
+        Transakcija t;
+        QList<qint64> svi;
+        for (const QVariantList& r : redovi(QStringLiteral("SELECT a_id FROM artikli ORDER BY a_id"))) svi << r.at(0).toLongLong();
+        Zalihe::prosecneCeneSkupa(svi);
+        ocekivano = upisano();
+    }
+    EXPECT_TRUE(sada == ocekivano);
+    EXPECT_EQ(zaliha(zauzet, 1).toDouble(), 80.0 + 10.0 - 40.0 - 2.0 - promena);
 }
 
 TEST_F(PregledZalihaTest, ShiftF8StoppedByAFailedWriteSaysHowFarItGotAndANewOneFinishes) {

@@ -85,19 +85,24 @@ void prebrojUnapred(const QList<qint64>& magacini, const QList<qint64>& artikli,
 // has taken about trajanjeBloka() milliseconds (an article that alone takes longer is a
 // block of its own). What the block's walks give is then written in the order of the rows,
 // in writes of about trajanjeUpisa() milliseconds each, with a short pause after each. Each
-// write first checks the articles' versions (Kartica::verzijeArtikala, from the log of
-// changed lines): an article that another instance changed since the block read it gets
-// nothing more written and is walked again (inside a write of its own once it has been found
-// changed twice). Before each block after the first, when no article
-// waits to be walked again, dalje(articles done, of) is asked; false stops, and what was
+// write first checks the versions of the articles it still has something to write for
+// (Kartica::verzijeArtikala, from the log of changed lines; a purchase price or stock the file
+// holds already is not written): an article that another instance changed since the block
+// read it gets nothing more written and is walked again; once it has been found changed
+// twice, its card is read and walked outside a write of its own as a save's are, and that
+// write walks only the rows from the first date the lines changed since touch
+// (Kartica::setnjaOd; the whole card only after a few such writes gave up because many lines
+// had changed). An article written whole is done, whatever changes it later. The lines' prices
+// come first in those writes, then the warehouses' purchase prices and stock, then the card
+// and uBloku. Before each block after the first, when no article waits to be walked again, dalje(articles done, of) is asked; false stops, and what was
 // committed stays: each article walked whole or not at all. uBloku, when given, runs inside
 // a block's last write with the block's articles not found changed. With magacini, the
 // stock of the walked articles in those warehouses is counted from the lines the block read
-// (as prosecneCeneSkupa counts it) and written, where it differs, in the block's last write
+// (as prosecneCeneSkupa counts it) and written, where it differs, in the block's writes
 // for the articles not found changed (an article walked again gets the count of its new
 // read); uBloku then only gets the articles not walked. Only the first setnji
 // articles are walked (all when negative); the others only go through uBloku, in writes of
-// about trajanjeBloka() milliseconds. Every stored value is what prosecneCeneSkupa stores for
+// about trajanjeUpisa() milliseconds. Every stored value is what prosecneCeneSkupa stores for
 // the articles walked; the work table is left with the card of the last one walked once all
 // are done. A write that fails is rolled back and stops the walk, with greska set: what was
 // committed before it stays, and uradjeno counts the articles written whole by then (an
@@ -117,7 +122,7 @@ Blokovi prosecneCeneUBlokovima(const QList<qint64>& artikli, const std::function
                                const QList<qint64>& magacini = {}, bool kartica = true);
 // The time a block aims at, in milliseconds: 150 (tests shorten it to 0, an article a block).
 int& trajanjeBloka();
-// The time each write of a block aims at, in milliseconds: 100 (0: a line's price a write).
+// The time each write of a block aims at, in milliseconds: 30 (0: a line's price a write).
 int& trajanjeUpisa();
 // Runs before each write of a block, outside the write lock (for tests: another instance
 // writing between a block's read and its writes).

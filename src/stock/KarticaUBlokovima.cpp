@@ -8,7 +8,9 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <optional>
 #include <thread>
 
 // The walk of a set of articles in blocks: each block read and walked without the write lock,
@@ -21,6 +23,10 @@ namespace {
 
 // The pause after each write of the walk in blocks.
 constexpr int kPauzaBlokovaMs = 15;
+
+// Writes of the articles found changed twice that give up in a row (many lines changed since
+// their cards were read) before one walks them whatever changed.
+constexpr int kNajviseOdustajanja = 3;
 
 // Long enough for another instance that waits to write: it tries again every few
 // milliseconds (Baza::postaviCekanje).
@@ -38,27 +44,37 @@ struct Blok {
     QHash<qint64, qint64> procitano;  // the versions the writes compare with
 };
 
-// One write's share of the lines' prices: in the order of the rows, from where the writes
-// before it stopped, until it has taken its time; at least one row a write, so that the walk
-// always goes on. The lines of the articles found changed are passed over.
+// One write's share of what a block gives: the lines' prices in the order of the rows, then
+// the warehouses' purchase prices and stock, each list from where the writes before it
+// stopped, until the write has taken its time; at least one row a write, so that the walk
+// always goes on. What belongs to the articles found changed is passed over.
 class UpisCena {
 public:
     UpisCena(const QSet<qint64>& promenjeni, double ms) : promenjeni_(promenjeni), ms_(ms) { sat_.start(); }
 
-    // False when the write's time ran out before the end of cene (i: where the next write goes on).
-    bool upisi(const QString& sql, const QList<Pisac::Cena>& cene, qsizetype& i) {
-        if (i >= cene.size()) return true;
-        Sql::Naredba u(sql);
-        for (; i < cene.size(); ++i) {
+    // False when the write's time ran out before the end of stavke (i: where the next write
+    // goes on); upisi(stavka) writes one.
+    template <typename T, typename F>
+    bool upisi(const QList<T>& stavke, qsizetype& i, const F& upisi) {
+        for (; i < stavke.size(); ++i) {
             if (upisano_ && proteklo() >= ms_) return false;
-            const Pisac::Cena& c = cene.at(i);
-            if (promenjeni_.contains(c.art)) continue;
-            u.vezi(1, c.cena);
-            u.vezi(2, c.linija);
-            u.izvrsi();
+            const T& s = stavke.at(i);
+            if (promenjeni_.contains(s.art)) continue;
+            upisi(s);
             upisano_ = true;
         }
         return true;
+    }
+
+    // The lines' prices by the statement sql (?1 the price, ?2 the row id).
+    bool upisi(const QString& sql, const QList<Pisac::Cena>& cene, qsizetype& i) {
+        if (i >= cene.size()) return true;
+        Sql::Naredba u(sql);
+        return upisi(cene, i, [&u](const Pisac::Cena& c) {
+            u.vezi(1, c.cena);
+            u.vezi(2, c.linija);
+            u.izvrsi();
+        });
     }
 
     bool upisano() const { return upisano_; }
@@ -146,15 +162,15 @@ private:
     }
 
     // How many articles a block reads next (koliko of prosetaj): as many as fit in what is
-    // left of its time after what an article has cost so far, read together.
-    std::function<qsizetype(qsizetype)> koliko(const QElapsedTimer* sat) {
-        return [this, sat](qsizetype prosetano) -> qsizetype {
+    // left of its time (ms) after what an article has cost so far, read together.
+    std::function<qsizetype(qsizetype)> koliko(const QElapsedTimer* sat, double ms) {
+        return [this, sat, ms](qsizetype prosetano) -> qsizetype {
             const double proteklo = milisekundi(*sat);
-            if (prosetano > 0 && proteklo >= blokMs_) return 0;
+            if (prosetano > 0 && proteklo >= ms) return 0;
             // Before anything is known of an article's cost, one at first, then a few.
             if (poArtiklu_ <= 0) return prosetano == 0 ? 1 : 8;
             // Half of what seems to fit: the articles read together differ in cost.
-            return std::clamp(qsizetype((blokMs_ - proteklo) / poArtiklu_ / 2), qsizetype(1), qsizetype(256));
+            return std::clamp(qsizetype((ms - proteklo) / poArtiklu_ / 2), qsizetype(1), qsizetype(256));
         };
     }
 
@@ -172,17 +188,33 @@ private:
         karticaObrisana_ = true;
     }
 
-    // An article found changed twice is walked inside the write, so that another instance
-    // writing it again and again cannot keep the walk going round. Whether there were any.
+    // An article found changed twice is walked inside a write, so that another instance
+    // writing it again and again cannot keep the walk going round. Its card is read and walked
+    // outside the write, as a save's are (Kartica::Unapred); the write then reads only the
+    // lines changed since, from the log, and walks only the rows from the first date they
+    // touch, from the running state before it (setnjaOd). When many lines changed since the
+    // read, the write gives up, writes nothing, and the card is read again; after
+    // kNajviseOdustajanja such rounds the write walks it however much changed. Whether there
+    // were any.
     bool prosetajUUpisu() {
         QList<qint64> uUpisu;
         for (qint64 a : std::as_const(ponovo_))
             if (promenjen_.value(a) >= 2) uUpisu << a;
         if (uUpisu.isEmpty()) return false;
-        for (qint64 a : std::as_const(uUpisu)) ponovo_.removeAll(a);
+        Unapred unapred(uUpisu);
+        if (predUpisom()) predUpisom()();
+        const bool odustaje = odustajanja_ < kNajviseOdustajanja;
         Transakcija t;
+        if (!unapred.proveri(odustaje) && odustaje) {
+            t.ponisti();
+            ++odustajanja_;
+            ++b_.blokova;
+            return true;
+        }
+        odustajanja_ = 0;
+        for (qint64 a : std::as_const(uUpisu)) ponovo_.removeAll(a);
         obrisiKarticu();
-        prosetaj(uUpisu, 0, uUpisu.size(), poslednji_, -1, rezultat_, poCitanju, magacini_);
+        prosetaj(uUpisu, 0, uUpisu.size(), poslednji_, -1, rezultat_, poCitanju, magacini_, &unapred);
         if (uBloku_ && magacini_.isEmpty()) uBloku_(uUpisu);
         t.potvrdi();
         for (qint64 a : std::as_const(uUpisu)) nedovrseni_.remove(a);
@@ -205,25 +237,28 @@ private:
             if (!blok.grupa.isEmpty())
                 prosetaj(blok.pisac, blok.grupa, 0, blok.grupa.size(), poslednji_, -1, rezultat_, poCitanju, magacini_);
             if (od_ < setnji_)
-                blok.kraj = prosetaj(blok.pisac, setnja_, od_, setnji_, poslednji_, -1, rezultat_, koliko(&sat), magacini_);
+                blok.kraj = prosetaj(blok.pisac, setnja_, od_, setnji_, poslednji_, -1, rezultat_, koliko(&sat, blokMs_), magacini_);
             blok.grupa << setnja_.mid(od_, blok.kraj - od_);
+            blok.pisac.bezUpisanih();
             blok.procitano = verzijeArtikala(blok.grupa);
             citanje.potvrdi();
         }
         if (blok.kraj > od_) izmeri(sat, blok.kraj - od_);
     }
 
-    // What the block's walks gave, written in the order of the rows in writes of about
-    // trajanjeUpisa() milliseconds with a short pause between them. Each write first finds
+    // What the block's walks gave, written in writes of about trajanjeUpisa() milliseconds with
+    // a short pause between them: the lines' prices in the order of the rows, then the
+    // warehouses' purchase prices and stock, then the card and uBloku. Each write first finds
     // the articles whose version moved since the block read them (promenjeni_); they get
     // nothing more written.
     void upisi(Blok& blok) {
-        QList<Pisac::Cena>& izlazi = blok.pisac.odlozeniIzlazi();
-        QList<Pisac::Cena>& ulazi = blok.pisac.odlozeniUlazi();
+        Pisac& pisac = blok.pisac;
+        QList<Pisac::Cena>& izlazi = pisac.odlozeniIzlazi();
+        QList<Pisac::Cena>& ulazi = pisac.odlozeniUlazi();
         Pisac::poRedu(izlazi);
         Pisac::poRedu(ulazi);
         promenjeni_.clear();
-        qsizetype ii = 0, uu = 0;
+        qsizetype ii = 0, uu = 0, nn = 0, zz = 0;
         for (bool prvi = true;; prvi = false) {
             // Writes shortened below the pause (by tests) are not held apart by it.
             if (!prvi) pauza(std::min(kPauzaBlokovaMs, trajanjeUpisa()));
@@ -231,16 +266,26 @@ private:
             const double upisMs = trajanjeUpisa();
             UpisCena upis(promenjeni_, upisMs);
             Transakcija t;
-            nadjiPromenjene(blok);
+            const QList<qint64> ostali = ostaliUBloku(blok, {ii, uu, nn, zz});
+            nadjiPromenjene(blok, ostali);
             obrisiKarticu();
-            bool gotovo = upis.upisi(Pisac::upisCeneIzlaza(), izlazi, ii) && upis.upisi(Pisac::upisCeneUlaza(), ulazi, uu);
-            // The price lists, the card and uBloku, whose time is not measured as they go,
-            // come in a write of their own when the lines' prices took half of this one.
-            if (gotovo && upis.upisano() && upis.proteklo() >= upisMs / 2) gotovo = false;
+            std::optional<Pisac> pis;
+            auto pisi = [&]() -> Pisac& {
+                if (!pis) pis.emplace(tmp_);
+                return *pis;
+            };
+            bool gotovo =
+                upis.upisi(Pisac::upisCeneIzlaza(), izlazi, ii) && upis.upisi(Pisac::upisCeneUlaza(), ulazi, uu) &&
+                upis.upisi(pisac.odlozeneNabavne(), nn, [&](const Pisac::Nabavna& n) { pisi().nabavna(n.art, n.mag, n.cena); }) &&
+                upis.upisi(pisac.odlozeneZalihe(), zz, [&](const Pisac::Zaliha& z) { pisi().stanje(z.art, z.mag, z.kolicina); });
+            // The card and uBloku, whose time is not measured as they go, come in a write of
+            // their own when what came before took half of this one; a card after anything.
+            if (gotovo && upis.upisano() && (pisac.imaKarticu() || upis.proteklo() >= upisMs / 2)) gotovo = false;
             if (gotovo) upisiOstatak(blok);
             // What this write changed itself is no other instance's change: the next write
             // compares with what the file holds now.
-            blok.procitano = verzijeArtikala(blok.grupa);
+            const QHash<qint64, qint64> sada = verzijeArtikala(ostali);
+            blok.procitano.insert(sada);
             t.potvrdi();
             // The write's pages go into the file now, while no write is held, so that the log
             // stays short for the reads that follow.
@@ -249,26 +294,42 @@ private:
         }
     }
 
-    // Inside a write: the articles of the block whose version moved since it was read, or all
-    // of them when what every article's walk reads changed.
-    void nadjiPromenjene(const Blok& blok) {
-        const QHash<qint64, qint64> sada = verzijeArtikala(blok.grupa);
-        const bool sve = sada.value(-1) != blok.procitano.value(-1);
+    // The articles of the block that something is still to be written for, from where the
+    // writes so far stopped in each list (od: the lines' prices of izlaz and of ulaz, the
+    // purchase prices, the stock): an article written whole is done, whatever changes it
+    // later. The card's article, and with uBloku every article, until the last write.
+    QList<qint64> ostaliUBloku(Blok& blok, const std::array<qsizetype, 4>& od) {
+        Pisac& p = blok.pisac;
+        if (uBloku_ && magacini_.isEmpty()) return blok.grupa;
+        QSet<qint64> ostali;
+        const auto dodaj = [&ostali](const auto& lista, qsizetype i) {
+            for (; i < lista.size(); ++i) ostali.insert(lista.at(i).art);
+        };
+        dodaj(p.odlozeniIzlazi(), od[0]);
+        dodaj(p.odlozeniUlazi(), od[1]);
+        dodaj(p.odlozeneNabavne(), od[2]);
+        dodaj(p.odlozeneZalihe(), od[3]);
+        if (p.imaKarticu()) ostali.insert(p.artikalKartice());
+        QList<qint64> r;
         for (qint64 a : std::as_const(blok.grupa))
+            if (ostali.contains(a)) r << a;
+        return r;
+    }
+
+    // Inside a write: of the articles still to be written (ostali), those whose version moved
+    // since the block read them, or all of them when what every article's walk reads changed.
+    void nadjiPromenjene(const Blok& blok, const QList<qint64>& ostali) {
+        const QHash<qint64, qint64> sada = verzijeArtikala(ostali);
+        const bool sve = sada.value(-1) != blok.procitano.value(-1);
+        for (qint64 a : ostali)
             if (sve || sada.value(a) != blok.procitano.value(a)) promenjeni_.insert(a);
     }
 
-    // The block's last write: the warehouses' purchase prices, the stock counted from the
-    // block's lines, the card and uBloku, for the articles not found changed.
+    // The block's last write: the card and uBloku, for the articles not found changed.
     void upisiOstatak(Blok& blok) {
         Pisac& pisac = blok.pisac;
-        Pisac pis(tmp_);
-        for (const Pisac::Nabavna& n : std::as_const(pisac.odlozeneNabavne()))
-            if (!promenjeni_.contains(n.art)) pis.nabavna(n.art, n.mag, n.cena);
-        for (const Pisac::Zaliha& z : std::as_const(pisac.odlozeneZalihe()))
-            if (!promenjeni_.contains(z.art)) pis.stanje(z.art, z.mag, z.kolicina);
         if (pisac.imaKarticu() && !promenjeni_.contains(pisac.artikalKartice()))
-            pis.kartica(pisac.artikalKartice(), std::move(pisac.odlozenaKartica()));
+            Pisac(tmp_).kartica(pisac.artikalKartice(), std::move(pisac.odlozenaKartica()));
         QList<qint64> ovi;
         for (qint64 a : std::as_const(blok.grupa))
             if (!promenjeni_.contains(a)) ovi << a;
@@ -287,7 +348,8 @@ private:
             }
     }
 
-    // The articles only passed to uBloku, in writes of about trajanjeBloka() milliseconds.
+    // The articles only passed to uBloku (all walked before), in writes of about trajanjeUpisa()
+    // milliseconds.
     void samoUBloku() {
         poArtiklu_ = 0;
         while (!b_.prekinuto && od_ < arts_.size()) {
@@ -296,8 +358,15 @@ private:
             sat.start();
             Transakcija t;
             obrisiKarticu();
-            const qsizetype kraj = prosetaj(arts_, od_, setnji_, poslednji_, -1, rezultat_, koliko(&sat));
-            if (uBloku_) uBloku_(arts_.mid(od_, kraj - od_));
+            // A few articles at a time, as many as fit in the write's time after what an
+            // article has cost so far: uBloku's own time is what is measured.
+            const std::function<qsizetype(qsizetype)> koliko = this->koliko(&sat, trajanjeUpisa());
+            qsizetype kraj = od_;
+            for (qsizetype deo = 0; kraj < arts_.size() && (deo = koliko(kraj - od_)) > 0;) {
+                deo = std::min(deo, arts_.size() - kraj);
+                if (uBloku_) uBloku_(arts_.mid(kraj, deo));
+                kraj += deo;
+            }
             t.potvrdi();
             ++b_.blokova;
             izmeri(sat, kraj - od_);
@@ -324,6 +393,7 @@ private:
     QHash<qint64, int> promenjen_;           // how many times each article was found so
     QSet<qint64> promenjeni_;                // the block's articles found changed by its writes so far
     QSet<qint64> nedovrseni_;                // walked, but still to be walked again (ponovo_ and those being)
+    int odustajanja_ = 0;                    // writes of the articles found changed twice given up in a row
 };
 
 }  // namespace
@@ -334,7 +404,7 @@ int& trajanjeBloka() {
 }
 
 int& trajanjeUpisa() {
-    static int ms = 100;
+    static int ms = 30;
     return ms;
 }
 

@@ -1,8 +1,12 @@
 #include "stock/PisacKartice.h"
 
+#include "stock/Zalihe.h"
+
+#include <QSet>
 #include <QSqlQuery>
 #include <QStringList>
 #include <cmath>
+#include <functional>
 
 namespace Zalihe::Kartica {
 
@@ -15,14 +19,63 @@ double konacno(double x) { return std::isfinite(x) ? x : 0.0; }
 }  // namespace
 
 Pisac::Pisac(const QString& tmp, bool odlozi) : tmp_(tmp), odlozi_(odlozi) {
-    if (odlozi_) return;
-    // Each warehouse's purchase price list whose column exists.
-    const QStringList kolone = Baza::kolone(QStringLiteral("cene"));
+    if (!odlozi_) nabavne_ = kolone();
+}
+
+QHash<qint64, QString> Pisac::kolone() {
+    QHash<qint64, QString> r;
+    const QStringList postoje = Baza::kolone(QStringLiteral("cene"));
     QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT m_id, m_nab FROM magacin WHERE m_nab IS NOT NULL"));
     while (Sql::sledeci(q)) {
         const QString kol = QStringLiteral("c_") + QString::number(q.value(1).toLongLong());
-        if (kolone.contains(kol, Qt::CaseInsensitive)) nabavne_.insert(q.value(0).toLongLong(), kol);
+        if (postoje.contains(kol, Qt::CaseInsensitive)) r.insert(q.value(0).toLongLong(), kol);
     }
+    return r;
+}
+
+namespace {
+
+// Of the values kept for a table's cells (an article's, in a warehouse's column), those the
+// cell holds already are dropped, and those without a row to be written in; a warehouse whose
+// column kolona does not give (empty) keeps its values.
+template <typename T>
+void samoRazliciti(QList<T>& kept, const QString& tabela, const QString& kljuc,
+                   const std::function<QString(qint64)>& kolona, const std::function<double(const T&)>& vrednost) {
+    QHash<qint64, QList<qint64>> poMagacinu;
+    for (const T& x : std::as_const(kept)) poMagacinu[x.mag] << x.art;
+    QSet<qint64> provereni;
+    QHash<QPair<qint64, qint64>, QVariant> sada;
+    for (auto it = poMagacinu.cbegin(); it != poMagacinu.cend(); ++it) {
+        const QString kol = kolona(it.key());
+        if (kol.isEmpty()) continue;
+        provereni.insert(it.key());
+        Sql::Naredba q(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 IN (SELECT value FROM json_each(?1))").arg(kljuc, kol, tabela));
+        q.vezi(1, listaJson(*it).toUtf8());
+        while (q.red()) sada.insert({q.broj(0), it.key()}, q.jeNull(1) ? QVariant() : QVariant(q.realan(1)));
+    }
+    kept.removeIf([&](const T& x) {
+        if (!provereni.contains(x.mag)) return false;
+        const auto it = sada.constFind({x.art, x.mag});
+        return it == sada.constEnd() || (it->isValid() && it->toDouble() == vrednost(x));
+    });
+}
+
+}  // namespace
+
+void Pisac::bezUpisanih() {
+    // A warehouse without its purchase price list has none to write.
+    const QHash<qint64, QString> nab = kolone();
+    odlozeneNabavne_.removeIf([&nab](const Nabavna& n) { return !nab.contains(n.mag); });
+    samoRazliciti<Nabavna>(odlozeneNabavne_, QStringLiteral("cene"), QStringLiteral("c_art"),
+                           [&nab](qint64 mag) { return Sql::ime(nab.value(mag)); }, [](const Nabavna& n) { return n.cena; });
+    // A warehouse without its stock column keeps its values: their write says so.
+    const QStringList postoje = Baza::kolone(QStringLiteral("zalihe"));
+    samoRazliciti<Zaliha>(odlozeneZalihe_, QStringLiteral("zalihe"), QStringLiteral("z_art"),
+                          [&postoje](qint64 mag) {
+                              const QString kol = QStringLiteral("z_") + QString::number(mag);
+                              return postoje.contains(kol, Qt::CaseInsensitive) ? Sql::kolonaZaliha(mag, postoje) : QString();
+                          },
+                          [](const Zaliha& z) { return z.kolicina; });
 }
 
 void Pisac::nabavna(qint64 art, qint64 mag, double cena) {

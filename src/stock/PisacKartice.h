@@ -70,6 +70,10 @@ public:
 
     const QString& tmp() const { return tmp_; }
 
+    // Kept: the warehouses' purchase prices and stock that the file holds already (or that
+    // have no cell to be written in) are dropped, so that only what differs waits for a write.
+    void bezUpisanih();
+
     // What was kept.
     QList<Cena>& odlozeniIzlazi() { return izlazi_; }
     QList<Cena>& odlozeniUlazi() { return ulazi_; }
@@ -83,6 +87,8 @@ private:
     static constexpr qsizetype kNajviseCena = 1 << 18;
 
     static void upisi(const QString& sql, QList<Cena>& cene);
+    // Each warehouse's purchase price list's column that exists.
+    static QHash<qint64, QString> kolone();
 
     QString tmp_;
     bool odlozi_ = false;
