@@ -2,6 +2,7 @@
 
 #include "data/Baza.h"
 #include "stock/CitacKartice.h"
+#include "stock/Kartica.h"
 #include "stock/Zalihe.h"
 
 #include <QAbstractItemView>
@@ -123,4 +124,48 @@ private:
     }
     bool dokument_ = false;
     QList<qint64> ulazi_, izlazi_;
+};
+
+// The goods lines' prices stored by the writes on the program's connection while it lives
+// (the UPDATEs of a write that committed): those of the writes of the walk in blocks, each
+// announced by Zalihe::predUpisom, apart from those of every other write.
+class CeneUpisa {
+public:
+    CeneUpisa() {
+        sqlite3_update_hook(Baza::rucka(), &CeneUpisa::kuka, this);
+        sqlite3_trace_v2(Baza::rucka(), SQLITE_TRACE_PROFILE, &CeneUpisa::naredba, this);
+        Zalihe::predUpisom() = [this] { blok_ = true; };
+    }
+    ~CeneUpisa() {
+        Zalihe::predUpisom() = {};
+        sqlite3_trace_v2(Baza::rucka(), 0, nullptr, nullptr);
+        sqlite3_update_hook(Baza::rucka(), nullptr, nullptr);
+    }
+    CeneUpisa(const CeneUpisa&) = delete;
+    CeneUpisa& operator=(const CeneUpisa&) = delete;
+
+    qint64 uBlokovima = 0, vanBlokova = 0;  // lines' prices stored
+    int blokova = 0;                        // writes of the blocks that stored any
+
+private:
+    static void kuka(void* c, int op, const char*, const char* tabela, sqlite3_int64) {
+        if (op == SQLITE_UPDATE && (qstrcmp(tabela, "ulaz") == 0 || qstrcmp(tabela, "izlaz") == 0))
+            ++static_cast<CeneUpisa*>(c)->tekuci_;
+    }
+    static int naredba(unsigned, void* c, void* p, void*) {
+        const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(p));
+        if (!sql) return 0;
+        auto* u = static_cast<CeneUpisa*>(c);
+        const bool potvrda = qstrnicmp(sql, "COMMIT", 6) == 0;
+        if (!potvrda && (qstrnicmp(sql, "ROLLBACK", 8) != 0 || qstrnicmp(sql, "ROLLBACK TO", 11) == 0)) return 0;
+        if (potvrda) {
+            (u->blok_ ? u->uBlokovima : u->vanBlokova) += u->tekuci_;
+            if (u->blok_ && u->tekuci_ > 0) ++u->blokova;
+        }
+        u->tekuci_ = 0;
+        u->blok_ = false;
+        return 0;
+    }
+    qint64 tekuci_ = 0;
+    bool blok_ = false;
 };

@@ -190,6 +190,13 @@ protected:
                   150, dat);
         }
     }
+    // An article of its own whose card was never walked (nehodanaKartica).
+    qint64 nehodana(int dana, bool prenosi) {
+        const qint64 a = artikal();
+        Sql::izvrsi(QStringLiteral("UPDATE artikli SET a_por = 20 WHERE a_id = ?"), {a});
+        nehodanaKartica(a, dana, prenosi);
+        return a;
+    }
     // Another instance's receipt of the article in warehouse 1, in a write of its own.
     void ulazDrugeInstance(qint64 a);
     // A new receipt of one piece of each article, saved from the editor.
@@ -210,6 +217,15 @@ protected:
         Transakcija t;
         Zalihe::prosecneCeneSkupa(artikli);
         EXPECT_EQ(posle, cene());
+    }
+    // kaoIzPocetka, and the prices of the transfers' receiving lines too.
+    void kaoIzPocetkaSaPrenosima(const QList<qint64>& artikli) {
+        kaoIzPocetka(artikli);
+        const QString ulazi = QStringLiteral("SELECT rowid, u_ncena FROM ulaz ORDER BY rowid");
+        const QList<QVariantList> posle = redovi(ulazi);
+        Transakcija t;
+        Zalihe::prosecneCeneSkupa(artikli);
+        EXPECT_EQ(posle, redovi(ulazi));
     }
     // The prices the walks write: of the issue lines and the price lists.
     static QList<QVariantList> cene() {
@@ -1605,11 +1621,7 @@ TEST_F(SnimiIzUrednika, AFirstReceiptOnACardNeverWalkedWalksAndWritesOnlyFromIts
                                 {"many lines, no transfer, dated today", QDate::currentDate(), 300, false},
                                 {"many lines, no transfer, back-dated", QDate(2024, 9, 1), 300, false}};
     QList<qint64> artikli;
-    for (const Slucaj& s : slucajevi) {
-        artikli << artikal();
-        nehodanaKartica(artikli.constLast(), s.dana, s.prenosi);
-    }
-    Sql::izvrsi(QStringLiteral("UPDATE artikli SET a_por = 20"));
+    for (const Slucaj& s : slucajevi) artikli << nehodana(s.dana, s.prenosi);
     ASSERT_TRUE(Funkcije::Provera_Kolicina(1));
     ASSERT_TRUE(Funkcije::Provera_Kolicina(2));
     for (qsizetype i = 0; i < qsizetype(std::size(slucajevi)); ++i) {
@@ -1636,13 +1648,72 @@ TEST_F(SnimiIzUrednika, AFirstReceiptOnACardNeverWalkedWalksAndWritesOnlyFromIts
         }
         EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM ulaz WHERE u_art = ? AND u_dat = ? AND u_kol = 1"), {a, dat}), 1);
         EXPECT_LE(Zalihe::Kartica::koraciSetnje().uUpisu.load(), odDatuma + 1);
-        kaoIzPocetka({a});
-        // The transfers' receiving lines too.
-        const QString ulazi = QStringLiteral("SELECT rowid, u_ncena FROM ulaz ORDER BY rowid");
-        const QList<QVariantList> posle = redovi(ulazi);
-        Transakcija t;
-        Zalihe::prosecneCeneSkupa({a});
-        EXPECT_EQ(posle, redovi(ulazi));
+        kaoIzPocetkaSaPrenosima({a});
+    }
+}
+
+// F8 in the stock window and the recount of purchase prices answered after a delete from the
+// registers window, on a card whose stored prices all differ from the walk's (a file never
+// walked): with transfers either way, so that the walk of the card as read goes back, or with
+// many lines and no transfer. The corrections go in the short writes of the walk in blocks;
+// their own write stores no line's price. After them every price is a walk from scratch's.
+TEST_F(SnimiIzUrednika, F8OrTheRecountAfterADeleteOnACardNeverWalkedCorrectsItInShortWritesBeforeItsOwn) {
+    enum class Radnja { F8, Brisanje };
+    struct Slucaj {
+        const char* opis;
+        Radnja radnja;
+        int dana;
+        bool prenosi;
+    };
+    const Slucaj slucajevi[] = {{"F8, with transfers", Radnja::F8, 30, true},
+                                {"F8, many lines, no transfer", Radnja::F8, 300, false},
+                                {"the recount after a delete, with transfers", Radnja::Brisanje, 30, true},
+                                {"the recount after a delete, many lines, no transfer", Radnja::Brisanje, 300, false}};
+    QList<qint64> artikli;
+    for (const Slucaj& s : slucajevi) artikli << nehodana(s.dana, s.prenosi);
+    ASSERT_TRUE(Funkcije::Provera_Kolicina(1));
+    ASSERT_TRUE(Funkcije::Provera_Kolicina(2));
+    ASSERT_TRUE(registri("rob", 0, rUlaz));
+    frmZalihe::registruj();
+    mdi->show();
+    for (qsizetype i = 0; i < qsizetype(std::size(slucajevi)); ++i) {
+        const Slucaj& s = slucajevi[i];
+        SCOPED_TRACE(s.opis);
+        const qint64 a = artikli.at(i);
+        Zalihe::Kartica::Unapred::zaboravi();
+        if (s.radnja == Radnja::Brisanje) {
+            const QString dat = QStringLiteral("2024-01-10");
+            const qint64 dok = dokument(rUlaz, QStringLiteral("X%1").arg(i), dat);
+            ulaz(dok, a, 1, 4, 12, 0, 0, dat);
+            const CeneUpisa upisi;
+            dijalozi.odgovori = {Dijalozi::Odgovor::Da, Dijalozi::Odgovor::Da};
+            komanda(rUlaz, dok, &frmRegistratori::cmdBrisiDok_Click);
+            ASSERT_EQ(broj(QStringLiteral("SELECT count(*) FROM dokumenti WHERE d_id = ?"), {dok}), 0);
+            EXPECT_GT(upisi.uBlokovima, 0);
+            EXPECT_EQ(upisi.vanBlokova, 0);
+        } else {
+            RegistarProzora::istovari(QStringLiteral("frmZalihe"));
+            auto* f = static_cast<frmZalihe*>(RegistarProzora::prikazi(QStringLiteral("frmZalihe")));
+            ASSERT_TRUE(f);
+            ListaModel* m = f->lista()->model();
+            while (m->canFetchMore(QModelIndex())) m->fetchMore(QModelIndex());
+            int red = -1;
+            for (int r = 0; r < m->rowCount() && red < 0; ++r)
+                if (m->vrednost(r, 0).toLongLong() == a) red = r;
+            ASSERT_GE(red, 0);
+            f->DataGrid1->setFocus();
+            f->DataGrid1->setCurrentIndex(m->index(red, 1));
+            dijalozi.prikazano.clear();
+            const CeneUpisa upisi;
+            QTest::keyClick(f->DataGrid1, Qt::Key_F8);
+            QApplication::processEvents();
+            EXPECT_GT(upisi.uBlokovima, 0);
+            EXPECT_EQ(upisi.vanBlokova, 0);
+        }
+        // The delete's two questions, and nothing else.
+        EXPECT_EQ(dijalozi.prikazano.size(), s.radnja == Radnja::Brisanje ? 2 : 0)
+            << dijalozi.tekstovi().join(QLatin1Char('|')).toStdString();
+        kaoIzPocetkaSaPrenosima({a});
     }
 }
 

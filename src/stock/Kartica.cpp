@@ -141,10 +141,15 @@ double KarticaArtikla(qint64 art, qint64 mag) {
 bool KarticeArtikala(const QList<qint64>& artikli) {
     QList<Zalihe::ProsekRezultat> rez;
     Procedura p(QStringLiteral("Funkcije"), QStringLiteral("KarticaArtikla"), OblikGreske::KratkiBezBroja);
-    // The cards are read first, without holding other instances; the write walks those still
-    // as read and reads only the others.
+    // The cards are read first, without holding other instances, and those whose stored prices
+    // are far from their walk's corrected in short writes; the write walks the cards still as
+    // read and reads only the others.
     Zalihe::Kartica::Unapred unapred;
-    if (Transakcija::dubina() == 0 && !p.korak([&] { unapred = Zalihe::Kartica::Unapred(artikli); })) return false;
+    if (Transakcija::dubina() == 0 && !p.korak([&] {
+            unapred = Zalihe::Kartica::Unapred(artikli);
+            Zalihe::ispraviPreUpisa(unapred, artikli);
+        }))
+        return false;
     // The write walks only what changed since the cards were read; the viewer's card of the
     // last article is left in the work table after it.
     if (!p.upis([&] {

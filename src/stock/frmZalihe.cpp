@@ -510,9 +510,14 @@ void frmZalihe::F8(bool shift) {
                 ListaModel* m = lista()->model();
                 const qint64 art = m->vrednost(red, 0).toLongLong();
                 Zalihe::ProsekRezultat r;
-                // The card is read first, without holding other instances.
+                // The card is read first, without holding other instances; a card whose stored
+                // prices are far from its walk's is corrected in short writes before the write.
                 Zalihe::Kartica::Unapred unapred;
-                if (p.korak([&] { unapred = Zalihe::Kartica::Unapred(QList<qint64>{art}); }) && p.upis([&] {
+                if (p.korak([&] {
+                        unapred = Zalihe::Kartica::Unapred(QList<qint64>{art});
+                        Zalihe::ispraviPreUpisa(unapred, {art});
+                    }) &&
+                    p.upis([&] {
                         r = Z::proveriNabavnuCenu(art, m->vrednost(red, 1).toString(), m->vrednost(red, 2).toString(),
                                                   mag, magNaziv, &unapred);
                     }) &&
