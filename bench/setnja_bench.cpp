@@ -44,6 +44,7 @@
 #include <cstdio>
 #include <memory>
 #include <numeric>
+#include <optional>
 #include <random>
 #include <sqlite3.h>
 #include <thread>
@@ -72,6 +73,8 @@ struct Drzanja {
     std::chrono::steady_clock::time_point od;
     bool otvoren = false;
     QList<double> ms, cekanja;
+    // When the first BEGIN IMMEDIATE began and the last COMMIT ended.
+    std::optional<std::chrono::steady_clock::time_point> prviPocetak, poslednjiKraj;
 };
 double zbir(const QList<double>& v) { return std::accumulate(v.cbegin(), v.cend(), 0.0); }
 qint64 preko(const QList<double>& v, double ms) { return std::count_if(v.cbegin(), v.cend(), [ms](double x) { return x > ms; }); }
@@ -81,11 +84,14 @@ int pratiDrzanje(unsigned, void*, void* p, void* x) {
     if (!sql) return 0;
     const auto sada = std::chrono::steady_clock::now();
     if (qstrnicmp(sql, "BEGIN IMMEDIATE", 15) == 0) {
-        g_drzanja.cekanja << double(*static_cast<sqlite3_int64*>(x)) / 1e6;
+        const sqlite3_int64 ns = *static_cast<sqlite3_int64*>(x);
+        g_drzanja.cekanja << double(ns) / 1e6;
+        if (!g_drzanja.prviPocetak) g_drzanja.prviPocetak = sada - std::chrono::nanoseconds(ns);
         g_drzanja.od = sada;
         g_drzanja.otvoren = true;
     } else if (g_drzanja.otvoren && (qstrnicmp(sql, "COMMIT", 6) == 0 || qstrnicmp(sql, "ROLLBACK", 8) == 0)) {
         g_drzanja.ms << std::chrono::duration<double, std::milli>(sada - g_drzanja.od).count();
+        g_drzanja.poslednjiKraj = sada;
         g_drzanja.otvoren = false;
     }
     return 0;
@@ -162,22 +168,31 @@ int pisac(const QString& folder, int redni, const QString& dogovor) {
     auto upis = [&](const char* vrsta, const std::function<bool(Procedura&, QString&)>& pisi) {
         QElapsedTimer t;
         t.start();
+        const auto od = std::chrono::steady_clock::now();
         const qint64 pocetak = QDateTime::currentMSecsSinceEpoch();
         g_najduzeCekanje = 0;
         g_drzanja.ms.clear();
+        g_drzanja.prviPocetak.reset();
+        g_drzanja.poslednjiKraj.reset();
         Procedura p(QStringLiteral("pisac"), QString::fromLatin1(vrsta));
         QString odbijeno;
         if (!pisi(p, odbijeno) || !odbijeno.isEmpty()) {
             ++gresaka;
             std::fprintf(stderr, "pisac %d, %s: %s\n", redni, vrsta, qPrintable(odbijeno));
         }
-        // When it began, what it was, how long it took, waited for the lock and held it.
-        izlaz.write(QStringLiteral("%1 %2 %3 %4 %5\n")
+        const double ukupno = t.nsecsElapsed() / 1e6;
+        const auto kraj = std::chrono::steady_clock::now();
+        const auto trajanje = [](auto d) { return std::chrono::duration<double, std::milli>(d).count(); };
+        // When it began, what it was, how long it took, waited for the lock and held it, and
+        // the time before its first write began and after its last one ended.
+        izlaz.write(QStringLiteral("%1 %2 %3 %4 %5 %6 %7\n")
                         .arg(pocetak)
                         .arg(QString::fromLatin1(vrsta).replace(QLatin1Char(' '), QLatin1Char('_')))
-                        .arg(t.nsecsElapsed() / 1e6)
+                        .arg(ukupno)
                         .arg(g_najduzeCekanje)
                         .arg(Firma::najvise(g_drzanja.ms))
+                        .arg(g_drzanja.prviPocetak ? trajanje(*g_drzanja.prviPocetak - od) : ukupno)
+                        .arg(g_drzanja.poslednjiKraj ? trajanje(kraj - *g_drzanja.poslednjiKraj) : 0.0)
                         .toUtf8());
         // The pause as the program spends it: its events handled (a checkpoint when idle).
         QElapsedTimer pauza;
@@ -237,16 +252,18 @@ int pisac(const QString& folder, int redni, const QString& dogovor) {
     return 0;
 }
 
-// What the writers gave over a time window.
-struct Pisci {
-    QList<double> upisi, drzanja;
-    QHash<QString, QList<double>> poVrsti;
-    double cekanje = 0, drzanje = 0;
-};
 struct Upis {
     qint64 pocetak;
     QString vrsta;
-    double ms, cekanje, drzanje;
+    double ms, cekanje, drzanje, pre, posle;
+};
+
+// What the writers gave over a time window.
+struct Pisci {
+    QList<double> upisi, drzanja;
+    QList<Upis> sviUpisi;
+    QHash<QString, QList<double>> poVrsti;
+    double cekanje = 0, drzanje = 0;
 };
 
 Pisci uProzoru(const QList<Upis>& svi, qint64 od, qint64 do_) {
@@ -255,6 +272,7 @@ Pisci uProzoru(const QList<Upis>& svi, qint64 od, qint64 do_) {
         if (u.pocetak < od || u.pocetak >= do_) continue;
         r.upisi << u.ms;
         r.drzanja << u.drzanje;
+        r.sviUpisi << u;
         r.poVrsti[u.vrsta] << u.ms;
         r.cekanje = std::max(r.cekanje, u.cekanje);
         r.drzanje = std::max(r.drzanje, u.drzanje);
@@ -289,8 +307,9 @@ QList<Upis> uzPisce(const QString& folder, int pisaca, const std::function<void(
         if (!d.open(QIODevice::ReadOnly)) continue;
         for (const QByteArray& l : d.readAll().split('\n')) {
             const QList<QByteArray> v = l.split(' ');
-            if (v.size() == 5)
-                r.append({v[0].toLongLong(), QString::fromUtf8(v[1]), v[2].toDouble(), v[3].toDouble(), v[4].toDouble()});
+            if (v.size() == 7)
+                r.append({v[0].toLongLong(), QString::fromUtf8(v[1]), v[2].toDouble(), v[3].toDouble(), v[4].toDouble(),
+                          v[5].toDouble(), v[6].toDouble()});
         }
     }
     return r;
@@ -304,6 +323,13 @@ void ispisiPisce(const char* naslov, const Pisci& p) {
     for (auto it = p.poVrsti.cbegin(); it != p.poVrsti.cend(); ++it)
         std::printf("    %-18s %4lld: medijana %.1f ms, najduže %.1f ms\n", qPrintable(it.key()), qint64(it->size()),
                     Firma::medijana(*it), Firma::najvise(*it));
+    // Where the slowest saves spent their time: before their first write (reading their cards),
+    // waiting for and holding the lock, after their last write.
+    QList<Upis> najsporiji = p.sviUpisi;
+    std::sort(najsporiji.begin(), najsporiji.end(), [](const Upis& a, const Upis& b) { return a.ms > b.ms; });
+    for (const Upis& u : najsporiji.mid(0, 3))
+        std::printf("    najsporiji: %-18s %.1f ms: pre upisa %.1f ms, čekanje %.1f ms, držanje %.1f ms, posle upisa %.1f ms\n",
+                    qPrintable(u.vrsta), u.ms, u.pre, u.cekanje, u.drzanje, u.posle);
 }
 
 }  // namespace
