@@ -385,10 +385,21 @@ int main(int argc, char** argv) {
     double uz = 0;
     qint64 od = 0, walkOd = 0, walkDo = 0;
     sqlite3_busy_handler(Baza::rucka(), &cekaj, nullptr);
+    // The walk's workstation meanwhile as the program idles: its events handled, so that the
+    // stock window's list lets its statement go (a statement left open keeps the file's log
+    // from being copied into it, for every workstation).
+    const auto miruj = [](double ms) {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms) {
+            QCoreApplication::processEvents();
+            QThread::msleep(5);
+        }
+    };
     const QList<Upis> upisi = uzPisce(dir.path(), pisaca, [&] {
-        QThread::msleep(3000);
+        miruj(3000);
         od = QDateTime::currentMSecsSinceEpoch();
-        QThread::msleep(qulonglong(std::clamp(sam * 4, 8000.0, 30000.0)));
+        miruj(std::clamp(sam * 4, 8000.0, 30000.0));
         pratiDrzanja();
         Zalihe::Kartica::koraciSetnje().isprazni();
         g_najduzeCekanje = 0;
