@@ -107,6 +107,12 @@ void ispraviPreUpisa(Kartica::Unapred& unapred, const QList<qint64>& artikli) {
     unapred.dopuni(artikli);
 }
 
+Kartica::Unapred procitajIIspravi(const QList<qint64>& artikli) {
+    Kartica::Unapred unapred(artikli);
+    ispraviPreUpisa(unapred, artikli);
+    return unapred;
+}
+
 void prebrojUnapred(const QList<qint64>& magacini, const QList<qint64>& artikli, const Kartica::Unapred* unapred) {
     if (magacini.isEmpty() || artikli.isEmpty()) return;
     QList<qint64> zadrzani, ostali;
@@ -145,11 +151,7 @@ bool KarticeArtikala(const QList<qint64>& artikli) {
     // are far from their walk's corrected in short writes; the write walks the cards still as
     // read and reads only the others.
     Zalihe::Kartica::Unapred unapred;
-    if (Transakcija::dubina() == 0 && !p.korak([&] {
-            unapred = Zalihe::Kartica::Unapred(artikli);
-            Zalihe::ispraviPreUpisa(unapred, artikli);
-        }))
-        return false;
+    if (Transakcija::dubina() == 0 && !p.korak([&] { unapred = Zalihe::procitajIIspravi(artikli); })) return false;
     // The write walks only what changed since the cards were read; the viewer's card of the
     // last article is left in the work table after it.
     if (!p.upis([&] {

@@ -141,6 +141,9 @@ std::function<void()>& predUpisom();
 // bound; a block that fails leaves the rest to the save's write, which corrects what is still to
 // be corrected as before.
 void ispraviPreUpisa(Kartica::Unapred& unapred, const QList<qint64>& artikli);
+// Outside a write: the articles' cards read with their prices, and corrected first as
+// ispraviPreUpisa does, for the write of their prices that follows (F8, the recount).
+Kartica::Unapred procitajIIspravi(const QList<qint64>& artikli);
 
 // The bound's message, naming the article.
 QString porukaGranice(qint64 art, int ponavljanja);

@@ -513,11 +513,7 @@ void frmZalihe::F8(bool shift) {
                 // The card is read first, without holding other instances; a card whose stored
                 // prices are far from its walk's is corrected in short writes before the write.
                 Zalihe::Kartica::Unapred unapred;
-                if (p.korak([&] {
-                        unapred = Zalihe::Kartica::Unapred(QList<qint64>{art});
-                        Zalihe::ispraviPreUpisa(unapred, {art});
-                    }) &&
-                    p.upis([&] {
+                if (p.korak([&] { unapred = Zalihe::procitajIIspravi({art}); }) && p.upis([&] {
                         r = Z::proveriNabavnuCenu(art, m->vrednost(red, 1).toString(), m->vrednost(red, 2).toString(),
                                                   mag, magNaziv, &unapred);
                     }) &&
