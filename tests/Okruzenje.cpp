@@ -2,6 +2,7 @@
 
 #include "app/Pokretanje.h"
 #include "app/Procesi.h"
+#include "app/Signali.h"
 #include "app/Prozori.h"
 #include "app/frmMain.h"
 #include "common/IzvozExcel.h"
@@ -107,6 +108,8 @@ ProgramTest::~ProgramTest() = default;
 
 void ProgramTest::SetUp() {
     RavoTest::SetUp();
+    preStarta();
+    if (HasFatalFailure()) return;
     Funkcije::Inicijalizacija();
     registrujProzore();
     glavni = std::make_unique<frmMain>();
@@ -275,4 +278,19 @@ QLineEdit* urediCeliju(QAbstractItemView* grid, int red, int kolona) {
     grid->edit(i);
     QApplication::processEvents();
     return grid->viewport()->findChild<QLineEdit*>();
+}
+
+std::unique_ptr<frmMain> pokreniKaoMain(SkriptovaniDijalozi& dijalozi) {
+    Promenljive::resetuj();
+    Promenljive::ProgramFolder = qEnvironmentVariable("RAVO_HOME");
+    Dijalozi::postavi(&dijalozi);
+    Funkcije::Inicijalizacija();
+    registrujProzore();
+    auto glavni = std::make_unique<frmMain>();
+    glavni->MDIForm_Load();
+    glavni->show();
+    EXPECT_TRUE(Baza::otvorena());
+    EXPECT_TRUE(Signali::postavi(qApp, [p = QPointer<frmMain>(glavni.get())] { frmMain::naSignal(p); }));
+    if (!Baza::otvorena()) return nullptr;
+    return glavni;
 }

@@ -52,6 +52,8 @@ protected:
     ~ProgramTest() override;
     void SetUp() override;
     void TearDown() override;
+    // Before the program starts: the files a test's program starts on (none: the delivered ones).
+    virtual void preStarta() {}
 
     // A new document of the register through its buttons: the menu item opens the registers
     // window, the register is chosen in its tree and "new" is clicked.
@@ -93,6 +95,11 @@ public:
 
 private:
     void zatvori();
+
+// In a test's child process: the program started on the folder RAVO_HOME names as main
+// starts it, with the scripted dialogs, its main window loaded and shown, and SIGTERM and
+// SIGINT handled as main handles them; null (and a test failure) when its file did not open.
+std::unique_ptr<frmMain> pokreniKaoMain(SkriptovaniDijalozi& dijalozi);
 
     QtDijalozi qt_;
     Dijalozi* pre_;

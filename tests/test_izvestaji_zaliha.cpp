@@ -869,17 +869,10 @@ namespace {
 // main window then (its close box). Run by the test below only.
 TEST(IzvestajUProcesu, DISABLED_IzvestajDokStigneSignal) {
     if (qEnvironmentVariableIsEmpty("RAVO_DETE_IZVESTAJA")) GTEST_SKIP();
-    Promenljive::resetuj();
-    Promenljive::ProgramFolder = qEnvironmentVariable("RAVO_HOME");
     SkriptovaniDijalozi dijalozi;
-    Dijalozi::postavi(&dijalozi);
-    Funkcije::Inicijalizacija();
-    registrujProzore();
-    frmMain glavni;
-    glavni.MDIForm_Load();
-    glavni.show();
-    ASSERT_TRUE(Baza::otvorena());
-    ASSERT_TRUE(Signali::postavi(qApp, [p = QPointer<frmMain>(&glavni)] { frmMain::naSignal(p); }));
+    const std::unique_ptr<frmMain> program = pokreniKaoMain(dijalozi);
+    ASSERT_TRUE(program);
+    frmMain& glavni = *program;
     QTimer::singleShot(0, qApp, [&glavni] {
         QTimer::singleShot(100, qApp, [&glavni] {
             std::printf("IZVESTAJ %d\n", PrekidIzvestaja::uToku() ? 1 : 0);

@@ -147,29 +147,37 @@ private:
     // a row is then copied without touching memory of its own.
     QByteArray jedinstven(const QByteArray& t);
 
-    // A line's document is a whole number or names no document.
+    // Each statement reads the lines from its list, one entry after another, by the index of
+    // what the list names (the article, the document, the row): the list is the outer loop
+    // (CROSS JOIN keeps it there) whatever the planner's statistics say. With an IN over the
+    // list, statistics that count many lines per article (a catalogue whose few busy
+    // articles hold every line) make SQLite read both tables of lines whole for any list,
+    // even of articles without a single line. A line's document is a whole number or names
+    // no document.
     Sql::Naredba lines_{QStringLiteral(
-        "SELECT u_art, 1, u_dat, u_kol, u_ncena, u_rab, u_tro, u_pcena, u_mag, rowid, u_dok FROM ulaz "
-        "WHERE u_art IN (SELECT value FROM json_each(?1)) AND typeof(u_dok) = 'integer' UNION ALL "
-        "SELECT i_art, 0, i_dat, i_kol, i_ncena, i_rab, 0, i_pcena, i_mag, rowid, i_dok FROM izlaz "
-        "WHERE i_art IN (SELECT value FROM json_each(?1)) AND typeof(i_dok) = 'integer'")};
+        "SELECT u_art, 1, u_dat, u_kol, u_ncena, u_rab, u_tro, u_pcena, u_mag, ulaz.rowid, u_dok "
+        "FROM (SELECT DISTINCT value AS a FROM json_each(?1)) CROSS JOIN ulaz ON u_art = a "
+        "WHERE typeof(u_dok) = 'integer' UNION ALL "
+        "SELECT i_art, 0, i_dat, i_kol, i_ncena, i_rab, 0, i_pcena, i_mag, izlaz.rowid, i_dok "
+        "FROM (SELECT DISTINCT value AS a FROM json_each(?1)) CROSS JOIN izlaz ON i_art = a "
+        "WHERE typeof(i_dok) = 'integer'")};
     // The lines of the articles on the documents: by the documents, whatever the article's
     // lines (the unary + keeps the engine from reading them by the article).
     Sql::Naredba linesDokumenata_{QStringLiteral(
-        "SELECT u_art, 1, u_dat, u_kol, u_ncena, u_rab, u_tro, u_pcena, u_mag, rowid, u_dok FROM ulaz "
-        "WHERE u_dok IN (SELECT value FROM json_each(?2)) AND +u_art IN (SELECT value FROM json_each(?1)) "
-        "AND typeof(u_dok) = 'integer' UNION ALL "
-        "SELECT i_art, 0, i_dat, i_kol, i_ncena, i_rab, 0, i_pcena, i_mag, rowid, i_dok FROM izlaz "
-        "WHERE i_dok IN (SELECT value FROM json_each(?2)) AND +i_art IN (SELECT value FROM json_each(?1)) "
-        "AND typeof(i_dok) = 'integer'")};
+        "SELECT u_art, 1, u_dat, u_kol, u_ncena, u_rab, u_tro, u_pcena, u_mag, ulaz.rowid, u_dok "
+        "FROM (SELECT DISTINCT value AS d FROM json_each(?2)) CROSS JOIN ulaz ON u_dok = d "
+        "WHERE +u_art IN (SELECT value FROM json_each(?1)) AND typeof(u_dok) = 'integer' UNION ALL "
+        "SELECT i_art, 0, i_dat, i_kol, i_ncena, i_rab, 0, i_pcena, i_mag, izlaz.rowid, i_dok "
+        "FROM (SELECT DISTINCT value AS d FROM json_each(?2)) CROSS JOIN izlaz ON i_dok = d "
+        "WHERE +i_art IN (SELECT value FROM json_each(?1)) AND typeof(i_dok) = 'integer'")};
     // Lines by their row ids (?2 of ulaz, ?3 of izlaz), of the articles.
     Sql::Naredba linesRedova_{QStringLiteral(
-        "SELECT u_art, 1, u_dat, u_kol, u_ncena, u_rab, u_tro, u_pcena, u_mag, rowid, u_dok FROM ulaz "
-        "WHERE rowid IN (SELECT value FROM json_each(?2)) AND u_art IN (SELECT value FROM json_each(?1)) "
-        "AND typeof(u_dok) = 'integer' UNION ALL "
-        "SELECT i_art, 0, i_dat, i_kol, i_ncena, i_rab, 0, i_pcena, i_mag, rowid, i_dok FROM izlaz "
-        "WHERE rowid IN (SELECT value FROM json_each(?3)) AND i_art IN (SELECT value FROM json_each(?1)) "
-        "AND typeof(i_dok) = 'integer'")};
+        "SELECT u_art, 1, u_dat, u_kol, u_ncena, u_rab, u_tro, u_pcena, u_mag, ulaz.rowid, u_dok "
+        "FROM (SELECT DISTINCT value AS l FROM json_each(?2)) CROSS JOIN ulaz ON ulaz.rowid = l "
+        "WHERE +u_art IN (SELECT value FROM json_each(?1)) AND typeof(u_dok) = 'integer' UNION ALL "
+        "SELECT i_art, 0, i_dat, i_kol, i_ncena, i_rab, 0, i_pcena, i_mag, izlaz.rowid, i_dok "
+        "FROM (SELECT DISTINCT value AS l FROM json_each(?3)) CROSS JOIN izlaz ON izlaz.rowid = l "
+        "WHERE +i_art IN (SELECT value FROM json_each(?1)) AND typeof(i_dok) = 'integer'")};
     Sql::Naredba docs_{QStringLiteral("SELECT d_id, d_reg, d_vre FROM json_each(?1) JOIN dokumenti ON d_id = value")};
     const bool pamti_;
     QHash<qint64, Registar> registri_;

@@ -95,7 +95,12 @@ void prebrojUnapred(const QList<qint64>& magacini, const QList<qint64>& artikli,
 // had changed). An article written whole is done, whatever changes it later. The lines' prices
 // come first in those writes, then the warehouses' purchase prices and stock, then the card
 // and uBloku. Before each block after the first, when no article waits to be walked again, dalje(articles done, of) is asked; false stops, and what was
-// committed stays: each article walked whole or not at all. uBloku, when given, runs inside
+// committed stays: each article walked whole or not at all. izmedju, when given, runs
+// outside the write lock after each block's read and after each write (the caller's events
+// then go on while the walk works, even while one block's writes take long): when it says
+// true and no article of the block waits to be walked again, the walk stops there, and the
+// block's articles not yet written whole are left undone (some of their lines may hold new
+// prices, as after a failed write) for a later walk. uBloku, when given, runs inside
 // a block's last write with the block's articles not found changed. With magacini, the
 // stock of the walked articles in those warehouses is counted from the lines the block read
 // (as prosecneCeneSkupa counts it) and written, where it differs, in the block's writes
@@ -119,7 +124,8 @@ struct Blokovi {
 };
 Blokovi prosecneCeneUBlokovima(const QList<qint64>& artikli, const std::function<bool(qsizetype, qsizetype)>& dalje,
                                const std::function<void(const QList<qint64>&)>& uBloku = {}, qsizetype setnji = -1,
-                               const QList<qint64>& magacini = {}, bool kartica = true);
+                               const QList<qint64>& magacini = {}, bool kartica = true,
+                               const std::function<bool()>& izmedju = {});
 // The time a block aims at, in milliseconds: 150 (tests shorten it to 0, an article a block).
 int& trajanjeBloka();
 // The time each write of a block aims at, in milliseconds: 30 (0: a line's price a write).
@@ -176,6 +182,6 @@ bool KarticeArtikala(const QList<qint64>& artikli);
 // before it stay. Each article walked that reached the restart bound gets its message.
 Zalihe::Blokovi KarticeArtikalaUBlokovima(const QList<qint64>& artikli, const std::function<bool(qsizetype, qsizetype)>& dalje,
                                           const std::function<void(const QList<qint64>&)>& uBloku = {}, qsizetype setnji = -1,
-                                          const QList<qint64>& magacini = {});
+                                          const QList<qint64>& magacini = {}, const std::function<bool()>& izmedju = {});
 
 }  // namespace Funkcije

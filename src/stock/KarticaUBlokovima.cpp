@@ -42,6 +42,7 @@ struct Blok {
     QList<qint64> grupa;              // the articles walked in the block
     qsizetype kraj = 0;               // where the walk of the set goes on after it
     QHash<qint64, qint64> procitano;  // the versions the writes compare with
+    qsizetype ponovo = 0;             // of grupa, the first articles, walked again
 };
 
 // One write's share of what a block gives: the lines' prices in the order of the rows, then
@@ -92,8 +93,8 @@ class SetnjaUBlokovima {
 public:
     SetnjaUBlokovima(const QList<qint64>& artikli, const std::function<bool(qsizetype, qsizetype)>& dalje,
                      const std::function<void(const QList<qint64>&)>& uBloku, qsizetype setnji, const QList<qint64>& magacini,
-                     bool kartica)
-        : dalje_(dalje), uBloku_(uBloku), magacini_(magacini), blokMs_(trajanjeBloka()), arts_(razliciti(artikli)),
+                     bool kartica, const std::function<bool()>& izmedju)
+        : dalje_(dalje), uBloku_(uBloku), izmedju_(izmedju), magacini_(magacini), blokMs_(trajanjeBloka()), arts_(razliciti(artikli)),
           tmp_(tabelaKartice()), karticaObrisana_(!kartica) {
         setnji_ = setnji < 0 || setnji > arts_.size() ? arts_.size() : setnji;
         // The card left is the last article's as given (the one-write walk's), or the last walked.
@@ -138,11 +139,30 @@ private:
             if (prosetajUUpisu()) continue;
             Blok blok(tmp_);
             procitaj(blok);
-            upisi(blok);
+            // Nothing of the block is written yet: stopped here, it is left as it is.
+            if (staje(blok)) {
+                b_.prekinuto = true;
+                break;
+            }
+            const bool stao = !upisi(blok);
             zapamtiPromenjene(blok.grupa);
             ++b_.blokova;
             od_ = blok.kraj;
+            if (stao) {
+                b_.prekinuto = true;
+                break;
+            }
         }
+    }
+
+    // After a block's read or one of its writes, outside the write lock: the caller's events,
+    // and whether it stops the walk there. It may stop only while none of the block's
+    // articles is walked again or found changed (their lines written before the change hold
+    // prices of neither walk).
+    bool staje(const Blok& blok) {
+        if (!izmedju_) return false;
+        const bool stani = izmedju_();
+        return stani && blok.ponovo == 0 && promenjeni_.isEmpty();
     }
 
     // A write failed (and was rolled back): the walk stops where it is.
@@ -156,7 +176,12 @@ private:
     bool nastavi(bool pitaj) {
         if (b_.blokova == 0) return true;
         pauza();
-        if (!pitaj || dalje_(od_, arts_.size())) return true;
+        if (!pitaj) {
+            // Not asked, the caller still handles its events.
+            if (izmedju_) izmedju_();
+            return true;
+        }
+        if (dalje_(od_, arts_.size())) return true;
         b_.prekinuto = true;
         return false;
     }
@@ -230,6 +255,8 @@ private:
         QElapsedTimer sat;
         sat.start();
         blok.grupa = ponovo_;
+        blok.ponovo = ponovo_.size();
+        promenjeni_.clear();
         ponovo_.clear();
         blok.kraj = od_;
         {
@@ -250,8 +277,9 @@ private:
     // a short pause between them: the lines' prices in the order of the rows, then the
     // warehouses' purchase prices and stock, then the card and uBloku. Each write first finds
     // the articles whose version moved since the block read them (promenjeni_); they get
-    // nothing more written.
-    void upisi(Blok& blok) {
+    // nothing more written. False when the caller stopped the walk between two writes: the
+    // articles something was still to be written for are then left undone.
+    bool upisi(Blok& blok) {
         Pisac& pisac = blok.pisac;
         QList<Pisac::Cena>& izlazi = pisac.odlozeniIzlazi();
         QList<Pisac::Cena>& ulazi = pisac.odlozeniUlazi();
@@ -291,7 +319,12 @@ private:
             // stays short for the reads that follow.
             Baza::checkpoint();
             if (gotovo) break;
+            if (staje(blok)) {
+                for (qint64 a : ostaliUBloku(blok, {ii, uu, nn, zz})) promenjeni_.insert(a);
+                return false;
+            }
         }
+        return true;
     }
 
     // The articles of the block that something is still to be written for, from where the
@@ -377,6 +410,7 @@ private:
 
     const std::function<bool(qsizetype, qsizetype)>& dalje_;
     const std::function<void(const QList<qint64>&)>& uBloku_;
+    const std::function<bool()>& izmedju_;
     const QList<qint64> magacini_;           // the warehouses whose stock the walk counts from its lines
     const double blokMs_;
     const QList<qint64> arts_;
@@ -415,8 +449,8 @@ std::function<void()>& predUpisom() {
 
 Blokovi prosecneCeneUBlokovima(const QList<qint64>& artikli, const std::function<bool(qsizetype, qsizetype)>& dalje,
                                const std::function<void(const QList<qint64>&)>& uBloku, qsizetype setnji,
-                               const QList<qint64>& magacini, bool kartica) {
-    return SetnjaUBlokovima(artikli, dalje, uBloku, setnji, magacini, kartica).izvrsi();
+                               const QList<qint64>& magacini, bool kartica, const std::function<bool()>& izmedju) {
+    return SetnjaUBlokovima(artikli, dalje, uBloku, setnji, magacini, kartica, izmedju).izvrsi();
 }
 
 }  // namespace Zalihe

@@ -12,18 +12,25 @@
 namespace Zalihe {
 
 QString kretanja(bool poArtiklima) {
-    const QString filterU = poArtiklima ? QStringLiteral(" AND u_art IN (SELECT value FROM json_each(?))") : QString();
-    const QString filterI = poArtiklima ? QStringLiteral(" AND i_art IN (SELECT value FROM json_each(?))") : QString();
+    // For a list of articles the lines are read article by article, by the article's index:
+    // the list stays the outer loop (CROSS JOIN) whatever the planner's statistics say (with
+    // an IN it may read the warehouse's lines whole for a list of articles without any).
+    const auto linije = [poArtiklima](const char* tabela, const char* art) {
+        return poArtiklima ? QStringLiteral("(SELECT DISTINCT value AS a FROM json_each(?)) CROSS JOIN %1 ON %2 = a")
+                                 .arg(QLatin1String(tabela), QLatin1String(art))
+                           : QString::fromLatin1(tabela);
+    };
     // One pass over the warehouse's lines (grouping each side by article first would make
     // the engine walk every warehouse's lines in article order).
     return QStringLiteral(
                "SELECT art, total(kol) AS stanje FROM ("
-               "SELECT u_art AS art, u_kol AS kol FROM ulaz JOIN dokumenti ON d_id = u_dok "
-               "CROSS JOIN registratori ON r_id = d_reg WHERE u_mag = ? AND r_kol <> 0%1 "
+               "SELECT u_art AS art, u_kol AS kol FROM %1 %3 dokumenti ON d_id = u_dok "
+               "CROSS JOIN registratori ON r_id = d_reg WHERE u_mag = ? AND r_kol <> 0 "
                "UNION ALL "
-               "SELECT i_art, -i_kol FROM izlaz JOIN dokumenti ON d_id = i_dok "
-               "CROSS JOIN registratori ON r_id = d_reg WHERE i_mag = ? AND r_kol <> 0%2) GROUP BY art")
-        .arg(filterU, filterI);
+               "SELECT i_art, -i_kol FROM %2 %3 dokumenti ON d_id = i_dok "
+               "CROSS JOIN registratori ON r_id = d_reg WHERE i_mag = ? AND r_kol <> 0) GROUP BY art")
+        .arg(linije("ulaz", "u_art"), linije("izlaz", "i_art"),
+             poArtiklima ? QStringLiteral("CROSS JOIN") : QStringLiteral("JOIN"));
 }
 
 QString listaJson(const QList<qint64>& ids) {
@@ -67,7 +74,7 @@ void prebrojArtikle(qint64 mag, const QList<qint64>& artikli) {
                                "coalesce((SELECT stanje FROM s WHERE s.art = zalihe.z_art), 0) "
                                "WHERE z_art IN (SELECT value FROM json_each(?))")
                     .arg(kol, kretanja(true)),
-                {mag, lista, mag, lista, lista});
+                {lista, mag, lista, mag, lista});
     t.potvrdi();
 }
 

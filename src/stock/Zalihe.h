@@ -30,8 +30,8 @@ void prebroj(qint64 mag);
 void prebrojArtikle(qint64 mag, const QList<qint64>& artikli);
 
 // The statement both recounts rest on: net quantity (stanje) per article (art) of the
-// counted lines of one warehouse. Bound: the warehouse and, with poArtiklima, the articles
-// as a JSON array; both once for ulaz, then for izlaz.
+// counted lines of one warehouse. Bound: with poArtiklima the articles as a JSON array, then
+// the warehouse; once for ulaz, then for izlaz.
 QString kretanja(bool poArtiklima);
 
 }  // namespace Zalihe

@@ -556,6 +556,13 @@ bool frmZalihe::proveriCene(qint64 mag, const QList<qint64>& artikli, const QLis
     connect(napredak, &QDialog::rejected, napredak, &QProgressDialog::cancel);
     napredak->setValue(0);
     bool prekinuto = false;
+    // The window's events (Prekini, a close, a signal to end the program) are handled between
+    // the blocks and between each block's writes, so that it never stands still for long.
+    const auto dogadjaji = [&] {
+        QCoreApplication::processEvents();
+        prekinuto = !prozor || prozor->jeIstovaren() || !napredak || napredak->wasCanceled();
+        return prekinuto;
+    };
     const Zalihe::Blokovi b = Funkcije::KarticeArtikalaUBlokovima(
         artikli + ostali,
         [&](qsizetype uradjeno, qsizetype od) {
@@ -563,13 +570,11 @@ bool frmZalihe::proveriCene(qint64 mag, const QList<qint64>& artikli, const QLis
                 napredak->setMaximum(int(od));
                 napredak->setValue(int(uradjeno));
             }
-            QCoreApplication::processEvents();
-            prekinuto = !prozor || !napredak || napredak->wasCanceled();
-            return !prekinuto;
+            return !dogadjaji();
         },
         [mag](const QList<qint64>& blok) { Zalihe::prebrojArtikle(mag, blok); }, artikli.size(),
-        mag != 0 ? QList<qint64>{mag} : QList<qint64>{});
-    if (!prozor) return false;
+        mag != 0 ? QList<qint64>{mag} : QList<qint64>{}, dogadjaji);
+    if (!prozor || prozor->jeIstovaren()) return false;
     if (napredak) napredak->close();
     // How far it got: the articles written whole (Shift+F8 again walks every article).
     const QString upisano = QStringLiteral("Upisane su količine i nabavne cene za %1 od %2 artikala.")
