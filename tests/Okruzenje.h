@@ -96,16 +96,17 @@ public:
 private:
     void zatvori();
 
-// In a test's child process: the program started on the folder RAVO_HOME names as main
-// starts it, with the scripted dialogs, its main window loaded and shown, and SIGTERM and
-// SIGINT handled as main handles them; null (and a test failure) when its file did not open.
-std::unique_ptr<frmMain> pokreniKaoMain(SkriptovaniDijalozi& dijalozi);
-
     QtDijalozi qt_;
     Dijalozi* pre_;
     QTimer tajmer_;
     QPointer<QWidget> poslednja_;
 };
+
+// In a test's child process: the program started on the folder RAVO_HOME names as main
+// starts it, with the scripted dialogs, its main window loaded and shown, and SIGTERM and
+// SIGINT handled as main handles them; null (and a test failure) when its file did not open.
+std::unique_ptr<frmMain> pokreniKaoMain(SkriptovaniDijalozi& dijalozi);
+
 // The cells of a workbook's sheet by reference ("A1"), read with unzip: the text of each
 // cell, whether it holds a number, and the number format its style gives it ("d.m.yyyy";
 // empty for none). The sheet's own XML is kept for further checks.

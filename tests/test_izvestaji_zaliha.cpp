@@ -1,6 +1,7 @@
 // The stock window's reports on one small firm: stock on a date, stock age, ins and outs
 // by article, stock across warehouses, orders and reservations; their rows, titles,
 // captions and totals in the result viewer, and what they do with bad input.
+#include "Okruzenje.h"
 #include "UpisDrugeInstance.h"
 #include "ZaliheOkruzenje.h"
 
