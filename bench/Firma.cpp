@@ -133,9 +133,11 @@ Podaci napravi(const Parametri& p) {
         f.magacini = {1, 2, 3};
         f.registarUlaza = registar("UL", "Ulaz robe", "U", true, true, true);
         f.registarIzlaza = registar("IZ", "Izlaz robe", "I", true, true, true);
-        // Several tills for the firm of few busy articles, each its own POS register.
+        // Several tills for a firm of few busy articles (in a large catalogue or not), each its
+        // own POS register.
+        const bool uKasama = p.oblik != Oblik::MnogoArtikala;
         QList<qint64> kase{registar("MP", "Maloprodaja", "I", true, true, true)};
-        if (p.oblik == Oblik::MaloPrometnih)
+        if (uKasama)
             for (const char* k : {"MP2", "MP3", "MP4"}) kase << registar(k, "Maloprodaja, kasa", "I", true, true, true);
         f.registarPrenosa = registar("PR", "Prenos", "P", true, false, true);
         const qint64 narudzbine = registar("NA", "Narudžbine", "I", false, false, true);
@@ -156,10 +158,14 @@ Podaci napravi(const Parametri& p) {
         Sql::uSerijama(QStringLiteral("INSERT INTO partneri (p_id, p_naziv) VALUES %1"), 2, par);
         t.potvrdi();
 
+        // The lines name only the first prometnih articles (the same draws whatever the
+        // catalogue's size, so that a catalogue of prometnih articles has the very same lines).
+        const int prometnih = p.artikalaSaStavkama();
         f.prvi = 1;
         f.poslednjiArtikal = p.artikala;
+        f.poslednjiPrometni = prometnih;
         f.najprometniji = 1;
-        f.tipican = qMax(2, p.artikala / 2);
+        f.tipican = qMax(2, prometnih / 2);
 
         const double poDokumentu = double(p.stavki) / qMax(1, p.dokumenata);
         auto magacin = [&] {
@@ -169,7 +175,7 @@ Podaci napravi(const Parametri& p) {
         auto artikal = [&](int k) -> qint64 {
             // The first line of a tenth of the documents is the busiest article.
             if (k == 0 && verovatno(0.1)) return f.najprometniji;
-            return broj(2, p.artikala);
+            return broj(2, prometnih);
         };
         auto stavki = [&](double prosek) { return qMax(1, broj(1, qMax(1, int(2 * prosek * poDokumentu / 10.0) - 1))); };
 
@@ -207,7 +213,7 @@ Podaci napravi(const Parametri& p) {
                 pisac.kartica({id, partner, dat, dat, vre, 1.0, QStringLiteral("UL") + brojDok, 0.0, vrednost});
             } else if (vrsta <= 80) {  // issue or POS receipt
                 // The firm of few busy articles sells mostly at its tills.
-                const int izdavanja = p.oblik == Oblik::MaloPrometnih ? 25 : 50;
+                const int izdavanja = uKasama ? 25 : 50;
                 reg = vrsta <= izdavanja ? f.registarIzlaza : kase.at(broj(0, int(kase.size()) - 1));
                 double vrednost = 0;
                 const int n = reg == f.registarIzlaza ? stavki(12) : stavki(3);
@@ -269,7 +275,7 @@ Podaci napravi(const Parametri& p) {
         pisac.dokument({id, f.registarUlaza, QStringLiteral("9000001"), dat, QStringLiteral("12:00:00"), 1, 0, 1, 1.0, 0, 1,
                         1, dat, dat});
         for (int k = 0; k < p.prijemnicaStavki; ++k)
-            pisac.ulaz({id, qint64(2 + (k * 97) % qMax(1, p.artikala - 1)), 1, dat, 10.0, 50.0 + k, 0.0, 0.0, 80.0, 20.0});
+            pisac.ulaz({id, qint64(2 + (k * 97) % qMax(1, prometnih - 1)), 1, dat, 10.0, 50.0 + k, 0.0, 0.0, 80.0, 20.0});
         pisac.kartica({id, 1, dat, dat, QStringLiteral("12:00:00"), 1.0, QStringLiteral("UL9000001"), 0.0, 1000.0});
         for (int c = 0; c < 2; ++c) {
             ++id;
@@ -304,15 +310,30 @@ Parametri Parametri::zaOblik(Oblik o) {
     if (o == Oblik::MaloPrometnih) {
         p.artikala = 30;
         p.stavki = 400000;
+    } else if (o == Oblik::VelikiKatalog) {
+        p.stavki = 400000;
+        p.prometnih = 20;
     }
     return p;
 }
 
-const char* imeOblika(Oblik o) { return o == Oblik::MaloPrometnih ? "malo" : "mnogo"; }
+int Parametri::artikalaSaStavkama() const { return prometnih > 0 ? qMin(prometnih, artikala) : artikala; }
+
+const char* imeOblika(Oblik o) {
+    switch (o) {
+    case Oblik::MaloPrometnih: return "malo";
+    case Oblik::VelikiKatalog: return "katalog";
+    case Oblik::MnogoArtikala: break;
+    }
+    return "mnogo";
+}
 
 Parametri izArgumenata(int argc, char** argv) {
-    const bool malo = qEnvironmentVariable("RAVO_BENCH_OBLIK") == QLatin1String(imeOblika(Oblik::MaloPrometnih));
-    Parametri p = Parametri::zaOblik(malo ? Oblik::MaloPrometnih : Oblik::MnogoArtikala);
+    const QString ime = qEnvironmentVariable("RAVO_BENCH_OBLIK");
+    Oblik oblik = Oblik::MnogoArtikala;
+    for (Oblik o : {Oblik::MaloPrometnih, Oblik::VelikiKatalog})
+        if (ime == QLatin1String(imeOblika(o))) oblik = o;
+    Parametri p = Parametri::zaOblik(oblik);
     if (argc > 1) p.dokumenata = QByteArray(argv[1]).toInt();
     if (argc > 2) p.stavki = QByteArray(argv[2]).toInt();
     if (argc > 3) p.artikala = QByteArray(argv[3]).toInt();
@@ -338,8 +359,8 @@ Podaci pripremiMerenje(int argc, char** argv, const QString& folder) {
     QElapsedTimer t;
     t.start();
     const Podaci f = napravi(p);
-    std::printf("firma (oblik %s): %d artikala, %lld dokumenata, %lld robnih stavki, napravljena za %.1f s\n",
-                imeOblika(p.oblik), p.artikala, f.dokumenata, f.stavki, t.elapsed() / 1000.0);
+    std::printf("firma (oblik %s): %d artikala (sa stavkama %d), %lld dokumenata, %lld robnih stavki, napravljena za %.1f s\n",
+                imeOblika(p.oblik), p.artikala, p.artikalaSaStavkama(), f.dokumenata, f.stavki, t.elapsed() / 1000.0);
     kaoProgram();
     return f;
 }

@@ -31,10 +31,11 @@ struct Zaglavlje;
 // reproducible; written in a few bulk transactions.
 namespace Firma {
 
-// The firm's shape: many articles with about a hundred card lines each (a wholesaler), or a
+// The firm's shape: many articles with about a hundred card lines each (a wholesaler); a
 // few busy articles with tens of thousands of lines a year each, sold from several tills
-// (a fuel station, a bakery, a café).
-enum class Oblik { MnogoArtikala, MaloPrometnih };
+// (a fuel station, a bakery, a café); or the same few busy articles in a large catalogue
+// whose other articles have no line at all (a shop that lists thousands and sells a few).
+enum class Oblik { MnogoArtikala, MaloPrometnih, VelikiKatalog };
 
 struct Parametri {
     int artikala = 20000;
@@ -43,19 +44,25 @@ struct Parametri {
     quint32 seme = 20240501;
     int prijemnicaStavki = 200;  // lines of the extra receipt with two linked cost documents
     Oblik oblik = Oblik::MnogoArtikala;
+    // The articles the lines name: the first prometnih (0, or more than artikala: all). The
+    // others have their article, stock and price rows and no line.
+    int prometnih = 0;
 
     // The full firm of a shape: 20,000 articles, 200,000 documents and about 2 million lines;
     // or 30 articles, 200,000 documents and about 400,000 lines (most documents POS receipts
-    // of one or two lines from four tills).
+    // of one or two lines from four tills); or that traffic on 20 articles among 20,000.
     static Parametri zaOblik(Oblik o);
+    // The articles that have lines.
+    int artikalaSaStavkama() const;
 };
 
-// The shape's name as printed and as RAVO_BENCH_OBLIK names it ("mnogo", "malo").
+// The shape's name as printed and as RAVO_BENCH_OBLIK names it ("mnogo", "malo", "katalog").
 const char* imeOblika(Oblik o);
 
 struct Podaci {
     QList<qint64> magacini;      // 1 (the busiest), 2, 3
     qint64 prvi = 0, poslednjiArtikal = 0;
+    qint64 poslednjiPrometni = 0;  // the last article that has lines (the articles after it have none)
     qint64 najprometniji = 0;    // the article on most lines, with transfers both ways
     qint64 tipican = 0;          // an article with an ordinary number of lines
     qint64 prijemnica = 0;       // a receipt with prijemnicaStavki lines and two linked cost documents
@@ -67,9 +74,11 @@ struct Podaci {
 // warehouses 2 and 3 with their stock and purchase-price columns.
 Podaci napravi(const Parametri& p = {});
 
-// The firm's size from a benchmark's arguments: documents, goods lines, articles; its shape
-// from the environment variable RAVO_BENCH_OBLIK ("malo": few busy articles; otherwise many
-// articles), whose full firm the arguments left out stand for.
+// The firm's size from a benchmark's arguments: documents, goods lines, articles (with
+// "katalog" the whole catalogue, its busy articles as many as the full firm's, at most all);
+// its shape from the environment variable RAVO_BENCH_OBLIK ("malo": few busy articles;
+// "katalog": few busy articles in a large catalogue; otherwise many articles), whose full
+// firm the arguments left out stand for.
 Parametri izArgumenata(int argc, char** argv);
 // For the benchmarks: installs the delivered database in the program folder, opens it with
 // scripted dialogs (returned) and registers this process with its work tables.
@@ -220,6 +229,9 @@ Prenos::Zaglavlje noviPrenos(qint64 registar, qint64 partner, const QDate& datum
 // their lines' purchase price written once (negated, and negated back untimed), committed.
 // Prints the two parts.
 double goleSetnje(const QList<qint64>& artikli, int n = 3);
+
+// The machine's load as /proc/loadavg gives it (over 1, 5 and 15 minutes), printed beside figures.
+QString opterecenje();
 
 // One line of a benchmark's table: the figure, its baseline and their ratio, and the goal
 // (a ratio when cilj starts with "odnos", otherwise in milliseconds; empty: none).

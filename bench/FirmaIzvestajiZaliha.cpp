@@ -15,7 +15,8 @@ PodaciIzvestajaZaliha napraviIzvestajeZaliha(const Podaci& f, quint32 seme, int 
     Sql::izvrsi(QStringLiteral("UPDATE magacin SET m_tip = 2 WHERE m_id = ?"), {r.maloprodaja});
     const qint64 reg = Sql::ubaci(QStringLiteral("INSERT INTO registratori (r_pref, r_naziv, r_nad, r_tip, r_kol, r_kart, r_rob) "
                                                  "VALUES ('NU', 'Narudžbine dobavljačima', 0, 'U', 0, 0, 1)"));
-    const qint64 artikala = f.poslednjiArtikal - f.prvi + 1;
+    // Orders of the articles that have lines (in a large catalogue, the others have none).
+    const qint64 artikala = f.poslednjiPrometni - f.prvi + 1;
     QList<QVariantList> stavke;
     for (int i = 0; i < narudzbina; ++i) {
         const QString dat = QDate(2023, 1, 1).addDays(int(g() % 365)).toString(Qt::ISODate);

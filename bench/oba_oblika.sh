@@ -1,7 +1,9 @@
 #!/bin/sh
-# Runs benchmarks on both shapes of the firm: many articles (20,000 articles, 200,000
+# Runs benchmarks on the shapes of the firm: many articles (20,000 articles, 200,000
 # documents, about 2 million lines) and few busy articles (30 articles, 200,000 documents,
-# about 400,000 lines from four tills). Each bench runs once per shape on the whole firm and
+# about 400,000 lines from four tills); on request also few busy articles in a large catalogue
+# (the same traffic on 20 articles among 20,000, the others without a line). Each bench runs
+# once per shape on the whole firm and
 # once on a quarter of it (a quarter of the documents and lines, the same articles); after
 # its two outputs a table sets each figure on the whole firm beside the same on the quarter
 # (the goal: at most 5 times, a report that grows with the rows it reads).
@@ -9,10 +11,11 @@
 #   bench/oba_oblika.sh [build folder] [bench names...]
 #
 # With no names: the report, book, save, walk and window benches. RAVO_BENCH_DOKUMENATA and
-# RAVO_BENCH_STAVKI_MNOGO / RAVO_BENCH_STAVKI_MALO set a smaller whole firm (a quick run);
+# RAVO_BENCH_STAVKI_MNOGO / RAVO_BENCH_STAVKI_MALO / RAVO_BENCH_STAVKI_KATALOG set a smaller
+# whole firm (a quick run), RAVO_BENCH_ARTIKALA_KATALOG a smaller catalogue (20,000);
 # RAVO_BENCH_OBLICI the shapes to run ("mnogo malo", the default; "malo" alone runs the busy
-# firm only, so the two shapes can run beside each other). The quarter's output is printed
-# too, before the table.
+# firm only, so the shapes can run beside each other; "mnogo malo katalog" all three). The
+# quarter's output is printed too, before the table.
 set -eu
 build=${1:-build}
 [ $# -gt 0 ] && shift
@@ -27,11 +30,12 @@ figure() {
 }
 
 for oblik in ${RAVO_BENCH_OBLICI:-mnogo malo}; do
-    if [ "$oblik" = malo ]; then
-        st=${RAVO_BENCH_STAVKI_MALO:-400000}; art=30
-    else
-        st=${RAVO_BENCH_STAVKI_MNOGO:-2000000}; art=20000
-    fi
+    case $oblik in
+        malo) st=${RAVO_BENCH_STAVKI_MALO:-400000}; art=30 ;;
+        katalog) st=${RAVO_BENCH_STAVKI_KATALOG:-400000}; art=${RAVO_BENCH_ARTIKALA_KATALOG:-20000} ;;
+        mnogo) st=${RAVO_BENCH_STAVKI_MNOGO:-2000000}; art=20000 ;;
+        *) echo "== nepoznat oblik $oblik (mnogo, malo, katalog)"; continue ;;
+    esac
     for b in $benches; do
         prog="$build/bench/ravo_${b}_bench"
         [ -x "$prog" ] || { echo "== $b: nema programa $prog"; continue; }

@@ -6,8 +6,15 @@
 // assertion on a time). Arguments: documents, goods lines, articles, as the other benchmarks;
 // RAVO_BENCH_PISACA sets the number of writers (3); RAVO_BENCH_SAMO_CITANJE=1 puts plain reads
 // of every article's lines in the walk's place (the writers' figures beside a reader alone).
+// Before the writers: Shift+F8 on the firm as generated (never walked) and again, each with its
+// writes' hold and the longest time the window went without an event; on a firm whose
+// catalogue holds articles without lines (RAVO_BENCH_OBLIK=katalog), what each such article
+// costs (the same walk on the busy articles alone, a run of this bench on them in a process of
+// its own, set against it); then a workstation just started on the same file saving a receipt
+// and a transfer of the busiest article. RAVO_BENCH_SAMO_SHIFT_F8=1 stops after the two walks.
 #include "DrugaInstanca.h"
 #include "Firma.h"
+#include "Stanica.h"
 
 #include "common/Dijalozi.h"
 #include "common/Procedura.h"
@@ -34,7 +41,9 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlQuery>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTreeWidget>
@@ -332,6 +341,45 @@ void ispisiPisce(const char* naslov, const Pisci& p) {
                     qPrintable(u.vrsta), u.ms, u.pre, u.cekanje, u.drzanje, u.posle);
 }
 
+// One Shift+F8: its time and the longest the window went without handling an event.
+struct Setnja {
+    double ms = 0, bezDogadjaja = 0;
+};
+
+// What an article without lines costs Shift+F8: the same walk on the firm's busy articles
+// alone (the very same lines, no other article), a run of this bench stopped after its walks
+// in a process of its own, set against the walks on the whole catalogue (prvi, sam) and
+// divided by the articles the catalogue has more.
+void bezKataloga(const Firma::Parametri& p, const Setnja& prvi, const Setnja& sam, qint64 artikala) {
+    QProcess dete;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("RAVO_BENCH_OBLIK"), QString::fromLatin1(Firma::imeOblika(p.oblik)));
+    env.insert(QStringLiteral("RAVO_BENCH_SAMO_SHIFT_F8"), QStringLiteral("1"));
+    dete.setProcessEnvironment(env);
+    dete.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    dete.start(QCoreApplication::applicationFilePath(), {QString::number(p.dokumenata), QString::number(p.stavki),
+                                                         QString::number(p.artikalaSaStavkama())});
+    dete.waitForFinished(-1);
+    const QString izlaz = QString::fromUtf8(dete.readAllStandardOutput());
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("Shift\\+F8 \\((\\d+) artikala\\): prvi (\\d+) ms, ponovo sam (\\d+) ms")).match(izlaz);
+    for (const QString& red : izlaz.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        std::printf("  samo prometni: %s\n", qPrintable(red));
+    if (!m.hasMatch()) {
+        std::printf("Shift+F8 po artiklu bez stavki: nije izmeren\n");
+        return;
+    }
+    const qint64 bez = m.captured(1).toLongLong();
+    const double prviBez = m.captured(2).toDouble(), samBez = m.captured(3).toDouble();
+    const double visak = double(std::max<qint64>(1, artikala - bez));
+    std::printf("Shift+F8 samo prometnih (%lld artikala, iste stavke, bez ostalog kataloga): prvi %.0f ms, ponovo sam %.0f ms\n",
+                bez, prviBez, samBez);
+    std::printf("Shift+F8 po artiklu bez stavki (%lld takvih): prvi %.3f ms, ponovo sam %.3f ms (cilj <= 1)\n",
+                qint64(artikala - bez), (prvi.ms - prviBez) / visak, (sam.ms - samBez) / visak);
+    std::printf("  opterećenje %s\n", qPrintable(Firma::opterecenje()));
+    std::fflush(stdout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -339,9 +387,11 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     if (argc == 5 && qstrcmp(argv[1], "--pisac") == 0)
         return pisac(QString::fromLocal8Bit(argv[2]), atoi(argv[3]), QString::fromLocal8Bit(argv[4]));
+    if (Stanice::jePrva(argc, argv)) return Stanice::prva(argc, argv);
     const bool samoCitanje = qEnvironmentVariableIsSet("RAVO_BENCH_SAMO_CITANJE");
     const int pisaca = qEnvironmentVariableIsSet("RAVO_BENCH_PISACA") ? qEnvironmentVariableIntValue("RAVO_BENCH_PISACA") : 3;
     QTemporaryDir dir;
+    const Firma::Parametri parametri = Firma::izArgumenata(argc, argv);
     Firma::pripremiMerenje(argc, argv, dir.path());
     Sql::izvrsi(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
 
@@ -356,30 +406,65 @@ int main(int argc, char** argv) {
     const qint64 redova = w->lista()->model()->ukupnoRedova();
     const QList<qint64> svi = PregledZaliha::artikliUpita(w->lista()->model()->upitKojiRadi());
     auto& dijalozi = static_cast<SkriptovaniDijalozi&>(Dijalozi::tekuci());
+    // Shift+F8 typed into the list under the event loop, as the user types it, the question
+    // answered "Da": its time, and the longest the window went without handling an event (the
+    // walk handles them between its blocks). Its writes' holds go to g_drzanja.
+    Firma::Drzanje drzanje;
     auto shiftF8 = [&] {
         dijalozi.prikazano.clear();
         dijalozi.odgovori = {Dijalozi::Odgovor::Da};
         QCoreApplication::processEvents();
+        pratiDrzanja();
+        Zalihe::Kartica::koraciSetnje().isprazni();
         QElapsedTimer t;
         t.start();
-        w->DataGrid1_KeyDown(Qt::Key_F8, true);
-        const double ms = t.nsecsElapsed() / 1e6;
+        drzanje.start();
+        Firma::pritisniUPetlji(w->DataGrid1, Qt::Key_F8, Qt::ShiftModifier, {});
+        const Setnja s{t.nsecsElapsed() / 1e6, drzanje.stani()};
         for (const auto& p : dijalozi.prikazano)
             if (!p.tekst.startsWith(QStringLiteral("Da li želite"))) std::printf("poruka: %s\n", qPrintable(p.tekst));
-        return ms;
+        if (dijalozi.prikazano.isEmpty()) std::printf("poruka: Shift+F8 nije pitao\n");
+        return s;
+    };
+    auto ispisiSetnju = [&](const char* naziv, const Setnja& s) {
+        std::printf("%s: %.0f ms, %lld upisa, držanje medijana %.1f ms, najduže %.1f ms (cilj <= 50), preko 50 ms %lld; "
+                    "prozor bez događaja najduže %.1f ms (cilj <= 200); redova šetanih u upisu %lld, van upisa %lld\n",
+                    naziv, s.ms, qint64(g_drzanja.ms.size()), Firma::medijana(g_drzanja.ms), Firma::najvise(g_drzanja.ms),
+                    preko(g_drzanja.ms, 50), s.bezDogadjaja, qint64(Zalihe::Kartica::koraciSetnje().uUpisu),
+                    qint64(Zalihe::Kartica::koraciSetnje().van));
+        std::fflush(stdout);
     };
 
-    const double prvi = shiftF8();
-    pratiDrzanja();
-    Zalihe::Kartica::koraciSetnje().isprazni();
-    const double sam = shiftF8();
-    std::printf("šetnja sama: %lld upisa, držanje medijana %.1f ms, najduže %.1f ms, preko 50 ms %lld; redova šetanih u "
-                "upisu %lld, van upisa %lld\n",
-                qint64(g_drzanja.ms.size()), Firma::medijana(g_drzanja.ms), Firma::najvise(g_drzanja.ms), preko(g_drzanja.ms, 50),
-                qint64(Zalihe::Kartica::koraciSetnje().uUpisu), qint64(Zalihe::Kartica::koraciSetnje().van));
+    std::printf("opterećenje %s\n", qPrintable(Firma::opterecenje()));
+    const Setnja prvi = shiftF8();
+    ispisiSetnju("šetnja prva (firma kakva je napravljena, nehodana)", prvi);
+    const Setnja sam = shiftF8();
+    ispisiSetnju("šetnja sama (cene već upisane)", sam);
     const double goloPrebroj = Firma::goloMs(Zalihe::kretanja(false), {1, 1}, -1, 3);
     const double gola = Firma::goleSetnje(svi) + goloPrebroj;
-    std::printf("Shift+F8 (%lld artikala): prvi %.0f ms, ponovo sam %.0f ms, golo %.0f ms\n", redova, prvi, sam, gola);
+    std::printf("Shift+F8 (%lld artikala): prvi %.0f ms, ponovo sam %.0f ms, golo %.0f ms\n", redova, prvi.ms, sam.ms, gola);
+    Firma::ispisi("Shift+F8 prvi (nehodana firma)", prvi.ms, gola, "odnos <= 2");
+    Firma::ispisi("Shift+F8 sam (cene već upisane)", sam.ms, gola, "odnos <= 2");
+    std::printf("  opterećenje %s\n", qPrintable(Firma::opterecenje()));
+    if (qEnvironmentVariableIsSet("RAVO_BENCH_SAMO_SHIFT_F8")) {
+        RegistarProzora::istovariSve();
+        RegistarProzora::postaviMdi(nullptr);
+        return 0;
+    }
+    if (parametri.artikalaSaStavkama() < parametri.artikala) bezKataloga(parametri, prvi, sam, redova);
+
+    // A workstation just started on the same file: its first save of the busiest article, a
+    // receipt and a transfer, as the bench saves it and after the article typed, beside the
+    // bare statements reading its card. The stock list lets its statement go first.
+    Firma::kaoPetlja();
+    Sql::izvrsi(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    {
+        const QList<qint64> prometni = Stanice::Stanica(1).artikli;
+        const double golo = Stanice::goleKartice(prometni.mid(0, 1));
+        for (const Stanice::PrviSnimak vrsta : {Stanice::PrviSnimak{false, 1}, Stanice::PrviSnimak{true, 1}})
+            for (const bool kucano : {false, true})
+                Stanice::ispisiPrvu(Stanice::pokreniPrvu(dir.path(), prometni, vrsta, kucano), vrsta, "sama", kucano, golo);
+    }
 
     // The writers warm up, then write alone for a while, then beside the walk.
     double uz = 0;
@@ -399,7 +484,7 @@ int main(int argc, char** argv) {
     const QList<Upis> upisi = uzPisce(dir.path(), pisaca, [&] {
         miruj(3000);
         od = QDateTime::currentMSecsSinceEpoch();
-        miruj(std::clamp(sam * 4, 8000.0, 30000.0));
+        miruj(std::clamp(sam.ms * 4, 8000.0, 30000.0));
         pratiDrzanja();
         Zalihe::Kartica::koraciSetnje().isprazni();
         g_najduzeCekanje = 0;
@@ -409,9 +494,9 @@ int main(int argc, char** argv) {
             // their own, for about the walk's time: what any busy reader beside the writers costs.
             QElapsedTimer t;
             t.start();
-            while (t.elapsed() < std::max(sam, 3000.0)) Firma::goloCitanjeKartica(svi, 1);
+            while (t.elapsed() < std::max(sam.ms, 3000.0)) Firma::goloCitanjeKartica(svi, 1);
         } else {
-            uz = shiftF8();
+            uz = shiftF8().ms;
         }
         walkDo = QDateTime::currentMSecsSinceEpoch();
     });
@@ -431,7 +516,7 @@ int main(int argc, char** argv) {
     std::printf("pisci: medijana uz šetnju / bez %.2f (cilj <= 1.5), najduže čekanje %.1f ms (cilj <= 250)\n",
                 Firma::medijana(sa.upisi) / std::max(Firma::medijana(bez.upisi), 1e-9), sa.cekanje);
     Firma::ispisi(qPrintable(QStringLiteral("Shift+F8 uz %1 pisca").arg(pisaca)), uz, gola, "odnos <= 2");
-    Firma::ispisi("Shift+F8 sam (cene već upisane)", sam, gola, "odnos <= 2");
+    std::printf("  opterećenje %s\n", qPrintable(Firma::opterecenje()));
     RegistarProzora::istovariSve();
     RegistarProzora::postaviMdi(nullptr);
     return 0;

@@ -19,6 +19,7 @@
 // do while the proposed number is left as it is; the workstations' documents take it so.
 #include "DrugaInstanca.h"
 #include "Firma.h"
+#include "Stanica.h"
 
 #include "common/Procedura.h"
 #include "common/Promenljive.h"
@@ -63,211 +64,9 @@ namespace P = Promenljive;
 
 namespace {
 
-// The write lock on this connection: each write's wait for it (the program's own waiting, a
-// try every 2 ms) and its hold, from the end of BEGIN IMMEDIATE to the end of COMMIT.
-struct Brava {
-    std::chrono::steady_clock::time_point od, pocetakCekanja;
-    bool drzi = false;
-    double cekanje = 0, drzanje = 0;  // the longest of a save's writes
-    int upisa = 0;                    // the save's writes: more than one when a try gave up on changed cards
-                                      // or the cards' corrections went in short writes before it
-    double poslednje = 0;             // the hold of the last write: the save's own
-};
-Brava g_brava;
-
-int cekaj(void*, int puta) {
-    const auto sada = std::chrono::steady_clock::now();
-    if (puta == 0) g_brava.pocetakCekanja = sada;
-    const double ms = std::chrono::duration<double, std::milli>(sada - g_brava.pocetakCekanja).count();
-    g_brava.cekanje = std::max(g_brava.cekanje, ms);
-    if (ms >= 10000) return 0;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    return 1;
-}
-
-int prati(unsigned, void*, void* p, void* x) {
-    const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(p));
-    if (!sql) return 0;
-    const auto sada = std::chrono::steady_clock::now();
-    // RAVO_BENCH_SQL=n: each statement of n ms or more run while the lock is held.
-    static const int kSporo = qEnvironmentVariableIntValue("RAVO_BENCH_SQL");
-    static QHash<QByteArray, QPair<int, double>> kUpisu;
-    if (kSporo > 0 && g_brava.drzi) {
-        auto& v = kUpisu[QByteArray(sql).left(60)];
-        ++v.first;
-        v.second += *static_cast<qint64*>(x) / 1e6;
-    }
-    if (kSporo > 0 && g_brava.drzi && qstrnicmp(sql, "COMMIT", 6) == 0 &&
-        std::chrono::duration<double, std::milli>(sada - g_brava.od).count() >= 100) {
-        for (auto it = kUpisu.cbegin(); it != kUpisu.cend(); ++it)
-            if (it->second >= 5) std::fprintf(stderr, "  %d× %.1f ms: %s\n", it->first, it->second, it.key().constData());
-    }
-    if (qstrnicmp(sql, "BEGIN IMMEDIATE", 15) == 0) kUpisu.clear();
-    if (kSporo > 0 && g_brava.drzi && *static_cast<qint64*>(x) >= qint64(kSporo) * 1000000)
-        std::fprintf(stderr, "%d: %.1f ms u upisu: %.120s\n", int(QCoreApplication::applicationPid()),
-                     *static_cast<qint64*>(x) / 1e6, sql);
-    if (qstrnicmp(sql, "BEGIN IMMEDIATE", 15) == 0) {
-        g_brava.od = sada;
-        g_brava.drzi = true;
-        ++g_brava.upisa;
-    } else if (g_brava.drzi && (qstrnicmp(sql, "COMMIT", 6) == 0 || qstrnicmp(sql, "ROLLBACK", 8) == 0)) {
-        g_brava.poslednje = std::chrono::duration<double, std::milli>(sada - g_brava.od).count();
-        g_brava.drzanje = std::max(g_brava.drzanje, g_brava.poslednje);
-        g_brava.drzi = false;
-    }
-    return 0;
-}
-
-void pratiBravu() {
-    sqlite3_busy_handler(Baza::rucka(), &cekaj, nullptr);
-    sqlite3_trace_v2(Baza::rucka(), SQLITE_TRACE_PROFILE, &prati, nullptr);
-}
+using namespace Stanice;
 
 qint64 broj(const QString& sql) { return Sql::vrednost(sql).toLongLong(); }
-
-// The saves of a workstation, as its windows make them: the cards read before the write
-// (the editor's and the transfer editor's Snimi), then the write.
-struct Stanica {
-    qint64 regUlaza = 0, regIzlaza = 0, regPrenosa = 0, regKase = 0, partner = 0;
-    bool predlozen = false;  // the number left as the editor proposed it: the next one, taken in the write
-    QDate danas;
-    QList<qint64> artikli;  // the busiest articles, the busiest first
-    std::mt19937 slucaj;
-    int redni = 0;
-
-    // Without artikli, the 20 busiest are found (a statement over every goods line).
-    explicit Stanica(quint32 seme, const QList<qint64>& dati = {}) : artikli(dati), slucaj(seme) {
-        regUlaza = broj(QStringLiteral("SELECT max(r_id) FROM registratori WHERE r_pref = 'UL'"));
-        regIzlaza = broj(QStringLiteral("SELECT max(r_id) FROM registratori WHERE r_pref = 'IZ'"));
-        regPrenosa = broj(QStringLiteral("SELECT max(r_id) FROM registratori WHERE r_pref = 'PR'"));
-        regKase = broj(QStringLiteral("SELECT min(r_id) FROM registratori WHERE r_pref = 'MP'"));
-        partner = broj(QStringLiteral("SELECT min(p_id) FROM partneri"));
-        danas = QDate::fromString(Sql::vrednost(QStringLiteral("SELECT max(d_dat) FROM dokumenti")).toString(), Qt::ISODate);
-        if (!artikli.isEmpty()) return;
-        QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT a FROM (SELECT i_art a FROM izlaz UNION ALL SELECT u_art FROM ulaz) "
-                                                 "GROUP BY a ORDER BY count(*) DESC LIMIT 20"));
-        while (Sql::sledeci(q)) artikli << q.value(0).toLongLong();
-    }
-
-    // A line of each article, a few pieces at a price of 10 to 59.
-    QList<Snimanje::Linija> linije(const QList<qint64>& arts) {
-        QList<Snimanje::Linija> l;
-        for (qint64 a : arts) {
-            const double nabavna = double(10 + slucaj() % 50);
-            l.append({.artikal = a,
-                      .sifra = {},
-                      .naziv = {},
-                      .kolicina = double(1 + slucaj() % 5),
-                      .nabavna = nabavna,
-                      .prodajna = nabavna * 1.3,
-                      .rabat = 0,
-                      .porez = 20});
-        }
-        return l;
-    }
-    // n different busy articles, at random.
-    QList<qint64> neki(int n) {
-        QList<qint64> r = artikli;
-        std::shuffle(r.begin(), r.end(), slucaj);
-        return r.mid(0, n);
-    }
-    Snimanje::Zaglavlje zaglavlje(qint64 reg, const QDate& datum) {
-        Snimanje::Zaglavlje z =
-            Firma::novoZaglavlje(reg, partner, datum, QStringLiteral("S%1-%2").arg(QCoreApplication::applicationPid()).arg(++redni),
-                                 6, QStringLiteral("23:00:00"));
-        if (predlozen) {
-            // As the editor proposes it when it opens, before the write.
-            z.predlozeniBroj = Registri::brojPosle(Registri::sledeciBroj(QStringLiteral("rob"), reg));
-            z.broj = z.predlozeniBroj.value_or(QString());
-        }
-        return z;
-    }
-    // A save as the editors make it (Snimanje::upisiIzUrednika), the cards read first.
-    static void snimi(const std::function<void()>& upis, const std::function<void()>& unapred) {
-        Procedura p(QStringLiteral("frmDokument"), QStringLiteral("cmdSnimi_Click"));
-        QString odbijeno;
-        if (!Snimanje::upisiIzUrednika(p, upis, odbijeno, unapred))
-            std::fprintf(stderr, "snimak nije uspeo: %s\n", qPrintable(odbijeno));
-    }
-    // A document of goods (a POS receipt and an invoice are saves of issues).
-    void dokument(qint64 reg, const QDate& datum, const QList<qint64>& arts) {
-        const Snimanje::Zaglavlje z = zaglavlje(reg, datum);
-        const QList<Snimanje::Linija> l = linije(arts);
-        snimi([&] { Snimanje::snimi(z, l); }, [&] { Snimanje::procitajUnapred(z, l); });
-    }
-    // A POS receipt of the till register, saved as the POS window saves it (its number the
-    // register's next one, taken inside the write).
-    void racun(const QDate& datum, const QList<qint64>& arts) {
-        Pos::Racun r;
-        r.registar = regKase;
-        r.magacin = 1;
-        r.cenovnik = 1;
-        r.partner = partner;
-        r.datum = datum;
-        r.vreme = QStringLiteral("23:00:00");
-        for (qint64 a : arts) r.stavke.append({.artikal = a, .sifra = {}, .naziv = {}, .kolicina = double(1 + slucaj() % 5),
-                                               .cena = double(20 + slucaj() % 50), .rabat = 0});
-        snimi([&] { Pos::snimi(r); }, [&] { Pos::procitajUnapred(r); });
-    }
-    void prenos(const QDate& datum, const QList<qint64>& arts) {
-        const Prenos::Zaglavlje z =
-            Firma::noviPrenos(regPrenosa, partner, datum,
-                              QStringLiteral("SP%1-%2").arg(QCoreApplication::applicationPid()).arg(++redni), QStringLiteral("23:00:00"));
-        const QList<Snimanje::Linija> l = linije(arts);
-        snimi([&] { Prenos::snimi(z, l); }, [&] { Prenos::procitajUnapred(z, l); });
-    }
-    // One of a workstation's saves of the busy articles, at random: a receipt dated today or
-    // in the last month, an issue dated today, a transfer dated today.
-    // Which it was.
-    const char* jedna() {
-        switch (slucaj() % 4) {
-        case 0: dokument(regUlaza, danas, neki(1 + int(slucaj() % 3))); return "prijemnica";
-        case 1: dokument(regUlaza, danas.addDays(-int(slucaj() % 31)), neki(1 + int(slucaj() % 3))); return "prijemnica_unazad";
-        case 2: dokument(regIzlaza, danas, neki(1 + int(slucaj() % 3))); return "izlaz";
-        default: prenos(danas, neki(1 + int(slucaj() % 3))); return "prenos";
-        }
-    }
-};
-
-// One save's figures, as a workstation writes them: its time, its longest wait for the write
-// lock, its longest hold, and the processor time it took, in milliseconds.
-struct Merenje {
-    double ms = 0, cekanje = 0, drzanje = 0, procesor = 0;
-};
-double procesorMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
-Merenje izmeri(const std::function<void()>& snimak) {
-    g_brava = {};
-    QElapsedTimer t;
-    t.start();
-    const double cpu = procesorMs();
-    try {
-        snimak();
-    } catch (const GreskaIzuzetak& e) {
-        std::fprintf(stderr, "%s\n", qPrintable(e.greska().opis));
-    }
-    return {t.nsecsElapsed() / 1e6, g_brava.cekanje, g_brava.drzanje, procesorMs() - cpu};
-}
-QByteArray red(const Merenje& m) { return QStringLiteral("%1 %2 %3 %4\n").arg(m.ms).arg(m.cekanje).arg(m.drzanje).arg(m.procesor).toUtf8(); }
-
-// The articles a workstation sells, given in a file of the folder through which the
-// workstations agree: a workstation just started has not read them yet.
-void zapisiArtikle(const QString& dogovor, const QList<qint64>& artikli) {
-    QFile f(dogovor + QStringLiteral("/artikli"));
-    if (!f.open(QIODevice::WriteOnly)) return;
-    for (qint64 a : artikli) f.write(QByteArray::number(a) + '\n');
-}
-QList<qint64> procitajArtikle(const QString& dogovor) {
-    QFile f(dogovor + QStringLiteral("/artikli"));
-    QList<qint64> r;
-    if (!f.open(QIODevice::ReadOnly)) return r;
-    for (const QByteArray& l : f.readAll().split('\n'))
-        if (!l.isEmpty()) r << l.toLongLong();
-    return r;
-}
 
 // A workstation of its own: saves until the stop file is there, writing each save's time,
 // its wait for the write lock and its hold. A warmed one (zagrejana) has read its articles'
@@ -308,56 +107,6 @@ int stanica(const QString& folder, int redni, const QString& dogovor, bool zagre
         }
         // A user's pause between two saves.
         QThread::msleep(100 + pauza() % 100);
-    }
-    izlaz.close();
-    Baza::zatvori();
-    return 0;
-}
-
-// A workstation just started (no card read before): its first save, then the same save three
-// times more (its cards kept by then); it writes each one's figures. vrsta 1: a receipt of the
-// busiest article dated today; 7: a transfer of the 7 busiest. With kucano, the articles are
-// entered first as a user types them, one after another, each read as its editor reads it
-// once the key is handled (Zalihe::Kartica::Unapred::najavi, then the event loop, run on as
-// the user goes on typing until the cards are read): the time from the first article to the
-// cards read and the longest the window was held meanwhile go to the file "kucanje".
-int prva(const QString& folder, int vrsta, const QString& dogovor, bool kucano) {
-    Firma::otvoriProgram(folder);
-    P::Decimale = 2;
-    pratiBravu();
-    Stanica s(100, procitajArtikle(dogovor));
-    s.predlozen = true;
-    if (kucano) {
-        // The cards are read in a thread of their own while the user goes on typing the lines
-        // (quantities, prices) before the save: the event loop runs on until they are read.
-        Firma::Drzanje drzanje;
-        QElapsedTimer t;
-        t.start();
-        drzanje.start();
-        for (qint64 a : s.artikli.mid(0, vrsta)) {
-            Zalihe::Kartica::Unapred::najavi(a);
-            QCoreApplication::processEvents();
-        }
-        const bool procitane = Firma::doKrajaCitanjaKartica();
-        const double ukupno = t.nsecsElapsed() / 1e6;
-        const double najduze = drzanje.stani();
-        if (!procitane) return 2;
-        QFile k(dogovor + QStringLiteral("/kucanje"));
-        if (!k.open(QIODevice::WriteOnly)) return 2;
-        k.write(QStringLiteral("%1 %2\n").arg(ukupno).arg(najduze).toUtf8());
-    }
-    QFile izlaz(dogovor + QStringLiteral("/prva"));
-    if (!izlaz.open(QIODevice::WriteOnly)) return 2;
-    for (int i = 0; i < 4; ++i) {
-        izlaz.write(red(izmeri([&] {
-            if (vrsta == 7) s.prenos(s.danas, s.artikli.mid(0, 7));
-            else s.dokument(s.regUlaza, s.danas, s.artikli.mid(0, 1));
-        })));
-        // The first save's own write (its last), and how many writes it took in all.
-        if (i == 0) {
-            QFile upis(dogovor + QStringLiteral("/prva-upis"));
-            if (upis.open(QIODevice::WriteOnly)) upis.write(QStringLiteral("%1 %2\n").arg(g_brava.poslednje).arg(g_brava.upisa).toUtf8());
-        }
     }
     izlaz.close();
     Baza::zatvori();
@@ -554,7 +303,6 @@ void komandeRegistra(Stanica& s, qint64 art) {
 }
 
 int ispisiStanice(const QString& folder, int trajanje, const QString& nehodana = {});
-double goleKartice(const QList<qint64>& artikli);
 
 int oblik(const QString& koji) {
     const bool zauzeta = koji == QLatin1String("zauzeta");
@@ -678,19 +426,6 @@ int oblik(const QString& koji) {
     return r;
 }
 
-// What reading the cards of a save needs at the least, on a fresh connection: every goods
-// line of the articles with its document's register and time (what the walk orders and
-// counts them by), in walk order.
-double goleKartice(const QList<qint64>& artikli) {
-    return Firma::goloMs(
-        QStringLiteral("SELECT u_art AS a, u_mag AS m, u_dat AS d, d_vre AS v, u_kol, u_ncena, u_rab, u_tro, u_pcena, d_reg "
-                       "FROM ulaz JOIN dokumenti ON d_id = u_dok WHERE u_art IN (SELECT value FROM json_each(?1)) UNION ALL "
-                       "SELECT i_art, i_mag, i_dat, d_vre, i_kol, i_ncena, i_rab, 0, i_pcena, d_reg "
-                       "FROM izlaz JOIN dokumenti ON d_id = i_dok WHERE i_art IN (SELECT value FROM json_each(?1)) "
-                       "ORDER BY a, m, d, v"),
-        {Zalihe::listaJson(artikli)}, -1, 3);
-}
-
 // A workstation just started: its first save of the busiest article and of a transfer of the
 // 7 busiest, each in a process of its own that has read no card before, alone, beside another
 // instance running a report and beside two warmed workstations saving; beside it the same
@@ -698,55 +433,24 @@ double goleKartice(const QList<qint64>& artikli) {
 // three workstations started together: each one's longest wait for the write lock from its
 // first save on.
 void ispisiPrve(const QString& folder, const QList<qint64>& artikli) {
-    for (const int vrsta : {1, 7}) {
-        const double golo = goleKartice(artikli.mid(0, vrsta));
-        const char* naziv = vrsta == 7 ? "prenos 7 najprometnijih" : "prijemnica najprometnijeg";
+    for (const PrviSnimak vrsta : {PrviSnimak{false, 1}, PrviSnimak{true, 7}}) {
+        const double golo = goleKartice(artikli.mid(0, vrsta.artikala));
         for (const char* uz : {"sama", "uz izveštaj", "uz dve stanice"})
             // As the bench saves it (no article typed before), then as a user's editor: the
             // articles entered first, their cards read as they are typed.
             for (const bool kucano : {false, true}) {
-                QTemporaryDir dogovor;
-                zapisiArtikle(dogovor.path(), artikli);
-                const auto pokreni = [&] {
-                    QProcess p;
-                    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-                    p.start(QCoreApplication::applicationFilePath(),
-                            {kucano ? QStringLiteral("--prva-kucana") : QStringLiteral("--prva"), folder,
-                             QString::number(vrsta), dogovor.path()});
-                    p.waitForFinished(300000);
-                };
                 const QString u = QString::fromUtf8(uz);
-                if (u == QLatin1String("sama")) pokreni();
-                else uzStanice(u == QLatin1String("uz izveštaj") ? QStringLiteral("--izvestaj") : QStringLiteral("--stanica"),
-                               folder, u == QLatin1String("uz izveštaj") ? 1 : 2, dogovor.path(), [&] {
-                                   // The others at work for a while first.
-                                   QThread::msleep(500);
-                                   pokreni();
-                               });
-                QFile d(dogovor.filePath(QStringLiteral("prva")));
-                QList<Merenje> m;
-                if (d.open(QIODevice::ReadOnly))
-                    for (const QByteArray& l : d.readAll().split('\n')) {
-                        const QList<QByteArray> v = l.split(' ');
-                        if (v.size() == 4) m.append({v[0].toDouble(), v[1].toDouble(), v[2].toDouble(), v[3].toDouble()});
-                    }
-                if (m.size() != 4) {
-                    std::printf("prvi snimak, %s, %s: stanica nije snimila\n", naziv, uz);
-                    continue;
-                }
-                QList<double> kasnije;
-                for (qsizetype i = 1; i < m.size(); ++i) kasnije << m[i].ms;
-                if (kucano) {
-                    QFile k(dogovor.filePath(QStringLiteral("kucanje")));
-                    const QList<QByteArray> v = k.open(QIODevice::ReadOnly) ? k.readAll().trimmed().split(' ') : QList<QByteArray>();
-                    std::printf("čitanje dok se kuca, %s, %s: kartice pročitane za %.1f ms, prozor držan najduže %.1f ms; ",
-                                naziv, uz, v.value(0).toDouble(), v.value(1).toDouble());
-                }
-                std::printf("prvi snimak sveže stanice%s, %s, %s: %.1f ms (čekanje %.1f, držanje %.1f, procesor %.1f ms); "
-                            "gole naredbe %.1f ms, odnos %.2f (cilj <= 1.5); kad čuva kartice medijana %.1f ms\n",
-                            kucano ? " posle kucanja" : "", naziv, uz, m[0].ms, m[0].cekanje, m[0].drzanje, m[0].procesor,
-                            golo, m[0].ms / std::max(golo, 1e-9), Firma::medijana(kasnije));
-                std::fflush(stdout);
+                std::function<void(const QString&, const std::function<void()>&)> okolina;
+                if (u != QLatin1String("sama"))
+                    okolina = [&](const QString& dogovor, const std::function<void()>& pokreni) {
+                        uzStanice(u == QLatin1String("uz izveštaj") ? QStringLiteral("--izvestaj") : QStringLiteral("--stanica"),
+                                  folder, u == QLatin1String("uz izveštaj") ? 1 : 2, dogovor, [&] {
+                                      // The others at work for a while first.
+                                      QThread::msleep(500);
+                                      pokreni();
+                                  });
+                    };
+                ispisiPrvu(pokreniPrvu(folder, artikli, vrsta, kucano, okolina), vrsta, uz, kucano, golo);
             }
     }
     const int ms = qEnvironmentVariableIsSet("RAVO_BENCH_MS") ? qEnvironmentVariableIntValue("RAVO_BENCH_MS") / 4 : 5000;
@@ -766,44 +470,31 @@ void ispisiPrve(const QString& folder, const QList<qint64>& artikli) {
 // many writes it took, its own write's hold (the last) and the longest of them (the corrections
 // of its cards before it), and the other workstation's longest wait and hold meanwhile.
 void ispisiPrviPrenosUzStanicu(const QString& folder, const QString& opis, const QList<qint64>& artikli) {
-    QTemporaryDir dogovor;
-    zapisiArtikle(dogovor.path(), artikli);
-    uzStanice(QStringLiteral("--stanica"), folder, 1, dogovor.path(), [&] {
-        // The other at work for a while first.
-        QThread::msleep(500);
-        QProcess p;
-        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--prva"), folder, QStringLiteral("7"), dogovor.path()});
-        p.waitForFinished(300000);
-    });
-    const auto procitaj = [&](const QString& ime) {
-        QFile d(dogovor.filePath(ime));
-        QList<QList<double>> r;
+    QList<double> cekanja, drzanja;
+    const Prva prva = pokreniPrvu(folder, artikli, {true, 7}, false, [&](const QString& dogovor, const std::function<void()>& pokreni) {
+        uzStanice(QStringLiteral("--stanica"), folder, 1, dogovor, [&] {
+            // The other at work for a while first.
+            QThread::msleep(500);
+            pokreni();
+        });
+        QFile d(dogovor + QStringLiteral("/stanica0"));
         if (d.open(QIODevice::ReadOnly))
             for (const QByteArray& l : d.readAll().split('\n')) {
-                QList<double> v;
-                for (const QByteArray& x : l.split(' '))
-                    if (!x.isEmpty()) v << x.toDouble();
-                if (!v.isEmpty()) r << v;
+                const QList<QByteArray> v = l.split(' ');
+                if (v.size() != 4) continue;
+                cekanja << v[1].toDouble();
+                drzanja << v[2].toDouble();
             }
-        return r;
-    };
-    const QList<QList<double>> prva = procitaj(QStringLiteral("prva")), upis = procitaj(QStringLiteral("prva-upis")),
-                               druga = procitaj(QStringLiteral("stanica0"));
-    if (prva.isEmpty() || prva.constFirst().size() != 4 || upis.isEmpty() || upis.constFirst().size() != 2) {
+    });
+    if (prva.snimci.isEmpty() || prva.upisa == 0) {
         std::printf("prvi prenos 7 najprometnijih uz stanicu, %s: stanica nije snimila\n", qPrintable(opis));
         return;
     }
-    QList<double> cekanja, drzanja;
-    for (const QList<double>& v : druga)
-        if (v.size() == 4) {
-            cekanja << v[1];
-            drzanja << v[2];
-        }
-    std::printf("prvi prenos 7 najprometnijih sveže stanice uz drugu, %s: %.1f ms, upisa %.0f, držanje svog upisa %.1f ms "
+    const Merenje& m = prva.snimci.constFirst();
+    std::printf("prvi prenos 7 najprometnijih sveže stanice uz drugu, %s: %.1f ms, upisa %d, držanje svog upisa %.1f ms "
                 "(cilj <= 50), najduže držanje %.1f ms, čekanje %.1f ms; druga stanica (%lld snimaka): čekanje najduže %.1f ms, "
                 "držanje najduže %.1f ms\n",
-                qPrintable(opis), prva[0][0], upis[0][1], upis[0][0], prva[0][2], prva[0][1], qint64(cekanja.size()),
+                qPrintable(opis), m.ms, prva.upisa, prva.svojeDrzanje, m.drzanje, m.cekanje, qint64(cekanja.size()),
                 Firma::najvise(cekanja), Firma::najvise(drzanja));
     std::fflush(stdout);
 }
@@ -870,9 +561,7 @@ int main(int argc, char** argv) {
     if (argc == 5 && (qstrcmp(argv[1], "--stanica") == 0 || qstrcmp(argv[1], "--hladna") == 0))
         return stanica(QString::fromLocal8Bit(argv[2]), atoi(argv[3]), QString::fromLocal8Bit(argv[4]),
                        qstrcmp(argv[1], "--stanica") == 0);
-    if (argc == 5 && (qstrcmp(argv[1], "--prva") == 0 || qstrcmp(argv[1], "--prva-kucana") == 0))
-        return prva(QString::fromLocal8Bit(argv[2]), atoi(argv[3]), QString::fromLocal8Bit(argv[4]),
-                    qstrcmp(argv[1], "--prva-kucana") == 0);
+    if (Stanice::jePrva(argc, argv)) return Stanice::prva(argc, argv);
     if (argc == 5 && qstrcmp(argv[1], "--izvestaj") == 0)
         return izvestaj(QString::fromLocal8Bit(argv[2]), atoi(argv[3]), QString::fromLocal8Bit(argv[4]));
     if (argc == 3 && qstrcmp(argv[1], "--oblik") == 0) return oblik(QString::fromLocal8Bit(argv[2]));
