@@ -48,12 +48,13 @@ namespace {
 
 // The firm: 20 busy articles with the few thousand lines of a small firm, and the catalogue's
 // other articles (their article, stock and price rows) without a single line. Beside them the
-// traffic of three articles long gone from the catalogue gives the tables of lines the size
-// and the few articles of a busy shop's (tens of thousands of lines an article), so that the
-// statistics the program makes of them at its opening are such a shop's; the walk never
+// traffic of three articles long gone from the catalogue (ids below every article's) gives the
+// tables of lines the size and the few articles of a busy shop's: tens of thousands of lines
+// an article from the index's first entries on, so that the statistics the program makes at
+// its opening (from those first entries) count such a shop's lines an article. The walk never
 // reads those lines.
 constexpr int kBezLinija = 1000;
-constexpr qint64 kNestali = 900000;
+constexpr qint64 kNestali = -3;
 
 void dodajBezLinija(int koliko) {
     Transakcija t;
