@@ -20,6 +20,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QMenu>
 #include <QMessageBox>
@@ -27,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QTest>
 #include <QTableView>
 #include <QTimer>
 #include <QTreeWidget>
@@ -46,6 +48,8 @@ public:
         Cuti,          // neither takes nor answers
         NeUzima,       // answers but leaves the command file
         JednuPoJednu,  // takes one file at a time and answers it kasnjenje after taking it
+        UDelovima,     // takes the file and writes the parts of delovi into its answer at once,
+                       // one after another kasnjenje apart (the first one creates the file)
     };
     LazniDrajver(QString folder, Ponasanje p, QByteArray odgovor, int kasnjenjeMs = 0)
         : folder_(std::move(folder)), p_(p), odgovor_(std::move(odgovor)), kasnjenje_(kasnjenjeMs) {
@@ -60,6 +64,10 @@ public:
     // the answer to the command in work is held back for now.
     std::function<QByteArray(const QByteArray&)> odgovorNa;
     bool zadrzi = false;
+    // UDelovima: the parts of the answer, and whether the last one is written again and again,
+    // kasnjenje apart, for as long as the driver runs.
+    QList<QByteArray> delovi;
+    bool bezKraja = false;
 
 private:
     void korak() {
@@ -92,9 +100,22 @@ private:
                 uRadu_ = odg;
                 uzeto_ = sat_.elapsed();
                 break;
+            case Ponasanje::UDelovima:
+                uzmi(put);
+                uRadu_ = odg;
+                deo_ = 0;
+                pisi(odg, delovi.value(0), QIODevice::Truncate);
+                uzeto_ = sat_.elapsed();
+                break;
             }
         }
-        if (!uRadu_.isEmpty() && !zadrzi && sat_.elapsed() - uzeto_ >= kasnjenje_) {
+        if (p_ == Ponasanje::UDelovima && !uRadu_.isEmpty() && sat_.elapsed() - uzeto_ >= kasnjenje_) {
+            deo_ = std::min(deo_ + 1, int(delovi.size()));
+            if (deo_ < delovi.size() || bezKraja) pisi(uRadu_, delovi.value(deo_, delovi.value(deo_ - 1)), QIODevice::Append);
+            if (deo_ == delovi.size() && !bezKraja) uRadu_.clear();
+            uzeto_ = sat_.elapsed();
+        }
+        if (p_ == Ponasanje::JednuPoJednu && !uRadu_.isEmpty() && !zadrzi && sat_.elapsed() - uzeto_ >= kasnjenje_) {
             pisi(uRadu_, odgovorNa ? odgovorNa(primljeno.last()) : odgovor_);
             uRadu_.clear();
         }
@@ -110,9 +131,10 @@ private:
         QFile::remove(put);
     }
     void pisi(const QString& put) { pisi(put, odgovor_); }
-    static void pisi(const QString& put, const QByteArray& odgovor) {
+    // An open, a write and a close, as a driver writes.
+    static void pisi(const QString& put, const QByteArray& odgovor, QIODevice::OpenMode nacin = {}) {
         QFile f(put);
-        if (f.open(QIODevice::WriteOnly)) f.write(odgovor);
+        if (f.open(QIODevice::WriteOnly | nacin)) f.write(odgovor);
     }
 
     QString folder_;
@@ -123,8 +145,9 @@ private:
     QElapsedTimer sat_;
     QMap<QString, qint64> vidjeno_;
     QStringList cekaju_;
-    QString uRadu_;  // JednuPoJednu: the answer file of the command in work
-    qint64 uzeto_ = 0;
+    QString uRadu_;  // JednuPoJednu, UDelovima: the answer file of the command in work
+    qint64 uzeto_ = 0;  // when the command in work was taken (UDelovima: its last part written)
+    int deo_ = 0;       // UDelovima: the last part written
 };
 
 }  // namespace
@@ -133,7 +156,7 @@ class FiskalnaKonzolaTest : public ProgramTest {
 protected:
     void SetUp() override {
         ProgramTest::SetUp();
-        frmFiskCom::postaviCekanje({600, 400, 10});
+        frmFiskCom::postaviCekanje({600, 400, 10, 100});
     }
     void TearDown() override {
         frmFiskCom::postaviCekanje({});
@@ -144,6 +167,12 @@ protected:
         p.drajver = drajver;
         if (!fajl.isEmpty()) p.fajl = fajl;
         ASSERT_EQ(Pos::snimi(p), QString());
+    }
+    // The target folder without command files, the numbers' holds and marks, and answers.
+    void ocistiKomande() {
+        for (const QString& ime : QDir(folder->path()).entryList({QStringLiteral("*cmd*")}, QDir::Files | QDir::Hidden))
+            QFile::remove(putanja(ime));
+        QDir(putanja(QStringLiteral("res"))).removeRecursively();
     }
     frmFiskCom* otvori() {
         glavni->stavka(QStringLiteral("mnuFiskSlanjeKomandi"))->trigger();
@@ -219,6 +248,73 @@ TEST_F(FiskalnaKonzolaTest, ASendShowsTheDriversAnswerOrSaysItDidNotAnswer) {
         EXPECT_EQ(poslednjiLog(), QStringLiteral("Slanje komandi fiskalnom uređaju. Komanda: #X_REPORT"));
         EXPECT_TRUE(f->cmdIzvrsi->isEnabled());
         EXPECT_FALSE(QFile::exists(putanja(QStringLiteral("fiskal.txt"))));
+        RegistarProzora::istovari(QStringLiteral("frmFiskCom"));
+    }
+}
+
+// A driver that writes its answer in parts, with a pause between them: the file created empty
+// and filled, or the line "0" before the rest. The answer box shows the whole answer, once,
+// and the success line only with it. An answer the driver goes on writing past the wait is
+// shown as far as it is written, without the success line, and a notice says so.
+TEST_F(FiskalnaKonzolaTest, AnAnswerWrittenInPartsIsShownOnceAndWhole) {
+    // The driver's pause is a small part of the quiet time that makes an answer whole, and the
+    // wait for a whole answer is far longer than both: only a hang reaches it.
+    constexpr int kPauzaMs = 250;
+    constexpr int kMirovanjeMs = 2000;
+    struct Slucaj {
+        const char* opis;
+        QList<QByteArray> delovi;
+        bool bezKraja;
+        int preuzimanjeMs;
+        QString prikaz;  // the answer box's one text; for an answer not finished, how it begins
+        bool dovrsen;
+    };
+    const QString ceo = QStringLiteral("0\nKomanda uspešno izvršena\nPresek stanja\nUkupno 1.250,00\n");
+    const QList<Slucaj> slucajevi = {
+        {"at once", {"0\r\nPresek stanja\r\nUkupno 1.250,00\r\n"}, false, 60000, ceo, true},
+        {"created empty, filled after a pause", {"", "0\r\nPresek stanja\r\nUkupno 1.250,00\r\n"}, false, 60000, ceo,
+         true},
+        {"the line 0, the rest after a pause", {"0\r\n", "Presek stanja\r\nUkupno 1.250,00\r\n"}, false, 60000, ceo,
+         true},
+        {"written on and on past the wait", {"0\r\n", "red\r\n"}, true, 3000, QStringLiteral("0\nred\n"), false},
+    };
+    podesavanja();
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.opis);
+        ocistiKomande();
+        dijalozi.prikazano.clear();
+        frmFiskCom::postaviCekanje({60000, s.preuzimanjeMs, 10, kMirovanjeMs});
+        frmFiskCom* f = otvori();
+        ASSERT_TRUE(f);
+        LazniDrajver d(folder->path(), LazniDrajver::Ponasanje::UDelovima, {}, kPauzaMs);
+        d.delovi = s.delovi;
+        d.bezKraja = s.bezKraja;
+        QStringList prikazi;
+        QObject::connect(f->txtRezultat, &QPlainTextEdit::textChanged, f, [&] {
+            const QString t = f->txtRezultat->toPlainText();
+            if (!t.isEmpty() && (prikazi.isEmpty() || prikazi.last() != t)) prikazi << t;
+        });
+        f->txtKomanda->setPlainText(QStringLiteral("#X_REPORT"));
+        // The button pressed under the event loop, which runs until the send ends (or a hang).
+        QEventLoop petlja;
+        QObject::connect(f, &frmFiskCom::slanjeZavrseno, &petlja, &QEventLoop::quit);
+        QTimer::singleShot(0, f, [f] { QTest::mouseClick(f->cmdIzvrsi, Qt::LeftButton); });
+        QTimer::singleShot(120000, &petlja, &QEventLoop::quit);
+        petlja.exec();
+        ASSERT_FALSE(f->ceka());
+        EXPECT_EQ(d.primljeno, QList<QByteArray>{"#X_REPORT\r\n"});
+        EXPECT_EQ(prikazi.size(), 1) << prikazi.join(QStringLiteral(" | ")).toStdString();
+        const QString prikaz = f->txtRezultat->toPlainText();
+        if (s.dovrsen) {
+            EXPECT_EQ(prikaz.toStdString(), s.prikaz.toStdString());
+            EXPECT_TRUE(dijalozi.tekstovi().isEmpty()) << dijalozi.tekstovi().join(" / ").toStdString();
+        } else {
+            EXPECT_TRUE(prikaz.startsWith(s.prikaz)) << prikaz.toStdString();
+            EXPECT_FALSE(prikaz.contains(Konzola::kUspeh)) << prikaz.toStdString();
+            EXPECT_EQ(dijalozi.tekstovi().join(" / ").toStdString(), Konzola::kNedovrsenOdgovor.toStdString());
+        }
+        EXPECT_EQ(poslednjiLog(), QStringLiteral("Slanje komandi fiskalnom uređaju. Komanda: #X_REPORT"));
+        EXPECT_TRUE(f->cmdIzvrsi->isEnabled());
         RegistarProzora::istovari(QStringLiteral("frmFiskCom"));
     }
 }
@@ -579,9 +675,7 @@ TEST_F(FiskalnaKonzolaTest, AConsoleNeverShowsTheAnswerToACommandOfAConsoleClose
     podesavanja();
     for (const Slucaj& s : slucajevi) {
         SCOPED_TRACE(s.opis);
-        for (const QString& ime : QDir(folder->path()).entryList({QStringLiteral("*cmd*")}, QDir::Files | QDir::Hidden))
-            QFile::remove(putanja(ime));
-        QDir(putanja(QStringLiteral("res"))).removeRecursively();
+        ocistiKomande();
         dijalozi.prikazano.clear();
         frmFiskCom::postaviCekanje({s.prvaCekaDoKraja ? 300 : 60000, 3000, 10});
         LazniDrajver d(folder->path(), LazniDrajver::Ponasanje::JednuPoJednu, {}, 100);

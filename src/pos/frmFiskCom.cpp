@@ -48,7 +48,7 @@ QString imePoslate(const QString& komandniFajl) {
     return f.absoluteDir().filePath(QLatin1Char('.') + f.fileName() + QStringLiteral(".poslata"));
 }
 
-QString tekstOdgovora(const QByteArray& odgovor) {
+QString tekstOdgovora(const QByteArray& odgovor, bool ceo) {
     QString t = QString::fromUtf8(odgovor);
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -57,9 +57,34 @@ QString tekstOdgovora(const QByteArray& odgovor) {
     QString r;
     for (const QString& l : linije) {
         r += l + QLatin1Char('\n');
-        if (l == QLatin1String("0")) r += kUspeh + QLatin1Char('\n');
+        if (ceo && l == QLatin1String("0")) r += kUspeh + QLatin1Char('\n');
     }
     return r;
+}
+
+void PracenjeOdgovora::pogledaj(qint64 sadaMs, qint64 mirovanjeMs) {
+    QFile f(putanja_);
+    // A driver that holds the file open where the platform does not let it be read is still
+    // writing it as well.
+    bool procitan = f.open(QIODevice::ReadOnly);
+    QByteArray sadrzaj = procitan ? f.readAll() : QByteArray();
+    if (procitan && f.error() != QFileDevice::NoError) {
+        procitan = false;
+        sadrzaj.clear();
+    }
+    f.close();
+    const QDateTime izmenjen = QFileInfo(putanja_).lastModified();
+    if (!pogledan_ || procitan != procitan_ || sadrzaj != sadrzaj_ || izmenjen != izmenjen_) {
+        pogledan_ = true;
+        procitan_ = procitan;
+        sadrzaj_ = std::move(sadrzaj);
+        izmenjen_ = izmenjen;
+        promenaMs_ = sadaMs;
+        mirovao_ = ceo_ = false;
+        return;
+    }
+    ceo_ = mirovao_ && procitan_ && !sadrzaj_.isEmpty();
+    mirovao_ = sadaMs - promenaMs_ >= mirovanjeMs;
 }
 
 QString porukaPreskocenih(const QStringList& nepreuzeti, const QString& broj) {
@@ -296,32 +321,49 @@ void frmFiskCom::proveri() {
             sat_.restart();
         } else if (sat_.elapsed() >= g_cekanje.odgovorMs) {
             // The command file stays for the driver to take later.
-            return nemaOdgovora();
+            return nemaOdgovora(Konzola::kNemaOdgovora);
         } else {
             return;
         }
     }
-    if (faza_ != Faza::Preuzimanje) return;
-    if (!QFileInfo::exists(komandniFajl_)) {
-        QFile f(odgovor_);
-        txtRezultat->setPlainText(f.open(QIODevice::ReadOnly) ? Konzola::tekstOdgovora(f.readAll()) : QString());
-        // Answered and read: the number is free for whoever takes it next.
-        QFile::remove(Konzola::imePoslate(komandniFajl_));
-        zauzet_.reset();
-        zavrsi(true);
-    } else if (sat_.elapsed() >= g_cekanje.preuzimanjeMs) {
-        // An answer beside a command file the driver has not taken is no answer to it.
-        nemaOdgovora();
+    if (faza_ == Faza::Preuzimanje) {
+        if (QFileInfo::exists(komandniFajl_)) {
+            // An answer beside a command file the driver has not taken is no answer to it.
+            if (sat_.elapsed() >= g_cekanje.preuzimanjeMs) nemaOdgovora(Konzola::kNemaOdgovora);
+            return;
+        }
+        // The driver has taken the command; it may still be writing the answer.
+        faza_ = Faza::Upis;
+        pracenje_ = Konzola::PracenjeOdgovora(odgovor_);
+        istekao_ = false;
+        sat_.restart();
     }
+    if (faza_ != Faza::Upis) return;
+    pracenje_.pogledaj(sat_.elapsed(), g_cekanje.mirovanjeMs);
+    // The end of the wait, too, counts only at the look after the one that found it passed:
+    // a late poll finds both the wait and the quiet time over, and the look after it tells
+    // an answer that has stopped changing from one the driver has gone on writing.
+    const bool kraj = istekao_;
+    istekao_ = sat_.elapsed() >= g_cekanje.preuzimanjeMs;
+    // An empty answer is the driver's answer only when it is still empty at the end.
+    const bool ceo = pracenje_.ceo() || (kraj && pracenje_.procitan() && pracenje_.sadrzaj().isEmpty());
+    if (!ceo && !kraj) return;
+    txtRezultat->setPlainText(Konzola::tekstOdgovora(pracenje_.sadrzaj(), ceo));
+    // Still being written: the driver is not done with the number.
+    if (!ceo) return nemaOdgovora(Konzola::kNedovrsenOdgovor);
+    // Answered and read: the number is free for whoever takes it next.
+    QFile::remove(Konzola::imePoslate(komandniFajl_));
+    zauzet_.reset();
+    zavrsi(true);
 }
 
-void frmFiskCom::nemaOdgovora() {
+void frmFiskCom::nemaOdgovora(const QString& tekst) {
     tajmer_.stop();
     faza_ = Faza::Miruje;
     // The driver may still take the command or answer it: the number stays this console's.
     if (zauzet_) bezOdgovora_.push_back(std::move(zauzet_));
     const QPointer<frmFiskCom> ja(this);
-    poruka(Konzola::kNemaOdgovora);
+    poruka(tekst);
     // The box runs its own event loop: the window may have been closed meanwhile.
     if (ja && !jeIstovaren()) zavrsi(true);
 }

@@ -4,6 +4,7 @@
 #include "common/ProzorListe.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QList>
 #include <QString>
@@ -30,6 +31,8 @@ inline const QString kNepodrzanDrajver = QStringLiteral("Drajver još uvek nije 
 inline const QString kNemaOdgovora =
     QStringLiteral("Drajver za rad sa fiskalnim uređajem ne odgovara. Komanda nije izvršena.");
 inline const QString kUspeh = QStringLiteral("Komanda uspešno izvršena");
+inline const QString kNedovrsenOdgovor =
+    QStringLiteral("Drajver nije dovršio odgovor ni posle čekanja: prikazano je samo ono što je do sada upisao.");
 inline const QString kNaslov = QStringLiteral("Slanje komandi fiskalnom uređaju");
 
 // The driver's command list (<program folder>/<driver>cmd.txt): one command name per line,
@@ -48,8 +51,39 @@ QString imeZauzeca(const QString& komandniFajl);
 // the answer the driver may still write under that number for its own.
 QString imePoslate(const QString& komandniFajl);
 // The answer as the console shows it: each line (ended by CR, CRLF or LF) on a line of its
-// own, and after a line that is exactly "0" the line "Komanda uspešno izvršena".
-QString tekstOdgovora(const QByteArray& odgovor);
+// own and, in a whole answer (ceo), after a line that is exactly "0" the line "Komanda
+// uspešno izvršena". Part of an answer says nothing of success.
+QString tekstOdgovora(const QByteArray& odgovor, bool ceo = true);
+
+// An answer file the driver may still be writing: in parts, through a slow or network folder,
+// or created empty and filled later. Looked at once at every poll, it counts as whole once
+// it has stopped changing: its bytes and time of change read the same for a quiet time, and
+// once more at the poll after the one that found the quiet time over. That last look keeps
+// a late poll (a loaded machine, a driver sharing the console's thread) from taking a pause
+// in the driver's writing, which the driver has had no turn to end yet, for its end.
+// An empty file is never whole by itself: the caller takes it as the answer only when it is
+// still empty at the end of its wait.
+class PracenjeOdgovora {
+public:
+    PracenjeOdgovora() = default;
+    explicit PracenjeOdgovora(QString putanja) : putanja_(std::move(putanja)) {}
+    // One look at the file, sadaMs on the caller's clock.
+    void pogledaj(qint64 sadaMs, qint64 mirovanjeMs);
+    bool ceo() const { return ceo_; }
+    // The last look could read the file; what it read.
+    bool procitan() const { return procitan_; }
+    const QByteArray& sadrzaj() const { return sadrzaj_; }
+
+private:
+    QString putanja_;
+    bool pogledan_ = false;
+    bool procitan_ = false;
+    QByteArray sadrzaj_;
+    QDateTime izmenjen_;
+    qint64 promenaMs_ = 0;  // the look that found the last change
+    bool mirovao_ = false;  // the quiet time was over at the last look
+    bool ceo_ = false;
+};
 // The notice of a send that passed over command files the driver has not taken (left in
 // place) and went out under the number broj ("cmd3").
 QString porukaPreskocenih(const QStringList& nepreuzeti, const QString& broj);
@@ -70,6 +104,11 @@ QString porukaPreskocenih(const QStringList& nepreuzeti, const QString& broj);
 // taken that command and answered it. Only then is the number free again: that answer,
 // which nobody waits for, goes with the mark.
 //
+// The answer is read once the driver has taken the command file and the answer has stopped
+// changing (Konzola::PracenjeOdgovora), so a driver writing it in parts is not cut short; one
+// still changing at the end of the wait is shown as far as it is written, with a notice and
+// without the success line, and its number stays held as for no answer.
+//
 // A send does not block: the window waits for the answer with a timer, so it stays usable
 // and can be closed at any time; closing it ends the wait and touches nothing more. While
 // one send waits no other starts.
@@ -80,12 +119,14 @@ public:
     static void registruj();
     static frmFiskCom* instanca();
 
-    // How long a send waits: for the answer file, then for the driver to take the command
-    // file, polling at korak. Tests make them short.
+    // How long a send waits, polling at korak: for the answer file; then for the driver to
+    // take the command file; then, as long again, for the answer to be whole, that is
+    // unchanged for mirovanje (less than preuzimanje). Tests make them short.
     struct Cekanje {
         int odgovorMs = 4000;
         int preuzimanjeMs = 3000;
         int korakMs = 100;
+        int mirovanjeMs = 1000;
     };
     static void postaviCekanje(const Cekanje& c);
 
@@ -118,10 +159,12 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
-    enum class Faza { Miruje, Odgovor, Preuzimanje };
+    // Odgovor: waits for the answer file; Preuzimanje: for the driver to take the command
+    // file; Upis: for the answer to be whole.
+    enum class Faza { Miruje, Odgovor, Preuzimanje, Upis };
     void proveri();
-    // The wait is over without an answer: the message, then the end of the send.
-    void nemaOdgovora();
+    // The wait is over without a whole answer: the message, then the end of the send.
+    void nemaOdgovora(const QString& poruka);
     // Ends a send: the log line, the normal pointer, the focus in the command box.
     void zavrsi(bool loguj);
     void ukljuciSlanje(bool da);
@@ -132,6 +175,8 @@ private:
     QElapsedTimer sat_;
     QString komandniFajl_;
     QString odgovor_;
+    Konzola::PracenjeOdgovora pracenje_;
+    bool istekao_ = false;  // Upis: the wait was over at the last look
     std::unique_ptr<BravaFajla> zauzet_;                   // the number of the send under way
     std::vector<std::unique_ptr<BravaFajla>> bezOdgovora_;  // numbers of sends not answered
 };
