@@ -5,6 +5,7 @@
 // question, No keeps the window and the work, Yes closes it; with nothing typed nothing is
 // asked.
 #include "Okruzenje.h"
+#include "UpisDrugeInstance.h"
 
 #include "app/Procesi.h"
 #include "app/frmMain.h"
@@ -1147,6 +1148,19 @@ QTableView* otvoriNaCeliji(MrezaUrednika* t, const MrezaZaKucanje& m, QPointer<P
 enum class Ostavljena { Tab, TabTab, TabEsc };
 enum class Izlazak { Dugme, Okvir, Glavni };
 
+// The editor left that way: its exit button clicked through the window system, its close box,
+// or the main window's close.
+void napusti(Izlazak i, Prozor* f, const char* dugme, frmMain* glavni) {
+    switch (i) {
+    case Izlazak::Dugme: klikniKrozProzor(f->findChild<QPushButton*>(QString::fromLatin1(dugme))); break;
+    case Izlazak::Okvir: zatvoriOkvir(f); break;
+    case Izlazak::Glavni:
+        glavni->close();
+        odradi();
+        break;
+    }
+}
+
 struct OstavljenaCelija {
     MrezaZaKucanje mreza;
     int kolona;
@@ -1206,16 +1220,7 @@ TEST_P(OstavljeneCelije, AGridCellTypedAndLeftByTabAsksOnceWhenTheEditorIsLeft) 
     kucajTastere(g, tasteri);
     EXPECT_EQ(celija(g, 0, c.kolona), QStringLiteral("7"));
     const QString p = pitanje(f);
-    const auto izadji = [&] {
-        switch (c.izlazak) {
-        case Izlazak::Dugme: klikniKrozProzor(f->findChild<QPushButton*>(QString::fromLatin1(c.mreza.izlaz))); break;
-        case Izlazak::Okvir: zatvoriOkvir(f); break;
-        case Izlazak::Glavni:
-            glavni->close();
-            odradi();
-            break;
-        }
-    };
+    const auto izadji = [&] { napusti(c.izlazak, f, c.mreza.izlaz, glavni.get()); };
     dijalozi.prikazano.clear();
     dijalozi.odgovori = {O::Ne};
     izadji();
@@ -1233,6 +1238,111 @@ TEST_P(OstavljeneCelije, AGridCellTypedAndLeftByTabAsksOnceWhenTheEditorIsLeft) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Mreze, OstavljeneCelije, ::testing::ValuesIn(ostavljeneCelije()));
+
+namespace {
+
+// What an editor holds when it is left: nothing typed, a line typed and left by Tab, or a line
+// still in its open cell editor.
+enum class Kucano { Nista, Tab, UCeliji };
+
+struct NapustanjeUrednika {
+    MrezaZaKucanje mreza;
+    int kolona;  // the quantity typed into
+    Kucano kucano;
+    Izlazak izlazak;
+};
+
+void PrintTo(const NapustanjeUrednika& z, std::ostream* o) {
+    const char* kucano[] = {"nothing typed", "a line left by Tab", "a line in its cell editor"};
+    const char* izlazak[] = {"Izlaz", "the close box", "the main window's close"};
+    *o << z.mreza.naziv << ", " << kucano[int(z.kucano)] << ", " << izlazak[int(z.izlazak)];
+}
+
+// The goods editor, new and stored, each way of leaving it with and without a typed line; the
+// transfer editor, whose grid is over the same work table, beside them.
+QList<NapustanjeUrednika> napustanjaUrednika() {
+    QList<NapustanjeUrednika> l;
+    for (const MrezaZaKucanje& m : {robe(), sacuvaneRobe()})
+        for (const Kucano k : {Kucano::Nista, Kucano::Tab, Kucano::UCeliji})
+            for (const Izlazak i : {Izlazak::Dugme, Izlazak::Okvir, Izlazak::Glavni}) l.append({m, 5, k, i});
+    l.append({{prenosa(), Prenos::kPrenos, Kucano::Nista, Izlazak::Dugme},
+              {prenosa(), Prenos::kPrenos, Kucano::Tab, Izlazak::Okvir}});
+    return l;
+}
+
+class ZatvaranjeUzTudjiUpis : public MrezaUrednika, public ::testing::WithParamInterface<NapustanjeUrednika> {};
+
+}  // namespace
+
+// An editor left while another instance holds the file's write lock: with nothing typed it
+// closes without a box, with a typed line it asks the one question, and neither waits for the
+// lock (the program's connection counts each wait and gives up at once, so a wait shows as a
+// count, whatever the machine's speed). The goods editor stored its current row in a write that
+// took the lock even when no row was being edited: Izlaz waited out the other's write, showed
+// the failed procedure's box and stayed open, and the program could not be closed.
+TEST_P(ZatvaranjeUzTudjiUpis, AnEditorLeftBesideAnotherInstancesWriteWaitsForNoLock) {
+    const NapustanjeUrednika& z = GetParam();
+    QPointer<Prozor> f;
+    QTableView* g = otvoriNaCeliji(this, z.mreza, f, 0, z.kolona);
+    ASSERT_TRUE(g);
+    if (z.kucano == Kucano::Tab) kucajTastere(g, {Qt::Key_7, Qt::Key_Tab});
+    if (z.kucano == Kucano::UCeliji) kucajTastere(g, {Qt::Key_7});
+    const QString p = pitanje(f);
+    UpisDrugeInstance druga(Baza::putanja());
+    ASSERT_TRUE(druga.drzi());
+    BrojacCekanja cekanja;
+    const auto izadji = [&] { napusti(z.izlazak, f, z.mreza.izlaz, glavni.get()); };
+    dijalozi.prikazano.clear();
+    dijalozi.odgovori = {O::Ne};
+    izadji();
+    EXPECT_EQ(cekanja.puta(), 0);
+    if (z.kucano == Kucano::Nista) {
+        EXPECT_EQ(dijalozi.tekstovi().join('|').toStdString(), "");
+        EXPECT_FALSE(otvoren(f));
+        if (z.izlazak == Izlazak::Glavni) EXPECT_TRUE(glavni->jeUgasen());
+        return;
+    }
+    EXPECT_EQ(dijalozi.tekstovi().join('|').toStdString(), p.toStdString());
+    ASSERT_TRUE(otvoren(f));
+    EXPECT_EQ(celija(g, 0, z.kolona), QStringLiteral("7"));
+    // Yes closes it, the other's write still open (the main window's Yes would end the program).
+    if (z.izlazak == Izlazak::Glavni) return;
+    dijalozi.prikazano.clear();
+    dijalozi.odgovori = {O::Da};
+    izadji();
+    EXPECT_EQ(cekanja.puta(), 0);
+    EXPECT_EQ(dijalozi.tekstovi().join('|').toStdString(), p.toStdString());
+    EXPECT_FALSE(otvoren(f));
+}
+
+INSTANTIATE_TEST_SUITE_P(Mreze, ZatvaranjeUzTudjiUpis, ::testing::ValuesIn(napustanjaUrednika()));
+
+// The windows with a stored tree (registers, stock, partners), closed by their close box as they
+// were loaded while another instance holds the file's write lock: each closes without a box and
+// without waiting for the lock. Each stored every node's expansion on closing, unchanged or
+// not, in a write that waited out the other's write and then showed that the file was locked;
+// the program's close, which closes the registers window, waited the same.
+TEST_F(IzlazUrednika, ATreeWindowClosedAsLoadedWaitsForNoLock) {
+    Sql::izvrsi(QStringLiteral("INSERT INTO vrste (v_id, v_txt, v_nad) VALUES (1, 'Roba', 0)"));
+    Sql::izvrsi(QStringLiteral("INSERT INTO tippar (t_id, t_nad, t_naziv) VALUES (1, 0, 'Kupci')"));
+    const std::pair<const char*, const char*> prozori[] = {
+        {"mnuUlazIzlaz", "frmRegistratori"}, {"mnuPregledZaliha", "frmZalihe"}, {"mnuPregledPartnera", "frmPartneri"}};
+    for (const auto& [meni, ime] : prozori) {
+        SCOPED_TRACE(ime);
+        glavni->stavka(QString::fromLatin1(meni))->trigger();
+        odradi();
+        QPointer<Prozor> f = RegistarProzora::nadji(QString::fromLatin1(ime));
+        ASSERT_TRUE(f);
+        UpisDrugeInstance druga(Baza::putanja());
+        ASSERT_TRUE(druga.drzi());
+        BrojacCekanja cekanja;
+        dijalozi.prikazano.clear();
+        zatvoriOkvir(f);
+        EXPECT_EQ(cekanja.puta(), 0);
+        EXPECT_EQ(dijalozi.tekstovi().join('|').toStdString(), "");
+        EXPECT_FALSE(RegistarProzora::jeUcitan(QString::fromLatin1(ime)));
+    }
+}
 
 namespace {
 

@@ -276,6 +276,15 @@ std::optional<qint64> idReda(const QTreeWidgetItem* c, QChar slovo) {
     return id;
 }
 
+// The stored expansion flag of each row of the table (one of the three), by row id.
+QHash<qint64, bool> sacuvanoOtvaranje(const QString& tabela) {
+    const QString l(tabela.at(0));
+    QHash<qint64, bool> otvoreni;
+    QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT %1_id, %1_expand FROM %2").arg(l, tabela));
+    while (Sql::sledeci(q)) otvoreni.insert(broj(q.value(0)), broj(q.value(1)) != 0);
+    return otvoreni;
+}
+
 }  // namespace
 
 void Ucitaj_registratore(Prozor* w) { Ucitaj_registratore(w, Promenljive::RegGrupa); }
@@ -368,12 +377,8 @@ void UcitajExpand(const QString& tabela, QTreeWidget* tree) {
         return;
     }
     const QChar slovo = tabela.at(0);
-    const QString l(slovo);
     QHash<qint64, bool> otvoreni;
-    p.korak([&] {
-        QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT %1_id, %1_expand FROM %2").arg(l, tabela));
-        while (Sql::sledeci(q)) otvoreni.insert(broj(q.value(0)), broj(q.value(1)) != 0);
-    });
+    p.korak([&] { otvoreni = sacuvanoOtvaranje(tabela); });
     for (QTreeWidgetItem* c : cv) {
         if (Stablo::id(c) == QLatin1String("0")) {
             c->setExpanded(true);
@@ -398,14 +403,24 @@ void SnimiExpand(const QString& tabela, QTreeWidget* tree) {
         return;
     }
     const QChar slovo = tabela.at(0);
+    // Only the rows whose stored state differs from their node's are written, read first
+    // without the file's lock: a tree left as it was (or as stored since) writes nothing, so
+    // closing its window (the program's close among them) neither waits for another
+    // instance's write nor fails behind it.
+    QHash<qint64, bool> sacuvano;
+    if (!p.korak([&] { sacuvano = sacuvanoOtvaranje(tabela); })) return;
+    QList<std::pair<qint64, bool>> promene;
+    for (QTreeWidgetItem* c : Stablo::cvorovi(tree)) {
+        const auto id = idReda(c, slovo);
+        const auto it = id ? sacuvano.constFind(*id) : sacuvano.constEnd();
+        if (it != sacuvano.constEnd() && it.value() != c->isExpanded()) promene.append({*id, c->isExpanded()});
+    }
+    if (promene.isEmpty()) return;
     const QString sql = QStringLiteral("UPDATE %2 SET %1_expand = ? WHERE %1_id = ?").arg(QString(slovo), tabela);
-    // One write: every node's state is saved, or (after a failure) none.
+    // One write: every changed node's state is saved, or (after a failure) none.
     p.upis([&] {
         Sql::Pripremljen upis(sql);
-        for (QTreeWidgetItem* c : Stablo::cvorovi(tree)) {
-            const auto id = idReda(c, slovo);
-            if (id) upis.izvrsi({c->isExpanded() ? 1 : 0, *id});
-        }
+        for (const auto& [id, otvoren] : promene) upis.izvrsi({otvoren ? 1 : 0, id});
     });
 }
 

@@ -49,8 +49,9 @@ public:
     Urednik::Vrsta vrstaDokumenta() const { return vrsta_; }
     int decimale() const { return decimale_; }
 
-    // Writes the pending row into tmpui; nothing when no row is pending. Throws the
-    // program's error (the row stays pending).
+    // Writes the pending row into tmpui (the connection's own temporary table: no other table
+    // is written); nothing when no row is pending. Throws the program's error (the row stays
+    // pending).
     void sacuvaj();
     bool imaIzmena() const { return red_ >= 0; }
     int izmenjeniRed() const { return red_; }

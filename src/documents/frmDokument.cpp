@@ -276,7 +276,11 @@ bool frmDokument::sacuvajRed(Procedura& p) {
     // cost grid's as well (its lines are written as they are typed); a text refused stops the
     // caller's work as a failed store does.
     if (!DelegatCelije::predajOdmah(DataGrid1) || !DelegatCelije::predajOdmah(DataGrid2)) return false;
-    return p.upis([&] { model1_->sacuvaj(); });
+    // No row being edited: nothing to write. A row being edited goes to the connection's own
+    // work table, which takes no lock on the file: neither leaving a row nor leaving the
+    // editor waits for another instance's write, or fails behind it.
+    if (!model1_->imaIzmena()) return !p.zavrsena();
+    return p.radneTabele([&] { model1_->sacuvaj(); });
 }
 
 bool frmDokument::sacuvajTekuciRed() {
