@@ -1444,9 +1444,10 @@ TEST_F(RegistriProzor, RealBoxesFromTheTreesAndTheGridsKeys) {
         P::IzborAktivan = false;
     }
     {
-        // Esc in the tree closes the window; its expansion write fails: the box, then the
-        // window is gone.
+        // Esc in the tree closes the window; its expansion write (the rows stored otherwise
+        // meanwhile) fails: the box, then the window is gone.
         StvarnePoruke o;
+        Sql::izvrsi(QStringLiteral("UPDATE registratori SET r_expand = 1 - r_expand"));
         Sql::izvrsi(QStringLiteral("CREATE TRIGGER zakljucano BEFORE UPDATE ON registratori "
                                    "BEGIN SELECT RAISE(ABORT, 'zaključano'); END"));
         f->TreeView1->setFocus();
