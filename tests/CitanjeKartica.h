@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Cekanje.h"
 #include "data/Baza.h"
 #include "stock/CitacKartice.h"
 #include "stock/Kartica.h"
@@ -65,7 +66,7 @@ public:
 
     // Runs the event loop on, as in the user's next moments, until the cards of the articles
     // entered have been read.
-    static bool sacekaj() { return QTest::qWaitFor([] { return !Zalihe::Kartica::Unapred::cita(); }, 5000); }
+    static bool sacekaj() { return QTest::qWaitFor([] { return !Zalihe::Kartica::Unapred::cita(); }, kRokZastoja); }
     int uNiti() const { return niti_.load(); }
 
     CitanjeKartica program;

@@ -1,5 +1,6 @@
 // The real message boxes: a Yes/No question is answered only by Yes or No.
 #include "Okruzenje.h"
+#include "Cekanje.h"
 
 #include "app/Prevod.h"
 
@@ -26,13 +27,6 @@ protected:
     void SetUp() override {
         RavoTest::SetUp();
         Dijalozi::postavi(&qt);
-        // A box that a failing case leaves open would hang the test; this answers it.
-        cuvar.setSingleShot(true);
-        QObject::connect(&cuvar, &QTimer::timeout, [] {
-            ADD_FAILURE() << "the box was still open";
-            if (auto* b = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) b->buttons().first()->click();
-        });
-        cuvar.start(10000);
     }
 
     static void esc(QWidget* box) {
@@ -46,7 +40,8 @@ protected:
     }
 
     QtDijalozi qt;
-    QTimer cuvar;
+    // A box that a failing case leaves open would hang the test; this closes it.
+    Cuvar cuvar;
 };
 
 }  // namespace
@@ -160,7 +155,7 @@ protected:
         RegistarProzora::postaviGlavni(&osnova);
         osnova.show();
         osnova.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&osnova));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&osnova, kRokZastoja));
     }
     void TearDown() override {
         RegistarProzora::istovariSve();
@@ -171,9 +166,9 @@ protected:
     // The dialog opened from the main window, and become the active window.
     Prozor* otvoriDijalog() {
         osnova.activateWindow();
-        if (!QTest::qWaitForWindowActive(&osnova)) return nullptr;
+        if (!QTest::qWaitForWindowActive(&osnova, kRokZastoja)) return nullptr;
         Prozor* d = RegistarProzora::prikazi(QStringLiteral("frmProbni"));
-        if (!d || !QTest::qWaitForWindowActive(d)) return nullptr;
+        if (!d || !QTest::qWaitForWindowActive(d, kRokZastoja)) return nullptr;
         return d;
     }
 
@@ -211,7 +206,7 @@ TEST_F(UnloadedDialog, ABoxRightAfterADialogIsUnloadedWaitsOverAWindowStillShown
     for (const Slucaj& s : slucajevi) {
         SCOPED_TRACE(s.ime);
         osnova.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&osnova));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&osnova, kRokZastoja));
         // OK at once: the dialog is unloaded before the window system has made it the active
         // window, and that activation comes after it was hidden.
         const QPointer<Prozor> dijalog = RegistarProzora::prikazi(QStringLiteral("frmProbni"));
@@ -328,7 +323,7 @@ TEST_F(DijalogIzDijaloga, AfterThePickerTheDialogThatOpenedItIsInFront) {
             auto* izbor = qobject_cast<frmRegIzbor*>(RegistarProzora::nadji(QStringLiteral("frmRegIzbor")));
             ASSERT_TRUE(izbor);
             // The picker is a window of its own above the dialog, the active one: the user works in it.
-            izborUnapred = izbor->isWindow() && QTest::qWaitForWindowActive(izbor);
+            izborUnapred = izbor->isWindow() && QTest::qWaitForWindowActive(izbor, kRokZastoja);
             if (ok)
                 izbor->cmdOK_Click();
             else

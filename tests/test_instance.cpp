@@ -1,6 +1,7 @@
 // Two running instances of the program on one database: each its own process row and
 // tables; SIGTERM runs one's shut-down and leaves the other's tables alone.
 #include "Okruzenje.h"
+#include "Cekanje.h"
 
 #include "app/Pakovanje.h"
 #include "app/Pokretanje.h"
@@ -63,7 +64,7 @@ protected:
     QList<qint64> zive() { return ziveNa(putanja(QStringLiteral("db/ravo.db"))); }
 
     bool sacekaj(const std::function<bool()>& uslov) {
-        QDeadlineTimer rok(20000);
+        QDeadlineTimer rok(kRokZastoja);
         while (!rok.hasExpired()) {
             if (uslov()) return true;
             QThread::msleep(50);

@@ -1,5 +1,6 @@
 // The date-interval dialog and the wait of a command for its own dialog.
 #include "Okruzenje.h"
+#include "Cekanje.h"
 
 #include "common/Promenljive.h"
 #include "common/Prozor.h"
@@ -37,17 +38,8 @@ protected:
         RegistarProzora::registrujVrstu(QStringLiteral("frmDrugi"), [] { return new DrugiDijalog; }, false);
         P::DatumOd = QDate(2024, 1, 1);
         P::DatumDo = QDate(2024, 12, 31);
-        // A dialog that is never closed would hang the test; this closes it and says so.
-        cuvar = new QTimer;
-        cuvar->setSingleShot(true);
-        QObject::connect(cuvar, &QTimer::timeout, [] {
-            ADD_FAILURE() << "the dialog was still waiting";
-            RegistarProzora::istovariSve();
-        });
-        cuvar->start(10000);
     }
     void TearDown() override {
-        delete cuvar;
         RegistarProzora::istovariSve();
         RegistarProzora::zaboraviVrste();
         RavoTest::TearDown();
@@ -71,7 +63,8 @@ protected:
         QApplication::sendEvent(w, &pustanje);
     }
 
-    QTimer* cuvar = nullptr;
+    // A dialog that is never closed would hang the test; this closes it and says so.
+    Cuvar cuvar{QStringLiteral("frmInterval"), "the dialog was still waiting"};
 };
 
 }  // namespace

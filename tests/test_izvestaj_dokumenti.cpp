@@ -2,6 +2,7 @@
 // dokumentvrednost), the layout file by register prefix or kind, and the document behind a
 // row of the result viewer.
 #include "ZaliheOkruzenje.h"
+#include "Cekanje.h"
 
 #include "common/Formati.h"
 #include "common/Promenljive.h"
@@ -483,13 +484,7 @@ TEST_F(StampaDokumentaTest, DoubleClickOnACardLineOpensItsDocument) {
 TEST_F(StampaDokumentaTest, ARealBoxFromTheGridsDoubleClick) {
     QtDijalozi qt;
     Dijalozi::postavi(&qt);
-    QTimer cuvar;
-    cuvar.setSingleShot(true);
-    QObject::connect(&cuvar, &QTimer::timeout, [] {
-        ADD_FAILURE() << "the box was still open";
-        if (auto* b = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) b->buttons().first()->click();
-    });
-    cuvar.start(10000);
+    Cuvar cuvar;
     QDir().mkpath(putanja(QStringLiteral("print")));
     pisiFajl(QStringLiteral("print/faktura.ini"), "{Section4}\r\nNema.caption=x\r\nLabel2.caption=posle greske\r\n");
     auto mdi = napraviMdi();

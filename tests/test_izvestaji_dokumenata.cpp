@@ -3,6 +3,7 @@
 // documents with their payment kinds from the registers window.
 #include "UpisDrugeInstance.h"
 #include "ZaliheOkruzenje.h"
+#include "Cekanje.h"
 
 #include "app/Prozori.h"
 #include "app/frmMain.h"
@@ -57,13 +58,6 @@ protected:
         glavni = std::make_unique<frmMain>();
         glavni->show();
         glavni->mdi()->resize(1400, 900);
-        // A period dialog nobody closes would hang the test: this closes it and says so.
-        cuvar.setSingleShot(true);
-        QObject::connect(&cuvar, &QTimer::timeout, [] {
-            ADD_FAILURE() << "the period dialog was still waiting";
-            RegistarProzora::istovari(QStringLiteral("frmInterval"));
-        });
-        cuvar.start(20000);
     }
     void TearDown() override {
         for (const char* d : {"DRFaktura", "DRKalkulacija", "DRPrenos", "DRNivelacija"})
@@ -176,7 +170,8 @@ protected:
     qint64 a = 0, b = 0;
     const QDate od{2024, 3, 1}, doDatuma{2024, 3, 31};
     std::unique_ptr<frmMain> glavni;
-    QTimer cuvar;
+    // A period dialog nobody closes would hang the test: this closes it and says so.
+    Cuvar cuvar{QStringLiteral("frmInterval"), "the period dialog was still waiting"};
 };
 
 const std::initializer_list<int> kVrednosti{2, 3, 4, 5, 6, 7, 8, 9, 10, 12};

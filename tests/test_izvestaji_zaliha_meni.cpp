@@ -1,6 +1,7 @@
 // The stock reports as the user reaches them: F12 or the right button in the stock grid,
 // "Izveštaji", an item, the period chosen in its dialog, the report in the viewer.
 #include "ZaliheOkruzenje.h"
+#include "Cekanje.h"
 
 #include "app/Prozori.h"
 #include "app/frmMain.h"
@@ -44,13 +45,6 @@ protected:
         glavni = std::make_unique<frmMain>();
         glavni->show();
         glavni->mdi()->resize(1400, 900);
-        // A period dialog nobody closes would hang the test: this closes it and says so.
-        cuvar.setSingleShot(true);
-        QObject::connect(&cuvar, &QTimer::timeout, [] {
-            ADD_FAILURE() << "the period dialog was still waiting";
-            RegistarProzora::istovari(QStringLiteral("frmInterval"));
-        });
-        cuvar.start(20000);
     }
     void TearDown() override {
         RegistarProzora::istovariSve();
@@ -103,7 +97,8 @@ protected:
 
     std::unique_ptr<frmMain> glavni;
     qint64 a = 0;
-    QTimer cuvar;
+    // A period dialog nobody closes would hang the test: this closes it and says so.
+    Cuvar cuvar{QStringLiteral("frmInterval"), "the period dialog was still waiting"};
 };
 
 TEST_F(IzvestajiZalihaMeni, EachStockReportRunsFromTheStockGridsPopUp) {

@@ -3,6 +3,7 @@
 // item grid (adding, deleting, typing into cells, copying a row back), the save with the
 // register's running balance, refusals and failures, keys and layout.
 #include "Okruzenje.h"
+#include "Cekanje.h"
 
 #include "app/frmMain.h"
 #include "common/Promenljive.h"
@@ -116,11 +117,6 @@ protected:
         QApplication::sendEvent(w, &e);
         QKeyEvent e2(QEvent::KeyRelease, k, m);
         QApplication::sendEvent(w, &e2);
-    }
-    static void cekaj(const std::function<bool()>& uslov) {
-        QElapsedTimer t;
-        t.start();
-        while (!uslov() && t.elapsed() < 3000) QApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     // Each statement of the register in chain order: number, previous, debit, credit, new.
     static QList<QList<double>> lanac() {
@@ -921,7 +917,7 @@ TEST_F(IzvodiTest, NoBoxStandsOverAnOpenCellEditor) {
     ASSERT_TRUE(ed);
     ed->setText(QStringLiteral("promenjen"));
     f->cmdBrisiStavku->click();
-    cekaj([&] { return !stvarne.tekstovi.isEmpty(); });
+    cekajDok([&] { return !stvarne.tekstovi.isEmpty(); });
     EXPECT_EQ(stvarne.tekstovi, QStringList{QStringLiteral("Da li ste sigurni da brišete stavku ")});
     EXPECT_EQ(v(QStringLiteral("SELECT t_opis FROM ") + tmp()).toString(), QStringLiteral("promenjen"));
     // A text that is no number and Enter: the box comes once the editor has closed.
@@ -932,7 +928,7 @@ TEST_F(IzvodiTest, NoBoxStandsOverAnOpenCellEditor) {
     ASSERT_TRUE(ed);
     ed->setText(QStringLiteral("pet"));
     taster(ed, Qt::Key_Return);
-    cekaj([&] { return stvarne.tekstovi.size() >= 2; });
+    cekajDok([&] { return stvarne.tekstovi.size() >= 2; });
     ASSERT_EQ(stvarne.tekstovi.size(), 2);
     EXPECT_EQ(stvarne.tekstovi[1], QStringLiteral("Polje \"DUGUJE\" mora biti broj."));
     EXPECT_EQ(v(QStringLiteral("SELECT t_duguje FROM ") + tmp()).toDouble(), 1.0);
@@ -1009,7 +1005,7 @@ TEST_F(IzvodiTest, TheDescriptionListOpensOnceAsTheBoxIsEntered) {
     smiri();
     ASSERT_TRUE(f->Check1->hasFocus());
     taster(f->Check1, Qt::Key_Tab);
-    cekaj(otvorena);
+    cekajDok(otvorena);
     ASSERT_TRUE(otvorena());
     // A pick closes it for good and mirrors the entry.
     taster(lista, Qt::Key_Down);
@@ -1032,7 +1028,7 @@ TEST_F(IzvodiTest, TheDescriptionListOpensOnceAsTheBoxIsEntered) {
         SCOPED_TRACE(k.taster);
         EXPECT_TRUE(uKutiji());
         taster(kutija, k.taster, k.m);
-        cekaj(otvorena);
+        cekajDok(otvorena);
         ASSERT_TRUE(otvorena());
         taster(lista, Qt::Key_Escape);
         smiri();
@@ -1231,7 +1227,7 @@ TEST_F(IzvodiTest, ALongRateTypedShowsFromItsFirstDigitOnceTabLeavesTheBox) {
         ASSERT_GT(kurs->fontMetrics().horizontalAdvance(kurs->text()), kurs->width());  // wider than its box
         QTest::keyClick(kurs, Qt::Key_Tab);
         ASSERT_FALSE(kurs->hasFocus());
-        cekaj([&] { return kurs->cursorPosition() == 0; });
+        cekajDok([&] { return kurs->cursorPosition() == 0; });
         kurs->repaint();
         EXPECT_EQ(kurs->text(), QStringLiteral("117,253356534524"));
         // Painted from its start: the text's beginning, where the cursor now is, at the left edge.

@@ -3,6 +3,7 @@
 #include "TekstPdfa.h"
 #include "UpisDrugeInstance.h"
 #include "ZaliheOkruzenje.h"
+#include "Cekanje.h"
 
 #include "app/frmMain.h"
 
@@ -56,12 +57,6 @@ protected:
         frmKartica::registruj();
         frmInterval::registruj();
         frmKnjige::registruj();
-        cuvar.setSingleShot(true);
-        QObject::connect(&cuvar, &QTimer::timeout, [] {
-            ADD_FAILURE() << "the period dialog was still waiting";
-            RegistarProzora::istovari(QStringLiteral("frmInterval"));
-        });
-        cuvar.start(20000);
         mVp = magacin(1);
         mMp = magacin(2);
         m0 = magacin(0);
@@ -158,7 +153,8 @@ protected:
     }
 
     std::unique_ptr<QMdiArea> mdi;
-    QTimer cuvar;
+    // A period dialog nobody closes would hang the test: this closes it and says so.
+    Cuvar cuvar{QStringLiteral("frmInterval"), "the period dialog was still waiting"};
     qint64 mVp = 0, mMp = 0, m0 = 0;
 };
 

@@ -4,6 +4,7 @@
 // negative balance in bold, the amount format by Decimale, the title and the printout's
 // heading, a period with no line, and the viewer's filter over the same aliases.
 #include "Okruzenje.h"
+#include "Cekanje.h"
 #include "UpisDrugeInstance.h"
 
 #include "app/frmMain.h"
@@ -64,13 +65,6 @@ protected:
         stavka(nalog(nk, "8", "2024-04-01"), kupci, marko, "posle perioda", 1000, 0, 0, 0, 0, 0);
         stavka(n12, ulaganja, marko, "drugi konto", 20, 0, eur, 117.25, 0, 3);
         stavka(n3, dva, ana, "treći", 0, 5, 0, 0, 0, 0);
-        // A dialog nobody closes would hang the test: this closes it and says so.
-        cuvar.setSingleShot(true);
-        QObject::connect(&cuvar, &QTimer::timeout, [] {
-            ADD_FAILURE() << "the period dialog was still waiting";
-            RegistarProzora::istovari(QStringLiteral("frmInterval"));
-        });
-        cuvar.start(20000);
     }
     static qint64 konto(const char* k, const char* opis) {
         return Sql::ubaci(QStringLiteral("INSERT INTO kontniplan (k_konto, k_opis) VALUES (?, ?)"),
@@ -130,7 +124,8 @@ protected:
     }
 
     qint64 nk = 0, ab = 0, kupci = 0, ulaganja = 0, dva = 0, prazan = 0;
-    QTimer cuvar;
+    // A period dialog nobody closes would hang the test: this closes it and says so.
+    Cuvar cuvar{QStringLiteral("frmInterval"), "the period dialog was still waiting"};
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 // registered, driven by its menu items, buttons and keys, with real message boxes where a
 // grid's editor or a key handler is on the stack.
 #include "Okruzenje.h"
+#include "Cekanje.h"
 
 #include "app/Pokretanje.h"
 #include "app/Procesi.h"
@@ -125,11 +126,6 @@ protected:
             kuca(fokus(w), taster, Qt::NoModifier, QString(c));
             QApplication::processEvents();
         }
-    }
-    static void cekaj(const std::function<bool()>& uslov, int ms = 1500) {
-        QElapsedTimer t;
-        t.start();
-        while (!uslov() && t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     static QLineEdit* editor(QTableView* g) {
         for (QLineEdit* e : g->viewport()->findChildren<QLineEdit*>())
@@ -310,7 +306,7 @@ TEST_F(Korisnik, AHeadingClickKeepsTheValueBeingTypedInTheItemGrid) {
         ASSERT_TRUE(e);
         EXPECT_EQ(e->text(), QString::fromUtf8(c.tekst));
         f->DataGrid1->horizontalHeader()->sectionClicked(c.naslov);
-        cekaj([&] { return !c.poruka || !stvarne.tekstovi.isEmpty(); }, 800);
+        cekajDok([&] { return !c.poruka || !stvarne.tekstovi.isEmpty(); });
         EXPECT_EQ(stvarne.tekstovi, c.poruka ? QStringList{QStringLiteral("Polje \"KOLIČINA\" mora biti broj.")} : QStringList{});
         EXPECT_DOUBLE_EQ(kolicina(a), c.upisano);
         for (int red = 0; red < m->rowCount(); ++red)
@@ -351,7 +347,7 @@ TEST_F(Korisnik, AHeadingClickHandsOverTheTypedPrice) {
         pisi(f->DataGrid1, QString::fromUtf8(c.tekst));
         ASSERT_TRUE(editor(f->DataGrid1));
         f->DataGrid1->horizontalHeader()->sectionClicked(1);
-        cekaj([&] { return stvarne.tekstovi.size() >= c.poruke.size(); }, 800);
+        cekajDok([&] { return stvarne.tekstovi.size() >= c.poruke.size(); });
         QApplication::processEvents();
         EXPECT_EQ(stvarne.tekstovi, c.poruke);
         EXPECT_FALSE(editor(f->DataGrid1));
@@ -819,10 +815,7 @@ TEST_F(Korisnik, ThePeriodDialogAndTheRecordEditorStayAboveTheMainWindow) {
         });
         cekanje.start(10);
         s.otvori();
-        QElapsedTimer t;
-        t.start();
-        while (!provereno && t.elapsed() < 2000) QApplication::processEvents(QEventLoop::AllEvents, 20);
-        EXPECT_TRUE(provereno);
+        EXPECT_TRUE(cekajDok([&] { return provereno; }));
         EXPECT_FALSE(RegistarProzora::jeUcitan(QString::fromLatin1(s.prozor)));
         RegistarProzora::istovariSve();
         QApplication::processEvents();
@@ -871,7 +864,7 @@ TEST_F(Korisnik, ARefusedSaveWritesNothingAndKeepsTheEditor) {
             ASSERT_TRUE(editor(f->DataGrid1));
         }
         f->cmdSnimi->click();
-        cekaj([&] { return !stvarne.tekstovi.isEmpty(); }, 800);
+        cekajDok([&] { return !stvarne.tekstovi.isEmpty(); });
         QApplication::processEvents();
         EXPECT_EQ(stvarne.tekstovi, QStringList{QString::fromUtf8(c.poruka)});
         EXPECT_EQ(broj("SELECT count(*) FROM dokumenti"), dokumenata);
@@ -966,7 +959,7 @@ TEST_F(Korisnik, AWorkOrderIsSavedPrintedAndItsQuantityChanged) {
         f->Text1[3]->selectAll();
         pisi(f->Text1[3], QStringLiteral("5"));
         kuca(fokus(f->Text1[3]), Qt::Key_Return);
-        cekaj([&] { return !stvarne.tekstovi.isEmpty(); }, 800);
+        cekajDok([&] { return !stvarne.tekstovi.isEmpty(); });
         QApplication::processEvents();
         EXPECT_EQ(stvarne.tekstovi.size(), 1);
         ASSERT_EQ(frmDokument::instanca(), f);
@@ -1076,7 +1069,7 @@ TEST_F(Korisnik, TheCostBeingTypedIsSaved) {
         pisi(f->DataGrid2, QString::fromUtf8(c.tekst));
         ASSERT_TRUE(editor(f->DataGrid2));
         f->cmdSnimi->click();
-        cekaj([&] { return stvarne.tekstovi.size() >= c.poruke.size(); }, 800);
+        cekajDok([&] { return stvarne.tekstovi.size() >= c.poruke.size(); });
         QApplication::processEvents();
         EXPECT_EQ(stvarne.tekstovi, c.poruke);
         EXPECT_EQ(broj("SELECT count(*) FROM dokumenti WHERE d_reg = ?", {rUsluge}), c.snimljeno ? 1 : 0);

@@ -1,6 +1,7 @@
 // The rate window: the working list, the date change, the save, typed rates, the currency
 // buttons, and the import of the national bank's list from a local HTTP server.
 #include "Okruzenje.h"
+#include "Cekanje.h"
 #include "UpisDrugeInstance.h"
 
 #include "app/frmMain.h"
@@ -137,12 +138,6 @@ bool urednikOtvoren(frmKursnalista* f) {
     for (QWidget* w : f->DataGrid1->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (!w->isHidden()) return true;
     return false;
-}
-
-void cekaj(const std::function<bool()>& uslov, int ms = 5000) {
-    QElapsedTimer t;
-    t.start();
-    while (!uslov() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
 }
 
 }  // namespace
@@ -431,7 +426,7 @@ TEST_F(KursnaListaTest, KucaniKursevi) {
         SCOPED_TRACE(s.naziv);
         poruke.tekstovi.clear();
         kucaj(f, 1, s.kolona, QString::fromLatin1(s.tekst));
-        cekaj([&] { return !s.poruka || !poruke.tekstovi.isEmpty(); }, 2000);
+        cekajDok([&] { return !s.poruka || !poruke.tekstovi.isEmpty(); });
         EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT k_kup || '/' || k_sred || '/' || k_prod FROM ") +
                                 Kursevi::radnaTabela() + QStringLiteral(" WHERE k_val = 1"))
                       .toString()
@@ -518,7 +513,7 @@ TEST_F(KursnaListaTest, LosUnosKursaNistaNeUpisuje) {
         SCOPED_TRACE(t.left(20).toStdString());
         poruke.tekstovi.clear();
         kucaj(f, 1, KurseviModel::kKupovni, t);
-        cekaj([&] { return !poruke.tekstovi.isEmpty(); }, 2000);
+        cekajDok([&] { return !poruke.tekstovi.isEmpty(); });
         EXPECT_EQ(poruke.tekstovi.size(), 1);
         EXPECT_EQ(radniRedovi(), pre);
         EXPECT_FALSE(urednikOtvoren(f));
@@ -656,7 +651,7 @@ protected:
         pre_ = radniRedovi();
         sacuvanoPre_ = sacuvano();
         f->cmdNBS_Click();
-        cekaj([&] { return !f->uvozUToku(); });
+        cekajDok([&] { return !f->uvozUToku(); });
         for (int i = 0; i < 5; ++i) QApplication::processEvents();
         return f;
     }
@@ -796,7 +791,7 @@ TEST_F(UvozKursaTest, LosiOdgoroviIAdrese) {
         const QString sablon = s.sablon.isEmpty() ? server.adresa(QStringLiteral("/kl/~kursdatum~")) : s.sablon;
         frmKursnalista* f = uvezi(sablon);
         ASSERT_TRUE(f);
-        cekaj([&] { return !dijalozi.prikazano.isEmpty(); }, 3000);
+        cekajDok([&] { return !dijalozi.prikazano.isEmpty(); });
         ASSERT_EQ(dijalozi.prikazano.size(), 1) << dijalozi.tekstovi().join('|').toStdString();
         const QString poruka = dijalozi.prikazano[0].tekst;
         EXPECT_TRUE(poruka.contains(QString::fromUtf8(s.greska))) << poruka.toStdString();
@@ -845,9 +840,9 @@ TEST_F(UvozKursaTest, ZatvaranjeProzoraPrekidaPreuzimanje) {
     EXPECT_TRUE(f->uvozUToku());
     EXPECT_FALSE(f->isEnabled());
     f->cmdNBS_Click();  // not started twice
-    cekaj([&] { return server.putanje.size() >= 1; }, 2000);
+    cekajDok([&] { return server.putanje.size() >= 1; });
     f->istovari();
-    cekaj([] { return false; }, 300);
+    cekajDok([] { return false; }, 300);
     EXPECT_EQ(server.putanje.size(), 1);
     EXPECT_TRUE(dijalozi.prikazano.isEmpty()) << dijalozi.tekstovi().join('|').toStdString();
     EXPECT_EQ(radniRedovi(), pre);
@@ -910,7 +905,7 @@ TEST_F(KursnaListaTest, Snimci) {
     ASSERT_TRUE(f);
     f->DTPicker1->setDate(QDate(2024, 3, 5));
     f->cmdNBS_Click();
-    cekaj([&] { return !f->uvozUToku(); });
+    cekajDok([&] { return !f->uvozUToku(); });
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
     EXPECT_TRUE(glavni->grab().save(folder + QStringLiteral("/kursna_lista.png")));
 }

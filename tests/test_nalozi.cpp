@@ -3,6 +3,7 @@
 // adding, in-grid editing and deleting lines with the totals, and the save through
 // "&Snimi" with its refusals and failures.
 #include "Okruzenje.h"
+#include "Cekanje.h"
 #include "UpisDrugeInstance.h"
 
 #include "app/Procesi.h"
@@ -104,11 +105,6 @@ protected:
     static void kuca(QWidget* w, int taster) {
         QKeyEvent e(QEvent::KeyPress, taster, Qt::NoModifier);
         QApplication::sendEvent(w, &e);
-    }
-    static void cekaj(const std::function<bool()>& uslov) {
-        QElapsedTimer t;
-        t.start();
-        while (!uslov() && t.elapsed() < 1000) QApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     // Fills the entry line and presses "Upiši stavku".
     static void upisi(frmNalogDok* f, int konto, int partner, const QString& dug, const QString& pot,
@@ -563,7 +559,7 @@ TEST_F(Nalozi, TheDeleteQuestionWaitsUntilTheCellEditorHasClosed) {
     ASSERT_TRUE(ed);
     ed->setText(QStringLiteral("70"));
     f->cmdBrisiStavku->click();
-    cekaj([&] { return !stvarne.tekstovi.isEmpty(); });
+    cekajDok([&] { return !stvarne.tekstovi.isEmpty(); });
     EXPECT_EQ(stvarne.tekstovi, QStringList{QStringLiteral("Da li ste sigurni da brišete stavku ")});
     // The typed value reached its line before the question; No kept the line.
     EXPECT_EQ(m->rowCount(), 1);
@@ -1241,7 +1237,7 @@ TEST_F(Nalozi, ARateOfManyDecimalsShowsFromItsFirstDigit) {
         f->cbValuta->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         ASSERT_EQ(QApplication::focusWidget(), kurs);
-        cekaj([&] { return kurs->hasSelectedText() && kurs->cursorPosition() == 0; });
+        cekajDok([&] { return kurs->hasSelectedText() && kurs->cursorPosition() == 0; });
         EXPECT_EQ(kurs->selectedText(), kurs->text());
         EXPECT_EQ(kurs->cursorPosition(), 0);
         QTest::mouseClick(f->cmdOdustani, Qt::LeftButton);

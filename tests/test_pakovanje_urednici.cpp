@@ -61,10 +61,12 @@ namespace {
 
 constexpr qint64 kNalozi = 1, kPrenosi = 60, kIzvodi = 61;
 
+// The user's next moments: 50 ms of the event loop, and at least ten rounds of it however
+// slow the machine, so that what the command posted, and what that posted, has been handled.
 void odradi() {
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < 50) QApplication::processEvents(QEventLoop::AllEvents, 10);
+    for (int i = 0; i < 10 || t.elapsed() < 50; ++i) QApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
 qint64 broj(const QString& sql, const QVariantList& v = {}) { return Sql::vrednost(sql, v).toLongLong(); }

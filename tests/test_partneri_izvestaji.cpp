@@ -2,6 +2,7 @@
 // purchases and sales by partner and by type, and the period dialog they share.
 #include "UpisDrugeInstance.h"
 #include "ZaliheOkruzenje.h"
+#include "Cekanje.h"
 
 #include "common/Promenljive.h"
 #include "common/Prozor.h"
@@ -44,13 +45,6 @@ protected:
         maloprodaja = tip("Maloprodaja", kupci);
         lanci = tip("Lanci", veleprodaja);
         dobavljaci = tip("Dobavljači", 0);
-        // A period dialog nobody closes would hang the test: this closes it and says so.
-        cuvar.setSingleShot(true);
-        QObject::connect(&cuvar, &QTimer::timeout, [] {
-            ADD_FAILURE() << "the period dialog was still waiting";
-            RegistarProzora::istovari(QStringLiteral("frmInterval"));
-        });
-        cuvar.start(20000);
         Sql::izvrsi(QStringLiteral("INSERT INTO partneri (p_id, p_naziv, p_adresa, p_grad, p_pib, p_tip) "
                                    "VALUES (1, 'Kupac Šabac', 'Glavna 1', 'Šabac', '101', ?)"),
                     {maloprodaja});
@@ -104,7 +98,8 @@ protected:
     const QDate od{2024, 3, 1}, doDatuma{2024, 3, 31};
     qint64 kupci = 0, veleprodaja = 0, maloprodaja = 0, lanci = 0, dobavljaci = 0;
     std::unique_ptr<QMdiArea> mdi;
-    QTimer cuvar;
+    // A period dialog nobody closes would hang the test: this closes it and says so.
+    Cuvar cuvar{QStringLiteral("frmInterval"), "the period dialog was still waiting"};
 };
 
 TEST_F(IzvestajiPartneraTest, LedgerCardTakesThePeriodsEndsInTimeOrderWithStatementAndTotals) {

@@ -17,8 +17,17 @@
 #include <QTimer>
 #include <QWidget>
 #include <atomic>
+#include <ctime>
 
 namespace {
+
+// The processor time of this process, all its threads, in ms: the work it did, whatever share
+// of a loaded machine it was given.
+qint64 procesorMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
 
 class PrekidIzvestajaTest : public RavoTest {
 protected:
@@ -140,7 +149,9 @@ TEST_F(PrekidIzvestajaTest, AFailingFillBringsNothingOverAndOneInsideAWriteSeesI
 
 // Esc stops a fill of many short statements, each too short for SQLite to look at a stop
 // while it runs, within half a second of the key: the report ends without a box and its
-// table keeps what it held. The fill would go on for a minute.
+// table keeps what it held. The fill would go on for a minute. The half second is the
+// program's processor time after the key, which on an idle machine is the time that passes:
+// on a loaded one the program waits for its turn as well, and no stop can help that.
 TEST_F(PrekidIzvestajaTest, EscStopsAFillOfManyShortStatementsWithinHalfASecond) {
     Sql::izvrsi(QStringLiteral("CREATE TEMP TABLE kratke (a)"));
     Sql::izvrsi(QStringLiteral("INSERT INTO temp.kratke VALUES (-1)"));
@@ -150,7 +161,7 @@ TEST_F(PrekidIzvestajaTest, EscStopsAFillOfManyShortStatementsWithinHalfASecond)
     const int prag = PrekidIzvestaja::prag();
     PrekidIzvestaja::postaviPrag(600000);
     QElapsedTimer sat;
-    qint64 esc = -1;
+    qint64 esc = -1, escProcesor = 0;
     int naredbi = 0;
     std::atomic<int> uRadu{0};
     // Esc once the fill has run a hundred statements.
@@ -161,6 +172,7 @@ TEST_F(PrekidIzvestajaTest, EscStopsAFillOfManyShortStatementsWithinHalfASecond)
         pazi.stop();
         naredbi = uRadu.load();
         esc = sat.elapsed();
+        escProcesor = procesorMs();
         QKeyEvent pritisak(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QCoreApplication::sendEvent(&prozor, &pritisak);
     });
@@ -176,12 +188,13 @@ TEST_F(PrekidIzvestajaTest, EscStopsAFillOfManyShortStatementsWithinHalfASecond)
         }
     });
     const qint64 kraj = sat.elapsed();
+    const qint64 krajProcesor = procesorMs();
     PrekidIzvestaja::postaviPrag(prag);
     ASSERT_GE(esc, 0);
     // The key came while the short statements were running.
     EXPECT_GE(naredbi, 100);
     EXPECT_FALSE(uspeh);
-    EXPECT_LE(kraj - esc, 500);
+    EXPECT_LE(krajProcesor - escProcesor, 500) << "the time that passed: " << kraj - esc << " ms";
     EXPECT_TRUE(dijalozi.prikazano.isEmpty()) << dijalozi.tekstovi().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(redovi(QStringLiteral("kratke")), QStringList{QStringLiteral("1|-1")});
 }

@@ -2,6 +2,7 @@
 // mode, the save of a bill's lines, cost lines, the material quantity, the bill delete and
 // printing, the filters and the type-ahead search, all through the window's buttons and keys.
 #include "Okruzenje.h"
+#include "Cekanje.h"
 
 #include "app/Procesi.h"
 #include "app/frmMain.h"
@@ -106,11 +107,6 @@ protected:
         QApplication::sendEvent(w, &e);
     }
     static void kucajZnak(QWidget* w, const QString& z) { kuca(w, z.at(0).toUpper().unicode(), z); }
-    static void cekaj(const std::function<bool()>& uslov) {
-        QElapsedTimer t;
-        t.start();
-        while (!uslov() && t.elapsed() < 2000) QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
     // Stands the bill list on a bill.
     static void izaberi(frmSastavnice* f, qint64 id) {
         QAbstractItemModel* m = f->DataGrid1->model();
@@ -579,7 +575,7 @@ TEST_F(SastavniceProzor, OnlyTheQuantityTakesTypingAndAWrongOneIsRefusedAfterThe
     ed->setText(QStringLiteral("x"));
     kuca(ed, Qt::Key_Return);
     EXPECT_TRUE(stvarne.tekstovi.isEmpty());
-    cekaj([&] { return !stvarne.tekstovi.isEmpty(); });
+    cekajDok([&] { return !stvarne.tekstovi.isEmpty(); });
     EXPECT_EQ(stvarne.tekstovi, QStringList{QStringLiteral("Polje \"KOL\" mora biti broj.")});
     EXPECT_EQ(m->index(redArtikla(f, art[0]), S::rKol).data().toString(), QStringLiteral("4,00"));
     EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT s_kol FROM %1 WHERE s_art = ?").arg(tmp("tmpSasArt")), {art[0]}).toDouble(), 4.0);
