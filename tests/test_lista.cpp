@@ -4,6 +4,7 @@
 // layout file is kept under the family the window was opened with.
 #include "KoraciNaVezama.h"
 #include "Okruzenje.h"
+#include "RadnjeNaTraci.h"
 
 #include "common/Formati.h"
 #include "common/Kolone.h"
@@ -581,6 +582,8 @@ TEST_F(DugaListaTest, TypeAheadInASortedListWithAJoinSortsTheSearchedColumnAlone
     ASSERT_TRUE(f->lista->osvezi());
     ListaModel* m = f->lista->model();
     naPocetak(m);
+    // The window's first moments (its count of the list's rows) are not the key's.
+    QApplication::processEvents();
     const qint64 koraka = korakaNaSvimVezama([&] { pritisniUPetlji(Qt::Key_unknown, Qt::NoModifier, QStringLiteral("z")); });
     const int red = f->DataGrid1->currentIndex().row();
     EXPECT_EQ(m->vrednost(red, 0).toInt(), kSpisak);
@@ -842,12 +845,11 @@ qint64 brojURedu(QTableView* grid, int red) {
 }  // namespace
 
 // After Ctrl+End or a type-ahead to a row far down, each row the grid shows is numbered by its
-// place in the list, or not at all where the list does not know it (its last rows read backwards,
-// the rows before never counted), and the scroll bar is drawn for the whole list as far as it is
-// known: its range and page cover the list's rows, its thumb stands where the rows shown stand.
-// Going up keeps every row's number its place. The list's places are its ids here. (The rows were
-// numbered from the block read: the last row "256", the row 20,000 "65", and the thumb was sized
-// for the block.)
+// place in the list (its last rows read backwards take theirs once the window has counted the
+// list's rows), and the scroll bar is drawn for the whole list: its range and page cover the list's
+// rows, its thumb stands where the rows shown stand. Going up keeps every row's number its place.
+// The list's places are its ids here. (The rows were numbered from the block read: the last row
+// "256", the row 20,000 "65", and the thumb was sized for the block.)
 TEST_F(DugaListaTest, RowNumbersAndTheScrollBarStandForTheWholeListAfterAFarJump) {
     constexpr int kSredina = 20000;  // the only name beginning with "M"
     Sql::izvrsi(QStringLiteral("UPDATE spisak SET naziv = 'Mesto' WHERE id = ?"), {kSredina});
@@ -857,18 +859,17 @@ TEST_F(DugaListaTest, RowNumbersAndTheScrollBarStandForTheWholeListAfterAFarJump
         const char* ime;
         Vrsta vrsta;
         KljucDoKraja kljuc;
-        qint64 broj;      // the current row's number afterwards (0: none)
-        bool celaLista;   // the bar stands for every row of the list (else: up to the last row read)
+        qint64 broj;      // the current row's number afterwards
     };
     const KljucDoKraja ctrlEnd = kDoKraja[0];
     const KljucDoKraja slovoM{"type-ahead far down", Qt::Key_M, Qt::NoModifier, "m"};
     const Slucaj slucajevi[] = {
-        {"a list by its sort keys, Ctrl+End", Vrsta::PoKljucevima, ctrlEnd, 0, false},
-        {"a list by its sort keys, type-ahead", Vrsta::PoKljucevima, slovoM, kSredina, false},
-        {"a list SQLite sorts, Ctrl+End", Vrsta::Sortirana, ctrlEnd, 0, false},
-        {"a list SQLite sorts, type-ahead", Vrsta::Sortirana, slovoM, kSredina, false},
-        {"a report read whole, Ctrl+End", Vrsta::CelaPoBroju, ctrlEnd, kSpisak, true},
-        {"a report read whole, type-ahead", Vrsta::CelaPoBroju, slovoM, kSredina, true},
+        {"a list by its sort keys, Ctrl+End", Vrsta::PoKljucevima, ctrlEnd, kSpisak},
+        {"a list by its sort keys, type-ahead", Vrsta::PoKljucevima, slovoM, kSredina},
+        {"a list SQLite sorts, Ctrl+End", Vrsta::Sortirana, ctrlEnd, kSpisak},
+        {"a list SQLite sorts, type-ahead", Vrsta::Sortirana, slovoM, kSredina},
+        {"a report read whole, Ctrl+End", Vrsta::CelaPoBroju, ctrlEnd, kSpisak},
+        {"a report read whole, type-ahead", Vrsta::CelaPoBroju, slovoM, kSredina},
     };
     for (const Slucaj& c : slucajevi) {
         SCOPED_TRACE(c.ime);
@@ -884,14 +885,14 @@ TEST_F(DugaListaTest, RowNumbersAndTheScrollBarStandForTheWholeListAfterAFarJump
         QApplication::processEvents();
         QTableView* g = f->DataGrid1;
         const int red = g->currentIndex().row();
-        ASSERT_EQ(m->vrednost(red, 0).toInt(), c.broj ? c.broj : kSpisak);
+        ASSERT_EQ(m->vrednost(red, 0).toInt(), c.broj);
         EXPECT_EQ(brojURedu(g, red), c.broj);
-        // Every row read numbered by its place, or none; the bar over the list as far as it is known.
+        // Every row read numbered by its place; the bar over the whole list.
         auto provera = [&](const char* gde) {
             SCOPED_TRACE(gde);
             for (int r = 0; r < m->rowCount(); ++r) {
                 const qint64 b = brojURedu(g, r);
-                if (b != 0 && b != m->vrednost(r, 0).toInt()) {
+                if (b != m->vrednost(r, 0).toInt()) {
                     ADD_FAILURE() << "row " << r << ": id " << m->vrednost(r, 0).toInt() << ", numbered " << b;
                     break;
                 }
@@ -900,13 +901,9 @@ TEST_F(DugaListaTest, RowNumbersAndTheScrollBarStandForTheWholeListAfterAFarJump
             ASSERT_TRUE(traka);
             const QStyleOptionSlider o = traka->opcije();
             EXPECT_GT(o.pageStep, 0);
-            const qint64 poslednji = brojURedu(g, m->rowCount() - 1);
-            const qint64 redova = c.celaLista ? kSpisak : poslednji ? poslednji : m->rowCount();
-            EXPECT_EQ(o.maximum + o.pageStep, redova);
+            EXPECT_EQ(o.maximum + o.pageStep, kSpisak);
             // The thumb stands at the first row shown.
-            const int vrh = g->rowAt(0);
-            if (const qint64 b = brojURedu(g, vrh)) EXPECT_EQ(o.sliderPosition, b - 1);
-            else EXPECT_EQ(o.sliderPosition, vrh);
+            EXPECT_EQ(o.sliderPosition, brojURedu(g, g->rowAt(0)) - 1);
         };
         provera("after the key");
         // Up past the first row read: the rows before come in, every row keeping its number.
@@ -915,7 +912,7 @@ TEST_F(DugaListaTest, RowNumbersAndTheScrollBarStandForTheWholeListAfterAFarJump
         QApplication::processEvents();
         EXPECT_GT(m->rowCount(), pre);
         provera("going up");
-        if (c.broj) EXPECT_EQ(brojURedu(g, g->currentIndex().row()), m->vrednost(g->currentIndex().row(), 0).toInt());
+        EXPECT_EQ(brojURedu(g, g->currentIndex().row()), m->vrednost(g->currentIndex().row(), 0).toInt());
     }
 }
 
@@ -964,6 +961,76 @@ TEST_F(DugaListaTest, TheScrollBarsThumbLetGoBeyondTheRowsReadOpensTheListThere)
         o = traka->opcije();
         EXPECT_EQ(o.maximum + o.pageStep, kSpisak);
         EXPECT_EQ(o.sliderPosition, broj - 1);
+    }
+}
+
+// The scroll bar of a list read by its sort keys stands for the whole list through what the user
+// does with it: opened at its first row, its thumb dragged to the middle, Ctrl+Home, a type-ahead
+// to a row far down, the thumb dragged again, Page Down, Page Up, a click on the track, Ctrl+End,
+// and the list opened at a row by its key (as a window opens it at the document it wrote), each
+// under the running event loop. After each, the bar's range and page cover every row of the list,
+// its thumb stands at the place of the grid's top row in the list, that row is numbered so, and
+// the row-number column keeps the width it took at the opening, so the columns do not move
+// sideways. The list's places are its ids here. (The bar stood for the rows read: from the first
+// rows, the middle of the track opened row 124; after a jump and a drag, its thumb stayed at the
+// bottom of the track over rows in the middle; the numbers' column widened with them.)
+TEST_F(DugaListaTest, TheScrollBarsThumbStandsWhereTheRowsShownStandInTheWholeList) {
+    constexpr int kDaleko = 25000;  // the only name beginning with "M"
+    constexpr int kKljuc = 12345;   // the row a window opens the list at by its key
+    Sql::izvrsi(QStringLiteral("UPDATE spisak SET naziv = 'Mesto' WHERE id = ?"), {kDaleko});
+    ListaModel* m = f->lista->model();
+    QTableView* g = f->DataGrid1;
+    auto* traka = dynamic_cast<TrakaListe*>(g->verticalScrollBar());
+    ASSERT_TRUE(traka);
+    // Opened as the window opens it, then the events of its first moments.
+    ASSERT_TRUE(f->lista->osvezi());
+    naPocetak(m);
+    QApplication::processEvents();
+    ASSERT_LT(m->ucitanoRedova(), kSpisak / 20);
+    const int sirinaBrojeva = g->verticalHeader()->width();
+    const int levoKolona = g->viewport()->geometry().left();
+    using RadnjeNaTraci::uPetlji;
+    auto taster = [&](int t, Qt::KeyboardModifiers mod = Qt::NoModifier, const QString& tekst = {}) {
+        uPetlji([&] {
+            QKeyEvent e(QEvent::KeyPress, t, mod, tekst);
+            QApplication::sendEvent(g, &e);
+        });
+    };
+    struct Korak {
+        const char* ime;
+        std::function<void()> radnja;
+        int oko;  // the top row's place it leads to, within a hundredth of the list (-1: not checked)
+    };
+    const Korak koraci[] = {
+        {"opened at the first row", [] {}, 0},
+        {"the thumb dragged to the middle", [&] { RadnjeNaTraci::prevuci(traka, 0.5); }, kSpisak / 2},
+        {"Ctrl+Home", [&] { taster(Qt::Key_Home, Qt::ControlModifier); }, 0},
+        {"a type-ahead far down", [&] { taster(Qt::Key_M, Qt::NoModifier, QStringLiteral("m")); }, kDaleko - 1},
+        {"the thumb dragged to the middle after the jump", [&] { RadnjeNaTraci::prevuci(traka, 0.5); }, kSpisak / 2},
+        {"Page Down", [&] { for (int i = 0; i < 3; ++i) taster(Qt::Key_PageDown); }, -1},
+        {"Page Up", [&] { taster(Qt::Key_PageUp); }, -1},
+        {"a click on the track", [&] { RadnjeNaTraci::klikIspod(traka); }, -1},
+        {"the thumb dragged near the end", [&] { RadnjeNaTraci::prevuci(traka, 0.9); }, kSpisak * 9 / 10},
+        {"Ctrl+End", [&] { taster(Qt::Key_End, Qt::ControlModifier); }, kSpisak - 1},
+        {"opened at a row by its key, as after a save", [&] { uPetlji([&] { f->lista->osveziNa(qint64(kKljuc)); }); }, kKljuc - 1},
+        {"the thumb dragged to the first quarter", [&] { RadnjeNaTraci::prevuci(traka, 0.25); }, kSpisak / 4},
+    };
+    int bilo = 0;
+    for (const Korak& k : koraci) {
+        SCOPED_TRACE(k.ime);
+        k.radnja();
+        const QStyleOptionSlider o = traka->opcije();
+        EXPECT_EQ(o.maximum + o.pageStep, kSpisak);
+        const int vrh = g->rowAt(0);
+        ASSERT_GE(vrh, 0);
+        const int mesto = m->vrednost(vrh, 0).toInt() - 1;
+        EXPECT_EQ(o.sliderPosition, mesto) << "the thumb at " << o.sliderPosition << " of " << o.maximum;
+        EXPECT_EQ(brojURedu(g, vrh), mesto + 1);
+        if (k.oko >= 0) EXPECT_NEAR(mesto, k.oko, kSpisak / 100);
+        else EXPECT_NE(mesto, bilo);
+        bilo = mesto;
+        EXPECT_EQ(g->verticalHeader()->width(), sirinaBrojeva);
+        EXPECT_EQ(g->viewport()->geometry().left(), levoKolona);
     }
 }
 

@@ -2,6 +2,7 @@
 // reads on far down: the keys typed during the read are kept and applied in order, so the list
 // stands on the first row that begins with the whole text typed; Esc alone stops the read.
 #include "KoraciNaVezama.h"
+#include "RadnjeNaTraci.h"
 #include "ZaliheOkruzenje.h"
 
 #include "common/Lista.h"
@@ -23,12 +24,14 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
+#include <QScrollBar>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <sqlite3.h>
 
+#include <functional>
 #include <memory>
 
 namespace P = Promenljive;
@@ -317,4 +320,75 @@ TEST_F(KucanjeUDugojListiTest, TypingTheLastRowsCodeIntoAListSortedByNameMakesOn
                           << qPrintable(kraj.at(r));
             break;
         }
+}
+
+// The goods root of the stock window and the goods registers' list, each read by its keys a block at
+// a time: their scroll bar stands for the whole list through what the user does with it (opened,
+// the thumb dragged to the middle, a type-ahead far down, the thumb dragged again, Page Down, Page Up
+// and a click on the track, each under the running event loop). After each the bar's range and page
+// cover every row of the list, the thumb stands at the place of the grid's top row in the list (the
+// list's row at that place, as a plain statement gives it), and the row-number column keeps its
+// width. (The bar stood for the rows read: the middle of the track opened a row among the first
+// rows read; after a jump and a drag the thumb stayed at the bottom of the track over rows in the
+// middle of the list; the numbers' column widened as the numbers grew.)
+TEST_F(KucanjeUDugojListiTest, TheScrollBarOfTheGoodsRootAndTheRegistersStandsForTheWholeList) {
+    struct Slucaj {
+        const char* ime;
+        bool registri;
+        const char* daleko;  // a type-ahead whose match, the only row beginning so, lies far down
+    };
+    for (const Slucaj& s : {Slucaj{"the goods root", false, "S15000"}, Slucaj{"the goods registers", true, "UV18700"}}) {
+        SCOPED_TRACE(s.ime);
+        const Lista l = otvori(s.registri);
+        ASSERT_TRUE(l.prozor);
+        auto* m = static_cast<ListaModel*>(l.grid->model());
+        ASSERT_LT(m->ucitanoRedova(), 1000);
+        auto* traka = dynamic_cast<TrakaListe*>(l.grid->verticalScrollBar());
+        ASSERT_TRUE(traka);
+        int redova = 0;
+        for (QSqlQuery q = Sql::izvrsi(l.redosled); q.next();) ++redova;
+        const int sirinaBrojeva = l.grid->verticalHeader()->width();
+        const int levoKolona = l.grid->viewport()->geometry().left();
+        auto kucaj = [&](const QString& tekst) {
+            RadnjeNaTraci::uPetlji([&] {
+                for (QChar c : tekst) pritisni(l.grid, c);
+            });
+        };
+        auto taster = [&](int t) {
+            RadnjeNaTraci::uPetlji([&] {
+                QKeyEvent e(QEvent::KeyPress, t, Qt::NoModifier);
+                QApplication::sendEvent(l.grid, &e);
+            });
+        };
+        const double dalekoDeo = double(prviRed(l, QString::fromLatin1(s.daleko))) / redova;
+        struct Korak {
+            const char* ime;
+            std::function<void()> radnja;
+            double deo;  // the share of the list at the top row, within a hundredth (-1: not checked)
+        };
+        const Korak koraci[] = {
+            {"opened", [] {}, 0},
+            {"the thumb dragged to the middle", [&] { RadnjeNaTraci::prevuci(traka, 0.5); }, 0.5},
+            {"a type-ahead far down", [&] { kucaj(QString::fromLatin1(s.daleko)); }, dalekoDeo},
+            {"the thumb dragged to the middle after the jump", [&] { RadnjeNaTraci::prevuci(traka, 0.5); }, 0.5},
+            {"Page Down", [&] { taster(Qt::Key_PageDown); }, -1},
+            {"Page Up", [&] { taster(Qt::Key_PageUp); }, -1},
+            {"a click on the track", [&] { RadnjeNaTraci::klikIspod(traka); }, -1},
+        };
+        for (const Korak& k : koraci) {
+            SCOPED_TRACE(k.ime);
+            k.radnja();
+            const QStyleOptionSlider o = traka->opcije();
+            EXPECT_EQ(o.maximum + o.pageStep, redova);
+            const int vrh = l.grid->rowAt(0);
+            ASSERT_GE(vrh, 0);
+            // The thumb stands at the top row's place: the list's row there is the one shown at the top.
+            EXPECT_EQ(m->index(vrh, l.kolona).data().toString(), tekstReda(l, o.sliderPosition))
+                << "the thumb at " << o.sliderPosition << " of " << o.maximum;
+            EXPECT_EQ(m->headerData(vrh, Qt::Vertical).toLongLong(), o.sliderPosition + 1);
+            if (k.deo >= 0) EXPECT_NEAR(double(o.sliderPosition) / redova, k.deo, 0.01);
+            EXPECT_EQ(l.grid->verticalHeader()->width(), sirinaBrojeva);
+            EXPECT_EQ(l.grid->viewport()->geometry().left(), levoKolona);
+        }
+    }
 }

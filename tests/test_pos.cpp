@@ -281,31 +281,31 @@ TEST_F(PosProzor, ArticleEntryAndTheKeysOfTheEntryRow) {
     const Slucaj slucajevi[] = {
         {"a code's beginning and Enter choose it and show stock and price",
          [&] { kucaj(f->Combo1, sifraA.left(2).toLower()); taster(f->Combo1, Qt::Key_Return); }, f->Combo1,
-         int(sifraPozicija(f, a)), "10", "150"},
+         int(sifraPozicija(f, a)), "10,00", "150"},
         {"a second Enter moves to the quantity", [&] { taster(f->Combo1, Qt::Key_Return); }, f->txtKol,
-         int(sifraPozicija(f, a)), "10", "150"},
+         int(sifraPozicija(f, a)), "10,00", "150"},
         {"Enter walks quantity, price, discount to the button", [&] {
              taster(f->txtKol, Qt::Key_Return);
              taster(f->txtCen, Qt::Key_Return);
              taster(f->txtRab, Qt::Key_Return);
-         }, f->cmdUpis, int(sifraPozicija(f, a)), "10", "150"},
-        {"F5 to the warehouse", [&] { taster(f->txtKol, Qt::Key_F5); }, f->comMag, int(sifraPozicija(f, a)), "10", "150"},
+         }, f->cmdUpis, int(sifraPozicija(f, a)), "10,00", "150"},
+        {"F5 to the warehouse", [&] { taster(f->txtKol, Qt::Key_F5); }, f->comMag, int(sifraPozicija(f, a)), "10,00", "150"},
         {"F2 on the partner does nothing", [&] { f->comPar->setFocus(); taster(f->comPar, Qt::Key_F2); }, f->comPar,
-         int(sifraPozicija(f, a)), "10", "150"},
+         int(sifraPozicija(f, a)), "10,00", "150"},
         {"F3 on a button does nothing", [&] { f->cmdSnimi->setFocus(); taster(f->cmdSnimi, Qt::Key_F3); }, f->cmdSnimi,
-         int(sifraPozicija(f, a)), "10", "150"},
+         int(sifraPozicija(f, a)), "10,00", "150"},
         {"F5 on the window itself", [&] { f->setFocus(); taster(f, Qt::Key_F5); }, f->comMag, int(sifraPozicija(f, a)),
-         "10", "150"},
+         "10,00", "150"},
         {"Shift+F2 to the payments", [&] { taster(f->List1, Qt::Key_F2, Qt::ShiftModifier); }, f->DataGrid1,
-         int(sifraPozicija(f, a)), "10", "150"},
-        {"F3 to the code", [&] { taster(f->DataGrid1, Qt::Key_F3); }, f->Combo1, int(sifraPozicija(f, a)), "10", "150"},
+         int(sifraPozicija(f, a)), "10,00", "150"},
+        {"F3 to the code", [&] { taster(f->DataGrid1, Qt::Key_F3); }, f->Combo1, int(sifraPozicija(f, a)), "10,00", "150"},
         {"a name picked brings the code, stock and price", [&] {
              f->Combo2->setCurrentIndex(int(sifraPozicija(f, b)));
-         }, f->Combo1, int(sifraPozicija(f, b)), "100", "12,5"},
+         }, f->Combo1, int(sifraPozicija(f, b)), "100,00", "12,5"},
         {"the name's Enter looks the price up again", [&] {
              f->txtCen->setText(QStringLiteral("1"));
              taster(f->Combo2, Qt::Key_Return);
-         }, f->txtKol, int(sifraPozicija(f, b)), "100", "12,5"},
+         }, f->txtKol, int(sifraPozicija(f, b)), "100,00", "12,5"},
         {"an unknown text chooses the first article", [&] { kucaj(f->Combo1, QStringLiteral("zz")); taster(f->Combo1, Qt::Key_Return); },
          f->Combo1, 0, nullptr, nullptr},
     };
@@ -363,7 +363,7 @@ TEST_F(PosProzor, AFailingLookupLeavesTheGuardClearSoTheNextChoiceStillWorks) {
     // The name combo follows the next choice: the guard did not stay set.
     f->Combo1->setCurrentIndex(int(sifraPozicija(f, b)));
     EXPECT_EQ(f->Combo2->currentIndex(), int(sifraPozicija(f, b)));
-    EXPECT_EQ(f->labZaliha->text(), QStringLiteral("100"));
+    EXPECT_EQ(f->labZaliha->text(), QStringLiteral("100,00"));
 }
 
 TEST_F(PosProzor, ADatabaseWithoutWarehousesListsOrPartnersOpensWithEmptyListsAndNoBox) {
@@ -486,14 +486,63 @@ TEST_F(PosProzor, AWarehouseOrListChangeWithoutAnArticleDoesNothingAndAWarehouse
     // With an article chosen the stock follows the warehouse; the price list and the price
     // box stay as they were.
     f->Combo1->setCurrentIndex(int(sifraPozicija(f, a)));
-    EXPECT_EQ(f->labZaliha->text(), QStringLiteral("10"));
+    EXPECT_EQ(f->labZaliha->text(), QStringLiteral("10,00"));
     f->txtCen->setText(QStringLiteral("7"));
     f->comMag->setCurrentIndex(f->comMag->findText(QStringLiteral("Magacin 2")));
     QApplication::processEvents();
-    EXPECT_EQ(f->labZaliha->text(), QStringLiteral("0"));
+    EXPECT_EQ(f->labZaliha->text(), QStringLiteral("0,00"));
     EXPECT_EQ(f->txtCen->text(), QStringLiteral("7"));
     EXPECT_EQ(f->comCen->currentText(), cene);
     EXPECT_TRUE(dijalozi.tekstovi().isEmpty());
+}
+
+// The stock label shows the chosen article's stock as the lists show quantities (grouped
+// thousands, the settings' decimals), whatever digits the stored value carries, and the entry
+// row's boxes keep their widths whatever the label shows: the label never widens the layout. Each
+// article chosen as the cashier chooses it, by the beginning of its code and Enter. (The label
+// showed "-7836,65000000002" and widened until the name box showed a few letters.)
+TEST_F(PosProzor, TheStockLabelShowsTheQuantityFormatAndTheBoxesKeepTheirWidths) {
+    frmPos* f = otvori();
+    ASSERT_TRUE(f);
+    podesi(f);
+    f->show();
+    QApplication::processEvents();
+    QWidget* const polja[] = {f->Combo1, f->Combo2, f->txtKol, f->txtCen, f->txtRab, f->labZaliha};
+    QList<int> sirine;
+    for (QWidget* w : polja) sirine << w->width();
+    struct Slucaj {
+        const char* ime;
+        double stanje;
+        const char* tekst;
+        bool skraceno;  // wider than the label: shown ending in "…", whole in the label's tip
+    };
+    const Slucaj slucajevi[] = {
+        {"a stock with a long fraction", -7836.65000000002, "-7.836,65", false},
+        {"a whole stock", 10, "10,00", false},
+        {"hundreds of thousands", -654321.987, "-654.321,99", false},
+        {"none", 0, "0,00", false},
+        {"a fraction below the decimals shown", 0.004, "0,00", false},
+        {"billions", 1234567890.5, "1.234.567.890,50", true},
+    };
+    const QString sifra = f->Combo1->itemText(sifraPozicija(f, a));
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.ime);
+        Sql::izvrsi(QStringLiteral("UPDATE zalihe SET z_1 = ? WHERE z_art = ?"), {s.stanje, a});
+        kucaj(f->Combo1, sifra);
+        taster(f->Combo1, Qt::Key_Return);
+        QApplication::processEvents();
+        ASSERT_EQ(f->Combo2->currentIndex(), int(sifraPozicija(f, a)));
+        if (s.skraceno) {
+            EXPECT_EQ(f->labZaliha->toolTip().toStdString(), s.tekst);
+            const QString t = f->labZaliha->text();
+            EXPECT_TRUE(t.endsWith(QChar(0x2026)) && QString::fromUtf8(s.tekst).startsWith(t.chopped(1))) << t.toStdString();
+            EXPECT_LE(f->labZaliha->fontMetrics().horizontalAdvance(t), f->labZaliha->contentsRect().width());
+        } else {
+            EXPECT_EQ(f->labZaliha->text().toStdString(), s.tekst);
+            EXPECT_TRUE(f->labZaliha->toolTip().isEmpty());
+        }
+        for (int i = 0; i < sirine.size(); ++i) EXPECT_EQ(polja[i]->width(), sirine.at(i)) << polja[i]->objectName().toStdString();
+    }
 }
 
 // ------------------------------------------------------------------ the save

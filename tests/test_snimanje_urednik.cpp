@@ -1818,8 +1818,9 @@ void dokumentDrugeInstance(qint64 reg, const QString& broj) {
 
 constexpr int kDokumenata = 3000;
 // The rows the list reads around the row it opens at: the row's place, the rows before it,
-// the row and those after it.
-constexpr int kOkoReda = 1 + 2 * ListaModel::kOkolina;
+// the row and those after it; and the window's counts, once it has shown them, of the list's rows
+// and of the rows before those read (a row each).
+constexpr int kOkoReda = 1 + 2 * ListaModel::kOkolina + 2;
 
 }  // namespace
 

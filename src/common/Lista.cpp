@@ -770,6 +770,38 @@ qint64 ListaModel::redovaPosle() const {
     return std::max<qint64>(0, ukupno_ - mesto_ - redovi_.size());
 }
 
+void ListaModel::prebrojMesta() {
+    if (dugo_ || mestaPoznata() || neprebrojano_ == generacija_ + 1) return;
+    try {
+        Baza::proveriOtvorenu();
+        // Rows read to the list's end take their places from the count (ukupnoRedova).
+        ukupnoRedova();
+        if (mesto_ < 0 && !redovi_.isEmpty()) {
+            if (kraj_ && ukupno_ >= redovi_.size()) postaviMesto(ukupno_ - redovi_.size());
+            else if (const qint64 pre = redovaPrePrvog(); pre >= 0) postaviMesto(pre);
+        }
+    } catch (...) {
+        neprebrojano_ = generacija_ + 1;
+        throw;
+    }
+}
+
+qint64 ListaModel::redovaPrePrvog() {
+    if (pocetak_) return 0;
+    if (nastavak_.izrazi.isEmpty() || prvi_.size() != nastavak_.izrazi.size()) return -1;
+    // Before the first row read: the rows after it in the order turned around.
+    QList<bool> unazadOpada;
+    for (bool opada : nastavak_.opadajuci) unazadOpada << !opada;
+    QVariantList vrednosti;
+    const QStringList ili = redoviPosle(nastavak_.izrazi, unazadOpada, prvi_, vrednosti);
+    if (ili.isEmpty()) return 0;
+    qint64 redova = 0;
+    zaSvakiRed(DeoUpita(QStringLiteral("SELECT count(*) FROM (")) + nastavak_.unutra +
+                   DeoUpita(QStringLiteral(") WHERE ") + ili.join(QStringLiteral(" OR ")), vrednosti),
+               [&](sqlite3_stmt* st) { redova = sqlite3_column_int64(st, 0); });
+    return redova;
+}
+
 void ListaModel::postaviMesto(qint64 mesto) {
     if (mesto == mesto_) return;
     mesto_ = mesto;

@@ -304,6 +304,21 @@ public:
     // known (0 when not): what a scroll bar stands for beside the rows read.
     qint64 redovaPre() const { return std::max<qint64>(0, mesto_); }
     qint64 redovaPosle() const;
+    // Whether the place of every row read is known: the first row read's place, and the rows after
+    // the last one read (counted, or the list read to its end).
+    bool mestaPoznata() const { return (kraj_ || ukupno_ >= 0) && (mesto_ >= 0 || redovi_.isEmpty()); }
+    // Counts what the list does not know of its rows' places (mestaPoznata): every row of the query
+    // (ukupnoRedova), and, when the first row read's place is still not known (a list opened at a
+    // row by its key, or rows another instance added before it meanwhile), the rows before it in
+    // the list's order, by its sort keys. Nothing while a read on to a row far down is under way,
+    // nor again in the same run once a count failed. Throws GreskaIzuzetak when the database
+    // refuses a count.
+    void prebrojMesta();
+    // The rows of the list as far as they are known: counted, or read from its first row to its
+    // end; -1 when not.
+    qint64 poznatoRedova() const { return ukupno_ >= 0 ? ukupno_ : kraj_ && pocetak_ ? qint64(redovi_.size()) : -1; }
+    // Whether a read on to a row far down is under way (citajDo).
+    bool citaDaleko() const { return dugo_; }
     // Reads up to n rows before the first row read into the list's beginning (announced as
     // rows inserted there: the rows read keep their place among the new numbers); the
     // number read.
@@ -512,5 +527,9 @@ private:
     qint64 brojTrazenog() const;
     // The first row read's place changed, the rows staying: the views show the new numbers.
     void postaviMesto(qint64 mesto);
+    // The rows of the list before the first row read, counted by the list's sort keys (prvi_);
+    // -1 when they cannot be (the list goes on by count).
+    qint64 redovaPrePrvog();
+    quint64 neprebrojano_ = 0;  // the run (generacija_ + 1) whose count failed
     QVariantList prvi_;     // the sort terms' values of the first row read (when it is not)
 };

@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionHeader>
 #include <QTableView>
 #include <QTimer>
 #include <QTreeWidget>
@@ -137,6 +138,12 @@ ListaMreza::ListaMreza(QTableView* grid, ProzorListe* prozor, ListaModel* model)
             Qt::QueuedConnection);
     connect(grid_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { citajPrethodne(); },
             Qt::QueuedConnection);
+    // What the list read is shown first; the places it does not know are counted after.
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] { zakaziMesta(); });
+    connect(model_, &QAbstractItemModel::rowsInserted, this, [this] { zakaziMesta(); });
+    connect(model_, &QAbstractItemModel::headerDataChanged, this, [this](Qt::Orientation o) {
+        if (o == Qt::Vertical) zakaziMesta();
+    });
     grid_->installEventFilter(this);
     Module1::instaliraj(grid_);
     if (prozor_) {
@@ -221,6 +228,58 @@ void ListaMreza::citajPrethodne() {
         grid_->scrollTo(model_->index(vrh + n, std::max(0, tekuci.column())), QAbstractItemView::PositionAtTop);
     }
     otvaranje_ = false;
+}
+
+void ListaMreza::zakaziMesta() {
+    if (mestaZakazana_) return;
+    mestaZakazana_ = true;
+    QTimer::singleShot(0, this, [this] { upoznajMesta(); });
+}
+
+void ListaMreza::upoznajMesta() {
+    mestaZakazana_ = false;
+    if (!model_->mestaPoznata()) {
+        if (otvaranje_ || model_->citaDaleko()) {
+            // Counted once the list has settled: a read far down goes on meanwhile.
+            mestaZakazana_ = true;
+            QTimer::singleShot(50, this, [this] { upoznajMesta(); });
+            return;
+        }
+        // A count the database refuses leaves the places unknown: the list's own reads say what
+        // failed.
+        try {
+            model_->prebrojMesta();
+        } catch (const std::exception&) {
+        }
+    }
+    sirinaBrojeva();
+    grid_->verticalScrollBar()->update();
+}
+
+void ListaMreza::sirinaBrojeva() {
+    QHeaderView* h = grid_->verticalHeader();
+    const qint64 redova = model_->poznatoRedova();
+    const qint64 najveci = std::max(redova, model_->brojReda(model_->rowCount() - 1) + 1);
+    const int cifara = int(QString::number(std::max<qint64>(1, najveci)).size());
+    // Once the rows are counted no number has more digits; until then the column only widens.
+    const int treba = redova >= 0 ? cifara : std::max(cifara, cifaraBrojeva_);
+    if (treba == cifaraBrojeva_) return;
+    cifaraBrojeva_ = treba;
+    // Measured as the header measures a section, in its bold font (the current row's number) so
+    // that no number is cut.
+    QFont f = h->font();
+    f.setBold(true);
+    const QFontMetrics m(f);
+    QChar cifra = QLatin1Char('0');
+    for (char c = '1'; c <= '9'; ++c)
+        if (m.horizontalAdvance(QLatin1Char(c)) > m.horizontalAdvance(cifra)) cifra = QLatin1Char(c);
+    QStyleOptionHeader o;
+    o.initFrom(h);
+    o.orientation = Qt::Vertical;
+    o.text = QString(treba, cifra);
+    o.fontMetrics = m;
+    const int sirina = h->style()->sizeFromContents(QStyle::CT_HeaderSection, &o, QSize(), h).width();
+    h->setFixedWidth(sirina);
 }
 
 void ListaMreza::naMesto(qint64 red) {

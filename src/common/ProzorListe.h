@@ -65,6 +65,10 @@ private:
 // Ctrl+Home in a list opened at a row (osveziNa) reads the list again from its first row and
 // goes there. A character on a cell the model lets edit goes to
 // the grid (it starts the edit) instead of the search.
+//
+// Once the grid has shown what a run read, the list's rows are counted (and the place of its
+// first row read, when a run opened it at a row), so that the scroll bar and the rows' numbers
+// stand for the whole list; the row-number column is as wide as the list's largest number.
 class ListaMreza : public QObject {
     Q_OBJECT
 public:
@@ -123,11 +127,23 @@ private:
     void pretraga(const QString& tekst);
     // The header's arrow on the column the list's order names, or none.
     void postaviStrelicu();
+    // Once the view has shown what the list read (a run, rows read on, numbers changed), the
+    // places the list does not know yet are counted (ListaModel::prebrojMesta), so that the bar
+    // and the rows' numbers stand for the whole list; then the row-number column is sized.
+    void zakaziMesta();
+    void upoznajMesta();
+    // The row-number column as wide as the largest number the list can show: the count of its
+    // rows once known (at most as many digits), else the largest number shown, never narrower
+    // than it was. Numbers that come and go (rows whose place is not known yet, a jump far down)
+    // do not move the columns sideways.
+    void sirinaBrojeva();
 
     QTableView* grid_;
     QPointer<ProzorListe> prozor_;
     ListaModel* model_;
     bool otvaranje_ = false;  // the list is being opened or extended: the view is not settled
+    bool mestaZakazana_ = false;
+    int cifaraBrojeva_ = 0;  // the digits the row-number column is sized for
 };
 
 // Base of the list windows. At load it takes the register family the window is opened

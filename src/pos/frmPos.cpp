@@ -40,6 +40,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace P = Promenljive;
 
 namespace {
@@ -219,6 +221,12 @@ frmPos::frmPos(QWidget* roditelj) : Prozor(kIme, roditelj) {
     }
     labZaliha = new QLabel(QStringLiteral("0"), Frame3);
     labZaliha->setObjectName(QStringLiteral("labZaliha"));
+    // As wide as a quantity box, or a stock in the hundreds of thousands in the quantity format if
+    // wider, whatever it shows: the entry row's boxes keep their widths.
+    labZaliha->setFixedWidth(std::max(Twips::uPiksele(1200, labZaliha),
+                                      labZaliha->fontMetrics().horizontalAdvance(Funkcije::FormatBroja(-999999.0) +
+                                                                                 QLatin1Char('0')) +
+                                          2 * labZaliha->margin()));
     cmdUpis = dugme("cmdUpis", QStringLiteral("&Upiši"), Frame3);
     // Enter on the focused button adds the line, as the space bar does.
     cmdUpis->setAutoDefault(true);
@@ -464,11 +472,20 @@ void frmPos::otkucano(QComboBox* c) {
     c->lineEdit()->setCursorPosition(kursor);
 }
 
+void frmPos::prikaziZalihu(qint64 artikal, qint64 magacin) {
+    // As the lists show quantities. A text wider than the label ends in "…" and shows whole as
+    // the label's tip.
+    const QString tekst = Funkcije::FormatBroja(Funkcije::StanjeArtikla(artikal, magacin).toDouble());
+    const QString vidi =
+        labZaliha->fontMetrics().elidedText(tekst, Qt::ElideRight, labZaliha->contentsRect().width() - 2 * labZaliha->margin());
+    labZaliha->setText(vidi);
+    labZaliha->setToolTip(vidi == tekst ? QString() : tekst);
+}
+
 void frmPos::prikaziZalihuICenu(int artikal) {
     if (artikal < 0 || artikal >= art_.id.size()) return;
     const qint64 a = art_.id[artikal];
-    if (const qint64 m = id(mag_, comMag); m > 0)
-        labZaliha->setText(Funkcije::BrojZaUnos(Funkcije::StanjeArtikla(a, m).toDouble()));
+    if (const qint64 m = id(mag_, comMag); m > 0) prikaziZalihu(a, m);
     if (const qint64 c = id(cen_, comCen); c > 0)
         txtCen->setText(Funkcije::BrojZaUnos(Funkcije::CenaArtikla(a, c).toDouble()));
 }
@@ -517,8 +534,7 @@ void frmPos::comMag_Click() {
     const int artikal = Combo1->currentIndex();
     if (artikal >= art_.id.size()) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (const qint64 m = id(mag_, comMag); m > 0)
-        labZaliha->setText(Funkcije::BrojZaUnos(Funkcije::StanjeArtikla(art_.id[artikal], m).toDouble()));
+    if (const qint64 m = id(mag_, comMag); m > 0) prikaziZalihu(art_.id[artikal], m);
     QApplication::restoreOverrideCursor();
 }
 
@@ -566,6 +582,7 @@ void frmPos::cmdUpis_Click() {
         txtCen->setText(QStringLiteral("0"));
         txtRab->setText(QStringLiteral("0"));
         labZaliha->clear();
+        labZaliha->setToolTip(QString());
         poljaUKoraku();
     }
     osveziUkupno();

@@ -140,6 +140,8 @@ private:
 
     void izaberiArtikal(QComboBox* izabran, QComboBox* drugi);
     void prikaziZalihuICenu(int artikal);
+    // The article's stock in the warehouse into the stock label.
+    void prikaziZalihu(qint64 artikal, qint64 magacin);
     bool podesavanjaIzabrana() const;
     void prikaziPodesavanja();
     // The message, shown after the current event is over, then the focus into polje.
