@@ -23,10 +23,8 @@
 #include "stock/Zalihe.h"
 #include "stock/frmZalihe.h"
 
-#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -35,7 +33,6 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <csignal>
 #include <cstdio>
