@@ -989,14 +989,31 @@ double goloCitanjeKartica(const QList<qint64>& artikli, int n) {
                   {Zalihe::listaJson(artikli)}, -1, n);
 }
 
-double goleSetnje(const QList<qint64>& artikli, int n) {
+double goloCitanjeKarticaSaDokumentima(const QList<qint64>& artikli, int n) {
+    // On a firm of a few busy articles in a large catalogue the statistics tell the planner an
+    // article has thousands of lines, and it would scan both tables of lines for a list of them.
+    return goloMs(QStringLiteral("SELECT u_art AS a, u_mag AS m, u_dat AS d, d_vre AS v, u_kol, u_ncena, u_rab, u_tro, u_pcena, "
+                                 "d_reg FROM ulaz INDEXED BY ulaz_kartica JOIN dokumenti ON d_id = u_dok "
+                                 "WHERE u_art IN (SELECT value FROM json_each(?1)) UNION ALL "
+                                 "SELECT i_art, i_mag, i_dat, d_vre, i_kol, i_ncena, i_rab, 0, i_pcena, d_reg "
+                                 "FROM izlaz INDEXED BY izlaz_kartica JOIN dokumenti ON d_id = i_dok "
+                                 "WHERE i_art IN (SELECT value FROM json_each(?1)) ORDER BY a, m, d, v"),
+                  {Zalihe::listaJson(artikli)}, -1, n);
+}
+
+double goleSetnje(const QList<qint64>& artikli, int n, bool saDokumentima) {
     const QVariantList lista{Zalihe::listaJson(artikli)};
-    const double citanje = goloCitanjeKartica(artikli, n);
+    const double bez = goloCitanjeKartica(artikli, n);
+    const double citanje = saDokumentima ? goloCitanjeKarticaSaDokumentima(artikli, n) : bez;
     const QList<GolaNaredba> obrni{
         {QStringLiteral("UPDATE izlaz SET i_ncena = -i_ncena WHERE i_art IN (SELECT value FROM json_each(?))"), lista},
         {QStringLiteral("UPDATE ulaz SET u_ncena = -u_ncena WHERE u_art IN (SELECT value FROM json_each(?))"), lista}};
     const double pisanje = goloUpisMs(obrni, obrni, n);
-    std::printf("  golo: čitanje stavki %.1f ms, upis cena %.1f ms\n", citanje, pisanje);
+    if (saDokumentima)
+        std::printf("  golo: čitanje stavki sa dokumentima %.1f ms (bez dokumenata %.1f ms), upis cena %.1f ms\n", citanje, bez,
+                    pisanje);
+    else
+        std::printf("  golo: čitanje stavki %.1f ms, upis cena %.1f ms\n", citanje, pisanje);
     return citanje + pisanje;
 }
 

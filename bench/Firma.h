@@ -225,10 +225,13 @@ Snimanje::Zaglavlje novoZaglavlje(qint64 registar, qint64 partner, const QDate& 
                                   const QString& vreme);
 // A new transfer's: warehouse 1 to 2, list 1 on both sides.
 Prenos::Zaglavlje noviPrenos(qint64 registar, qint64 partner, const QDate& datum, const QString& broj, const QString& vreme);
-// What a walk of a set of articles needs at the least: their cards read (above) and each of
-// their lines' purchase price written once (negated, and negated back untimed), committed.
-// Prints the two parts.
-double goleSetnje(const QList<qint64>& artikli, int n = 3);
+// The same with each line's document (its time orders a day's lines on the card, its register
+// tells the line's kind), read by the articles' indexes as named: what a walk reads of a card.
+double goloCitanjeKarticaSaDokumentima(const QList<qint64>& artikli, int n = 5);
+// What a walk of a set of articles needs at the least: their cards read (above; with their
+// documents when saDokumentima) and each of their lines' purchase price written once (negated,
+// and negated back untimed), committed. Prints the parts.
+double goleSetnje(const QList<qint64>& artikli, int n = 3, bool saDokumentima = false);
 
 // The machine's load as /proc/loadavg gives it (over 1, 5 and 15 minutes), printed beside figures.
 QString opterecenje();

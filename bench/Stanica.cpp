@@ -225,19 +225,7 @@ QList<qint64> procitajArtikle(const QString& dogovor) {
     return r;
 }
 
-double goleKartice(const QList<qint64>& artikli) {
-    // Read by the article's index as named: on a firm of a few busy articles in a large
-    // catalogue the statistics tell the planner an article has thousands of lines, and it
-    // would scan both line tables for a list of them, which is no least.
-    return Firma::goloMs(
-        QStringLiteral("SELECT u_art AS a, u_mag AS m, u_dat AS d, d_vre AS v, u_kol, u_ncena, u_rab, u_tro, u_pcena, d_reg "
-                       "FROM ulaz INDEXED BY ulaz_kartica JOIN dokumenti ON d_id = u_dok "
-                       "WHERE u_art IN (SELECT value FROM json_each(?1)) UNION ALL "
-                       "SELECT i_art, i_mag, i_dat, d_vre, i_kol, i_ncena, i_rab, 0, i_pcena, d_reg "
-                       "FROM izlaz INDEXED BY izlaz_kartica JOIN dokumenti ON d_id = i_dok "
-                       "WHERE i_art IN (SELECT value FROM json_each(?1)) ORDER BY a, m, d, v"),
-        {Zalihe::listaJson(artikli)}, -1, 3);
-}
+double goleKartice(const QList<qint64>& artikli) { return Firma::goloCitanjeKarticaSaDokumentima(artikli, 3); }
 
 QString PrviSnimak::argument() const {
     return QStringLiteral("%1:%2").arg(prenos ? QStringLiteral("prenos") : QStringLiteral("prijemnica")).arg(artikala);

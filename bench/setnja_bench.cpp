@@ -441,7 +441,8 @@ int main(int argc, char** argv) {
     const Setnja sam = shiftF8();
     ispisiSetnju("šetnja sama (cene već upisane)", sam);
     const double goloPrebroj = Firma::goloMs(Zalihe::kretanja(false), {1, 1}, -1, 3);
-    const double gola = Firma::goleSetnje(svi) + goloPrebroj;
+    // The walk reads each line's document with it: the bare read does too.
+    const double gola = Firma::goleSetnje(svi, 3, true) + goloPrebroj;
     std::printf("Shift+F8 (%lld artikala): prvi %.0f ms, ponovo sam %.0f ms, golo %.0f ms\n", redova, prvi.ms, sam.ms, gola);
     Firma::ispisi("Shift+F8 prvi (nehodana firma)", prvi.ms, gola, "odnos <= 2");
     Firma::ispisi("Shift+F8 sam (cene već upisane)", sam.ms, gola, "odnos <= 2");

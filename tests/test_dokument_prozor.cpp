@@ -1,5 +1,6 @@
 // The document editor window: opening each kind new and stored, the item grid's editing,
 // locks, formats, filter and type-ahead, the header handlers, cost lines, the work order.
+#include "Cekanje.h"
 #include "ZaliheOkruzenje.h"
 
 #include "common/Funkcije.h"
@@ -128,12 +129,9 @@ protected:
                     {d, art[1]});
         return d;
     }
-    // Runs the event loop until uslov holds, a second at most.
-    static void cekaj(const std::function<bool()>& uslov) {
-        QElapsedTimer t;
-        t.start();
-        while (!uslov() && t.elapsed() < 1000) QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
+    // Runs the event loop until uslov holds (each case's uslov comes true; only a hang waits
+    // the whole limit).
+    static void cekaj(const std::function<bool()>& uslov) { cekajDok(uslov); }
     static double t(qint64 a, const char* k) {
         return Sql::vrednost(QStringLiteral("SELECT %1 FROM %2 WHERE t_art = ?").arg(QLatin1String(k), Urednik::RadneTabele::tmpui()), {a})
             .toDouble();

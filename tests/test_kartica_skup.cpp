@@ -9,6 +9,7 @@
 #include "data/Baza.h"
 #include "stock/CitacKartice.h"
 #include "stock/Kartica.h"
+#include "stock/SetnjaKartice.h"
 #include "stock/Zalihe.h"
 
 #include <algorithm>
@@ -25,9 +26,10 @@ protected:
         Zalihe::trajanjeBloka() = blokMs_;
         Zalihe::trajanjeUpisa() = upisMs_;
         Zalihe::predUpisom() = {};
+        Zalihe::cenaZaPredcitanje() = predcitanje_;
         ZaliheTest::TearDown();
     }
-    const int blokMs_ = Zalihe::trajanjeBloka(), upisMs_ = Zalihe::trajanjeUpisa();
+    const int blokMs_ = Zalihe::trajanjeBloka(), upisMs_ = Zalihe::trajanjeUpisa(), predcitanje_ = Zalihe::cenaZaPredcitanje();
 
     // What a walk writes of one article: its lines' prices and its price lists.
     static QList<QVariantList> svojih(qint64 art) {
@@ -430,6 +432,84 @@ TEST_F(KarticaSkup, InBlocksWhatAnotherInstanceChangesBetweenTheReadAndTheWrites
         EXPECT_TRUE(citano() == ocekivano);
         istiRezultati(b, ocekivani);
         if (!s.vrati.isEmpty()) Sql::izvrsi(s.vrati);
+    }
+}
+
+// Each block is read ahead, in a thread of its own, while the block before it is written; another
+// instance changes the later articles while the fifth article's block is written, before or
+// after the sixth one's block was read ahead: the sixth article and those after it are walked
+// as changed, so that what is stored is what the one-write walk stores of the first five
+// before the change and of the others after it.
+TEST_F(KarticaSkup, InBlocksAChangeWhileTheNextBlockIsReadAheadIsWalkedAsChanged) {
+    Zalihe::trajanjeBloka() = 0;  // an article a block
+    Zalihe::cenaZaPredcitanje() = 0;
+    Promenljive::Decimale = 2;
+    struct Slucaj {
+        const char* naziv;
+        quint32 seme;
+        QString promena;  // bound: the articles from the sixth on, as a JSON array
+        int pisanje;      // at which write of the fifth article's block
+    };
+    const QString u = QString::number(rUlaz);
+    const Slucaj slucajevi[] = {
+        {"troškovi prijema, pri prvom upisu", 61,
+         QStringLiteral("UPDATE ulaz SET u_tro = ifnull(u_tro, 0) * 2 + 1 WHERE u_art IN (SELECT value FROM json_each(?))"), 1},
+        {"novi prijem, ranije datiran, pri desetom upisu", 62,
+         QStringLiteral("INSERT INTO ulaz (u_art, u_dok, u_mag, u_kol, u_ncena, u_rab, u_tro, u_pcena, u_dat) SELECT value, "
+                        "(SELECT min(d_id) FROM dokumenti WHERE d_reg = ") +
+             u + QStringLiteral("), 1, 5, 999, 0, 0, 0, '2024-03-01' FROM json_each(?)"),
+         10},
+        {"obrisana izdavanja, pri poslednjem upisu", 63,
+         QStringLiteral("DELETE FROM izlaz WHERE i_art IN (SELECT value FROM json_each(?))"), -1},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.naziv);
+        const QList<qint64> artikli = firma(s.seme, 30, 300);
+        const QString kasniji = Zalihe::listaJson(artikli.mid(5));
+        QList<QVariantList> ocekivano;
+        QList<Zalihe::ProsekRezultat> ocekivani;
+        int upisaPetog = 0;  // the writes of the fifth article's block
+        {
+            Transakcija t;  // rolled back
+            ocekivani = Zalihe::prosecneCeneSkupa(artikli.mid(0, 5));
+            Sql::izvrsi(s.promena, {kasniji});
+            ocekivani << Zalihe::prosecneCeneSkupa(artikli.mid(5));
+            ocekivano = upisano();
+        }
+        // The fifth article's block writes a line's price a write; the change comes at the
+        // write named, or at the last one when the next block is asked for.
+        int pisanja = -1;
+        bool upisala = false;
+        const auto promeni = [&] {
+            if (upisala) return;
+            uDrugojInstanci(s.promena, {kasniji});
+            upisala = true;
+        };
+        Zalihe::predUpisom() = [&] {
+            if (pisanja < 0) return;
+            ++pisanja;
+            if (pisanja == s.pisanje) promeni();
+        };
+        Zalihe::Kartica::koraciSetnje().isprazni();
+        const Zalihe::Blokovi b = Zalihe::prosecneCeneUBlokovima(artikli, [&](qsizetype uradjeno, qsizetype) {
+            if (uradjeno == 5) {
+                upisaPetog = pisanja;
+                if (s.pisanje < 0) promeni();
+            }
+            pisanja = uradjeno == 4 ? 0 : -1;
+            Zalihe::trajanjeUpisa() = uradjeno == 4 ? 0 : upisMs_;
+            return true;
+        });
+        Zalihe::predUpisom() = {};
+        Zalihe::trajanjeUpisa() = upisMs_;
+        ASSERT_TRUE(upisala);
+        EXPECT_GE(upisaPetog, 10);
+        // The blocks after the first were read in the thread.
+        EXPECT_GT(Zalihe::Kartica::koraciSetnje().uNiti.load(), 0);
+        EXPECT_FALSE(b.prekinuto);
+        EXPECT_EQ(Transakcija::dubina(), 0);
+        EXPECT_TRUE(upisano() == ocekivano);
+        istiRezultati(b, ocekivani);
     }
 }
 

@@ -210,7 +210,8 @@ TEST_F(SemaTest, AnEarlierDatabaseGetsTheAdditionsAtStart) {
     const Slucaj slucajevi[] = {
         {"an index", {QStringLiteral("DROP INDEX dokumenti_red_broj")}, {QStringLiteral("dokumenti_red_broj")}},
         {"the log of changed goods lines", bezIzmena,
-         QStringList{QStringLiteral("izmene_linija"), QStringLiteral("izmene_linija_art")} + izmene},
+         QStringList{QStringLiteral("izmene_linija"), QStringLiteral("izmene_linija_art"), QStringLiteral("izmene_linija_verzija")} +
+             izmene},
         {"the triggers telling of a replaced goods line", bezZamena, zamene},
         {"an index of an expression", {QStringLiteral("DROP INDEX dokumenti_reg_posebni")}, {QStringLiteral("dokumenti_reg_posebni")}},
         {"the indexes of a register's and a partner's documents by date",

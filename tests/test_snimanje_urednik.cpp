@@ -1971,8 +1971,8 @@ TEST_F(SnimiIzUrednika, ASaveDeleteOrShiftF8GoesOnWhenAnotherInstanceDropsAnInde
         {"a delete with its price walk", Radnja::Brisanje, {Dijalozi::Odgovor::Da, Dijalozi::Odgovor::Da}},
         {"Shift+F8 in the stock window", Radnja::ProveraCena, {Dijalozi::Odgovor::Da}},
     };
-    const QStringList indeksi = {QStringLiteral("izmene_linija_art"), QStringLiteral("dokumenti_reg_broj"),
-                                 QStringLiteral("dokumenti_reg_posebni")};
+    const QStringList indeksi = {QStringLiteral("izmene_linija_art"), QStringLiteral("izmene_linija_verzija"),
+                                 QStringLiteral("dokumenti_reg_broj"), QStringLiteral("dokumenti_reg_posebni")};
     prometan(20);
     frmZalihe::registruj();
     int n = 0;

@@ -34,10 +34,15 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
+#include <QSet>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <limits>
 #include <memory>
 #include <sqlite3.h>
+#include <thread>
 
 namespace P = Promenljive;
 
@@ -137,6 +142,7 @@ protected:
     void TearDown() override {
         Zalihe::predUpisom() = {};
         Zalihe::trajanjeUpisa() = upisMs_;
+        Zalihe::cenaZaPredcitanje() = predcitanje_;
         ProgramTest::TearDown();
     }
 
@@ -162,7 +168,7 @@ protected:
         QApplication::sendEvent(z->DataGrid1, &e);
     }
 
-    const int upisMs_ = Zalihe::trajanjeUpisa();
+    const int upisMs_ = Zalihe::trajanjeUpisa(), predcitanje_ = Zalihe::cenaZaPredcitanje();
 };
 
 // The steps SQLite's engine takes for the statements the program's connection runs.
@@ -208,6 +214,75 @@ TEST_F(VelikiKatalogTest, ShiftF8SpendsNextToNothingOnAnArticleWithoutLines) {
     std::printf("koraka po artiklu bez linija: %.0f (%lld pre, %lld posle)\n", poArtiklu, pre, posle);
     EXPECT_LT(poArtiklu, 1500) << pre << " " << posle;
     EXPECT_EQ(Transakcija::dubina(), 0);
+}
+
+// Shift+F8 writes a price for every line it prices, each logged as a price alone; the version
+// of an article, which every one of the walk's writes and every save's write reads, is then
+// still found in a few steps, not by going back over those prices one by one.
+TEST_F(VelikiKatalogTest, AfterShiftF8WroteItsPricesAnArticlesVersionIsFoundInAFewSteps) {
+    const qint64 prometan = podaci().najprometniji;
+    const auto koraka = [prometan] {
+        KoraciNaredbi k;
+        Zalihe::Kartica::verzijeArtikala({prometan});
+        return k.koraka;
+    };
+    const qint64 pre = koraka();
+    frmZalihe* z = zalihe();
+    ASSERT_TRUE(z);
+    shiftF8(z);
+    const qint64 cena = Sql::vrednost(QStringLiteral("SELECT count(*) FROM izmene_linija WHERE il_art = ? AND il_cena = 1"),
+                                      {prometan})
+                            .toLongLong();
+    ASSERT_GT(cena, 100);
+    const qint64 posle = koraka();
+    EXPECT_LE(posle, pre + 20) << cena << " cena";
+}
+
+// While Shift+F8 reads a block of busy articles, the window's events are handled between
+// them: each busy article's card read here takes a user's noticeable moment (a pause added
+// to its read), and at most a few of them are read without an event between.
+TEST_F(VelikiKatalogTest, ShiftF8HandlesTheWindowsEventsBetweenTheBusyArticlesOfABlock) {
+    frmZalihe* z = zalihe();
+    ASSERT_TRUE(z);
+    // Every block read here, none in the thread that reads ahead.
+    Zalihe::cenaZaPredcitanje() = std::numeric_limits<int>::max();
+    struct Citanja {
+        QSet<qint64> prometni;
+        int odTika = 0, najvise = 0, ukupno = 0;
+        static int profil(unsigned, void* ja, void* st, void*) {
+            auto* c = static_cast<Citanja*>(ja);
+            auto* n = static_cast<sqlite3_stmt*>(st);
+            // The card's read of the lines by the articles.
+            if (!std::strstr(sqlite3_sql(n), "ulaz.rowid, u_dok FROM (SELECT DISTINCT value AS a FROM json_each(?1)) CROSS JOIN ulaz"))
+                return 0;
+            char* e = sqlite3_expanded_sql(n);
+            const QByteArray t(e);
+            sqlite3_free(e);
+            const qsizetype od = t.indexOf('['), doo = t.indexOf(']', od);
+            int prometnih = 0;
+            for (const QByteArray& id : t.mid(od + 1, doo - od - 1).split(','))
+                if (c->prometni.contains(id.toLongLong())) ++prometnih;
+            c->odTika += prometnih;
+            c->ukupno += prometnih;
+            c->najvise = std::max(c->najvise, c->odTika);
+            std::this_thread::sleep_for(std::chrono::milliseconds(25 * prometnih));
+            return 0;
+        }
+    } c;
+    for (qint64 a = podaci().prvi; a <= podaci().poslednjiPrometni; ++a) c.prometni.insert(a);
+    QTimer tik;
+    tik.setInterval(0);
+    QObject::connect(&tik, &QTimer::timeout, [&c] { c.odTika = 0; });
+    tik.start();
+    sqlite3_trace_v2(Baza::rucka(), SQLITE_TRACE_PROFILE, &Citanja::profil, &c);
+    shiftF8(z);
+    sqlite3_trace_v2(Baza::rucka(), 0, nullptr, nullptr);
+    tik.stop();
+    EXPECT_GE(c.ukupno, c.prometni.size());
+    EXPECT_LE(c.najvise, 4);
+    ASSERT_FALSE(dijalozi.prikazano.isEmpty());
+    EXPECT_EQ(Transakcija::dubina(), 0);
+    EXPECT_TRUE(z->DataGrid1->isEnabled());
 }
 
 namespace {

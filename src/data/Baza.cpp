@@ -231,6 +231,39 @@ void SopstveneVeze::postaviPrekid(const std::atomic<bool>* prekid) { t_prekid = 
 
 void SopstveneVeze::priZatvaranju(std::function<void()> f) { g_priZatvaranju.append(std::move(f)); }
 
+bool SopstveneVeze::Rad::radi(const std::function<void(sqlite3*)>& f) {
+    bool uspeh = false;
+    try {
+        Baza::VezaNiti veza;
+        struct Rucka {
+            Rad& r;
+            Rucka(Rad& r, sqlite3* h) : r(r) {
+                std::lock_guard<std::mutex> l(r.m_);
+                r.h_ = h;
+            }
+            ~Rucka() {
+                std::lock_guard<std::mutex> l(r.m_);
+                r.h_ = nullptr;
+            }
+        } rucka(*this, veza.rucka());
+        postaviPrekid(&prekinut_);
+        if (!prekinut_) {
+            f(veza.rucka());
+            uspeh = true;
+        }
+    } catch (const GreskaIzuzetak&) {
+    } catch (const std::exception&) {
+    }
+    postaviPrekid(nullptr);
+    return uspeh;
+}
+
+void SopstveneVeze::Rad::prekini() {
+    prekinut_ = true;
+    std::lock_guard<std::mutex> l(m_);
+    if (h_) sqlite3_interrupt(h_);
+}
+
 Baza::VezaNiti::~VezaNiti() {
     const QString ime = t_vezaNiti;
     t_vezaNiti.clear();

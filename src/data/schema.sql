@@ -431,6 +431,10 @@ CREATE TABLE izmene_linija (
 -- An article's rows since a number, and its version: its rows from the last back, past the
 -- prices a walk wrote since.
 CREATE INDEX izmene_linija_art ON izmene_linija(il_art, il_id);
+-- An article's version straight from its last row that is not a price alone: a walk writes a
+-- price row for every line it prices, and through the index above the version would be looked
+-- up past all of them, one visit of the table each.
+CREATE INDEX izmene_linija_verzija ON izmene_linija(il_art, il_id) WHERE il_cena = 0;
 
 -- Purchase value nv, selling value pv and VAT pdv of every document, one row
 -- per document, 0 for a document without lines. Built-in functions only, so

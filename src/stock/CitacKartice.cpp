@@ -221,12 +221,13 @@ double nabavnaUlaza(double cena, double rab, double tro) { return JetCompat::val
 QHash<qint64, qint64> verzijeArtikala(const QList<qint64>& artikli) {
     QHash<qint64, qint64> r;
     // Each article's last row that is not a price alone, else the number before the log's
-    // first row, or the last number ever written when the log is empty. Looked up through
-    // the article's rows: left to itself, SQLite walks the whole log back from its last row
-    // to the article's last such row (a tenth of a second inside every save's write, once the
-    // log holds a walk's millions of price rows).
+    // first row, or the last number ever written when the log is empty. Looked up in the
+    // index of those rows alone: left to itself, SQLite walks the whole log back from its last
+    // row to the article's last such row (a tenth of a second inside every save's write, once
+    // the log holds a walk's millions of price rows), and through all of the article's rows it
+    // walks back past every price a walk wrote for it since.
     Sql::poIndeksu(QStringLiteral("SELECT value, ifnull((SELECT max(il_id) FROM izmene_linija INDEXED BY "
-                                  "izmene_linija_art WHERE il_art = value AND il_cena = 0), "
+                                  "izmene_linija_verzija WHERE il_art = value AND il_cena = 0), "
                                   "ifnull((SELECT min(il_id) - 1 FROM izmene_linija), "
                                   "ifnull((SELECT seq FROM sqlite_sequence WHERE name = 'izmene_linija'), 0))) "
                                   "FROM json_each(?1)"),
@@ -498,10 +499,8 @@ struct Citanje {
     qsizetype najvise = 0;  // a card of more lines than this is not read
     std::function<void(sqlite3*)> proba;
 
-    std::atomic<bool> prekinut{false};
+    SopstveneVeze::Rad rad;
     std::atomic<bool> gotovo{false};
-    std::mutex m;
-    sqlite3* h = nullptr;  // the thread's connection while it may be stopped, under m
 
     bool uspeh = false;
     StanjeLoga s;
@@ -509,40 +508,20 @@ struct Citanje {
     QHash<qint64, std::shared_ptr<Prolaz>> prolazi;  // the cards read, walked as read
     std::thread nit;
 
-    void prekini() {
-        prekinut = true;
-        std::lock_guard<std::mutex> l(m);
-        if (h) sqlite3_interrupt(h);
-    }
+    void prekini() { rad.prekini(); }
     // In the reading thread, on its own connection: the cards read, and walked with those
-    // handed to it to be walked.
+    // handed to it to be walked. A failure hands nothing over; the save reads what it needs
+    // itself.
     void citaj() {
-        try {
-            Baza::VezaNiti veza;
-            struct Rucka {
-                Citanje& c;
-                Rucka(Citanje& c, sqlite3* h) : c(c) {
-                    std::lock_guard<std::mutex> l(c.m);
-                    c.h = h;
-                }
-                ~Rucka() {
-                    std::lock_guard<std::mutex> l(c.m);
-                    c.h = nullptr;
-                }
-            } rucka(*this, veza.rucka());
-            SopstveneVeze::postaviPrekid(&prekinut);
-            if (proba) proba(veza.rucka());
+        uspeh = rad.radi([this](sqlite3* h) {
+            if (proba) proba(h);
             if (!artikli.isEmpty()) procitaj();
             // Each card walked as read here, beside the window: a priced save then walks only
             // the rows its changes reach, and no card whole on the program's thread.
             for (const Kartice* k : {&kartice, &zadrzane})
-                for (auto it = k->cbegin(); it != k->cend() && !prekinut; ++it)
+                for (auto it = k->cbegin(); it != k->cend() && !rad.prekinut(); ++it)
                     prolazi.insert(it.key(), pripremi(it.key(), *it));
-            uspeh = true;
-        } catch (const GreskaIzuzetak&) {
-            // Nothing is handed over; the save reads what it needs itself.
-        } catch (const std::exception&) {
-        }
+        });
     }
     // The cards in one read transaction, each article's lines counted first so that a card the
     // kept ones cannot hold is not read.

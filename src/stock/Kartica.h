@@ -81,9 +81,12 @@ void prebrojUnapred(const QList<qint64>& magacini, const QList<qint64>& artikli,
 
 // The walk of a set in blocks, so that another instance that waits to write waits for one
 // short write at most: a block reads and walks whole articles, in the order given (an
-// article given twice is walked once), without the write lock, and stops walking once it
-// has taken about trajanjeBloka() milliseconds (an article that alone takes longer is a
-// block of its own). What the block's walks give is then written in the order of the rows,
+// article given twice is walked once), without the write lock, a few at a time, each few in a
+// read of their own, and stops walking once it has taken about trajanjeBloka() milliseconds
+// (an article that alone takes longer is a block of its own). While a block writes many
+// lines' prices (cenaZaPredcitanje() at least), the next block is read and walked in a thread
+// of its own, on a connection of its own; not when called inside an open write. What the
+// block's walks give is then written in the order of the rows,
 // in writes of about trajanjeUpisa() milliseconds each, with a short pause after each. Each
 // write first checks the versions of the articles it still has something to write for
 // (Kartica::verzijeArtikala, from the log of changed lines; a purchase price or stock the file
@@ -96,8 +99,10 @@ void prebrojUnapred(const QList<qint64>& magacini, const QList<qint64>& artikli,
 // come first in those writes, then the warehouses' purchase prices and stock, then the card
 // and uBloku. Before each block after the first, when no article waits to be walked again, dalje(articles done, of) is asked; false stops, and what was
 // committed stays: each article walked whole or not at all. izmedju, when given, runs
-// outside the write lock after each block's read and after each write (the caller's events
-// then go on while the walk works, even while one block's writes take long): when it says
+// outside the write lock and outside any read between a block's reads (once 50 ms have
+// passed since it last ran), after each write, and while a block read ahead is still being
+// read (the caller's events then go on while the walk works, even while one block's reads or
+// writes take long): when it says
 // true and no article of the block waits to be walked again, the walk stops there, and the
 // block's articles not yet written whole are left undone (some of their lines may hold new
 // prices, as after a failed write) for a later walk. uBloku, when given, runs inside
@@ -130,6 +135,9 @@ Blokovi prosecneCeneUBlokovima(const QList<qint64>& artikli, const std::function
 int& trajanjeBloka();
 // The time each write of a block aims at, in milliseconds: 30 (0: a line's price a write).
 int& trajanjeUpisa();
+// The lines' prices a block writes at least for the next block to be read while it writes
+// them: 1500, about ten milliseconds of writes (tests set 0: every next block read ahead).
+int& cenaZaPredcitanje();
 // Runs before each write of a block, outside the write lock (for tests: another instance
 // writing between a block's read and its writes).
 std::function<void()>& predUpisom();

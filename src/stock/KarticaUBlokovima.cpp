@@ -1,6 +1,7 @@
 #include "stock/Kartica.h"
 
 #include "data/Baza.h"
+#include "data/SopstveneVeze.h"
 #include "stock/SetnjaKartice.h"
 #include "stock/Zalihe.h"
 
@@ -9,7 +10,9 @@
 #include <QSet>
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <thread>
 
@@ -21,16 +24,16 @@ using namespace Kartica;
 
 namespace {
 
-// The pause after each write of the walk in blocks.
+// The pause after each write of the walk in blocks: long enough for another instance that
+// waits to write, which tries again every few milliseconds (Baza::postaviCekanje).
 constexpr int kPauzaBlokovaMs = 15;
 
 // Writes of the articles found changed twice that give up in a row (many lines changed since
 // their cards were read) before one walks them whatever changed.
 constexpr int kNajviseOdustajanja = 3;
 
-// Long enough for another instance that waits to write: it tries again every few
-// milliseconds (Baza::postaviCekanje).
-void pauza(int ms = kPauzaBlokovaMs) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+// How often the walk handles the caller's events at least while it reads, in milliseconds.
+constexpr double kDogadjajiMs = 50;
 
 double milisekundi(const QElapsedTimer& sat) { return sat.nsecsElapsed() / 1e6; }
 
@@ -43,6 +46,78 @@ struct Blok {
     qsizetype kraj = 0;               // where the walk of the set goes on after it
     QHash<qint64, qint64> procitano;  // the versions the writes compare with
     qsizetype ponovo = 0;             // of grupa, the first articles, walked again
+};
+
+// How many articles a read takes next (koliko of prosetaj), prosetano of them read in the
+// time sat shows: as many as fit in what is left of ms after what an article has cost, read
+// together. Before anything is known of an article's cost (poArtiklu), one at first; then the
+// dearer of poArtiklu and what an article has cost in this read so far: a busy article alone
+// may take most of a block. Half of what seems to fit: the articles read together differ in
+// cost.
+qsizetype kolikoArtikala(const QElapsedTimer& sat, double ms, double poArtiklu, qsizetype prosetano) {
+    const double proteklo = milisekundi(sat);
+    if (prosetano > 0 && proteklo >= ms) return 0;
+    const double po = std::max(poArtiklu, prosetano > 0 ? proteklo / double(prosetano) : 0.0);
+    if (po <= 0) return 1;
+    return std::clamp(qsizetype((ms - proteklo) / po / 2), qsizetype(1), qsizetype(256));
+}
+
+// The next block's articles of the set, read and walked ahead in a thread of its own, on a
+// connection of its own, while the block before it is written: what the walk needs of the
+// set and the block are given before the thread starts, what it read is taken once it has
+// ended. A failed read hands nothing over; the block is then read as any other.
+struct Predcitanje {
+    Predcitanje(const QString& tmp, QList<qint64> setnja, qsizetype od, qsizetype setnji, qint64 poslednji,
+                QList<qint64> magacini, double blokMs, double poArtiklu)
+        : blok(std::make_unique<Blok>(tmp)), setnja(std::move(setnja)), od(od), setnji(setnji), poslednji(poslednji),
+          magacini(std::move(magacini)), blokMs(blokMs), poArtiklu(poArtiklu) {
+        nit = std::thread([this] {
+            citaj();
+            gotovo = true;
+        });
+    }
+    ~Predcitanje() {
+        prekini();
+        if (nit.joinable()) nit.join();
+    }
+    Predcitanje(const Predcitanje&) = delete;
+    Predcitanje& operator=(const Predcitanje&) = delete;
+
+    void prekini() { rad.prekini(); }
+
+    std::unique_ptr<Blok> blok;
+    const QList<qint64> setnja;
+    const qsizetype od, setnji;
+    const qint64 poslednji;
+    const QList<qint64> magacini;
+    const double blokMs, poArtiklu;
+    QHash<qint64, ProsekRezultat> rezultat;
+    double ms = 0;  // how long the read took
+    bool uspeh = false;
+    std::atomic<bool> gotovo{false};
+    std::thread nit;
+
+private:
+    void citaj() {
+        const bool procitano = rad.radi([this](sqlite3*) {
+            QElapsedTimer sat;
+            sat.start();
+            Transakcija citanje(Transakcija::Pocetak::RadneTabele);
+            Blok& b = *blok;
+            b.kraj = prosetaj(b.pisac, setnja, od, setnji, poslednji, -1, rezultat,
+                              [&](qsizetype prosetano) {
+                                  return rad.prekinut() ? 0 : kolikoArtikala(sat, blokMs, poArtiklu, prosetano);
+                              },
+                              magacini);
+            b.grupa = setnja.mid(od, b.kraj - od);
+            b.procitano = verzijeArtikala(b.grupa);
+            citanje.potvrdi();
+            ms = milisekundi(sat);
+        });
+        uspeh = procitano && !rad.prekinut() && blok->kraj > od;
+    }
+
+    SopstveneVeze::Rad rad;
 };
 
 // One write's share of what a block gives: the lines' prices in the order of the rows, then
@@ -105,8 +180,10 @@ public:
     }
 
     Blokovi izvrsi() {
-        // Inside someone's write a failure is that write's own, and goes on to its caller.
+        // Inside someone's write a failure is that write's own, and goes on to its caller. Its
+        // changes are not yet in the file: the blocks are read on its connection, none ahead.
         const bool uTudjemUpisu = Transakcija::dubina() > 0;
+        unapred_ = !uTudjemUpisu;
         try {
             prosetajUBlokovima();
             samoUBloku();
@@ -117,6 +194,7 @@ public:
             if (uTudjemUpisu) throw;
             zaustavi(Greska{BrojGreske::NevazeciArgument, QString::fromUtf8(e.what())});
         }
+        predcitanje_.reset();
         // The articles before od_ are done, but those still to be walked again.
         for (qint64 art : arts_.mid(0, std::min(od_, setnji_)))
             if (!nedovrseni_.contains(art)) b_.artikli << art;
@@ -133,21 +211,29 @@ private:
     // (verzijeArtikala): an article whose version moved since it was read (another instance
     // changed what its walk reads) gets nothing more written and is walked again, before the
     // walk may stop, since its lines written before the change hold prices of neither walk.
+    //
+    // While a block is written, the next one's articles of the set are read and walked ahead
+    // (Predcitanje): the articles of two blocks are never the same ones, and no write of the
+    // walk changes what another article's walk reads.
     void prosetajUBlokovima() {
         while (od_ < setnji_ || !ponovo_.isEmpty()) {
             if (!nastavi(ponovo_.isEmpty())) break;
             if (prosetajUUpisu()) continue;
-            Blok blok(tmp_);
-            procitaj(blok);
-            // Nothing of the block is written yet: stopped here, it is left as it is.
-            if (staje(blok)) {
-                b_.prekinuto = true;
-                break;
+            // Nothing of the block is written yet: stopped while it was read, it is left as it is.
+            std::unique_ptr<Blok> blok = ponovo_.isEmpty() ? preuzmi() : nullptr;
+            if (!blok && !b_.prekinuto) {
+                blok = std::make_unique<Blok>(tmp_);
+                // The articles of the set that are being read ahead come in their own block.
+                if (!procitaj(*blok, !predcitanje_)) b_.prekinuto = true;
             }
-            const bool stao = !upisi(blok);
-            zapamtiPromenjene(blok.grupa);
+            if (b_.prekinuto) break;
+            if (!predcitanje_ && unapred_ && blok->kraj < setnji_ && dugoSePise(*blok))
+                predcitanje_ = std::make_unique<Predcitanje>(tmp_, setnja_, blok->kraj, setnji_, poslednji_, magacini_, blokMs_,
+                                                             poArtiklu_);
+            const bool stao = !upisi(*blok);
+            zapamtiPromenjene(blok->grupa);
             ++b_.blokova;
-            od_ = blok.kraj;
+            od_ = blok->kraj;
             if (stao) {
                 b_.prekinuto = true;
                 break;
@@ -155,14 +241,24 @@ private:
         }
     }
 
-    // After a block's read or one of its writes, outside the write lock: the caller's events,
-    // and whether it stops the walk there. It may stop only while none of the block's
-    // articles is walked again or found changed (their lines written before the change hold
-    // prices of neither walk).
-    bool staje(const Blok& blok) {
+    // Between a block's reads or after one of its writes, outside the write lock and any read:
+    // the caller's events, and whether it stops the walk there. It may stop only while none of
+    // the block's articles is walked again or found changed (their lines written before the
+    // change hold prices of neither walk). Between the reads the events are handled once
+    // najmanjeMs have passed since the last time: a read of a few articles without lines takes
+    // a fraction of what a window's painting does.
+    bool staje(const Blok& blok, double najmanjeMs = 0) {
+        return dogadjaji(najmanjeMs) && blok.ponovo == 0 && promenjeni_.isEmpty();
+    }
+
+    // The caller's events, once najmanjeMs have passed since they were last handled; whether it
+    // stops the walk (once it has, it stays so).
+    bool dogadjaji(double najmanjeMs = 0) {
         if (!izmedju_) return false;
-        const bool stani = izmedju_();
-        return stani && blok.ponovo == 0 && promenjeni_.isEmpty();
+        if (stani_ || (dogadjaja_.isValid() && milisekundi(dogadjaja_) < najmanjeMs)) return stani_;
+        stani_ = izmedju_();
+        dogadjaja_.start();
+        return stani_;
     }
 
     // A write failed (and was rolled back): the walk stops where it is.
@@ -171,14 +267,12 @@ private:
         b_.prekinuto = true;
     }
 
-    // Before each block after the first: the pause for another instance that waits to write,
-    // then, when pitaj, whether to go on (false stops the walk).
+    // Before each block after the first, when pitaj: whether to go on (false stops the walk).
     bool nastavi(bool pitaj) {
         if (b_.blokova == 0) return true;
-        pauza();
         if (!pitaj) {
             // Not asked, the caller still handles its events.
-            if (izmedju_) izmedju_();
+            dogadjaji();
             return true;
         }
         if (dalje_(od_, arts_.size())) return true;
@@ -186,17 +280,9 @@ private:
         return false;
     }
 
-    // How many articles a block reads next (koliko of prosetaj): as many as fit in what is
-    // left of its time (ms) after what an article has cost so far, read together.
+    // How many articles a block reads next (koliko of prosetaj), in the time ms of sat.
     std::function<qsizetype(qsizetype)> koliko(const QElapsedTimer* sat, double ms) {
-        return [this, sat, ms](qsizetype prosetano) -> qsizetype {
-            const double proteklo = milisekundi(*sat);
-            if (prosetano > 0 && proteklo >= ms) return 0;
-            // Before anything is known of an article's cost, one at first, then a few.
-            if (poArtiklu_ <= 0) return prosetano == 0 ? 1 : 8;
-            // Half of what seems to fit: the articles read together differ in cost.
-            return std::clamp(qsizetype((ms - proteklo) / poArtiklu_ / 2), qsizetype(1), qsizetype(256));
-        };
+        return [this, sat, ms](qsizetype prosetano) { return kolikoArtikala(*sat, ms, poArtiklu_, prosetano); };
     }
 
     // What an article has cost in a block of artikala articles that took sat.
@@ -204,6 +290,18 @@ private:
         const double sada = milisekundi(sat) / double(artikala);
         poArtiklu_ = poArtiklu_ <= 0 ? sada : (poArtiklu_ + sada) / 2;
     }
+
+    // Before each of the walk's writes: the pause after its last one, for another instance that
+    // waits to write. What ran since that write's commit (its checkpoint, a block's read) counts
+    // in it. Writes shortened below the pause (by tests) are not held apart by it.
+    void odmor() {
+        if (!posleUpisa_.isValid()) return;
+        const double ostalo = std::min(kPauzaBlokovaMs, trajanjeUpisa()) - milisekundi(posleUpisa_);
+        if (ostalo > 0) std::this_thread::sleep_for(std::chrono::microseconds(qint64(ostalo * 1000)));
+    }
+
+    // After each of the walk's commits.
+    void upisano() { posleUpisa_.start(); }
 
     // The work table is emptied by the first write (never, when it is not to be touched); the
     // card of the last article is written once, by the write that finishes that article.
@@ -227,11 +325,13 @@ private:
             if (promenjen_.value(a) >= 2) uUpisu << a;
         if (uUpisu.isEmpty()) return false;
         Unapred unapred(uUpisu);
+        odmor();
         if (predUpisom()) predUpisom()();
         const bool odustaje = odustajanja_ < kNajviseOdustajanja;
         Transakcija t;
         if (!unapred.proveri(odustaje) && odustaje) {
             t.ponisti();
+            upisano();
             ++odustajanja_;
             ++b_.blokova;
             return true;
@@ -242,16 +342,69 @@ private:
         prosetaj(uUpisu, 0, uUpisu.size(), poslednji_, -1, rezultat_, poCitanju, magacini_, &unapred);
         if (uBloku_ && magacini_.isEmpty()) uBloku_(uUpisu);
         t.potvrdi();
+        upisano();
         for (qint64 a : std::as_const(uUpisu)) nedovrseni_.remove(a);
         ++b_.blokova;
         Baza::checkpoint();
         return true;
     }
 
-    // The block's walks, in a read of their own: the articles to walk again first, then as
-    // many of the set as fit in the block's time; what they give is kept, with the versions
-    // read in the same snapshot as the lines.
-    void procitaj(Blok& blok) {
+    // Whether the block's writes take long enough for the next block to be read meanwhile: a
+    // block read here reads the documents it has read before from what the program keeps of
+    // them, which a thread cannot, so a walk with little to write reads its blocks here.
+    static bool dugoSePise(Blok& blok) {
+        return blok.pisac.odlozeniIzlazi().size() + blok.pisac.odlozeniUlazi().size() >= cenaZaPredcitanje();
+    }
+
+    // How many articles of the set a block reads next in a read of their own, proteklo
+    // milliseconds of its time gone: as many as fit in what is left of it at what an article of
+    // the last read cost, half of that (the articles differ in cost), and at most twice as many
+    // as the last read: a run of articles without lines is read many at a time, and a busy
+    // article after them is never read with hundreds of others.
+    qsizetype sledeciDeo(double proteklo) const {
+        if (deo_ <= 0 || poArtikluDela_ <= 0) return 1;
+        const double moze = (blokMs_ - proteklo) / poArtikluDela_ / 2;
+        return std::clamp(qsizetype(std::min(moze, 1e9)), qsizetype(1), std::min(qsizetype(256), 2 * deo_));
+    }
+
+    // The block read ahead, once its read has ended, the caller's events handled meanwhile;
+    // null when there is none, or its read failed (the block is then read here). Null with the
+    // walk stopped when the caller stopped it meanwhile.
+    std::unique_ptr<Blok> preuzmi() {
+        if (!predcitanje_) return nullptr;
+        Predcitanje& p = *predcitanje_;
+        promenjeni_.clear();
+        while (!p.gotovo) {
+            if (dogadjaji(kDogadjajiMs / 2)) {
+                b_.prekinuto = true;
+                predcitanje_.reset();
+                return nullptr;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        p.nit.join();
+        if (!p.uspeh) {
+            predcitanje_.reset();
+            return nullptr;
+        }
+        std::unique_ptr<Blok> blok = std::move(p.blok);
+        rezultat_.insert(p.rezultat);
+        const double poArtiklu = p.ms / double(blok->kraj - p.od);
+        poArtiklu_ = poArtiklu_ <= 0 ? poArtiklu : (poArtiklu_ + poArtiklu) / 2;
+        predcitanje_.reset();
+        Transakcija citanje(Transakcija::Pocetak::RadneTabele);
+        blok->pisac.bezUpisanih();
+        citanje.potvrdi();
+        return blok;
+    }
+
+    // The block's walks: the articles to walk again first, then (when novi) as many of the set
+    // as fit in the block's time, a few at a time, each few in a read of its own, with the
+    // caller's events between them. What they give is kept, with each article's version read in the same
+    // snapshot as its lines; the version of what every article's walk reads is the first read's,
+    // so that a change of it during the block's reads counts as one after all of them. False
+    // when the caller stopped the walk between two reads (nothing of the block written).
+    bool procitaj(Blok& blok, bool novi) {
         QElapsedTimer sat;
         sat.start();
         blok.grupa = ponovo_;
@@ -259,18 +412,35 @@ private:
         promenjeni_.clear();
         ponovo_.clear();
         blok.kraj = od_;
-        {
+        const auto citaj = [&](const QList<qint64>& arts, qsizetype od, qsizetype doo,
+                               const std::function<qsizetype(qsizetype)>& koliko) {
             Transakcija citanje(Transakcija::Pocetak::RadneTabele);
-            if (!blok.grupa.isEmpty())
-                prosetaj(blok.pisac, blok.grupa, 0, blok.grupa.size(), poslednji_, -1, rezultat_, poCitanju, magacini_);
-            if (od_ < setnji_)
-                blok.kraj = prosetaj(blok.pisac, setnja_, od_, setnji_, poslednji_, -1, rezultat_, koliko(&sat, blokMs_), magacini_);
-            blok.grupa << setnja_.mid(od_, blok.kraj - od_);
-            blok.pisac.bezUpisanih();
-            blok.procitano = verzijeArtikala(blok.grupa);
+            prosetaj(blok.pisac, arts, od, doo, poslednji_, -1, rezultat_, koliko, magacini_);
+            QHash<qint64, qint64> v = verzijeArtikala(arts.mid(od, doo - od));
+            if (blok.procitano.contains(-1)) v.remove(-1);
+            blok.procitano.insert(v);
             citanje.potvrdi();
+        };
+        if (!blok.grupa.isEmpty()) citaj(blok.grupa, 0, blok.grupa.size(), poCitanju);
+        bool stao = false;
+        while (novi && blok.kraj < setnji_ && !stao) {
+            if (blok.kraj > od_ && milisekundi(sat) >= blokMs_) break;
+            const qsizetype deo = std::min(sledeciDeo(milisekundi(sat)), setnji_ - blok.kraj);
+            QElapsedTimer t;
+            t.start();
+            citaj(setnja_, blok.kraj, blok.kraj + deo, [deo](qsizetype prosetano) { return prosetano == 0 ? deo : 0; });
+            deo_ = deo;
+            poArtikluDela_ = milisekundi(t) / double(deo);
+            blok.grupa << setnja_.mid(blok.kraj, deo);
+            blok.kraj += deo;
+            stao = staje(blok, kDogadjajiMs);
         }
         if (blok.kraj > od_) izmeri(sat, blok.kraj - od_);
+        if (stao) return false;
+        Transakcija citanje(Transakcija::Pocetak::RadneTabele);
+        blok.pisac.bezUpisanih();
+        citanje.potvrdi();
+        return true;
     }
 
     // What the block's walks gave, written in writes of about trajanjeUpisa() milliseconds with
@@ -287,9 +457,8 @@ private:
         Pisac::poRedu(ulazi);
         promenjeni_.clear();
         qsizetype ii = 0, uu = 0, nn = 0, zz = 0;
-        for (bool prvi = true;; prvi = false) {
-            // Writes shortened below the pause (by tests) are not held apart by it.
-            if (!prvi) pauza(std::min(kPauzaBlokovaMs, trajanjeUpisa()));
+        for (;;) {
+            odmor();
             if (predUpisom()) predUpisom()();
             const double upisMs = trajanjeUpisa();
             UpisCena upis(promenjeni_, upisMs);
@@ -315,6 +484,7 @@ private:
             const QHash<qint64, qint64> sada = verzijeArtikala(ostali);
             blok.procitano.insert(sada);
             t.potvrdi();
+            upisano();
             // The write's pages go into the file now, while no write is held, so that the log
             // stays short for the reads that follow.
             Baza::checkpoint();
@@ -387,6 +557,7 @@ private:
         poArtiklu_ = 0;
         while (!b_.prekinuto && od_ < arts_.size()) {
             if (!nastavi(true)) break;
+            odmor();
             QElapsedTimer sat;
             sat.start();
             Transakcija t;
@@ -401,6 +572,7 @@ private:
                 kraj += deo;
             }
             t.potvrdi();
+            upisano();
             ++b_.blokova;
             izmeri(sat, kraj - od_);
             Baza::checkpoint();
@@ -428,6 +600,13 @@ private:
     QSet<qint64> promenjeni_;                // the block's articles found changed by its writes so far
     QSet<qint64> nedovrseni_;                // walked, but still to be walked again (ponovo_ and those being)
     int odustajanja_ = 0;                    // writes of the articles found changed twice given up in a row
+    bool unapred_ = false;                   // whether blocks are read ahead
+    bool stani_ = false;                     // the caller stopped the walk
+    qsizetype deo_ = 0;                      // the articles of the set read together last
+    double poArtikluDela_ = 0;               // what an article of that read cost, in milliseconds
+    QElapsedTimer dogadjaja_;                // since the caller's events were last handled
+    std::unique_ptr<Predcitanje> predcitanje_;  // the next block's articles of the set, being read ahead
+    QElapsedTimer posleUpisa_;               // since the walk's last commit
 };
 
 }  // namespace
@@ -440,6 +619,11 @@ int& trajanjeBloka() {
 int& trajanjeUpisa() {
     static int ms = 30;
     return ms;
+}
+
+int& cenaZaPredcitanje() {
+    static int cena = 1500;
+    return cena;
 }
 
 std::function<void()>& predUpisom() {
