@@ -285,9 +285,9 @@ private:
         return [this, sat, ms](qsizetype prosetano) { return kolikoArtikala(*sat, ms, poArtiklu_, prosetano); };
     }
 
-    // What an article has cost in a block of artikala articles that took sat.
-    void izmeri(const QElapsedTimer& sat, qsizetype artikala) {
-        const double sada = milisekundi(sat) / double(artikala);
+    // What an article has cost in a block of artikala articles that took ms.
+    void izmeri(double ms, qsizetype artikala) {
+        const double sada = ms / double(artikala);
         poArtiklu_ = poArtiklu_ <= 0 ? sada : (poArtiklu_ + sada) / 2;
     }
 
@@ -389,8 +389,7 @@ private:
         }
         std::unique_ptr<Blok> blok = std::move(p.blok);
         rezultat_.insert(p.rezultat);
-        const double poArtiklu = p.ms / double(blok->kraj - p.od);
-        poArtiklu_ = poArtiklu_ <= 0 ? poArtiklu : (poArtiklu_ + poArtiklu) / 2;
+        izmeri(p.ms, blok->kraj - p.od);
         predcitanje_.reset();
         Transakcija citanje(Transakcija::Pocetak::RadneTabele);
         blok->pisac.bezUpisanih();
@@ -435,7 +434,7 @@ private:
             blok.kraj += deo;
             stao = staje(blok, kDogadjajiMs);
         }
-        if (blok.kraj > od_) izmeri(sat, blok.kraj - od_);
+        if (blok.kraj > od_) izmeri(milisekundi(sat), blok.kraj - od_);
         if (stao) return false;
         Transakcija citanje(Transakcija::Pocetak::RadneTabele);
         blok.pisac.bezUpisanih();
@@ -574,7 +573,7 @@ private:
             t.potvrdi();
             upisano();
             ++b_.blokova;
-            izmeri(sat, kraj - od_);
+            izmeri(milisekundi(sat), kraj - od_);
             Baza::checkpoint();
             od_ = kraj;
         }
