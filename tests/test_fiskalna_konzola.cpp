@@ -252,6 +252,39 @@ TEST_F(FiskalnaKonzolaTest, ASendShowsTheDriversAnswerOrSaysItDidNotAnswer) {
     }
 }
 
+// The driver's first line is its status; a later line may hold a count or a sum that happens
+// to be 0. Only a status "0" is followed by the success line, and only once.
+TEST_F(FiskalnaKonzolaTest, OnlyADoneStatusLineIsFollowedByTheSuccessLine) {
+    struct Slucaj {
+        const char* opis;
+        QByteArray odgovor;
+        QString rezultat;
+    };
+    const QList<Slucaj> slucajevi = {
+        {"refused, a later count of 0", "1\r\nGreska: nema papira\r\nPreostalo racuna:\r\n0\r\n",
+         "1\nGreska: nema papira\nPreostalo racuna:\n0\n"},
+        {"refused, a 0 right after the status", "2\r\n0\r\nGreska\r\n", "2\n0\nGreska\n"},
+        {"done, a later count of 0", "0\r\nPreostalo racuna:\r\n0\r\n",
+         "0\nKomanda uspešno izvršena\nPreostalo racuna:\n0\n"},
+        {"done", "0\r\n", "0\nKomanda uspešno izvršena\n"},
+    };
+    podesavanja();
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.opis);
+        ocistiKomande();
+        dijalozi.prikazano.clear();
+        frmFiskCom* f = otvori();
+        ASSERT_TRUE(f);
+        LazniDrajver d(folder->path(), LazniDrajver::Ponasanje::Odgovara, s.odgovor);
+        posalji(f, QStringLiteral("#X_REPORT"));
+        ASSERT_FALSE(f->ceka());
+        EXPECT_EQ(d.primljeno, QList<QByteArray>{"#X_REPORT\r\n"});
+        EXPECT_EQ(f->txtRezultat->toPlainText().toStdString(), s.rezultat.toStdString());
+        EXPECT_TRUE(dijalozi.tekstovi().isEmpty()) << dijalozi.tekstovi().join(" / ").toStdString();
+        RegistarProzora::istovari(QStringLiteral("frmFiskCom"));
+    }
+}
+
 // A driver that writes its answer in parts, with a pause between them: the file created empty
 // and filled, or the line "0" before the rest. The answer box shows the whole answer, once,
 // and the success line only with it. An answer the driver goes on writing past the wait is

@@ -54,10 +54,12 @@ QString tekstOdgovora(const QByteArray& odgovor, bool ceo) {
     t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QStringList linije = t.split(QLatin1Char('\n'));
     if (!linije.isEmpty() && linije.last().isEmpty()) linije.removeLast();
+    // The driver's first line is its status, "0" when it has done the command; a later "0" is
+    // only data of the answer (a count, a sum) and says nothing of the command's fate.
     QString r;
-    for (const QString& l : linije) {
-        r += l + QLatin1Char('\n');
-        if (ceo && l == QLatin1String("0")) r += kUspeh + QLatin1Char('\n');
+    for (qsizetype i = 0; i < linije.size(); ++i) {
+        r += linije[i] + QLatin1Char('\n');
+        if (ceo && i == 0 && linije[i] == QLatin1String("0")) r += kUspeh + QLatin1Char('\n');
     }
     return r;
 }

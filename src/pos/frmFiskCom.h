@@ -51,8 +51,9 @@ QString imeZauzeca(const QString& komandniFajl);
 // the answer the driver may still write under that number for its own.
 QString imePoslate(const QString& komandniFajl);
 // The answer as the console shows it: each line (ended by CR, CRLF or LF) on a line of its
-// own and, in a whole answer (ceo), after a line that is exactly "0" the line "Komanda
-// uspešno izvršena". Part of an answer says nothing of success.
+// own and, in a whole answer (ceo) whose first line (the driver's status) is exactly "0",
+// the line "Komanda uspešno izvršena" after that first line. A refused command's answer, or
+// part of an answer, says nothing of success.
 QString tekstOdgovora(const QByteArray& odgovor, bool ceo = true);
 
 // An answer file the driver may still be writing: in parts, through a slow or network folder,
