@@ -20,6 +20,7 @@
 #include "stockreports/IzvestajiDokumenata.h"
 #include "stock/Zalihe.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -35,6 +36,7 @@
 #include <QTableView>
 #include <QTreeWidget>
 #include <cmath>
+#include <functional>
 
 namespace P = Promenljive;
 
@@ -543,6 +545,65 @@ TEST_F(PosProzor, TheStockLabelShowsTheQuantityFormatAndTheBoxesKeepTheirWidths)
         }
         for (int i = 0; i < sirine.size(); ++i) EXPECT_EQ(polja[i]->width(), sirine.at(i)) << polja[i]->objectName().toStdString();
     }
+}
+
+// A chosen article's name is read from its start, however it was chosen: the name box shows
+// the name's beginning (not its end, as a line edit given a text longer than itself does), is
+// wide enough for the name's first words, and a name wider than the box shows whole in its tip.
+TEST_F(PosProzor, AChosenArticlesNameShowsFromItsStart) {
+    const QString dug = QStringLiteral("Artikal 104512 – šraf, čep, đon, pocinkovani M8 x 40, pakovanje 100 kom A12B");
+    Sql::izvrsi(QStringLiteral("UPDATE artikli SET a_naziv = ? WHERE a_id = ?"), {dug, a});
+    frmPos* f = otvori();
+    ASSERT_TRUE(f);
+    podesi(f);
+    f->show();
+    QApplication::processEvents();
+    const int poz = int(sifraPozicija(f, a));
+    const QString sifra = f->Combo1->itemText(poz);
+    struct Slucaj {
+        const char* opis;
+        std::function<void()> radnja;
+    };
+    const QList<Slucaj> slucajevi = {
+        {"the code's beginning and Enter", [&] { kucaj(f->Combo1, sifra); taster(f->Combo1, Qt::Key_Return); }},
+        {"the name's beginning and Enter", [&] {
+             kucaj(f->Combo2, dug.left(10));
+             taster(f->Combo2, Qt::Key_Return);
+         }},
+        {"the name picked from its list", [&] {
+             f->Combo2->setFocus();
+             f->Combo2->showPopup();
+             QApplication::processEvents();
+             QAbstractItemView* v = f->Combo2->view();
+             v->setCurrentIndex(v->model()->index(poz, 0));
+             taster(v, Qt::Key_Return);
+         }},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.opis);
+        f->Combo1->setCurrentIndex(-1);
+        f->Combo2->setCurrentIndex(-1);
+        f->txtKol->setFocus();
+        QApplication::processEvents();
+        s.radnja();
+        QApplication::processEvents();
+        ASSERT_EQ(f->Combo2->currentIndex(), poz);
+        QLineEdit* naziv = f->Combo2->lineEdit();
+        EXPECT_EQ(naziv->text(), dug);
+        EXPECT_EQ(naziv->cursorPosition(), 0);
+        // The text's first letter at the box's left edge: nothing of the start scrolled away.
+        const QRect kursor = naziv->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        EXPECT_LE(kursor.left(), naziv->fontMetrics().averageCharWidth()) << kursor.left();
+        // The article's kind and number fit: "Artikal 104512 – šraf".
+        EXPECT_GE(naziv->width(), naziv->fontMetrics().horizontalAdvance(dug.left(21))) << naziv->width();
+        EXPECT_EQ(f->Combo2->toolTip(), dug);
+        EXPECT_TRUE(dijalozi.tekstovi().isEmpty()) << dijalozi.tekstovi().join(QLatin1Char('|')).toStdString();
+    }
+    // A short name needs no tip.
+    f->Combo2->setCurrentIndex(int(sifraPozicija(f, b)));
+    QApplication::processEvents();
+    EXPECT_EQ(f->Combo2->lineEdit()->cursorPosition(), 0);
+    EXPECT_TRUE(f->Combo2->toolTip().isEmpty());
 }
 
 // ------------------------------------------------------------------ the save

@@ -235,24 +235,33 @@ frmPos::frmPos(QWidget* roditelj) : Prozor(kIme, roditelj) {
     List1->installEventFilter(this);
     cmdBrisiStavku = dugme("cmdBrisiStavku", QStringLiteral("Briši stavku"), Frame3);
     Command1 = dugme("Command1", QStringLiteral("Briši sve stavke"), Frame3);
-    auto* z3 = new QGridLayout(Frame3);
+    // The article's code and name on a row of their own, the name taking what the code leaves
+    // of the frame's width: an article's name is read whole, not a few of its letters beside
+    // the quantity, price, discount and stock boxes, which take the row under it.
+    auto* z3 = new QVBoxLayout(Frame3);
+    auto* artikal = new QGridLayout;
+    auto* unos = new QGridLayout;
     const char* naslovi[] = {"šifra", "naziv", "količina", "cena", "popust", "zaliha"};
-    for (int i = 0; i < 6; ++i) z3->addWidget(labela(QString::fromUtf8(naslovi[i]), Frame3), 0, i);
-    z3->addWidget(Combo1, 1, 0);
-    z3->addWidget(Combo2, 1, 1);
-    z3->addWidget(txtKol, 1, 2);
-    z3->addWidget(txtCen, 1, 3);
-    z3->addWidget(txtRab, 1, 4);
-    z3->addWidget(labZaliha, 1, 5);
-    z3->addWidget(cmdUpis, 1, 6);
-    z3->addWidget(List1, 2, 0, 1, 7);
+    for (int i = 0; i < 2; ++i) artikal->addWidget(labela(QString::fromUtf8(naslovi[i]), Frame3), 0, i);
+    for (int i = 2; i < 6; ++i) unos->addWidget(labela(QString::fromUtf8(naslovi[i]), Frame3), 0, i - 2);
+    artikal->addWidget(Combo1, 1, 0);
+    artikal->addWidget(Combo2, 1, 1);
+    artikal->setColumnStretch(0, 1);
+    artikal->setColumnStretch(1, 4);
+    unos->addWidget(txtKol, 1, 0);
+    unos->addWidget(txtCen, 1, 1);
+    unos->addWidget(txtRab, 1, 2);
+    unos->addWidget(labZaliha, 1, 3);
+    unos->addWidget(cmdUpis, 1, 4);
+    unos->setColumnStretch(5, 1);
+    z3->addLayout(artikal);
+    z3->addLayout(unos);
+    z3->addWidget(List1, 1);
     auto* d3 = new QHBoxLayout;
     d3->addWidget(cmdBrisiStavku);
     d3->addWidget(Command1);
     d3->addStretch();
-    z3->addLayout(d3, 3, 0, 1, 7);
-    z3->setColumnStretch(1, 3);
-    z3->setColumnStretch(0, 2);
+    z3->addLayout(d3);
 
     // Settings.
     Frame1 = new QGroupBox(QStringLiteral("Podešavanje (F5)"), this);
@@ -338,6 +347,8 @@ frmPos::frmPos(QWidget* roditelj) : Prozor(kIme, roditelj) {
     connect(comMag, &QComboBox::currentIndexChanged, this, &frmPos::comMag_Click);
     connect(comCen, &QComboBox::currentIndexChanged, this, &frmPos::comCen_Click);
     connect(comDrajver, &QComboBox::activated, this, &frmPos::comDrajver_Click);
+    for (QComboBox* c : {Combo1, Combo2})
+        connect(c, &QComboBox::currentIndexChanged, this, [this, c](int i) { prikaziIzabrano(c, i); });
     connect(Combo1->lineEdit(), &QLineEdit::textEdited, this, [this] { otkucano(Combo1); });
     connect(Combo2->lineEdit(), &QLineEdit::textEdited, this, [this] { otkucano(Combo2); });
     connect(cmdUpis, &QPushButton::clicked, this, &frmPos::cmdUpis_Click);
@@ -470,6 +481,22 @@ void frmPos::otkucano(QComboBox* c) {
     c->setCurrentIndex(-1);
     c->setEditText(tekst);
     c->lineEdit()->setCursorPosition(kursor);
+}
+
+void frmPos::prikaziIzabrano(QComboBox* c, int i) {
+    // A box given a text wider than itself shows the text's end: a chosen entry is read from
+    // its start instead, and shows whole in the tip when it does not fit. Typing (nothing
+    // chosen) keeps its own cursor.
+    if (i < 0) {
+        c->setToolTip(QString());
+        return;
+    }
+    QLineEdit* e = c->lineEdit();
+    e->setCursorPosition(0);
+    const QString tekst = e->text();
+    const QMargins m = e->textMargins();
+    const bool staje = e->fontMetrics().horizontalAdvance(tekst) <= e->contentsRect().width() - m.left() - m.right() - 4;
+    c->setToolTip(staje ? QString() : tekst);
 }
 
 void frmPos::prikaziZalihu(qint64 artikal, qint64 magacin) {

@@ -152,6 +152,8 @@ private:
     void osveziUkupno();
     void prikaziPrimljeno();
     void uredanRed(int red);
+    // The entry at i chosen in an article combo (-1: none): shown from its start.
+    void prikaziIzabrano(QComboBox* c, int i);
     // The article combo's text typed: nothing is chosen any more, the text stays.
     void otkucano(QComboBox* c);
     bool enterUKombu(QComboBox* c);
