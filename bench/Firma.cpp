@@ -36,12 +36,15 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLocale>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <sqlite3.h>
@@ -949,6 +952,84 @@ double goloMs(const QString& sql, const QVariantList& vrednosti, int redova, int
     });
     if (zbir == 1e300) std::puts("");
     return ms;
+}
+
+QList<QVariantList> goliRedovi(const QString& sql, const QVariantList& vrednosti) {
+    QList<QVariantList> redovi;
+    const GolaVeza veza = golaVeza({sql});
+    if (!veza) return redovi;
+    const GoloStanje naredba = golaNaredba(veza.get(), sql, vrednosti);
+    if (!naredba) return redovi;
+    sqlite3_stmt* st = naredba.get();
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        QVariantList red;
+        for (int k = 0; k < sqlite3_column_count(st); ++k) {
+            switch (sqlite3_column_type(st, k)) {
+            case SQLITE_INTEGER: red << qlonglong(sqlite3_column_int64(st, k)); break;
+            case SQLITE_FLOAT: red << sqlite3_column_double(st, k); break;
+            case SQLITE_NULL: red << QVariant(); break;
+            default:
+                red << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, k)), sqlite3_column_bytes(st, k));
+            }
+        }
+        redovi << red;
+    }
+    if (rc != SQLITE_DONE) neslaganje(QStringLiteral("gola naredba nije završena: ") + QString::fromUtf8(sqlite3_errmsg(veza.get())));
+    return redovi;
+}
+
+namespace {
+int g_neslaganja = 0;
+}  // namespace
+
+void neslaganje(const QString& opis) {
+    ++g_neslaganja;
+    const QByteArray t = ("NESLAGANJE golog i programa: " + opis).toUtf8();
+    std::printf("%s\n", t.constData());
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s\n", t.constData());
+}
+
+int izlaz() {
+    if (g_neslaganja == 0) return 0;
+    std::printf("NEUSPEH: %d golih naredbi ne daje redove poziva programa\n", g_neslaganja);
+    std::fflush(stdout);
+    return 1;
+}
+
+DeoUpita proveriGoloPrebrojavanje(const char* naziv, qint64 mag, const QList<qint64>& artikli) {
+    const DeoUpita n = artikli.isEmpty() ? Zalihe::kretanja(mag) : Zalihe::kretanja(mag, artikli);
+    QHash<qint64, double> golo;
+    for (const QVariantList& r : goliRedovi(n.sql, n.vrednosti)) golo.insert(r.value(0).toLongLong(), r.value(1).toDouble());
+    // What the program stored: every article's cell, or the listed articles'.
+    QHash<qint64, double> program;
+    {
+        QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT z_art, %1 FROM zalihe").arg(Sql::kolonaZaliha(mag)));
+        const QSet<qint64> lista(artikli.cbegin(), artikli.cend());
+        while (Sql::sledeci(q))
+            if (lista.isEmpty() || lista.contains(q.value(0).toLongLong())) program.insert(q.value(0).toLongLong(), q.value(1).toDouble());
+    }
+    qint64 naRedovima = 0, razlika = 0, bezArtikla = 0;
+    QString primer;
+    for (auto i = program.cbegin(); i != program.cend(); ++i) {
+        const double g = golo.value(i.key(), 0.0);
+        if (golo.contains(i.key())) ++naRedovima;
+        if (std::abs(g - i.value()) > 1e-6 * std::max(1.0, std::abs(i.value()))) {
+            if (razlika++ == 0)
+                primer = QStringLiteral("artikal %1: golo %2, program %3").arg(i.key()).arg(g, 0, 'f', 4).arg(i.value(), 0, 'f', 4);
+        }
+    }
+    // A row of the bare statement for an article the program's call left out.
+    for (auto i = golo.cbegin(); i != golo.cend(); ++i)
+        if (!program.contains(i.key()) && (artikli.isEmpty() || artikli.contains(i.key()))) ++bezArtikla;
+    std::printf("  provera golog (%s): %lld redova, program %lld artikala, od toga %lld sa redom golog\n", naziv,
+                qint64(golo.size()), qint64(program.size()), naRedovima);
+    if (razlika > 0)
+        neslaganje(QStringLiteral("%1: %2 artikala sa drugom zalihom (%3)").arg(QString::fromUtf8(naziv)).arg(razlika).arg(primer));
+    if (bezArtikla > 0)
+        neslaganje(QStringLiteral("%1: %2 redova golog za artikle van poziva programa").arg(QString::fromUtf8(naziv)).arg(bezArtikla));
+    return n;
 }
 
 Snimanje::Zaglavlje novoZaglavlje(qint64 registar, qint64 partner, const QDate& datum, const QString& broj, int tipPdv,

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QTimer>
 #include <QVariant>
+#include "common/Promenljive.h"
 #include <functional>
 
 class QAbstractItemModel;
@@ -205,6 +206,21 @@ double najvise(const QList<double>& v);
 // program's connection only), its rows stepped and every column read (at most redova rows;
 // -1 all); the best of n runs, in milliseconds.
 double goloMs(const QString& sql, const QVariantList& vrednosti = {}, int redova = -1, int n = 5);
+
+// The rows a statement gives on a fresh connection as goloMs opens it, in its order: each
+// column's value as stored (integer, real, text or null).
+QList<QVariantList> goliRedovi(const QString& sql, const QVariantList& vrednosti = {});
+// A bare statement that does not give what the program's call gave: opis printed (on both
+// outputs), and the run fails (izlaz).
+void neslaganje(const QString& opis);
+// A benchmark's exit code: 1 once a bare statement has disagreed with the program (the count
+// printed), else 0.
+int izlaz();
+// The recount's bare statement as the program binds it (warehouse mag; with artikli, those
+// articles only), checked against what the program's last recount of them stored: each
+// article's stock cell equal to its row's total, 0 for an article without a row. Prints the
+// rows on both sides under naziv; a difference counts as neslaganje. Returns the statement.
+DeoUpita proveriGoloPrebrojavanje(const char* naziv, qint64 mag, const QList<qint64>& artikli = {});
 
 // The baseline of a write: the statements, each with its values, run in one transaction
 // that is committed, on a fresh connection as goloMs opens it; the best of n runs, in

@@ -440,7 +440,8 @@ int main(int argc, char** argv) {
     ispisiSetnju("šetnja prva (firma kakva je napravljena, nehodana)", prvi);
     const Setnja sam = shiftF8();
     ispisiSetnju("šetnja sama (cene već upisane)", sam);
-    const double goloPrebroj = Firma::goloMs(Zalihe::kretanja(false), {1, 1}, -1, 3);
+    const DeoUpita prebrojavanje = Firma::proveriGoloPrebrojavanje("Shift+F8, preračun magacina 1", 1);
+    const double goloPrebroj = Firma::goloMs(prebrojavanje.sql, prebrojavanje.vrednosti, -1, 3);
     // The walk reads each line's document with it: the bare read does too.
     const double gola = Firma::goleSetnje(svi, 3, true) + goloPrebroj;
     std::printf("Shift+F8 (%lld artikala): prvi %.0f ms, ponovo sam %.0f ms, golo %.0f ms\n", redova, prvi.ms, sam.ms, gola);
@@ -450,7 +451,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsSet("RAVO_BENCH_SAMO_SHIFT_F8")) {
         RegistarProzora::istovariSve();
         RegistarProzora::postaviMdi(nullptr);
-        return 0;
+        return Firma::izlaz();
     }
     if (parametri.artikalaSaStavkama() < parametri.artikala) bezKataloga(parametri, prvi, sam, redova);
 
@@ -520,5 +521,5 @@ int main(int argc, char** argv) {
     std::printf("  opterećenje %s\n", qPrintable(Firma::opterecenje()));
     RegistarProzora::istovariSve();
     RegistarProzora::postaviMdi(nullptr);
-    return 0;
+    return Firma::izlaz();
 }

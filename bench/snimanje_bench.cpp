@@ -278,8 +278,10 @@ int main(int argc, char** argv) {
     Firma::ispisi("zalihe: sortiranje po nazivu", sort, goloListe(*w->lista()->model()), "300");
 
     // F9 against the bare aggregate of the recount; Shift+F8 over every article shown.
-    const double golo = Firma::goloMs(Zalihe::kretanja(false), {1, 1});
+    const DeoUpita prebrojavanje = Zalihe::kretanja(1);
+    const double golo = Firma::goloMs(prebrojavanje.sql, prebrojavanje.vrednosti);
     const double f9 = ms(3, [&] { w->DataGrid1_KeyDown(Qt::Key_F9, false); });
+    Firma::proveriGoloPrebrojavanje("zalihe: F9", 1);
     Firma::ispisi("zalihe: F9 (preračun magacina 1)", f9, golo, "odnos <= 1.5");
     if (w->filterUkljucen()) w->chkFilter_Click();
     w->TreeView1_NodeClick(Stablo::nadji(w->TreeView1, QStringLiteral("n0")));
@@ -312,7 +314,8 @@ int main(int argc, char** argv) {
         const double f8Opet = jednom([&] { w->DataGrid1_KeyDown(Qt::Key_F8, true); });
         for (const auto& p : dijalozi.prikazano)
             if (!p.tekst.startsWith(QStringLiteral("Da li želite"))) std::printf("poruka: %s\n", qPrintable(p.tekst));
-        const double goloPrebroj = Firma::goloMs(Zalihe::kretanja(false), {1, 1}, -1, 3);
+        Firma::proveriGoloPrebrojavanje("zalihe: Shift+F8, preračun magacina 1", 1);
+        const double goloPrebroj = Firma::goloMs(prebrojavanje.sql, prebrojavanje.vrednosti, -1, 3);
         const double gola = Firma::goleSetnje(svi) + goloPrebroj;
         std::printf("  golo: preračun količina %.1f ms\n", goloPrebroj);
         Firma::ispisi(qPrintable(QStringLiteral("zalihe: Shift+F8 (%1 artikala)").arg(redova)), f8, gola, "odnos <= 2");
@@ -323,5 +326,5 @@ int main(int argc, char** argv) {
     RegistarProzora::istovariSve();
     Firma::prviPosleStarta(QStringLiteral("zalihe, svi artikli"), dir.path(), poslednji.tekst, poslednji.golo, stanjeZaliha);
     RegistarProzora::postaviMdi(nullptr);
-    return 0;
+    return Firma::izlaz();
 }

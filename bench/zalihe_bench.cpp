@@ -15,8 +15,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <sqlite3.h>
@@ -32,7 +30,8 @@ double ms(int n, const std::function<void()>& f) { return Firma::najboljeMs(n, f
 
 // The recount's aggregate on the program's connection, every row read.
 void zbirNaVezi(qint64 mag) {
-    QSqlQuery q = Sql::izvrsi(Zalihe::kretanja(false), {mag, mag});
+    const DeoUpita n = Zalihe::kretanja(mag);
+    QSqlQuery q = Sql::izvrsi(n.sql, n.vrednosti);
     double s = 0;
     while (Sql::sledeci(q)) s += q.value(1).toDouble();
     if (s == 1e300) std::puts("");
@@ -183,7 +182,11 @@ void setnja(const char* naziv, qint64 art, GolaVeza& gola, GolaVeza& normalna) {
     Firma::ispisi("    isto, osnova uz synchronous=NORMAL", prva, normalnoPrijemi);
     Firma::ispisi("  ustaljena šetnja / čitanje i upis cena izlaza", ustaljena, osnova, tipican ? "<= 2" : "odnos <= 1.5");
     Firma::ispisi("    isto, osnova uz synchronous=NORMAL", ustaljena, normalno);
-    if (redova != r.redova) std::printf("  (osnova je pročitala %d redova)\n", redova);
+    if (redova != r.redova)
+        Firma::neslaganje(QStringLiteral("šetnja, %1 artikal: osnova je pročitala %2 redova kartice, šetnja %3")
+                              .arg(QString::fromUtf8(naziv))
+                              .arg(redova)
+                              .arg(r.redova));
     if (prvi.granica || r.granica) std::printf("  (šetnja je stala na granici ponavljanja)\n");
 }
 
@@ -300,9 +303,10 @@ int main(int argc, char** argv) {
     // The baseline of a recount is its aggregate on a fresh connection with SQLite's
     // defaults; the same aggregate on the program's connection shows what its settings cost.
     // Taken in turns, so that a busy moment of the machine falls on both alike.
+    const DeoUpita kretanja = Zalihe::kretanja(1);
     double golo = 1e300, naVezi = 1e300, preracun = 1e300;
     for (int i = 0; i < 5; ++i) {
-        golo = std::min(golo, Firma::goloMs(Zalihe::kretanja(false), {1, 1}, -1, 1));
+        golo = std::min(golo, Firma::goloMs(kretanja.sql, kretanja.vrednosti, -1, 1));
         naVezi = std::min(naVezi, ms(1, [] { zbirNaVezi(1); }));
         // Every cell changes in each timed recount.
         Sql::izvrsi(QStringLiteral("UPDATE zalihe SET z_1 = -1"));
@@ -311,17 +315,13 @@ int main(int argc, char** argv) {
     }
     Firma::ispisi("pun preračun magacina 1", preracun, golo, "odnos <= 1.2");
     Firma::ispisi("  isti zbir na vezi programa", naVezi, golo);
+    Firma::proveriGoloPrebrojavanje("pun preračun magacina 1", 1);
 
     QList<qint64> artikli;
-    QJsonArray niz;
     {
         QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT DISTINCT u_art FROM ulaz WHERE u_dok = ?"), {f.prijemnica});
-        while (Sql::sledeci(q)) {
-            artikli << q.value(0).toLongLong();
-            niz.append(q.value(0).toLongLong());
-        }
+        while (Sql::sledeci(q)) artikli << q.value(0).toLongLong();
     }
-    const QString lista = QString::fromUtf8(QJsonDocument(niz).toJson(QJsonDocument::Compact));
     double delimicno = 1e300;
     for (int i = 0; i < 5; ++i) {
         Sql::izvrsi(QStringLiteral("UPDATE zalihe SET z_1 = -1 WHERE z_art IN (SELECT u_art FROM ulaz WHERE u_dok = ?)"),
@@ -329,8 +329,9 @@ int main(int argc, char** argv) {
         Sql::izvrsi(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         delimicno = std::min(delimicno, ms(1, [&] { Zalihe::prebrojArtikle(1, artikli); }));
     }
-    Firma::ispisi(qPrintable(QStringLiteral("preračun %1 artikala jednog dokumenta").arg(artikli.size())), delimicno,
-                  Firma::goloMs(Zalihe::kretanja(true), {1, lista, 1, lista}), "<= 20");
+    const QByteArray delimicnoNaziv = QStringLiteral("preračun %1 artikala jednog dokumenta").arg(artikli.size()).toUtf8();
+    const DeoUpita poArtiklima = Firma::proveriGoloPrebrojavanje(delimicnoNaziv.constData(), 1, artikli);
+    Firma::ispisi(delimicnoNaziv.constData(), delimicno, Firma::goloMs(poArtiklima.sql, poArtiklima.vrednosti), "<= 20");
 
     {
         // The walk's baselines run on plain connections of their own with SQLite's defaults.
@@ -354,5 +355,5 @@ int main(int argc, char** argv) {
     for (const QString& tekst : dijalozi.tekstovi()) std::printf("poruka: %s\n", tekst.toUtf8().constData());
     Baza::zatvori();
     Dijalozi::postavi(nullptr);
-    return 0;
+    return Firma::izlaz();
 }

@@ -11,7 +11,11 @@
 
 namespace Zalihe {
 
-QString kretanja(bool poArtiklima) {
+namespace {
+
+// Bound: with poArtiklima the articles as a JSON array, then the warehouse; once for ulaz,
+// then for izlaz.
+QString tekstKretanja(bool poArtiklima) {
     // For a list of articles the lines are read article by article, by the article's index:
     // the list stays the outer loop (CROSS JOIN) whatever the planner's statistics say (with
     // an IN it may read the warehouse's lines whole for a list of articles without any).
@@ -33,6 +37,15 @@ QString kretanja(bool poArtiklima) {
              poArtiklima ? QStringLiteral("CROSS JOIN") : QStringLiteral("JOIN"));
 }
 
+}  // namespace
+
+DeoUpita kretanja(qint64 mag) { return DeoUpita(tekstKretanja(false), {mag, mag}); }
+
+DeoUpita kretanja(qint64 mag, const QList<qint64>& artikli) {
+    const QString lista = listaJson(artikli);
+    return DeoUpita(tekstKretanja(true), {lista, mag, lista, mag});
+}
+
 QString listaJson(const QList<qint64>& ids) {
     QJsonArray niz;
     for (qint64 a : ids) niz.append(a);
@@ -49,10 +62,11 @@ void prebroj(qint64 mag) {
     Sql::izvrsi(QStringLiteral("DELETE FROM ") + tmp);
     // Lines of articles that no longer exist are left out after the totals are made (the
     // materialized totals keep the engine from looking the article up for every line).
+    const DeoUpita k = kretanja(mag);
     Sql::izvrsi(QStringLiteral("WITH k AS MATERIALIZED (%1) INSERT INTO %2 (t_art, t_stanje) "
                                "SELECT k.art, k.stanje FROM k JOIN artikli ON a_id = k.art")
-                    .arg(kretanja(false), tmp),
-                {mag, mag});
+                    .arg(k.sql, tmp),
+                k.vrednosti);
     if (mag != 0) {
         // Articles without counted lines get 0 (a null or stale cell too); the others their
         // total. Only cells that change are written.
@@ -68,13 +82,13 @@ void prebroj(qint64 mag) {
 void prebrojArtikle(qint64 mag, const QList<qint64>& artikli) {
     if (mag == 0 || artikli.isEmpty()) return;
     const QString kol = Sql::kolonaZaliha(mag);
-    const QString lista = listaJson(artikli);
+    const DeoUpita s = kretanja(mag, artikli);
     Transakcija t;
     Sql::izvrsi(QStringLiteral("WITH s AS MATERIALIZED (%2) UPDATE zalihe SET %1 = "
                                "coalesce((SELECT stanje FROM s WHERE s.art = zalihe.z_art), 0) "
                                "WHERE z_art IN (SELECT value FROM json_each(?))")
-                    .arg(kol, kretanja(true)),
-                {lista, mag, lista, mag, lista});
+                    .arg(kol, s.sql),
+                s.vrednosti + QVariantList{listaJson(artikli)});
     t.potvrdi();
 }
 

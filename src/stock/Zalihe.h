@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Promenljive.h"
+
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -29,10 +31,10 @@ void prebroj(qint64 mag);
 // them, every other cell and the work table untouched. Warehouse 0 does nothing.
 void prebrojArtikle(qint64 mag, const QList<qint64>& artikli);
 
-// The statement both recounts rest on: net quantity (stanje) per article (art) of the
-// counted lines of one warehouse. Bound: with poArtiklima the articles as a JSON array, then
-// the warehouse; once for ulaz, then for izlaz.
-QString kretanja(bool poArtiklima);
+// The statement both recounts rest on, with its values bound: net quantity (stanje) per
+// article (art) of the counted lines of warehouse mag; with artikli, of those articles only.
+DeoUpita kretanja(qint64 mag);
+DeoUpita kretanja(qint64 mag, const QList<qint64>& artikli);
 
 }  // namespace Zalihe
 
