@@ -172,13 +172,18 @@ int main(int argc, char** argv) {
         delete grid->window();
         Firma::prviPosleStarta(QStringLiteral("koren robe"), dir.path(), poslednji, golo);
     }
-    if (samoListe) return 0;
+    if (samoListe) return Firma::izlaz();
     prviEkran(m, s);
     double broj = 0;
     const double sledeci = ms(5, [&] { broj = Registri::sledeciBroj(QStringLiteral("rob"), f.registarIzlaza); });
+    const QString najveci = QStringLiteral("SELECT max(CAST(d_broj AS NUMERIC)) FROM dokumenti WHERE d_reg=?");
     Firma::ispisi(qPrintable(QStringLiteral("sledeći broj registra izlaza (%1)").arg(broj)), sledeci,
-                  Firma::goloMs(QStringLiteral("SELECT max(CAST(d_broj AS NUMERIC)) FROM dokumenti WHERE d_reg=?"),
-                                {f.registarIzlaza}));
+                  Firma::goloMs(najveci, {f.registarIzlaza}));
+    // The bench's numbers are plain: the bare maximum is the program's.
+    if (const QList<QVariantList> r = Firma::goliRedovi(najveci, {f.registarIzlaza}); r.size() != 1 || r[0].value(0).toDouble() != broj)
+        Firma::neslaganje(QStringLiteral("sledeći broj registra izlaza: golo %1, program %2")
+                              .arg(r.isEmpty() ? QStringLiteral("bez reda") : r[0].value(0).toString())
+                              .arg(broj));
 
     // A receipt of 200 lines deleted, the purchase prices of its articles recounted (the
     // answer Yes), and the list shown again as the window does: the root, then the node.
@@ -263,5 +268,5 @@ int main(int argc, char** argv) {
     const int i = d.izlaz.indexOf("memorija ");
     std::printf("vrh memorije sa prozorom registratora i cenama: %s MB (cilj <= 300)\n",
                 i < 0 ? d.izlaz.constData() : d.izlaz.mid(i + 9).split(' ').value(0).constData());
-    return 0;
+    return Firma::izlaz();
 }
