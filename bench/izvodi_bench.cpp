@@ -60,11 +60,12 @@ int main(int argc, char** argv) {
         f->Combo1->setCurrentIndex(pos);
     });
     std::printf("  spisak dokumenata: %d redova\n", f->Combo2->count());
-    const double izborGolo = Firma::goloMs(
-        QStringLiteral("SELECT k_opis, k_duguje, k_potrazuje, k_dat, k_val, i_id, r_pref, i_broj FROM (kartice LEFT JOIN izvodi "
-                       "ON kartice.k_izvod = izvodi.i_id) LEFT JOIN registratori ON izvodi.i_reg = registratori.r_id "
-                       "WHERE k_par = ? ORDER BY k_dat, k_vre, k_id"),
-        {partner});
+    const DeoUpita spisak = Izvodi::upitDokumenata(partner);
+    const double izborGolo = Firma::goloMs(spisak.sql, spisak.vrednosti);
+    if (const qsizetype golih = Firma::goliRedovi(spisak.sql, spisak.vrednosti).size(),
+        programa = Izvodi::dokumenti(partner).size();
+        golih != programa)
+        Firma::neslaganje(QStringLiteral("spisak dokumenata partnera: golo %1 redova, program %2").arg(golih).arg(programa));
     Firma::ispisi("izbor partnera sa 10.000 stavki kartice", izborMs, izborGolo, "<= 100");
 
     // Saving a 200-item statement, new, each save in one write: the median of 9.
@@ -137,5 +138,5 @@ int main(int argc, char** argv) {
 
     RegistarProzora::istovariSve();
     RegistarProzora::postaviMdi(nullptr);
-    return 0;
+    return Firma::izlaz();
 }

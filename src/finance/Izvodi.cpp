@@ -138,14 +138,18 @@ void obrisi(qint64 stavka) { Sql::promeni(QStringLiteral("DELETE FROM %1 WHERE t
 // ---------------------------------------------------------------------------------------
 // The description list
 
+DeoUpita upitDokumenata(qint64 partner) {
+    return DeoUpita(QStringLiteral("SELECT k_opis, k_duguje, k_potrazuje, k_dat, k_val, i_id, r_pref, i_broj "
+                                   "FROM (kartice LEFT JOIN izvodi ON kartice.k_izvod = izvodi.i_id) "
+                                   "LEFT JOIN registratori ON izvodi.i_reg = registratori.r_id "
+                                   "WHERE k_par = ? ORDER BY k_dat, k_vre, k_id"),
+                    {partner});
+}
+
 QList<Dokument> dokumenti(qint64 partner) {
     QList<Dokument> l;
-    QSqlQuery q = Sql::izvrsi(
-        QStringLiteral("SELECT k_opis, k_duguje, k_potrazuje, k_dat, k_val, i_id, r_pref, i_broj "
-                       "FROM (kartice LEFT JOIN izvodi ON kartice.k_izvod = izvodi.i_id) "
-                       "LEFT JOIN registratori ON izvodi.i_reg = registratori.r_id "
-                       "WHERE k_par = ? ORDER BY k_dat, k_vre, k_id"),
-        {partner});
+    const DeoUpita u = upitDokumenata(partner);
+    QSqlQuery q = Sql::izvrsi(u.sql, u.vrednosti);
     const int dec = std::clamp<int>(P::Decimale, 0, 10);
     while (Sql::sledeci(q)) {
         Dokument d;

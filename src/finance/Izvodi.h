@@ -83,6 +83,8 @@ struct Dokument {
     QString oznaka;                    // "(" prefix number ")" of a statement's entry, else ""
 };
 QList<Dokument> dokumenti(qint64 partner);
+// The statement dokumenti reads, with the partner bound: its entries of the card, oldest first.
+DeoUpita upitDokumenata(qint64 partner);
 // The list line: date, due date, text with the statement's label, debit, credit, each
 // right-aligned in its width (11, 11, 27, 9, 9), a longer value shown whole.
 QString linija(const Dokument& d);
