@@ -8,12 +8,14 @@
 #include "common/Prozor.h"
 #include "data/Baza.h"
 #include "pos/frmPos.h"
+#include "stock/Zalihe.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QTemporaryDir>
+#include <utility>
 
 namespace P = Promenljive;
 
@@ -39,7 +41,10 @@ int main(int argc, char** argv) {
         QApplication::processEvents();
     });
     // The bare statements of the opening: every list the window fills.
-    const double golo = Firma::goloMs(QStringLiteral("SELECT a_id, a_sif, a_naziv FROM artikli ORDER BY a_sif, a_naziv")) +
+    const QString artikliPos = QStringLiteral("SELECT a_id, a_sif, a_naziv FROM artikli ORDER BY a_sif, a_naziv");
+    if (const qsizetype golih = Firma::goliRedovi(artikliPos).size(); golih != w->Combo1->count())
+        Firma::neslaganje(QStringLiteral("POS, artikli: golo %1 redova, u listi šifara %2").arg(golih).arg(w->Combo1->count()));
+    const double golo = Firma::goloMs(artikliPos) +
                         Firma::goloMs(QStringLiteral("SELECT p_id, p_naziv FROM partneri ORDER BY p_naziv")) +
                         Firma::goloMs(QStringLiteral("SELECT m_id, m_naziv, m_pro, m_nab FROM magacin ORDER BY m_naziv")) +
                         Firma::goloMs(QStringLiteral("SELECT c_id, c_naziv FROM cenovnici WHERE NOT c_readonly "
@@ -59,9 +64,14 @@ int main(int argc, char** argv) {
         w->Combo1->setCurrentIndex(poz);
         w->cmdUpis_Click();
     });
-    const double goloArtikal =
-        Firma::goloMs(QStringLiteral("SELECT z_1 FROM zalihe WHERE z_art = ?"), {f.tipican}, -1, 20) +
-        Firma::goloMs(QStringLiteral("SELECT c_1 FROM cene WHERE c_art = ?"), {f.tipican}, -1, 20);
+    const QString zaliha = QStringLiteral("SELECT z_1 FROM zalihe WHERE z_art = ?"), cena = QStringLiteral("SELECT c_1 FROM cene WHERE c_art = ?");
+    const double goloArtikal = Firma::goloMs(zaliha, {f.tipican}, -1, 20) + Firma::goloMs(cena, {f.tipican}, -1, 20);
+    // Warehouse 1 and list 1, as the program looks them up.
+    for (const auto& [sql, program] : {std::pair{zaliha, Funkcije::StanjeArtikla(f.tipican, 1)},
+                                       std::pair{cena, Funkcije::CenaArtikla(f.tipican, 1)}})
+        if (const QList<QVariantList> r = Firma::goliRedovi(sql, {f.tipican}); r.size() != 1 || r[0].value(0).toDouble() != program.toDouble())
+            Firma::neslaganje(QStringLiteral("POS, %1: golo %2, program %3")
+                                  .arg(sql, r.isEmpty() ? QStringLiteral("bez reda") : r[0].value(0).toString(), program.toString()));
     Firma::ispisi("POS: unos artikla (izbor, zaliha i cena, stavka)", artikal, goloArtikal, "50");
     std::printf("  stavki na računu: %lld, zaliha poslednjeg: %s\n", qint64(w->stavke().size()),
                 qPrintable(w->List1->count() ? w->List1->item(w->List1->count() - 1)->text() : QString()));
@@ -75,5 +85,5 @@ int main(int argc, char** argv) {
     Firma::ispisi("POS: otvaranje liste naziva", lista, 0, "");
     RegistarProzora::istovariSve();
     RegistarProzora::postaviMdi(nullptr);
-    return 0;
+    return Firma::izlaz();
 }
