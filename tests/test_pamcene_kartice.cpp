@@ -280,12 +280,14 @@ TEST_F(PamceneKartice, TheOpeningLeavesALongLogWholeAndItIsShortenedAfterwardsIn
         sqlite3* h = nullptr;
         sqlite3_open_v2(put.constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
         sqlite3_busy_timeout(h, 0);
-        auto od = std::chrono::steady_clock::now();
+        std::chrono::steady_clock::time_point od{};
         while (!stani) {
             const auto sada = std::chrono::steady_clock::now();
+            // A stretch held: from the first try refused after one that got the lock.
             if (sqlite3_exec(h, "BEGIN IMMEDIATE; COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
-                od = sada;
+                od = {};
             } else {
+                if (od == decltype(od){}) od = sada;
                 sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
                 najduze = std::max(najduze.load(), std::chrono::duration<double, std::milli>(sada - od).count());
             }
