@@ -370,7 +370,7 @@ Podaci pripremiMerenje(int argc, char** argv, const QString& folder) {
 
 void kaoProgram() {
     // A file grown through the program holds only the last rows of its log of changed lines
-    // (each start shortens it); the firm's making wrote one for each of its lines.
+    // (the program shortens it after each start); the firm's making wrote one for each of its lines.
     Sql::izvrsi(QStringLiteral("DELETE FROM izmene_linija"));
     QElapsedTimer t;
     t.start();

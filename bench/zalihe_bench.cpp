@@ -288,6 +288,13 @@ int main(int argc, char** argv) {
     std::printf("firma (oblik %s): %d artikala, %lld dokumenata, %lld robnih stavki, napravljena za %.1f s\n", Firma::imeOblika(p.oblik), p.artikala,
                 f.dokumenata, f.stavki, t.elapsed() / 1000.0);
     Firma::kaoProgram();
+    // RAVO_BENCH_SAMO=masovne: the mass statements alone, on the firm as made.
+    if (qEnvironmentVariable("RAVO_BENCH_SAMO") == QLatin1String("masovne")) {
+        masovneIzmene();
+        Baza::zatvori();
+        Dijalozi::postavi(nullptr);
+        return 0;
+    }
     // The journal is copied back into the database (checkpointed) by hand before each timed
     // run, never inside one: that housekeeping falls on whichever write crosses the
     // journal's size limit, and would be timed for one side and not the other.

@@ -6,18 +6,24 @@
 
 #include "app/Pokretanje.h"
 #include "common/Promenljive.h"
+#include "Cekanje.h"
 #include "data/Baza.h"
+#include "data/OdrzavanjeBaze.h"
 #include "data/Sema.h"
 #include "stock/CitacKartice.h"
 #include "stock/Kartica.h"
 #include "stock/SetnjaKartice.h"
 #include "stock/Zalihe.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <sqlite3.h>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 namespace {
 
@@ -54,6 +60,7 @@ protected:
     }
     void TearDown() override {
         Unapred::zaboravi();
+        OdrzavanjeBaze::postaviProbuSkracivanja({});
         ZaliheTest::TearDown();
     }
 
@@ -234,28 +241,107 @@ TEST_F(PamceneKartice, TwoChecksBeforeOneWalkTakeBothChangesAndLeaveTheKeptCards
     EXPECT_EQ(procitano(&sledeci), celo);
 }
 
-// The opening shortens a long log of changed lines to its last rows, the numbers going on
-// after them; it never waits for another instance's write to do so (the next opening does).
-TEST_F(PamceneKartice, TheOpeningShortensALongLogWithoutWaitingForAnotherInstance) {
-    // A long log, as years of saves leave it.
+// A long log of changed lines (a walk of a large firm writes a row for every price): the
+// opening leaves it whole, never waiting for another instance's write, and once the program's
+// events run it is shortened to its last rows in many writes of a bounded number of rows
+// each; the numbers go on after the last one. Another connection polls the lock meanwhile
+// (its longest stretch held is shown, not bounded: the machine's load would decide it).
+TEST_F(PamceneKartice, TheOpeningLeavesALongLogWholeAndItIsShortenedAfterwardsInShortWrites) {
+    // A long log, as a walk of a large firm leaves it.
     Sql::izvrsi(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 250000) "
-                               "INSERT INTO izmene_linija (il_tab, il_red, il_art) SELECT 1, i, NULL FROM n"));
+                               "INSERT INTO izmene_linija (il_tab, il_red, il_art, il_cena) SELECT 0, i, i % 97, 1 FROM n"));
     const qint64 poslednji = broj(QStringLiteral("SELECT max(il_id) FROM izmene_linija"));
     const qint64 bilo = broj(QStringLiteral("SELECT count(*) FROM izmene_linija"));
     const QString baza = putanja(QStringLiteral("db/ravo.db"));
+    QList<qint64> upisi;  // what each write of the shortening removed
+    int zauzetih = 0;
     {
         Druga d;
         d.izvrsi(QStringLiteral("BEGIN IMMEDIATE"));
+        OdrzavanjeBaze::postaviProbuSkracivanja([&](qint64 n) { zauzetih += n == OdrzavanjeBaze::kZauzeto; });
         Baza::otvori(baza);
+        EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM izmene_linija")), bilo);
+        // Its events run: the shortening finds the lock held and tries later, without waiting.
+        EXPECT_TRUE(cekajDok([&] { return zauzetih > 0; }));
         EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM izmene_linija")), bilo);
         d.izvrsi(QStringLiteral("ROLLBACK"));
     }
+    Baza::zatvori();
     Baza::otvori(baza);
-    EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM izmene_linija")), 200001);
-    EXPECT_EQ(broj(QStringLiteral("SELECT min(il_id) FROM izmene_linija")), poslednji - 200000);
+    // The opening removed nothing.
+    EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM izmene_linija")), bilo);
+    OdrzavanjeBaze::postaviProbuSkracivanja([&](qint64 n) {
+        if (n > 0) upisi << n;
+    });
+    // Another connection polls the lock meanwhile, as another instance's save would wait.
+    std::atomic<bool> stani{false};
+    std::atomic<double> najduze{0};
+    std::thread poll([&, put = QFile::encodeName(baza)] {
+        sqlite3* h = nullptr;
+        sqlite3_open_v2(put.constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_busy_timeout(h, 0);
+        std::chrono::steady_clock::time_point od{};
+        while (!stani) {
+            const auto sada = std::chrono::steady_clock::now();
+            // A stretch held: from the first try refused after one that got the lock.
+            if (sqlite3_exec(h, "BEGIN IMMEDIATE; COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
+                od = {};
+            } else {
+                if (od == decltype(od){}) od = sada;
+                sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+                najduze = std::max(najduze.load(), std::chrono::duration<double, std::milli>(sada - od).count());
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        sqlite3_close(h);
+    });
+    const QString kratak = QStringLiteral("SELECT min(il_id) FROM izmene_linija");
+    const bool skracen = cekajDok([&] { return broj(kratak) == poslednji - 199999; });
+    stani = true;
+    poll.join();
+    OdrzavanjeBaze::postaviProbuSkracivanja({});
+    ASSERT_TRUE(skracen) << broj(kratak);
+    EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM izmene_linija")), 200000);
+    ASSERT_GT(upisi.size(), 1);
+    EXPECT_LE(*std::max_element(upisi.cbegin(), upisi.cend()), 2000) << "longest hold seen " << najduze.load() << " ms";
     // A line added now takes the number after the last one ever written.
     ulaz(dokument(rUlaz, QStringLiteral("N")), a, 1, 1, 1);
     EXPECT_EQ(broj(QStringLiteral("SELECT max(il_id) FROM izmene_linija")), poslednji + 1);
+}
+
+// The log shortened while the program runs: no article's version moves by it (the walks
+// would take every article without a row left for changed), a change whose rows it removed
+// still reads as one, and cards kept from before the rows it removed are read whole.
+TEST_F(PamceneKartice, ShorteningTheLogMovesNoVersionAndCardsKeptFromBeforeItAreReadWhole) {
+    const qint64 c = artikal();  // no line ever
+    Baza::otvori(putanja(QStringLiteral("db/ravo.db")));
+    auto verzije = [&] { return Zalihe::Kartica::verzijeArtikala({a, b, c}); };
+    const QHash<qint64, qint64> pre = verzije();
+    const Unapred u({a, b});
+    {
+        Druga d;
+        d.izvrsi(QStringLiteral("UPDATE izlaz SET i_kol = i_kol + 1 WHERE i_art = ?"), {b});
+        // Another instance's walk of other articles since.
+        d.izvrsi(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 250000) "
+                                "INSERT INTO izmene_linija (il_tab, il_red, il_art, il_cena) SELECT 0, i, -i, 1 FROM n"));
+    }
+    const QHash<qint64, qint64> posle = verzije();
+    EXPECT_EQ(posle.value(a), pre.value(a));
+    EXPECT_EQ(posle.value(c), pre.value(c));
+    EXPECT_EQ(posle.value(-1), pre.value(-1));
+    EXPECT_NE(posle.value(b), pre.value(b));
+    const qint64 poslednji = broj(QStringLiteral("SELECT max(il_id) FROM izmene_linija"));
+    // The program's events run: its shortening removes every row of a and b.
+    ASSERT_TRUE(cekajDok([&] { return broj(QStringLiteral("SELECT min(il_id) FROM izmene_linija")) == poslednji - 199999; }));
+    EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM izmene_linija WHERE il_art IN (?, ?)"), {a, b}), 0);
+    EXPECT_EQ(verzije(), posle);
+    // The kept cards missed b's change, whose rows are gone: read whole.
+    Unapred v = u;
+    EXPECT_FALSE(v.proveri());
+    EXPECT_EQ(procitano(&v), procitano());
+    // A change now moves the version on as before.
+    uDrugojInstanci(QStringLiteral("DELETE FROM ulaz WHERE rowid = (SELECT min(rowid) FROM ulaz WHERE u_art = ?)"), {a});
+    EXPECT_NE(verzije().value(a), posle.value(a));
 }
 
 // Many lines changed since the cards were read (another workstation's walk from a date long
@@ -632,4 +718,42 @@ TEST_F(PamceneKartice, ASavesCheckInsideItsWriteStepsThroughItsOwnArticlesRowsOf
         koraka << k.koraka;
     }
     EXPECT_LT(koraka.value(1), koraka.value(0) + 1000) << koraka.value(0) << " / " << koraka.value(1);
+}
+
+// Another tool's statement over every issue line of many articles, beside a log as a walk of
+// a large firm leaves it, against the same statement without the log's triggers: the pages the
+// log makes it miss in the cache (each one read, most written back: what makes such a
+// statement slow) stay about two a line, the log's one index entry a row with the lines' own
+// index it crowds out of the cache. A second index of the log by article made them over three.
+TEST_F(PamceneKartice, AMassChangeOfEveryLineMissesAboutTwoPagesALineForTheLog) {
+    Sql::izvrsi(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200000) "
+                               "INSERT INTO izmene_linija (il_tab, il_red, il_art, il_cena) SELECT 0, i, (i * 7919) % 5000, i % 5 > 0 FROM n"));
+    Sql::izvrsi(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50000) "
+                               "INSERT INTO izlaz (i_dok, i_art, i_mag, i_dat, i_kol, i_rab) "
+                               "SELECT NULL, (i * 104729) % 5000, 1, '2024-01-05', 1, 0 FROM n"));
+    const QByteArray baza = QFile::encodeName(putanja(QStringLiteral("db/ravo.db")));
+    // The statement on a fresh connection of another tool, in a write rolled back; bez: the
+    // log's triggers of a changed issue line dropped inside that write first.
+    auto promasaja = [&](bool bez) {
+        sqlite3* h = nullptr;
+        EXPECT_EQ(sqlite3_open_v2(baza.constData(), &h, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        sqlite3_busy_timeout(h, 10000);
+        EXPECT_EQ(sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        if (bez)
+            EXPECT_EQ(sqlite3_exec(h, "DROP TRIGGER izlaz_izmena_linije_izmena; DROP TRIGGER izlaz_zamena_izmena", nullptr, nullptr,
+                                   nullptr),
+                      SQLITE_OK);
+        int tekuce = 0, n = 0;
+        sqlite3_db_status(h, SQLITE_DBSTATUS_CACHE_MISS, &tekuce, &n, 1);
+        EXPECT_EQ(sqlite3_exec(h, "UPDATE izlaz SET i_rab = i_rab + 1", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_db_status(h, SQLITE_DBSTATUS_CACHE_MISS, &n, &tekuce, 0);
+        sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(h);
+        return n;
+    };
+    const qint64 linija = broj(QStringLiteral("SELECT count(*) FROM izlaz"));
+    const int golo = promasaja(true);
+    const int saLogom = promasaja(false);
+    EXPECT_LE(double(saLogom - golo) / double(linija), 2.5)
+        << saLogom << " pages missed with the log, " << golo << " without, " << linija << " lines";
 }

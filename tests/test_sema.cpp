@@ -210,8 +210,13 @@ TEST_F(SemaTest, AnEarlierDatabaseGetsTheAdditionsAtStart) {
     const Slucaj slucajevi[] = {
         {"an index", {QStringLiteral("DROP INDEX dokumenti_red_broj")}, {QStringLiteral("dokumenti_red_broj")}},
         {"the log of changed goods lines", bezIzmena,
-         QStringList{QStringLiteral("izmene_linija"), QStringLiteral("izmene_linija_art"), QStringLiteral("izmene_linija_verzija")} +
-             izmene},
+         QStringList{QStringLiteral("izmene_linija"), QStringLiteral("izmene_linija_art_cena")} + izmene},
+        {"the log's indexes by article of an earlier version, without what keeps the versions of the rows it removes",
+         {QStringLiteral("DROP INDEX izmene_linija_art_cena"), QStringLiteral("DROP TABLE izmene_artikala"),
+          QStringLiteral("DROP TABLE izmene_skracene"),
+          QStringLiteral("CREATE INDEX izmene_linija_art ON izmene_linija(il_art, il_id)"),
+          QStringLiteral("CREATE INDEX izmene_linija_verzija ON izmene_linija(il_art, il_id) WHERE il_cena = 0")},
+         {QStringLiteral("izmene_linija_art_cena"), QStringLiteral("izmene_artikala"), QStringLiteral("izmene_skracene")}},
         {"the triggers telling of a replaced goods line", bezZamena, zamene},
         {"an index of an expression", {QStringLiteral("DROP INDEX dokumenti_reg_posebni")}, {QStringLiteral("dokumenti_reg_posebni")}},
         {"the indexes of a register's and a partner's documents by date",

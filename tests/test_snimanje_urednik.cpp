@@ -1971,7 +1971,7 @@ TEST_F(SnimiIzUrednika, ASaveDeleteOrShiftF8GoesOnWhenAnotherInstanceDropsAnInde
         {"a delete with its price walk", Radnja::Brisanje, {Dijalozi::Odgovor::Da, Dijalozi::Odgovor::Da}},
         {"Shift+F8 in the stock window", Radnja::ProveraCena, {Dijalozi::Odgovor::Da}},
     };
-    const QStringList indeksi = {QStringLiteral("izmene_linija_art"), QStringLiteral("izmene_linija_verzija"),
+    const QStringList indeksi = {QStringLiteral("izmene_linija_art_cena"),
                                  QStringLiteral("dokumenti_reg_broj"), QStringLiteral("dokumenti_reg_posebni")};
     prometan(20);
     frmZalihe::registruj();

@@ -214,7 +214,7 @@ void Baza::otvori(const QString& putanja) {
     // In place of SQLite's checkpoint at the commit that passes 1000 pages.
     sqlite3_wal_hook(rucka(db), &posleUpisa, nullptr);
     OdrzavanjeBaze::napraviStatistiku(rucka(db));
-    OdrzavanjeBaze::skratiIzmene(rucka(db));
+    OdrzavanjeBaze::zakaziSkracivanje();
 }
 
 Baza::VezaNiti::VezaNiti() {
@@ -281,6 +281,7 @@ void Baza::zatvori() {
     if (!t_vezaNiti.isEmpty() || !QSqlDatabase::contains(kImeVeze)) return;
     for (const auto& f : g_priZatvaranju) f();
     if (g_checkpoint) g_checkpoint->stop();
+    OdrzavanjeBaze::zaustaviSkracivanje();
     {
         QSqlDatabase db = QSqlDatabase::database(kImeVeze, false);
         OdrzavanjeBaze::osveziStatistiku(rucka(db));

@@ -3,7 +3,11 @@
 #include "data/Baza.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QHash>
+#include <QPointer>
+#include <QThread>
+#include <QTimer>
 #include <QList>
 #include <QVariant>
 #include <algorithm>
@@ -195,27 +199,158 @@ void OdrzavanjeBaze::napraviStatistiku(sqlite3* h) {
 
 namespace {
 // The log of changed goods lines (izmene_linija) keeps its last kZadrzanihIzmena rows: a
-// process that has not read the ones removed reads its cards again whole. The opening removes
-// the older ones, some at a time, each in a short write that never waits for another instance.
+// process that has not read the ones removed reads its cards again whole. The rows before are
+// removed after the opening, on the program's thread once its events run (the main window
+// shown), some at a time: each removal is a write of its own that never waits for another
+// instance and holds the lock about kUpisMs, kPauzaMs apart, so that a log a walk has grown by
+// millions costs neither the opening nor another instance's save a noticeable wait. A log
+// that has grown by kPocetak rows more than it keeps is shortened; once it is, it is looked
+// at again every kProveraMs.
 constexpr qint64 kZadrzanihIzmena = 200000;
-constexpr qint64 kIzmenaPoUpisu = 20000;
+constexpr qint64 kPocetak = 20000;
+constexpr qint64 kNajmanjePoUpisu = 100;
+constexpr qint64 kNajvisePoUpisu = 2000;
+constexpr int kUpisMs = 10;
+constexpr int kPrekidMs = 30;  // a removal still running then is given up (rolled back)
+constexpr int kPrviMs = 1000;
+constexpr int kPauzaMs = 50;
+constexpr int kZauzetoMs = 500;
+constexpr int kProveraMs = 60000;
+
+QPointer<QTimer> g_skracivanje;
+qint64 g_poUpisu = 500;
+bool g_skracuje = false;  // a shortening has begun and goes on until the log is short
+std::function<void(qint64)> g_probaSkracivanja;
+
+// Whether the connection is inside a statement or a transaction of its own: a write now would
+// join it, or be held open until that statement ends.
+bool zauzeta(sqlite3* h) {
+    if (!sqlite3_get_autocommit(h)) return true;
+    for (sqlite3_stmt* st = sqlite3_next_stmt(h, nullptr); st; st = sqlite3_next_stmt(h, st))
+        if (sqlite3_stmt_busy(st)) return true;
+    return false;
+}
+
+bool izvrsi(sqlite3* h, const char* sql, const QList<qint64>& vrednosti = {}) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(h, sql, -1, &st, nullptr) != SQLITE_OK) return false;
+    for (int i = 0; i < vrednosti.size(); ++i) sqlite3_bind_int64(st, i + 1, vrednosti[i]);
+    int rc = sqlite3_step(st);
+    while (rc == SQLITE_ROW) rc = sqlite3_step(st);
+    sqlite3_finalize(st);
+    return rc == SQLITE_DONE;
+}
+
+void sledeciKorak(int ms) {
+    if (g_skracivanje) g_skracivanje->start(ms);
+}
+
+void korakSkracivanja() {
+    sqlite3* h = Baza::rucka();
+    if (!h) return;
+    if (zauzeta(h)) {
+        sledeciKorak(kPauzaMs);
+        return;
+    }
+    const auto pocetak = Sat::now();
+    const qint64 obrisano = OdrzavanjeBaze::skratiDeo(h, g_poUpisu, !g_skracuje);
+    const auto ms = std::chrono::duration_cast<std::chrono::microseconds>(Sat::now() - pocetak).count() / 1000.0;
+    if (g_probaSkracivanja) g_probaSkracivanja(obrisano);
+    if (obrisano > 0) {
+        g_skracuje = true;
+        // The next removal sized by what this one cost, toward kUpisMs.
+        g_poUpisu = std::clamp(qint64(double(g_poUpisu) * kUpisMs / std::max(ms, 1.0)), kNajmanjePoUpisu,
+                               std::min(kNajvisePoUpisu, 2 * g_poUpisu));
+        sledeciKorak(kPauzaMs);
+    } else if (obrisano == OdrzavanjeBaze::kPredugo) {
+        g_poUpisu = std::max(kNajmanjePoUpisu, g_poUpisu / 4);
+        sledeciKorak(kPauzaMs);
+    } else if (obrisano == OdrzavanjeBaze::kZauzeto) {
+        sledeciKorak(kZauzetoMs);
+    } else {
+        g_skracuje = false;
+        sledeciKorak(kProveraMs);
+    }
+}
 }  // namespace
 
-void OdrzavanjeBaze::skratiIzmene(sqlite3* h) {
-    if (!h || !sqlite3_get_autocommit(h) ||
-        sqlite3_table_column_metadata(h, "main", "izmene_linija", "il_id", nullptr, nullptr, nullptr, nullptr, nullptr) !=
-            SQLITE_OK)
-        return;
-    const qint64 prvi = prvaVrednost(h, "SELECT min(il_id) FROM main.izmene_linija").toLongLong();
-    const qint64 granica = prvaVrednost(h, "SELECT max(il_id) FROM main.izmene_linija").toLongLong() - kZadrzanihIzmena;
-    if (granica - prvi < kIzmenaPoUpisu) return;
+qint64 OdrzavanjeBaze::skratiDeo(sqlite3* h, qint64 redova, bool samoDug) {
+    if (!h || zauzeta(h) ||
+        sqlite3_table_column_metadata(h, "main", "izmene_skracene", "is_osnova", nullptr, nullptr, nullptr, nullptr,
+                                      nullptr) != SQLITE_OK)
+        return 0;
+    // The first and the last row: two steps of the row ids' tree, whatever the log holds.
+    const QVariant prvi = prvaVrednost(h, "SELECT min(il_id) FROM main.izmene_linija");
+    const QVariant poslednji = prvaVrednost(h, "SELECT max(il_id) FROM main.izmene_linija");
+    if (!prvi.isValid() || !poslednji.isValid()) return 0;
+    const qint64 granica = poslednji.toLongLong() - kZadrzanihIzmena;
+    if (granica < prvi.toLongLong() + (samoDug ? kPocetak : 0)) return 0;
     sqlite3_busy_handler(h, nullptr, nullptr);
-    for (qint64 do_ = prvi + kIzmenaPoUpisu;; do_ += kIzmenaPoUpisu) {
-        const QByteArray sql = "DELETE FROM main.izmene_linija WHERE il_id < " + QByteArray::number(std::min(do_, granica));
-        if (sqlite3_exec(h, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK || do_ >= granica) break;
-    }
+    const int pocetak = sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     Baza::postaviCekanje(h);
+    if (pocetak != SQLITE_OK) return kZauzeto;
+    Runda r;
+    r.rokUpisa = Sat::now() + std::chrono::milliseconds(kPrekidMs);
+    sqlite3_progress_handler(h, 1000, &predugoDrzi, &r);
+    qint64 obrisano = 0;
+    // Read again inside the write: another instance may have removed rows meanwhile.
+    const QVariant od = prvaVrednost(h, "SELECT min(il_id) FROM main.izmene_linija");
+    const QVariant kraj = prvaVrednost(h, "SELECT max(il_id) FROM main.izmene_linija");
+    // The floor as the versions read it now (another tool's removal since the last one here
+    // moves it on), kept as it is through this removal; each article's last row that is not
+    // a price alone among those removed kept as its version. The rows removed are read by
+    // their numbers: through the index by article SQLite would read the whole log.
+    const QVariant osnova = prvaVrednost(h, "SELECT CASE WHEN pre > ifnull((SELECT is_do FROM main.izmene_skracene), 0) THEN pre "
+                                            "ELSE ifnull((SELECT is_osnova FROM main.izmene_skracene), 0) END FROM "
+                                            "(SELECT (SELECT min(il_id) - 1 FROM main.izmene_linija) AS pre)");
+    const qint64 doo = std::min(od.toLongLong() + redova - 1, kraj.toLongLong() - kZadrzanihIzmena);
+    if (!od.isValid() || !kraj.isValid() || !osnova.isValid() || doo < od.toLongLong()) {
+        sqlite3_progress_handler(h, 0, nullptr, nullptr);
+        sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+        return 0;
+    }
+    bool uspeh = izvrsi(h,
+                        "INSERT INTO main.izmene_artikala (ia_art, ia_id) SELECT il_art, max(il_id) FROM main.izmene_linija "
+                        "NOT INDEXED WHERE il_id <= ?1 AND il_cena = 0 AND il_art IS NOT NULL GROUP BY il_art "
+                        "ON CONFLICT (ia_art) DO UPDATE SET ia_id = max(ia_id, excluded.ia_id)",
+                        {doo}) &&
+                 izvrsi(h, "DELETE FROM main.izmene_linija WHERE il_id <= ?1", {doo});
+    if (uspeh) {
+        obrisano = sqlite3_changes64(h);
+        uspeh = izvrsi(h, "DELETE FROM main.izmene_skracene") &&
+                izvrsi(h,
+                       "INSERT INTO main.izmene_skracene (is_do, is_osnova) "
+                       "VALUES (ifnull((SELECT min(il_id) - 1 FROM main.izmene_linija), ?1), ?2)",
+                       {doo, osnova.toLongLong()});
+    }
+    if (uspeh) uspeh = sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    const bool predugo = Sat::now() >= r.rokUpisa;
+    sqlite3_progress_handler(h, 0, nullptr, nullptr);
+    if (!uspeh) {
+        if (!sqlite3_get_autocommit(h)) sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+        return predugo ? kPredugo : kZauzeto;
+    }
+    return obrisano;
 }
+
+void OdrzavanjeBaze::zakaziSkracivanje() {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread()) return;
+    if (!g_skracivanje) {
+        g_skracivanje = new QTimer(app);
+        g_skracivanje->setObjectName(QStringLiteral("ravo-skracivanje-izmena"));
+        g_skracivanje->setSingleShot(true);
+        QObject::connect(g_skracivanje, &QTimer::timeout, g_skracivanje, &korakSkracivanja);
+    }
+    g_skracuje = false;
+    g_skracivanje->start(kPrviMs);
+}
+
+void OdrzavanjeBaze::zaustaviSkracivanje() {
+    if (g_skracivanje) g_skracivanje->stop();
+}
+
+void OdrzavanjeBaze::postaviProbuSkracivanja(std::function<void(qint64)> proba) { g_probaSkracivanja = std::move(proba); }
 
 void OdrzavanjeBaze::osveziStatistiku(sqlite3* h) {
     if (!h || !sqlite3_get_autocommit(h)) return;

@@ -104,7 +104,7 @@ const Izvedena kIzvedene[] = {
 // Objects of earlier versions that the schema has given up, dropped in this order (a table
 // after the triggers that write it). The change counts of articles (promene_artikala, kept
 // by triggers on the goods lines, the documents and the registers) gave way to the log of
-// changed lines alone.
+// changed lines alone; the log's two indexes by article to its one by article and kind.
 struct Uklonjen {
     const char* vrsta;
     const char* ime;
@@ -123,6 +123,8 @@ const Uklonjen kUklonjeni[] = {
     {"trigger", "registratori_promena_brisanje"},
     {"trigger", "registratori_promena_izmena"},
     {"table", "promene_artikala"},
+    {"index", "izmene_linija_art"},
+    {"index", "izmene_linija_verzija"},
 };
 
 Plan plan() {

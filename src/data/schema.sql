@@ -413,14 +413,15 @@ CREATE TABLE log (
 -- goods lines, a register's kind or counting, a register added or removed): one row for
 -- article -1 (il_tab 2 a document, 3 a register; il_red its id). The numbers only grow
 -- (AUTOINCREMENT), also over rows removed, so a reader finds rows it has not seen removed by
--- the smallest number left; the opening removes the oldest rows of a long log. An article's
--- version is its last row that is not a price alone (walks write prices: two walks of one
--- article would otherwise restart each other), or, without one, the number before the log's
--- first row: a version read again that differs means changed, and one that is the same
--- means unchanged, also across rows removed meanwhile (their numbers only move it on). A
--- process keeps the cards of the articles it saves and reads again only the lines named here
--- since its last read, by the article's rows; the walk in blocks writes only the articles
--- whose version is still the one it read.
+-- the smallest number left; the program removes the oldest rows of a long log after its
+-- opening, a few at a time. An article's version is its last row that is not a price alone
+-- (walks write prices: two walks of one article would otherwise restart each other); without
+-- one, the last such row the program removed (izmene_artikala), else the log's floor (see
+-- izmene_skracene). A version read again that differs means changed, and one that is the
+-- same means unchanged, also across rows removed meanwhile. A process keeps the cards of the
+-- articles it saves and reads again only the lines named here since its last read, by the
+-- article's rows; the walk in blocks writes only the articles whose version is still the one
+-- it read.
 CREATE TABLE izmene_linija (
   il_id   INTEGER PRIMARY KEY AUTOINCREMENT,
   il_tab  INTEGER NOT NULL,
@@ -428,13 +429,27 @@ CREATE TABLE izmene_linija (
   il_art,
   il_cena INTEGER NOT NULL DEFAULT 0  -- 1: the purchase price alone changed, of a line the walks price
 );
--- An article's rows since a number, and its version: its rows from the last back, past the
--- prices a walk wrote since.
-CREATE INDEX izmene_linija_art ON izmene_linija(il_art, il_id);
--- An article's version straight from its last row that is not a price alone: a walk writes a
--- price row for every line it prices, and through the index above the version would be looked
--- up past all of them, one visit of the table each.
-CREATE INDEX izmene_linija_verzija ON izmene_linija(il_art, il_id) WHERE il_cena = 0;
+-- An article's rows since a number (il_cena 0 and 1, each a range), and its version straight
+-- from the end of its rows with il_cena 0, past every price a walk wrote for it since. One
+-- index for both: each row a statement logs costs one entry, so a mass statement over every
+-- line pays for the log little more than for its own indexes.
+CREATE INDEX izmene_linija_art_cena ON izmene_linija(il_art, il_cena, il_id);
+-- Per article, the number of its last row that is not a price alone among those the program
+-- removed from the log: its version stays what it was when that row goes.
+CREATE TABLE izmene_artikala (
+  ia_art PRIMARY KEY,
+  ia_id  INTEGER NOT NULL
+) WITHOUT ROWID;
+-- The log's floor, the version of an article that never had a row kept: one row, written by
+-- the program's removal of old rows. is_do: the number before the first row left then;
+-- is_osnova: the floor. When the log's first row lies further on than is_do (another tool,
+-- or an earlier version of the program, removed rows without a trace here), the floor is the
+-- number before that first row, and so it only moves on; the program's own removal keeps it
+-- where it was.
+CREATE TABLE izmene_skracene (
+  is_do     INTEGER NOT NULL,
+  is_osnova INTEGER NOT NULL
+);
 
 -- Purchase value nv, selling value pv and VAT pdv of every document, one row
 -- per document, 0 for a document without lines. Built-in functions only, so

@@ -220,16 +220,18 @@ double nabavnaUlaza(double cena, double rab, double tro) { return JetCompat::val
 
 QHash<qint64, qint64> verzijeArtikala(const QList<qint64>& artikli) {
     QHash<qint64, qint64> r;
-    // Each article's last row that is not a price alone, else the number before the log's
-    // first row, or the last number ever written when the log is empty. Looked up in the
-    // index of those rows alone: left to itself, SQLite walks the whole log back from its last
-    // row to the article's last such row (a tenth of a second inside every save's write, once
-    // the log holds a walk's millions of price rows), and through all of the article's rows it
-    // walks back past every price a walk wrote for it since.
-    Sql::poIndeksu(QStringLiteral("SELECT value, ifnull((SELECT max(il_id) FROM izmene_linija INDEXED BY "
-                                  "izmene_linija_verzija WHERE il_art = value AND il_cena = 0), "
-                                  "ifnull((SELECT min(il_id) - 1 FROM izmene_linija), "
-                                  "ifnull((SELECT seq FROM sqlite_sequence WHERE name = 'izmene_linija'), 0))) "
+    // Each article's last row that is not a price alone, straight from the end of its rows
+    // with il_cena 0 in the log's index (left to itself, SQLite walks the whole log back from
+    // its last row, a tenth of a second inside every save's write once the log holds a walk's
+    // millions of price rows). Without one, the last such row the program removed from the
+    // log, or the log's floor, whichever is later: removing old rows moves no version.
+    Sql::poIndeksu(QStringLiteral("SELECT value, coalesce((SELECT max(il_id) FROM izmene_linija INDEXED BY "
+                                  "izmene_linija_art_cena WHERE il_art = value AND il_cena = 0), "
+                                  "max(ifnull((SELECT ia_id FROM izmene_artikala WHERE ia_art = value), 0), "
+                                  "(SELECT CASE WHEN pre > ifnull(granica, 0) THEN pre ELSE ifnull(osnova, 0) END FROM "
+                                  "(SELECT ifnull((SELECT min(il_id) - 1 FROM izmene_linija), "
+                                  "ifnull((SELECT seq FROM sqlite_sequence WHERE name = 'izmene_linija'), 0)) AS pre, "
+                                  "(SELECT is_do FROM izmene_skracene) AS granica, (SELECT is_osnova FROM izmene_skracene) AS osnova)))) "
                                   "FROM json_each(?1)"),
                    [&](const QString& sql) {
                        Sql::Naredba q(sql);
@@ -259,7 +261,7 @@ qint64& otvaranja() {
 struct StanjeLoga {
     Unapred::Kljuc kljuc;
     qint64 poslednji = 0;  // the log's last row ever written
-    qint64 prvi = 0;       // its first row still there (the opening removes the oldest)
+    qint64 prvi = 0;       // its first row still there (the program removes the oldest)
 };
 
 // otvaranje: the program's connection's count of closes, as the program's thread read it.
@@ -296,8 +298,10 @@ bool procitajIzmene(Citac& citac, const Kartice& kartice, const QList<qint64>& a
     Izmene menjane;
     bool previse = false;
     // Through the articles' rows after od, never the whole log after the earliest of them.
+    // (The log writes il_cena 0 or 1 only.)
     Sql::poIndeksu(QStringLiteral("SELECT il_art, il_tab, il_red, il_id, il_cena FROM izmene_linija INDEXED BY "
-                                  "izmene_linija_art WHERE il_art IN (SELECT value FROM json_each(?1)) AND il_id > ?2"),
+                                  "izmene_linija_art_cena WHERE il_art IN (SELECT value FROM json_each(?1)) "
+                                  "AND il_cena IN (0, 1) AND il_id > ?2"),
                    [&](const QString& sql) {
                        Sql::Naredba log(sql);
                        log.vezi(1, listaJson(artikli).toUtf8());

@@ -206,7 +206,8 @@ double nabavnaUlaza(double cena, double rab, double tro);
 // cannot tell empties the kept cards: a change of what every article's walk reads (a
 // document's register, time or id while it has lines, the registers: the version of article
 // -1), of the schema (VACUUM too, which may give the lines other row ids), the connection
-// opened again, or log rows not yet read removed (the opening shortens a long log). The walk
+// opened again, or log rows not yet read removed (the program shortens a long log after its
+// opening). The walk
 // then takes such a card without the lines of the save's own documents (dokumenti: the one it
 // removes and the one it writes) and reads only those lines, as the write left them; any
 // other card it reads whole, as without this.
