@@ -1,6 +1,7 @@
 // Type-ahead typed at a person's speed and at a scanner's into a long list while the list
 // reads on far down: the keys typed during the read are kept and applied in order, so the list
 // stands on the first row that begins with the whole text typed; Esc alone stops the read.
+#include "Cekanje.h"
 #include "KoraciNaVezama.h"
 #include "RadnjeNaTraci.h"
 #include "ZaliheOkruzenje.h"
@@ -9,6 +10,7 @@
 #include "common/PrekidIzvestaja.h"
 #include "common/ProzorListe.h"
 #include "common/Promenljive.h"
+#include "common/Stabla.h"
 #include "data/Baza.h"
 #include "documents/ModelDokumenata.h"
 #include "documents/Stampa.h"
@@ -17,7 +19,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QEventLoop>
+#include <QFile>
+#include <QHash>
 #include <QHeaderView>
 #include <QTest>
 #include <QKeyEvent>
@@ -28,6 +33,7 @@
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <sqlite3.h>
 
@@ -43,6 +49,14 @@ namespace {
 // their codes: 2,000 coded K00000 to K01999, then 20,000 coded S00000 to S19999. The first
 // letter of each text typed is found far beyond the first rows read.
 constexpr int kIzdatih = 2000, kPrijema = 3000, kDrugih = 20000, kPrvihArtikala = 2000, kArtikala = 22000;
+
+// The goods registers' list and the goods root, each with the only row beginning so far down.
+struct DalekoUListi {
+    const char* ime;
+    bool registri;
+    const char* daleko;
+};
+const DalekoUListi kDaleko[] = {{"the goods registers", true, "UV18700"}, {"the goods root", false, "S15000"}};
 
 class KucanjeUDugojListiTest : public ZaliheTest {
 protected:
@@ -142,6 +156,77 @@ protected:
             if (w->objectName() == QLatin1String("CitanjeListe") && w->isVisible()) return w;
         return nullptr;
     }
+    // Another instance's write: its own connection to the file, the statements in one transaction.
+    static void drugaInstanca(const QStringList& naredbe) {
+        sqlite3* h = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(Baza::putanja()).constData(), &h, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        QStringList sve = QStringList{QStringLiteral("BEGIN IMMEDIATE")} + naredbe + QStringList{QStringLiteral("COMMIT")};
+        for (const QString& n : sve) {
+            char* greska = nullptr;
+            const int rc = sqlite3_exec(h, n.toUtf8().constData(), nullptr, nullptr, &greska);
+            EXPECT_EQ(rc, SQLITE_OK) << qPrintable(n) << ": " << (greska ? greska : "");
+            sqlite3_free(greska);
+        }
+        sqlite3_close(h);
+    }
+    // Rows added before the list's far rows and rows removed there, by another instance: 1,000 issues
+    // numbered on after the last one and the first 300 issues gone; 1,000 articles coded after the
+    // first ones (K02000 to K02999) and the first 300 articles gone.
+    void drugaInstancaPre(bool registri) const {
+        if (registri) {
+            drugaInstanca({QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
+                                          "INSERT INTO dokumenti (d_reg, d_broj, d_dat, d_mag, d_par) "
+                                          "SELECT %1, 2000 + i, '2024-03-02', 1, 1 FROM n").arg(rIzlaz),
+                           QStringLiteral("DELETE FROM dokumenti WHERE d_reg = %1 AND d_brojn <= 300").arg(rIzlaz)});
+        } else {
+            drugaInstanca({QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 999) "
+                                          "INSERT INTO artikli (a_sif, a_naziv) SELECT printf('K%05d', 2000 + i), 'Novi ' || i FROM n"),
+                           QStringLiteral("INSERT INTO zalihe (z_art) SELECT a_id FROM artikli WHERE a_naziv LIKE 'Novi %'"),
+                           QStringLiteral("INSERT INTO cene (c_art) SELECT a_id FROM artikli WHERE a_naziv LIKE 'Novi %'"),
+                           QStringLiteral("DELETE FROM zalihe WHERE z_art IN (SELECT a_id FROM artikli WHERE a_sif < 'K00300')"),
+                           QStringLiteral("DELETE FROM cene WHERE c_art IN (SELECT a_id FROM artikli WHERE a_sif < 'K00300')"),
+                           QStringLiteral("DELETE FROM artikli WHERE a_sif < 'K00300'")});
+        }
+    }
+    // The list's places by its texts, as one plain statement gives them now.
+    static QHash<QString, int> mesta(const Lista& l) {
+        QHash<QString, int> m;
+        QSqlQuery q = Sql::izvrsi(l.redosled);
+        for (int r = 0; q.next(); ++r) m.insert(q.value(0).toString(), r);
+        return m;
+    }
+    // Every key under the running event loop, then the events it left.
+    static void kucaj(const Lista& l, const QString& tekst) {
+        RadnjeNaTraci::uPetlji([&] {
+            for (QChar c : tekst) pritisni(l.grid, c);
+        });
+    }
+    static void taster(const Lista& l, int t) {
+        RadnjeNaTraci::uPetlji([&] {
+            QKeyEvent e(QEvent::KeyPress, t, Qt::NoModifier);
+            QApplication::sendEvent(l.grid, &e);
+        });
+    }
+    // The list opened, then at its only row beginning with s.daleko by a type-ahead, the places known;
+    // another instance then adds rows before it and removes others (drugaInstancaPre), and Page Down
+    // goes on until the list reads rows again.
+    void dalekoPaDrugaInstanca(const DalekoUListi& s, Lista& l) {
+        const QString daleko = QString::fromLatin1(s.daleko);
+        const bool registri = s.registri;
+        l = otvori(registri);
+        ASSERT_TRUE(l.prozor);
+        auto* m = static_cast<ListaModel*>(l.grid->model());
+        kucaj(l, daleko);
+        ASSERT_EQ(l.grid->currentIndex().data().toString(), daleko);
+        ASSERT_TRUE(cekajDok([&] { return m->mestaPoznata() && m->brojReda(0) >= 0; }));
+        ASSERT_EQ(m->headerData(l.grid->currentIndex().row(), Qt::Vertical).toLongLong(), prviRed(l, daleko) + 1);
+        drugaInstancaPre(registri);
+        const int bilo = m->rowCount();
+        for (int i = 0; i < 200 && m->rowCount() == bilo; ++i) taster(l, Qt::Key_PageDown);
+        ASSERT_GT(m->rowCount(), bilo);
+        QApplication::processEvents();
+    }
+
     static void pritisni(QWidget* w, QChar c) {
         QKeyEvent e(QEvent::KeyPress, c == QLatin1Char('\x1b') ? int(Qt::Key_Escape) : int(c.toUpper().unicode()),
                     Qt::NoModifier, c == QLatin1Char('\x1b') ? QString() : QString(c));
@@ -390,5 +475,129 @@ TEST_F(KucanjeUDugojListiTest, TheScrollBarOfTheGoodsRootAndTheRegistersStandsFo
             EXPECT_EQ(l.grid->verticalHeader()->width(), sirinaBrojeva);
             EXPECT_EQ(l.grid->viewport()->geometry().left(), levoKolona);
         }
+    }
+}
+
+// The row-number column widens when a list with more rows takes the grid's place (the registers
+// window: a register of 2,000 documents chosen in its tree, then its root of 25,000; the stock
+// window: "Artikli <> 0" ticked with no article in stock, then unticked for 22,000): the columns
+// move over by as much, so that none lies under the numbers. (The header widened over the first
+// column's start, cutting the first digits off, until the grid was laid out again.)
+TEST_F(KucanjeUDugojListiTest, TheColumnsMoveOverWhenTheRowNumbersColumnWidensForALongerList) {
+    struct Slucaj {
+        const char* ime;
+        bool registri;
+        int kratka, duga;  // the rows of the list before and after
+    };
+    for (const Slucaj& s : {Slucaj{"the registers window, a register then the root", true, kIzdatih, kIzdatih + kPrijema + kDrugih},
+                            Slucaj{"the stock window, Artikli <> 0 unticked", false, 0, kArtikala}}) {
+        SCOPED_TRACE(s.ime);
+        const Lista l = otvori(s.registri);
+        ASSERT_TRUE(l.prozor);
+        auto* m = static_cast<ListaModel*>(l.grid->model());
+        // The rows counted and the number column sized for them.
+        auto sada = [&](int redova) {
+            RadnjeNaTraci::uPetlji([] {});
+            ASSERT_TRUE(cekajDok([&] { return m->poznatoRedova() == redova; }));
+            QApplication::processEvents();
+        };
+        std::function<void()> kratka, duga;
+        if (s.registri) {
+            auto* f = static_cast<frmRegistratori*>(l.prozor);
+            auto klik = [f](const QString& kljuc) {
+                QTreeWidgetItem* c = Stablo::nadji(f->TreeView1, kljuc);
+                ASSERT_TRUE(c);
+                f->TreeView1->scrollToItem(c);
+                QTest::mouseClick(f->TreeView1->viewport(), Qt::LeftButton, {}, f->TreeView1->visualItemRect(c).center());
+            };
+            kratka = [klik, registar = QStringLiteral("r%1").arg(rIzlaz)] { klik(registar); };
+            duga = [klik] { klik(QStringLiteral("n0")); };
+        } else {
+            auto* f = static_cast<frmZalihe*>(l.prozor);
+            kratka = [f] {
+                if (!f->Check1->isChecked()) QTest::mouseClick(f->Check1, Qt::LeftButton);
+            };
+            duga = [f] { QTest::mouseClick(f->Check1, Qt::LeftButton); };
+        }
+        RadnjeNaTraci::uPetlji(kratka);
+        sada(s.kratka);
+        QHeaderView* h = l.grid->verticalHeader();
+        const int uza = h->width();
+        RadnjeNaTraci::uPetlji(duga);
+        sada(s.duga);
+        if (!s.registri) ASSERT_FALSE(static_cast<frmZalihe*>(l.prozor)->Check1->isChecked());
+        ASSERT_GT(h->width(), uza);
+        // The first column starts where the numbers end, for the rows shown and after a Page Down.
+        for (const char* posle : {"shown", "Page Down"}) {
+            SCOPED_TRACE(posle);
+            EXPECT_GE(l.grid->viewport()->geometry().left(), h->geometry().right() + 1)
+                << "numbers " << h->width() << " wide, the first column at " << l.grid->viewport()->geometry().left();
+            EXPECT_EQ(l.grid->viewport()->geometry().left(), h->geometry().right() + 1);
+            taster(l, Qt::Key_PageDown);
+        }
+    }
+}
+
+// A list opened far down by a type-ahead, then another instance adds 1,000 rows before it and
+// removes 300: the rows Page Down reads, and those read before, are numbered by their places in
+// the file as it is now, and the scroll bar stands for the list's rows now. (The rows read after
+// the change were numbered on from the rows read before it, 700 short of their places, and the
+// bar stood for the old count.)
+TEST_F(KucanjeUDugojListiTest, RowsReadAfterAnotherInstanceChangedTheListAreNumberedByTheirPlaceNow) {
+    for (const DalekoUListi& s : kDaleko) {
+        SCOPED_TRACE(s.ime);
+        Lista l;
+        ASSERT_NO_FATAL_FAILURE(dalekoPaDrugaInstanca(s, l));
+        auto* m = static_cast<ListaModel*>(l.grid->model());
+        const QHash<QString, int> sada = mesta(l);
+        ASSERT_EQ(sada.size(), (s.registri ? kIzdatih + kPrijema + kDrugih : kArtikala) + 700);
+        // Numbered once counted in the file as it is now; none numbered otherwise meanwhile.
+        EXPECT_TRUE(cekajDok([&] { return m->mestaPoznata() && m->brojReda(0) >= 0; }));
+        int pogresnih = 0;
+        for (int r = 0; r < m->rowCount(); ++r) {
+            const QString tekst = m->index(r, l.kolona).data().toString();
+            const QVariant broj = m->headerData(r, Qt::Vertical);
+            if (broj.toString().isEmpty() || broj.toLongLong() == sada.value(tekst, -2) + 1) continue;
+            if (++pogresnih == 1)
+                ADD_FAILURE() << "row " << r << " (" << qPrintable(tekst) << ") numbered " << broj.toLongLong()
+                              << ", its place " << sada.value(tekst, -2) + 1;
+        }
+        EXPECT_EQ(pogresnih, 0);
+        const auto* traka = dynamic_cast<TrakaListe*>(l.grid->verticalScrollBar());
+        ASSERT_TRUE(traka);
+        const QStyleOptionSlider o = traka->opcije();
+        EXPECT_EQ(o.maximum + o.pageStep, sada.size());
+        EXPECT_EQ(o.sliderPosition, sada.value(m->index(l.grid->rowAt(0), l.kolona).data().toString(), -2));
+    }
+}
+
+// In the same list, after another instance's rows and Page Down, the search emptied (an arrow key)
+// and the text typed again: the list opens at the match as the first jump did, making no more rows than that
+// (it read every row from the list's top to the match), and stands on the first row beginning with
+// the search (a key that no row after the current one takes is dropped, the list going to the first
+// row beginning with the text before it).
+TEST_F(KucanjeUDugojListiTest, TheTypeAheadAgainAfterAnotherInstancesRowsOpensAtTheMatchAsTheFirstJumpDid) {
+    for (const DalekoUListi& s : kDaleko) {
+        SCOPED_TRACE(s.ime);
+        Lista l;
+        ASSERT_NO_FATAL_FAILURE(dalekoPaDrugaInstanca(s, l));
+        auto* m = static_cast<ListaModel*>(l.grid->model());
+        const QString daleko = QString::fromLatin1(s.daleko);
+        ASSERT_NE(l.grid->currentIndex().data().toString(), daleko);
+        // An arrow key empties the search.
+        taster(l, Qt::Key_Up);
+        ASSERT_TRUE(P::TekstPretrage.isEmpty());
+        ASSERT_NE(l.grid->currentIndex().data().toString(), daleko);
+        qint64 napravljeno = 0;
+        QObject brojac;
+        QObject::connect(m, &QAbstractItemModel::rowsInserted, &brojac, [&](const QModelIndex&, int od, int doReda) {
+            napravljeno += doReda - od + 1;
+        });
+        QObject::connect(m, &QAbstractItemModel::modelReset, &brojac, [&] { napravljeno += m->rowCount(); });
+        kucaj(l, daleko);
+        QApplication::processEvents();
+        EXPECT_LE(napravljeno, 2 * ListaModel::kKorak);
+        ASSERT_FALSE(P::TekstPretrage.isEmpty());
+        EXPECT_EQ(l.grid->currentIndex().data().toString(), tekstReda(l, prviRed(l, P::TekstPretrage)));
     }
 }

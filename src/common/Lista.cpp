@@ -508,6 +508,9 @@ void ListaModel::otvoriKursor(int redova) {
                 throw GreskaIzuzetak(Sql::greskaVeze(Baza::rucka()));
         const int rc = sqlite3_step(st);
         if (rc != SQLITE_ROW && rc != SQLITE_DONE) throw GreskaIzuzetak(Sql::greskaVeze(Baza::rucka()));
+        // The statement reads the file as it is now: rows others added or removed meanwhile
+        // move the places of the rows it reads.
+        proveriStanjeMesta();
     } catch (...) {
         kursor_.reset();
         throw;
@@ -569,6 +572,9 @@ void ListaModel::osvezi() {
     try {
         // The filter names the fields of the previous run; the new run names its own.
         pripremiNastavak();
+        // The places this run learns are those of the file as it is now.
+        stanjeMesta_ = stanjeBaze();
+        mestaZaboravljena_ = false;
         ukupno_ = prebrojanoSada();
         otvoriNaTrazenom();
         gotovo_.reset();
@@ -617,6 +623,8 @@ void ListaModel::zatvori() {
     mesto_ = 0;
     nadjeno_.reset();
     prvi_.clear();
+    stanjeMesta_.clear();
+    mestaZaboravljena_ = false;
     endResetModel();
 }
 
@@ -627,6 +635,7 @@ int ListaModel::citaj(int n) {
             otvoriKursor(n);
         } catch (const GreskaIzuzetak& e) {
             kraj_ = true;
+            javiZaboravljenaMesta();
             Procedura(QStringLiteral("Funkcije"), QStringLiteral("fetchMore"), OblikGreske::Opis).greska(e.greska());
             return 0;
         }
@@ -642,6 +651,8 @@ int ListaModel::citaj(int n) {
         const int ima = sledeciRed(st, red, greska);
         if (ima > 0) {
             if (meri_ && krajnosti_) krajnosti_->dodaj(red);
+            // The first row's place is counted by its sort terms when the file changes under the list.
+            if (redovi_.isEmpty()) prvi_ = poslednji_;
             redovi_.append(std::move(red));
             if (!nastavak_.izrazi.isEmpty()) dalje_ = false;
             continue;
@@ -695,6 +706,7 @@ int ListaModel::citaj(int n) {
         redovi_ += std::move(novi);
         endInsertRows();
     }
+    javiZaboravljenaMesta();
     pustiKasnije();
     return procitano;
 }
@@ -774,11 +786,19 @@ void ListaModel::prebrojMesta() {
     if (dugo_ || mestaPoznata() || neprebrojano_ == generacija_ + 1) return;
     try {
         Baza::proveriOtvorenu();
+        // Every place counted in one state of the file.
+        proveriStanjeMesta();
+        javiZaboravljenaMesta();
         // Rows read to the list's end take their places from the count (ukupnoRedova).
         ukupnoRedova();
         if (mesto_ < 0 && !redovi_.isEmpty()) {
-            if (kraj_ && ukupno_ >= redovi_.size()) postaviMesto(ukupno_ - redovi_.size());
-            else if (const qint64 pre = redovaPrePrvog(); pre >= 0) postaviMesto(pre);
+            if (kraj_ && ukupno_ >= redovi_.size()) {
+                postaviMesto(ukupno_ - redovi_.size());
+            } else if (const qint64 pre = redovaPrePrvog(); pre >= 0) {
+                // No row before the first one read: it is the list's first again.
+                if (pre == 0) pocetak_ = true;
+                postaviMesto(pre);
+            }
         }
     } catch (...) {
         neprebrojano_ = generacija_ + 1;
@@ -802,6 +822,26 @@ qint64 ListaModel::redovaPrePrvog() {
     return redova;
 }
 
+void ListaModel::proveriStanjeMesta() {
+    QList<qint64> s = stanjeBaze();
+    if (s == stanjeMesta_) return;
+    stanjeMesta_ = std::move(s);
+    ukupno_ = -1;
+    if (nastavak_.izrazi.isEmpty() || redovi_.isEmpty()) return;
+    // Rows may have come before the first row read: the view reads them as it reaches them.
+    if (prvi_.size() == nastavak_.izrazi.size()) pocetak_ = false;
+    if (mesto_ >= 0) {
+        mesto_ = -1;
+        mestaZaboravljena_ = true;
+    }
+}
+
+void ListaModel::javiZaboravljenaMesta() {
+    if (!mestaZaboravljena_) return;
+    mestaZaboravljena_ = false;
+    if (!redovi_.isEmpty()) emit headerDataChanged(Qt::Vertical, 0, int(redovi_.size()) - 1);
+}
+
 void ListaModel::postaviMesto(qint64 mesto) {
     if (mesto == mesto_) return;
     mesto_ = mesto;
@@ -810,7 +850,7 @@ void ListaModel::postaviMesto(qint64 mesto) {
 
 qint64 ListaModel::brojTrazenog() const {
     if (!trazeno_ || trazeno_->kljuc.isValid() || !nadjeno_ || nadjeno_->generacija + 1 != generacija_ ||
-        nadjeno_->mesto.size() != trazeno_->inace.size())
+        nadjeno_->mesto.size() != trazeno_->inace.size() || nadjeno_->stanje != stanjeMesta_)
         return -1;
     for (qsizetype i = 0; i < trazeno_->inace.size(); ++i)
         if (!istiKljuc(trazeno_->inace.at(i), nadjeno_->mesto.at(i))) return -1;
@@ -1198,6 +1238,9 @@ int ListaModel::nadji(int k, const QString& prefiks, int odReda, bool* prekinuto
             if (prekinuto) *prekinuto = true;
             return -1;
         }
+        // The walk counted the rows after those read in the file as it is now.
+        proveriStanjeMesta();
+        javiZaboravljenaMesta();
         if (daljina < 0) return -1;
         // A list read whole takes no rows made by the walk: it reads on to a near match, and opens
         // at a far one by its place.
@@ -1221,7 +1264,7 @@ int ListaModel::nadji(int k, const QString& prefiks, int odReda, bool* prekinuto
             // The walk counted the rows it stepped over: the match's number in the list, when the
             // rows read have theirs.
             const qint64 broj = mesto_ >= 0 ? mesto_ + redovi_.size() + daljina : -1;
-            nadjeno_ = Nadjeno{nadjenoMesto, broj, generacija_};
+            nadjeno_ = Nadjeno{nadjenoMesto, broj, generacija_, stanjeMesta_};
             if (gotovo_) {
                 gotovo_->generacija = generacija_;
                 gotovo_->mesto = broj >= 0 ? broj - gotovo_->otvorenNa : -1;
@@ -1732,7 +1775,6 @@ void ListaModel::otvoriNaTrazenom() {
         poslednji_ = poslednji;
         prvi_ = prvi;
         pocetak_ = redovi_.size() < kBlok;
-        if (pocetak_) prvi_.clear();
         // Their places are known from the rows' count, when the list was counted as it is: they are
         // not counted now (that would read the rows before them).
         mesto_ = pocetak_ ? 0 : ukupno_ >= redovi_.size() ? ukupno_ - redovi_.size() : -1;
@@ -1747,7 +1789,7 @@ void ListaModel::otvoriNaTrazenom() {
         prvi_ = gotovo_->prvi;
         poslednji_ = gotovo_->poslednji;
         pocetak_ = false;
-        mesto_ = gotovo_->mesto;
+        mesto_ = brojTrazenog() >= 0 ? gotovo_->mesto : -1;
         otvorenNa_ = gotovo_->otvorenNa;
         gotovKraj_ = gotovo_->kraj;
         gotovo_.reset();
@@ -1764,7 +1806,6 @@ void ListaModel::otvoriNaTrazenom() {
     redovi_ = preMesta(mesto, kOkolina, prvi_, poslednji);
     poslednji_ = poslednji;
     pocetak_ = redovi_.size() < kOkolina;
-    if (pocetak_) prvi_.clear();
     // A place a type-ahead counted: the rows read before it take their places from it.
     const qint64 broj = poKljucu_ ? -1 : brojTrazenog();
     mesto_ = pocetak_ ? 0 : broj >= redovi_.size() ? broj - redovi_.size() : -1;
@@ -1850,7 +1891,7 @@ int ListaModel::osveziNaMestu(qint64 red) {
         for (int i = 0; i < nastavak_.izrazi.size(); ++i) mesto << vrednostKljuca(st, i);
     });
     if (mesto.isEmpty()) return osveziNaKraju();
-    nadjeno_ = Nadjeno{mesto, red, generacija_};
+    nadjeno_ = Nadjeno{mesto, red, generacija_, stanjeBaze()};
     return osveziNa({}, mesto);
 }
 
@@ -1877,6 +1918,7 @@ int ListaModel::otvoriPoBroju(qint64 red, int pre) {
     redovi_ = std::move(redovi);
     pomak_ = od;
     mesto_ = od;
+    stanjeMesta_ = stanjeBaze();
     pocetak_ = od == 0;
     // The rows after them come as the view reaches them; none when these reach the end.
     kraj_ = od + redovi_.size() >= ukupno;
@@ -1912,6 +1954,8 @@ int ListaModel::citajPrethodne(int n) {
     QVector<QVector<QVariant>> pre;
     try {
         pre = preMesta(prvi_, n, prvi, poslednji);
+        // Read in the file as it is now: the places known before may be another state's.
+        proveriStanjeMesta();
     } catch (const GreskaIzuzetak& e) {
         pocetak_ = true;
         Procedura(QStringLiteral("Funkcije"), QStringLiteral("fetchMore"), OblikGreske::Opis).greska(e.greska());
@@ -1924,6 +1968,7 @@ int ListaModel::citajPrethodne(int n) {
     const qint64 mesto = pocetak_ ? 0 : mesto_ >= qint64(pre.size()) ? mesto_ - pre.size() : -1;
     if (pre.isEmpty()) {
         postaviMesto(mesto);
+        javiZaboravljenaMesta();
         return 0;
     }
     prvi_ = prvi;
@@ -1931,6 +1976,7 @@ int ListaModel::citajPrethodne(int n) {
     redovi_ = pre + redovi_;
     mesto_ = mesto;
     endInsertRows();
+    mestaZaboravljena_ = false;  // every row's number is told anew
     emit headerDataChanged(Qt::Vertical, 0, int(redovi_.size()) - 1);
     return int(pre.size());
 }

@@ -509,6 +509,7 @@ private:
         QVariantList mesto;
         qint64 broj = -1;
         quint64 generacija = 0;
+        QList<qint64> stanje;  // the file's state the number was counted in (stanjeBaze)
     };
     std::optional<Nadjeno> nadjeno_;
     // The last count of the query's rows (ukupnoRedova), taken again by a run of the same statement
@@ -531,5 +532,16 @@ private:
     // -1 when they cannot be (the list goes on by count).
     qint64 redovaPrePrvog();
     quint64 neprebrojano_ = 0;  // the run (generacija_ + 1) whose count failed
-    QVariantList prvi_;     // the sort terms' values of the first row read (when it is not)
+    QVariantList prvi_;     // the sort terms' values of the first row read
+    // The file's state (stanjeBaze) the places the list knows (mesto_, ukupno_) were counted in.
+    QList<qint64> stanjeMesta_;
+    // After a read: rows read in another state of the file than the one the places were counted in
+    // (another instance's rows added or removed meanwhile) have other places; those the list knew
+    // are forgotten, to be counted again in the new state (prebrojMesta). The rows of a list that
+    // goes on by count keep their numbers: each was read at its number in the state it was read in.
+    void proveriStanjeMesta();
+    // The views hear of places forgotten once the rows read so far are theirs (after a read's rows
+    // are announced).
+    void javiZaboravljenaMesta();
+    bool mestaZaboravljena_ = false;
 };

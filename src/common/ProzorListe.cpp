@@ -280,6 +280,9 @@ void ListaMreza::sirinaBrojeva() {
     o.fontMetrics = m;
     const int sirina = h->style()->sizeFromContents(QStyle::CT_HeaderSection, &o, QSize(), h).width();
     h->setFixedWidth(sirina);
+    // The view places its columns beside the header only when it lays itself out again (a run,
+    // a resize); a header that widened on its own would lie over the first column's start.
+    QMetaObject::invokeMethod(grid_, "updateGeometries", Qt::DirectConnection);
 }
 
 void ListaMreza::naMesto(qint64 red) {
@@ -384,13 +387,7 @@ bool ListaMreza::taster(QKeyEvent* e) {
     try {
         const QString novi = P::TekstPretrage + znak;
         bool prekinuto = false;
-        QVariantList mesto;
-        int nadjen = model_->nadji(kolona, novi, red, &prekinuto, &mesto);
-        // A match far down: the list opened at it, the rows between never made.
-        if (nadjen < 0 && !mesto.isEmpty()) {
-            DelegatCelije::predajOdmah(grid_);
-            if (!otvori([&] { return model_->osveziNa({}, mesto); }, true, &nadjen)) nadjen = -1;
-        }
+        const int nadjen = nadji(kolona, novi, red, &prekinuto);
         if (prekinuto) {
             // Esc stopped the search: the list stays where it was, without the character.
         } else if (nadjen >= 0) {
@@ -403,13 +400,24 @@ bool ListaMreza::taster(QKeyEvent* e) {
             // The character is dropped; the list goes to the first row that begins with
             // what was typed before it.
             odPrvogReda();
-            idiNa(std::max(0, model_->nadji(kolona, P::TekstPretrage, 0)), kolona, false);
+            idiNa(std::max(0, nadji(kolona, P::TekstPretrage, 0, nullptr)), kolona, false);
             grid_->setFocus();
         }
     } catch (const std::exception&) {
     }
     emit pretragaPromenjena(P::TekstPretrage);
     return true;
+}
+
+int ListaMreza::nadji(int kolona, const QString& tekst, int odReda, bool* prekinuto) {
+    QVariantList mesto;
+    int nadjen = model_->nadji(kolona, tekst, odReda, prekinuto, &mesto);
+    // A match far down: the list opened at it, the rows between never made.
+    if (nadjen < 0 && !mesto.isEmpty()) {
+        DelegatCelije::predajOdmah(grid_);
+        if (!otvori([&] { return model_->osveziNa({}, mesto); }, true, &nadjen)) nadjen = -1;
+    }
+    return nadjen;
 }
 
 void ListaMreza::odPrvogReda() {

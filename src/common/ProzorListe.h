@@ -116,6 +116,9 @@ private:
     // shows the first row read. naRedu: the view goes to the top first (the row may be far down).
     // red: the row it stands on (-1: none).
     bool otvori(const std::function<int()>& citanje, bool naRedu, int* red, OblikGreske oblik = OblikGreske::Opis);
+    // The row of the first match of the type-ahead's text from odReda on (ListaModel::nadji), the
+    // list opened at a match far down as at every key typed; -1 when none.
+    int nadji(int kolona, const QString& tekst, int odReda, bool* prekinuto);
     // Reads a list opened at a row again from its first row.
     void odPrvogReda();
     void idiNa(int red, int kolona, bool izaberi);
