@@ -1660,6 +1660,50 @@ TEST_F(SnimiIzUrednika, ASaveWhoseArticleAnotherInstanceKeepsChangingBackInTimeW
     }
 }
 
+// The first save of a receipt naming an article whose card was never walked: its corrections
+// go in the short writes of the walk in blocks before the save's write, and another instance
+// changes more than a write reads of the article's lines (the purchase price of every receipt)
+// before each of those writes, again and again, so that the article is found changed and its
+// writes give up many times over. No write walks the card whole: the article is left to the
+// save, whose write gives up too while the corrections are many, and once the other instance
+// stops they go in short writes again. The rows walked inside writes are the receipt's own;
+// every price stored is a walk from scratch's.
+TEST_F(SnimiIzUrednika, ANeverWalkedCardsCorrectionsAnotherInstanceKeepsInterruptingWalkNoWholeCardInAWrite) {
+    const qint64 a = nehodana(300, false);
+    ASSERT_TRUE(Funkcije::Provera_Kolicina(1));
+    ASSERT_TRUE(Funkcije::Provera_Kolicina(2));
+    const qint64 linija = broj(QStringLiteral("SELECT (SELECT count(*) FROM ulaz WHERE u_art = ?) + "
+                                              "(SELECT count(*) FROM izlaz WHERE i_art = ?)"),
+                               {a, a});
+    Zalihe::Kartica::Unapred::zaboravi();
+    frmDokument* f = otvori("rob", 0, rUlaz, true);
+    ASSERT_TRUE(f);
+    partner(f, 1);
+    kolicina(f, a, "1");
+    constexpr int kIzmena = 8;
+    int izmena = 0;
+    Zalihe::predUpisom() = [&] {
+        if (izmena >= kIzmena) return;
+        DrugaInstanca druga;
+        druga.izvrsi(QStringLiteral("BEGIN IMMEDIATE"));
+        druga.izvrsi(QStringLiteral("UPDATE ulaz SET u_ncena = u_ncena + 1 WHERE u_art = ? AND u_dok IN "
+                                    "(SELECT d_id FROM dokumenti WHERE d_reg = ?)"),
+                     {a, rUlaz});
+        druga.izvrsi(QStringLiteral("COMMIT"));
+        ++izmena;
+    };
+    Zalihe::Kartica::koraciSetnje().isprazni();
+    f->cmdSnimi->click();
+    QApplication::processEvents();
+    Zalihe::predUpisom() = {};
+    ASSERT_EQ(frmDokument::instanca(), nullptr) << dijalozi.tekstovi().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(izmena, kIzmena);
+    EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM ulaz WHERE u_art = ? AND u_kol = 1"), {a}), 1);
+    EXPECT_GT(linija, 1000);
+    EXPECT_LE(Zalihe::Kartica::koraciSetnje().uUpisu.load(), 10);
+    kaoIzPocetka({a});
+}
+
 // The first save naming an article whose stored purchase prices all differ from the walk's (a
 // file never walked): with transfers either way, so that the walk of the card as read goes back,
 // or with many lines and no transfer. A receipt saved from the editor, dated today and
