@@ -330,21 +330,31 @@ private:
             return true;
         }
         Unapred unapred(uUpisu);
+        // Nor does such a write walk or correct much of a card (Kartica::PredugUpis): it gives up.
+        unapred.postaviKratakUpis(uzOdustajanje_);
         odmor();
         if (predUpisom()) predUpisom()();
         const bool odustaje = uzOdustajanje_ || odustajanja_ < kNajviseOdustajanja;
         Transakcija t;
-        if (!unapred.proveri(odustaje) && odustaje) {
+        const auto odustani = [&] {
             t.ponisti();
             upisano();
             ++odustajanja_;
             ++b_.blokova;
             return true;
+        };
+        if (!unapred.proveri(odustaje) && odustaje) return odustani();
+        const bool obrisana = karticaObrisana_;
+        try {
+            obrisiKarticu();
+            prosetaj(uUpisu, 0, uUpisu.size(), poslednji_, -1, rezultat_, poCitanju, magacini_, &unapred);
+        } catch (const PredugUpis&) {
+            // Rolled back: the work table holds what it held.
+            karticaObrisana_ = obrisana;
+            return odustani();
         }
         odustajanja_ = 0;
         for (qint64 a : std::as_const(uUpisu)) ponovo_.removeAll(a);
-        obrisiKarticu();
-        prosetaj(uUpisu, 0, uUpisu.size(), poslednji_, -1, rezultat_, poCitanju, magacini_, &unapred);
         if (uBloku_ && magacini_.isEmpty()) uBloku_(uUpisu);
         t.potvrdi();
         upisano();
