@@ -193,6 +193,17 @@ const char* Stanica::jedna() {
     }
 }
 
+const char* Stanica::unazad() {
+    const int n = 1 + int(slucaj() % 3);
+    switch (slucaj() % 5) {
+    case 0: dokument(regUlaza, danas, neki(n)); return "prijemnica danas";
+    case 1: dokument(regUlaza, danas.addDays(-int(slucaj() % 31)), neki(n)); return "prijemnica do mesec unazad";
+    case 2: dokument(regUlaza, danas.addDays(-int(31 + slucaj() % 150)), neki(n)); return "prijemnica 1-6 meseci unazad";
+    case 3: dokument(regIzlaza, danas, neki(n)); return "izlaz danas";
+    default: prenos(danas, neki(n)); return "prenos danas";
+    }
+}
+
 Merenje izmeri(const std::function<void()>& snimak) {
     g_brava = {};
     QElapsedTimer t;

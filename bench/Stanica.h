@@ -65,6 +65,9 @@ struct Stanica {
     // in the last month, an issue dated today, a transfer dated today.
     // Which it was.
     const char* jedna();
+    // One of the saves of a workstation among several that save the same busy articles, at
+    // random: as jedna(), and a receipt back-dated one to six months. Which it was.
+    const char* unazad();
 };
 
 // One save's figures, as a workstation writes them: its time, its longest wait for the write

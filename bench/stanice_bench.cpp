@@ -14,6 +14,13 @@
 // then as a user's editor does: the articles entered first, their cards read as they are
 // typed ("čitanje dok se kuca": the time until they are read, as the user goes on typing, and
 // the longest the window was held meanwhile).
+// "--oblik katalog" runs only the shop of 20 busy articles in a catalogue of 20,000: one
+// workstation alone, then five beside each other, saving, issuing, transferring and
+// back-dating receipts (up to six months) of the same busy articles, each on the file as
+// generated (never walked) and on it walked: every save's hold of the write lock (its own
+// write, and the longest of its writes, the corrections before it included) and wait for it,
+// by kind of save, beside the same saves of the workstation alone. RAVO_BENCH_MS sets each
+// phase's length (60 s).
 // Each save of the busiest article runs twice: with a typed number, and taking the
 // register's next number inside the write, as the POS receipt always does and the editors
 // do while the proposed number is left as it is; the workstations' documents take it so.
@@ -45,6 +52,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMap>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -72,7 +80,10 @@ qint64 broj(const QString& sql) { return Sql::vrednost(sql).toLongLong(); }
 // its wait for the write lock and its hold. A warmed one (zagrejana) has read its articles'
 // cards before its first save, as one that has been selling for a while keeps them; one just
 // started reads each at its first save of the article.
-int stanica(const QString& folder, int redni, const QString& dogovor, bool zagrejana) {
+// One among several saving the same busy articles (unazad: Stanica::unazad, warmed) writes
+// each save's kind, time, longest wait for the write lock, longest hold, the hold of its own
+// write (its last) and how many writes it took.
+int stanica(const QString& folder, int redni, const QString& dogovor, bool zagrejana, bool unazad = false) {
     Firma::otvoriProgram(folder);
     P::Decimale = 2;
     pratiBravu();
@@ -94,8 +105,20 @@ int stanica(const QString& folder, int redni, const QString& dogovor, bool zagre
     std::mt19937 pauza(quint32(200 + redni));
     while (!stati(dogovor)) {
         const char* vrsta = "?";
-        const Merenje m = izmeri([&] { vrsta = s.jedna(); });
-        izlaz.write(red(m));
+        const Merenje m = izmeri([&] { vrsta = unazad ? s.unazad() : s.jedna(); });
+        if (unazad) {
+            izlaz.write(QStringLiteral("%1;%2 %3 %4 %5 %6\n")
+                            .arg(QString::fromUtf8(vrsta))
+                            .arg(m.ms)
+                            .arg(m.cekanje)
+                            .arg(m.drzanje)
+                            .arg(g_brava.poslednje)
+                            .arg(g_brava.upisa)
+                            .toUtf8());
+            izlaz.flush();
+        } else {
+            izlaz.write(red(m));
+        }
         if (qEnvironmentVariableIsSet("RAVO_BENCH_SVAKI")) {
             // The pages the save read from the file, not from its connection's cache (emptied
             // when another workstation commits).
@@ -304,6 +327,134 @@ void komandeRegistra(Stanica& s, qint64 art) {
 
 int ispisiStanice(const QString& folder, int trajanje, const QString& nehodana = {});
 
+// Every article of the firm walked in one write, its pages then in the file: the generator's
+// stored purchase prices are not the walk's, and on a file grown through the program every
+// article was walked by its saves.
+void prohodajSve() {
+    QList<qint64> svi;
+    QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT a_id FROM artikli ORDER BY a_id"));
+    while (Sql::sledeci(q)) svi << q.value(0).toLongLong();
+    q.finish();
+    Transakcija w;
+    Zalihe::prosecneCeneSkupa(svi, -1, {}, nullptr, false);
+    w.potvrdi();
+    Sql::izvrsi(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+}
+
+// One save of a workstation among several: its kind and figures.
+struct SnimakStanice {
+    QString vrsta;
+    double ms = 0, cekanje = 0, drzanje = 0, svoje = 0;
+    int upisa = 0;
+};
+
+// n workstations (katalogStanica) on a copy of the file baza, for ms milliseconds: each one's saves.
+QList<QList<SnimakStanice>> katalogStanice(const QString& baza, int n, int ms, const QList<qint64>& artikli) {
+    QTemporaryDir folder, dogovor;
+    QDir().mkpath(folder.filePath(QStringLiteral("db")));
+    if (!QFile::copy(baza, folder.filePath(QStringLiteral("db/ravo.db")))) return {};
+    zapisiArtikle(dogovor.path(), artikli);
+    if (uzStanice(QStringLiteral("--katalog-stanica"), folder.path(), n, dogovor.path(), [ms] { QThread::msleep(qulonglong(ms)); }) >= 0)
+        return {};
+    QList<QList<SnimakStanice>> r;
+    for (int i = 0; i < n; ++i) {
+        QFile d(dogovor.filePath(QStringLiteral("stanica%1").arg(i)));
+        QList<SnimakStanice> x;
+        if (d.open(QIODevice::ReadOnly))
+            for (const QByteArray& l : d.readAll().split('\n')) {
+                const QList<QByteArray> dva = l.split(';');
+                if (dva.size() != 2) continue;
+                const QList<QByteArray> v = dva[1].split(' ');
+                if (v.size() != 5) continue;
+                x.append({QString::fromUtf8(dva[0]), v[0].toDouble(), v[1].toDouble(), v[2].toDouble(), v[3].toDouble(),
+                          v[4].toInt()});
+            }
+        r << x;
+    }
+    return r;
+}
+
+// The saves of a phase printed: per kind of save, its count, its own write's hold (median,
+// longest), the longest hold of any of its writes, its longest wait; then the phase's longest
+// hold and wait and how many saves held or waited over 250 ms. RAVO_BENCH_SVAKI=1 prints
+// every save.
+void ispisiKatalogFazu(const QString& naziv, const QList<QList<SnimakStanice>>& stanice) {
+    QMap<QString, QList<SnimakStanice>> poVrsti;
+    int svih = 0, drzaloPreko = 0, cekaloPreko = 0, svojePreko50Danas = 0;
+    QList<double> sveSvoje, svaCekanja;
+    for (qsizetype i = 0; i < stanice.size(); ++i)
+        for (const SnimakStanice& x : stanice.at(i)) {
+            poVrsti[x.vrsta] << x;
+            ++svih;
+            if (x.drzanje > 250) ++drzaloPreko;
+            if (x.cekanje > 250) ++cekaloPreko;
+            if (x.vrsta.endsWith(QLatin1String("danas")) && x.svoje > 50) ++svojePreko50Danas;
+            sveSvoje << x.svoje;
+            svaCekanja << x.cekanje;
+            if (qEnvironmentVariableIsSet("RAVO_BENCH_SVAKI"))
+                std::printf("    stanica %lld: %s %.1f ms, čekanje %.1f ms, držanje svog upisa %.1f ms, najduže %.1f ms, upisa %d\n",
+                            qint64(i + 1), qPrintable(x.vrsta), x.ms, x.cekanje, x.svoje, x.drzanje, x.upisa);
+        }
+    std::printf("%s: %d snimaka; držanje svog upisa medijana %.1f ms, najduže %.1f ms; čekanje medijana %.1f ms, najduže %.1f ms; "
+                "preko 250 ms držalo %d, čekalo %d; današnjih preko 50 ms %d; opterećenje %s\n",
+                qPrintable(naziv), svih, Firma::medijana(sveSvoje), Firma::najvise(sveSvoje), Firma::medijana(svaCekanja),
+                Firma::najvise(svaCekanja), drzaloPreko, cekaloPreko, svojePreko50Danas, qPrintable(Firma::opterecenje()));
+    for (auto it = poVrsti.cbegin(); it != poVrsti.cend(); ++it) {
+        QList<double> svoje, drz, cek, ms;
+        for (const SnimakStanice& x : *it) {
+            svoje << x.svoje;
+            drz << x.drzanje;
+            cek << x.cekanje;
+            ms << x.ms;
+        }
+        std::printf("  %-30s %4lld: svoj upis medijana %6.1f ms, najduže %7.1f ms (cilj <= %s); svi upisi najduže %7.1f ms; "
+                    "čekanje najduže %7.1f ms; snimak medijana %7.1f ms\n",
+                    qPrintable(it.key()), qint64(it->size()), Firma::medijana(svoje), Firma::najvise(svoje),
+                    it.key().endsWith(QLatin1String("danas")) ? "50" : "250", Firma::najvise(drz), Firma::najvise(cek),
+                    Firma::medijana(ms));
+    }
+    std::fflush(stdout);
+}
+
+// The shop of few busy articles in a large catalogue: the workstations' phases on the file as
+// generated and on it walked, each phase on a copy of its own.
+int oblikKatalog() {
+    QTemporaryDir dir;
+    Firma::otvoriProgram(dir.path());
+    P::Decimale = 2;
+    const Firma::Parametri p = Firma::Parametri::zaOblik(Firma::Oblik::VelikiKatalog);
+    QElapsedTimer t;
+    t.start();
+    const Firma::Podaci f = Firma::napravi(p);
+    const QString baza = dir.filePath(QStringLiteral("db/ravo.db"));
+    Sql::izvrsi(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    const QString nehodana = dir.filePath(QStringLiteral("nehodana.db"));
+    if (!QFile::copy(baza, nehodana)) return 1;
+    prohodajSve();
+    const QString hodana = dir.filePath(QStringLiteral("hodana.db"));
+    if (!QFile::copy(baza, hodana)) return 1;
+    const QList<qint64> artikli = Stanica(1).artikli;
+    std::printf("\n== katalog: %lld artikala, %lld dokumenata, %lld robnih stavki (napravljena za %.0f s); %lld prometnih\n",
+                qint64(p.artikala), f.dokumenata, f.stavki, t.elapsed() / 1000.0, qint64(artikli.size()));
+    std::fflush(stdout);
+    Baza::zatvori();
+    const int ms = qEnvironmentVariableIsSet("RAVO_BENCH_MS") ? qEnvironmentVariableIntValue("RAVO_BENCH_MS") : 60000;
+    for (const auto& [opis, fajl] : {std::pair{"nehodana", nehodana}, std::pair{"hodana", hodana}})
+        for (const int n : {1, 5}) {
+            const QList<QList<SnimakStanice>> r = katalogStanice(fajl, n, ms, artikli);
+            if (r.size() != n) {
+                std::printf("stanice nisu krenule\n");
+                return 1;
+            }
+            ispisiKatalogFazu(QStringLiteral("%1, %2 %3 s").arg(QString::fromLatin1(opis),
+                                                             n == 1 ? QStringLiteral("jedna stanica sama")
+                                                                    : QStringLiteral("%1 stanica zajedno").arg(n))
+                                  .arg(ms / 1000),
+                              r);
+        }
+    return 0;
+}
+
 int oblik(const QString& koji) {
     const bool zauzeta = koji == QLatin1String("zauzeta");
     QTemporaryDir dir;
@@ -343,16 +494,7 @@ int oblik(const QString& koji) {
     // The generator's stored purchase prices are not the walk's: on a file grown through the
     // program every article was walked by its saves. Walked once here, so that a save's walk
     // rewrites only what it changes, as on a user's file.
-    {
-        QList<qint64> svi;
-        QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT a_id FROM artikli ORDER BY a_id"));
-        while (Sql::sledeci(q)) svi << q.value(0).toLongLong();
-        q.finish();
-        Transakcija w;
-        Zalihe::prosecneCeneSkupa(svi, -1, {}, nullptr, false);
-        w.potvrdi();
-    }
-    Sql::izvrsi(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    prohodajSve();
     if (!kopija.isEmpty()) {
         QFile::remove(kopija);
         QFile::copy(baza, kopija);
@@ -564,6 +706,9 @@ int main(int argc, char** argv) {
     if (Stanice::jePrva(argc, argv)) return Stanice::prva(argc, argv);
     if (argc == 5 && qstrcmp(argv[1], "--izvestaj") == 0)
         return izvestaj(QString::fromLocal8Bit(argv[2]), atoi(argv[3]), QString::fromLocal8Bit(argv[4]));
+    if (argc == 5 && qstrcmp(argv[1], "--katalog-stanica") == 0)
+        return stanica(QString::fromLocal8Bit(argv[2]), atoi(argv[3]), QString::fromLocal8Bit(argv[4]), true, true);
+    if (argc == 3 && qstrcmp(argv[1], "--oblik") == 0 && qstrcmp(argv[2], "katalog") == 0) return oblikKatalog();
     if (argc == 3 && qstrcmp(argv[1], "--oblik") == 0) return oblik(QString::fromLocal8Bit(argv[2]));
     // Each shape in a process of its own, the busy one first.
     int rez = 0;

@@ -197,8 +197,8 @@ protected:
         nehodanaKartica(a, dana, prenosi);
         return a;
     }
-    // Another instance's receipt of the article in warehouse 1, in a write of its own.
-    void ulazDrugeInstance(qint64 a);
+    // Another instance's receipt of the article in warehouse 1 dated dat, in a write of its own.
+    void ulazDrugeInstance(qint64 a, const char* dat = "2024-03-01");
     // A new receipt of one piece of each article, saved from the editor.
     void prijem(const QList<qint64>& artikli) {
         frmDokument* f = otvori("rob", 0, rUlaz, true);
@@ -601,15 +601,15 @@ private:
     QSqlDatabase db_;
 };
 
-void SnimiIzUrednika::ulazDrugeInstance(qint64 a) {
+void SnimiIzUrednika::ulazDrugeInstance(qint64 a, const char* dat) {
     DrugaInstanca druga;
     druga.izvrsi(QStringLiteral("BEGIN IMMEDIATE"));
     druga.izvrsi(QStringLiteral("INSERT INTO dokumenti (d_reg, d_broj, d_dat, d_vre, d_mag, d_par, d_real) "
-                                "VALUES (?, 'D', '2024-03-01', '09:00:00', 1, 1, 1)"),
-                 {rUlaz});
+                                "VALUES (?, 'D', ?, '09:00:00', 1, 1, 1)"),
+                 {rUlaz, QString::fromLatin1(dat)});
     druga.izvrsi(QStringLiteral("INSERT INTO ulaz (u_art, u_dat, u_kol, u_ncena, u_dok, u_mag) "
-                                "VALUES (?, '2024-03-01', 3, 20, (SELECT max(d_id) FROM dokumenti), 1)"),
-                 {a});
+                                "VALUES (?, ?, 3, 20, (SELECT max(d_id) FROM dokumenti), 1)"),
+                 {a, QString::fromLatin1(dat)});
     druga.izvrsi(QStringLiteral("COMMIT"));
 }
 
@@ -1600,6 +1600,108 @@ TEST_F(SnimiIzUrednika, AWritesWalkTakesOnlyTheCardRowsFromTheFirstDateItChanges
         EXPECT_LE(Zalihe::Kartica::koraciSetnje().uUpisu.load(), redova(s.datum));
         kaoIzPocetka({art[0]});
     }
+}
+
+// Another instance saves a back-dated receipt of the busy article between this save's read of
+// its card and its write, again and again (more times than a save tries before it waits for a
+// quiet moment): a receipt saved from the editor, dated today and back-dated. No write of the
+// save walks the card from the other instance's date: each try gives up, the changes are read
+// and walked outside it, and the write that stores the receipt walks only the card's rows from
+// its own date. Every other instance's receipt stays, and the stock and prices stored are a
+// recount's and a walk from scratch's.
+TEST_F(SnimiIzUrednika, ASaveWhoseArticleAnotherInstanceKeepsChangingBackInTimeWalksOnlyFromItsOwnDateInItsWrite) {
+    struct Slucaj {
+        const char* opis;
+        QDate datum;
+    };
+    const Slucaj slucajevi[] = {{"dated today", QDate::currentDate()}, {"back-dated", QDate(2024, 12, 1)}};
+    constexpr int kDana = 400;
+    constexpr int kIzmena = 6;
+    prometan(kDana);
+    ASSERT_TRUE(Funkcije::Provera_Kolicina(1));
+    {
+        Transakcija t;
+        Zalihe::prosecneCeneSkupa({art[0]});
+        t.potvrdi();
+    }
+    const auto redova = [&](const QDate& od) {
+        return broj(QStringLiteral("SELECT (SELECT count(*) FROM ulaz WHERE u_art = ? AND u_dat >= ?) + "
+                                   "(SELECT count(*) FROM izlaz WHERE i_art = ? AND i_dat >= ?)"),
+                    {art[0], od.toString(Qt::ISODate), art[0], od.toString(Qt::ISODate)});
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.opis);
+        const qint64 drugih = broj(QStringLiteral("SELECT count(*) FROM ulaz WHERE u_dat = '2024-01-02' AND u_kol = 3"));
+        frmDokument* f = otvori("rob", 0, rUlaz, true);
+        ASSERT_TRUE(f);
+        partner(f, 1);
+        f->DTPicker1->setDate(s.datum);
+        kolicina(f, art[0], "1");
+        int izmena = 0;
+        Snimanje::predUpisom() = [&] {
+            if (izmena >= kIzmena) return;
+            ulazDrugeInstance(art[0], "2024-01-02");
+            ++izmena;
+        };
+        Zalihe::Kartica::koraciSetnje().isprazni();
+        f->cmdSnimi->click();
+        QApplication::processEvents();
+        Snimanje::predUpisom() = {};
+        ASSERT_EQ(frmDokument::instanca(), nullptr) << dijalozi.tekstovi().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(izmena, kIzmena);
+        EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM ulaz WHERE u_dat = '2024-01-02' AND u_kol = 3")), drugih + kIzmena);
+        EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM ulaz WHERE u_art = ? AND u_dat = ? AND u_kol = 1"),
+                       {art[0], s.datum.toString(Qt::ISODate)}),
+                  1);
+        // The rows walked inside the writes: those from the receipt's own date, not the card's.
+        EXPECT_LE(Zalihe::Kartica::koraciSetnje().uUpisu.load(), redova(s.datum));
+        EXPECT_LT(redova(s.datum) + 200, redova(QDate(2024, 1, 2)));
+        kaoIzPocetka({art[0]});
+    }
+}
+
+// The first save of a receipt naming an article whose card was never walked: its corrections
+// go in the short writes of the walk in blocks before the save's write, and another instance
+// changes more than a write reads of the article's lines (the purchase price of every receipt)
+// before each of those writes, again and again, so that the article is found changed and its
+// writes give up many times over. No write walks the card whole: the article is left to the
+// save, whose write gives up too while the corrections are many, and once the other instance
+// stops they go in short writes again. The rows walked inside writes are the receipt's own;
+// every price stored is a walk from scratch's.
+TEST_F(SnimiIzUrednika, ANeverWalkedCardsCorrectionsAnotherInstanceKeepsInterruptingWalkNoWholeCardInAWrite) {
+    const qint64 a = nehodana(300, false);
+    ASSERT_TRUE(Funkcije::Provera_Kolicina(1));
+    ASSERT_TRUE(Funkcije::Provera_Kolicina(2));
+    const qint64 linija = broj(QStringLiteral("SELECT (SELECT count(*) FROM ulaz WHERE u_art = ?) + "
+                                              "(SELECT count(*) FROM izlaz WHERE i_art = ?)"),
+                               {a, a});
+    Zalihe::Kartica::Unapred::zaboravi();
+    frmDokument* f = otvori("rob", 0, rUlaz, true);
+    ASSERT_TRUE(f);
+    partner(f, 1);
+    kolicina(f, a, "1");
+    constexpr int kIzmena = 8;
+    int izmena = 0;
+    Zalihe::predUpisom() = [&] {
+        if (izmena >= kIzmena) return;
+        DrugaInstanca druga;
+        druga.izvrsi(QStringLiteral("BEGIN IMMEDIATE"));
+        druga.izvrsi(QStringLiteral("UPDATE ulaz SET u_ncena = u_ncena + 1 WHERE u_art = ? AND u_dok IN "
+                                    "(SELECT d_id FROM dokumenti WHERE d_reg = ?)"),
+                     {a, rUlaz});
+        druga.izvrsi(QStringLiteral("COMMIT"));
+        ++izmena;
+    };
+    Zalihe::Kartica::koraciSetnje().isprazni();
+    f->cmdSnimi->click();
+    QApplication::processEvents();
+    Zalihe::predUpisom() = {};
+    ASSERT_EQ(frmDokument::instanca(), nullptr) << dijalozi.tekstovi().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(izmena, kIzmena);
+    EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM ulaz WHERE u_art = ? AND u_kol = 1"), {a}), 1);
+    EXPECT_GT(linija, 1000);
+    EXPECT_LE(Zalihe::Kartica::koraciSetnje().uUpisu.load(), 10);
+    kaoIzPocetka({a});
 }
 
 // The first save naming an article whose stored purchase prices all differ from the walk's (a

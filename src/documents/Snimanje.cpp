@@ -15,6 +15,7 @@
 #include "stock/Zalihe.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSet>
 #include <QSqlQuery>
@@ -169,18 +170,52 @@ bool& odustaniKadZastari() {
     return d;
 }
 
+// The articles whose cards the last read before a write read.
+QList<qint64>& citaniArtikli() {
+    static QList<qint64> a;
+    return a;
+}
+
+// The tries a save makes as soon as it has read its cards again; each further one first waits
+// for a quiet moment of its articles (none of their lines changed by anyone for kMirMs), at
+// most kCekanjeMiraMs, so that another instance's saves of them, which keep changing its cards
+// between its read and its write, let it through. A save refused after kNajduzeMs of tries
+// keeps what was typed.
+constexpr int kPokusaja = 3;
+constexpr int kMirMs = 60;
+constexpr int kCekanjeMiraMs = 2000;
+constexpr qint64 kNajduzeMs = 30000;
+
 }  // namespace
+
+std::function<void()>& predUpisom() {
+    static std::function<void()> f;
+    return f;
+}
+
+QString porukaDrugiUpisuju() {
+    return QStringLiteral("Druge radne stanice upravo menjaju iste artikle, pa dokument nije snimljen. Uneti podaci su "
+                          "sačuvani; pokušajte ponovo.");
+}
 
 bool upisiIzUrednika(Procedura& p, const std::function<void()>& upis, QString& odbijeno,
                      const std::function<void()>& unapred) {
     p.bezPoruke(kBrojOdbijanja);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    constexpr int kPokusaja = 3;
     bool snimljeno = false;
-    for (int pokusaj = 1; pokusaj <= kPokusaja; ++pokusaj) {
+    QElapsedTimer sat;
+    sat.start();
+    // Every try's write gives up, having written nothing, when its cards changed since they
+    // were read by more than it reads itself, or when what changed would have it walk or
+    // correct much of a card (Zalihe::Kartica::PredugUpis): it never walks a card whole in
+    // its write. What changed is read, walked and corrected outside it, and it tries again.
+    for (int pokusaj = 1;; ++pokusaj) {
+        if (unapred && pokusaj > kPokusaja)
+            Zalihe::Kartica::sacekajMir(citaniArtikli(), kMirMs, kCekanjeMiraMs);
         if (unapred && !p.korak(unapred)) break;
+        if (predUpisom()) predUpisom()();
         bool zastarelo = false;
-        odustaniKadZastari() = unapred && pokusaj < kPokusaja;
+        odustaniKadZastari() = bool(unapred);
         snimljeno = p.upis([&] {
             try {
                 // A try given up leaves nothing written: its part of the write rolls back, and
@@ -190,13 +225,20 @@ bool upisiIzUrednika(Procedura& p, const std::function<void()>& upis, QString& o
                 t.potvrdi();
             } catch (const Zastarelo&) {
                 zastarelo = true;
+            } catch (const Zalihe::Kartica::PredugUpis&) {
+                zastarelo = true;
             } catch (const Odbijeno& o) {
                 odbijeno = o.greska().opis;
                 throw;
             }
         });
         odustaniKadZastari() = false;
-        if (!zastarelo) break;
+        if (!snimljeno || !zastarelo) break;
+        if (sat.elapsed() >= kNajduzeMs) {
+            snimljeno = false;
+            odbijeno = porukaDrugiUpisuju();
+            break;
+        }
     }
     QApplication::restoreOverrideCursor();
     return snimljeno;
@@ -302,6 +344,7 @@ std::optional<Zalihe::Kartica::Unapred>& neizmenjeno() {
 }  // namespace
 
 void procitajUnapred(const QList<qint64>& artikli, bool cene) {
+    citaniArtikli() = artikli;
     procitanoUnapred().reset();
     std::optional<Zalihe::Kartica::Unapred> ranije = std::move(neizmenjeno());
     neizmenjeno().reset();
@@ -378,6 +421,7 @@ void uzmiUnapred(Zalihe::Kartica::Unapred& u) {
     u = procitanoUnapred() ? std::move(*procitanoUnapred()) : Zalihe::Kartica::Unapred();
     procitanoUnapred().reset();
     neizmenjeno().reset();
+    u.postaviKratakUpis(odustaniKadZastari());
     if (!u.proveri(odustaniKadZastari()) && odustaniKadZastari()) {
         neizmenjeno() = std::move(u);
         throw Zastarelo();

@@ -148,11 +148,20 @@ void proveriImenovane(qint64 partner, qint64 magacin, const Nedostajalo& nedosta
 //
 // With unapred (which reads the cards the save's walk goes over: procitajUnapred), it runs
 // before the write; a write that finds some of those cards changed meanwhile by another
-// instance gives up at once (uzmiUnapred), before it has written anything, and those changed
-// are read again before the next try (the others kept); the third try's write reads them
-// itself.
+// instance by more than a few lines gives up at once (uzmiUnapred), before it has written
+// anything, as does one whose walk those changes would take back over much of a card
+// (Zalihe::Kartica::PredugUpis): those changed are read, walked and corrected again outside
+// the write before the next try (the others kept). After a few such tries each further one
+// first waits, outside the lock, for a moment in which no one changes its articles; a save
+// still giving up after half a minute is refused (porukaDrugiUpisuju), the editor kept as
+// typed. No try walks a card whole inside its write.
 bool upisiIzUrednika(Procedura& p, const std::function<void()>& upis, QString& odbijeno,
                      const std::function<void()>& unapred = {});
+// The refusal of a save that kept finding its articles changed by other workstations.
+QString porukaDrugiUpisuju();
+// Runs before each try's write of upisiIzUrednika, outside the write lock (for tests: another
+// instance writing between a save's read of its cards and its write).
+std::function<void()>& predUpisom();
 
 // A write whose stock count or walk goes over the cards of some articles (a delete, a
 // realisation, a storno), run as upisiIzUrednika runs a save with unapred: before each try
@@ -253,8 +262,9 @@ bool citaKartice(qint64 registar, bool rob);
 void najaviKartice(qint64 dokId, QObject* vlasnik);
 // Inside a save's write, before it changes any line: the cards read before it that are still
 // as read (Unapred::proveri), into u; the next save reads its own. Inside upisiIzUrednika's
-// tries but the last, cards changed since they were read give the write up instead (an
-// Odbijeno without a message, which that loop catches).
+// tries, cards changed since they were read by more than a few lines give the write up instead
+// (an Odbijeno without a message, which that loop catches), and u makes a short write
+// (Unapred::postaviKratakUpis).
 void uzmiUnapred(Zalihe::Kartica::Unapred& u);
 
 // The save's two parts, each inside the caller's write: everything but the moving-average

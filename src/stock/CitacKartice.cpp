@@ -6,6 +6,7 @@
 #include "stock/Zalihe.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QSet>
 #include <QThread>
@@ -14,6 +15,7 @@
 #include <QSqlQuery>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <mutex>
@@ -216,6 +218,37 @@ void Citac::procitajDokumente(QList<qint64>& ids) {
     }
 }
 
+bool sacekajMir(const QList<qint64>& artikli, int mirMs, int najviseMs) {
+    if (artikli.isEmpty()) return true;
+    // Each article's last row of the log, whatever it changed (a price alone too), by the
+    // article's index.
+    const auto poslednji = [&artikli] {
+        QList<qint64> r;
+        Sql::poIndeksu(QStringLiteral("SELECT value, (SELECT max(il_id) FROM izmene_linija INDEXED BY izmene_linija_art "
+                                      "WHERE il_art = value) FROM json_each(?1)"),
+                       [&](const QString& sql) {
+                           Sql::Naredba q(sql);
+                           q.vezi(1, listaJson(artikli).toUtf8());
+                           while (q.red()) r << q.broj(1);
+                       });
+        return r;
+    };
+    QElapsedTimer ukupno, mir;
+    ukupno.start();
+    mir.start();
+    QList<qint64> bilo = poslednji();
+    while (mir.elapsed() < mirMs) {
+        if (ukupno.elapsed() >= najviseMs) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        QList<qint64> sada = poslednji();
+        if (sada != bilo) {
+            bilo = std::move(sada);
+            mir.start();
+        }
+    }
+    return true;
+}
+
 double nabavnaUlaza(double cena, double rab, double tro) { return JetCompat::valStr(cena - cena * rab / 100 + tro); }
 
 QHash<qint64, qint64> verzijeArtikala(const QList<qint64>& artikli) {
@@ -279,8 +312,6 @@ StanjeLoga stanjeLoga(qint64 otvaranje) {
 
 // More changed lines than this since the cards were read: they are read again whole.
 constexpr qint64 kNajviseIzmena = 20000;
-// Changed lines a write that may give up reads itself at the most.
-constexpr qint64 kNajviseUUpisu = 500;
 
 // Reads what changed on the cards of these articles, each read at the log's row od(art), up to
 // the log's last row s.poslednji: only their lines changed since; false when the log cannot

@@ -197,6 +197,22 @@ QHash<qint64, qint64> verzijeArtikala(const QList<qint64>& artikli);
 // transfer's receiving line the same way, so that the next walk reads what it wrote.
 double nabavnaUlaza(double cena, double rab, double tro);
 
+// The rows a save's write walks or corrects of a kept card at the most beyond what its own
+// changes reach (Unapred::postaviKratakUpis): a few milliseconds.
+constexpr qsizetype kNajviseUUpisu = 500;
+
+// A save's write that gave up, nothing of it to be kept: what another instance changed on its
+// cards since they were read calls for more than a short walk. The cards are read again, and
+// walked and corrected, outside the write, and the write is tried again.
+class PredugUpis : public GreskaIzuzetak {
+public:
+    PredugUpis() : GreskaIzuzetak(0, QString()) {}
+};
+
+// Outside any write: waits until none of the articles' lines has changed (by any instance) for
+// mirMs milliseconds, najviseMs at the most. Whether it was quiet then.
+bool sacekajMir(const QList<qint64>& artikli, int mirMs, int najviseMs);
+
 // A save's cards read before its write, so that the write holds the lock only for the walk
 // itself. The process keeps the cards it has read (on the program's connection, in the GUI
 // thread) and brings them up to date from the log of changed lines (izmene_linija): a save
@@ -228,6 +244,15 @@ public:
     // Outside a write, after a write gave up: the cards of these articles as they are now.
     void dopuni(const QList<qint64>& artikli);
     bool saCenama() const { return cene_; }
+    // The articles whose cards are kept.
+    QList<qint64> artikli() const { return kartice_.keys(); }
+
+    // A write that may give up (a save's, which reads its cards again outside it and tries
+    // again): its walk of a kept card gives up (PredugUpis) rather than walk more of the card
+    // than its own changes reach, or write more of the corrections the card as read called
+    // for, than kNajviseUUpisu rows; nor does it walk a card of more rows whole.
+    void postaviKratakUpis(bool kratak) { kratak_ = kratak; }
+    bool kratakUpis() const { return kratak_; }
 
     // The save's own documents, whose lines are read in the write.
     void postaviDokumente(const QList<qint64>& dokumenti) { dokumenti_ = dokumenti; }
@@ -304,6 +329,7 @@ private:
     Kljuc kljuc_;
     qint64 dokle_ = 0;  // the last row of the log of changed lines the cards hold
     bool cene_ = true;
+    bool kratak_ = false;
     QList<qint64> dokumenti_;
 };
 

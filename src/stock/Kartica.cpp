@@ -82,15 +82,12 @@ QList<ProsekRezultat> prosecneCeneSkupa(const QList<qint64>& artikli, int najvis
 
 namespace {
 
-// The corrections of a card a save's write still makes itself (a few milliseconds).
-constexpr qsizetype kNajviseIspravkiUUpisu = 500;
-
 // Whether the card's corrections would hold the save's write long: its walk as read went back
 // (the write would walk the whole card again), or they are many. A card whose walk does not
 // settle within its bound walks whole in the write whatever was written before.
 bool ispravitiPre(const Prolaz& p) {
     if (p.rez.granica) return false;
-    return p.rez.ponavljanja > 0 || p.izlazi.size() + p.ulazi.size() > kNajviseIspravkiUUpisu;
+    return p.rez.ponavljanja > 0 || p.izlazi.size() + p.ulazi.size() > kNajviseUUpisu;
 }
 
 }  // namespace
@@ -101,7 +98,9 @@ void ispraviPreUpisa(Kartica::Unapred& unapred, const QList<qint64>& artikli) {
     for (qint64 art : razliciti(artikli))
         if (const Prolaz* p = unapred.prolaz(art); p && ispravitiPre(*p)) ispravke << art;
     if (ispravke.isEmpty()) return;
-    prosecneCeneUBlokovima(ispravke, [](qsizetype, qsizetype) { return true; }, {}, -1, {}, false);
+    // An article others keep changing is left to the save, whose write gives up rather than
+    // correct much of it: none of these writes walks a card whole.
+    prosecneCeneUBlokovima(ispravke, [](qsizetype, qsizetype) { return true; }, {}, -1, {}, false, {}, true);
     // The prices written are changes of price alone on the kept cards: read from the log, and
     // those cards walked again as they are now.
     unapred.dopuni(artikli);

@@ -127,10 +127,13 @@ struct Blokovi {
     bool prekinuto = false;           // dalje said no, or a write failed
     std::optional<Greska> greska;     // the failure that stopped the walk
 };
+// With uzOdustajanje, an article whose writes gave up kNajviseOdustajanja times in a row is left
+// undone (not among artikli) instead of walked in a write whatever changed: no write of the
+// walk reads or walks a card whole.
 Blokovi prosecneCeneUBlokovima(const QList<qint64>& artikli, const std::function<bool(qsizetype, qsizetype)>& dalje,
                                const std::function<void(const QList<qint64>&)>& uBloku = {}, qsizetype setnji = -1,
                                const QList<qint64>& magacini = {}, bool kartica = true,
-                               const std::function<bool()>& izmedju = {});
+                               const std::function<bool()>& izmedju = {}, bool uzOdustajanje = false);
 // The time a block aims at, in milliseconds: 150 (tests shorten it to 0, an article a block).
 int& trajanjeBloka();
 // The time each write of a block aims at, in milliseconds: 30 (0: a line's price a write).

@@ -168,9 +168,9 @@ class SetnjaUBlokovima {
 public:
     SetnjaUBlokovima(const QList<qint64>& artikli, const std::function<bool(qsizetype, qsizetype)>& dalje,
                      const std::function<void(const QList<qint64>&)>& uBloku, qsizetype setnji, const QList<qint64>& magacini,
-                     bool kartica, const std::function<bool()>& izmedju)
+                     bool kartica, const std::function<bool()>& izmedju, bool uzOdustajanje)
         : dalje_(dalje), uBloku_(uBloku), izmedju_(izmedju), magacini_(magacini), blokMs_(trajanjeBloka()), arts_(razliciti(artikli)),
-          tmp_(tabelaKartice()), karticaObrisana_(!kartica) {
+          tmp_(tabelaKartice()), karticaObrisana_(!kartica), uzOdustajanje_(uzOdustajanje) {
         setnji_ = setnji < 0 || setnji > arts_.size() ? arts_.size() : setnji;
         // The card left is the last article's as given (the one-write walk's), or the last walked.
         poslednji_ = setnji_ == arts_.size() ? (artikli.isEmpty() ? 0 : artikli.constLast())
@@ -317,29 +317,44 @@ private:
     // lines changed since, from the log, and walks only the rows from the first date they
     // touch, from the running state before it (setnjaOd). When many lines changed since the
     // read, the write gives up, writes nothing, and the card is read again; after
-    // kNajviseOdustajanja such rounds the write walks it however much changed. Whether there
-    // were any.
+    // kNajviseOdustajanja such rounds the write walks it however much changed; with
+    // uzOdustajanje_ (corrections before a save, which then corrects what is left) it is left
+    // undone instead, and no write walks it whole. Whether there were any.
     bool prosetajUUpisu() {
         QList<qint64> uUpisu;
         for (qint64 a : std::as_const(ponovo_))
             if (promenjen_.value(a) >= 2) uUpisu << a;
         if (uUpisu.isEmpty()) return false;
+        if (uzOdustajanje_ && odustajanja_ >= kNajviseOdustajanja) {
+            for (qint64 a : std::as_const(uUpisu)) ponovo_.removeAll(a);
+            return true;
+        }
         Unapred unapred(uUpisu);
+        // Nor does such a write walk or correct much of a card (Kartica::PredugUpis): it gives up.
+        unapred.postaviKratakUpis(uzOdustajanje_);
         odmor();
         if (predUpisom()) predUpisom()();
-        const bool odustaje = odustajanja_ < kNajviseOdustajanja;
+        const bool odustaje = uzOdustajanje_ || odustajanja_ < kNajviseOdustajanja;
         Transakcija t;
-        if (!unapred.proveri(odustaje) && odustaje) {
+        const auto odustani = [&] {
             t.ponisti();
             upisano();
             ++odustajanja_;
             ++b_.blokova;
             return true;
+        };
+        if (!unapred.proveri(odustaje) && odustaje) return odustani();
+        const bool obrisana = karticaObrisana_;
+        try {
+            obrisiKarticu();
+            prosetaj(uUpisu, 0, uUpisu.size(), poslednji_, -1, rezultat_, poCitanju, magacini_, &unapred);
+        } catch (const PredugUpis&) {
+            // Rolled back: the work table holds what it held.
+            karticaObrisana_ = obrisana;
+            return odustani();
         }
         odustajanja_ = 0;
         for (qint64 a : std::as_const(uUpisu)) ponovo_.removeAll(a);
-        obrisiKarticu();
-        prosetaj(uUpisu, 0, uUpisu.size(), poslednji_, -1, rezultat_, poCitanju, magacini_, &unapred);
         if (uBloku_ && magacini_.isEmpty()) uBloku_(uUpisu);
         t.potvrdi();
         upisano();
@@ -599,6 +614,7 @@ private:
     QSet<qint64> promenjeni_;                // the block's articles found changed by its writes so far
     QSet<qint64> nedovrseni_;                // walked, but still to be walked again (ponovo_ and those being)
     int odustajanja_ = 0;                    // writes of the articles found changed twice given up in a row
+    const bool uzOdustajanje_;               // such articles are left undone rather than walked whatever changed
     bool unapred_ = false;                   // whether blocks are read ahead
     bool stani_ = false;                     // the caller stopped the walk
     qsizetype deo_ = 0;                      // the articles of the set read together last
@@ -632,8 +648,9 @@ std::function<void()>& predUpisom() {
 
 Blokovi prosecneCeneUBlokovima(const QList<qint64>& artikli, const std::function<bool(qsizetype, qsizetype)>& dalje,
                                const std::function<void(const QList<qint64>&)>& uBloku, qsizetype setnji,
-                               const QList<qint64>& magacini, bool kartica, const std::function<bool()>& izmedju) {
-    return SetnjaUBlokovima(artikli, dalje, uBloku, setnji, magacini, kartica, izmedju).izvrsi();
+                               const QList<qint64>& magacini, bool kartica, const std::function<bool()>& izmedju,
+                               bool uzOdustajanje) {
+    return SetnjaUBlokovima(artikli, dalje, uBloku, setnji, magacini, kartica, izmedju, uzOdustajanje).izvrsi();
 }
 
 }  // namespace Zalihe

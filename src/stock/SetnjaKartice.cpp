@@ -415,6 +415,51 @@ std::shared_ptr<Prolaz> pripremi(qint64 art, const QList<Red>& kartica) {
     return p;
 }
 
+namespace {
+
+// Whether a short write (Unapred::kratakUpis) that walks the card kept from od on (ima: from
+// any date) would take long: more than kNajviseUUpisu rows walked beyond those from the
+// first date the save's own documents touch (dated earlier, another instance's changes since
+// the card was read moved the walk back), or more than kNajviseUUpisu corrections of the card
+// as read written before od. Read outside the write again, the next try's walk starts where
+// the save's own changes do.
+bool predugo(const Prolaz& p, const Unapred& unapred, const QList<Red>& svoji, bool ima, const QByteArray& od) {
+    const QList<Red>& k = p.kartica;
+    qsizetype ispravki = 0;
+    for (bool ulazi : {false, true})
+        for (const Pisac::Cena& c : ulazi ? p.ulazi : p.izlazi) {
+            const qint32 i = p.poLiniji.value({ulazi, c.linija}, -1);
+            if (i >= 0 && (!ima || k.at(i).datum < od)) ++ispravki;
+        }
+    if (ispravki > kNajviseUUpisu) return true;
+    if (!ima) return false;
+    // The first date of the save's own rows: those kept of its documents, and those it wrote.
+    bool svoj = false;
+    QByteArray odSvog;
+    const auto ranije = [&](const QByteArray& d) {
+        if (!svoj || d < odSvog) odSvog = d;
+        svoj = true;
+    };
+    for (qint64 d : unapred.dokumenti()) {
+        if (const auto it = p.najranije.constFind(d); it != p.najranije.constEnd()) ranije(*it);
+    }
+    for (const Red& r : svoji)
+        if (unapred.dokumenti().contains(r.dok)) ranije(r.datum);
+    qsizetype visak = 0;
+    for (const Prolaz::Magacin& m : p.magacini) {
+        const auto od_ = [&](const QByteArray& d) {
+            return std::partition_point(p.redom.cbegin() + m.od, p.redom.cbegin() + m.kraj,
+                                        [&](qint32 i) { return k.at(i).datum < d; });
+        };
+        const auto pocetak = od_(od);
+        const auto svojPocetak = svoj && od < odSvog ? od_(odSvog) : pocetak;
+        visak += svojPocetak - pocetak;
+    }
+    return visak > kNajviseUUpisu;
+}
+
+}  // namespace
+
 bool setnjaOd(qint64 art, const Redovi& redovi, const Prolaz& p, const Unapred& unapred, int najvisePonavljanja,
               Pisac& pisac, ProsekRezultat& rez) {
     const QList<Red>& k = p.kartica;
@@ -468,6 +513,7 @@ bool setnjaOd(qint64 art, const Redovi& redovi, const Prolaz& p, const Unapred& 
         for (const Prolaz::Magacin& m : p.magacini)
             for (qint32 j = prvi(m); j < m.kraj; ++j) dalje = dokument(k.at(p.redom[size_t(j)]).dok) || dalje;
     }
+    if (unapred.kratakUpis() && predugo(p, unapred, svoji, ima, od)) throw PredugUpis();
 
     // The rows walked: the kept ones from the date on but those left out, and the card's own.
     Pocetak pocetak;
@@ -536,8 +582,13 @@ qsizetype prosetaj(Pisac& pisac, const QList<qint64>& arts, qsizetype od, qsizet
             prebroj(pisac, art, redovi, magacini);
             // A card walked before the write is walked again only where the write changed it.
             const Prolaz* p = unapred && art != poslednji ? unapred->prolaz(art) : nullptr;
-            if (!p || !setnjaOd(art, redovi, *p, *unapred, najvisePonavljanja, pisac, rezultat[art]))
+            if (!p || !setnjaOd(art, redovi, *p, *unapred, najvisePonavljanja, pisac, rezultat[art])) {
+                // A short write walks no large card whole, but one whose walk never settles.
+                if (unapred && unapred->kratakUpis() && unapred->saCenama() && redovi.size() > kNajviseUUpisu &&
+                    !(p && p->rez.granica))
+                    throw PredugUpis();
                 rezultat[art] = setnja(art, redovi, najvisePonavljanja, pisac, art == poslednji);
+            }
         }
         i += deo;
     }
