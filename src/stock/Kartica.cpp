@@ -166,11 +166,15 @@ bool KarticeArtikala(const QList<qint64>& artikli) {
 
 Zalihe::Blokovi KarticeArtikalaUBlokovima(const QList<qint64>& artikli, const std::function<bool(qsizetype, qsizetype)>& dalje,
                                           const std::function<void(const QList<qint64>&)>& uBloku, qsizetype setnji,
-                                          const QList<qint64>& magacini, const std::function<bool()>& izmedju) {
+                                          const QList<qint64>& magacini, const std::function<bool()>& izmedju,
+                                          const std::function<void(qint64, qint64)>& napredak) {
     Zalihe::Blokovi b;
     Procedura p(QStringLiteral("Funkcije"), QStringLiteral("KarticaArtikla"), OblikGreske::KratkiBezBroja);
     // A failing write stops the walk and comes back in b.greska; the writes before it stay.
-    if (!p.korak([&] { b = Zalihe::prosecneCeneUBlokovima(artikli, dalje, uBloku, setnji, magacini, true, izmedju); })) b.prekinuto = true;
+    if (!p.korak([&] {
+            b = Zalihe::prosecneCeneUBlokovima(artikli, dalje, uBloku, setnji, magacini, true, izmedju, napredak);
+        }))
+        b.prekinuto = true;
     Zalihe::javiGranice(Zalihe::doGranice(b.artikli, b.rezultati));
     return b;
 }
