@@ -148,9 +148,12 @@ Podaci napravi(const Parametri& p) {
         const qint64 nivelacije = registar("NI", "Nivelacije", "N", true, false, true);
 
         QList<QVariantList> art, zal, cen, par;
+        const int prometnihPosle = p.prometniPosle ? p.artikalaSaStavkama() : 0;
         for (int i = 1; i <= p.artikala; ++i) {
-            art << QVariantList{i, QString::number(100000 + i), QStringLiteral("Artikal %1 – šraf, čep, đon").arg(i),
-                                QStringLiteral("kom"), 20.0};
+            const bool posle = i <= prometnihPosle;
+            const QString vrsta = posle ? QStringLiteral("Roba") : QStringLiteral("Artikal");
+            art << QVariantList{i, QString::number((posle ? 900000 : 100000) + i),
+                                QStringLiteral("%1 %2 – šraf, čep, đon").arg(vrsta).arg(i), QStringLiteral("kom"), 20.0};
             zal << QVariantList{i};
             cen << QVariantList{i, 100.0 + i % 50};
         }
@@ -340,6 +343,7 @@ Parametri izArgumenata(int argc, char** argv) {
     if (argc > 1) p.dokumenata = QByteArray(argv[1]).toInt();
     if (argc > 2) p.stavki = QByteArray(argv[2]).toInt();
     if (argc > 3) p.artikala = QByteArray(argv[3]).toInt();
+    p.prometniPosle = qEnvironmentVariableIntValue("RAVO_BENCH_PROMETNI_POSLE") != 0;
     return p;
 }
 
@@ -362,8 +366,9 @@ Podaci pripremiMerenje(int argc, char** argv, const QString& folder) {
     QElapsedTimer t;
     t.start();
     const Podaci f = napravi(p);
-    std::printf("firma (oblik %s): %d artikala (sa stavkama %d), %lld dokumenata, %lld robnih stavki, napravljena za %.1f s\n",
-                imeOblika(p.oblik), p.artikala, p.artikalaSaStavkama(), f.dokumenata, f.stavki, t.elapsed() / 1000.0);
+    std::printf("firma (oblik %s): %d artikala (sa stavkama %d%s), %lld dokumenata, %lld robnih stavki, napravljena za %.1f s\n",
+                imeOblika(p.oblik), p.artikala, p.artikalaSaStavkama(), p.prometniPosle ? ", posle ostalih" : "", f.dokumenata,
+                f.stavki, t.elapsed() / 1000.0);
     kaoProgram();
     return f;
 }

@@ -48,6 +48,10 @@ struct Parametri {
     // The articles the lines name: the first prometnih (0, or more than artikala: all). The
     // others have their article, stock and price rows and no line.
     int prometnih = 0;
+    // With prometnih: the busy articles' codes and names sort after the others' (a shop whose
+    // old articles no longer sell and whose newer ones do), so that the stock list shows every
+    // article without lines before them.
+    bool prometniPosle = false;
 
     // The full firm of a shape: 20,000 articles, 200,000 documents and about 2 million lines;
     // or 30 articles, 200,000 documents and about 400,000 lines (most documents POS receipts
@@ -79,7 +83,8 @@ Podaci napravi(const Parametri& p = {});
 // "katalog" the whole catalogue, its busy articles as many as the full firm's, at most all);
 // its shape from the environment variable RAVO_BENCH_OBLIK ("malo": few busy articles;
 // "katalog": few busy articles in a large catalogue; otherwise many articles), whose full
-// firm the arguments left out stand for.
+// firm the arguments left out stand for; RAVO_BENCH_PROMETNI_POSLE=1 sorts the busy articles
+// after the others (prometniPosle).
 Parametri izArgumenata(int argc, char** argv);
 // For the benchmarks: installs the delivered database in the program folder, opens it with
 // scripted dialogs (returned) and registers this process with its work tables.

@@ -48,6 +48,7 @@
 #include <QThread>
 #include <QTreeWidget>
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -380,6 +381,48 @@ void bezKataloga(const Firma::Parametri& p, const Setnja& prvi, const Setnja& sa
     std::fflush(stdout);
 }
 
+// The same firm with its busy articles after every article without lines in the stock list (a
+// run of this bench stopped after its walks, in a process of its own), its walks set beside
+// those of this one, where the busy articles come first.
+void drugiRedosled(const Firma::Parametri& p, const Setnja& prvi, const Setnja& sam) {
+    QProcess dete;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("RAVO_BENCH_OBLIK"), QString::fromLatin1(Firma::imeOblika(p.oblik)));
+    env.insert(QStringLiteral("RAVO_BENCH_PROMETNI_POSLE"), QStringLiteral("1"));
+    env.insert(QStringLiteral("RAVO_BENCH_SAMO_SHIFT_F8"), QStringLiteral("1"));
+    dete.setProcessEnvironment(env);
+    dete.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    dete.start(QCoreApplication::applicationFilePath(),
+               {QString::number(p.dokumenata), QString::number(p.stavki), QString::number(p.artikala)});
+    dete.waitForFinished(-1);
+    const QString izlaz = QString::fromUtf8(dete.readAllStandardOutput());
+    for (const QString& red : izlaz.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        std::printf("  prometni posle ostalih: %s\n", qPrintable(red));
+    // A walk's time, its writes' longest hold and the window's longest stretch without an event.
+    const auto setnja = [&izlaz](const char* naziv) -> std::optional<std::array<double, 3>> {
+        const QRegularExpressionMatch m =
+            QRegularExpression(QRegularExpression::escape(QString::fromUtf8(naziv)) +
+                               QStringLiteral(" \\([^)]*\\): (\\d+) ms, .*najduže ([\\d.]+) ms \\(cilj <= 50\\).*bez događaja najduže "
+                                              "([\\d.]+) ms"))
+                .match(izlaz);
+        if (!m.hasMatch()) return std::nullopt;
+        return std::array<double, 3>{m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble()};
+    };
+    const auto ispisi = [](const char* naziv, const Setnja& s, const std::optional<std::array<double, 3>>& posle) {
+        if (!posle) {
+            std::printf("%s, prometni posle ostalih: nije izmerena\n", naziv);
+            return;
+        }
+        std::printf("%s: prometni prvi %.0f ms, bez događaja najduže %.1f ms; prometni posle ostalih %.0f ms (%.2fx), "
+                    "upis najduže %.1f ms, bez događaja najduže %.1f ms (cilj <= 200 u oba redosleda)\n",
+                    naziv, s.ms, s.bezDogadjaja, (*posle)[0], (*posle)[0] / std::max(s.ms, 1e-9), (*posle)[1], (*posle)[2]);
+    };
+    ispisi("šetnja prva, redosled", prvi, setnja("šetnja prva"));
+    ispisi("šetnja sama, redosled", sam, setnja("šetnja sama"));
+    std::printf("  opterećenje %s\n", qPrintable(Firma::opterecenje()));
+    std::fflush(stdout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -448,6 +491,7 @@ int main(int argc, char** argv) {
     Firma::ispisi("Shift+F8 prvi (nehodana firma)", prvi.ms, gola, "odnos <= 2");
     Firma::ispisi("Shift+F8 sam (cene već upisane)", sam.ms, gola, "odnos <= 2");
     std::printf("  opterećenje %s\n", qPrintable(Firma::opterecenje()));
+    if (parametri.artikalaSaStavkama() < parametri.artikala && !parametri.prometniPosle) drugiRedosled(parametri, prvi, sam);
     if (qEnvironmentVariableIsSet("RAVO_BENCH_SAMO_SHIFT_F8")) {
         RegistarProzora::istovariSve();
         RegistarProzora::postaviMdi(nullptr);

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <functional>
 #include <random>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -26,6 +27,7 @@ protected:
         Zalihe::trajanjeBloka() = blokMs_;
         Zalihe::trajanjeUpisa() = upisMs_;
         Zalihe::predUpisom() = {};
+        Zalihe::poCitanjuLinija() = {};
         Zalihe::cenaZaPredcitanje() = predcitanje_;
         ZaliheTest::TearDown();
     }
@@ -47,6 +49,21 @@ protected:
             EXPECT_EQ(b.rezultati[i].redova, ocekivani[i].redova) << i;
         }
     }
+    // The rows of what a walk wrote that differ from what was expected, the first few.
+    static std::string razlike(const QList<QVariantList>& dobijeno, const QList<QVariantList>& ocekivano) {
+        QStringList r;
+        if (dobijeno.size() != ocekivano.size())
+            r << QStringLiteral("%1 redova, očekivano %2").arg(dobijeno.size()).arg(ocekivano.size());
+        const auto tekst = [](const QVariantList& red) {
+            QStringList t;
+            for (const QVariant& v : red) t << (v.isNull() ? QStringLiteral("NULL") : v.toString());
+            return t.join(QLatin1Char(' '));
+        };
+        for (qsizetype i = 0; i < std::min(dobijeno.size(), ocekivano.size()) && r.size() < 10; ++i)
+            if (dobijeno[i] != ocekivano[i]) r << tekst(dobijeno[i]) + QStringLiteral("  očekivano: ") + tekst(ocekivano[i]);
+        return r.join(QLatin1Char('\n')).toStdString();
+    }
+
     // Everything a walk writes.
     static QList<QVariantList> upisano() {
         QList<QVariantList> s = redovi(QStringLiteral("SELECT 'i', rowid, i_ncena FROM izlaz ORDER BY rowid"));
@@ -437,18 +454,21 @@ TEST_F(KarticaSkup, InBlocksWhatAnotherInstanceChangesBetweenTheReadAndTheWrites
 
 // Each block is read ahead, in a thread of its own, while the block before it is written; another
 // instance changes the later articles while the fifth article's block is written, before or
-// after the sixth one's block was read ahead: the sixth article and those after it are walked
-// as changed, so that what is stored is what the one-write walk stores of the first five
-// before the change and of the others after it.
+// after the sixth one's block was read ahead, or while it is read (after its lines were read,
+// before their versions): the sixth article and those after it are walked as changed, so that
+// what is stored is what the one-write walk stores of the first five before the change and of
+// the others after it.
 TEST_F(KarticaSkup, InBlocksAChangeWhileTheNextBlockIsReadAheadIsWalkedAsChanged) {
     Zalihe::trajanjeBloka() = 0;  // an article a block
     Zalihe::cenaZaPredcitanje() = 0;
     Promenljive::Decimale = 2;
+    // Inside the sixth article's read ahead, between its lines and their versions.
+    constexpr int kUCitanju = 0;
     struct Slucaj {
         const char* naziv;
         quint32 seme;
         QString promena;  // bound: the articles from the sixth on, as a JSON array
-        int pisanje;      // at which write of the fifth article's block
+        int pisanje;      // at which write of the fifth article's block (-1: the last; kUCitanju)
     };
     const QString u = QString::number(rUlaz);
     const Slucaj slucajevi[] = {
@@ -461,7 +481,13 @@ TEST_F(KarticaSkup, InBlocksAChangeWhileTheNextBlockIsReadAheadIsWalkedAsChanged
          10},
         {"obrisana izdavanja, pri poslednjem upisu", 63,
          QStringLiteral("DELETE FROM izlaz WHERE i_art IN (SELECT value FROM json_each(?))"), -1},
+        {"troškovi prijema, između čitanja linija i verzija", 66,
+         QStringLiteral("UPDATE ulaz SET u_tro = ifnull(u_tro, 0) * 2 + 1 WHERE u_art IN (SELECT value FROM json_each(?))"),
+         kUCitanju},
+        {"obrisana izdavanja, između čitanja linija i verzija", 65,
+         QStringLiteral("DELETE FROM izlaz WHERE i_art IN (SELECT value FROM json_each(?))"), kUCitanju},
     };
+    const std::thread::id programa = std::this_thread::get_id();
     for (const Slucaj& s : slucajevi) {
         SCOPED_TRACE(s.naziv);
         const QList<qint64> artikli = firma(s.seme, 30, 300);
@@ -490,6 +516,13 @@ TEST_F(KarticaSkup, InBlocksAChangeWhileTheNextBlockIsReadAheadIsWalkedAsChanged
             ++pisanja;
             if (pisanja == s.pisanje) promeni();
         };
+        bool uNiti = false;
+        if (s.pisanje == kUCitanju)
+            Zalihe::poCitanjuLinija() = [&](const QList<qint64>& procitani) {
+                if (upisala || !procitani.contains(artikli[5])) return;
+                uNiti = std::this_thread::get_id() != programa;
+                promeni();
+            };
         Zalihe::Kartica::koraciSetnje().isprazni();
         const Zalihe::Blokovi b = Zalihe::prosecneCeneUBlokovima(artikli, [&](qsizetype uradjeno, qsizetype) {
             if (uradjeno == 5) {
@@ -501,14 +534,17 @@ TEST_F(KarticaSkup, InBlocksAChangeWhileTheNextBlockIsReadAheadIsWalkedAsChanged
             return true;
         });
         Zalihe::predUpisom() = {};
+        Zalihe::poCitanjuLinija() = {};
         Zalihe::trajanjeUpisa() = upisMs_;
         ASSERT_TRUE(upisala);
         EXPECT_GE(upisaPetog, 10);
+        if (s.pisanje == kUCitanju) EXPECT_TRUE(uNiti);
         // The blocks after the first were read in the thread.
         EXPECT_GT(Zalihe::Kartica::koraciSetnje().uNiti.load(), 0);
         EXPECT_FALSE(b.prekinuto);
         EXPECT_EQ(Transakcija::dubina(), 0);
-        EXPECT_TRUE(upisano() == ocekivano);
+        const QList<QVariantList> dobijeno = upisano();
+        EXPECT_TRUE(dobijeno == ocekivano) << razlike(dobijeno, ocekivano);
         istiRezultati(b, ocekivani);
     }
 }

@@ -20,6 +20,7 @@
 #include "data/Baza.h"
 #include "stock/CitacKartice.h"
 #include "stock/Kartica.h"
+#include "stock/PregledZaliha.h"
 #include "stock/Zalihe.h"
 #include "stock/frmZalihe.h"
 
@@ -29,6 +30,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -136,6 +138,8 @@ void fajlKataloga(const QString& folder) {
     P::ProgramFolder = folder;
 }
 
+struct CitanjaPrometnih;
+
 class VelikiKatalogTest : public ProgramTest {
 protected:
     void preStarta() override { fajlKataloga(folder->path()); }
@@ -167,6 +171,13 @@ protected:
         QKeyEvent e(QEvent::KeyPress, Qt::Key_F8, Qt::ShiftModifier);
         QApplication::sendEvent(z->DataGrid1, &e);
     }
+
+    // Shift+F8 with every card read on the program's connection, each busy article's read made
+    // slow and counted in c.
+    void citajPrometne(frmZalihe* z, CitanjaPrometnih& c);
+    // The same, checked: every busy article read, at most a few of them without an event between,
+    // and the walk ended with its word and the window usable.
+    void dogadjajiMedjuPrometnima(frmZalihe* z);
 
     const int upisMs_ = Zalihe::trajanjeUpisa(), predcitanje_ = Zalihe::cenaZaPredcitanje();
 };
@@ -238,51 +249,111 @@ TEST_F(VelikiKatalogTest, AfterShiftF8WroteItsPricesAnArticlesVersionIsFoundInAF
     EXPECT_LE(posle, pre + 20) << cena << " cena";
 }
 
+namespace {
+
+// Shift+F8's reads of the busy articles' cards on the program's connection, each made to take
+// a user's noticeable moment (a pause added to it for each busy article it reads): how many
+// busy articles were read at the most between two of the window's events, how many in all,
+// and the progress the window showed as each was read (of its whole, in the order read).
+struct CitanjaPrometnih {
+    QSet<qint64> prometni;
+    QPointer<QWidget> prozor;
+    QPointer<QProgressDialog> napredak;
+    QList<double> prikazano;
+    int odTika = 0, najvise = 0, ukupno = 0;
+    static int profil(unsigned, void* ja, void* st, void*) {
+        auto* c = static_cast<CitanjaPrometnih*>(ja);
+        auto* n = static_cast<sqlite3_stmt*>(st);
+        // The card's read of the lines by the articles.
+        static const char* const kKartice = "ulaz.rowid, u_dok FROM (SELECT DISTINCT value AS a FROM json_each(?1)) CROSS JOIN ulaz";
+        if (!std::strstr(sqlite3_sql(n), kKartice))
+            return 0;
+        char* e = sqlite3_expanded_sql(n);
+        const QByteArray t(e);
+        sqlite3_free(e);
+        const qsizetype od = t.indexOf('['), doo = t.indexOf(']', od);
+        int prometnih = 0;
+        for (const QByteArray& id : t.mid(od + 1, doo - od - 1).split(','))
+            if (c->prometni.contains(id.toLongLong())) ++prometnih;
+        c->odTika += prometnih;
+        c->ukupno += prometnih;
+        c->najvise = std::max(c->najvise, c->odTika);
+        if (!c->napredak && c->prozor) c->napredak = c->prozor->findChild<QProgressDialog*>(QStringLiteral("napredak"));
+        if (c->napredak && c->napredak->maximum() > c->napredak->minimum())
+            for (int i = 0; i < prometnih; ++i)
+                c->prikazano << double(c->napredak->value() - c->napredak->minimum()) /
+                                    double(c->napredak->maximum() - c->napredak->minimum());
+        std::this_thread::sleep_for(std::chrono::milliseconds(25 * prometnih));
+        return 0;
+    }
+};
+
+}  // namespace
+
+void VelikiKatalogTest::citajPrometne(frmZalihe* z, CitanjaPrometnih& c) {
+    // Every block read here, none in the thread that reads ahead.
+    Zalihe::cenaZaPredcitanje() = std::numeric_limits<int>::max();
+    for (qint64 a = podaci().prvi; a <= podaci().poslednjiPrometni; ++a) c.prometni.insert(a);
+    QTimer tik;
+    tik.setInterval(0);
+    QObject::connect(&tik, &QTimer::timeout, [&c] { c.odTika = 0; });
+    c.prozor = z;
+    tik.start();
+    sqlite3_trace_v2(Baza::rucka(), SQLITE_TRACE_PROFILE, &CitanjaPrometnih::profil, &c);
+    shiftF8(z);
+    sqlite3_trace_v2(Baza::rucka(), 0, nullptr, nullptr);
+    tik.stop();
+}
+
+void VelikiKatalogTest::dogadjajiMedjuPrometnima(frmZalihe* z) {
+    CitanjaPrometnih c;
+    citajPrometne(z, c);
+    EXPECT_GE(c.ukupno, c.prometni.size());
+    EXPECT_LE(c.najvise, 4);
+    ASSERT_FALSE(dijalozi.prikazano.isEmpty());
+    EXPECT_EQ(Transakcija::dubina(), 0);
+    EXPECT_TRUE(z->DataGrid1->isEnabled());
+}
+
 // While Shift+F8 reads a block of busy articles, the window's events are handled between
 // them: each busy article's card read here takes a user's noticeable moment (a pause added
 // to its read), and at most a few of them are read without an event between.
 TEST_F(VelikiKatalogTest, ShiftF8HandlesTheWindowsEventsBetweenTheBusyArticlesOfABlock) {
     frmZalihe* z = zalihe();
     ASSERT_TRUE(z);
-    // Every block read here, none in the thread that reads ahead.
-    Zalihe::cenaZaPredcitanje() = std::numeric_limits<int>::max();
-    struct Citanja {
-        QSet<qint64> prometni;
-        int odTika = 0, najvise = 0, ukupno = 0;
-        static int profil(unsigned, void* ja, void* st, void*) {
-            auto* c = static_cast<Citanja*>(ja);
-            auto* n = static_cast<sqlite3_stmt*>(st);
-            // The card's read of the lines by the articles.
-            if (!std::strstr(sqlite3_sql(n), "ulaz.rowid, u_dok FROM (SELECT DISTINCT value AS a FROM json_each(?1)) CROSS JOIN ulaz"))
-                return 0;
-            char* e = sqlite3_expanded_sql(n);
-            const QByteArray t(e);
-            sqlite3_free(e);
-            const qsizetype od = t.indexOf('['), doo = t.indexOf(']', od);
-            int prometnih = 0;
-            for (const QByteArray& id : t.mid(od + 1, doo - od - 1).split(','))
-                if (c->prometni.contains(id.toLongLong())) ++prometnih;
-            c->odTika += prometnih;
-            c->ukupno += prometnih;
-            c->najvise = std::max(c->najvise, c->odTika);
-            std::this_thread::sleep_for(std::chrono::milliseconds(25 * prometnih));
-            return 0;
-        }
-    } c;
-    for (qint64 a = podaci().prvi; a <= podaci().poslednjiPrometni; ++a) c.prometni.insert(a);
-    QTimer tik;
-    tik.setInterval(0);
-    QObject::connect(&tik, &QTimer::timeout, [&c] { c.odTika = 0; });
-    tik.start();
-    sqlite3_trace_v2(Baza::rucka(), SQLITE_TRACE_PROFILE, &Citanja::profil, &c);
-    shiftF8(z);
-    sqlite3_trace_v2(Baza::rucka(), 0, nullptr, nullptr);
-    tik.stop();
-    EXPECT_GE(c.ukupno, c.prometni.size());
-    EXPECT_LE(c.najvise, 4);
-    ASSERT_FALSE(dijalozi.prikazano.isEmpty());
+    dogadjajiMedjuPrometnima(z);
+}
+
+// The same where the stock list shows the busy articles after every article without lines (their
+// codes sort after those): the reads after a run of articles without lines take the busy ones
+// a few at a time, as at the list's start, with the window's events between them.
+TEST_F(VelikiKatalogTest, ShiftF8HandlesTheWindowsEventsBetweenTheBusyArticlesAfterARunOfArticlesWithoutLines) {
+    Sql::izvrsi(QStringLiteral("UPDATE artikli SET a_sif = 'Z' || a_sif WHERE a_id BETWEEN ? AND ?"),
+                {podaci().prvi, podaci().poslednjiPrometni});
+    frmZalihe* z = zalihe();
+    ASSERT_TRUE(z);
+    // The list as the walk takes it: the articles without lines first.
+    const QList<qint64> redom = PregledZaliha::artikliUpita(z->lista()->model()->upitKojiRadi());
+    ASSERT_GT(redom.size(), kBezLinija);
+    EXPECT_GT(redom.constFirst(), podaci().poslednjiPrometni);
+    EXPECT_EQ(redom.constLast(), podaci().poslednjiPrometni);
+    dogadjajiMedjuPrometnima(z);
+}
+
+// Shift+F8's progress moves with the lines it walks: the busy articles, which come first in the
+// list and hold every line, take it past half before the last of them is read, however many
+// articles without lines follow them.
+TEST_F(VelikiKatalogTest, ShiftF8sProgressMovesWithTheLinesWalked) {
+    frmZalihe* z = zalihe();
+    ASSERT_TRUE(z);
+    CitanjaPrometnih c;
+    citajPrometne(z, c);
+    ASSERT_GE(c.prikazano.size(), c.prometni.size());
+    QStringList redom;
+    for (double d : std::as_const(c.prikazano)) redom << QString::number(d, 'f', 3);
+    EXPECT_GE(c.prikazano.at(c.prometni.size() - 1), 0.5) << redom.join(QLatin1Char(' ')).toStdString();
+    for (qsizetype i = 1; i < c.prikazano.size(); ++i) EXPECT_GE(c.prikazano.at(i), c.prikazano.at(i - 1)) << i;
     EXPECT_EQ(Transakcija::dubina(), 0);
-    EXPECT_TRUE(z->DataGrid1->isEnabled());
 }
 
 namespace {
@@ -301,8 +372,9 @@ QStringList citaMimoIndeksa(const QList<Cvor>& p) {
 
 // Every statement that reads lines for a list of articles (bound as one JSON list) finds them
 // by the article's index, or by the document or the row where it names those, under the
-// statistics the program made of the shop's file: those of Shift+F8, of a save's read of its
-// cards before its write and of its own documents' lines inside it, and of a recount.
+// statistics the program made of the shop's file: those of Shift+F8 (its count of the articles'
+// lines before its reads among them), of a save's read of its cards before its write and of its
+// own documents' lines inside it, and of a recount.
 TEST_F(VelikiKatalogTest, EveryReadOfLinesForAListOfArticlesGoesByTheArticlesIndexUnderTheProgramsStatistics) {
     // The statistics count thousands of lines for each article of the tables of lines.
     for (const char* indeks : {"ulaz_kartica", "izlaz_kartica"})
@@ -329,19 +401,22 @@ TEST_F(VelikiKatalogTest, EveryReadOfLinesForAListOfArticlesGoesByTheArticlesInd
         K::Citac().procitajLinije({prometan, bezLinija}, {ulaz}, {izlaz});
     }
     Zalihe::prebrojArtikle(1, {prometan, bezLinija});
-    int lista = 0;
+    int lista = 0, brojanja = 0;
     for (const QString& sql : n.uzmi()) {
         if (!sql.contains(QLatin1String("json_each")) || !sql.contains(QRegularExpression(QStringLiteral("\\b(ulaz|izlaz)\\b"))))
             continue;
         const std::optional<QList<Cvor>> p = plan(sql);
         if (!p) continue;
         ++lista;
+        if (sql.contains(QLatin1String("count(*) FROM (SELECT DISTINCT value AS a FROM json_each"))) ++brojanja;
         const QStringList g = citaMimoIndeksa(*p);
         EXPECT_TRUE(g.isEmpty()) << g.join(QLatin1Char('\n')).toStdString() << "\n  in: " << sql.toStdString()
                                  << "\n  plan:" << ispis(*p).toStdString();
     }
-    // The cards by the articles, by the documents and by the rows, and the recount.
-    EXPECT_GE(lista, 4);
+    // The cards by the articles, by the documents and by the rows, the recount, and the count of
+    // the articles' lines.
+    EXPECT_GE(lista, 5);
+    EXPECT_GE(brojanja, 1);
 }
 
 // Between any two of Shift+F8's writes, a block's own included, the window handles its

@@ -251,6 +251,20 @@ bool sacekajMir(const QList<qint64>& artikli, int mirMs, int najviseMs) {
 
 double nabavnaUlaza(double cena, double rab, double tro) { return JetCompat::valStr(cena - cena * rab / 100 + tro); }
 
+QHash<qint64, qint64> linijaArtikala(const QList<qint64>& artikli) {
+    QHash<qint64, qint64> r;
+    if (artikli.isEmpty()) return r;
+    // The list is the outer loop, each article's entries counted in the index the cards are
+    // read by (as the card reads, whatever the planner's statistics say).
+    Sql::Naredba q(QStringLiteral(
+        "SELECT a, count(*) FROM (SELECT DISTINCT value AS a FROM json_each(?1)) CROSS JOIN ulaz ON u_art = a GROUP BY a "
+        "UNION ALL "
+        "SELECT a, count(*) FROM (SELECT DISTINCT value AS a FROM json_each(?1)) CROSS JOIN izlaz ON i_art = a GROUP BY a"));
+    q.vezi(1, listaJson(artikli).toUtf8());
+    while (q.red()) r[q.broj(0)] += q.broj(1);
+    return r;
+}
+
 QHash<qint64, qint64> verzijeArtikala(const QList<qint64>& artikli) {
     QHash<qint64, qint64> r;
     // Each article's last row that is not a price alone, straight from the end of its rows

@@ -185,6 +185,11 @@ private:
     QHash<QByteArray, QByteArray> tekstovi_;
 };
 
+// How many lines of ulaz and izlaz each of these articles has (an article without lines: none
+// in the result), counted in the cards' indexes without reading a line: what a card read of
+// them will go over, known before the read.
+QHash<qint64, qint64> linijaArtikala(const QList<qint64>& artikli);
+
 // The version of what the walk of each of these articles reads, and (-1) of what every
 // article's walk reads, from the log of changed lines (izmene_linija): a version read again
 // that differs means changed since, whoever wrote, the log's oldest rows removed meanwhile

@@ -100,7 +100,7 @@ void ispraviPreUpisa(Kartica::Unapred& unapred, const QList<qint64>& artikli) {
     if (ispravke.isEmpty()) return;
     // An article others keep changing is left to the save, whose write gives up rather than
     // correct much of it: none of these writes walks a card whole.
-    prosecneCeneUBlokovima(ispravke, [](qsizetype, qsizetype) { return true; }, {}, -1, {}, false, {}, true);
+    prosecneCeneUBlokovima(ispravke, [](qsizetype, qsizetype) { return true; }, {}, -1, {}, false, {}, {}, true);
     // The prices written are changes of price alone on the kept cards: read from the log, and
     // those cards walked again as they are now.
     unapred.dopuni(artikli);
@@ -165,11 +165,15 @@ bool KarticeArtikala(const QList<qint64>& artikli) {
 
 Zalihe::Blokovi KarticeArtikalaUBlokovima(const QList<qint64>& artikli, const std::function<bool(qsizetype, qsizetype)>& dalje,
                                           const std::function<void(const QList<qint64>&)>& uBloku, qsizetype setnji,
-                                          const QList<qint64>& magacini, const std::function<bool()>& izmedju) {
+                                          const QList<qint64>& magacini, const std::function<bool()>& izmedju,
+                                          const std::function<void(qint64, qint64)>& napredak) {
     Zalihe::Blokovi b;
     Procedura p(QStringLiteral("Funkcije"), QStringLiteral("KarticaArtikla"), OblikGreske::KratkiBezBroja);
     // A failing write stops the walk and comes back in b.greska; the writes before it stay.
-    if (!p.korak([&] { b = Zalihe::prosecneCeneUBlokovima(artikli, dalje, uBloku, setnji, magacini, true, izmedju); })) b.prekinuto = true;
+    if (!p.korak([&] {
+            b = Zalihe::prosecneCeneUBlokovima(artikli, dalje, uBloku, setnji, magacini, true, izmedju, napredak);
+        }))
+        b.prekinuto = true;
     Zalihe::javiGranice(Zalihe::doGranice(b.artikli, b.rezultati));
     return b;
 }

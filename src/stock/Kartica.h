@@ -83,7 +83,10 @@ void prebrojUnapred(const QList<qint64>& magacini, const QList<qint64>& artikli,
 // short write at most: a block reads and walks whole articles, in the order given (an
 // article given twice is walked once), without the write lock, a few at a time, each few in a
 // read of their own, and stops walking once it has taken about trajanjeBloka() milliseconds
-// (an article that alone takes longer is a block of its own). While a block writes many
+// (an article that alone takes longer is a block of its own). How many articles a read takes
+// comes from their lines, counted in the cards' indexes before the first block
+// (Kartica::linijaArtikala), at what a line and an article of the reads so far cost: the order
+// of the articles changes neither the reads nor how often izmedju runs. While a block writes many
 // lines' prices (cenaZaPredcitanje() at least), the next block is read and walked in a thread
 // of its own, on a connection of its own; not when called inside an open write. What the
 // block's walks give is then written in the order of the rows,
@@ -119,6 +122,9 @@ void prebrojUnapred(const QList<qint64>& magacini, const QList<qint64>& artikli,
 // article of the failed block may hold new prices on some of its lines until it is walked
 // again). Called inside an open write, the walk's failure is that write's and is thrown on.
 // Without kartica the work table is not touched (a save's corrections: nobody views their card).
+// napredak, when given, runs before each time izmedju or dalje does, with the walk's work done
+// and in all: each article and each of its lines walked (read and walked outside a write), an
+// article only passed to uBloku as one.
 struct Blokovi {
     QList<qint64> artikli;            // the articles walked whole, in the order walked
     QList<ProsekRezultat> rezultati;  // ... and what each walk gave
@@ -133,7 +139,9 @@ struct Blokovi {
 Blokovi prosecneCeneUBlokovima(const QList<qint64>& artikli, const std::function<bool(qsizetype, qsizetype)>& dalje,
                                const std::function<void(const QList<qint64>&)>& uBloku = {}, qsizetype setnji = -1,
                                const QList<qint64>& magacini = {}, bool kartica = true,
-                               const std::function<bool()>& izmedju = {}, bool uzOdustajanje = false);
+                               const std::function<bool()>& izmedju = {},
+                               const std::function<void(qint64, qint64)>& napredak = {},
+                               bool uzOdustajanje = false);
 // The time a block aims at, in milliseconds: 150 (tests shorten it to 0, an article a block).
 int& trajanjeBloka();
 // The time each write of a block aims at, in milliseconds: 30 (0: a line's price a write).
@@ -144,6 +152,10 @@ int& cenaZaPredcitanje();
 // Runs before each write of a block, outside the write lock (for tests: another instance
 // writing between a block's read and its writes).
 std::function<void()>& predUpisom();
+// Runs in a block's read, in the thread that reads it, after the lines of these articles were
+// read and walked and before their versions are read (for tests: another instance writing in
+// between).
+std::function<void(const QList<qint64>&)>& poCitanjuLinija();
 
 // Outside a write, with the cards a priced save read before its write (Kartica::Unapred, of these
 // articles): an article whose card, walked as read, gives many of its lines prices other than
@@ -193,6 +205,7 @@ bool KarticeArtikala(const QList<qint64>& artikli);
 // before it stay. Each article walked that reached the restart bound gets its message.
 Zalihe::Blokovi KarticeArtikalaUBlokovima(const QList<qint64>& artikli, const std::function<bool(qsizetype, qsizetype)>& dalje,
                                           const std::function<void(const QList<qint64>&)>& uBloku = {}, qsizetype setnji = -1,
-                                          const QList<qint64>& magacini = {}, const std::function<bool()>& izmedju = {});
+                                          const QList<qint64>& magacini = {}, const std::function<bool()>& izmedju = {},
+                                          const std::function<void(qint64, qint64)>& napredak = {});
 
 }  // namespace Funkcije

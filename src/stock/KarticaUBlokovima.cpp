@@ -48,12 +48,11 @@ struct Blok {
     qsizetype ponovo = 0;             // of grupa, the first articles, walked again
 };
 
-// How many articles a read takes next (koliko of prosetaj), prosetano of them read in the
-// time sat shows: as many as fit in what is left of ms after what an article has cost, read
-// together. Before anything is known of an article's cost (poArtiklu), one at first; then the
-// dearer of poArtiklu and what an article has cost in this read so far: a busy article alone
-// may take most of a block. Half of what seems to fit: the articles read together differ in
-// cost.
+// How many articles a write of those only passed to uBloku takes next, prosetano of them done
+// in the time sat shows: as many as fit in what is left of ms after what an article has cost.
+// Before anything is known of an article's cost (poArtiklu), one at first; then the dearer of
+// poArtiklu and what an article has cost in this write so far. Half of what seems to fit: the
+// articles differ in cost.
 qsizetype kolikoArtikala(const QElapsedTimer& sat, double ms, double poArtiklu, qsizetype prosetano) {
     const double proteklo = milisekundi(sat);
     if (prosetano > 0 && proteklo >= ms) return 0;
@@ -62,15 +61,55 @@ qsizetype kolikoArtikala(const QElapsedTimer& sat, double ms, double poArtiklu, 
     return std::clamp(qsizetype((ms - proteklo) / po / 2), qsizetype(1), qsizetype(256));
 }
 
+// What reading and walking the cards costs, learnt from the reads so far: a share for each
+// article read (its part of the statements) and one for each of its lines (the card's row, its
+// document, the walk). A read is sized by the lines of the articles it takes, counted before
+// it (linijaArtikala), never by what the articles of the last read cost: a busy article after
+// a run of articles without lines is read alone, or with a few, however many came before it.
+struct CenaCitanja {
+    double poArtiklu = 0, poLiniji = 0;  // milliseconds; 0: not known yet
+
+    // A read of artikala articles that hold linija lines took ms.
+    void izmeri(double ms, qsizetype artikala, qint64 linija) {
+        if (artikala <= 0) return;
+        const auto uProsek = [](double& staro, double novo) { staro = staro <= 0 ? novo : (staro + novo) / 2; };
+        if (linija == 0) {
+            uProsek(poArtiklu, ms / double(artikala));
+            return;
+        }
+        // The articles' own share is what a read without lines showed; the lines take the
+        // rest, at least half of the read.
+        uProsek(poLiniji, std::max(ms - poArtiklu * double(artikala), ms / 2) / double(linija));
+    }
+
+    // How many articles of a set a read takes from od on (before doo) to last about ms, with
+    // linijaDo the lines of the set's articles before each place: at least one, at most 256.
+    // Until a read with lines has been measured, the read ends with the first article that
+    // has lines.
+    qsizetype koliko(const QList<qint64>& linijaDo, qsizetype od, qsizetype doo, double ms) const {
+        const qsizetype najvise = std::min(doo - od, qsizetype(256));
+        qsizetype n = 0;
+        double ukupno = 0;
+        while (n < najvise) {
+            const qint64 linija = linijaDo.at(od + n + 1) - linijaDo.at(od + n);
+            if (linija > 0 && poLiniji <= 0) return n + 1;
+            ukupno += poArtiklu + poLiniji * double(linija);
+            if (n > 0 && ukupno > ms) break;
+            ++n;
+        }
+        return std::max(n, qsizetype(1));
+    }
+};
+
 // The next block's articles of the set, read and walked ahead in a thread of its own, on a
 // connection of its own, while the block before it is written: what the walk needs of the
 // set and the block are given before the thread starts, what it read is taken once it has
 // ended. A failed read hands nothing over; the block is then read as any other.
 struct Predcitanje {
     Predcitanje(const QString& tmp, QList<qint64> setnja, qsizetype od, qsizetype setnji, qint64 poslednji,
-                QList<qint64> magacini, double blokMs, double poArtiklu)
+                QList<qint64> magacini, double blokMs, QList<qint64> linijaDo, CenaCitanja cena)
         : blok(std::make_unique<Blok>(tmp)), setnja(std::move(setnja)), od(od), setnji(setnji), poslednji(poslednji),
-          magacini(std::move(magacini)), blokMs(blokMs), poArtiklu(poArtiklu) {
+          magacini(std::move(magacini)), blokMs(blokMs), linijaDo(std::move(linijaDo)), cena(cena) {
         nit = std::thread([this] {
             citaj();
             gotovo = true;
@@ -90,7 +129,9 @@ struct Predcitanje {
     const qsizetype od, setnji;
     const qint64 poslednji;
     const QList<qint64> magacini;
-    const double blokMs, poArtiklu;
+    const double blokMs;
+    const QList<qint64> linijaDo;  // the lines of the set's articles before each place
+    const CenaCitanja cena;
     QHash<qint64, ProsekRezultat> rezultat;
     double ms = 0;  // how long the read took
     bool uspeh = false;
@@ -105,11 +146,14 @@ private:
             Transakcija citanje(Transakcija::Pocetak::RadneTabele);
             Blok& b = *blok;
             b.kraj = prosetaj(b.pisac, setnja, od, setnji, poslednji, -1, rezultat,
-                              [&](qsizetype prosetano) {
-                                  return rad.prekinut() ? 0 : kolikoArtikala(sat, blokMs, poArtiklu, prosetano);
+                              [&](qsizetype prosetano) -> qsizetype {
+                                  const double proteklo = milisekundi(sat);
+                                  if (rad.prekinut() || (prosetano > 0 && proteklo >= blokMs)) return 0;
+                                  return cena.koliko(linijaDo, od + prosetano, setnji, (blokMs - proteklo) / 2);
                               },
                               magacini);
             b.grupa = setnja.mid(od, b.kraj - od);
+            if (poCitanjuLinija()) poCitanjuLinija()(b.grupa);
             b.procitano = verzijeArtikala(b.grupa);
             citanje.potvrdi();
             ms = milisekundi(sat);
@@ -168,9 +212,10 @@ class SetnjaUBlokovima {
 public:
     SetnjaUBlokovima(const QList<qint64>& artikli, const std::function<bool(qsizetype, qsizetype)>& dalje,
                      const std::function<void(const QList<qint64>&)>& uBloku, qsizetype setnji, const QList<qint64>& magacini,
-                     bool kartica, const std::function<bool()>& izmedju, bool uzOdustajanje)
-        : dalje_(dalje), uBloku_(uBloku), izmedju_(izmedju), magacini_(magacini), blokMs_(trajanjeBloka()), arts_(razliciti(artikli)),
-          tmp_(tabelaKartice()), karticaObrisana_(!kartica), uzOdustajanje_(uzOdustajanje) {
+                     bool kartica, const std::function<bool()>& izmedju, const std::function<void(qint64, qint64)>& napredak,
+                     bool uzOdustajanje)
+        : dalje_(dalje), uBloku_(uBloku), izmedju_(izmedju), napredak_(napredak), magacini_(magacini), blokMs_(trajanjeBloka()),
+          arts_(razliciti(artikli)), tmp_(tabelaKartice()), karticaObrisana_(!kartica), uzOdustajanje_(uzOdustajanje) {
         setnji_ = setnji < 0 || setnji > arts_.size() ? arts_.size() : setnji;
         // The card left is the last article's as given (the one-write walk's), or the last walked.
         poslednji_ = setnji_ == arts_.size() ? (artikli.isEmpty() ? 0 : artikli.constLast())
@@ -216,6 +261,10 @@ private:
     // (Predcitanje): the articles of two blocks are never the same ones, and no write of the
     // walk changes what another article's walk reads.
     void prosetajUBlokovima() {
+        if (!prebrojLinije()) {
+            b_.prekinuto = true;
+            return;
+        }
         while (od_ < setnji_ || !ponovo_.isEmpty()) {
             if (!nastavi(ponovo_.isEmpty())) break;
             if (prosetajUUpisu()) continue;
@@ -229,7 +278,7 @@ private:
             if (b_.prekinuto) break;
             if (!predcitanje_ && unapred_ && blok->kraj < setnji_ && dugoSePise(*blok))
                 predcitanje_ = std::make_unique<Predcitanje>(tmp_, setnja_, blok->kraj, setnji_, poslednji_, magacini_, blokMs_,
-                                                             poArtiklu_);
+                                                             linijaDo_, cena_);
             const bool stao = !upisi(*blok);
             zapamtiPromenjene(blok->grupa);
             ++b_.blokova;
@@ -256,6 +305,7 @@ private:
     bool dogadjaji(double najmanjeMs = 0) {
         if (!izmedju_) return false;
         if (stani_ || (dogadjaja_.isValid() && milisekundi(dogadjaja_) < najmanjeMs)) return stani_;
+        javiNapredak();
         stani_ = izmedju_();
         dogadjaja_.start();
         return stani_;
@@ -275,6 +325,7 @@ private:
             dogadjaji();
             return true;
         }
+        javiNapredak();
         if (dalje_(od_, arts_.size())) return true;
         b_.prekinuto = true;
         return false;
@@ -371,15 +422,33 @@ private:
         return blok.pisac.odlozeniIzlazi().size() + blok.pisac.odlozeniUlazi().size() >= cenaZaPredcitanje();
     }
 
-    // How many articles of the set a block reads next in a read of their own, proteklo
-    // milliseconds of its time gone: as many as fit in what is left of it at what an article of
-    // the last read cost, half of that (the articles differ in cost), and at most twice as many
-    // as the last read: a run of articles without lines is read many at a time, and a busy
-    // article after them is never read with hundreds of others.
-    qsizetype sledeciDeo(double proteklo) const {
-        if (deo_ <= 0 || poArtikluDela_ <= 0) return 1;
-        const double moze = (blokMs_ - proteklo) / poArtikluDela_ / 2;
-        return std::clamp(qsizetype(std::min(moze, 1e9)), qsizetype(1), std::min(qsizetype(256), 2 * deo_));
+    // The lines of the set's articles, counted before the first block (a few hundred articles
+    // a count, the caller's events between them): what each read's size comes from, and the
+    // walk's work in all. False when the caller stopped the walk meanwhile (nothing walked).
+    bool prebrojLinije() {
+        constexpr qsizetype kOdjednom = 256;
+        linijaDo_ = {0};
+        linijaDo_.reserve(setnji_ + 1);
+        for (qsizetype i = 0; i < setnji_; i += kOdjednom) {
+            const QList<qint64> deo = setnja_.mid(i, kOdjednom);
+            const QHash<qint64, qint64> linija = linijaArtikala(deo);
+            for (qint64 a : deo) linijaDo_ << linijaDo_.constLast() + linija.value(a);
+            if (i + kOdjednom < setnji_ && dogadjaji(kDogadjajiMs)) return false;
+        }
+        // An article walked counts its lines and itself, one only passed to uBloku itself.
+        posaoUkupno_ = linijaDo_.constLast() + arts_.size();
+        return true;
+    }
+
+    // The lines of the set's articles from od up to doo.
+    qint64 linija(qsizetype od, qsizetype doo) const { return linijaDo_.at(doo) - linijaDo_.at(od); }
+
+    // The articles of the set from od up to doo walked (read) for the first time.
+    void dodajPosao(qsizetype od, qsizetype doo) { posao_ += linija(od, doo) + (doo - od); }
+
+    // The work done so far, and in all, to the caller.
+    void javiNapredak() {
+        if (napredak_ && posaoUkupno_ > 0) napredak_(std::min(posao_, posaoUkupno_), posaoUkupno_);
     }
 
     // The block read ahead, once its read has ended, the caller's events handled meanwhile;
@@ -404,7 +473,8 @@ private:
         }
         std::unique_ptr<Blok> blok = std::move(p.blok);
         rezultat_.insert(p.rezultat);
-        izmeri(p.ms, blok->kraj - p.od);
+        cena_.izmeri(p.ms, blok->kraj - p.od, linija(p.od, blok->kraj));
+        dodajPosao(p.od, blok->kraj);
         predcitanje_.reset();
         Transakcija citanje(Transakcija::Pocetak::RadneTabele);
         blok->pisac.bezUpisanih();
@@ -430,6 +500,7 @@ private:
                                const std::function<qsizetype(qsizetype)>& koliko) {
             Transakcija citanje(Transakcija::Pocetak::RadneTabele);
             prosetaj(blok.pisac, arts, od, doo, poslednji_, -1, rezultat_, koliko, magacini_);
+            if (poCitanjuLinija()) poCitanjuLinija()(arts.mid(od, doo - od));
             QHash<qint64, qint64> v = verzijeArtikala(arts.mid(od, doo - od));
             if (blok.procitano.contains(-1)) v.remove(-1);
             blok.procitano.insert(v);
@@ -439,17 +510,19 @@ private:
         bool stao = false;
         while (novi && blok.kraj < setnji_ && !stao) {
             if (blok.kraj > od_ && milisekundi(sat) >= blokMs_) break;
-            const qsizetype deo = std::min(sledeciDeo(milisekundi(sat)), setnji_ - blok.kraj);
+            // Half of what is left of the block's time, and no more than the time between the
+            // caller's events: the articles read together differ in cost.
+            const double ms = std::min((blokMs_ - milisekundi(sat)) / 2, kDogadjajiMs);
+            const qsizetype deo = cena_.koliko(linijaDo_, blok.kraj, setnji_, ms);
             QElapsedTimer t;
             t.start();
             citaj(setnja_, blok.kraj, blok.kraj + deo, [deo](qsizetype prosetano) { return prosetano == 0 ? deo : 0; });
-            deo_ = deo;
-            poArtikluDela_ = milisekundi(t) / double(deo);
+            cena_.izmeri(milisekundi(t), deo, linija(blok.kraj, blok.kraj + deo));
+            dodajPosao(blok.kraj, blok.kraj + deo);
             blok.grupa << setnja_.mid(blok.kraj, deo);
             blok.kraj += deo;
             stao = staje(blok, kDogadjajiMs);
         }
-        if (blok.kraj > od_) izmeri(milisekundi(sat), blok.kraj - od_);
         if (stao) return false;
         Transakcija citanje(Transakcija::Pocetak::RadneTabele);
         blok.pisac.bezUpisanih();
@@ -590,6 +663,7 @@ private:
             ++b_.blokova;
             izmeri(milisekundi(sat), kraj - od_);
             Baza::checkpoint();
+            posao_ += kraj - od_;
             od_ = kraj;
         }
     }
@@ -597,6 +671,7 @@ private:
     const std::function<bool(qsizetype, qsizetype)>& dalje_;
     const std::function<void(const QList<qint64>&)>& uBloku_;
     const std::function<bool()>& izmedju_;
+    const std::function<void(qint64, qint64)>& napredak_;
     const QList<qint64> magacini_;           // the warehouses whose stock the walk counts from its lines
     const double blokMs_;
     const QList<qint64> arts_;
@@ -617,8 +692,9 @@ private:
     const bool uzOdustajanje_;               // such articles are left undone rather than walked whatever changed
     bool unapred_ = false;                   // whether blocks are read ahead
     bool stani_ = false;                     // the caller stopped the walk
-    qsizetype deo_ = 0;                      // the articles of the set read together last
-    double poArtikluDela_ = 0;               // what an article of that read cost, in milliseconds
+    QList<qint64> linijaDo_;                 // the lines of the set's articles before each place of it
+    CenaCitanja cena_;                       // what a read of the set's articles costs
+    qint64 posao_ = 0, posaoUkupno_ = 0;     // the work done and in all: each article and its lines
     QElapsedTimer dogadjaja_;                // since the caller's events were last handled
     std::unique_ptr<Predcitanje> predcitanje_;  // the next block's articles of the set, being read ahead
     QElapsedTimer posleUpisa_;               // since the walk's last commit
@@ -646,11 +722,16 @@ std::function<void()>& predUpisom() {
     return f;
 }
 
+std::function<void(const QList<qint64>&)>& poCitanjuLinija() {
+    static std::function<void(const QList<qint64>&)> f;
+    return f;
+}
+
 Blokovi prosecneCeneUBlokovima(const QList<qint64>& artikli, const std::function<bool(qsizetype, qsizetype)>& dalje,
                                const std::function<void(const QList<qint64>&)>& uBloku, qsizetype setnji,
                                const QList<qint64>& magacini, bool kartica, const std::function<bool()>& izmedju,
-                               bool uzOdustajanje) {
-    return SetnjaUBlokovima(artikli, dalje, uBloku, setnji, magacini, kartica, izmedju, uzOdustajanje).izvrsi();
+                               const std::function<void(qint64, qint64)>& napredak, bool uzOdustajanje) {
+    return SetnjaUBlokovima(artikli, dalje, uBloku, setnji, magacini, kartica, izmedju, napredak, uzOdustajanje).izvrsi();
 }
 
 }  // namespace Zalihe

@@ -544,9 +544,11 @@ bool frmZalihe::proveriCene(qint64 mag, const QList<qint64>& artikli, const QLis
     // Esc (or "Prekini") between the writes stops; what was written stays. Events are
     // processed between the writes: the window may be closed meanwhile (the program shut down).
     const QPointer<frmZalihe> prozor(this);
+    // The progress moves with the walk's work (the articles' lines walked), in thousandths.
+    constexpr int kNapredak = 1000;
     const QPointer<QProgressDialog> napredak =
         new QProgressDialog(QStringLiteral("Provera i upis količina i nabavnih cena..."), QStringLiteral("Prekini"), 0,
-                            int(artikli.size() + ostali.size()), this);
+                            kNapredak, this);
     napredak->setAttribute(Qt::WA_DeleteOnClose);
     napredak->setObjectName(QStringLiteral("napredak"));
     napredak->setWindowTitle(QStringLiteral("Zalihe"));
@@ -565,15 +567,11 @@ bool frmZalihe::proveriCene(qint64 mag, const QList<qint64>& artikli, const QLis
     };
     const Zalihe::Blokovi b = Funkcije::KarticeArtikalaUBlokovima(
         artikli + ostali,
-        [&](qsizetype uradjeno, qsizetype od) {
-            if (napredak) {
-                napredak->setMaximum(int(od));
-                napredak->setValue(int(uradjeno));
-            }
-            return !dogadjaji();
-        },
+        [&](qsizetype, qsizetype) { return !dogadjaji(); },
         [mag](const QList<qint64>& blok) { Zalihe::prebrojArtikle(mag, blok); }, artikli.size(),
-        mag != 0 ? QList<qint64>{mag} : QList<qint64>{}, dogadjaji);
+        mag != 0 ? QList<qint64>{mag} : QList<qint64>{}, dogadjaji, [&](qint64 uradjeno, qint64 od) {
+            if (napredak && od > 0) napredak->setValue(int(uradjeno * kNapredak / od));
+        });
     if (!prozor || prozor->jeIstovaren()) return false;
     if (napredak) napredak->close();
     // How far it got: the articles written whole (Shift+F8 again walks every article).
