@@ -14,6 +14,8 @@
 // Another running instance in the middle of a write: a connection of its own to the program's
 // database, on a thread of its own, that holds the database's write lock from its start until
 // pusti() (or the destructor), or for the given milliseconds only when drziMs is not negative.
+// It waits for the lock as another instance would (a write of the program's own still open,
+// or a checkpoint's moment, holds it up), so the object is made only once the lock is held.
 class UpisDrugeInstance {
 public:
     explicit UpisDrugeInstance(const QString& baza, int drziMs = -1) {
@@ -22,6 +24,7 @@ public:
         nit_ = std::thread([this, put = QFile::encodeName(baza), drziMs, p = std::move(spreman)]() mutable {
             sqlite3* h = nullptr;
             const bool otvorena = sqlite3_open_v2(put.constData(), &h, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
+            if (otvorena) sqlite3_busy_timeout(h, kCekanjeNaBravuMs);
             const bool drzi = otvorena && sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
             p.set_value(drzi);
             {
@@ -52,6 +55,8 @@ public:
     }
 
 private:
+    // A bound for a hang only: the lock is free again within moments whatever the load.
+    static constexpr int kCekanjeNaBravuMs = 60000;
     std::thread nit_;
     std::mutex m_;
     std::condition_variable cv_;

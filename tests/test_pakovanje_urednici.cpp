@@ -50,6 +50,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <optional>
 
 // Test failures show texts as text.
 static void PrintTo(const QString& s, std::ostream* o) { *o << '"' << s.toStdString() << '"'; }
@@ -1414,3 +1415,204 @@ TEST_P(SledeciTasteri, TheKeyTypedIntoTheCellEnteredReplacesItsValue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Mreze, SledeciTasteri, ::testing::ValuesIn(sledeciTasteri()));
+
+namespace {
+
+// What a save says when another workstation holds the file's write lock past the program's wait.
+QString porukaZauzete() {
+    return QStringLiteral("Druga radna stanica upravo upisuje u bazu podataka, pa ništa nije upisano. "
+                          "Pokušajte ponovo kada ona završi.");
+}
+
+// An entry of a list chosen as the user chooses it: the list given the focus and the arrow keys
+// typed, each delivered by the running event loop, until the entry shows.
+void izaberiStrelicama(QComboBox* c, int indeks) {
+    c->setFocus();
+    dovrsi();
+    for (int i = 0; i <= c->count() && c->currentIndex() != indeks; ++i)
+        kucajTastere(c, {c->currentIndex() < indeks ? Qt::Key_Down : Qt::Key_Up});
+}
+
+// The editors beside a second warehouse whose stock differs from the first's: 10 pieces (5
+// packs) in the main warehouse, 7 (3.5 packs) in the second, so a column of the warehouse not
+// shown is told from one of the warehouse shown.
+class RadUzTudjiUpis : public MrezaUrednika {
+public:
+    void SetUp() override {
+        MrezaUrednika::SetUp();
+        KoloneZalihaCena::Magacin m;
+        m.sifra = QStringLiteral("M2");
+        m.naziv = QStringLiteral("Magacin 2");
+        m.tip = 1;
+        m.prodajni = 1;
+        drugi = KoloneZalihaCena::otvoriMagacin(m).id;
+        Sql::izvrsi(QStringLiteral("UPDATE zalihe SET %1 = 7 WHERE z_art = ?").arg(Sql::kolonaZaliha(drugi)),
+                    {PakovanjeUrednika::artikal});
+    }
+    // Another instance takes the file's write lock; the program's connection counts each wait
+    // and gives up at once.
+    void zauzmi() {
+        druga.emplace(Baza::putanja());
+        EXPECT_TRUE(druga->drzi());
+        cekanja.emplace();
+    }
+    // Snimi while the other's write is open: it says plainly that another workstation is
+    // writing, the editor stays with what was typed (zadrzano looks); once the other's write
+    // ends, Snimi stores it and the editor closes.
+    void snimiPosleTudjegUpisa(const QPointer<Prozor>& p, QPushButton* snimi, const std::function<void()>& zadrzano) {
+        dijalozi.prikazano.clear();
+        snimi->click();
+        odradi();
+        EXPECT_EQ(dijalozi.tekstovi(), QStringList{porukaZauzete()});
+        ASSERT_TRUE(otvoren(p));
+        zadrzano();
+        cekanja.reset();
+        druga.reset();
+        dijalozi.prikazano.clear();
+        snimi->click();
+        odradi();
+        EXPECT_FALSE(otvoren(p)) << dijalozi.tekstovi().join('|').toStdString();
+    }
+
+    qint64 drugi = 0;
+    std::optional<UpisDrugeInstance> druga;
+    std::optional<BrojacCekanja> cekanja;
+};
+
+struct DokumentUzUpis {
+    const char* naziv;
+    bool sacuvan;
+};
+
+void PrintTo(const DokumentUzUpis& d, std::ostream* o) { *o << d.naziv; }
+
+class RobaUzTudjiUpis : public RadUzTudjiUpis, public ::testing::WithParamInterface<DokumentUzUpis> {};
+
+}  // namespace
+
+// The goods editor, new and stored, opened while another instance holds the file's write lock;
+// its partner, discount, warehouse and VAT type chosen and a line typed: nothing waits for the
+// lock (the program's connection counts each wait and gives up at once) and no box is shown,
+// the stock columns being those of the warehouse shown. Snimi then says plainly that another
+// workstation is writing and keeps what was typed; once the other's write ends, Snimi stores it.
+// Each of these steps wrote the connection's own work tables in a write that took the file's
+// lock: the opening waited out the other's write and failed with "database is locked".
+TEST_P(RobaUzTudjiUpis, TheGoodsEditorsOwnWorkBesideAnotherInstancesWriteWaitsForNoLock) {
+    const DokumentUzUpis& d = GetParam();
+    const qint64 sacuvan = d.sacuvan ? sacuvanUlaz() : 0;
+    zauzmi();
+    dijalozi.prikazano.clear();
+    QPointer<Prozor> p = d.sacuvan ? izmena(kUlaz, sacuvan) : dokument(kUlaz, "frmDokument");
+    auto* f = qobject_cast<frmDokument*>(p.data());
+    ASSERT_TRUE(f) << dijalozi.tekstovi().join('|').toStdString();
+    if (!d.sacuvan) izaberiStrelicama(f->ComboPar, f->ComboPar->findText(QStringLiteral("Alfa")));
+    f->Text1[3]->setFocus();
+    f->Text1[3]->selectAll();
+    kucajTastere(f->Text1[3], {Qt::Key_5});
+    izaberiStrelicama(f->ComboMag, f->ComboMag->findText(QStringLiteral("Magacin 2")));
+    izaberiStrelicama(f->cbTipPDV, (f->cbTipPDV->currentIndex() + 1) % f->cbTipPDV->count());
+    QTableView* g = f->DataGrid1;
+    ASSERT_GT(g->model()->rowCount(), 0);
+    naCeliju(g, 0, 5);
+    kucajTastere(g, {Qt::Key_7, Qt::Key_Tab});
+    EXPECT_EQ(cekanja->puta(), 0);
+    EXPECT_EQ(dijalozi.tekstovi().join('|').toStdString(), "");
+    EXPECT_EQ(celija(g, 0, 3), QStringLiteral("7 kom"));
+    EXPECT_EQ(celija(g, 0, 4), QStringLiteral("3,5 pak"));
+    EXPECT_EQ(celija(g, 0, 5), QStringLiteral("7"));
+
+    snimiPosleTudjegUpisa(p, f->cmdSnimi, [&] {
+        EXPECT_EQ(celija(g, 0, 5), QStringLiteral("7"));
+        EXPECT_EQ(f->Text1[3]->text(), QStringLiteral("5"));
+        EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM ulaz WHERE u_mag = ?"), {drugi}), 0);
+    });
+    EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM ulaz WHERE u_mag = ? AND u_kol = 7"), {drugi}), 1);
+    EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM ulaz WHERE u_mag <> ?"), {drugi}), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Mreze, RobaUzTudjiUpis,
+                         ::testing::Values(DokumentUzUpis{"new", false}, DokumentUzUpis{"stored", true}));
+
+// The transfer editor opened while another instance holds the file's write lock, its partner
+// and second warehouse chosen and a quantity typed: no wait, no box, the second warehouse's
+// columns its own; Snimi says plainly that another workstation is writing and keeps the
+// quantity, and stores it once the other's write ends. Its opening and each change of its
+// header filled its work table in a write that waited out the other's and failed.
+TEST_F(RadUzTudjiUpis, TheTransferEditorsOwnWorkBesideAnotherInstancesWriteWaitsForNoLock) {
+    zauzmi();
+    dijalozi.prikazano.clear();
+    QPointer<Prozor> p = dokument(kPrenosi, "frmDokumentPrenos");
+    auto* f = qobject_cast<frmDokumentPrenos*>(p.data());
+    ASSERT_TRUE(f) << dijalozi.tekstovi().join('|').toStdString();
+    izaberiStrelicama(f->cbPar, f->cbPar->findText(QStringLiteral("Alfa")));
+    izaberiStrelicama(f->cbMag2, f->cbMag2->findText(QStringLiteral("Magacin 2")));
+    QTableView* g = f->DataGrid1;
+    ASSERT_GT(g->model()->rowCount(), 0);
+    naCeliju(g, 0, Prenos::kPrenos);
+    kucajTastere(g, {Qt::Key_4, Qt::Key_Tab});
+    EXPECT_EQ(cekanja->puta(), 0);
+    EXPECT_EQ(dijalozi.tekstovi().join('|').toStdString(), "");
+    EXPECT_EQ(celija(g, 0, Prenos::kMag1), QStringLiteral("10,00 kom"));
+    EXPECT_EQ(celija(g, 0, Prenos::kMag2), QStringLiteral("7,00 kom"));
+    EXPECT_EQ(celija(g, 0, Prenos::kAltMag2), QStringLiteral("3,50 pak"));
+    EXPECT_EQ(celija(g, 0, Prenos::kPrenos), QStringLiteral("4"));
+
+    snimiPosleTudjegUpisa(p, f->cmdSnimi, [&] { EXPECT_EQ(celija(g, 0, Prenos::kPrenos), QStringLiteral("4")); });
+    const qint64 id = broj(QStringLiteral("SELECT max(d_id) FROM dokumenti WHERE d_reg = ?"), {kPrenosi});
+    EXPECT_EQ(broj(QStringLiteral("SELECT d_mag2 FROM dokumenti WHERE d_id = ?"), {id}), drugi);
+    EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM izlaz WHERE i_dok = ? AND i_kol = 4"), {id}), 1);
+}
+
+// A warehouse chosen in the goods editor while the step that fills its lines fails: the box
+// tells the failure and the stock columns are both the chosen warehouse's, never one of them
+// from the warehouse before. The stock in the alternative unit came from a column that step
+// filled, so a failed step left the earlier warehouse's 5 packs beside the new one's 7 pieces.
+TEST_F(RadUzTudjiUpis, AWarehouseChangeWhoseStepFailsShowsNoColumnOfTheWarehouseBefore) {
+    QPointer<Prozor> p = dokument(kUlaz, "frmDokument");
+    auto* f = qobject_cast<frmDokument*>(p.data());
+    ASSERT_TRUE(f) << dijalozi.tekstovi().join('|').toStdString();
+    QTableView* g = f->DataGrid1;
+    ASSERT_GT(g->model()->rowCount(), 0);
+    ASSERT_EQ(celija(g, 0, 3), QStringLiteral("10 kom"));
+    ASSERT_EQ(celija(g, 0, 4), QStringLiteral("5 pak"));
+    Sql::izvrsi(QStringLiteral("CREATE TEMP TRIGGER kvar BEFORE UPDATE ON tmpui%1 BEGIN SELECT RAISE(ABORT, 'kvar'); END")
+                    .arg(P::ProcesID));
+    dijalozi.prikazano.clear();
+    dijalozi.odgovori = {O::Da};
+    izaberiStrelicama(f->ComboMag, f->ComboMag->findText(QStringLiteral("Magacin 2")));
+    EXPECT_EQ(dijalozi.prikazano.size(), 1) << dijalozi.tekstovi().join('|').toStdString();
+    EXPECT_EQ(celija(g, 0, 3), QStringLiteral("7 kom"));
+    EXPECT_EQ(celija(g, 0, 4), QStringLiteral("3,5 pak"));
+}
+
+// Every editor opened and typed into while another instance holds the file's write lock: the
+// goods and transfer editors, the posting order and the bank statement with a line added, the
+// point of sale with a line, the bill of materials in its edit mode with a cost added, the
+// record and a rate typed. None waits for the lock (the program's connection counts each wait
+// and gives up at once), none shows a box, each shows what was typed. Their openings and
+// lines went to their own work tables in writes that took the file's lock, and the bill's work
+// tables were in the file itself.
+TEST_F(IzlazUrednika, EveryEditorOpenedAndTypedIntoBesideAnotherInstancesWriteWaitsForNoLock) {
+    for (const OpisUrednika& u : urednici()) {
+        SCOPED_TRACE(u.naziv);
+        QString prazno, uneto;
+        {
+            UpisDrugeInstance druga(Baza::putanja());
+            ASSERT_TRUE(druga.drzi());
+            BrojacCekanja cekanja;
+            dijalozi.prikazano.clear();
+            QPointer<Prozor> f = u.otvori(this);
+            ASSERT_TRUE(f) << dijalozi.tekstovi().join('|').toStdString();
+            prazno = u.uneto(f);
+            u.kucaj(f);
+            odradi();
+            uneto = u.uneto(f);
+            EXPECT_EQ(cekanja.puta(), 0);
+            EXPECT_EQ(dijalozi.tekstovi().join('|').toStdString(), "");
+        }
+        EXPECT_NE(uneto, prazno);
+        dijalozi.odgovori = {O::Da};
+        RegistarProzora::istovariSve();
+        odradi();
+    }
+}

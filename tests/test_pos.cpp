@@ -2,6 +2,7 @@
 // keys, the receipt save through "&Snimi", opening from the registers window and closing.
 #include "CitanjeKartica.h"
 #include "KucanjeKase.h"
+#include "UpisDrugeInstance.h"
 #include "ZaliheOkruzenje.h"
 
 #include "common/Formati.h"
@@ -37,6 +38,7 @@
 #include <QTreeWidget>
 #include <cmath>
 #include <functional>
+#include <optional>
 
 namespace P = Promenljive;
 
@@ -816,6 +818,46 @@ TEST_F(PosProzor, TheChangeComesOutOfTheCashAndANonCashPaymentBeyondTheTotalIsRe
         EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM dokumenti")), pre + 1);
         EXPECT_EQ(redovi(QStringLiteral("SELECT d_idplac, d_vred, d_povracaj FROM dokplac ORDER BY d_idplac")), s.placanja);
     }
+}
+
+// The POS opened while another instance holds the file's write lock, its warehouse, list and
+// partner chosen, a line typed and paid: nothing waits for the lock (the program's connection
+// counts each wait and gives up at once) and no box is shown. Snimi needs the file: it says
+// plainly that another workstation is writing and keeps the receipt as typed; once the
+// other's write ends, Snimi stores it. The save showed the failed procedure's box with
+// "database is locked" and asked whether to go on.
+TEST_F(PosProzor, ThePosBesideAnotherInstancesWriteWaitsForNoLockAndSnimiStoresTheReceiptWhenItEnds) {
+    std::optional<UpisDrugeInstance> druga(std::in_place, Baza::putanja());
+    ASSERT_TRUE(druga->drzi());
+    std::optional<BrojacCekanja> cekanja(std::in_place);
+    frmPos* f = otvori();
+    ASSERT_TRUE(f);
+    f->show();
+    podesi(f);
+    unesi(f, f->Combo1->itemText(sifraPozicija(f, b)), QStringLiteral("8"));
+    uplati(f, 0, QStringLiteral("100"));
+    EXPECT_EQ(cekanja->puta(), 0);
+    EXPECT_TRUE(dijalozi.tekstovi().isEmpty()) << dijalozi.tekstovi().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(f->stavke().size(), 1);
+    const qint64 pre = broj(QStringLiteral("SELECT count(*) FROM dokumenti"));
+    f->cmdSnimi->click();
+    QApplication::processEvents();
+    EXPECT_EQ(dijalozi.tekstovi(), QStringList{QStringLiteral("Druga radna stanica upravo upisuje u bazu podataka, pa "
+                                                              "ništa nije upisano. Pokušajte ponovo kada ona završi.")});
+    EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM dokumenti")), pre);
+    ASSERT_EQ(frmPos::instanca(), f);
+    EXPECT_EQ(f->stavke().size(), 1);
+    EXPECT_EQ(iznosi(f), QList<double>({100, 0, 0, 0}));
+
+    cekanja.reset();
+    druga.reset();
+    dijalozi.prikazano.clear();
+    f->cmdSnimi->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(dijalozi.tekstovi().isEmpty()) << dijalozi.tekstovi().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(frmPos::instanca());
+    EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM dokumenti")), pre + 1);
+    EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM izlaz WHERE i_art = ? AND i_kol = 8"), {b}), 1);
 }
 
 TEST_F(PosProzor, ALineOfNoQuantityOrABadNumberIsRefusedAndTheBoxesStayAsTyped) {

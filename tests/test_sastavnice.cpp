@@ -98,8 +98,11 @@ protected:
         return l;
     }
     static qint64 broj(const QString& sql) { return Sql::vrednost(sql).toLongLong(); }
+    // A table of the name in the file or in the connection's temporary schema.
     static bool postojiTabela(const QString& ime) {
-        return broj(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = '%1'").arg(ime)) == 1;
+        return broj(QStringLiteral("SELECT (SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = '%1') + "
+                                   "(SELECT count(*) FROM sqlite_temp_master WHERE type = 'table' AND name = '%1')")
+                        .arg(ime)) >= 1;
     }
     static QString tmp(const char* osnova) { return QString::fromLatin1(osnova) + QString::number(P::ProcesID); }
     static void kuca(QWidget* w, int taster, const QString& tekst = {}, Qt::KeyboardModifiers mod = Qt::NoModifier) {

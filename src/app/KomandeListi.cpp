@@ -105,7 +105,7 @@ void promeniPredznak() {
     Procedura p(kModul, QStringLiteral("mnuDokStavPromPredznak_Click"));
     Prozor* w = aktivna();
     if (!w || !predajUnos(w)) return;
-    if (!p.upis([] { KomandeStavki::promeniPredznak(); })) return;
+    if (!p.radneTabele([] { KomandeStavki::promeniPredznak(); })) return;
     // The editor's grid again with its query as it stands (filter, used articles, order);
     // the transfer editor's lines with it.
     if (auto* t = qobject_cast<frmDokumentPrenos*>(w))

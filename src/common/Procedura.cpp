@@ -62,6 +62,7 @@ bool Procedura::obradi(const Greska& g) {
         kraj_ = true;
         throw GreskaIzuzetak(g);
     }
-    if (!prikaziGresku(g, g.bezNastavka ? OblikGreske::OpisPaKraj : oblik_, ime_, modul_)) kraj_ = true;
+    const bool samoOpis = g.bezNastavka || (g.zauzeta && zauzetaOpisom_);
+    if (!prikaziGresku(g, samoOpis ? OblikGreske::OpisPaKraj : oblik_, ime_, modul_)) kraj_ = true;
     return !kraj_;
 }

@@ -53,6 +53,10 @@ public:
     const QString& ime() const { return ime_; }
     // Error numbers for which this procedure shows no box and goes on.
     void bezPoruke(qint32 broj) { tihi_ << broj; }
+    // A failure because another workstation holds the file's write lock is told by its
+    // description alone in an OK box, and ends the procedure: a save, whose write rolled back
+    // and whose work stays in its window for another try, has no "go on" to ask about.
+    void zauzetuKaziOpisom() { zauzetaOpisom_ = true; }
 
     template <class F>
     bool korak(F&& f) {
@@ -138,5 +142,6 @@ private:
     OblikGreske oblik_;
     QList<qint32> tihi_;
     bool kraj_ = false;
+    bool zauzetaOpisom_ = false;
     int brojGresaka_ = 0;
 };

@@ -464,17 +464,29 @@ bool sledeci(QSqlQuery& q) {
     return false;
 }
 
+namespace {
+// A failure of the given SQLite code as the user is told of it. The file's write lock held by
+// another connection past the program's whole wait is said plainly: the write it stopped has
+// rolled back, and a second try is the user's, once the other workstation is done.
+Greska greskaSqlite(int kod, const QString& opis) {
+    if ((kod & 0xff) != SQLITE_BUSY) return Greska{brojIzSqlite(kod), opis};
+    Greska g{BrojGreske::Neodredjena,
+             QStringLiteral("Druga radna stanica upravo upisuje u bazu podataka, pa ništa nije upisano. "
+                            "Pokušajte ponovo kada ona završi.")};
+    g.zauzeta = true;
+    return g;
+}
+}  // namespace
+
 Greska greskaUpita(const QSqlQuery& q) {
     const QSqlError e = q.lastError();
     bool ok = false;
     const int kod = e.nativeErrorCode().toInt(&ok);
     QString opis = e.databaseText().isEmpty() ? e.text() : e.databaseText();
-    return Greska{ok ? brojIzSqlite(kod) : BrojGreske::Neodredjena, opis};
+    return ok ? greskaSqlite(kod, opis) : Greska{BrojGreske::Neodredjena, opis};
 }
 
-Greska greskaVeze(sqlite3* h) {
-    return Greska{brojIzSqlite(sqlite3_extended_errcode(h)), QString::fromUtf8(sqlite3_errmsg(h))};
-}
+Greska greskaVeze(sqlite3* h) { return greskaSqlite(sqlite3_extended_errcode(h), QString::fromUtf8(sqlite3_errmsg(h))); }
 
 QVariant zaVezivanje(const QVariant& v) {
     switch (v.metaType().id()) {

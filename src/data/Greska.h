@@ -10,6 +10,8 @@ struct Greska {
     // Nothing after this failure can go on (a file the user asked for was not made): its box
     // is a notice with the description alone, asking nothing, and the procedure ends.
     bool bezNastavka = false;
+    // Another connection held the file's write lock past the program's whole wait.
+    bool zauzeta = false;
 };
 
 // Well-known error numbers the program reports and recognises.

@@ -201,6 +201,8 @@ QString porukaDrugiUpisuju() {
 bool upisiIzUrednika(Procedura& p, const std::function<void()>& upis, QString& odbijeno,
                      const std::function<void()>& unapred) {
     p.bezPoruke(kBrojOdbijanja);
+    // Another workstation's write outlasting the wait is said plainly; what was typed stays.
+    p.zauzetuKaziOpisom();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     bool snimljeno = false;
     QElapsedTimer sat;

@@ -144,7 +144,9 @@ void proveriImenovane(qint64 partner, qint64 magacin, const Nedostajalo& nedosta
 
 // Runs an editor's save as the procedure's write, under the wait cursor. A refusal found
 // inside the write (an Odbijeno) rolls it back without the error box and leaves its message
-// in odbijeno; any other failure shows the procedure's box. True when the write committed.
+// in odbijeno; another workstation's write that outlasts the wait is told plainly in an OK
+// box (the editor keeps what was typed); any other failure shows the procedure's box. True
+// when the write committed.
 //
 // With unapred (which reads the cards the save's walk goes over: procitajUnapred), it runs
 // before the write; a write that finds some of those cards changed meanwhile by another

@@ -31,7 +31,15 @@ DeoUpita stanjeIzraz(qint64 magacin) {
                         QStringLiteral(" || ' ' || ifnull(t_jm,'')"),
                     {int(Promenljive::Decimale), int(Promenljive::Decimale)});
 }
-QString altStanjeIzraz() { return brojKaoTekst(QStringLiteral("t_taltkol")) + QStringLiteral(" || ' ' || ifnull(t_ajm,'')"); }
+// The stock in the alternative unit, from the same warehouse's column as the stock beside it
+// (never from a column an earlier warehouse filled), rounded as the rows keep it.
+QString altStanjeIzraz(qint64 magacin) {
+    if (magacin <= 0) return QStringLiteral("NULL");
+    const QString z = QStringLiteral("zalihe.") + Sql::kolonaZaliha(magacin);
+    return brojKaoTekst(QStringLiteral("(CASE WHEN ifnull(t_ajmkol,0) = 0 OR %1 IS NULL THEN NULL ELSE round(%1 / t_ajmkol, 2) END)")
+                            .arg(z)) +
+           QStringLiteral(" || ' ' || ifnull(t_ajm,'')");
+}
 
 QList<Stavka> stavke(const QString& sql, const QVariantList& v = {}) {
     QList<Stavka> l;
@@ -174,7 +182,7 @@ QList<KolonaListe> koloneStavki(Vrsta v) {
 DeoUpita selectStavki(Vrsta v, qint64 magacin) {
     const DeoUpita stanje = stanjeIzraz(magacin);
     QString s = QStringLiteral("SELECT t_art, t_sif AS \"ŠIFRA\", t_naz AS NAZIV, ") + stanje.sql +
-                QStringLiteral(" AS STANJE, ") + altStanjeIzraz() +
+                QStringLiteral(" AS STANJE, ") + altStanjeIzraz(magacin) +
                 QStringLiteral(" AS ALT_STANJE, t_kol AS \"KOLIČINA\", t_altkol AS \"ALT_KOLIČINA\", ");
     if (v == Vrsta::RadniNalog)
         s += QStringLiteral("t_ajmkol");
@@ -460,7 +468,7 @@ Kartica kartica(qint64 artikal, qint64 magacin) {
     const QString izvor = QStringLiteral(" CROSS JOIN dokumenti ON %1 = dokumenti.d_id CROSS JOIN registratori ON "
                                          "dokumenti.d_reg = registratori.r_id LEFT JOIN partneri ON dokumenti.d_par = partneri.p_id ");
     const QString opis = QStringLiteral("ifnull(r_pref,'') || ifnull(d_broj,'')");
-    Transakcija tr;
+    Transakcija tr(Transakcija::Pocetak::RadneTabele);
     Sql::promeni(QStringLiteral("DELETE FROM %1").arg(t));
     Sql::promeni(QStringLiteral("INSERT INTO %1 (t_datum,t_opis,t_ulaz,t_nc,t_pc,t_par,t_dok,t_vre) SELECT u_dat, %2, u_kol, "
                                 "u_ncena - u_ncena * u_rab / 100.0 + u_tro, u_pcena, p_id, d_id, d_vre FROM ulaz")

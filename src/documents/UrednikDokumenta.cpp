@@ -65,7 +65,7 @@ QString tmpdod() { return radna("tmpdod"); }
 
 void uskladi() {
     const QString ui = tmpui();
-    Transakcija t;
+    Transakcija t(Transakcija::Pocetak::RadneTabele);
     Sql::promeni(QStringLiteral("DELETE FROM %1 WHERE t_art NOT IN (SELECT a_id FROM artikli)").arg(ui));
     Sql::promeni(QStringLiteral("INSERT INTO %1 (t_art,t_sif,t_naz,t_jm,t_ajm,t_ajmkol,t_por) "
                                 "SELECT a_id,a_sif,a_naziv,a_jm,a_ajm,a_ajmk,a_por FROM artikli "
@@ -80,7 +80,7 @@ void uskladi() {
 }
 
 void resetuj() {
-    Transakcija t;
+    Transakcija t(Transakcija::Pocetak::RadneTabele);
     uskladi();
     Sql::promeni(QStringLiteral("DELETE FROM %1").arg(tmpdod()));
     Sql::promeni(QStringLiteral("UPDATE %1 SET t_kol=0, t_altkol=0, t_rab=0").arg(tmpui()));

@@ -428,7 +428,7 @@ bool frmDokument::procitajDokument(Procedura& p) {
     }
     g_predat.reset();
 
-    if (!p.upis([&] { RadneTabele::resetuj(); })) return false;
+    if (!p.radneTabele([&] { RadneTabele::resetuj(); })) return false;
     bool postoji = true;
     if (!p.korak([&] {
             if (stanje_.novi()) {
@@ -635,7 +635,7 @@ bool frmDokument::otvoriRadniNalog(Procedura& p, double najnoviji) {
     }
     // The material warehouse's articles and stock; a stored order's material and cost lines.
     if (!p.korak([&] { postaviUpitStavki(stanje_.magacinMaterijala); })) return false;
-    if (!p.upis([&] {
+    if (!p.radneTabele([&] {
             zalihe(stanje_.magacinMaterijala);
             if (!stanje_.novi()) ucitajNalog(stanje_.dokumentId);
         }))
@@ -703,7 +703,7 @@ bool frmDokument::procitajZaglavljeSacuvanog(Procedura& p) {
 
 bool frmDokument::ucitajSacuvaneStavke(Procedura& p) {
     // The stored lines into the item table; the grid lists the articles used.
-    if (!p.upis([&] { ucitajStavke(stanje_.profil, stanje_.dokumentId); })) return false;
+    if (!p.radneTabele([&] { ucitajStavke(stanje_.profil, stanje_.dokumentId); })) return false;
     Check1->setChecked(true);
     P::StavWhere = DeoUpita(QStringLiteral(" where t_kol<>0"));
     osveziStavke();
@@ -712,7 +712,7 @@ bool frmDokument::ucitajSacuvaneStavke(Procedura& p) {
 
 bool frmDokument::ucitajSacuvaneUsluge(Procedura& p) {
     // The stored service lines into the cost table.
-    return p.upis([&] { ucitajUsluge(stanje_.dokumentId); });
+    return p.radneTabele([&] { ucitajUsluge(stanje_.dokumentId); });
 }
 
 void frmDokument::listajArtikleUsluga(Procedura& p) {
@@ -843,7 +843,7 @@ void frmDokument::ComboMag_Click() {
     } else {
         // No editable list: none is chosen, the stock and the grid still follow the warehouse.
         stanje_.cenovnikId = 0;
-        if (!p.upis([&] { zalihe(stanje_.magacinId); })) return;
+        if (!p.radneTabele([&] { zalihe(stanje_.magacinId); })) return;
         poruka(QStringLiteral("Prodajni cenovnik magacina nije među cenovnicima koji se mogu menjati. "
                               "Cene artikala nisu predložene."));
     }
@@ -869,7 +869,7 @@ void frmDokument::ComboCen_Click() {
         }
         delilac = stanje_.kurs = *kurs;
     }
-    if (!p.upis([&] { cenovnik(stanje_.profil, magacini_[w].id, magacini_[w].nabavni, stanje_.cenovnikId, delilac); }))
+    if (!p.radneTabele([&] { cenovnik(stanje_.profil, magacini_[w].id, magacini_[w].nabavni, stanje_.cenovnikId, delilac); }))
         return;
     osveziStavke();
 }
@@ -881,7 +881,7 @@ void frmDokument::Text1_Change(int indeks) {
     const std::optional<double> r = UnosBroja::broj(t, UnosBroja::Vrsta::Procenat, {}, nullptr);
     rabatNeispravan_ = !r;
     if (!r) return;  // said when the box is left
-    if (!sacuvajRed(p) || !p.upis([&] { rabat(stanje_.profil, *r, false); })) return;
+    if (!sacuvajRed(p) || !p.radneTabele([&] { rabat(stanje_.profil, *r, false); })) return;
     stanje_.rabat = *r;
     if (ComboMag->currentIndex() >= 0 && !ucitavanje_) osveziStavke();
 }
@@ -896,7 +896,7 @@ void frmDokument::Text1_LostFocus(int indeks) {
         poruka(greska);
         return;
     }
-    if (!sacuvajRed(p) || !p.upis([&] { rabat(stanje_.profil, *r, true); })) return;
+    if (!sacuvajRed(p) || !p.radneTabele([&] { rabat(stanje_.profil, *r, true); })) return;
     if (ComboMag->currentIndex() >= 0) osveziStavke();
 }
 
@@ -931,7 +931,7 @@ void frmDokument::cbValuta_Click(bool izbor) {
         poruka(porukaKursa(!stari || !UnosBroja::uOpsegu(*stari, UnosBroja::Vrsta::Kurs) ? stari : novi));
         return;
     }
-    if (!sacuvajRed(p) || !p.upis([&] { preracunaj(stanje_.profil, *stari / novi); })) return;
+    if (!sacuvajRed(p) || !p.radneTabele([&] { preracunaj(stanje_.profil, *stari / novi); })) return;
     postaviKurs(novi);
     if (!ucitavanje_) osveziStavke();
 }
@@ -950,7 +950,7 @@ void frmDokument::chkDevCene_Click() {
         return;
     }
     // The flag changes only once the prices are converted.
-    if (!sacuvajRed(p) || !p.upis([&] { preracunaj(stanje_.profil, ukljuci ? 1.0 / *kurs : *kurs); })) {
+    if (!sacuvajRed(p) || !p.radneTabele([&] { preracunaj(stanje_.profil, ukljuci ? 1.0 / *kurs : *kurs); })) {
         vrati();
         return;
     }
@@ -969,7 +969,7 @@ void frmDokument::cbTipPDV_Click() {
     Procedura p(kIme, QStringLiteral("cbTipPDV_Click"));
     ComboParTro->setCurrentIndex(cbTipPDV->currentIndex());
     stanje_.tipPdvId = izabraniId(cbTipPDV);
-    if (!sacuvajRed(p) || !p.upis([&] { tipPdv(stanje_.tipPdvId); })) return;
+    if (!sacuvajRed(p) || !p.radneTabele([&] { tipPdv(stanje_.tipPdvId); })) return;
     if (!ucitavanje_ && !stavSelect_.isEmpty()) osveziStavke();
 }
 
@@ -1067,7 +1067,7 @@ void frmDokument::cenaIzDruge(int kolona) {
     }
     if (!sacuvajRed(p)) return;
     bool promenjeno = false;
-    if (!p.upis([&] { promenjeno = Urednik::cenaIzDruge(stanje_.profil, kolona, procenat); }) || !promenjeno) return;
+    if (!p.radneTabele([&] { promenjeno = Urednik::cenaIzDruge(stanje_.profil, kolona, procenat); }) || !promenjeno) return;
     osveziStavke();
 }
 
@@ -1135,7 +1135,7 @@ void frmDokument::primeniSastavnicu() {
         poruka(*greska);
         return;
     }
-    if (!sacuvajRed(p) || !p.upis([&] { Urednik::primeniSastavnicu(sas, q); })) return;
+    if (!sacuvajRed(p) || !p.radneTabele([&] { Urednik::primeniSastavnicu(sas, q); })) return;
     stanje_.sastavnicaId = sas;
     stanje_.planKolicina = q;
     Check1->setChecked(true);
@@ -1190,7 +1190,7 @@ void frmDokument::cmdUpisiTrosak_Click() {
     }
     Text2[0]->setText(t->opis);
     const qint64 tip = nalog ? 0 : izabraniId(ComboParTro);
-    if (!p.upis([&] { dodajTrosak(*t, DTPicker1->date(), tip); })) return;
+    if (!p.radneTabele([&] { dodajTrosak(*t, DTPicker1->date(), tip); })) return;
     ucitavanje_ = true;
     osveziTroskove();
     ucitavanje_ = false;
@@ -1209,7 +1209,7 @@ void frmDokument::cmdBridiTros_Click() {
         Dijalozi::Odgovor::Da)
         return;
     const qint64 id = model2_->linija(i.row());
-    if (!p.upis([&] { obrisiTrosak(id); })) return;
+    if (!p.radneTabele([&] { obrisiTrosak(id); })) return;
     osveziTroskove();
 }
 

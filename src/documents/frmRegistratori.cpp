@@ -650,7 +650,7 @@ void frmRegistratori::DataGrid1_DblClick() {
         // A bank statement is no document: it has no lines to add.
         if (regGrupa() == QLatin1String("fin"))
             ishod = Izbor::Ucitavanje::BezTabele;
-        else if (!p.upis([&] { ishod = Izbor::ucitaj(dokId, datum, zaPrenos, prijem ? prijem->vrstaCene() : QString()); }))
+        else if (!p.radneTabele([&] { ishod = Izbor::ucitaj(dokId, datum, zaPrenos, prijem ? prijem->vrstaCene() : QString()); }))
             return;
         if (const QString poruka = Izbor::poruka(ishod); !poruka.isEmpty()) Dijalozi::tekuci().poruka(poruka);
         zavrsiIzbor();

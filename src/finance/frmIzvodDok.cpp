@@ -243,7 +243,7 @@ bool frmIzvodDok::Ucitavanje(Procedura& p) {
         predlozeniBroj_ = Registri::brojPosle(P::SledeciBroj);
         Text1[0]->setText(predlozeniBroj_.value_or(QString()));
     }
-    if (!p.upis([&] { ucitajStavke(izmena ? izvod_ : 0); })) return false;
+    if (!p.radneTabele([&] { ucitajStavke(izmena ? izvod_ : 0); })) return false;
     if (!p.korak([&] { bezPartnera_ = nedostajuciPartneri(); })) return false;
     if (!p.korak([&] { partneri_ = Izvodi::partneri(); })) return false;
     {
@@ -338,7 +338,7 @@ void frmIzvodDok::cmdSnimiStavku_Click() {
         w->setFocus();
         return;
     }
-    if (!p.upis([&] { dodaj(u); })) return;
+    if (!p.radneTabele([&] { dodaj(u); })) return;
     osveziStavke();
     ocistiUnos();
 }
@@ -353,7 +353,7 @@ void frmIzvodDok::cmdBrisiStavku_Click() {
         Dijalozi::Odgovor::Da)
         return;
     Procedura p(kIme, QStringLiteral("cmdBrisiStavku_Click"));
-    if (!p.upis([&] { obrisi(id); })) return;
+    if (!p.radneTabele([&] { obrisi(id); })) return;
     osveziStavke();
 }
 

@@ -472,7 +472,7 @@ void frmNalogDok::cmdSnimiStavku_Click() {
         return;
     }
     upisUToku_ = true;
-    if (!p.upis([&] { dodaj(pr.linija); })) {
+    if (!p.radneTabele([&] { dodaj(pr.linija); })) {
         upisUToku_ = false;
         return;
     }
@@ -504,7 +504,7 @@ void frmNalogDok::cmdBrisiStavku_Click() {
     upisUToku_ = true;
     if (Dijalozi::tekuci().poruka(QStringLiteral("Da li ste sigurni da brišete stavku "), Dijalozi::Dugmad::DaNe) ==
         Dijalozi::Odgovor::Da)
-        p.upis([&] { obrisi(red); });
+        p.radneTabele([&] { obrisi(red); });
     ukupno();
     osveziMrezu();
     upisUToku_ = false;

@@ -25,23 +25,28 @@ QString tmpSasTro() { return radna("tmpSasTro"); }
 
 void napraviRadneTabele() {
     const QString art = tmpSasArt(), tro = tmpSasTro();
-    Sql::izvrsi(QStringLiteral("DROP TABLE IF EXISTS %1").arg(art));
-    Sql::izvrsi(QStringLiteral("DROP TABLE IF EXISTS %1").arg(tro));
-    Sql::izvrsi(QStringLiteral("CREATE TABLE %1 (s_id INTEGER PRIMARY KEY AUTOINCREMENT, s_sas INTEGER, s_art INTEGER, "
+    // The tables live in the connection's own temporary schema: making and filling them
+    // takes no lock on the file, so the window neither waits for another instance's save nor
+    // fails behind it. Tables of this process an earlier version left in the file go too
+    // (dropping a table that is not there writes nothing).
+    for (const QString& t : {art, tro})
+        for (const char* shema : {"temp.", "main."})
+            Sql::izvrsi(QStringLiteral("DROP TABLE IF EXISTS ") + QLatin1String(shema) + t);
+    Sql::izvrsi(QStringLiteral("CREATE TEMP TABLE %1 (s_id INTEGER PRIMARY KEY AUTOINCREMENT, s_sas INTEGER, s_art INTEGER, "
                                "s_kol REAL NOT NULL DEFAULT 0)")
                     .arg(art));
     // The copy of a bill finds each material's row by its article.
-    Sql::izvrsi(QStringLiteral("CREATE INDEX %1 ON %2 (s_art)")
+    Sql::izvrsi(QStringLiteral("CREATE INDEX temp.%1 ON %2 (s_art)")
                     .arg(Sql::ime(QStringLiteral("sasart_art%1").arg(Promenljive::ProcesID)), art));
-    Sql::izvrsi(QStringLiteral("CREATE TABLE %1 (s_id INTEGER PRIMARY KEY AUTOINCREMENT, s_sas INTEGER, "
+    Sql::izvrsi(QStringLiteral("CREATE TEMP TABLE %1 (s_id INTEGER PRIMARY KEY AUTOINCREMENT, s_sas INTEGER, "
                                "s_tro TEXT COLLATE NOCASE, s_kol REAL NOT NULL DEFAULT 0, s_cen REAL NOT NULL DEFAULT 0)")
                     .arg(tro));
     Sql::izvrsi(QStringLiteral("INSERT INTO %1 (s_art, s_kol) SELECT a_id, 0 FROM artikli ORDER BY a_id").arg(art));
 }
 
 void obrisiRadneTabele() {
-    Sql::izvrsi(QStringLiteral("DROP TABLE IF EXISTS %1").arg(tmpSasArt()));
-    Sql::izvrsi(QStringLiteral("DROP TABLE IF EXISTS %1").arg(tmpSasTro()));
+    Sql::izvrsi(QStringLiteral("DROP TABLE IF EXISTS temp.") + tmpSasArt());
+    Sql::izvrsi(QStringLiteral("DROP TABLE IF EXISTS temp.") + tmpSasTro());
 }
 
 qint64 ucitajURadne(qint64 sastavnica) {

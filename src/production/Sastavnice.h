@@ -12,15 +12,16 @@
 // the cost lines. "&Uredi" copies a bill into them, "&Snimi" writes them back.
 //
 // Every function here that writes runs its statements on the program's connection and
-// is meant to be called inside one write (Procedura::upis), which commits or rolls back
-// all of it.
+// is meant to be called inside one write, which commits or rolls back all of it: one of the
+// working tables alone (Procedura::radneTabele, which takes no lock on the file), or the
+// file's (Procedura::upis) for the save and the delete.
 namespace Sastavnice {
 
 QString tmpSasArt();
 QString tmpSasTro();
 
-// The working tables made anew: a table of this process left from an earlier opening is
-// dropped first, so no article row is ever there twice.
+// The working tables made anew, in the connection's temporary schema: a table of this
+// process left from an earlier opening is dropped first, so no article row is ever there twice.
 void napraviRadneTabele();
 // The working tables dropped (nothing when they are not there).
 void obrisiRadneTabele();

@@ -246,7 +246,7 @@ qint64 frmSastavnice::tekuciMagacin() const {
 
 bool frmSastavnice::Ucitavanje(Procedura& p) {
     // Tables this process left from an opening that was not closed are made anew.
-    if (!p.upis([] { S::napraviRadneTabele(); })) return false;
+    if (!p.radneTabele([] { S::napraviRadneTabele(); })) return false;
     int izabran = 0;
     if (!p.korak([&] {
             QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT m_id, m_naziv, m_sif FROM magacin ORDER BY m_naziv, m_id"));
@@ -269,7 +269,7 @@ void frmSastavnice::Istovarivanje(Procedura& p) {
     for (ListaMreza* l : {lista1_, lista2_, lista3_}) l->model()->zatvori();
     P::PoljePretrage.clear();
     P::TekstPretrage.clear();
-    p.upis([] { S::obrisiRadneTabele(); });
+    p.radneTabele([] { S::obrisiRadneTabele(); });
 }
 
 void frmSastavnice::vezi(ListaMreza* l, const QList<KolonaListe>& kolone, const UpitListe& upit, const QString& kljuc) {
@@ -364,7 +364,7 @@ void frmSastavnice::cmdUredi_Click() {
     Procedura p(kIme, QStringLiteral("cmdUredi_Click"));
     // The copy is one write: when it fails, nothing of it stays and the window stays in view.
     qint64 verzija = 0;
-    if (!p.upis([&] { verzija = S::ucitajURadne(id); })) return;
+    if (!p.radneTabele([&] { verzija = S::ucitajURadne(id); })) return;
     urediId_ = id;
     urediVerzija_ = verzija;
     uredjivanje_ = true;
@@ -458,7 +458,7 @@ void frmSastavnice::cmdUpisiTrosak_Click() {
     const std::optional<double> cena = broj(txtTroCen, labTroCena);
     if (!cena) return;
     Procedura p(kIme, QStringLiteral("cmdUpisiTrosak_Click"));
-    if (!p.upis([&] { S::dodajTrosak(txtTroOpis->text(), *kol, *cena); })) return;
+    if (!p.radneTabele([&] { S::dodajTrosak(txtTroOpis->text(), *kol, *cena); })) return;
     lista3_->osvezi();
     prilagodi(lista3_);
     for (QLineEdit* t : {txtTroKol, txtTroCen}) t->clear();
@@ -475,7 +475,7 @@ void frmSastavnice::cmdBrisiTros_Click() {
                                   Dijalozi::Dugmad::DaNeOtkazi) != Dijalozi::Odgovor::Da)
         return;
     Procedura p(kIme, QStringLiteral("cmdBrisiTros_Click"));
-    if (!p.upis([&] { S::obrisiTrosak(id); })) return;
+    if (!p.radneTabele([&] { S::obrisiTrosak(id); })) return;
     lista3_->osvezi();
     prilagodi(lista3_);
 }

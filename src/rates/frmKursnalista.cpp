@@ -238,7 +238,7 @@ bool frmKursnalista::upisiCeliju(int red, int kolona, const QString& tekst) {
     const qint64 id = model_->vrednost(red, 0).toLongLong();
     std::optional<Kursevi::Stopa> s;
     Procedura p(kIme, QStringLiteral("DataGrid1_AfterColUpdate"));
-    if (!p.upis([&] { s = Kursevi::upisiKurs(id, kolonaKursa(kolona), *broj); }) || !s) return false;
+    if (!p.radneTabele([&] { s = Kursevi::upisiKurs(id, kolonaKursa(kolona), *broj); }) || !s) return false;
     model_->postavi(red, KurseviModel::kKupovni, s->kupovni);
     model_->postavi(red, KurseviModel::kSrednji, s->srednji);
     model_->postavi(red, KurseviModel::kProdajni, s->prodajni);
@@ -252,7 +252,7 @@ void frmKursnalista::DTPicker1_Change() {
     Procedura p(kIme, QStringLiteral("DTPicker1_Change"));
     // A list with nothing typed is the date's saved list once it is read; typed rates stay typed.
     const bool uKoraku = uneto() == otvoreno_;
-    if (p.upis([&] { Kursevi::preuzmiDatum(datum_); })) requery(p);
+    if (p.radneTabele([&] { Kursevi::preuzmiDatum(datum_); })) requery(p);
     if (uKoraku) otvoreno_ = uneto();
     QApplication::restoreOverrideCursor();
 }
@@ -385,7 +385,7 @@ void frmKursnalista::uvozStigao(const QString& adresa, const QByteArray& telo, c
             lista->datum + QStringLiteral(" ?"),
         Dijalozi::Dugmad::DaNeOtkazi);
     if (!ja || jeIstovaren() || odgovor != Dijalozi::Odgovor::Da) return;
-    if (!p.upis([&] {
+    if (!p.radneTabele([&] {
             for (auto it = kursevi->cbegin(); it != kursevi->cend(); ++it) Kursevi::upisiKurseveValute(it.key(), it.value());
         }))
         return;

@@ -104,7 +104,7 @@ void postaviNabavne(qint64 nabavni) {
 }
 
 void ucitajKolicine(qint64 dokument) {
-    Transakcija t;
+    Transakcija t(Transakcija::Pocetak::RadneTabele);
     Sql::izvrsi(QStringLiteral("UPDATE %1 SET t_kol = k.kol, t_altkol = CASE WHEN ifnull(t_ajmkol, 0) = 0 THEN NULL "
                                "ELSE k.kol / t_ajmkol END FROM (SELECT i_art, sum(i_kol) AS kol FROM izlaz WHERE i_dok = ? "
                                "GROUP BY i_art) k WHERE k.i_art = t_art")

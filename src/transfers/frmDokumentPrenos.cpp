@@ -243,7 +243,7 @@ bool frmDokumentPrenos::Ucitavanje(Procedura& p) {
     mod_ = P::Mod;
     const qint64 predat = std::exchange(g_predat, 0);
     // Every opening starts from tmpui up to date with the articles, no quantities left.
-    if (!p.upis([] { Urednik::RadneTabele::resetuj(); })) return false;
+    if (!p.radneTabele([] { Urednik::RadneTabele::resetuj(); })) return false;
     Dokumenti::Registar reg;
     if (!p.korak([&] { reg = Dokumenti::registar(P::RegID.toLongLong()); })) return false;
     registar_ = reg.id;
@@ -323,7 +323,7 @@ bool frmDokumentPrenos::Ucitavanje(Procedura& p) {
     cbMag1->setCurrentIndex(p1);
     cbMag2->setCurrentIndex(p2);
     if (izmena) {
-        if (!p.upis([&] { Prenos::ucitajKolicine(dokument_); })) return false;
+        if (!p.radneTabele([&] { Prenos::ucitajKolicine(dokument_); })) return false;
         if (Prenos::citaKartice(registar_)) Snimanje::najaviKartice(dokument_, this);
         Check1->setChecked(true);
     }
@@ -361,7 +361,7 @@ void frmDokumentPrenos::PromenjeniUslovi() {
     const int i1 = cbMag1->currentIndex();
     const qint64 nab = i1 >= 0 && i1 < liste_.magacini.size() ? liste_.magacini[i1].nabavni : 0;
     Prenos::Mreza m;
-    if (!p.upis([&] { Prenos::postaviNabavne(nab); })) return;
+    if (!p.radneTabele([&] { Prenos::postaviNabavne(nab); })) return;
     if (!p.korak([&] {
             m = Prenos::mreza(magacinMreze(cbMag1), id(liste_.cenovnici, cbCen1), magacinMreze(cbMag2),
                               id(liste_.cenovnici, cbCen2), Check1->isChecked());
