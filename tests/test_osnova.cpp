@@ -340,7 +340,7 @@ TEST_F(Osnova, DatabaseOpensOnlyAnExistingFile) {
 
 TEST_F(Osnova, DeliveredDatabase) {
     pripremi();
-    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite%'")).toInt(), 37);
+    EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite%'")).toInt(), 39);
     EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT count(*) FROM procesi")).toInt(), 1);
     EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT count(*) FROM aliasi WHERE tabela='artikli'")).toInt(), 7);
     EXPECT_EQ(Sql::vrednost(QStringLiteral("SELECT m_sif FROM magacin WHERE m_id=1")).toString(), QStringLiteral("GM"));

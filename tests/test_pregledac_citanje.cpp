@@ -111,8 +111,9 @@ TEST_F(PregledacCitanje, OpeningTheViewerRunsTheReportsStatementAloneAndMakesNoG
                                "x'01', 'dug', 8)"));
     const QString upit = QStringLiteral("SELECT *, a + 1 AS zbir FROM tipovi ORDER BY t_id");
     int naredbi = 0;
-    auto broji = [](unsigned, void* c, void*, void*) {
-        ++*static_cast<int*>(c);
+    // The list's look at the file's state (PRAGMA data_version) reads no table and is not counted.
+    auto broji = [](unsigned, void* c, void*, void* x) {
+        if (!QByteArray(static_cast<const char*>(x)).startsWith("PRAGMA")) ++*static_cast<int*>(c);
         return 0;
     };
     sqlite3_trace_v2(Baza::rucka(), SQLITE_TRACE_STMT, broji, &naredbi);
