@@ -220,12 +220,14 @@ void Citac::procitajDokumente(QList<qint64>& ids) {
 
 bool sacekajMir(const QList<qint64>& artikli, int mirMs, int najviseMs) {
     if (artikli.isEmpty()) return true;
-    // Each article's last row of the log, whatever it changed (a price alone too), by the
-    // article's index.
+    // Each article's last row of the log, whatever it changed (a price alone too): the end of
+    // each of its two ranges in the index by article and kind.
     const auto poslednji = [&artikli] {
         QList<qint64> r;
-        Sql::poIndeksu(QStringLiteral("SELECT value, (SELECT max(il_id) FROM izmene_linija INDEXED BY izmene_linija_art "
-                                      "WHERE il_art = value) FROM json_each(?1)"),
+        Sql::poIndeksu(QStringLiteral("SELECT value, max(ifnull((SELECT max(il_id) FROM izmene_linija INDEXED BY "
+                                      "izmene_linija_art_cena WHERE il_art = value AND il_cena = 0), 0), "
+                                      "ifnull((SELECT max(il_id) FROM izmene_linija INDEXED BY izmene_linija_art_cena "
+                                      "WHERE il_art = value AND il_cena = 1), 0)) FROM json_each(?1)"),
                        [&](const QString& sql) {
                            Sql::Naredba q(sql);
                            q.vezi(1, listaJson(artikli).toUtf8());
