@@ -31,13 +31,16 @@ DeoUpita stanjeIzraz(qint64 magacin) {
                         QStringLiteral(" || ' ' || ifnull(t_jm,'')"),
                     {int(Promenljive::Decimale), int(Promenljive::Decimale)});
 }
+// A stock (an expression) in the row's alternative unit, rounded as the rows keep it.
+QString uAlternativnoj(const QString& kolicina) {
+    return QStringLiteral("(CASE WHEN ifnull(t_ajmkol,0) = 0 OR %1 IS NULL THEN NULL ELSE round(%1 / t_ajmkol, 2) END)")
+        .arg(kolicina);
+}
 // The stock in the alternative unit, from the same warehouse's column as the stock beside it
-// (never from a column an earlier warehouse filled), rounded as the rows keep it.
+// (never from a column an earlier warehouse filled).
 QString altStanjeIzraz(qint64 magacin) {
     if (magacin <= 0) return QStringLiteral("NULL");
-    const QString z = QStringLiteral("zalihe.") + Sql::kolonaZaliha(magacin);
-    return brojKaoTekst(QStringLiteral("(CASE WHEN ifnull(t_ajmkol,0) = 0 OR %1 IS NULL THEN NULL ELSE round(%1 / t_ajmkol, 2) END)")
-                            .arg(z)) +
+    return brojKaoTekst(uAlternativnoj(QStringLiteral("zalihe.") + Sql::kolonaZaliha(magacin))) +
            QStringLiteral(" || ' ' || ifnull(t_ajm,'')");
 }
 
@@ -313,9 +316,7 @@ void ucitajNalog(qint64 dokumentId) {
 namespace {
 // The stock of warehouse z (a quoted stock column) as the rows show it.
 QString postaviZalihe(const QString& z) {
-    return QStringLiteral("t_tkol = x.%1, t_taltkol = CASE WHEN ifnull(t_ajmkol,0) = 0 OR x.%1 IS NULL THEN NULL "
-                          "ELSE round(x.%1 / t_ajmkol, 2) END")
-        .arg(z);
+    return QStringLiteral("t_tkol = x.%1, t_taltkol = ").arg(z) + uAlternativnoj(QStringLiteral("x.") + z);
 }
 }  // namespace
 
