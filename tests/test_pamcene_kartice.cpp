@@ -2,6 +2,7 @@
 // tool writing to the file), a save's cards, brought up to date from the log of changed
 // lines before its write or inside it, are exactly what reading them whole gives.
 #include "CitanjeKartica.h"
+#include "PlanUpita.h"
 #include "ZaliheOkruzenje.h"
 
 #include "app/Pokretanje.h"
@@ -15,6 +16,7 @@
 #include "stock/SetnjaKartice.h"
 #include "stock/Zalihe.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -307,6 +309,141 @@ TEST_F(PamceneKartice, TheOpeningLeavesALongLogWholeAndItIsShortenedAfterwardsIn
     // A line added now takes the number after the last one ever written.
     ulaz(dokument(rUlaz, QStringLiteral("N")), a, 1, 1, 1);
     EXPECT_EQ(broj(QStringLiteral("SELECT max(il_id) FROM izmene_linija")), poslednji + 1);
+}
+
+namespace {
+// Rows added to the log in one statement, as a walk of a large firm adds them.
+QString dugLog(int redova) {
+    return QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                          "INSERT INTO izmene_linija (il_tab, il_red, il_art, il_cena) SELECT 0, i, i % 97, i % 2 FROM n")
+        .arg(redova);
+}
+const QString kPrviRed = QStringLiteral("SELECT min(il_id) FROM izmene_linija");
+}  // namespace
+
+// A removal from the log finds its rows by their numbers whatever the planner's statistics
+// say of the log: those a file's first start leaves (the log counted when it held one row,
+// under which SQLite would read the whole log for a range of numbers), none, and those of the
+// log counted long.
+TEST_F(PamceneKartice, ARemovalFromTheLogFindsItsRowsByTheirNumbersWhateverTheStatistics) {
+    Sql::izvrsi(dugLog(201000));
+    Sql::izvrsi(QStringLiteral("ANALYZE main.izmene_linija_art_cena"));
+    struct Slucaj {
+        const char* opis;
+        const char* statistika;  // the log's row of sqlite_stat1; none, or as ANALYZE counts it
+        bool brojana = false;
+    } const slucajevi[] = {
+        {"the first start's", "1 1 1 1"},
+        {"none", nullptr},
+        {"the log counted", nullptr, true},
+    };
+    static const QRegularExpression citaCeo(QStringLiteral("^SCAN (main\\.)?izmene_linija\\b"));
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.opis);
+        if (s.brojana) {
+            Sql::izvrsi(QStringLiteral("ANALYZE main.izmene_linija_art_cena"));
+        } else {
+            Sql::izvrsi(QStringLiteral("DELETE FROM sqlite_stat1 WHERE tbl = 'izmene_linija'"));
+            if (s.statistika)
+                Sql::izvrsi(QStringLiteral("INSERT INTO sqlite_stat1 (tbl, idx, stat) "
+                                           "VALUES ('izmene_linija', 'izmene_linija_art_cena', ?)"),
+                            {QString::fromLatin1(s.statistika)});
+        }
+        // The planner reads the statistics again, as a connection opened now does.
+        Sql::izvrsi(QStringLiteral("ANALYZE sqlite_schema"));
+        const qint64 prvi = broj(kPrviRed);
+        Naredbe n(Baza::rucka());
+        EXPECT_EQ(OdrzavanjeBaze::skratiDeo(Baza::rucka(), 100), 100);
+        EXPECT_EQ(broj(kPrviRed), prvi + 100);
+        const QStringList naredbe = n.uzmi();
+        EXPECT_TRUE(std::any_of(naredbe.cbegin(), naredbe.cend(), [](const QString& sql) {
+            return sql.startsWith(QLatin1String("DELETE FROM main.izmene_linija"));
+        }));
+        for (const QString& sql : naredbe) {
+            const std::optional<QList<Cvor>> p = plan(sql);
+            if (!p) continue;
+            for (const Cvor& c : *p)
+                EXPECT_FALSE(citaCeo.match(c.opis).hasMatch())
+                    << "in: " << sql.toStdString() << "\n  plan:" << ispis(*p).toStdString();
+        }
+    }
+}
+
+// A file's first start counts the log as one row in its statistics; after the program opened,
+// another instance grows the log far past what it keeps (a large firm's first recount). The
+// program's events run: its shortening removes rows in short writes, and another connection
+// polling the lock meanwhile finds it free most of the time.
+TEST_F(PamceneKartice, ALogGrownAfterTheFirstStartIsShortenedWithTheLockFreeMostOfTheTime) {
+    // The log as the first start found it, one row, and the statistics that start made of it.
+    Sql::izvrsi(QStringLiteral("DELETE FROM izmene_linija WHERE il_id < (SELECT max(il_id) FROM izmene_linija)"));
+    Sql::izvrsi(QStringLiteral("ANALYZE main.izmene_linija_art_cena"));
+    const QString baza = putanja(QStringLiteral("db/ravo.db"));
+    Baza::otvori(baza);
+    ASSERT_EQ(Sql::vrednost(QStringLiteral("SELECT stat FROM sqlite_stat1 WHERE idx = 'izmene_linija_art_cena'")).toString(),
+              QStringLiteral("1 1 1 1"));
+    {
+        Druga d;
+        d.izvrsi(dugLog(1000000));
+    }
+    const qint64 prvi = broj(kPrviRed);
+    std::atomic<bool> meri{false}, stani{false};
+    std::atomic<int> drzano{0}, slobodno{0};
+    OdrzavanjeBaze::postaviProbuSkracivanja([&](qint64) { meri = true; });
+    // From the shortening's first try on, another connection tries to take the lock every
+    // millisecond, as another instance's save would.
+    std::thread poll([&, put = QFile::encodeName(baza)] {
+        sqlite3* h = nullptr;
+        sqlite3_open_v2(put.constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_busy_timeout(h, 0);
+        while (!stani) {
+            if (meri) {
+                if (sqlite3_exec(h, "BEGIN IMMEDIATE; COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
+                    ++slobodno;
+                } else {
+                    ++drzano;
+                    sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        sqlite3_close(h);
+    });
+    const bool skracuje = cekajDok([&] { return broj(kPrviRed) >= prvi + 20000; }, 30000);
+    stani = true;
+    poll.join();
+    OdrzavanjeBaze::postaviProbuSkracivanja({});
+    EXPECT_TRUE(skracuje) << broj(kPrviRed) - prvi << " rows removed";
+    EXPECT_LT(2 * drzano.load(), drzano.load() + slobodno.load()) << drzano.load() << " polls found the lock held, "
+                                                                   << slobodno.load() << " free";
+}
+
+// A removal that keeps being given up (each write held past its time: here a trigger of the
+// program's connection makes every row's removal slow) is tried ever further apart rather
+// than every few tens of milliseconds; once the writes can end, the log is shortened again.
+TEST_F(PamceneKartice, AShorteningThatKeepsBeingGivenUpIsTriedEverFurtherApart) {
+    Sql::izvrsi(dugLog(250000));
+    Baza::otvori(putanja(QStringLiteral("db/ravo.db")));
+    Sql::izvrsi(QStringLiteral("CREATE TEMP TRIGGER spora_izmena AFTER DELETE ON main.izmene_linija BEGIN "
+                               "SELECT count(*) FROM (WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) "
+                               "SELECT i FROM n); END"));
+    const qint64 prvi = broj(kPrviRed);
+    QList<qint64> ishodi;
+    QElapsedTimer sat;
+    qint64 petaProba = 0;  // ms after the first
+    OdrzavanjeBaze::postaviProbuSkracivanja([&](qint64 n) {
+        ishodi << n;
+        if (ishodi.size() == 1) sat.start();
+        if (ishodi.size() == 5) petaProba = sat.elapsed();
+    });
+    ASSERT_TRUE(cekajDok([&] { return ishodi.size() >= 5; }));
+    EXPECT_EQ(ishodi, QList<qint64>(5, OdrzavanjeBaze::kPredugo));
+    EXPECT_EQ(broj(kPrviRed), prvi);
+    // Tried again 50 ms after each give-up, the five tries would take about a third of a
+    // second; paced ever further apart (0.1, 0.2, 0.4, 0.8 s), a second and a half.
+    EXPECT_GE(petaProba, 1200);
+    Sql::izvrsi(QStringLiteral("DROP TRIGGER temp.spora_izmena"));
+    EXPECT_TRUE(cekajDok([&] { return broj(kPrviRed) > prvi; }));
+    OdrzavanjeBaze::postaviProbuSkracivanja({});
 }
 
 // The log shortened while the program runs: no article's version moves by it (the walks

@@ -214,12 +214,14 @@ constexpr int kUpisMs = 10;
 constexpr int kPrekidMs = 30;  // a removal still running then is given up (rolled back)
 constexpr int kPrviMs = 1000;
 constexpr int kPauzaMs = 50;
+constexpr int kNajduzaPauzaMs = 5000;  // the longest pause after removals given up one after another
 constexpr int kZauzetoMs = 500;
 constexpr int kProveraMs = 60000;
 
 QPointer<QTimer> g_skracivanje;
 qint64 g_poUpisu = 500;
 bool g_skracuje = false;  // a shortening has begun and goes on until the log is short
+int g_odustato = 0;       // removals given up since the last one that ended (removed rows or found none)
 std::function<void(qint64)> g_probaSkracivanja;
 
 // Whether the connection is inside a statement or a transaction of its own: a write now would
@@ -241,6 +243,35 @@ bool izvrsi(sqlite3* h, const char* sql, const QList<qint64>& vrednosti = {}) {
     return rc == SQLITE_DONE;
 }
 
+// Removes the log's rows od..doo (each article's last row that is not a price alone among them
+// kept as its version first), each row found by its number alone: SQLite takes a row id's
+// equality as it stands, whatever its statistics say of the log, while a range of numbers it
+// plans by them: the statistics a file's first start leaves count the log as one row, and
+// under them it reads the whole log for each write. False when a statement fails or the write
+// has held the lock past its time (r.rokUpisa); obrisano: the rows removed.
+bool skiniRedove(sqlite3* h, qint64 od, qint64 doo, const Runda& r, qint64& obrisano) {
+    sqlite3_stmt* verzija = nullptr;
+    sqlite3_stmt* brisanje = nullptr;
+    const char* const kVerzija = "INSERT INTO main.izmene_artikala (ia_art, ia_id) SELECT il_art, il_id "
+                                 "FROM main.izmene_linija WHERE il_id = ?1 AND il_cena = 0 AND il_art IS NOT NULL "
+                                 "ON CONFLICT (ia_art) DO UPDATE SET ia_id = max(ia_id, excluded.ia_id)";
+    bool uspeh = sqlite3_prepare_v2(h, kVerzija, -1, &verzija, nullptr) == SQLITE_OK &&
+                 sqlite3_prepare_v2(h, "DELETE FROM main.izmene_linija WHERE il_id = ?1", -1, &brisanje, nullptr) == SQLITE_OK;
+    for (qint64 id = od; uspeh && id <= doo; ++id) {
+        for (sqlite3_stmt* st : {verzija, brisanje}) {
+            sqlite3_bind_int64(st, 1, id);
+            uspeh = uspeh && sqlite3_step(st) == SQLITE_DONE;
+            sqlite3_reset(st);
+        }
+        if (uspeh) obrisano += sqlite3_changes64(h);
+        // Short statements may end before the progress handler is ever called.
+        uspeh = uspeh && Sat::now() < r.rokUpisa;
+    }
+    sqlite3_finalize(verzija);
+    sqlite3_finalize(brisanje);
+    return uspeh;
+}
+
 void sledeciKorak(int ms) {
     if (g_skracivanje) g_skracivanje->start(ms);
 }
@@ -256,6 +287,7 @@ void korakSkracivanja() {
     const qint64 obrisano = OdrzavanjeBaze::skratiDeo(h, g_poUpisu, !g_skracuje);
     const auto ms = std::chrono::duration_cast<std::chrono::microseconds>(Sat::now() - pocetak).count() / 1000.0;
     if (g_probaSkracivanja) g_probaSkracivanja(obrisano);
+    if (obrisano >= 0) g_odustato = 0;
     if (obrisano > 0) {
         g_skracuje = true;
         // The next removal sized by what this one cost, toward kUpisMs.
@@ -263,8 +295,12 @@ void korakSkracivanja() {
                                std::min(kNajvisePoUpisu, 2 * g_poUpisu));
         sledeciKorak(kPauzaMs);
     } else if (obrisano == OdrzavanjeBaze::kPredugo) {
+        // Fewer rows next time; and a removal that keeps being given up (a slow or busy disk,
+        // a machine under load) is tried again ever later, so that its tries, each holding
+        // the lock until it is given up, take it only now and then.
         g_poUpisu = std::max(kNajmanjePoUpisu, g_poUpisu / 4);
-        sledeciKorak(kPauzaMs);
+        g_odustato = std::min(g_odustato + 1, 16);
+        sledeciKorak(int(std::min<qint64>(qint64(kPauzaMs) << g_odustato, kNajduzaPauzaMs)));
     } else if (obrisano == OdrzavanjeBaze::kZauzeto) {
         sledeciKorak(kZauzetoMs);
     } else {
@@ -298,8 +334,7 @@ qint64 OdrzavanjeBaze::skratiDeo(sqlite3* h, qint64 redova, bool samoDug) {
     const QVariant kraj = prvaVrednost(h, "SELECT max(il_id) FROM main.izmene_linija");
     // The floor as the versions read it now (another tool's removal since the last one here
     // moves it on), kept as it is through this removal; each article's last row that is not
-    // a price alone among those removed kept as its version. The rows removed are read by
-    // their numbers: through the index by article SQLite would read the whole log.
+    // a price alone among those removed kept as its version.
     const QVariant osnova = prvaVrednost(h, "SELECT CASE WHEN pre > ifnull((SELECT is_do FROM main.izmene_skracene), 0) THEN pre "
                                             "ELSE ifnull((SELECT is_osnova FROM main.izmene_skracene), 0) END FROM "
                                             "(SELECT (SELECT min(il_id) - 1 FROM main.izmene_linija) AS pre)");
@@ -309,20 +344,13 @@ qint64 OdrzavanjeBaze::skratiDeo(sqlite3* h, qint64 redova, bool samoDug) {
         sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
         return 0;
     }
-    bool uspeh = izvrsi(h,
-                        "INSERT INTO main.izmene_artikala (ia_art, ia_id) SELECT il_art, max(il_id) FROM main.izmene_linija "
-                        "NOT INDEXED WHERE il_id <= ?1 AND il_cena = 0 AND il_art IS NOT NULL GROUP BY il_art "
-                        "ON CONFLICT (ia_art) DO UPDATE SET ia_id = max(ia_id, excluded.ia_id)",
-                        {doo}) &&
-                 izvrsi(h, "DELETE FROM main.izmene_linija WHERE il_id <= ?1", {doo});
-    if (uspeh) {
-        obrisano = sqlite3_changes64(h);
+    bool uspeh = skiniRedove(h, od.toLongLong(), doo, r, obrisano);
+    if (uspeh)
         uspeh = izvrsi(h, "DELETE FROM main.izmene_skracene") &&
                 izvrsi(h,
                        "INSERT INTO main.izmene_skracene (is_do, is_osnova) "
                        "VALUES (ifnull((SELECT min(il_id) - 1 FROM main.izmene_linija), ?1), ?2)",
                        {doo, osnova.toLongLong()});
-    }
     if (uspeh) uspeh = sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
     const bool predugo = Sat::now() >= r.rokUpisa;
     sqlite3_progress_handler(h, 0, nullptr, nullptr);
@@ -343,6 +371,7 @@ void OdrzavanjeBaze::zakaziSkracivanje() {
         QObject::connect(g_skracivanje, &QTimer::timeout, g_skracivanje, &korakSkracivanja);
     }
     g_skracuje = false;
+    g_odustato = 0;
     g_skracivanje->start(kPrviMs);
 }
 

@@ -19,12 +19,14 @@ void napraviStatistiku(sqlite3* h);
 void osveziStatistiku(sqlite3* h);
 // After the opening, on the program's thread while its events run: the log of changed goods
 // lines shortened to its last rows, a few at a time, each in a short write of its own paced
-// apart, and looked at again now and then; stopped at the closing. Outside the program's
-// thread (a tool without events), nothing.
+// apart (ever further apart while they are given up one after another), and looked at again
+// now and then; stopped at the closing. Outside the program's thread (a tool without events),
+// nothing.
 void zakaziSkracivanje();
 void zaustaviSkracivanje();
 // One removal of at most redova of the log's oldest rows beyond those it keeps (with samoDug,
-// only when it holds many more), in a write of its own that never waits for another instance
+// only when it holds many more), each found by its number whatever the planner's statistics
+// say of the log, in a write of its own that never waits for another instance
 // and is given up once it has held the lock a few tens of milliseconds; nothing while the
 // connection is inside a statement or a transaction. The rows removed, 0 when there was
 // nothing to remove, or one of these.
