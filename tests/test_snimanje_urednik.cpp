@@ -3,12 +3,14 @@
 // editor as typed. The linked-documents and linking buttons of a stored receipt.
 #include "CitanjeKartica.h"
 #include "RedoviNaredbi.h"
+#include "UpisDrugeInstance.h"
 #include "ZaliheOkruzenje.h"
 
 #include "common/Promenljive.h"
 #include "common/Prozor.h"
 #include "common/Stabla.h"
 #include "data/Baza.h"
+#include "data/CekanjeRadnje.h"
 #include "data/Sema.h"
 #include "documents/ModelDokumenata.h"
 #include "documents/ModelStavki.h"
@@ -28,6 +30,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QDateEdit>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -38,6 +41,7 @@
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <functional>
 #include <sqlite3.h>
@@ -1658,6 +1662,123 @@ TEST_F(SnimiIzUrednika, ASaveWhoseArticleAnotherInstanceKeepsChangingBackInTimeW
         EXPECT_LT(redova(s.datum) + 200, redova(QDate(2024, 1, 2)));
         kaoIzPocetka({art[0]});
     }
+}
+
+// Another workstation holds the file's write lock throughout (a database browser with unsaved
+// changes) while the first save naming an article never walked is made: Storniraj dokument of a
+// stored receipt in the registers window, and the goods editor's Snimi of a new receipt. The
+// corrections of the article's card before the save's write and that write wait for the lock
+// once in all (the waits begun counted, the wait shortened), then the box says another
+// workstation is writing; nothing is stored and the editor keeps what was typed. The
+// corrections waited the whole time, and then the write waited it again.
+TEST_F(SnimiIzUrednika, ASaveWhoseCorrectionsAndWriteMeetAnotherWorkstationsLockWaitsOnceThenSaysSo) {
+    const qint64 a = nehodana(60, true);
+    ASSERT_TRUE(Funkcije::Provera_Kolicina(1));
+    ASSERT_TRUE(Funkcije::Provera_Kolicina(2));
+    const qint64 prijem = broj(QStringLiteral("SELECT max(u_dok) FROM ulaz JOIN dokumenti ON d_id = u_dok "
+                                              "WHERE u_art = ? AND d_reg = ?"),
+                               {a, rUlaz});
+    const QString zauzeta = QStringLiteral("Druga radna stanica upravo upisuje u bazu podataka, pa ništa nije upisano. "
+                                           "Pokušajte ponovo kada ona završi.");
+    struct Slucaj {
+        const char* opis;
+        bool storno;  // else the editor's Snimi
+    };
+    const Slucaj slucajevi[] = {{"Storniraj dokument", true}, {"the goods editor's Snimi", false}};
+    CekanjeRadnje::postaviTrajanje(300);
+    for (const Slucaj& c : slucajevi) {
+        SCOPED_TRACE(c.opis);
+        Zalihe::Kartica::Unapred::zaboravi();
+        frmDokument* f = nullptr;
+        if (!c.storno) {
+            f = otvori("rob", 0, rUlaz, true);
+            ASSERT_TRUE(f);
+            partner(f, 1);
+            kolicina(f, a, "1");
+        }
+        const qint64 dokumenata = broj(QStringLiteral("SELECT count(*) FROM dokumenti"));
+        const QList<QVariantList> cenePre = cene();
+        {
+            UpisDrugeInstance druga(Baza::putanja());
+            ASSERT_TRUE(druga.drzi());
+            const qint64 cekanja = CekanjeRadnje::zapocetih();
+            if (c.storno) {
+                storniraj(rUlaz, prijem);
+            } else {
+                dijalozi.prikazano.clear();
+                f->cmdSnimi->click();
+                QApplication::processEvents();
+            }
+            EXPECT_EQ(CekanjeRadnje::zapocetih() - cekanja, 1);
+            EXPECT_EQ(dijalozi.tekstovi(), QStringList{zauzeta});
+        }
+        EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM dokumenti")), dokumenata);
+        EXPECT_EQ(cene(), cenePre);
+        if (!c.storno) {
+            ASSERT_EQ(frmDokument::instanca(), f);
+            EXPECT_EQ(tKol(a), 1);
+        }
+    }
+    CekanjeRadnje::postaviTrajanje(0);
+}
+
+// Another instance saves a back-dated receipt of the busy article before every try of this save's
+// write, so that each try gives up, the save waits for quiet moments between its tries and at last
+// is refused. Meanwhile the window's event loop goes on: a timer of no interval ticks, the longest
+// stretch without a tick well under a fifth of a second (the save's time shortened). The box says
+// others keep changing the articles, the editor keeps what was typed, nothing of the save is
+// stored and every receipt of the other instance stays. The whole save went by without one tick.
+TEST_F(SnimiIzUrednika, ASaveOtherInstancesKeepInterruptingLetsTheWindowsEventsRunUntilItIsRefused) {
+    prometan(400);
+    ASSERT_TRUE(Funkcije::Provera_Kolicina(1));
+    {
+        Transakcija t;
+        Zalihe::prosecneCeneSkupa({art[0]});
+        t.potvrdi();
+    }
+    const QString danas = QDate::currentDate().toString(Qt::ISODate);
+    frmDokument* f = otvori("rob", 0, rUlaz, true);
+    ASSERT_TRUE(f);
+    partner(f, 1);
+    kolicina(f, art[0], "1");
+    const qint64 drugih = broj(QStringLiteral("SELECT count(*) FROM ulaz WHERE u_dat = '2024-01-02' AND u_kol = 3"));
+    int izmena = 0;
+    Snimanje::predUpisom() = [&] {
+        ulazDrugeInstance(art[0], "2024-01-02");
+        ++izmena;
+    };
+    Snimanje::postaviNajduzeMs(1500);
+    QElapsedTimer sat;
+    qint64 poslednji = 0, najduze = 0;
+    int tikova = 0;
+    const auto tik = [&] {
+        const qint64 sada = sat.elapsed();
+        najduze = std::max(najduze, sada - poslednji);
+        poslednji = sada;
+    };
+    QTimer tajmer;
+    tajmer.setInterval(0);
+    QObject::connect(&tajmer, &QTimer::timeout, [&] {
+        ++tikova;
+        tik();
+    });
+    tajmer.start();
+    dijalozi.prikazano.clear();
+    sat.start();
+    f->cmdSnimi->click();
+    tik();
+    tajmer.stop();
+    Snimanje::predUpisom() = {};
+    Snimanje::postaviNajduzeMs(0);
+    QApplication::processEvents();
+    EXPECT_EQ(dijalozi.tekstovi(), QStringList{Snimanje::porukaDrugiUpisuju()});
+    EXPECT_GT(izmena, 3);
+    EXPECT_GT(tikova, 0);
+    EXPECT_LE(najduze, 200) << "of " << sat.elapsed() << " ms";
+    ASSERT_EQ(frmDokument::instanca(), f);
+    EXPECT_EQ(tKol(art[0]), 1);
+    EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM ulaz WHERE u_art = ? AND u_dat = ? AND u_kol = 1"), {art[0], danas}), 0);
+    EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM ulaz WHERE u_dat = '2024-01-02' AND u_kol = 3")), drugih + izmena);
 }
 
 // The first save of a receipt naming an article whose card was never walked: its corrections

@@ -92,6 +92,14 @@ struct Posao {
 
 QList<Posao*> g_poslovi;                       // the reports being made, the innermost last
 QList<std::function<void()>> g_posleIzvestaja;  // what waits for all of them to end
+int g_zadrzavanja = 0;                           // work alive that holds it back too (Zadrzavanje)
+
+// What waited for the reports and the work that held it back, once none is left: after their
+// procedures have returned to the event loop.
+void pustiPosle() {
+    if (!g_poslovi.isEmpty() || g_zadrzavanja > 0 || g_posleIzvestaja.isEmpty()) return;
+    for (auto& posle : std::exchange(g_posleIzvestaja, {})) QTimer::singleShot(0, QCoreApplication::instance(), posle);
+}
 
 // A definition of the temporary schema as a statement that makes it there again: SQLite keeps
 // "CREATE TABLE name ..." and "CREATE [UNIQUE] INDEX name ON ...", without the schema.
@@ -788,10 +796,7 @@ void izvrsi(const std::function<void()>& f, const void* mesto) {
     if (svoja) svoja->wait();
     else Radnik::jedini().cekajKraj();
     g_poslovi.removeOne(&s);
-    if (g_poslovi.isEmpty() && !g_posleIzvestaja.isEmpty()) {
-        // After the report's procedure has returned to the event loop.
-        for (auto& posle : std::exchange(g_posleIzvestaja, {})) QTimer::singleShot(0, app, posle);
-    }
+    pustiPosle();
     // Tried in place again only with room to spare: a fill near the time there would be
     // stopped now and then and made twice.
     if (mesto && !neuspeh) g_dugi.insert(mesto, s.punjenjeMs * 2 > rok);
@@ -869,8 +874,15 @@ int prag() { return g_pragMs; }
 
 bool uToku() { return !g_poslovi.isEmpty(); }
 
+Zadrzavanje::Zadrzavanje() { ++g_zadrzavanja; }
+
+Zadrzavanje::~Zadrzavanje() {
+    --g_zadrzavanja;
+    pustiPosle();
+}
+
 void posleIzvestaja(std::function<void()> f) {
-    if (g_poslovi.isEmpty()) {
+    if (g_poslovi.isEmpty() && g_zadrzavanja == 0) {
         f();
         return;
     }

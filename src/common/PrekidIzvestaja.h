@@ -76,7 +76,19 @@ bool uToku();
 
 // Stops every report being made and runs f once all have ended and their procedures have
 // returned to the event loop; at once when none is being made. For the shut-down on a
-// signal: it never runs under a report's procedure.
+// signal: it never runs under a report's procedure, nor under work that lets the windows'
+// events run while it waits (Zadrzavanje).
 void posleIzvestaja(std::function<void()> f);
+
+// Work of the GUI thread that lets the windows' events run while it waits (a save waiting for
+// another's write): while an object lives, what posleIzvestaja holds back waits for its end as
+// for a report's, so the shut-down never unloads the window under it.
+class Zadrzavanje {
+public:
+    Zadrzavanje();
+    ~Zadrzavanje();
+    Zadrzavanje(const Zadrzavanje&) = delete;
+    Zadrzavanje& operator=(const Zadrzavanje&) = delete;
+};
 
 }  // namespace PrekidIzvestaja

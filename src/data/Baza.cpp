@@ -1,4 +1,5 @@
 #include "data/Baza.h"
+#include "data/CekanjeRadnje.h"
 #include "data/Vezivanje.h"
 #include "data/OdrzavanjeBaze.h"
 #include "data/SopstveneVeze.h"
@@ -26,6 +27,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sqlite3.h>
 
 #include <cerrno>
@@ -101,15 +103,82 @@ int posleUpisa(void*, sqlite3* h, const char* baza, int strana) {
 // works in short blocks with short pauses between them (the walk over every article) a
 // waiting instance could sleep through pause after pause.
 std::function<void()> g_probaCekanja;
+// The whole of one wait (tests shorten it).
+std::atomic<int> g_trajanjeCekanja{kCekanjeMs};
+
+// The action running on this thread (CekanjeRadnje) and how its waits stand.
+struct StanjeRadnje {
+    int dubina = 0;            // nested actions; 0: none
+    bool isteklo = false;      // one of its waits outlasted the whole time
+    std::function<void()> dogadjaji;
+    bool uDogadjajima = false; // its events are running (what they do is not the action's)
+    // A write's begin waits outside SQLite: the handler waits not, it only says whether the wait
+    // goes on (nastavi), timed from the begin's first refused try.
+    bool van = false;
+    bool nastavi = false;
+    std::optional<std::chrono::steady_clock::time_point> pocetakVan;
+    qint64 zapocetih = 0;      // waits begun on this thread
+};
+thread_local StanjeRadnje t_radnja;
 
 int cekajNaUpis(void*, int puta) {
+    StanjeRadnje& r = t_radnja;
+    const bool radnje = r.dubina > 0 && !r.uDogadjajima;
+    if (radnje && r.isteklo) return 0;
     thread_local std::chrono::steady_clock::time_point pocetak;
     const auto sada = std::chrono::steady_clock::now();
-    if (puta == 0) pocetak = sada;
-    if (sada - pocetak >= std::chrono::milliseconds(kCekanjeMs)) return 0;
+    if (r.van) {
+        if (!r.pocetakVan) {
+            r.pocetakVan = sada;
+            ++r.zapocetih;
+        }
+        pocetak = *r.pocetakVan;
+    } else if (puta == 0) {
+        pocetak = sada;
+        ++r.zapocetih;
+    }
+    if (sada - pocetak >= std::chrono::milliseconds(g_trajanjeCekanja.load())) {
+        if (radnje) r.isteklo = true;
+        return 0;
+    }
     if (g_probaCekanja) g_probaCekanja();
+    if (r.van) {
+        r.nastavi = true;
+        return 0;
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(kKorakCekanjaMs));
     return 1;
+}
+
+// The outermost write's begin. Inside an action with events, its wait for another's lock runs
+// here, the events between its tries: no transaction is open meanwhile.
+void pocniUpis() {
+    StanjeRadnje& r = t_radnja;
+    const QString pocni = QStringLiteral("BEGIN IMMEDIATE");
+    if (r.dubina == 0 || !r.dogadjaji || r.uDogadjajima) {
+        Sql::izvrsi(pocni);
+        return;
+    }
+    struct Van {
+        StanjeRadnje& r;
+        ~Van() { r.van = false; }
+    } van{r};
+    r.pocetakVan.reset();
+    for (;;) {
+        r.van = true;
+        r.nastavi = false;
+        try {
+            Sql::izvrsi(pocni);
+            return;
+        } catch (const GreskaIzuzetak&) {
+            // Not a wait the handler goes on with: refused (the whole time gone, or another
+            // failure).
+            if (!r.nastavi) throw;
+        }
+        r.van = false;
+        CekanjeRadnje::izmedju();
+        std::this_thread::sleep_for(std::chrono::milliseconds(kKorakCekanjaMs));
+    }
 }
 
 qint32 brojIzSqlite(int kod) {
@@ -332,6 +401,35 @@ void Baza::postaviCekanje(sqlite3* h) {
 }
 
 void Baza::postaviProbuCekanja(std::function<void()> proba) { g_probaCekanja = std::move(proba); }
+
+CekanjeRadnje::CekanjeRadnje(std::function<void()> dogadjaji) {
+    StanjeRadnje& r = t_radnja;
+    if (r.dubina++ > 0) return;
+    r.isteklo = false;
+    r.dogadjaji = std::move(dogadjaji);
+}
+
+CekanjeRadnje::~CekanjeRadnje() {
+    StanjeRadnje& r = t_radnja;
+    if (--r.dubina > 0) return;
+    r.isteklo = false;
+    r.dogadjaji = {};
+}
+
+void CekanjeRadnje::izmedju() {
+    StanjeRadnje& r = t_radnja;
+    if (r.dubina == 0 || !r.dogadjaji || r.uDogadjajima || g_dubina > 0) return;
+    struct Tok {
+        bool& u;
+        ~Tok() { u = false; }
+    } tok{r.uDogadjajima};
+    r.uDogadjajima = true;
+    r.dogadjaji();
+}
+
+qint64 CekanjeRadnje::zapocetih() { return t_radnja.zapocetih; }
+
+void CekanjeRadnje::postaviTrajanje(int ms) { g_trajanjeCekanja = ms > 0 ? ms : kCekanjeMs; }
 
 sqlite3* Baza::rucka() { return otvorena() ? rucka(veza()) : nullptr; }
 
@@ -954,8 +1052,9 @@ QString ime(const QString& identifikator) {
 
 Transakcija::Transakcija(Pocetak pocetak) {
     nivo_ = g_dubina + 1;
-    const QString pocni = pocetak == Pocetak::Upis ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN DEFERRED");
-    Sql::izvrsi(nivo_ == 1 ? pocni : QStringLiteral("SAVEPOINT t%1").arg(nivo_));
+    if (nivo_ > 1) Sql::izvrsi(QStringLiteral("SAVEPOINT t%1").arg(nivo_));
+    else if (pocetak == Pocetak::Upis) pocniUpis();
+    else Sql::izvrsi(QStringLiteral("BEGIN DEFERRED"));
     g_dubina = nivo_;
 }
 

@@ -1,10 +1,12 @@
 #include "documents/Snimanje.h"
 
 #include "common/Funkcije.h"
+#include "common/PrekidIzvestaja.h"
 #include "common/Procedura.h"
 #include "common/Promenljive.h"
 #include "common/UnosBroja.h"
 #include "data/Baza.h"
+#include "data/CekanjeRadnje.h"
 #include "documents/BrojeviDokumenta.h"
 #include "documents/Registri.h"
 #include "masterdata/Brojevi.h"
@@ -185,8 +187,11 @@ constexpr int kPokusaja = 3;
 constexpr int kMirMs = 60;
 constexpr int kCekanjeMiraMs = 2000;
 constexpr qint64 kNajduzeMs = 30000;
+qint64 g_najduzeMs = kNajduzeMs;
 
 }  // namespace
+
+void postaviNajduzeMs(qint64 ms) { g_najduzeMs = ms > 0 ? ms : kNajduzeMs; }
 
 std::function<void()>& predUpisom() {
     static std::function<void()> f;
@@ -203,6 +208,12 @@ bool upisiIzUrednika(Procedura& p, const std::function<void()>& upis, QString& o
     p.bezPoruke(kBrojOdbijanja);
     // Another workstation's write outlasting the wait is said plainly; what was typed stays.
     p.zauzetuKaziOpisom();
+    // The save waits for another's write once, whatever writes it makes (the corrections before
+    // its own), and the window goes on meanwhile: it repaints and its timers run between the
+    // tries, in the waits for the lock and for a quiet moment; no input reaches it (nothing the
+    // save works on changes, no second Snimi, no close) and the shut-down waits for its end.
+    const PrekidIzvestaja::Zadrzavanje zadrzavanje;
+    const CekanjeRadnje cekanje([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
     QApplication::setOverrideCursor(Qt::WaitCursor);
     bool snimljeno = false;
     QElapsedTimer sat;
@@ -212,6 +223,7 @@ bool upisiIzUrednika(Procedura& p, const std::function<void()>& upis, QString& o
     // correct much of a card (Zalihe::Kartica::PredugUpis): it never walks a card whole in
     // its write. What changed is read, walked and corrected outside it, and it tries again.
     for (int pokusaj = 1;; ++pokusaj) {
+        if (pokusaj > 1) CekanjeRadnje::izmedju();
         if (unapred && pokusaj > kPokusaja)
             Zalihe::Kartica::sacekajMir(citaniArtikli(), kMirMs, kCekanjeMiraMs);
         if (unapred && !p.korak(unapred)) break;
@@ -236,7 +248,7 @@ bool upisiIzUrednika(Procedura& p, const std::function<void()>& upis, QString& o
         });
         odustaniKadZastari() = false;
         if (!snimljeno || !zastarelo) break;
-        if (sat.elapsed() >= kNajduzeMs) {
+        if (sat.elapsed() >= g_najduzeMs) {
             snimljeno = false;
             odbijeno = porukaDrugiUpisuju();
             break;

@@ -145,8 +145,9 @@ void proveriImenovane(qint64 partner, qint64 magacin, const Nedostajalo& nedosta
 // Runs an editor's save as the procedure's write, under the wait cursor. A refusal found
 // inside the write (an Odbijeno) rolls it back without the error box and leaves its message
 // in odbijeno; another workstation's write that outlasts the wait is told plainly in an OK
-// box (the editor keeps what was typed); any other failure shows the procedure's box. True
-// when the write committed.
+// box (the editor keeps what was typed) after one wait, however many writes the save makes;
+// any other failure shows the procedure's box. True when the write committed. The window's
+// events run while it waits, no input reaching it (CekanjeRadnje).
 //
 // With unapred (which reads the cards the save's walk goes over: procitajUnapred), it runs
 // before the write; a write that finds some of those cards changed meanwhile by another
@@ -164,6 +165,8 @@ QString porukaDrugiUpisuju();
 // Runs before each try's write of upisiIzUrednika, outside the write lock (for tests: another
 // instance writing between a save's read of its cards and its write).
 std::function<void()>& predUpisom();
+// For tests: how long upisiIzUrednika keeps trying before it refuses (0: the usual half minute).
+void postaviNajduzeMs(qint64 ms);
 
 // A write whose stock count or walk goes over the cards of some articles (a delete, a
 // realisation, a storno), run as upisiIzUrednika runs a save with unapred: before each try

@@ -1,5 +1,6 @@
 #include "stock/CitacKartice.h"
 
+#include "data/CekanjeRadnje.h"
 #include "data/JetCompat.h"
 #include "data/SopstveneVeze.h"
 #include "stock/SetnjaKartice.h"
@@ -242,6 +243,8 @@ bool sacekajMir(const QList<qint64>& artikli, int mirMs, int najviseMs) {
     while (mir.elapsed() < mirMs) {
         if (ukupno.elapsed() >= najviseMs) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        // The running action's window goes on meanwhile.
+        CekanjeRadnje::izmedju();
         QList<qint64> sada = poslednji();
         if (sada != bilo) {
             bilo = std::move(sada);

@@ -215,7 +215,8 @@ public:
 };
 
 // Outside any write: waits until none of the articles' lines has changed (by any instance) for
-// mirMs milliseconds, najviseMs at the most. Whether it was quiet then.
+// mirMs milliseconds, najviseMs at the most, the running action's events between its looks
+// (CekanjeRadnje::izmedju). Whether it was quiet then.
 bool sacekajMir(const QList<qint64>& artikli, int mirMs, int najviseMs);
 
 // A save's cards read before its write, so that the write holds the lock only for the walk

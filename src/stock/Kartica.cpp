@@ -3,6 +3,7 @@
 #include "common/Dijalozi.h"
 #include "common/Procedura.h"
 #include "data/Baza.h"
+#include "data/CekanjeRadnje.h"
 #include "stock/CitacKartice.h"
 #include "stock/SetnjaKartice.h"
 #include "stock/Zalihe.h"
@@ -148,7 +149,8 @@ bool KarticeArtikala(const QList<qint64>& artikli) {
     Procedura p(QStringLiteral("Funkcije"), QStringLiteral("KarticaArtikla"), OblikGreske::KratkiBezBroja);
     // The cards are read first, without holding other instances, and those whose stored prices
     // are far from their walk's corrected in short writes; the write walks the cards still as
-    // read and reads only the others.
+    // read and reads only the others. Another's write lock is waited for once in all.
+    const CekanjeRadnje cekanje;
     Zalihe::Kartica::Unapred unapred;
     if (Transakcija::dubina() == 0 && !p.korak([&] { unapred = Zalihe::procitajIIspravi(artikli); })) return false;
     // The write walks only what changed since the cards were read; the viewer's card of the

@@ -7,6 +7,7 @@
 #include "common/Stabla.h"
 #include "common/frmInterval.h"
 #include "data/Baza.h"
+#include "data/CekanjeRadnje.h"
 #include "masterdata/frmNovi.h"
 #include "stock/CitacKartice.h"
 #include "stock/Kartica.h"
@@ -512,6 +513,8 @@ void frmZalihe::F8(bool shift) {
                 Zalihe::ProsekRezultat r;
                 // The card is read first, without holding other instances; a card whose stored
                 // prices are far from its walk's is corrected in short writes before the write.
+                // Another's write lock is waited for once in all.
+                const CekanjeRadnje cekanje;
                 Zalihe::Kartica::Unapred unapred;
                 if (p.korak([&] { unapred = Zalihe::procitajIIspravi({art}); }) && p.upis([&] {
                         r = Z::proveriNabavnuCenu(art, m->vrednost(red, 1).toString(), m->vrednost(red, 2).toString(),
