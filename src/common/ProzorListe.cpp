@@ -174,11 +174,13 @@ void ListaMreza::postaviStrelicu() {
     h->setSortIndicatorShown(false);
 }
 
-void ListaMreza::idiNa(int red, int kolona, bool izaberi) {
+void ListaMreza::idiNa(int red, int kolona) {
     if (red < 0 || red >= model_->rowCount() || model_->columnCount() == 0) return;
     const QModelIndex i = model_->index(red, std::clamp(kolona, 0, model_->columnCount() - 1));
-    grid_->selectionModel()->setCurrentIndex(
-        i, izaberi ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows : QItemSelectionModel::NoUpdate);
+    // The row gone to is the one shown chosen: the commands act on the current row, and a
+    // highlight left on the row before (or none, after the list was read again) would name
+    // another.
+    grid_->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     grid_->scrollTo(i);
 }
 
@@ -206,7 +208,7 @@ bool ListaMreza::otvori(const std::function<int()>& citanje, bool naRedu, int* r
     if (prozor_) prozor_->ucitajRaspored();
     // The view laid out for its new rows first, so that it can scroll to a row far down.
     if (nadjen > 0) grid_->doItemsLayout();
-    idiNa(std::max(0, nadjen), kolona, false);
+    idiNa(std::max(0, nadjen), kolona);
     otvaranje_ = false;
     // A view tall enough to show the first row read reads the rows before it at once.
     citajPrethodne();
@@ -303,7 +305,7 @@ void ListaMreza::sortiraj(int kolona) {
     DelegatCelije::predajOdmah(grid_);
     if (!p.korak([&] { model_->sortiraj(kolona); })) return;
     if (prozor_) prozor_->ucitajRaspored();
-    idiNa(0, grid_->currentIndex().column(), false);
+    idiNa(0, grid_->currentIndex().column());
     postaviStrelicu();
     emit sortirano(model_->upit().order, model_->upit().smer);
 }
@@ -313,7 +315,7 @@ void ListaMreza::filtriraj(const QString& tekst) {
     Procedura p(modul, QStringLiteral("chkFilter_Click"));
     p.korak([&] { model_->postaviFilter(tekst); });
     if (prozor_) prozor_->ucitajRaspored();
-    idiNa(0, grid_->currentIndex().column(), false);
+    idiNa(0, grid_->currentIndex().column());
 }
 
 void ListaMreza::iskljuciFilter() {
@@ -321,7 +323,7 @@ void ListaMreza::iskljuciFilter() {
     Procedura p(modul, QStringLiteral("chkFilter_Click"));
     p.korak([&] { model_->ukloniFilter(); });
     if (prozor_) prozor_->ucitajRaspored();
-    idiNa(0, grid_->currentIndex().column(), false);
+    idiNa(0, grid_->currentIndex().column());
 }
 
 void ListaMreza::prilagodiKolone() {
@@ -346,7 +348,21 @@ bool ListaMreza::taster(QKeyEvent* e) {
     case Qt::Key_Up:
     case Qt::Key_Down:
         if (!P::TekstPretrage.isEmpty()) pretraga(QString());
+        [[fallthrough]];
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        // With Ctrl the view would move the current cell alone and leave the highlight where
+        // it was; the move is the key's own, and the highlight goes with it.
+        if ((e->modifiers() & Qt::ControlModifier) && !(e->modifiers() & Qt::ShiftModifier))
+            e->setModifiers(e->modifiers() & ~Qt::ControlModifier);
         return false;
+    case Qt::Key_Home:
+        // Ctrl+Home: the list's first row, in the current column (the view's own would move the
+        // current cell alone, to the first column).
+        if (!(e->modifiers() & Qt::ControlModifier) || (e->modifiers() & Qt::ShiftModifier)) return false;
+        odPrvogReda();
+        idiNa(0, grid_->currentIndex().column());
+        return true;
     case Qt::Key_Backspace:
         if (P::TekstPretrage.isEmpty()) return false;
         pretraga(P::TekstPretrage.chopped(1));
@@ -368,7 +384,7 @@ bool ListaMreza::taster(QKeyEvent* e) {
             DelegatCelije::predajOdmah(grid_);
             otvori([&] { return model_->osveziNaKraju(); }, true, nullptr);
         } else if (model_->citajDo()) {
-            idiNa(model_->rowCount() - 1, grid_->currentIndex().column(), false);
+            idiNa(model_->rowCount() - 1, grid_->currentIndex().column());
         }
         return true;
     }
@@ -392,15 +408,15 @@ bool ListaMreza::taster(QKeyEvent* e) {
             // Esc stopped the search: the list stays where it was, without the character.
         } else if (nadjen >= 0) {
             P::TekstPretrage = novi;
-            idiNa(nadjen, kolona, true);
+            idiNa(nadjen, kolona);
         } else if (P::TekstPretrage.isEmpty()) {
             odPrvogReda();
-            idiNa(0, kolona, false);
+            idiNa(0, kolona);
         } else {
             // The character is dropped; the list goes to the first row that begins with
             // what was typed before it.
             odPrvogReda();
-            idiNa(std::max(0, nadji(kolona, P::TekstPretrage, 0, nullptr)), kolona, false);
+            idiNa(std::max(0, nadji(kolona, P::TekstPretrage, 0, nullptr)), kolona);
             grid_->setFocus();
         }
     } catch (const std::exception&) {
@@ -428,11 +444,6 @@ void ListaMreza::odPrvogReda() {
 
 bool ListaMreza::eventFilter(QObject* o, QEvent* e) {
     if (o == grid_ && e->type() == QEvent::KeyPress) {
-        const auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() == Qt::Key_Home && (k->modifiers() & Qt::ControlModifier) && model_->imaPrethodnih()) {
-            odPrvogReda();
-            return true;
-        }
         // Keys typed while this one reads on far down (the rest of a name, a scanner's code)
         // are kept and go on after it, in the order typed.
         PrekidIzvestaja::ZadrzaniTasteri zadrzani(grid_);

@@ -62,9 +62,11 @@ private:
 // list's last row: a list that goes on by its sort keys is opened at its end (its last rows
 // read backwards), a list read whole that goes on by count at its last rows by their numbers,
 // any other fetches the rest. A search whose match lies far down opens the list at the match.
-// Ctrl+Home in a list opened at a row (osveziNa) reads the list again from its first row and
-// goes there. A character on a cell the model lets edit goes to
-// the grid (it starts the edit) instead of the search.
+// Ctrl+Home goes to the list's first row, in a list opened at a row (osveziNa) read again from
+// it; both keep the current column. A character on a cell the model lets edit goes to
+// the grid (it starts the edit) instead of the search. The highlight follows the current row on
+// every key that moves it (the commands act on the current row): Ctrl with an arrow or Page
+// Up/Down moves as the key alone does, and a row gone to by a key or a reading is highlighted.
 //
 // Once the grid has shown what a run read, the list's rows are counted (and the place of its
 // first row read, when a run opened it at a row), so that the scroll bar and the rows' numbers
@@ -121,7 +123,8 @@ private:
     int nadji(int kolona, const QString& tekst, int odReda, bool* prekinuto);
     // Reads a list opened at a row again from its first row.
     void odPrvogReda();
-    void idiNa(int red, int kolona, bool izaberi);
+    // The row becomes current, the one highlighted, and is shown.
+    void idiNa(int red, int kolona);
     // A list opened at a row: once the view shows its first row read (scrolled to the top, or
     // that row current), the rows before it are read in, the view staying on the rows it showed.
     void citajPrethodne();
