@@ -954,6 +954,23 @@ QString ime(const QString& identifikator) {
 
 Transakcija::Transakcija(Pocetak pocetak) {
     nivo_ = g_dubina + 1;
+    if (nivo_ == 1 && pocetak == Pocetak::UpisAkoJeSlobodno) {
+        // The lock asked for once, without the connection's wait for another instance's write.
+        sqlite3* h = Baza::rucka();
+        if (h) sqlite3_busy_handler(h, nullptr, nullptr);
+        try {
+            Sql::izvrsi(QStringLiteral("BEGIN IMMEDIATE"));
+        } catch (const GreskaIzuzetak& e) {
+            Baza::postaviCekanje(h);
+            if (!e.greska().zauzeta) throw;
+            pocela_ = false;
+            zavrsena_ = true;
+            return;
+        }
+        Baza::postaviCekanje(h);
+        g_dubina = nivo_;
+        return;
+    }
     const QString pocni = pocetak == Pocetak::Upis ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN DEFERRED");
     Sql::izvrsi(nivo_ == 1 ? pocni : QStringLiteral("SAVEPOINT t%1").arg(nivo_));
     g_dubina = nivo_;
