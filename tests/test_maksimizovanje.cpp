@@ -1,6 +1,7 @@
 // Maximising and restoring child windows of the main window as the user does it (a double
 // click on the title, the restore button beside the menu bar) while another child window
-// sticks out past the area's edge: the area settles and the program waits idle again.
+// sticks out past the area's edge: the area settles and the program waits idle again. Child
+// windows opened beside others open inside the area's view.
 #include "Okruzenje.h"
 
 #include "app/frmMain.h"
@@ -9,6 +10,8 @@
 #include "data/Baza.h"
 #include "documents/frmDokument.h"
 #include "documents/frmRegistratori.h"
+#include "pos/frmPos.h"
+#include "production/frmSastavnice.h"
 #include "reports/frmKartica.h"
 #include "stock/frmZalihe.h"
 
@@ -180,6 +183,62 @@ TEST_F(Maksimizovanje, MaximisingBesideAWindowPastTheEdgeSettlesAtOnce) {
         smiruje("restore");
         EXPECT_FALSE(sm->isMaximized());
 
+        RegistarProzora::istovariSve();
+        QApplication::processEvents();
+    }
+}
+
+// On a main window as large as a 1280×800 screen lets it be, the point of sale opened from
+// the registers window and the bills of materials opened from the menu beside the windows
+// already open come up whole inside the area's view: no part of them (the payment amounts,
+// Izlaz) past its edge.
+TEST_F(Maksimizovanje, WindowsOpenedBesideOthersOpenInsideTheAreasView) {
+    const qint64 rIzlaz = Sql::ubaci(QStringLiteral("INSERT INTO registratori (r_pref, r_naziv, r_nad, r_tip, r_kol, r_kart, "
+                                                    "r_rob, r_mag, r_tippdv, r_cen) VALUES ('IZ', 'Maloprodaja', 0, 'I', 1, "
+                                                    "1, 1, 1, 1, 1)"));
+    const qint64 a = Sql::ubaci(QStringLiteral("INSERT INTO artikli (a_sif, a_naziv, a_jm) VALUES ('A1', 'Šraf', 'kom')"));
+    Sql::izvrsi(QStringLiteral("INSERT INTO sastavnice (s_sif, s_opis, s_kol, s_proiz) VALUES ('S1', 'Sto', 1, ?)"), {a});
+    glavni->resize(1280, 800 - 40);
+    QApplication::processEvents();
+    const QRect vidljivo = glavni->mdi()->viewport()->rect();
+    ASSERT_GT(vidljivo.width(), 900);
+    struct Slucaj {
+        const char* ime;
+        std::function<QWidget*()> otvori;
+    };
+    const Slucaj slucajevi[] = {
+        {"the point of sale from the registers window",
+         [&] {
+             glavni->stavka(QStringLiteral("mnuUlazIzlaz"))->trigger();
+             QApplication::processEvents();
+             frmRegistratori* r = frmRegistratori::instanca();
+             QTreeWidgetItem* c = r ? Stablo::nadji(r->TreeView1, QStringLiteral("r%1").arg(rIzlaz)) : nullptr;
+             if (!c) return static_cast<QWidget*>(nullptr);
+             r->TreeView1->setCurrentItem(c);
+             r->TreeView1_NodeClick(c);
+             r->cmdPOS->click();
+             QApplication::processEvents();
+             return static_cast<QWidget*>(frmPos::instanca());
+         }},
+        {"the bills of materials beside the stock window and the registers window",
+         [&] {
+             zalihe();
+             glavni->stavka(QStringLiteral("mnuUlazIzlaz"))->trigger();
+             glavni->stavka(QStringLiteral("mnuProizvodnjaSastavnice"))->trigger();
+             QApplication::processEvents();
+             return static_cast<QWidget*>(frmSastavnice::instanca());
+         }},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.ime);
+        QMdiSubWindow* o = okvir(s.otvori());
+        ASSERT_TRUE(o);
+        EXPECT_TRUE(dijalozi.prikazano.isEmpty()) << dijalozi.tekstovi().join('|').toStdString();
+        EXPECT_TRUE(o->isVisible());
+        EXPECT_FALSE(o->isMaximized());
+        EXPECT_TRUE(glavni->mdi()->viewport()->rect().contains(o->geometry()))
+            << o->geometry().x() << "," << o->geometry().y() << " " << o->width() << "x" << o->height() << " in "
+            << glavni->mdi()->viewport()->width() << "x" << glavni->mdi()->viewport()->height();
         RegistarProzora::istovariSve();
         QApplication::processEvents();
     }

@@ -41,6 +41,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QFile>
 #include <sqlite3.h>
@@ -743,6 +744,47 @@ struct CitanjaUUpisu {
     }
 };
 }  // namespace
+
+// Shift+F8's progress ends at its whole once the walk has gone through: with every article
+// of the warehouse shown, and with articles the list does not show, which are only recounted
+// after the shown ones are walked.
+TEST_F(PregledZalihaTest, ShiftF8sProgressEndsAtItsWhole) {
+    const auto [artikli, i1, i2] = sestArtikalaPoBloku();
+    art(QStringLiteral("C1"), QStringLiteral("Drugi 1"), 5, 2);
+    art(QStringLiteral("C2"), QStringLiteral("Drugi 2"), 5, 3);
+    frmZalihe* f = otvori();
+    domacin->show();
+    for (const char* cvorVrste : {static_cast<const char*>(nullptr), "v9"}) {
+        SCOPED_TRACE(cvorVrste ? "some articles not shown" : "every article shown");
+        if (cvorVrste) cvor(f, QString::fromLatin1(cvorVrste));
+        // What the progress bar of the window's progress box was set to, in order, and its whole.
+        QList<int> vrednosti;
+        int celo = -1;
+        QPointer<QProgressDialog> pracen;
+        QTimer tajmer;
+        tajmer.setInterval(0);
+        QObject::connect(&tajmer, &QTimer::timeout, [&] {
+            auto* napredak = f->findChild<QProgressDialog*>(QStringLiteral("napredak"));
+            if (!napredak || napredak == pracen) return;
+            pracen = napredak;
+            celo = napredak->maximum();
+            vrednosti << napredak->value();
+            for (QProgressBar* b : napredak->findChildren<QProgressBar*>())
+                QObject::connect(b, &QProgressBar::valueChanged, napredak, [&vrednosti](int v) { vrednosti << v; });
+        });
+        tajmer.start();
+        f->DataGrid1->setFocus();
+        dijalozi.odgovori = {Dijalozi::Odgovor::Da};
+        taster(f->DataGrid1, Qt::Key_F8, Qt::ShiftModifier);
+        tajmer.stop();
+        EXPECT_TRUE(dijalozi.tekstovi().size() == 1) << dijalozi.tekstovi().join(QLatin1Char('|')).toStdString();
+        dijalozi.prikazano.clear();
+        ASSERT_GT(celo, 0);
+        ASSERT_FALSE(vrednosti.isEmpty());
+        EXPECT_EQ(vrednosti.constLast(), celo) << vrednosti.size() << " values";
+        EXPECT_EQ(cenaIzlaza(i2, artikli.constLast()), 15.0);
+    }
+}
 
 TEST_F(PregledZalihaTest, ShiftF8CountsStockFromTheLinesItReadOutsideTheWriteAndMatchesARecount) {
     const auto [artikli, i1, i2] = sestArtikalaPoBloku();

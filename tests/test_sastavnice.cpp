@@ -3,6 +3,7 @@
 // printing, the filters and the type-ahead search, all through the window's buttons and keys.
 #include "Okruzenje.h"
 #include "Cekanje.h"
+#include "UpisDrugeInstance.h"
 
 #include "app/Procesi.h"
 #include "app/frmMain.h"
@@ -186,6 +187,45 @@ TEST_F(SastavniceProzor, OpeningMakesTheWorkingTablesAnewAndClosingDropsThem) {
         EXPECT_FALSE(postojiTabela(tmp("tmpSasTro")));
         EXPECT_TRUE(P::TekstPretrage.isEmpty());
     }
+}
+
+// Tables of the working tables' names an earlier version left in the file itself: beside
+// another instance's open write the window opens at once, without a box or a wait for the
+// lock, and works in its own tables; the next opening with the file free drops them.
+TEST_F(SastavniceProzor, LeftoverTablesInTheFileNeverHoldUpTheOpeningAndGoOnceTheFileIsFree) {
+    for (const char* osnova : {"tmpSasArt", "tmpSasTro"})
+        Sql::izvrsi(QStringLiteral("CREATE TABLE main.%1 (s_id INTEGER PRIMARY KEY, s_sas, s_art, s_kol, s_tro, s_cen)")
+                        .arg(tmp(osnova)));
+    const auto uFajlu = [] {
+        return broj(QStringLiteral("SELECT count(*) FROM main.sqlite_schema WHERE type = 'table' AND name IN ('%1', '%2')")
+                        .arg(tmp("tmpSasArt"), tmp("tmpSasTro")));
+    };
+    struct BrojCekanja {
+        int puta = 0;
+        BrojCekanja() { Baza::postaviProbuCekanja([this] { ++puta; }); }
+        ~BrojCekanja() { Baza::postaviProbuCekanja({}); }
+    } cekanja;
+    {
+        UpisDrugeInstance druga(Baza::putanja());
+        ASSERT_TRUE(druga.drzi());
+        frmSastavnice* f = otvori();
+        ASSERT_TRUE(f);
+        EXPECT_TRUE(dijalozi.tekstovi().isEmpty()) << dijalozi.tekstovi().join('|').toStdString();
+        EXPECT_EQ(cekanja.puta, 0);
+        f->cmdUredi->click();
+        ASSERT_TRUE(f->uredjivanje());
+        EXPECT_EQ(f->DataGrid2->model()->rowCount(), art.size());
+        ASSERT_TRUE(kucajKolicinu(f, art[2], QStringLiteral("3")));
+        EXPECT_EQ(broj(QStringLiteral("SELECT s_kol FROM temp.%1 WHERE s_art = %2").arg(tmp("tmpSasArt")).arg(art[2])), 3);
+        f->istovari();
+        EXPECT_TRUE(dijalozi.tekstovi().isEmpty()) << dijalozi.tekstovi().join('|').toStdString();
+        EXPECT_EQ(cekanja.puta, 0);
+        EXPECT_EQ(uFajlu(), 2);
+    }
+    ASSERT_TRUE(otvori());
+    EXPECT_TRUE(dijalozi.tekstovi().isEmpty()) << dijalozi.tekstovi().join('|').toStdString();
+    EXPECT_EQ(uFajlu(), 0);
+    EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM %1").arg(tmp("tmpSasArt"))), art.size());
 }
 
 TEST_F(SastavniceProzor, EditModeShowsTheWorkingTablesAndIzlazDiscardsTheEdits) {

@@ -79,6 +79,21 @@ public:
         return upisi(Transakcija::Pocetak::Upis, std::forward<F>(f));
     }
 
+    // A write nobody waits for (a tidying that a later call does as well): as upis, but it
+    // takes the write lock only when it is free at once. When another instance holds it,
+    // nothing is written, no box is shown, the procedure goes on, and false is returned.
+    template <class F>
+    bool upisAkoJeSlobodno(F&& f) {
+        bool pocela = false;
+        const bool uspeh = doKraja([&] {
+            Transakcija t(Transakcija::Pocetak::UpisAkoJeSlobodno);
+            if (!(pocela = t.pocela())) return;
+            std::forward<F>(f)();
+            t.potvrdi();
+        });
+        return uspeh && pocela;
+    }
+
     // A report's rows written into the connection's own temporary tables: as upis, but the
     // transaction takes no write lock on the database, so the report neither waits for
     // another instance's save nor fails behind it. f writes nothing but temporary tables.

@@ -104,6 +104,23 @@ void centriraj(QWidget* w) {
     const QRect m = g->frameGeometry();
     w->move(m.x() + (m.width() - w->width()) / 2, m.y() + (m.height() - w->height()) / 2);
 }
+
+// A child window opens inside the MDI area's view, where the area's own placing may leave it
+// partly past an edge beside the windows already open: one that reaches past an edge moves
+// back in, one larger than the view is cut to it, never below its minimum size. A child
+// window of an area not shown yet is placed by the area when it shows.
+void uVidljivo(Prozor* p) {
+    auto* sub = qobject_cast<QMdiSubWindow*>(p->parentWidget());
+    if (!sub || !g_mdi || !g_mdi->isVisible() || sub->mdiArea() != g_mdi) return;
+    if (sub->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) return;
+    const QRect vidljivo = g_mdi->viewport()->rect();
+    const QRect okvir = sub->geometry();
+    if (vidljivo.isEmpty() || vidljivo.contains(okvir)) return;
+    const QSize velicina = okvir.size().boundedTo(vidljivo.size()).expandedTo(sub->minimumSize());
+    sub->setGeometry(std::max(vidljivo.left(), std::min(okvir.left(), vidljivo.right() + 1 - velicina.width())),
+                     std::max(vidljivo.top(), std::min(okvir.top(), vidljivo.bottom() + 1 - velicina.height())),
+                     velicina.width(), velicina.height());
+}
 }  // namespace
 
 void Prozor::ucitaj() {
@@ -341,6 +358,7 @@ Prozor* RegistarProzora::ucitaj(const QString& ime, QWidget* iznad) {
         if (QWindow* w = p->windowHandle()) w->setTransientParent(iznad->windowHandle());
     }
     if ((!it->dete || iznad) && !p->isVisible()) centriraj(p);
+    uVidljivo(p);
     return p;
 }
 

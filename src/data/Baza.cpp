@@ -1052,6 +1052,23 @@ QString ime(const QString& identifikator) {
 
 Transakcija::Transakcija(Pocetak pocetak) {
     nivo_ = g_dubina + 1;
+    if (nivo_ == 1 && pocetak == Pocetak::UpisAkoJeSlobodno) {
+        // The lock asked for once, without the connection's wait for another instance's write.
+        sqlite3* h = Baza::rucka();
+        if (h) sqlite3_busy_handler(h, nullptr, nullptr);
+        try {
+            Sql::izvrsi(QStringLiteral("BEGIN IMMEDIATE"));
+        } catch (const GreskaIzuzetak& e) {
+            Baza::postaviCekanje(h);
+            if (!e.greska().zauzeta) throw;
+            pocela_ = false;
+            zavrsena_ = true;
+            return;
+        }
+        Baza::postaviCekanje(h);
+        g_dubina = nivo_;
+        return;
+    }
     if (nivo_ > 1) Sql::izvrsi(QStringLiteral("SAVEPOINT t%1").arg(nivo_));
     else if (pocetak == Pocetak::Upis) pocniUpis();
     else Sql::izvrsi(QStringLiteral("BEGIN DEFERRED"));

@@ -254,17 +254,21 @@ public:
     // (waiting for another instance's write); a transaction over the connection's own
     // temporary tables takes none, so it neither waits for nor holds up another instance.
     // Only temporary tables may be written in the latter: a write to the file inside it
-    // could not wait for another instance's lock.
-    enum class Pocetak { Upis, RadneTabele };
+    // could not wait for another instance's lock. A write nobody waits for (a tidying a later
+    // try does as well) takes the lock only when it is free at once: when another instance
+    // holds it, the transaction does not begin (pocela() is false) and nothing is thrown.
+    enum class Pocetak { Upis, RadneTabele, UpisAkoJeSlobodno };
     explicit Transakcija(Pocetak pocetak = Pocetak::Upis);
     ~Transakcija();
     Transakcija(const Transakcija&) = delete;
     Transakcija& operator=(const Transakcija&) = delete;
     void potvrdi();
     void ponisti();
+    bool pocela() const { return pocela_; }
     static int dubina();
 
 private:
     int nivo_ = 0;
     bool zavrsena_ = false;
+    bool pocela_ = true;
 };

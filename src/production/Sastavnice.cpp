@@ -23,15 +23,26 @@ QString radna(const char* osnova) {
 QString tmpSasArt() { return radna("tmpSasArt"); }
 QString tmpSasTro() { return radna("tmpSasTro"); }
 
+QStringList stareTabele() {
+    QStringList imena;
+    QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT name FROM main.sqlite_schema WHERE type = 'table' AND "
+                                             "lower(name) IN (lower(?), lower(?)) ORDER BY name"),
+                              {QStringLiteral("tmpSasArt%1").arg(Promenljive::ProcesID),
+                               QStringLiteral("tmpSasTro%1").arg(Promenljive::ProcesID)});
+    while (Sql::sledeci(q)) imena << q.value(0).toString();
+    return imena;
+}
+
+void obrisiStareTabele(const QStringList& imena) {
+    for (const QString& t : imena) Sql::izvrsi(QStringLiteral("DROP TABLE IF EXISTS main.") + Sql::ime(t));
+}
+
 void napraviRadneTabele() {
     const QString art = tmpSasArt(), tro = tmpSasTro();
     // The tables live in the connection's own temporary schema: making and filling them
     // takes no lock on the file, so the window neither waits for another instance's save nor
-    // fails behind it. Tables of this process an earlier version left in the file go too
-    // (dropping a table that is not there writes nothing).
-    for (const QString& t : {art, tro})
-        for (const char* shema : {"temp.", "main."})
-            Sql::izvrsi(QStringLiteral("DROP TABLE IF EXISTS ") + QLatin1String(shema) + t);
+    // fails behind it. A table of the file of the same name is hidden by them meanwhile.
+    for (const QString& t : {art, tro}) Sql::izvrsi(QStringLiteral("DROP TABLE IF EXISTS temp.") + t);
     Sql::izvrsi(QStringLiteral("CREATE TEMP TABLE %1 (s_id INTEGER PRIMARY KEY AUTOINCREMENT, s_sas INTEGER, s_art INTEGER, "
                                "s_kol REAL NOT NULL DEFAULT 0)")
                     .arg(art));

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // The bills of materials: a header (sastavnice) with its material lines (sastavniceart)
 // and cost lines (sastavnicetro). The bill window edits a bill's lines in two working
@@ -23,6 +24,12 @@ QString tmpSasTro();
 // The working tables made anew, in the connection's temporary schema: a table of this
 // process left from an earlier opening is dropped first, so no article row is ever there twice.
 void napraviRadneTabele();
+// The tables of the working tables' names that an earlier version kept in the file itself (a
+// process of this number left them there), as the file names them; none most of the time.
+QStringList stareTabele();
+// Those tables dropped from the file: a write of the file's own (Procedura::upis or
+// upisAkoJeSlobodno).
+void obrisiStareTabele(const QStringList& imena);
 // The working tables dropped (nothing when they are not there).
 void obrisiRadneTabele();
 

@@ -245,6 +245,12 @@ qint64 frmSastavnice::tekuciMagacin() const {
 }
 
 bool frmSastavnice::Ucitavanje(Procedura& p) {
+    // Tables of this process's number an earlier version left in the file are dropped when the
+    // file's write lock is free now; while another instance writes, a later opening drops them:
+    // the window never waits for another's write to open.
+    QStringList stare;
+    if (p.korak([&] { stare = S::stareTabele(); }) && !stare.isEmpty())
+        p.upisAkoJeSlobodno([&] { S::obrisiStareTabele(stare); });
     // Tables this process left from an opening that was not closed are made anew.
     if (!p.radneTabele([] { S::napraviRadneTabele(); })) return false;
     int izabran = 0;

@@ -232,6 +232,8 @@ public:
         try {
             prosetajUBlokovima();
             samoUBloku();
+            // The work of the last block too: a walk gone through ends at its whole.
+            javiNapredak();
         } catch (const GreskaIzuzetak& e) {
             if (uTudjemUpisu) throw;
             zaustavi(e.greska());
