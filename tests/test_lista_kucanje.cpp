@@ -333,6 +333,11 @@ TEST_F(KucanjeUDugojListiTest, TypingTheLastRowsCodeIntoAListSortedByNameMakesOn
     const Lista l = otvori(false);
     ASSERT_TRUE(l.prozor);
     QHeaderView* h = l.grid->horizontalHeader();
+    // The window opens inside the main window's view, which may show the name column only once
+    // scrolled to.
+    l.grid->scrollTo(l.grid->model()->index(0, 2));
+    QApplication::processEvents();
+    ASSERT_LT(h->sectionViewportPosition(2) + h->sectionSize(2) / 2, h->viewport()->width());
     QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
                       QPoint(h->sectionViewportPosition(2) + h->sectionSize(2) / 2, h->height() / 2));
     QApplication::processEvents();
