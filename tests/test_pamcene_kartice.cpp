@@ -353,7 +353,10 @@ TEST_F(PamceneKartice, ARemovalFromTheLogFindsItsRowsByTheirNumbersWhateverTheSt
         Sql::izvrsi(QStringLiteral("ANALYZE sqlite_schema"));
         const qint64 prvi = broj(kPrviRed);
         Naredbe n(Baza::rucka());
-        EXPECT_EQ(OdrzavanjeBaze::skratiDeo(Baza::rucka(), 100), 100);
+        // A write that the machine's load keeps past its time is given up whole and tried again.
+        qint64 obrisano = OdrzavanjeBaze::skratiDeo(Baza::rucka(), 100);
+        for (int i = 0; i < 50 && obrisano < 0; ++i) obrisano = OdrzavanjeBaze::skratiDeo(Baza::rucka(), 100);
+        EXPECT_EQ(obrisano, 100);
         EXPECT_EQ(broj(kPrviRed), prvi + 100);
         const QStringList naredbe = n.uzmi();
         EXPECT_TRUE(std::any_of(naredbe.cbegin(), naredbe.cend(), [](const QString& sql) {

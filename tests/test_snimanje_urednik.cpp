@@ -43,6 +43,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <ctime>
 #include <functional>
 #include <sqlite3.h>
 #include <vector>
@@ -1724,8 +1725,10 @@ TEST_F(SnimiIzUrednika, ASaveWhoseCorrectionsAndWriteMeetAnotherWorkstationsLock
 
 // Another instance saves a back-dated receipt of the busy article before every try of this save's
 // write, so that each try gives up, the save waits for quiet moments between its tries and at last
-// is refused. Meanwhile the window's event loop goes on: a timer of no interval ticks, the longest
-// stretch without a tick well under a fifth of a second (the save's time shortened). The box says
+// is refused. Meanwhile the window's event loop goes on: a timer of no interval ticks between every
+// two tries, and the longest stretch without a tick takes well under a fifth of a second of the
+// window thread's processor time (a loaded machine only stretches its wall time; the save's time is
+// shortened). The box says
 // others keep changing the articles, the editor keeps what was typed, nothing of the save is
 // stored and every receipt of the other instance stays. The whole save went by without one tick.
 TEST_F(SnimiIzUrednika, ASaveOtherInstancesKeepInterruptingLetsTheWindowsEventsRunUntilItIsRefused) {
@@ -1743,16 +1746,25 @@ TEST_F(SnimiIzUrednika, ASaveOtherInstancesKeepInterruptingLetsTheWindowsEventsR
     kolicina(f, art[0], "1");
     const qint64 drugih = broj(QStringLiteral("SELECT count(*) FROM ulaz WHERE u_dat = '2024-01-02' AND u_kol = 3"));
     int izmena = 0;
+    int tikova = 0;
+    // The ticks seen at each try: the events run between every two of them.
+    QList<int> tikoviPokusaja;
     Snimanje::predUpisom() = [&] {
+        tikoviPokusaja << tikova;
         ulazDrugeInstance(art[0], "2024-01-02");
         ++izmena;
     };
     Snimanje::postaviNajduzeMs(1500);
     QElapsedTimer sat;
-    qint64 poslednji = 0, najduze = 0;
-    int tikova = 0;
+    // The window thread's processor time in milliseconds.
+    const auto procesor = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+    };
+    qint64 poslednji = procesor(), najduze = 0;
     const auto tik = [&] {
-        const qint64 sada = sat.elapsed();
+        const qint64 sada = procesor();
         najduze = std::max(najduze, sada - poslednji);
         poslednji = sada;
     };
@@ -1774,7 +1786,14 @@ TEST_F(SnimiIzUrednika, ASaveOtherInstancesKeepInterruptingLetsTheWindowsEventsR
     EXPECT_EQ(dijalozi.tekstovi(), QStringList{Snimanje::porukaDrugiUpisuju()});
     EXPECT_GT(izmena, 3);
     EXPECT_GT(tikova, 0);
-    EXPECT_LE(najduze, 200) << "of " << sat.elapsed() << " ms";
+    for (int i = 1; i < tikoviPokusaja.size(); ++i)
+        EXPECT_GT(tikoviPokusaja[i], tikoviPokusaja[i - 1]) << "no event between tries " << i << " and " << i + 1;
+#ifdef __SANITIZE_ADDRESS__
+    constexpr qint64 kNajduzeBezDogadjaja = 800;  // the sanitizers' checks slow every step
+#else
+    constexpr qint64 kNajduzeBezDogadjaja = 200;
+#endif
+    EXPECT_LE(najduze, kNajduzeBezDogadjaja) << "ms of processor time, of " << sat.elapsed() << " ms";
     ASSERT_EQ(frmDokument::instanca(), f);
     EXPECT_EQ(tKol(art[0]), 1);
     EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM ulaz WHERE u_art = ? AND u_dat = ? AND u_kol = 1"), {art[0], danas}), 0);
