@@ -8,6 +8,7 @@
 
 #include "common/Lista.h"
 #include "common/PrekidIzvestaja.h"
+#include "common/Procedura.h"
 #include "common/ProzorListe.h"
 #include "common/Promenljive.h"
 #include "common/Stabla.h"
@@ -37,6 +38,7 @@
 #include <QVBoxLayout>
 #include <sqlite3.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -604,5 +606,162 @@ TEST_F(KucanjeUDugojListiTest, TheTypeAheadAgainAfterAnotherInstancesRowsOpensAt
         EXPECT_LE(napravljeno, 2 * ListaModel::kKorak);
         ASSERT_FALSE(P::TekstPretrage.isEmpty());
         EXPECT_EQ(l.grid->currentIndex().data().toString(), tekstReda(l, prviRed(l, P::TekstPretrage)));
+    }
+}
+
+// The registers' list at its far row by a type-ahead, Ctrl+Home, and the same text typed again key
+// by key (no arrow key between, so the text is kept: each key that no row takes is dropped, and the
+// list goes to the first row beginning with the text). The keys cost no more than half again the
+// first jump's (each walked to the list's end, then from its top to the match again, six times the
+// first jump in all), make few rows, and after each key the grid shows the current row, which is the
+// first row beginning with the search.
+TEST_F(KucanjeUDugojListiTest, TheSameTextTypedAgainAfterCtrlHomeOpensAtItsRowAsTheFirstJumpDid) {
+    const Lista l = otvori(true);
+    ASSERT_TRUE(l.prozor);
+    auto* m = static_cast<ListaModel*>(l.grid->model());
+    const QString daleko = QString::fromLatin1(kDaleko[0].daleko);
+    const int red = prviRed(l, daleko);
+    ASSERT_GT(red, 20 * ListaModel::kKorak);
+    qint64 napravljeno = 0;
+    QObject brojac;
+    QObject::connect(m, &QAbstractItemModel::rowsInserted, &brojac, [&](const QModelIndex&, int od, int doReda) {
+        napravljeno += doReda - od + 1;
+    });
+    QObject::connect(m, &QAbstractItemModel::modelReset, &brojac, [&] { napravljeno += m->rowCount(); });
+    int nevidljivih = 0;
+    auto kucajProveri = [&] {
+        qint64 koraka = 0;
+        for (QChar c : daleko) {
+            koraka += korakaNaSvimVezama([&] { RadnjeNaTraci::uPetlji([&] { pritisni(l.grid, c); }); });
+            const QModelIndex tekuci = l.grid->currentIndex();
+                EXPECT_EQ(tekuci.data().toString(), tekstReda(l, prviRed(l, P::TekstPretrage))) << "key " << c.toLatin1();
+            if (!l.grid->visualRect(tekuci).intersects(l.grid->viewport()->rect()) && ++nevidljivih == 1)
+                ADD_FAILURE() << "key " << c.toLatin1() << ": row " << tekuci.row() << " not shown, the grid at row "
+                                  << l.grid->rowAt(0);
+        }
+        return koraka;
+    };
+    const qint64 prvi = kucajProveri();
+    ASSERT_EQ(P::TekstPretrage, daleko);
+    const qint64 napravljenoPrvi = napravljeno;
+    RadnjeNaTraci::uPetlji([&] {
+        QKeyEvent e(QEvent::KeyPress, Qt::Key_Home, Qt::ControlModifier);
+        QApplication::sendEvent(l.grid, &e);
+    });
+    ASSERT_EQ(l.grid->currentIndex().row(), 0);
+    ASSERT_EQ(m->brojReda(0), 0);
+    ASSERT_EQ(P::TekstPretrage, daleko);
+    napravljeno = 0;
+    const qint64 ponovo = kucajProveri();
+    EXPECT_LE(ponovo, prvi * 3 / 2) << "the first jump: " << prvi << ", typed again: " << ponovo;
+    EXPECT_LE(napravljeno, napravljenoPrvi * 3 / 2);
+    EXPECT_EQ(nevidljivih, 0);
+    EXPECT_EQ(P::TekstPretrage, daleko);
+    EXPECT_EQ(l.grid->currentIndex().data().toString(), daleko);
+    EXPECT_EQ(m->headerData(l.grid->currentIndex().row(), Qt::Vertical).toLongLong(), red + 1);
+}
+
+// The list at its far row by a type-ahead, its places counted; another instance then adds rows
+// before it and removes others. From the first Page Down on, among the rows already read, no row
+// shown carries a place counted before the change: a row's number is blank until counted, then its
+// place now. (The rows read before the change kept their old numbers, 700 short, page after page.)
+TEST_F(KucanjeUDugojListiTest, PageDownAfterAnotherInstancesChangeShowsNoPlaceCountedBefore) {
+    for (const DalekoUListi& s : kDaleko) {
+        SCOPED_TRACE(s.ime);
+        Lista l = otvori(s.registri);
+        ASSERT_TRUE(l.prozor);
+        auto* m = static_cast<ListaModel*>(l.grid->model());
+        const QString daleko = QString::fromLatin1(s.daleko);
+        kucaj(l, daleko);
+        ASSERT_EQ(l.grid->currentIndex().data().toString(), daleko);
+        ASSERT_TRUE(cekajDok([&] { return m->mestaPoznata() && m->brojReda(0) >= 0; }));
+        drugaInstancaPre(s.registri);
+        const QHash<QString, int> sada = mesta(l);
+        const int procitano = m->rowCount();
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            // The numbers the grid shows right after the key, and once the event loop has run.
+            int pogresnih = 0;
+            auto proveri = [&](bool prazni) {
+                const int vrh = std::max(0, l.grid->rowAt(0)), dno = l.grid->rowAt(l.grid->viewport()->height() - 1);
+                for (int r = vrh; r < m->rowCount() && (dno < 0 || r <= dno); ++r) {
+                    const QString tekst = m->index(r, l.kolona).data().toString();
+                    const QVariant broj = m->headerData(r, Qt::Vertical);
+                    if ((prazni && broj.toString().isEmpty()) || broj.toLongLong() == sada.value(tekst, -2) + 1) continue;
+                    if (++pogresnih == 1)
+                        ADD_FAILURE() << "row " << qPrintable(tekst) << " numbered " << qPrintable(broj.toString())
+                                      << ", its place " << sada.value(tekst, -2) + 1;
+                }
+            };
+            QEventLoop petlja;
+            QTimer::singleShot(0, &petlja, [&] {
+                QKeyEvent e(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+                QApplication::sendEvent(l.grid, &e);
+                proveri(true);
+                petlja.quit();
+            });
+            petlja.exec();
+            ASSERT_TRUE(cekajDok([&] { return m->mestaPoznata() && m->brojReda(0) >= 0; }));
+            proveri(false);
+            EXPECT_EQ(pogresnih, 0);
+        }
+        EXPECT_EQ(m->rowCount(), procitano);
+    }
+}
+
+// The registers' list at its far row, its places counted. A write to the connection's own temporary
+// tables (a report's work) leaves them: Page Down on to rows read anew counts nothing again. A write
+// to the file, this instance's own or another's, has them counted again. (Every write to a temporary
+// table had the list count its rows again.)
+TEST_F(KucanjeUDugojListiTest, OnlyAChangeOfTheFileHasTheListCountItsRowsAgain) {
+    Lista l = otvori(true);
+    ASSERT_TRUE(l.prozor);
+    auto* m = static_cast<ListaModel*>(l.grid->model());
+    // A row with some thousands of rows after it.
+    kucaj(l, QStringLiteral("UV5000"));
+    ASSERT_EQ(l.grid->currentIndex().data().toString(), QStringLiteral("UV5000"));
+    ASSERT_TRUE(cekajDok([&] { return m->mestaPoznata() && m->brojReda(0) >= 0; }));
+    struct Slucaj {
+        const char* ime;
+        std::function<void()> upis;
+        bool broji;
+    };
+    const Slucaj slucajevi[] = {
+        {"a temporary table written", [] {
+             Procedura p(QStringLiteral("Proba"), QStringLiteral("radne"));
+             ASSERT_TRUE(p.radneTabele([] {
+                 Sql::izvrsi(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS radna_proba (x)"));
+                 Sql::izvrsi(QStringLiteral("INSERT INTO temp.radna_proba (x) VALUES (1), (2)"));
+             }));
+         }, false},
+        {"this instance's write to the file", [] {
+             Procedura p(QStringLiteral("Proba"), QStringLiteral("upis"));
+             ASSERT_TRUE(p.upis([] { Sql::izvrsi(QStringLiteral("UPDATE dokumenti SET d_nap = 'x' WHERE d_id = 1")); }));
+         }, true},
+        {"another instance's write", [] { drugaInstanca({QStringLiteral("UPDATE dokumenti SET d_nap = 'y' WHERE d_id = 1")}); },
+         true},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.ime);
+        ASSERT_TRUE(cekajDok([&] { return m->mestaPoznata() && m->brojReda(0) >= 0; }));
+        s.upis();
+        static int brojanja = 0;
+        brojanja = 0;
+        sqlite3_trace_v2(
+            Baza::rucka(), SQLITE_TRACE_STMT,
+            [](unsigned, void*, void* st, void*) {
+                if (std::strstr(sqlite3_sql(static_cast<sqlite3_stmt*>(st)), "count(*)")) ++brojanja;
+                return 0;
+            },
+            nullptr);
+        const int bilo = m->rowCount();
+        for (int i = 0; i < 200 && m->rowCount() == bilo; ++i) taster(l, Qt::Key_PageDown);
+        EXPECT_GT(m->rowCount(), bilo);
+        EXPECT_TRUE(cekajDok([&] { return m->mestaPoznata() && m->brojReda(0) >= 0; }));
+        sqlite3_trace_v2(Baza::rucka(), 0, nullptr, nullptr);
+        if (s.broji) EXPECT_GT(brojanja, 0);
+        else EXPECT_EQ(brojanja, 0);
+        EXPECT_EQ(m->headerData(l.grid->currentIndex().row(), Qt::Vertical).toLongLong(),
+                  mesta(l).value(l.grid->currentIndex().data().toString(), -2) + 1);
     }
 }

@@ -613,6 +613,7 @@ void ListaModel::zatvori() {
     dalje_ = false;
     kursor_.reset();
     prodjeno_.reset();
+    zapamceno_.reset();
     prebrojano_.reset();
     redovi_.clear();
     poslednji_.clear();
@@ -834,6 +835,16 @@ void ListaModel::proveriStanjeMesta() {
         mesto_ = -1;
         mestaZaboravljena_ = true;
     }
+}
+
+void ListaModel::proveriMesta() {
+    if (dugo_ || stanjeMesta_.isEmpty()) return;
+    try {
+        proveriStanjeMesta();
+    } catch (const GreskaIzuzetak&) {
+        return;
+    }
+    javiZaboravljenaMesta();
 }
 
 void ListaModel::javiZaboravljenaMesta() {
@@ -1229,6 +1240,17 @@ int ListaModel::nadji(int k, const QString& prefiks, int odReda, bool* prekinuto
     // sorted once and only the rows shown are made (a walk and then an opening would sort them
     // again, and a read on to the match would make every row).
     const bool hoda = hodaSe(vrsta(k));
+    if (hoda && mesto) {
+        // The same text typed again, or typed on: found among the rows an earlier walk kept.
+        QVariantList nadjenoMesto;
+        qint64 broj = -1;
+        if (izZapamcenog(k, p, nadjenoMesto, broj)) {
+            if (nadjenoMesto.isEmpty()) return -1;
+            *mesto = nadjenoMesto;
+            nadjeno_ = Nadjeno{nadjenoMesto, broj, generacija_, zapamceno_->stanje};
+            return -1;
+        }
+    }
     if (hoda) {
         qint64 daljina = -1;
         QVariantList nadjenoMesto;
@@ -1420,6 +1442,40 @@ bool ListaModel::prodjiDoPrvog(int k, const QString& presavijeno, qint64& daljin
             return Lista::tekstKolone(vrednostKolone(st, c), kolonaTrazena).startsWith(presavijeno, Qt::CaseInsensitive);
         }
     };
+    // A text column walked after rows read from the list's first row, none of which begins with
+    // the text without its last character: the rows that begin with it are kept as the walk passes
+    // them (only such a row can begin with the whole text), for a search of it that follows.
+    std::optional<Zapamceno> zapamti;
+    if (tekstKolone && presavijeno.size() >= 2 && pocetak_ && mesto_ == 0 && kljucKolone > 0 && poKljucevima) {
+        const QString pre = presavijeno.chopped(1);
+        bool ima = false;
+        for (int r = 0; r < redovi_.size() && !ima; ++r) ima = poklapa(r, k, pre);
+        if (!ima) {
+            const DeoUpita upit = upitKojiRadi().naredba();
+            zapamti = Zapamceno{{upit.sql, upit.vrednosti, k, stanjeBaze(), {}, {}}, pre, {}, celi};
+        }
+    }
+    // Whether the row's text begins with the text without its last character (a text read where
+    // SQLite holds it, anything else as the grid shows it), the row kept when it does.
+    auto pocinjePre = [&](sqlite3_stmt* st, qint64 broj) {
+        QByteArray t;
+        switch (sqlite3_column_type(st, c)) {
+        case SQLITE_NULL: return false;
+        case SQLITE_TEXT:
+            t = QByteArray::fromRawData(reinterpret_cast<const char*>(sqlite3_column_text(st, c)), sqlite3_column_bytes(st, c));
+            break;
+        default: t = Lista::tekstKolone(vrednostKolone(st, c), kolonaTrazena).toUtf8();
+        }
+        if (!pocinjeTekst(t.constData(), t.size(), zapamti->tekst)) return false;
+        if (zapamti->kljucevi.size() >= kZapamcenih) {
+            zapamti.reset();
+            return true;
+        }
+        zapamti->tekstovi << QByteArray(t.constData(), t.size());
+        zapamti->kljucevi << vrednostKljuca(st, kljucKolone);
+        zapamti->brojevi << broj;
+        return true;
+    };
     const quint64 generacija = generacija_;
     QPointer<ListaModel> ja(this);
     qint64 red = 0;
@@ -1458,7 +1514,7 @@ bool ListaModel::prodjiDoPrvog(int k, const QString& presavijeno, qint64& daljin
                     greska = Sql::greskaVeze(db);
                     return false;
                 }
-                if (pocinje(naredba.get())) {
+                if ((!zapamti || pocinjePre(naredba.get(), qint64(redovi_.size()) + red)) && pocinje(naredba.get())) {
                     nadjen = true;
                     return false;
                 }
@@ -1470,7 +1526,11 @@ bool ListaModel::prodjiDoPrvog(int k, const QString& presavijeno, qint64& daljin
         });
     if (!zavrseno || !ja || generacija_ != generacija) return false;
     if (greska) throw GreskaIzuzetak(*greska);
-    if (!nadjen) return true;
+    if (!nadjen) {
+        // Every row after those read was walked in one state of the file.
+        if (zapamti && stanjeBaze() == zapamti->stanje) zapamceno_ = std::move(zapamti);
+        return true;
+    }
     daljina = red;
     if (celi) {
         // The match and the rows after it (the sort is paid: as many as a read on takes between two
@@ -1482,7 +1542,7 @@ bool ListaModel::prodjiDoPrvog(int k, const QString& presavijeno, qint64& daljin
         std::optional<Prodjeno> p;
         if (tekstKolone) {
             const DeoUpita upit = upitKojiRadi().naredba();
-            p = Prodjeno{upit.sql, upit.vrednosti, k, stanjeBaze(), {}, {}, false};
+            p = Prodjeno{{upit.sql, upit.vrednosti, k, stanjeBaze(), {}, {}}, false};
         }
         auto zapamti = [&](sqlite3_stmt* st) {
             // As the walk compares it: a text as SQLite holds it, anything else as the grid shows it.
@@ -1656,21 +1716,68 @@ void ListaModel::osveziTrazeno(const Trazeno& t) {
 }
 
 QList<qint64> ListaModel::stanjeBaze() {
-    QList<qint64> s{qint64(Baza::otvaranje()), sqlite3_total_changes64(Baza::rucka())};
-    zaSvakiRed(DeoUpita(QStringLiteral("PRAGMA data_version")), [&](sqlite3_stmt* st) { s << sqlite3_column_int64(st, 0); });
-    zaSvakiRed(DeoUpita(QStringLiteral("PRAGMA schema_version")), [&](sqlite3_stmt* st) { s << sqlite3_column_int64(st, 0); });
+    sqlite3* h = Baza::rucka();
+    QList<qint64> s{qint64(Baza::otvaranje())};
+    // A read of the file first: the connection then knows of other connections' commits.
+    zaSvakiRed(DeoUpita(QStringLiteral("PRAGMA main.schema_version")),
+               [&](sqlite3_stmt* st) { s << sqlite3_column_int64(st, 0); });
+    // The file's version as the connection sees it: it moves with every commit to the file, this
+    // connection's and the others', and not with a write to the connection's own temporary tables
+    // (the connection's count of changed rows moves with those too).
+    unsigned int verzija = 0;
+    if (sqlite3_file_control(h, "main", SQLITE_FCNTL_DATA_VERSION, &verzija) != SQLITE_OK)
+        throw GreskaIzuzetak(Sql::greskaVeze(h));
+    s << qint64(verzija);
+    // Rows of the file changed in a transaction still open (a rollback takes them back without a
+    // new version): each change counts.
+    if (sqlite3_txn_state(h, "main") == SQLITE_TXN_WRITE) s << sqlite3_total_changes64(h);
     return s;
 }
 
-bool ListaModel::izProdjenog(int k, const QVariant& kljuc, const QString& presavijeno, qint64& daljina, QVariantList& mesto) {
-    if (!prodjeno_) return false;
-    const Prodjeno& p = *prodjeno_;
+bool ListaModel::vazi(const Vidjeno& v, int k) const {
     const DeoUpita upit = upitKojiRadi().naredba();
-    if (p.sql != upit.sql || p.vrednosti != upit.vrednosti || p.kolona != k) return false;
-    if (stanjeBaze() != p.stanje) {
-        prodjeno_.reset();
+    return v.sql == upit.sql && v.vrednosti == upit.vrednosti && v.kolona == k && stanjeBaze() == v.stanje;
+}
+
+bool ListaModel::izZapamcenog(int k, const QString& presavijeno, QVariantList& mesto, qint64& broj) {
+    mesto.clear();
+    broj = -1;
+    if (!zapamceno_ || nastavak_.izrazi.isEmpty() || !presavijeno.startsWith(zapamceno_->tekst, Qt::CaseInsensitive))
         return false;
+    if (!vazi(*zapamceno_, k)) return false;
+    const Zapamceno& z = *zapamceno_;
+    // The rows that begin with the whole text, among those kept.
+    QStringList kljucevi;
+    QVariantList vrednosti;
+    for (qsizetype i = 0; i < z.tekstovi.size(); ++i) {
+        if (!pocinjeTekst(z.tekstovi.at(i).constData(), z.tekstovi.at(i).size(), presavijeno)) continue;
+        // Too many to name in one statement: the walk runs.
+        if (kljucevi.size() >= kOkolina) return false;
+        kljucevi << mestoKljuca(z.kljucevi.at(i), vrednosti);
     }
+    if (kljucevi.isEmpty()) return true;
+    if (z.sortira) return false;
+    // The first of them after the rows read, in the list's order, found by their keys.
+    Baza::proveriOtvorenu();
+    const DeoUpita n = DeoUpita(QStringLiteral("SELECT ") + nastavak_.izrazi.join(QStringLiteral(", ")) +
+                                QStringLiteral(" FROM (")) +
+                       posleProcitanih() +
+                       DeoUpita(QStringLiteral(") WHERE ") + nastavak_.izrazi.constLast() + QStringLiteral(" IN (") +
+                                    kljucevi.join(QLatin1Char(',')) + QStringLiteral(") ORDER BY ") + redosledNastavka() +
+                                    QStringLiteral(" LIMIT 1"),
+                                vrednosti);
+    zaSvakiRed(n, [&](sqlite3_stmt* st) {
+        for (int i = 0; i < nastavak_.izrazi.size(); ++i) mesto << vrednostKljuca(st, i);
+    });
+    if (!mesto.isEmpty())
+        for (qsizetype i = 0; i < z.kljucevi.size() && broj < 0; ++i)
+            if (istiKljuc(z.kljucevi.at(i), mesto.constLast())) broj = z.brojevi.at(i);
+    return true;
+}
+
+bool ListaModel::izProdjenog(int k, const QVariant& kljuc, const QString& presavijeno, qint64& daljina, QVariantList& mesto) {
+    if (!prodjeno_ || !vazi(*prodjeno_, k)) return false;
+    const Prodjeno& p = *prodjeno_;
     // The last row read among the rows seen, then the first after it that begins so.
     qsizetype od = -1;
     for (qsizetype i = 0; i < p.kljucevi.size() && od < 0; ++i)

@@ -314,6 +314,10 @@ public:
     // nor again in the same run once a count failed. Throws GreskaIzuzetak when the database
     // refuses a count.
     void prebrojMesta();
+    // Forgets the places counted in a state of the file other than the one it is in now (another
+    // instance's rows added or removed since, rows written here): the views show no number until
+    // they are counted again (prebrojMesta). A state that cannot be read leaves them.
+    void proveriMesta();
     // The rows of the list as far as they are known: counted, or read from its first row to its
     // end; -1 when not.
     qint64 poznatoRedova() const { return ukupno_ >= 0 ? ukupno_ : kraj_ && pocetak_ ? qint64(redovi_.size()) : -1; }
@@ -468,19 +472,45 @@ private:
     // What a walk of a list whose order SQLite sorts saw from its match on, up to kPamceno rows:
     // each row's searched text as SQLite holds it and its key, so that the next keys of the same
     // search go on in them, the rows not sorted again, while the list's statement and the file
-    // are as they were (stanje: the connection's opening, other connections' commits, the schema
-    // and this connection's changed rows).
+    // are as they were (stanje: the connection's opening, the schema, the file's version, which
+    // every commit to it moves, and the file's rows changed in a transaction still open).
     static constexpr int kPamceno = 64 * kKorak;
-    struct Prodjeno {
+    // Rows a walk saw in a column of the list's statement as it ran, in one state of the file.
+    struct Vidjeno {
         QString sql;
         QVariantList vrednosti;
         int kolona = -1;
         QList<qint64> stanje;
         QList<QByteArray> tekstovi;
         QVariantList kljucevi;
+    };
+    // Whether they are rows of column k of the statement as it runs now, the file as it was.
+    bool vazi(const Vidjeno& v, int k) const;
+    struct Prodjeno : Vidjeno {
         bool doKraja = false;  // they reach the list's end
     };
     std::optional<Prodjeno> prodjeno_;
+    // What a type-ahead's walk that found nothing saw on its way to the list's end, in a text
+    // column: the rows whose text begins with the search without its last character (the text
+    // typed before it), each row's text as SQLite holds it, its key and its number in the list.
+    // The walk came after rows read from the list's first row, none of which begins so: these are
+    // every such row of the list. A search for that text, or for it with more characters, is found
+    // among them, no row walked again (a character that no row takes is dropped, and the list goes
+    // to the first row with the text before it), while the list's statement and the file are as
+    // they were.
+    static constexpr int kZapamcenih = 4 * kKorak;
+    struct Zapamceno : Vidjeno {
+        QString tekst;  // folded
+        QList<qint64> brojevi;
+        // The list's order sorted whole: a match is opened at by the walk, which makes the rows
+        // around it without sorting them again; what is kept tells only that none begins so.
+        bool sortira = false;
+    };
+    std::optional<Zapamceno> zapamceno_;
+    // A search in column k for the folded text after the rows read, answered from zapamceno_: the
+    // place of the first row after them that begins so (empty: none) and its number in the list.
+    // False when it cannot tell (the walk runs).
+    bool izZapamcenog(int k, const QString& presavijeno, QVariantList& mesto, qint64& broj);
     // The file's state as Prodjeno keeps it.
     static QList<qint64> stanjeBaze();
     // A walk's end in column k from what an earlier walk saw (prodjeno_), the rows read ending at

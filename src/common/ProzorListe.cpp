@@ -138,6 +138,10 @@ ListaMreza::ListaMreza(QTableView* grid, ProzorListe* prozor, ListaModel* model)
             Qt::QueuedConnection);
     connect(grid_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { citajPrethodne(); },
             Qt::QueuedConnection);
+    // Rows scrolled into view show no place counted before the file changed.
+    connect(grid_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (!otvaranje_) model_->proveriMesta();
+    });
     // What the list read is shown first; the places it does not know are counted after.
     connect(model_, &QAbstractItemModel::modelReset, this, [this] { zakaziMesta(); });
     connect(model_, &QAbstractItemModel::rowsInserted, this, [this] { zakaziMesta(); });
