@@ -123,8 +123,9 @@ void prebrojUnapred(const QList<qint64>& magacini, const QList<qint64>& artikli,
 // again). Called inside an open write, the walk's failure is that write's and is thrown on.
 // Without kartica the work table is not touched (a save's corrections: nobody views their card).
 // napredak, when given, runs before each time izmedju or dalje does, and once more when the walk
-// ends (at its whole when it went through), with the walk's work done and in all: each article and each of its lines walked (read and walked outside a write), an
-// article only passed to uBloku as one.
+// ends (at its whole when it went through), with the walk's work done and in all: each article
+// and each of its lines walked (read and walked outside a write), an article only passed to
+// uBloku as one.
 struct Blokovi {
     QList<qint64> artikli;            // the articles walked whole, in the order walked
     QList<ProsekRezultat> rezultati;  // ... and what each walk gave
