@@ -12,7 +12,9 @@
 #include "common/Promenljive.h"
 #include "common/Prozor.h"
 #include "common/Stabla.h"
+#include "common/Funkcije.h"
 #include "data/Baza.h"
+#include "data/CekanjeRadnje.h"
 #include "documents/ModelDokumenata.h"
 #include "documents/Snimanje.h"
 #include "documents/frmDokument.h"
@@ -35,6 +37,7 @@
 #include <QApplication>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
@@ -46,6 +49,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -1614,5 +1618,219 @@ TEST_F(IzlazUrednika, EveryEditorOpenedAndTypedIntoBesideAnotherInstancesWriteWa
         dijalozi.odgovori = {O::Da};
         RegistarProzora::istovariSve();
         odradi();
+    }
+}
+
+namespace {
+
+// A command of a window run as the user's click runs it: from the running event loop.
+void izPetlje(const std::function<void()>& komanda) {
+    QEventLoop petlja;
+    QTimer::singleShot(0, &petlja, [&] {
+        komanda();
+        petlja.quit();
+    });
+    petlja.exec();
+}
+
+// A write of a window that waits for another instance's write lock: the window, made ready for
+// it (a document typed, a row chosen, the boxes' answers given), and the command, run then.
+struct UpisProzora {
+    const char* naziv;
+    std::function<Prozor*(MrezaUrednika*)> pripremi;
+    std::function<void(Prozor*)> pokreni;
+    int dokumenata;  // how the count of stored documents changes by it
+    QList<Dijalozi::Odgovor> odgovori = {};  // the answers to its boxes
+};
+
+// The registers window on the goods register, standing on the stored receipt.
+Prozor* naSacuvanomUlazu(MrezaUrednika* t) {
+    const qint64 d = t->sacuvanUlaz();
+    frmRegistratori* r = t->registri(kUlaz);
+    if (!r) return nullptr;
+    ModelDokumenata* m = r->modelDokumenata();
+    for (int i = 0; i < m->rowCount(); ++i)
+        if (m->vrednost(i, 0).toLongLong() == d) naCeliju(r->DataGrid1, i, 1);
+    return r;
+}
+
+QList<UpisProzora> upisiProzora() {
+    return {
+        {"the goods editor's Snimi",
+         [](MrezaUrednika* t) -> Prozor* {
+             auto* f = qobject_cast<frmDokument*>(t->dokument(kUlaz, "frmDokument"));
+             if (!f) return nullptr;
+             izaberiStrelicama(f->ComboPar, f->ComboPar->findText(QStringLiteral("Alfa")));
+             naCeliju(f->DataGrid1, 0, 5);
+             kucajTastere(f->DataGrid1, {Qt::Key_4, Qt::Key_Tab});
+             return f;
+         },
+         [](Prozor* p) { static_cast<frmDokument*>(p)->cmdSnimi->click(); }, 1},
+        // Yes to the delete, No to the recount of prices after it.
+        {"the registers' Obriši dokument", naSacuvanomUlazu,
+         [](Prozor* p) { static_cast<frmRegistratori*>(p)->cmdBrisiDok->click(); }, -1, {O::Da, O::Ne}},
+        {"the registers' Storniraj dokument", naSacuvanomUlazu,
+         [](Prozor* p) { static_cast<frmRegistratori*>(p)->mnuStornoDok_Click(); }, 1, {O::Da, O::Da}},
+        {"the transfer editor's Snimi", [](MrezaUrednika* t) -> Prozor* { return t->prenosSaKolicinom(); },
+         [](Prozor* p) { static_cast<frmDokumentPrenos*>(p)->cmdSnimi->click(); }, 1},
+    };
+}
+
+// How a close arrives while the write waits: the window system's close of the window's child
+// frame, posted, or of the main window, called from the window system's dispatch as the
+// Wayland platform calls it (not through the input the write's wait holds back).
+enum class ZatvaranjeTokom { Okvir, Glavni };
+
+struct ZatvaranjePriUpisu {
+    UpisProzora upis;
+    ZatvaranjeTokom zatvaranje;
+};
+
+void PrintTo(const ZatvaranjePriUpisu& z, std::ostream* o) {
+    *o << z.upis.naziv << (z.zatvaranje == ZatvaranjeTokom::Okvir ? ", its frame closed" : ", the main window closed");
+}
+
+QList<ZatvaranjePriUpisu> zatvaranjaPriUpisu() {
+    QList<ZatvaranjePriUpisu> l;
+    for (const UpisProzora& u : upisiProzora())
+        for (const ZatvaranjeTokom z : {ZatvaranjeTokom::Okvir, ZatvaranjeTokom::Glavni}) l.append({u, z});
+    return l;
+}
+
+class ZatvaranjeTokomUpisa : public MrezaUrednika, public ::testing::WithParamInterface<ZatvaranjePriUpisu> {};
+
+// What the windows' events run while a write waits for another instance's lock: a timer of no
+// interval, its ticks counted only while they run inside the write's wait.
+class DogadjajiCekanja {
+public:
+    explicit DogadjajiCekanja(std::function<void(int)> naTiku) : naTiku_(std::move(naTiku)) {
+        tajmer_.setInterval(0);
+        QObject::connect(&tajmer_, &QTimer::timeout, [this] {
+            if (!CekanjeRadnje::uDogadjajima()) return;
+            naTiku_(++tikova_);
+        });
+        tajmer_.start();
+    }
+    void stani() { tajmer_.stop(); }
+    int tikova() const { return tikova_; }
+
+private:
+    std::function<void(int)> naTiku_;
+    QTimer tajmer_;
+    int tikova_ = 0;
+};
+
+}  // namespace
+
+// Another instance holds the file's write lock while a window's write waits for it (the goods
+// and transfer editors' Snimi, the registers' delete and storno), and a close arrives meanwhile:
+// the window's frame closed by the window system, or the main window's close called straight
+// from the window system's dispatch. The close is held: the window stays through the wait, the
+// write is stored once when the other's lock is let go, and the close is made after, asking
+// nothing of work that was being saved. The close unloaded the window in the wait's events, so
+// the write went on over a deleted window and the program crashed.
+TEST_P(ZatvaranjeTokomUpisa, ACloseArrivingWhileAWriteWaitsIsMadeAfterTheWrite) {
+    const ZatvaranjePriUpisu& z = GetParam();
+    QPointer<Prozor> w = z.upis.pripremi(this);
+    ASSERT_TRUE(w) << dijalozi.tekstovi().join('|').toStdString();
+    const qint64 pre = broj(QStringLiteral("SELECT count(*) FROM dokumenti"));
+    dijalozi.prikazano.clear();
+    std::optional<UpisDrugeInstance> druga(std::in_place, Baza::putanja());
+    ASSERT_TRUE(druga->drzi());
+    bool zivPosleZatvaranja = false;
+    DogadjajiCekanja dogadjaji([&](int tik) {
+        if (tik == 1) {
+            if (z.zatvaranje == ZatvaranjeTokom::Okvir)
+                QCoreApplication::postEvent(w->parentWidget(), new QCloseEvent);
+            else
+                glavni->windowHandle()->close();
+        }
+        // A few rounds of the events after the close: a window it unloaded would be gone.
+        if (tik == 4) {
+            zivPosleZatvaranja = otvoren(w) && !glavni->jeUgasen();
+            druga->pusti();
+        }
+    });
+    ASSERT_TRUE(qobject_cast<QMdiSubWindow*>(w->parentWidget()));
+    qint64 posle = -1;
+    dijalozi.odgovori = z.upis.odgovori;
+    izPetlje([&] {
+        z.upis.pokreni(w);
+        posle = broj(QStringLiteral("SELECT count(*) FROM dokumenti"));
+    });
+    dogadjaji.stani();
+    druga.reset();
+    EXPECT_GE(dogadjaji.tikova(), 4);
+    EXPECT_TRUE(zivPosleZatvaranja);
+    EXPECT_EQ(posle, pre + z.upis.dokumenata) << dijalozi.tekstovi().join('|').toStdString();
+    for (const QString& t : dijalozi.tekstovi()) EXPECT_FALSE(t.contains(QStringLiteral("odbacite"))) << t.toStdString();
+    odradi();
+    if (z.zatvaranje == ZatvaranjeTokom::Glavni) {
+        EXPECT_TRUE(glavni->jeUgasen());
+        Baza::otvori(putanja(QStringLiteral("db/ravo.db")));
+    } else {
+        EXPECT_FALSE(otvoren(w));
+        EXPECT_FALSE(glavni->jeUgasen());
+    }
+    EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM dokumenti")), pre + z.upis.dokumenata);
+}
+
+INSTANTIATE_TEST_SUITE_P(Upisi, ZatvaranjeTokomUpisa, ::testing::ValuesIn(zatvaranjaPriUpisu()));
+
+// What the windows' events run while the goods editor's Snimi waits for another instance's lock
+// never holds it up: a log line written by a window's timer (the fiscal console's) waits for no
+// lock inside the wait and is written after the save; a read a list leaves open for a while does
+// not have the save's next try refused at once. Either way the save waits once, is stored once
+// the other's lock is let go, and no box is shown. The log line waited out the whole wait inside
+// the save's events and then showed the locked file's box; the open read had SQLite refuse the
+// next try's begin without waiting, and the save said another workstation was writing.
+TEST_F(MrezaUrednika, WhatTheEventsRunWhileASaveWaitsNeverHoldsTheSaveUp) {
+    struct Slucaj {
+        const char* naziv;
+        std::function<void(int, std::optional<QSqlQuery>&)> naTiku;
+        int logova;  // the log lines written by the events
+    };
+    const Slucaj slucajevi[] = {
+        {"a log line", [](int tik, std::optional<QSqlQuery>&) { if (tik == 1) Funkcije::InLog(QStringLiteral("kasa")); }, 1},
+        {"a read left open",
+         [](int tik, std::optional<QSqlQuery>& citanje) {
+             if (tik == 1) {
+                 citanje.emplace(Sql::izvrsi(QStringLiteral("SELECT a_id FROM artikli")));
+                 ASSERT_TRUE(citanje->isActive());
+             }
+             if (tik == 3) citanje.reset();
+         },
+         0},
+    };
+    const QString logovi = QStringLiteral("SELECT count(*) FROM log WHERE l_txt = 'kasa'");
+    for (const Slucaj& c : slucajevi) {
+        SCOPED_TRACE(c.naziv);
+        auto* f = qobject_cast<frmDokument*>(upisiProzora()[0].pripremi(this));
+        ASSERT_TRUE(f) << dijalozi.tekstovi().join('|').toStdString();
+        const qint64 pre = broj(QStringLiteral("SELECT count(*) FROM dokumenti"));
+        const qint64 logaPre = broj(logovi);
+        dijalozi.prikazano.clear();
+        std::optional<UpisDrugeInstance> druga(std::in_place, Baza::putanja());
+        ASSERT_TRUE(druga->drzi());
+        std::optional<QSqlQuery> citanje;
+        DogadjajiCekanja dogadjaji([&](int tik) {
+            c.naTiku(tik, citanje);
+            if (tik == 5) druga->pusti();
+        });
+        const qint64 cekanja = CekanjeRadnje::zapocetih();
+        qint64 logaTokom = -1;
+        izPetlje([&] {
+            f->cmdSnimi->click();
+            logaTokom = broj(logovi);
+        });
+        dogadjaji.stani();
+        druga.reset();
+        EXPECT_GE(dogadjaji.tikova(), 5);
+        EXPECT_EQ(CekanjeRadnje::zapocetih() - cekanja, 1);
+        EXPECT_EQ(dijalozi.tekstovi().join('|').toStdString(), "");
+        EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM dokumenti")), pre + 1);
+        EXPECT_EQ(logaTokom, logaPre);
+        odradi();
+        EXPECT_EQ(broj(logovi), logaPre + c.logova);
     }
 }

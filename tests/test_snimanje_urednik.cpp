@@ -11,6 +11,7 @@
 #include "common/Stabla.h"
 #include "data/Baza.h"
 #include "data/CekanjeRadnje.h"
+#include "data/OdrzavanjeBaze.h"
 #include "data/Sema.h"
 #include "documents/ModelDokumenata.h"
 #include "documents/ModelStavki.h"
@@ -20,6 +21,7 @@
 #include "documents/Snimanje.h"
 #include "documents/SnimljenDokument.h"
 #include "documents/UrednikDokumenta.h"
+#include "production/frmSastavnice.h"
 #include "stock/CitacKartice.h"
 #include "stock/Kartica.h"
 #include "stock/SetnjaKartice.h"
@@ -1725,12 +1727,12 @@ TEST_F(SnimiIzUrednika, ASaveWhoseCorrectionsAndWriteMeetAnotherWorkstationsLock
 
 // Another instance saves a back-dated receipt of the busy article before every try of this save's
 // write, so that each try gives up, the save waits for quiet moments between its tries and at last
-// is refused. Meanwhile the window's event loop goes on: a timer of no interval ticks between every
-// two tries, and the longest stretch without a tick takes well under a fifth of a second of the
-// window thread's processor time (a loaded machine only stretches its wall time; the save's time is
-// shortened). The box says
-// others keep changing the articles, the editor keeps what was typed, nothing of the save is
-// stored and every receipt of the other instance stays. The whole save went by without one tick.
+// is refused (after a set number of tries, whatever the machine's speed). Meanwhile the window's
+// event loop goes on: a timer of no interval ticks between every two tries, and the longest
+// stretch without a tick takes well under a fifth of a second of the window thread's processor
+// time (a loaded machine only stretches its wall time). The box says others keep changing the
+// articles, the editor keeps what was typed, nothing of the save is stored and every receipt of
+// the other instance stays. The whole save went by without one tick.
 TEST_F(SnimiIzUrednika, ASaveOtherInstancesKeepInterruptingLetsTheWindowsEventsRunUntilItIsRefused) {
     prometan(400);
     ASSERT_TRUE(Funkcije::Provera_Kolicina(1));
@@ -1754,7 +1756,10 @@ TEST_F(SnimiIzUrednika, ASaveOtherInstancesKeepInterruptingLetsTheWindowsEventsR
         ulazDrugeInstance(art[0], "2024-01-02");
         ++izmena;
     };
-    Snimanje::postaviNajduzeMs(1500);
+    // Bounded by its tries, not by the clock: on a loaded machine one try may take longer than
+    // any time set, and the save would be refused before a second.
+    constexpr int kPokusaja = 6;
+    Snimanje::postaviNajvisePokusaja(kPokusaja);
     QElapsedTimer sat;
     // The window thread's processor time in milliseconds.
     const auto procesor = [] {
@@ -1781,11 +1786,11 @@ TEST_F(SnimiIzUrednika, ASaveOtherInstancesKeepInterruptingLetsTheWindowsEventsR
     tik();
     tajmer.stop();
     Snimanje::predUpisom() = {};
-    Snimanje::postaviNajduzeMs(0);
+    Snimanje::postaviNajvisePokusaja(0);
     QApplication::processEvents();
     EXPECT_EQ(dijalozi.tekstovi(), QStringList{Snimanje::porukaDrugiUpisuju()});
-    EXPECT_GT(izmena, 3);
-    EXPECT_GT(tikova, 0);
+    EXPECT_EQ(izmena, kPokusaja);
+    EXPECT_GE(tikova, kPokusaja - 1);
     for (int i = 1; i < tikoviPokusaja.size(); ++i)
         EXPECT_GT(tikoviPokusaja[i], tikoviPokusaja[i - 1]) << "no event between tries " << i << " and " << i + 1;
 #ifdef __SANITIZE_ADDRESS__
@@ -1798,6 +1803,47 @@ TEST_F(SnimiIzUrednika, ASaveOtherInstancesKeepInterruptingLetsTheWindowsEventsR
     EXPECT_EQ(tKol(art[0]), 1);
     EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM ulaz WHERE u_art = ? AND u_dat = ? AND u_kol = 1"), {art[0], danas}), 0);
     EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM ulaz WHERE u_dat = '2024-01-02' AND u_kol = 3")), drugih + izmena);
+}
+
+// The bills of materials window opened and closed: its work tables, made in the connection's
+// own schema with numbers that never go back (AUTOINCREMENT), leave that schema a counter table
+// of its own, empty once they are dropped. A new receipt saved then through the goods editor, on
+// a log whose oldest rows the program removed, is stored at its first try without a box. The
+// cards' reader took the log's last row from that empty table (none: 0), so at every try the
+// cards could not be told from the log, and after half a minute of tries the save was refused
+// as if other workstations kept changing its articles.
+TEST_F(SnimiIzUrednika, TheBillsOfMaterialsWorkTablesNeverHideTheFilesCountersFromASave) {
+    uDrugojInstanci(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200100) "
+                                   "INSERT INTO izmene_linija (il_tab, il_red, il_art, il_cena) SELECT 0, i, -i, 1 FROM n"));
+    // A removal the machine's load keeps past its time is given up whole and tried again.
+    qint64 obrisano = OdrzavanjeBaze::skratiDeo(Baza::rucka(), 1000);
+    for (int i = 0; i < 50 && obrisano < 0; ++i) obrisano = OdrzavanjeBaze::skratiDeo(Baza::rucka(), 1000);
+    ASSERT_GT(obrisano, 0);
+    ASSERT_TRUE(registri("rob", 0, rUlaz));
+    frmSastavnice::registruj();
+    RegistarProzora::prikazi(QStringLiteral("frmSastavnice"));
+    ASSERT_TRUE(frmSastavnice::instanca());
+    RegistarProzora::istovari(QStringLiteral("frmSastavnice"));
+    QApplication::processEvents();
+    ASSERT_EQ(broj(QStringLiteral("SELECT count(*) FROM temp.sqlite_master WHERE name = 'sqlite_sequence'")), 1);
+
+    frmDokument* f = otvori("rob", 0, rUlaz, true);
+    ASSERT_TRUE(f);
+    partner(f, 1);
+    kolicina(f, art[1], "2");
+    int pokusaja = 0;
+    Snimanje::predUpisom() = [&] { ++pokusaja; };
+    // A save refused shows it after three tries, not half a minute.
+    Snimanje::postaviNajvisePokusaja(3);
+    dijalozi.prikazano.clear();
+    f->cmdSnimi->click();
+    QApplication::processEvents();
+    Snimanje::predUpisom() = {};
+    Snimanje::postaviNajvisePokusaja(0);
+    EXPECT_EQ(dijalozi.tekstovi().join('|').toStdString(), "");
+    EXPECT_EQ(pokusaja, 1);
+    EXPECT_EQ(frmDokument::instanca(), nullptr);
+    EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM ulaz WHERE u_art = ? AND u_kol = 2"), {art[1]}), 1);
 }
 
 // The first save of a receipt naming an article whose card was never walked: its corrections

@@ -300,6 +300,14 @@ void frmMain::naSignal(QPointer<frmMain> glavni) {
 }
 
 void frmMain::closeEvent(QCloseEvent* e) {
+    // A close that arrives while work that lets the windows' events run is alive (the window
+    // system's close during a save's wait) is made once that work ends: nothing is asked or
+    // unloaded under it.
+    if (!ugasen_ && PrekidIzvestaja::zadrzava()) {
+        e->ignore();
+        PrekidIzvestaja::posleZadrzavanja(this, zatvaranjeZadrzano_, [this] { close(); });
+        return;
+    }
     // A window that holds what the user typed asks first, as its own close box does; its
     // refusal keeps the program open. On a signal nobody answers: the shut-down goes on.
     if (!ugasen_ && !Dijalozi::prekinuto() && !RegistarProzora::smejuSviDaSeZatvore()) {

@@ -80,4 +80,6 @@ private:
     QList<QAction*> listaProzora_;
     QStringList vlastiteKomande_;
     bool ugasen_ = false;
+    // A close that arrived during work using the windows waits for its end.
+    bool zatvaranjeZadrzano_ = false;
 };

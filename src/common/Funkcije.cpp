@@ -1,8 +1,10 @@
 #include "common/Funkcije.h"
 
+#include "common/PrekidIzvestaja.h"
 #include "common/Procedura.h"
 #include "common/Promenljive.h"
 #include "data/Baza.h"
+#include "data/CekanjeRadnje.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -26,6 +28,12 @@ void UpisiLog(const QString& tekst) {
 }
 
 void InLog(const QString& tekst) {
+    // Run by the events of a save waiting for another's write (a window's timer), the line is
+    // written once the save has ended: it never waits for the lock under the save.
+    if (CekanjeRadnje::uDogadjajima() && PrekidIzvestaja::zadrzava()) {
+        PrekidIzvestaja::posleZadrzavanja([tekst] { InLog(tekst); });
+        return;
+    }
     // Inside a write the line is one of its statements: its failure fails the write, which
     // rolls back before any box is shown, so no box ever waits while the write lock is held.
     if (Transakcija::dubina() > 0) {

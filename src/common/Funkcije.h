@@ -12,7 +12,8 @@ namespace Funkcije {
 // Appends one row to the change log with today's date, the time and the process id.
 // Every "'" of the text is stored as "~~". Written on the program's connection. Outside
 // any write a failure shows the procedure's own box; inside a write (a Transakcija is
-// open) the line is one of the write's statements, as UpisiLog.
+// open) the line is one of the write's statements, as UpisiLog. Run by the events a save lets
+// run while it waits for another's write, the line is written after the save.
 void InLog(const QString& tekst);
 // The line as part of the caller's write: a failure throws, so the write and its line
 // roll back together and the write's box comes after the rollback.

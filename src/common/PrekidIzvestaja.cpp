@@ -93,11 +93,14 @@ struct Posao {
 QList<Posao*> g_poslovi;                       // the reports being made, the innermost last
 QList<std::function<void()>> g_posleIzvestaja;  // what waits for all of them to end
 int g_zadrzavanja = 0;                           // work alive that holds it back too (Zadrzavanje)
+QList<std::function<void()>> g_posleZadrzavanja; // what waits for that work alone to end
 
 // What waited for the reports and the work that held it back, once none is left: after their
 // procedures have returned to the event loop.
 void pustiPosle() {
-    if (!g_poslovi.isEmpty() || g_zadrzavanja > 0 || g_posleIzvestaja.isEmpty()) return;
+    if (g_zadrzavanja > 0) return;
+    for (auto& posle : std::exchange(g_posleZadrzavanja, {})) QTimer::singleShot(0, QCoreApplication::instance(), posle);
+    if (!g_poslovi.isEmpty() || g_posleIzvestaja.isEmpty()) return;
     for (auto& posle : std::exchange(g_posleIzvestaja, {})) QTimer::singleShot(0, QCoreApplication::instance(), posle);
 }
 
@@ -879,6 +882,26 @@ Zadrzavanje::Zadrzavanje() { ++g_zadrzavanja; }
 Zadrzavanje::~Zadrzavanje() {
     --g_zadrzavanja;
     pustiPosle();
+}
+
+bool zadrzava() { return g_zadrzavanja > 0; }
+
+void posleZadrzavanja(std::function<void()> f) {
+    if (g_zadrzavanja == 0) {
+        f();
+        return;
+    }
+    g_posleZadrzavanja.append(std::move(f));
+}
+
+void posleZadrzavanja(QObject* o, bool& cekano, std::function<void()> f) {
+    if (cekano) return;
+    cekano = true;
+    posleZadrzavanja([p = QPointer<QObject>(o), &cekano, f = std::move(f)] {
+        if (!p) return;
+        cekano = false;
+        f();
+    });
 }
 
 void posleIzvestaja(std::function<void()> f) {

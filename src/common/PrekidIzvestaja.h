@@ -82,7 +82,8 @@ void posleIzvestaja(std::function<void()> f);
 
 // Work of the GUI thread that lets the windows' events run while it waits (a save waiting for
 // another's write): while an object lives, what posleIzvestaja holds back waits for its end as
-// for a report's, so the shut-down never unloads the window under it.
+// for a report's, so the shut-down never unloads the window under it, and the windows hold
+// back their closes and unloads (posleZadrzavanja) until it ends.
 class Zadrzavanje {
 public:
     Zadrzavanje();
@@ -90,5 +91,14 @@ public:
     Zadrzavanje(const Zadrzavanje&) = delete;
     Zadrzavanje& operator=(const Zadrzavanje&) = delete;
 };
+
+// True while such work is alive.
+bool zadrzava();
+// Runs f once no such work is alive and its procedures have returned to the event loop; at
+// once when none is.
+void posleZadrzavanja(std::function<void()> f);
+// The same for f of the object o (a window's close held back): asked again while held back, it
+// waits once. cekano, a member of o, marks it waiting; f does not run once o is gone.
+void posleZadrzavanja(QObject* o, bool& cekano, std::function<void()> f);
 
 }  // namespace PrekidIzvestaja

@@ -1,6 +1,7 @@
 #include "common/Prozor.h"
 
 #include "common/Dijalozi.h"
+#include "common/PrekidIzvestaja.h"
 #include "common/Twips.h"
 #include "data/Baza.h"
 
@@ -135,6 +136,12 @@ void Prozor::aktiviran() {
 
 void Prozor::istovari() {
     if (istovaren_) return;
+    // Work that lets the windows' events run while it waits (a save waiting for another's
+    // write) may be using this window: the unload is made once it ends.
+    if (PrekidIzvestaja::zadrzava()) {
+        PrekidIzvestaja::posleZadrzavanja(this, istovaranjeZadrzano_, [this] { istovari(); });
+        return;
+    }
     istovaren_ = true;
     Form_Unload();
     emit istovaren();
@@ -263,6 +270,13 @@ bool Prozor::kucanoU(const QList<const QWidget*>& polja) const {
 
 bool Prozor::zatvori(const QString& pitanje) {
     if (istovaren_) return true;
+    // A close that arrives while work that lets the windows' events run may be using the
+    // window (the window system's close during a save's wait) is made once that work ends, its
+    // question asked then against what is unsaved then.
+    if (PrekidIzvestaja::zadrzava()) {
+        PrekidIzvestaja::posleZadrzavanja(this, zatvaranjeZadrzano_, [this, pitanje] { zatvori(pitanje); });
+        return false;
+    }
     const bool sme = pitanje.isEmpty()
                          ? smeDaSeZatvori()
                          : Dijalozi::tekuci().poruka(pitanje, Dijalozi::Dugmad::DaNe) == Dijalozi::Odgovor::Da;
@@ -430,6 +444,8 @@ void RegistarProzora::istovariSve() {
 }
 
 bool RegistarProzora::smejuSviDaSeZatvore() {
+    // Work using the windows is alive: what it saves is no work to be asked about dropping.
+    if (PrekidIzvestaja::zadrzava()) return false;
     const QList<QPointer<Prozor>> svi = ucitaniProzori();
     for (auto it = svi.crbegin(); it != svi.crend(); ++it)
         if (*it && !(*it)->jeIstovaren() && !(*it)->smeDaSeZatvori()) return false;

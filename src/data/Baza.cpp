@@ -121,19 +121,35 @@ struct StanjeRadnje {
 };
 thread_local StanjeRadnje t_radnja;
 
+// A write's begin waiting outside SQLite: true while its wait goes on, timed from the begin's
+// first refused try; false once the whole time has gone (the action's waits are then over).
+bool cekanjeVanTraje(StanjeRadnje& r) {
+    const auto sada = std::chrono::steady_clock::now();
+    if (!r.pocetakVan) {
+        r.pocetakVan = sada;
+        ++r.zapocetih;
+    }
+    if (sada - *r.pocetakVan < std::chrono::milliseconds(g_trajanjeCekanja.load())) return true;
+    r.isteklo = true;
+    return false;
+}
+
 int cekajNaUpis(void*, int puta) {
     StanjeRadnje& r = t_radnja;
-    const bool radnje = r.dubina > 0 && !r.uDogadjajima;
+    // What the action's events run (a window's timer writing a line) never waits for the lock
+    // inside them: the action's own begin waits below them, and would wait the longer.
+    if (r.dubina > 0 && r.uDogadjajima) return 0;
+    const bool radnje = r.dubina > 0;
     if (radnje && r.isteklo) return 0;
+    if (r.van) {
+        if (!cekanjeVanTraje(r)) return 0;
+        if (g_probaCekanja) g_probaCekanja();
+        r.nastavi = true;
+        return 0;
+    }
     thread_local std::chrono::steady_clock::time_point pocetak;
     const auto sada = std::chrono::steady_clock::now();
-    if (r.van) {
-        if (!r.pocetakVan) {
-            r.pocetakVan = sada;
-            ++r.zapocetih;
-        }
-        pocetak = *r.pocetakVan;
-    } else if (puta == 0) {
+    if (puta == 0) {
         pocetak = sada;
         ++r.zapocetih;
     }
@@ -142,10 +158,6 @@ int cekajNaUpis(void*, int puta) {
         return 0;
     }
     if (g_probaCekanja) g_probaCekanja();
-    if (r.van) {
-        r.nastavi = true;
-        return 0;
-    }
     std::this_thread::sleep_for(std::chrono::milliseconds(kKorakCekanjaMs));
     return 1;
 }
@@ -170,10 +182,12 @@ void pocniUpis() {
         try {
             Sql::izvrsi(pocni);
             return;
-        } catch (const GreskaIzuzetak&) {
+        } catch (const GreskaIzuzetak& g) {
             // Not a wait the handler goes on with: refused (the whole time gone, or another
-            // failure).
-            if (!r.nastavi) throw;
+            // failure). SQLite refuses the begin as busy without asking the handler while a
+            // read of this connection is open (a list's statement the events have not yet let
+            // go): that is waited out as the other's lock is, the events between the tries.
+            if (!r.nastavi && !(g.greska().zauzeta && !r.isteklo && cekanjeVanTraje(r))) throw;
         }
         r.van = false;
         CekanjeRadnje::izmedju();
@@ -426,6 +440,8 @@ void CekanjeRadnje::izmedju() {
     r.uDogadjajima = true;
     r.dogadjaji();
 }
+
+bool CekanjeRadnje::uDogadjajima() { return t_radnja.dubina > 0 && t_radnja.uDogadjajima; }
 
 qint64 CekanjeRadnje::zapocetih() { return t_radnja.zapocetih; }
 

@@ -14,7 +14,8 @@
 // on), a write that begins while the action runs waits for the lock outside SQLite and runs them
 // between its tries, as do the action's own pauses (izmedju()): the window keeps answering
 // through the wait. They run only while no transaction is open on the thread's connection and
-// never inside their own run, so what they do is never part of the action's write.
+// never inside their own run, so what they do is never part of the action's write; a statement
+// they run that finds the lock taken never waits for it (the action's own begin waits below).
 class CekanjeRadnje {
 public:
     explicit CekanjeRadnje(std::function<void()> dogadjaji = {});
@@ -25,6 +26,8 @@ public:
     // The running action's events, if any (none outside an action, inside a transaction or
     // inside their own run): for the action's pauses.
     static void izmedju();
+    // True while the running action's events run on this thread (izmedju()).
+    static bool uDogadjajima();
 
     // For tests: how many waits for another's write lock this thread's connection has begun.
     static qint64 zapocetih();

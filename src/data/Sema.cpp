@@ -46,7 +46,7 @@ Isporuceno isporuceno() {
         while (st && sqlite3_step(st) == SQLITE_ROW) red(st);
     };
     auto tekst = [](sqlite3_stmt* st, int i) { return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i))); };
-    citaj("SELECT type, name, tbl_name, sql FROM sqlite_master WHERE sql IS NOT NULL AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+    citaj("SELECT type, name, tbl_name, sql FROM main.sqlite_master WHERE sql IS NOT NULL AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
           "ORDER BY rowid",
           [&](sqlite3_stmt* st) { r.objekti.append({tekst(st, 0), tekst(st, 1), tekst(st, 2), tekst(st, 3)}); });
     for (const Objekat& o : r.objekti) {
@@ -132,7 +132,7 @@ Plan plan() {
     QHash<QString, QString> postoji;  // name (lower case) -> type
     QHash<QString, QString> tekstovi;  // name (lower case) -> its text
     {
-        QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT name, type, sql FROM sqlite_master"));
+        QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT name, type, sql FROM main.sqlite_master"));
         while (Sql::sledeci(q)) {
             postoji.insert(q.value(0).toString().toLower(), q.value(1).toString());
             tekstovi.insert(q.value(0).toString().toLower(), q.value(2).toString());

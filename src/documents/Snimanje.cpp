@@ -187,11 +187,11 @@ constexpr int kPokusaja = 3;
 constexpr int kMirMs = 60;
 constexpr int kCekanjeMiraMs = 2000;
 constexpr qint64 kNajduzeMs = 30000;
-qint64 g_najduzeMs = kNajduzeMs;
+int g_najvisePokusaja = 0;  // 0: the time alone bounds the tries
 
 }  // namespace
 
-void postaviNajduzeMs(qint64 ms) { g_najduzeMs = ms > 0 ? ms : kNajduzeMs; }
+void postaviNajvisePokusaja(int pokusaja) { g_najvisePokusaja = std::max(pokusaja, 0); }
 
 std::function<void()>& predUpisom() {
     static std::function<void()> f;
@@ -248,7 +248,7 @@ bool upisiIzUrednika(Procedura& p, const std::function<void()>& upis, QString& o
         });
         odustaniKadZastari() = false;
         if (!snimljeno || !zastarelo) break;
-        if (sat.elapsed() >= g_najduzeMs) {
+        if (sat.elapsed() >= kNajduzeMs || (g_najvisePokusaja > 0 && pokusaj >= g_najvisePokusaja)) {
             snimljeno = false;
             odbijeno = porukaDrugiUpisuju();
             break;

@@ -165,8 +165,9 @@ QString porukaDrugiUpisuju();
 // Runs before each try's write of upisiIzUrednika, outside the write lock (for tests: another
 // instance writing between a save's read of its cards and its write).
 std::function<void()>& predUpisom();
-// For tests: how long upisiIzUrednika keeps trying before it refuses (0: the usual half minute).
-void postaviNajduzeMs(qint64 ms);
+// For tests: after how many tries upisiIzUrednika refuses, as after its half minute (0: the
+// half minute alone).
+void postaviNajvisePokusaja(int pokusaja);
 
 // A write whose stock count or walk goes over the cards of some articles (a delete, a
 // realisation, a storno), run as upisiIzUrednika runs a save with unapred: before each try

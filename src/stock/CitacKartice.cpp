@@ -225,9 +225,9 @@ bool sacekajMir(const QList<qint64>& artikli, int mirMs, int najviseMs) {
     // each of its two ranges in the index by article and kind.
     const auto poslednji = [&artikli] {
         QList<qint64> r;
-        Sql::poIndeksu(QStringLiteral("SELECT value, max(ifnull((SELECT max(il_id) FROM izmene_linija INDEXED BY "
+        Sql::poIndeksu(QStringLiteral("SELECT value, max(ifnull((SELECT max(il_id) FROM main.izmene_linija INDEXED BY "
                                       "izmene_linija_art_cena WHERE il_art = value AND il_cena = 0), 0), "
-                                      "ifnull((SELECT max(il_id) FROM izmene_linija INDEXED BY izmene_linija_art_cena "
+                                      "ifnull((SELECT max(il_id) FROM main.izmene_linija INDEXED BY izmene_linija_art_cena "
                                       "WHERE il_art = value AND il_cena = 1), 0)) FROM json_each(?1)"),
                        [&](const QString& sql) {
                            Sql::Naredba q(sql);
@@ -277,13 +277,13 @@ QHash<qint64, qint64> verzijeArtikala(const QList<qint64>& artikli) {
     // its last row, a tenth of a second inside every save's write once the log holds a walk's
     // millions of price rows). Without one, the last such row the program removed from the
     // log, or the log's floor, whichever is later: removing old rows moves no version.
-    Sql::poIndeksu(QStringLiteral("SELECT value, coalesce((SELECT max(il_id) FROM izmene_linija INDEXED BY "
+    Sql::poIndeksu(QStringLiteral("SELECT value, coalesce((SELECT max(il_id) FROM main.izmene_linija INDEXED BY "
                                   "izmene_linija_art_cena WHERE il_art = value AND il_cena = 0), "
-                                  "max(ifnull((SELECT ia_id FROM izmene_artikala WHERE ia_art = value), 0), "
+                                  "max(ifnull((SELECT ia_id FROM main.izmene_artikala WHERE ia_art = value), 0), "
                                   "(SELECT CASE WHEN pre > ifnull(granica, 0) THEN pre ELSE ifnull(osnova, 0) END FROM "
-                                  "(SELECT ifnull((SELECT min(il_id) - 1 FROM izmene_linija), "
-                                  "ifnull((SELECT seq FROM sqlite_sequence WHERE name = 'izmene_linija'), 0)) AS pre, "
-                                  "(SELECT is_do FROM izmene_skracene) AS granica, (SELECT is_osnova FROM izmene_skracene) AS osnova)))) "
+                                  "(SELECT ifnull((SELECT min(il_id) - 1 FROM main.izmene_linija), "
+                                  "ifnull((SELECT seq FROM main.sqlite_sequence WHERE name = 'izmene_linija'), 0)) AS pre, "
+                                  "(SELECT is_do FROM main.izmene_skracene) AS granica, (SELECT is_osnova FROM main.izmene_skracene) AS osnova)))) "
                                   "FROM json_each(?1)"),
                    [&](const QString& sql) {
                        Sql::Naredba q(sql);
@@ -323,8 +323,8 @@ StanjeLoga stanjeLoga(qint64 otvaranje) {
     s.kljuc.sema = Sql::vrednost(QStringLiteral("PRAGMA schema_version")).toLongLong();
     s.kljuc.svi = verzijeArtikala({}).value(-1);
     s.poslednji =
-        Sql::vrednost(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = 'izmene_linija'")).toLongLong();
-    const QVariant prvi = Sql::vrednost(QStringLiteral("SELECT min(il_id) FROM izmene_linija"));
+        Sql::vrednost(QStringLiteral("SELECT seq FROM main.sqlite_sequence WHERE name = 'izmene_linija'")).toLongLong();
+    const QVariant prvi = Sql::vrednost(QStringLiteral("SELECT min(il_id) FROM main.izmene_linija"));
     s.prvi = prvi.isNull() ? s.poslednji + 1 : prvi.toLongLong();
     return s;
 }
@@ -349,7 +349,7 @@ bool procitajIzmene(Citac& citac, const Kartice& kartice, const QList<qint64>& a
     bool previse = false;
     // Through the articles' rows after od, never the whole log after the earliest of them.
     // (The log writes il_cena 0 or 1 only.)
-    Sql::poIndeksu(QStringLiteral("SELECT il_art, il_tab, il_red, il_id, il_cena FROM izmene_linija INDEXED BY "
+    Sql::poIndeksu(QStringLiteral("SELECT il_art, il_tab, il_red, il_id, il_cena FROM main.izmene_linija INDEXED BY "
                                   "izmene_linija_art_cena WHERE il_art IN (SELECT value FROM json_each(?1)) "
                                   "AND il_cena IN (0, 1) AND il_id > ?2"),
                    [&](const QString& sql) {

@@ -31,7 +31,7 @@ QStringList indeksi() {
 void napraviIndekse() {
     const QStringList postojeci = [] {
         QStringList l;
-        QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"));
+        QSqlQuery q = Sql::izvrsi(QStringLiteral("SELECT name FROM main.sqlite_master WHERE type = 'index'"));
         while (Sql::sledeci(q)) l << q.value(0).toString();
         return l;
     }();
