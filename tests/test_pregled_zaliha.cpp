@@ -2,6 +2,7 @@
 // that are no SQL), sub-kind collection with a loop of parents, the heading sort and the
 // type-ahead, F8/F9 with their log lines, article and kind deletes with their refusals, and
 // the printed list's title and totals.
+#include "Cekanje.h"
 #include "CitanjeKartica.h"
 #include "ZaliheOkruzenje.h"
 
@@ -50,9 +51,11 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace P = Promenljive;
 namespace Z = PregledZaliha;
@@ -1487,6 +1490,92 @@ TEST_F(ZaliheIzPrograma, TheRecordEditorsCallerForArticlesAndKinds) {
     f->TreeView1->setCurrentItem(Stablo::nadji(f->TreeView1, QStringLiteral("n0")));
     f->cmdIzmenaVrs_Click();
     EXPECT_FALSE(RegistarProzora::jeUcitan(QStringLiteral("frmNovi")));
+}
+
+// An editor opened from a list, by its button or its key, and closed as the user closes it
+// (its exit button or key) gives the keyboard back to the list's grid, on the row it was
+// opened from: the grid's keys move its current row at once, without a click.
+TEST_F(ZaliheIzPrograma, AListThatOpenedAnEditorTakesTheKeysBackOnItsRowWhenTheEditorCloses) {
+    const qint64 reg = Sql::ubaci(QStringLiteral("INSERT INTO registratori (r_pref, r_naziv, r_tip, r_kol, r_kart, r_rob, r_mag) "
+                                                 "VALUES ('IF', 'Izlazne fakture', 'I', 1, 1, 1, 1)"));
+    for (const char* broj : {"1", "2", "3", "4"})
+        Sql::izvrsi(QStringLiteral("INSERT INTO dokumenti (d_reg, d_broj, d_dat, d_mag, d_par, d_kurs) "
+                                   "VALUES (?, ?, '2024-03-01', 1, 0, 1)"),
+                    {reg, QString::fromLatin1(broj)});
+    glavni->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(glavni.get(), kRokZastoja));
+    // The keys go where the keyboard goes: to the widget that has the focus.
+    auto kuca = [](int taster, Qt::KeyboardModifiers mod = Qt::NoModifier) {
+        QWidget* w = QApplication::focusWidget();
+        ASSERT_TRUE(w);
+        QTest::keyClick(w, Qt::Key(taster), mod);
+    };
+    auto klikni = [](QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); };
+    auto registri = [&]() -> QTableView* {
+        glavni->stavka(QStringLiteral("mnuUlazIzlaz"))->trigger();
+        QApplication::processEvents();
+        frmRegistratori* r = frmRegistratori::instanca();
+        if (!r) return nullptr;
+        QTreeWidgetItem* c = Stablo::nadji(r->TreeView1, QStringLiteral("r%1").arg(reg));
+        if (!c) return nullptr;
+        r->TreeView1->setCurrentItem(c);
+        r->TreeView1_NodeClick(c);
+        return r->DataGrid1;
+    };
+    auto zalihe = [&]() -> QTableView* {
+        frmZalihe* z = otvori();
+        return z ? z->DataGrid1 : nullptr;
+    };
+    auto novi = [] { return qobject_cast<frmNovi*>(RegistarProzora::nadji(QStringLiteral("frmNovi"))); };
+    struct Slucaj {
+        const char* naziv;
+        std::function<QTableView*()> lista;
+        std::function<void()> otvaranje;
+        std::function<bool()> otvoren;
+        std::function<void()> zatvaranje;
+    };
+    const Slucaj slucajevi[] = {
+        {"registers: Izmena clicked, Izlaz clicked", registri,
+         [&] { klikni(frmRegistratori::instanca()->cmdIzmeniDok); }, [] { return frmDokument::instanca() != nullptr; },
+         [&] { klikni(frmDokument::instanca()->cmdOdustani); }},
+        {"registers: Alt+M, Alt+I", registri, [&] { kuca(Qt::Key_M, Qt::AltModifier); },
+         [] { return frmDokument::instanca() != nullptr; }, [&] { kuca(Qt::Key_I, Qt::AltModifier); }},
+        {"stock: Izmena clicked, Esc", zalihe, [&] { klikni(frmZalihe::instanca()->cmdIzmena); },
+         [&] { return novi() && QApplication::activeWindow() == novi(); }, [&] { kuca(Qt::Key_Escape); }},
+        {"stock: Alt+M, Izlaz clicked", zalihe, [&] { kuca(Qt::Key_M, Qt::AltModifier); },
+         [&] { return novi() && QApplication::activeWindow() == novi(); }, [&] { klikni(novi()->dugmeIzlaz()); }},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.naziv);
+        QTableView* grid = s.lista();
+        ASSERT_TRUE(grid);
+        const int redova = grid->model()->rowCount();
+        ASSERT_GE(redova, 4);
+        // The row is clicked: the grid has the focus and stands on its second row.
+        const QModelIndex drugi = grid->model()->index(1, 1);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualRect(drugi).center());
+        ASSERT_EQ(QApplication::focusWidget(), grid);
+        ASSERT_EQ(grid->currentIndex().row(), 1);
+        s.otvaranje();
+        ASSERT_TRUE(cekajDok(s.otvoren));
+        s.zatvaranje();
+        ASSERT_TRUE(cekajDok([&] { return !frmDokument::instanca() && !novi(); }));
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::activeWindow(), glavni.get());
+        EXPECT_EQ(QApplication::focusWidget(), grid);
+        EXPECT_EQ(grid->currentIndex().row(), 1);
+        struct Taster {
+            int taster;
+            Qt::KeyboardModifiers mod;
+            int red;
+        };
+        for (const Taster& t : {Taster{Qt::Key_Home, Qt::ControlModifier, 0}, Taster{Qt::Key_Down, Qt::ControlModifier, 1},
+                                Taster{Qt::Key_PageDown, Qt::NoModifier, redova - 1}}) {
+            SCOPED_TRACE(t.taster);
+            kuca(t.taster, t.mod);
+            EXPECT_EQ(grid->currentIndex().row(), t.red);
+        }
+    }
 }
 
 TEST_F(ZaliheIzPrograma, NewArticleRequeriesAfterTheEditorClosesEvenWithoutASave) {

@@ -167,6 +167,12 @@ void Prozor::istovari() {
             okvir && odakleMaksimizovan_ && !okvir->isMaximized())
             okvir->showMaximized();
         RegistarProzora::aktiviraj(nazad);
+        // The keyboard comes back with it. A window of its own that closes may leave no window
+        // active (the window system need not give the activation back to the main window), so
+        // a child window's main window is activated; the window's own widget takes the focus.
+        if (!nazad->isActiveWindow()) nazad->window()->activateWindow();
+        if (auto* p = qobject_cast<Prozor*>(nazad.data()))
+            if (QWidget* f = p->fokusPovratka()) f->setFocus(Qt::OtherFocusReason);
     }
 }
 

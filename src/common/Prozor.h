@@ -82,6 +82,9 @@ protected:
     virtual void Form_Load() {}
     virtual void Form_Activate() {}
     virtual void Form_Unload() {}
+    // The widget that takes the keyboard when a window opened from this one closes and this
+    // one comes forward again; none leaves it to the window itself.
+    virtual QWidget* fokusPovratka() { return nullptr; }
 
     void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;

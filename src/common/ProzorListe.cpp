@@ -447,6 +447,7 @@ void ListaMreza::odPrvogReda() {
 }
 
 bool ListaMreza::eventFilter(QObject* o, QEvent* e) {
+    if (o == grid_ && e->type() == QEvent::FocusIn && prozor_) prozor_->mrezaFokusa_ = grid_;
     if (o == grid_ && e->type() == QEvent::KeyPress) {
         // Keys typed while this one reads on far down (the rest of a name, a scanner's code)
         // are kept and go on after it, in the order typed.
@@ -462,6 +463,12 @@ bool ListaMreza::eventFilter(QObject* o, QEvent* e) {
 // ProzorListe
 
 ProzorListe::ProzorListe(const QString& ime, QWidget* roditelj) : Prozor(ime, roditelj) {}
+
+QWidget* ProzorListe::fokusPovratka() {
+    for (QWidget* g : {mrezaFokusa_.data(), lista_ ? static_cast<QWidget*>(lista_->grid()) : nullptr})
+        if (g && g->isVisible() && g->isEnabled()) return g;
+    return nullptr;
+}
 
 QTableView* ProzorListe::mrezaRasporeda() const { return findChild<QTableView*>(QStringLiteral("DataGrid1")); }
 

@@ -210,6 +210,10 @@ protected:
     virtual bool Ucitavanje(Procedura& p);
     // The window's own unload steps, before the layout is written.
     virtual void Istovarivanje(Procedura& p);
+    // A window opened from the list (an editor, a card, a dialog) gives the keyboard back,
+    // when it closes, to the grid of the window's lists that last had the focus (else the
+    // window's list's grid), on its current row: the grid's keys go on at once.
+    QWidget* fokusPovratka() override;
     // The pop-up menu; prepare its items in pripremiMeni().
     virtual QMenu* popupMeni() const;
     virtual void pripremiMeni(QMenu* meni);
@@ -255,6 +259,7 @@ private:
     QString imeMenija_;
     QString modRasporeda_ = QStringLiteral("output");
     QPointer<ListaMreza> lista_;
+    QPointer<QWidget> mrezaFokusa_;  // the grid of the window's lists that last had the focus
     QList<QPointer<QObject>> meniNa_;  // the widgets whose F12 and right button open the pop-up
     bool zadrzavanjeZakazano_ = false;  // zadrziUGlavnom waits for the round to end
     void vratiAkoJeVan();
