@@ -1,6 +1,7 @@
 // The document editor window: opening each kind new and stored, the item grid's editing,
 // locks, formats, filter and type-ahead, the header handlers, cost lines, the work order.
 #include "Cekanje.h"
+#include "RadnjeNaTraci.h"
 #include "ZaliheOkruzenje.h"
 
 #include "common/Funkcije.h"
@@ -41,6 +42,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QTreeWidget>
+#include <sqlite3.h>
 
 #include <cmath>
 
@@ -1548,6 +1550,89 @@ TEST_F(DokumentProzor, TypeAheadOnlyInTheIdCodeAndNameColumns) {
         EXPECT_EQ(f->Label11->text(), s.trazi ? znak : QString());
         EXPECT_EQ(f->DataGrid1->currentIndex().column(), s.kolona);
     }
+}
+
+// A stored receipt's used lines, A0001–A1500 and A4000–A4099, and an article A4Z1 not on it. In
+// ŠIFRA: "A4" typed, Ctrl+Home, "Z": no line begins with A4Z, the character is dropped. A quantity
+// is typed for A4Z1 among all the articles, the used lines shown again, "A4", Ctrl+Home and "Z"
+// typed: the list goes to A4Z1, now a line, and the search keeps the Z. Nothing of the file
+// changes between (the line is in the editor's work table alone). (The rows the first Z's walk
+// kept still answered that no line begins with A4Z.)
+TEST_F(DokumentProzor, TheTypeAheadFindsALineAddedAfterAWalkFoundNone) {
+    Sql::izvrsi(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1600) "
+        "INSERT INTO artikli (a_sif, a_naziv, a_jm, a_ajmk, a_por) "
+        "SELECT CASE WHEN i <= 1500 THEN printf('A%04d', i) ELSE printf('A%d', 4000 + i - 1501) END, 'Roba', 'kom', 1, 20 FROM n"));
+    const qint64 novi = artikal();
+    Sql::izvrsi(QStringLiteral("UPDATE artikli SET a_sif = 'A4Z1', a_ajmk = 1 WHERE a_id = ?"), {novi});
+    Sql::izvrsi(QStringLiteral("INSERT INTO zalihe (z_art) SELECT a_id FROM artikli WHERE a_id NOT IN (SELECT z_art FROM zalihe)"));
+    Sql::izvrsi(QStringLiteral("INSERT INTO cene (c_art) SELECT a_id FROM artikli WHERE a_id NOT IN (SELECT c_art FROM cene)"));
+    const qint64 d = dokument(rUlaz, QStringLiteral("70"));
+    Sql::izvrsi(QStringLiteral("INSERT INTO ulaz (u_dok, u_art, u_mag, u_kol, u_ncena, u_pcena, u_por) "
+                               "SELECT ?, a_id, 1, 1, 10, 15, 20 FROM artikli WHERE a_naziv = 'Roba'"),
+                {d});
+    mdi->show();
+    frmDokument* f = otvori(rUlaz, "chg", d);
+    ASSERT_TRUE(f);
+    ASSERT_TRUE(f->Check1->isChecked());
+    ModelStavki* m = f->modelStavki();
+    QTableView* g = f->DataGrid1;
+    ASSERT_EQ(m->index(0, 1).data().toString(), QStringLiteral("A0001"));
+    auto taster = [&](int kljuc, Qt::KeyboardModifiers mod = Qt::NoModifier, const QString& tekst = {}) {
+        RadnjeNaTraci::uPetlji([&] {
+            QWidget* w = QApplication::focusWidget() ? QApplication::focusWidget() : g;
+            QKeyEvent e(QEvent::KeyPress, kljuc, mod, tekst);
+            QApplication::sendEvent(w, &e);
+        });
+    };
+    auto znak = [&](char c) { taster(QChar::fromLatin1(c).toUpper().unicode(), Qt::NoModifier, QString(QLatin1Char(c))); };
+    const auto tekuci = [&] { return g->currentIndex().data().toString(); };
+    // The file's version as the program's connection sees it: every commit to the file moves it.
+    const auto verzijaFajla = [] {
+        unsigned int v = 0;
+        sqlite3_file_control(Baza::rucka(), "main", SQLITE_FCNTL_DATA_VERSION, &v);
+        return v;
+    };
+    // From the first row in ŠIFRA, no search under way: "A4" (to A4000), Ctrl+Home, "Z".
+    auto a4CtrlHomeZ = [&] {
+        g->setFocus();
+        g->setCurrentIndex(m->index(0, 1));
+        ASSERT_EQ(tekuci(), QStringLiteral("A0001"));
+        ASSERT_EQ(f->Label11->text(), QString());
+        znak('A');
+        znak('4');
+        ASSERT_EQ(tekuci(), QStringLiteral("A4000"));
+        taster(Qt::Key_Home, Qt::ControlModifier);
+        ASSERT_EQ(tekuci(), QStringLiteral("A0001"));
+        znak('Z');
+    };
+    const unsigned int verzija = verzijaFajla();
+    a4CtrlHomeZ();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(f->Label11->text(), QStringLiteral("A4"));
+    ASSERT_EQ(tekuci(), QStringLiteral("A4000"));
+
+    // Every article shown; the search, A4 still, goes on to A4Z1; its quantity typed in KOLIČINA
+    // (the arrow keys end the search).
+    f->Check1->click();
+    ASSERT_FALSE(f->Check1->isChecked());
+    g->setFocus();
+    g->setCurrentIndex(m->index(0, 1));
+    znak('Z');
+    ASSERT_EQ(tekuci(), QStringLiteral("A4Z1"));
+    for (int i = 1; i < 5; ++i) taster(Qt::Key_Right);
+    ASSERT_EQ(g->currentIndex().column(), 5);
+    taster(Qt::Key_5, Qt::NoModifier, QStringLiteral("5"));
+    taster(Qt::Key_Return);
+    ASSERT_EQ(t(novi, "t_kol"), 5.0);
+
+    f->Check1->click();
+    ASSERT_TRUE(f->Check1->isChecked());
+    a4CtrlHomeZ();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(verzijaFajla(), verzija);
+    EXPECT_EQ(f->Label11->text(), QStringLiteral("A4Z"));
+    EXPECT_EQ(tekuci(), QStringLiteral("A4Z1"));
 }
 
 // Messages: VREDNOST typed on a cost line of quantity 0 names the quantity; the import VAT

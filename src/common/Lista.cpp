@@ -134,6 +134,18 @@ bool sortiraSve(const DeoUpita& n) {
     return sortira;
 }
 
+// Whether a statement reads any of the connection's own (temporary) tables: SQLite opens each
+// table and index it reads with its database's number, the temporary one's 1.
+bool citaPrivremeneTabele(const DeoUpita& n) {
+    bool cita = false;
+    zaSvakiRed(DeoUpita(QStringLiteral("EXPLAIN ")) + n, [&](sqlite3_stmt* st) {
+        const char* op = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+        if (op && (std::strcmp(op, "OpenRead") == 0 || std::strcmp(op, "ReopenIdx") == 0) && sqlite3_column_int(st, 4) == 1)
+            cita = true;
+    });
+    return cita;
+}
+
 bool jeTekst(VrstaKolone v) { return v == VrstaKolone::Tekst || v == VrstaKolone::Memo; }
 
 // Whether a text, as SQLite holds it (UTF-8), begins with the folded prefix: read no further than
@@ -1715,7 +1727,7 @@ void ListaModel::osveziTrazeno(const Trazeno& t) {
     trazeno_.reset();
 }
 
-QList<qint64> ListaModel::stanjeBaze() {
+QList<qint64> ListaModel::stanjeBaze() const {
     sqlite3* h = Baza::rucka();
     QList<qint64> s{qint64(Baza::otvaranje())};
     // A read of the file first: the connection then knows of other connections' commits.
@@ -1728,10 +1740,33 @@ QList<qint64> ListaModel::stanjeBaze() {
     if (sqlite3_file_control(h, "main", SQLITE_FCNTL_DATA_VERSION, &verzija) != SQLITE_OK)
         throw GreskaIzuzetak(Sql::greskaVeze(h));
     s << qint64(verzija);
-    // Rows of the file changed in a transaction still open (a rollback takes them back without a
+    // A list of the connection's own tables (an editor's lines over its work table) changes with
+    // them: their version moves with every commit to them, their schema's as well.
+    const bool privremene = citaPrivremene();
+    if (privremene) {
+        unsigned int p = 0;
+        s << (sqlite3_file_control(h, "temp", SQLITE_FCNTL_DATA_VERSION, &p) == SQLITE_OK ? qint64(p) : -1);
+    }
+    // Rows the list reads changed in a transaction still open (a rollback takes them back without a
     // new version): each change counts.
-    if (sqlite3_txn_state(h, "main") == SQLITE_TXN_WRITE) s << sqlite3_total_changes64(h);
+    if (sqlite3_txn_state(h, "main") == SQLITE_TXN_WRITE || (privremene && sqlite3_txn_state(h, "temp") == SQLITE_TXN_WRITE))
+        s << sqlite3_total_changes64(h);
     return s;
+}
+
+bool ListaModel::citaPrivremene() const {
+    sqlite3* h = Baza::rucka();
+    // No temporary database opened yet: no temporary table to read.
+    unsigned int v = 0;
+    if (sqlite3_file_control(h, "temp", SQLITE_FCNTL_DATA_VERSION, &v) != SQLITE_OK) return false;
+    const DeoUpita upit = upitKojiRadi().naredba();
+    qint64 sema = 0;
+    zaSvakiRed(DeoUpita(QStringLiteral("PRAGMA temp.schema_version")), [&](sqlite3_stmt* st) { sema = sqlite3_column_int64(st, 0); });
+    // A name the statement gives may name a temporary table made or dropped since: decided again
+    // for each schema of them.
+    if (!privremene_ || privremene_->sql != upit.sql || privremene_->otvaranje != Baza::otvaranje() || privremene_->sema != sema)
+        privremene_ = Privremene{upit.sql, Baza::otvaranje(), sema, citaPrivremeneTabele(upit)};
+    return privremene_->cita;
 }
 
 bool ListaModel::vazi(const Vidjeno& v, int k) const {

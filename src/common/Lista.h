@@ -473,7 +473,8 @@ private:
     // each row's searched text as SQLite holds it and its key, so that the next keys of the same
     // search go on in them, the rows not sorted again, while the list's statement and the file
     // are as they were (stanje: the connection's opening, the schema, the file's version, which
-    // every commit to it moves, and the file's rows changed in a transaction still open).
+    // every commit to it moves, the version of the connection's own tables when the list reads
+    // them, and the rows changed in a transaction still open).
     static constexpr int kPamceno = 64 * kKorak;
     // Rows a walk saw in a column of the list's statement as it ran, in one state of the file.
     struct Vidjeno {
@@ -511,8 +512,19 @@ private:
     // place of the first row after them that begins so (empty: none) and its number in the list.
     // False when it cannot tell (the walk runs).
     bool izZapamcenog(int k, const QString& presavijeno, QVariantList& mesto, qint64& broj);
-    // The file's state as Prodjeno keeps it.
-    static QList<qint64> stanjeBaze();
+    // The state of the rows the list reads, as Prodjeno keeps it: the file's, and for a list that
+    // reads the connection's own tables, theirs too.
+    QList<qint64> stanjeBaze() const;
+    // Whether the statement the list runs reads any of the connection's own (temporary) tables,
+    // decided once for the statement's text in a schema of them.
+    bool citaPrivremene() const;
+    struct Privremene {
+        QString sql;
+        quint64 otvaranje = 0;  // Baza::otvaranje()
+        qint64 sema = 0;        // the temporary tables' schema version
+        bool cita = false;
+    };
+    mutable std::optional<Privremene> privremene_;
     // A walk's end in column k from what an earlier walk saw (prodjeno_), the rows read ending at
     // the row whose key is kljuc: as prodjiDoPrvog() gives it. False when it cannot tell (the walk
     // runs).
