@@ -1,5 +1,6 @@
 // The result viewer: load and layout per kind, the text filter and its totals, printing,
 // the Excel export, the grid font and the keys.
+#include "KoraciNaVezama.h"
 #include "PregledacOkruzenje.h"
 
 #include "common/IzvozExcel.h"
@@ -194,6 +195,66 @@ TEST_F(Pregledac, CtrlEndReachesALongReportsLastRowMakingItsLastBlockAlone) {
             ADD_FAILURE() << "row " << r << ": id " << m->vrednost(r, 0).toInt();
             break;
         }
+}
+
+// The last row's text typed into a long report, key by key: the first key that finds a row far
+// past the rows kept walks there and opens the report at it by its number; a key typed on whose
+// row lies further down finds it among the rows that walk saw past its match, so that no row
+// before it is stepped over again by a second walk. The keys' steps on every connection stay
+// within 1.6 times the report's bare statement read whole (the two openings by number step over
+// the rows before each match; a second walk over every row before the rows read made it 1.74
+// times), and the list stands on the last row.
+TEST_F(Pregledac, TypingALongReportsLastRowGoesOnInTheRowsItsFirstJumpWalked) {
+    constexpr int kRedova = 20000, kPrviK = 8000;
+    Sql::izvrsi(QStringLiteral("CREATE TABLE dugi (t_id INTEGER PRIMARY KEY, DOKUMENT TEXT, IZNOS REAL, t_dok INTEGER)"));
+    Sql::izvrsi(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                               "INSERT INTO dugi SELECT i, printf('%s-%05d', iif(i < ?, 'A', 'K'), i), i / 10.0, 1 FROM n"),
+                {kRedova, kPrviK});
+    const QList<KolonaListe> kolone = {{"t_id", VrstaKolone::Broj}, {"DOKUMENT"}, {"IZNOS", VrstaKolone::Broj},
+                                       {"PARTNER"}, {"t_dok", VrstaKolone::Broj}};
+    // As a report shows its work table: each row with its document's partner.
+    frmKartica* f = otvori(QStringLiteral("SELECT t_id, DOKUMENT, IZNOS, p_naziv AS PARTNER, t_dok FROM dugi "
+                                          "LEFT JOIN dokumenti ON dugi.t_dok = dokumenti.d_id "
+                                          "LEFT JOIN partneri ON dokumenti.d_par = partneri.p_id"),
+                           QStringLiteral("sal"), {}, kolone, QStringLiteral(" order by t_id"));
+    ListaModel* m = f->model();
+    ASSERT_LT(m->ucitanoRedova(), kPrviK);
+    const DeoUpita golo = m->upitKojiRadi().naredba();
+    const qint64 jedna = korakaNaSvimVezama([&] {
+        QSqlQuery q = Sql::izvrsi(golo.sql, golo.vrednosti);
+        while (q.next())
+            for (int k = 0; k < kolone.size(); ++k) q.value(k);
+    });
+    const QString poslednji = QStringLiteral("K-%1").arg(kRedova);
+    f->DataGrid1->setFocus();
+    f->DataGrid1->setCurrentIndex(m->index(0, 1));
+    P::TekstPretrage.clear();
+    const qint64 koraka = korakaNaSvimVezama([&] {
+        for (QChar c : poslednji) {
+            QEventLoop petlja;
+            QTimer::singleShot(0, &petlja, [&] {
+                QKeyEvent e(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+                QApplication::sendEvent(f->DataGrid1, &e);
+                petlja.quit();
+            });
+            petlja.exec();
+        }
+    });
+    EXPECT_LE(koraka, jedna * 8 / 5) << "the bare statement: " << jedna << ", the keys: " << koraka;
+    EXPECT_EQ(P::TekstPretrage, poslednji);
+    EXPECT_EQ(f->DataGrid1->currentIndex().data().toString(), poslednji);
+    EXPECT_EQ(m->vrednost(f->DataGrid1->currentIndex().row(), 0).toInt(), kRedova);
+    EXPECT_EQ(f->DataGrid1->currentIndex().column(), 1);
+    // Typed on past the last row: no row begins so, the character is dropped and the list stays.
+    QEventLoop petlja;
+    QTimer::singleShot(0, &petlja, [&] {
+        QKeyEvent e(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("9"));
+        QApplication::sendEvent(f->DataGrid1, &e);
+        petlja.quit();
+    });
+    petlja.exec();
+    EXPECT_EQ(P::TekstPretrage, poslednji);
+    EXPECT_EQ(f->DataGrid1->currentIndex().data().toString(), poslednji);
 }
 
 TEST_F(Pregledac, AKindsFixedWidthGivesWayToAWiderNumberOrTotal) {

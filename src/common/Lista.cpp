@@ -1412,6 +1412,11 @@ bool ListaModel::prodjiDoPrvog(int k, const QString& presavijeno, qint64& daljin
             for (qsizetype i = delovi.size() - 1; i >= 0; --i) naredbe << osnova + delovi.at(i) + red;
         }
     } else {
+        // A list read whole, the same search typed on: what the walk before saw from its match on,
+        // the rows read ending at their last row's number.
+        if (poBrojuCelo() && jeTekst(vrsta(k)) && !redovi_.isEmpty() &&
+            izProdjenog(k, QVariant(pomak_ + qint64(redovi_.size()) - 1), presavijeno, daljina, mesto))
+            return true;
         naredbe << kolonaPosleProcitanih(k, c);
     }
     sqlite3* db = Baza::rucka();
@@ -1452,6 +1457,16 @@ bool ListaModel::prodjiDoPrvog(int k, const QString& presavijeno, qint64& daljin
         }
         default:
             return Lista::tekstKolone(vrednostKolone(st, c), kolonaTrazena).startsWith(presavijeno, Qt::CaseInsensitive);
+        }
+    };
+    // A row's text as the walk compares it, kept for the keys typed next: a text as SQLite holds it,
+    // anything else as the grid shows it.
+    auto kakoSePoredi = [&](sqlite3_stmt* st) {
+        switch (sqlite3_column_type(st, c)) {
+        case SQLITE_NULL: return QByteArray();
+        case SQLITE_TEXT:
+            return QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, c)), sqlite3_column_bytes(st, c));
+        default: return Lista::tekstKolone(vrednostKolone(st, c), kolonaTrazena).toUtf8();
         }
     };
     // A text column walked after rows read from the list's first row, none of which begins with
@@ -1557,14 +1572,7 @@ bool ListaModel::prodjiDoPrvog(int k, const QString& presavijeno, qint64& daljin
             p = Prodjeno{{upit.sql, upit.vrednosti, k, stanjeBaze(), {}, {}}, false};
         }
         auto zapamti = [&](sqlite3_stmt* st) {
-            // As the walk compares it: a text as SQLite holds it, anything else as the grid shows it.
-            switch (sqlite3_column_type(st, c)) {
-            case SQLITE_NULL: p->tekstovi << QByteArray(); break;
-            case SQLITE_TEXT:
-                p->tekstovi << QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, c)), sqlite3_column_bytes(st, c));
-                break;
-            default: p->tekstovi << Lista::tekstKolone(vrednostKolone(st, c), kolonaTrazena).toUtf8();
-            }
+            p->tekstovi << kakoSePoredi(st);
             p->kljucevi << vrednostKljuca(st, kljucKolone);
         };
         QVariantList posle;
@@ -1611,7 +1619,26 @@ bool ListaModel::prodjiDoPrvog(int k, const QString& presavijeno, qint64& daljin
         naredba.reset();
         mesto = mestoReda(kljuc);
     } else if (celo_ > 0) {
-        mesto = {pomak_ + redovi_.size() + red};
+        const qint64 broj = pomak_ + redovi_.size() + red;
+        mesto = {broj};
+        // A text column's rows from the match on are kept as seen, each by its number, for the keys
+        // typed next: they go on in them, the rows before not stepped over again.
+        if (tekstKolone) {
+            const DeoUpita upit = upitKojiRadi().naredba();
+            Prodjeno p{{upit.sql, upit.vrednosti, k, stanjeBaze(), {}, {}}, false, sqlite3_total_changes64(db)};
+            for (;;) {
+                p.tekstovi << kakoSePoredi(naredba.get());
+                p.kljucevi << QVariant(broj + qint64(p.kljucevi.size()));
+                if (p.kljucevi.size() >= kPamceno) break;
+                const int rc = sqlite3_step(naredba.get());
+                if (rc == SQLITE_DONE) {
+                    p.doKraja = true;
+                    break;
+                }
+                if (rc != SQLITE_ROW) throw GreskaIzuzetak(Sql::greskaVeze(db));
+            }
+            prodjeno_ = std::move(p);
+        }
     }
     return true;
 }
@@ -1813,6 +1840,9 @@ bool ListaModel::izZapamcenog(int k, const QString& presavijeno, QVariantList& m
 bool ListaModel::izProdjenog(int k, const QVariant& kljuc, const QString& presavijeno, qint64& daljina, QVariantList& mesto) {
     if (!prodjeno_ || !vazi(*prodjeno_, k)) return false;
     const Prodjeno& p = *prodjeno_;
+    // A list read whole keeps the rows of a work table of the connection, which the file's state
+    // does not follow: any row the connection changed since, and the walk runs.
+    if (poBrojuCelo() && p.izmena != sqlite3_total_changes64(Baza::rucka())) return false;
     // The last row read among the rows seen, then the first after it that begins so.
     qsizetype od = -1;
     for (qsizetype i = 0; i < p.kljucevi.size() && od < 0; ++i)
@@ -1824,6 +1854,12 @@ bool ListaModel::izProdjenog(int k, const QVariant& kljuc, const QString& presav
     if (x < 0) {
         if (!p.doKraja) return false;
         daljina = -1;
+        return true;
+    }
+    // A list read whole that goes on by count opens at the match by its number.
+    if (poBrojuCelo()) {
+        mesto = {p.kljucevi.at(x)};
+        daljina = x - od - 1;
         return true;
     }
     // The rows walked right before the match and the match with the rows after it, by their keys.

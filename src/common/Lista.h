@@ -489,6 +489,9 @@ private:
     bool vazi(const Vidjeno& v, int k) const;
     struct Prodjeno : Vidjeno {
         bool doKraja = false;  // they reach the list's end
+        // A list read whole that goes on by count: its rows' numbers are the keys, and the
+        // connection's count of changed rows when they were seen (the rows may be its own).
+        qint64 izmena = -1;
     };
     std::optional<Prodjeno> prodjeno_;
     // What a type-ahead's walk that found nothing saw on its way to the list's end, in a text
