@@ -27,6 +27,8 @@
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QThread>
 #include <QTimer>
@@ -357,6 +359,24 @@ SkriptovaniDijalozi& otvoriProgram(const QString& folder) {
     Promenljive::ProcesID = Procesi::registruj();
     Procesi::napraviTabele(Promenljive::ProcesID);
     return dijalozi;
+}
+
+bool otvoriKopiju(const QString& kopija, const QString& folder) {
+    if (kopija.isEmpty() || !QFileInfo::exists(kopija)) return false;
+    otvoriProgram(folder);
+    Promenljive::Decimale = 2;
+    const QString baza = folder + QStringLiteral("/db/ravo.db");
+    Baza::zatvori();
+    QFile::remove(baza);
+    if (!QFile::copy(kopija, baza)) return false;
+    Baza::otvori(baza);
+    Procesi::napraviTabele(Promenljive::ProcesID);
+    return true;
+}
+
+void sacuvajKopiju(const QString& kopija, const QString& folder) {
+    Sql::izvrsi(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    if (!kopija.isEmpty() && !QFileInfo::exists(kopija)) QFile::copy(folder + QStringLiteral("/db/ravo.db"), kopija);
 }
 
 Podaci pripremiMerenje(int argc, char** argv, const QString& folder) {

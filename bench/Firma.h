@@ -93,6 +93,11 @@ SkriptovaniDijalozi& otvoriProgram(const QString& folder);
 // arguments written, its shape, size and the time it took printed, and the program's
 // connection opened again as a start opens it (kaoProgram).
 Podaci pripremiMerenje(int argc, char** argv, const QString& folder);
+// A firm kept between runs in the file kopija (RAVO_BENCH_FIRMA): the program opened in folder
+// (Decimale 2) on a copy of it, as a start opens it; false when there is none to open.
+bool otvoriKopiju(const QString& kopija, const QString& folder);
+// The program's file in folder, its log checkpointed, kept as kopija when that names no file yet.
+void sacuvajKopiju(const QString& kopija, const QString& folder);
 // The program's connection closed and opened again as the program closes and starts, with
 // the process's working tables made again: the file then has the planner's statistics the
 // program itself keeps, and none other. After a benchmark's own rows are written.

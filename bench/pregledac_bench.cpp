@@ -9,7 +9,6 @@
 // as the program opens it at the next).
 #include "Firma.h"
 
-#include "app/Procesi.h"
 #include "common/Lista.h"
 #include "common/Promenljive.h"
 #include "common/Prozor.h"
@@ -19,8 +18,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
 #include <QMdiArea>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -52,20 +49,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QTemporaryDir dir;
     const QString kopija = qEnvironmentVariable("RAVO_BENCH_FIRMA");
-    if (!kopija.isEmpty() && QFileInfo::exists(kopija)) {
-        Firma::otvoriProgram(dir.path());
-        Promenljive::Decimale = 2;
-        const QString baza = dir.filePath(QStringLiteral("db/ravo.db"));
-        Baza::zatvori();
-        QFile::remove(baza);
-        if (!QFile::copy(kopija, baza)) return 1;
-        Baza::otvori(baza);
-        Procesi::napraviTabele(Promenljive::ProcesID);
-    } else {
-        Firma::pripremiMerenje(argc, argv, dir.path());
-        Sql::izvrsi(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
-        if (!kopija.isEmpty()) QFile::copy(dir.filePath(QStringLiteral("db/ravo.db")), kopija);
-    }
+    if (!Firma::otvoriKopiju(kopija, dir.path())) Firma::pripremiMerenje(argc, argv, dir.path());
+    Firma::sacuvajKopiju(kopija, dir.path());
     const qint64 koren = Sql::vrednost(QStringLiteral("SELECT r_id FROM registratori WHERE r_pref = 'SVI'")).toLongLong();
     QMdiArea mdi;
     mdi.resize(1400, 900);

@@ -13,7 +13,6 @@
 #include "Firma.h"
 
 #include "app/Pokretanje.h"
-#include "app/Procesi.h"
 #include "app/frmMain.h"
 #include "common/Dijalozi.h"
 #include "common/Promenljive.h"
@@ -30,7 +29,6 @@
 #include <QTableView>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -98,19 +96,8 @@ int main(int argc, char** argv) {
     const QString kopija = qEnvironmentVariable("RAVO_BENCH_FIRMA");
     const bool samoListe = qEnvironmentVariableIsSet("RAVO_BENCH_SAMO_LISTE");
     Firma::Podaci f;
-    if (samoListe && !kopija.isEmpty() && QFileInfo::exists(kopija)) {
-        Firma::otvoriProgram(dir.path());
-        const QString baza = dir.filePath(QStringLiteral("db/ravo.db"));
-        Baza::zatvori();
-        QFile::remove(baza);
-        if (!QFile::copy(kopija, baza)) return 1;
-        Baza::otvori(baza);
-        Procesi::napraviTabele(P::ProcesID);
-    } else {
-        f = Firma::pripremiMerenje(argc, argv, dir.path());
-    }
-    Sql::izvrsi(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
-    if (!kopija.isEmpty() && !QFileInfo::exists(kopija)) QFile::copy(dir.filePath(QStringLiteral("db/ravo.db")), kopija);
+    if (!samoListe || !Firma::otvoriKopiju(kopija, dir.path())) f = Firma::pripremiMerenje(argc, argv, dir.path());
+    Firma::sacuvajKopiju(kopija, dir.path());
 
     Registri::Stanje s;
     Registri::izaberiPorodicu(s, 0);

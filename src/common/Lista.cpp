@@ -1625,7 +1625,7 @@ bool ListaModel::prodjiDoPrvog(int k, const QString& presavijeno, qint64& daljin
         // typed next: they go on in them, the rows before not stepped over again.
         if (tekstKolone) {
             const DeoUpita upit = upitKojiRadi().naredba();
-            Prodjeno p{{upit.sql, upit.vrednosti, k, stanjeBaze(), {}, {}}, false, sqlite3_total_changes64(db)};
+            Prodjeno p{{upit.sql, upit.vrednosti, k, stanjeBaze(), {}, {}}, false};
             for (;;) {
                 p.tekstovi << kakoSePoredi(naredba.get());
                 p.kljucevi << QVariant(broj + qint64(p.kljucevi.size()));
@@ -1840,9 +1840,6 @@ bool ListaModel::izZapamcenog(int k, const QString& presavijeno, QVariantList& m
 bool ListaModel::izProdjenog(int k, const QVariant& kljuc, const QString& presavijeno, qint64& daljina, QVariantList& mesto) {
     if (!prodjeno_ || !vazi(*prodjeno_, k)) return false;
     const Prodjeno& p = *prodjeno_;
-    // A list read whole keeps the rows of a work table of the connection, which the file's state
-    // does not follow: any row the connection changed since, and the walk runs.
-    if (poBrojuCelo() && p.izmena != sqlite3_total_changes64(Baza::rucka())) return false;
     // The last row read among the rows seen, then the first after it that begins so.
     qsizetype od = -1;
     for (qsizetype i = 0; i < p.kljucevi.size() && od < 0; ++i)

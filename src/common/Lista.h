@@ -488,10 +488,7 @@ private:
     // Whether they are rows of column k of the statement as it runs now, the file as it was.
     bool vazi(const Vidjeno& v, int k) const;
     struct Prodjeno : Vidjeno {
-        bool doKraja = false;  // they reach the list's end
-        // A list read whole that goes on by count: its rows' numbers are the keys, and the
-        // connection's count of changed rows when they were seen (the rows may be its own).
-        qint64 izmena = -1;
+        bool doKraja = false;  // they reach the list's end (by count: the rows' numbers are the keys)
     };
     std::optional<Prodjeno> prodjeno_;
     // What a type-ahead's walk that found nothing saw on its way to the list's end, in a text
