@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMessageBox>
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -158,6 +159,7 @@ void StvarnePoruke::zatvori() {
     if (!box || box == poslednja_ || !box->isVisible()) return;
     poslednja_ = box;
     tekstovi << box->text();
+    if (ostavi && ostavi(box->text())) return;
     QMessageBox::StandardButton dugme = box->button(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
     if (!odgovori.isEmpty()) {
         switch (odgovori.takeFirst()) {
@@ -278,6 +280,26 @@ QLineEdit* urediCeliju(QAbstractItemView* grid, int red, int kolona) {
     grid->edit(i);
     QApplication::processEvents();
     return grid->viewport()->findChild<QLineEdit*>();
+}
+
+void pokreniTestUProcesu(QProcess& dete, const QString& test, const QHash<QString, QString>& okruzenje) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (auto it = okruzenje.cbegin(); it != okruzenje.cend(); ++it) env.insert(it.key(), it.value());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    dete.setProcessEnvironment(env);
+    dete.setProcessChannelMode(QProcess::SeparateChannels);
+    dete.start(QCoreApplication::applicationFilePath(),
+               {QStringLiteral("--gtest_filter=") + test, QStringLiteral("--gtest_also_run_disabled_tests")});
+}
+
+QByteArray citajDoOznake(QProcess& dete, const QByteArray& oznaka) {
+    QByteArray izlaz;
+    QDeadlineTimer rok(60000);
+    while (!izlaz.contains(oznaka) && !rok.hasExpired() && dete.state() == QProcess::Running) {
+        dete.waitForReadyRead(100);
+        izlaz += dete.readAllStandardOutput();
+    }
+    return izlaz;
 }
 
 std::unique_ptr<frmMain> pokreniKaoMain(SkriptovaniDijalozi& dijalozi) {

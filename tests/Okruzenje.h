@@ -10,7 +10,10 @@
 #include <QTimer>
 #include <QVariant>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
+
+class QProcess;
 
 class QAbstractItemView;
 class QLineEdit;
@@ -81,7 +84,8 @@ struct Citanja {
 // what deletes an editor or a window under the caller. While an instance lives every box
 // goes through the real dialogs; a timer closes each one as it appears, with the next
 // queued answer (else Yes or OK), and records its text. An input box is answered the same
-// way: with the next queued text (else its proposed one), its prompt recorded.
+// way: with the next queued text (else its proposed one), its prompt recorded. A message box
+// whose text ostavi accepts is recorded and left open (for the test to end otherwise).
 class StvarnePoruke {
 public:
     StvarnePoruke();
@@ -92,6 +96,7 @@ public:
     QList<Dijalozi::Odgovor> odgovori;
     QStringList unosi;
     QStringList tekstovi;
+    std::function<bool(const QString&)> ostavi;
 
 private:
     void zatvori();
@@ -101,6 +106,14 @@ private:
     QTimer tajmer_;
     QPointer<QWidget> poslednja_;
 };
+
+// Starts this test program in a child process of its own that runs only the disabled test
+// named (Suite.DISABLED_Name), with the environment given added to this process's and the
+// offscreen platform; its standard output and error kept apart.
+void pokreniTestUProcesu(QProcess& dete, const QString& test, const QHash<QString, QString>& okruzenje);
+// What the child process has written on its standard output, read until it holds oznaka, the
+// process has ended, or a minute has passed.
+QByteArray citajDoOznake(QProcess& dete, const QByteArray& oznaka);
 
 // In a test's child process: the program started on the folder RAVO_HOME names as main
 // starts it, with the scripted dialogs, its main window loaded and shown, and SIGTERM and

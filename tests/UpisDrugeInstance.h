@@ -16,6 +16,7 @@
 // pusti() (or the destructor), or for the given milliseconds only when drziMs is not negative.
 // It waits for the lock as another instance would (a write of the program's own still open,
 // or a checkpoint's moment, holds it up), so the object is made only once the lock is held.
+// pusti(upis) writes upis (SQL of the test's own) in that write before letting the lock go.
 class UpisDrugeInstance {
 public:
     explicit UpisDrugeInstance(const QString& baza, int drziMs = -1) {
@@ -32,6 +33,7 @@ public:
                 if (drziMs < 0) cv_.wait(l, [this] { return pusti_; });
                 else cv_.wait_for(l, std::chrono::milliseconds(drziMs), [this] { return pusti_; });
             }
+            if (drzi && !upis_.isEmpty()) sqlite3_exec(h, upis_.constData(), nullptr, nullptr, nullptr);
             if (drzi) sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
             sqlite3_close(h);
         });
@@ -46,9 +48,10 @@ public:
 
     // True once the other connection holds the write lock.
     bool drzi() const { return drzi_; }
-    void pusti() {
+    void pusti(const QByteArray& upis = {}) {
         {
             std::lock_guard<std::mutex> l(m_);
+            if (!pusti_) upis_ = upis;
             pusti_ = true;
         }
         cv_.notify_all();
@@ -62,6 +65,7 @@ private:
     std::condition_variable cv_;
     bool pusti_ = false;
     bool drzi_ = false;
+    QByteArray upis_;  // under m_ until pusti_
 };
 
 // The program's connection waits at most this long for another connection's write while the

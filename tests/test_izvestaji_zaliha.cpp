@@ -910,23 +910,12 @@ TEST_F(IzvestajiZalihaTest, SigtermOrTheCloseBoxDuringAReportStopsItAndShutsTheP
         SCOPED_TRACE(s.kako);
         QFile::remove(putanja(QStringLiteral("ravo.ini")));
         QProcess dete;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("RAVO_HOME"), folder->path());
-        env.insert(QStringLiteral("RAVO_DETE_IZVESTAJA"), QStringLiteral("1"));
+        QHash<QString, QString> env{{QStringLiteral("RAVO_HOME"), folder->path()},
+                                    {QStringLiteral("RAVO_DETE_IZVESTAJA"), QStringLiteral("1")}};
         if (!s.signal) env.insert(QStringLiteral("RAVO_DETE_ZATVARANJE"), QStringLiteral("1"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        dete.setProcessEnvironment(env);
-        dete.setProcessChannelMode(QProcess::SeparateChannels);
-        dete.start(QCoreApplication::applicationFilePath(),
-                   {QStringLiteral("--gtest_filter=IzvestajUProcesu.DISABLED_IzvestajDokStigneSignal"),
-                    QStringLiteral("--gtest_also_run_disabled_tests")});
+        pokreniTestUProcesu(dete, QStringLiteral("IzvestajUProcesu.DISABLED_IzvestajDokStigneSignal"), env);
         ASSERT_TRUE(dete.waitForStarted(10000));
-        QByteArray izlaz;
-        QDeadlineTimer rok(60000);
-        while (!izlaz.contains("IZVESTAJ") && !rok.hasExpired() && dete.state() == QProcess::Running) {
-            dete.waitForReadyRead(100);
-            izlaz += dete.readAllStandardOutput();
-        }
+        QByteArray izlaz = citajDoOznake(dete, "IZVESTAJ");
         ASSERT_TRUE(izlaz.contains("IZVESTAJ 1")) << izlaz.toStdString() << dete.readAllStandardError().toStdString();
         QElapsedTimer sat;
         sat.start();

@@ -8,11 +8,13 @@
 #include "UpisDrugeInstance.h"
 
 #include "app/Procesi.h"
+#include "app/Signali.h"
 #include "app/frmMain.h"
 #include "common/Promenljive.h"
 #include "common/Prozor.h"
 #include "common/Stabla.h"
 #include "common/Funkcije.h"
+#include "common/Procedura.h"
 #include "data/Baza.h"
 #include "data/CekanjeRadnje.h"
 #include "documents/ModelDokumenata.h"
@@ -39,6 +41,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -48,12 +51,16 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <csignal>
+#include <signal.h>
+#include <cstdio>
 #include <optional>
 
 // Test failures show texts as text.
@@ -1678,8 +1685,44 @@ QList<UpisProzora> upisiProzora() {
 
 // How a close arrives while the write waits: the window system's close of the window's child
 // frame, posted, or of the main window, called from the window system's dispatch as the
-// Wayland platform calls it (not through the input the write's wait holds back).
-enum class ZatvaranjeTokom { Okvir, Glavni };
+// Wayland platform calls it (not through the input the write's wait holds back); or an unload
+// the registers window queues for itself, as its Esc in the tree does.
+enum class ZatvaranjeTokom { Okvir, Glavni, Esc };
+
+const char* opis(ZatvaranjeTokom z) {
+    switch (z) {
+    case ZatvaranjeTokom::Okvir: return ", its frame closed";
+    case ZatvaranjeTokom::Glavni: return ", the main window closed";
+    case ZatvaranjeTokom::Esc: return ", its Esc's unload queued";
+    }
+    return "";
+}
+
+// The close held through the command, made once it has returned to the event loop: the program
+// shut down (its database opened again for the test), or the window gone with the program on.
+void zatvaranjePosleKomande(ZatvaranjeTokom z, const QPointer<Prozor>& w, frmMain* glavni) {
+    const QString baza = Baza::putanja();
+    odradi();
+    if (z == ZatvaranjeTokom::Glavni) {
+        EXPECT_TRUE(glavni->jeUgasen());
+        Baza::otvori(baza);
+    } else {
+        EXPECT_FALSE(otvoren(w));
+        EXPECT_FALSE(glavni->jeUgasen());
+    }
+}
+
+void zatvoriTokom(ZatvaranjeTokom z, Prozor* w, frmMain* glavni) {
+    switch (z) {
+    case ZatvaranjeTokom::Okvir: QCoreApplication::postEvent(w->parentWidget(), new QCloseEvent); break;
+    case ZatvaranjeTokom::Glavni: glavni->windowHandle()->close(); break;
+    case ZatvaranjeTokom::Esc: {
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(static_cast<frmRegistratori*>(w)->TreeView1, &esc);
+        break;
+    }
+    }
+}
 
 struct ZatvaranjePriUpisu {
     UpisProzora upis;
@@ -1687,7 +1730,7 @@ struct ZatvaranjePriUpisu {
 };
 
 void PrintTo(const ZatvaranjePriUpisu& z, std::ostream* o) {
-    *o << z.upis.naziv << (z.zatvaranje == ZatvaranjeTokom::Okvir ? ", its frame closed" : ", the main window closed");
+    *o << z.upis.naziv << opis(z.zatvaranje);
 }
 
 QList<ZatvaranjePriUpisu> zatvaranjaPriUpisu() {
@@ -1739,12 +1782,7 @@ TEST_P(ZatvaranjeTokomUpisa, ACloseArrivingWhileAWriteWaitsIsMadeAfterTheWrite) 
     ASSERT_TRUE(druga->drzi());
     bool zivPosleZatvaranja = false;
     DogadjajiCekanja dogadjaji([&](int tik) {
-        if (tik == 1) {
-            if (z.zatvaranje == ZatvaranjeTokom::Okvir)
-                QCoreApplication::postEvent(w->parentWidget(), new QCloseEvent);
-            else
-                glavni->windowHandle()->close();
-        }
+        if (tik == 1) zatvoriTokom(z.zatvaranje, w, glavni.get());
         // A few rounds of the events after the close: a window it unloaded would be gone.
         if (tik == 4) {
             zivPosleZatvaranja = otvoren(w) && !glavni->jeUgasen();
@@ -1764,14 +1802,7 @@ TEST_P(ZatvaranjeTokomUpisa, ACloseArrivingWhileAWriteWaitsIsMadeAfterTheWrite) 
     EXPECT_TRUE(zivPosleZatvaranja);
     EXPECT_EQ(posle, pre + z.upis.dokumenata) << dijalozi.tekstovi().join('|').toStdString();
     for (const QString& t : dijalozi.tekstovi()) EXPECT_FALSE(t.contains(QStringLiteral("odbacite"))) << t.toStdString();
-    odradi();
-    if (z.zatvaranje == ZatvaranjeTokom::Glavni) {
-        EXPECT_TRUE(glavni->jeUgasen());
-        Baza::otvori(putanja(QStringLiteral("db/ravo.db")));
-    } else {
-        EXPECT_FALSE(otvoren(w));
-        EXPECT_FALSE(glavni->jeUgasen());
-    }
+    zatvaranjePosleKomande(z.zatvaranje, w, glavni.get());
     EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM dokumenti")), pre + z.upis.dokumenata);
 }
 
@@ -1779,8 +1810,9 @@ INSTANTIATE_TEST_SUITE_P(Upisi, ZatvaranjeTokomUpisa, ::testing::ValuesIn(zatvar
 
 // What the windows' events run while the goods editor's Snimi waits for another instance's lock
 // never holds it up: a log line written by a window's timer (the fiscal console's) waits for no
-// lock inside the wait and is written after the save; a read a list leaves open for a while does
-// not have the save's next try refused at once. Either way the save waits once, is stored once
+// lock inside the wait and is written after the save; a write of the file a window's timer makes
+// finds the lock taken and gives up at once, its refusal said; a read a list leaves open for a
+// while does not have the save's next try refused at once. Either way the save waits once, is stored once
 // the other's lock is let go, and no box is shown. The log line waited out the whole wait inside
 // the save's events and then showed the locked file's box; the open read had SQLite refuse the
 // next try's begin without waiting, and the save said another workstation was writing.
@@ -1788,10 +1820,18 @@ TEST_F(MrezaUrednika, WhatTheEventsRunWhileASaveWaitsNeverHoldsTheSaveUp) {
     struct Slucaj {
         const char* naziv;
         std::function<void(int, std::optional<QSqlQuery>&)> naTiku;
-        int logova;  // the log lines written by the events
+        int logova;      // the log lines written by the events
+        int poruka = 0;  // the boxes the events show
     };
     const Slucaj slucajevi[] = {
         {"a log line", [](int tik, std::optional<QSqlQuery>&) { if (tik == 1) Funkcije::InLog(QStringLiteral("kasa")); }, 1},
+        {"a timer's write",
+         [](int tik, std::optional<QSqlQuery>&) {
+             if (tik != 1) return;
+             Procedura p(QStringLiteral("Tajmer"), QStringLiteral("Tajmer1_Timer"), OblikGreske::Obavestenje);
+             EXPECT_FALSE(p.upis([] { Funkcije::UpisiLog(QStringLiteral("kasa")); }));
+         },
+         0, 1},
         {"a read left open",
          [](int tik, std::optional<QSqlQuery>& citanje) {
              if (tik == 1) {
@@ -1827,10 +1867,193 @@ TEST_F(MrezaUrednika, WhatTheEventsRunWhileASaveWaitsNeverHoldsTheSaveUp) {
         druga.reset();
         EXPECT_GE(dogadjaji.tikova(), 5);
         EXPECT_EQ(CekanjeRadnje::zapocetih() - cekanja, 1);
-        EXPECT_EQ(dijalozi.tekstovi().join('|').toStdString(), "");
+        EXPECT_EQ(dijalozi.tekstovi().size(), c.poruka) << dijalozi.tekstovi().join('|').toStdString();
         EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM dokumenti")), pre + 1);
         EXPECT_EQ(logaTokom, logaPre);
         odradi();
         EXPECT_EQ(broj(logovi), logaPre + c.logova);
     }
+}
+
+namespace {
+
+// A command of the registers window or an editor whose write waits for another instance's lock
+// and that shows a box after the write, before it goes on with its window.
+struct KomandaSaPorukom {
+    const char* naziv;
+    std::function<Prozor*(MrezaUrednika*)> pripremi;
+    std::function<void(Prozor*)> pokreni;
+    const char* poruka;     // how the box shown after the write begins
+    int dokumenata;         // how the count of stored documents changes, the other instance's included
+    bool istovara = false;  // the command unloads its window itself (an editor's Snimi)
+    // What the other instance writes before it lets its lock go (the number the editor shows).
+    std::function<QByteArray(Prozor*)> drugaUpisuje = {};
+};
+
+constexpr qint64 kNarudzbe = 65;
+
+// The number an editor shows, taken by another instance in the register: the editor's save
+// takes the next one and says so.
+QByteArray zauzmiBroj(qint64 registar, const QString& broj) {
+    return QStringLiteral("INSERT INTO dokumenti (d_reg, d_broj, d_dat, d_mag, d_par) VALUES (%1, '%2', date('now'), 1, 1)")
+        .arg(registar)
+        .arg(broj.toInt())
+        .toUtf8();
+}
+
+QList<KomandaSaPorukom> komandeSaPorukom() {
+    return {
+        {"the registers' Obriši dokument, asking for the recount", naSacuvanomUlazu,
+         [](Prozor* p) { static_cast<frmRegistratori*>(p)->cmdBrisiDok->click(); },
+         "Da li želite da uradite preračun nabavnih cena", -1},
+        {"the registers' realisation of an order",
+         [](MrezaUrednika* t) -> Prozor* {
+             Sql::izvrsi(QStringLiteral("INSERT INTO registratori (r_id, r_pref, r_naziv, r_tip, r_kol, r_kart, r_rob, r_nad) "
+                                        "VALUES (?, 'NA', 'Narudžbe', 'I', 0, 0, 1, 0)"),
+                         {kNarudzbe});
+             const qint64 d = Sql::ubaci(QStringLiteral("INSERT INTO dokumenti (d_reg, d_broj, d_dat, d_mag, d_par) "
+                                                        "VALUES (?, '3', date('now'), 1, 1)"),
+                                         {kNarudzbe});
+             Sql::izvrsi(QStringLiteral("INSERT INTO izlaz (i_dok, i_art, i_mag, i_dat, i_kol, i_ncena, i_pcena) "
+                                        "VALUES (?, ?, 1, date('now'), 2, 100, 150)"),
+                         {d, t->PakovanjeUrednika::artikal});
+             frmRegistratori* r = t->registri(kNarudzbe);
+             if (!r || r->modelDokumenata()->rowCount() != 1) return nullptr;
+             naCeliju(r->DataGrid1, 0, 1);
+             r->mnuRealizuj_Click();
+             QTreeWidgetItem* cilj = Stablo::nadji(r->TreeView1, QStringLiteral("r%1").arg(kIzlaz));
+             if (!cilj || !r->realizacijaMod()) return nullptr;
+             r->TreeView1->setCurrentItem(cilj);
+             return r;
+         },
+         [](Prozor* p) { static_cast<frmRegistratori*>(p)->TreeView1_DblClick(); }, "Dokument realizovan u dokument", 1},
+        {"the goods editor's Snimi, its number taken meanwhile", upisiProzora()[0].pripremi,
+         upisiProzora()[0].pokreni, "Broj ", 2, true,
+         [](Prozor* p) { return zauzmiBroj(kUlaz, static_cast<frmDokument*>(p)->Text1[0]->text()); }},
+        {"the transfer editor's Snimi, its number taken meanwhile", upisiProzora()[3].pripremi,
+         upisiProzora()[3].pokreni, "Broj ", 2, true,
+         [](Prozor* p) { return zauzmiBroj(kPrenosi, static_cast<frmDokumentPrenos*>(p)->Text1[0]->text()); }},
+    };
+}
+
+struct ZatvaranjeUKomandi {
+    KomandaSaPorukom komanda;
+    ZatvaranjeTokom zatvaranje;
+};
+
+void PrintTo(const ZatvaranjeUKomandi& z, std::ostream* o) { *o << z.komanda.naziv << opis(z.zatvaranje); }
+
+QList<ZatvaranjeUKomandi> zatvaranjaUKomandi() {
+    QList<ZatvaranjeUKomandi> l;
+    for (const KomandaSaPorukom& k : komandeSaPorukom()) {
+        l.append({k, ZatvaranjeTokom::Okvir});
+        l.append({k, ZatvaranjeTokom::Glavni});
+        // The registers window's own unload, queued by its Esc.
+        if (!k.istovara) l.append({k, ZatvaranjeTokom::Esc});
+    }
+    return l;
+}
+
+class ZatvaranjeTokomKomande : public MrezaUrednika, public ::testing::WithParamInterface<ZatvaranjeUKomandi> {};
+
+}  // namespace
+
+// A close or an unload arrives while a command's write waits for another instance's lock, and
+// the command shows a real box after its write (the recount question after a delete, the
+// realisation's notice, an editor's "number taken"): the close is held until the command has
+// returned to the event loop, not only until its write has ended. The command's box and what it
+// does after (the list read again, the tree's buttons, the editor's own unload) run with its
+// window and the database still there; the close is made after, asking nothing about a document
+// just stored. The close was made inside the command's next box: the database closed and the
+// windows unloaded under the command, a crash on its next step.
+TEST_P(ZatvaranjeTokomKomande, ACloseArrivingWhileACommandRunsIsMadeAfterItReturnsNotInsideItsNextBox) {
+    const ZatvaranjeUKomandi& z = GetParam();
+    QPointer<Prozor> w = z.komanda.pripremi(this);
+    ASSERT_TRUE(w) << dijalozi.tekstovi().join('|').toStdString();
+    ASSERT_TRUE(qobject_cast<QMdiSubWindow*>(w->parentWidget()));
+    const qint64 pre = broj(QStringLiteral("SELECT count(*) FROM dokumenti"));
+    const QByteArray drugaUpisuje = z.komanda.drugaUpisuje ? z.komanda.drugaUpisuje(w) : QByteArray();
+    StvarnePoruke poruke;
+    std::optional<UpisDrugeInstance> druga(std::in_place, Baza::putanja());
+    ASSERT_TRUE(druga->drzi());
+    DogadjajiCekanja dogadjaji([&](int tik) {
+        if (tik == 1) zatvoriTokom(z.zatvaranje, w, glavni.get());
+        if (tik == 4) druga->pusti(drugaUpisuje);
+    });
+    bool zivNaKraju = false;
+    izPetlje([&] {
+        z.komanda.pokreni(w);
+        // The command has returned: nothing it went on with was taken from under it.
+        zivNaKraju = Baza::otvorena() && !glavni->jeUgasen() && (z.komanda.istovara || otvoren(w));
+    });
+    dogadjaji.stani();
+    druga.reset();
+    EXPECT_GE(dogadjaji.tikova(), 4);
+    EXPECT_TRUE(zivNaKraju);
+    const QString tekstovi = poruke.tekstovi.join('|');
+    EXPECT_TRUE(std::any_of(poruke.tekstovi.cbegin(), poruke.tekstovi.cend(),
+                            [&](const QString& t) { return t.startsWith(QString::fromUtf8(z.komanda.poruka)); }))
+        << tekstovi.toStdString();
+    zatvaranjePosleKomande(z.zatvaranje, w, glavni.get());
+    // Nor asked once the close was made: the document was stored.
+    EXPECT_FALSE(poruke.tekstovi.join('|').contains(QStringLiteral("odbacite"))) << tekstovi.toStdString();
+    EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM dokumenti")), pre + z.komanda.dokumenata);
+}
+
+INSTANTIATE_TEST_SUITE_P(Komande, ZatvaranjeTokomKomande, ::testing::ValuesIn(zatvaranjaUKomandi()));
+
+// The program in a process of its own, for the test below: the registers' delete of a stored
+// receipt with the real boxes, its recount question left open, SIGTERM handled as main handles
+// it. It says when the question is open and, once the command has returned, whether its window
+// and the database were still there and the document deleted; then waits for the shut-down.
+TEST_F(MrezaUrednika, DISABLED_BrisanjeDokStigneSignal) {
+    if (qEnvironmentVariableIsEmpty("RAVO_DETE_BRISANJA")) GTEST_SKIP();
+    QPointer<Prozor> w = naSacuvanomUlazu(this);
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(Signali::postavi(qApp, [p = QPointer<frmMain>(glavni.get())] { frmMain::naSignal(p); }));
+    const qint64 pre = broj(QStringLiteral("SELECT count(*) FROM dokumenti"));
+    StvarnePoruke poruke;
+    poruke.ostavi = [](const QString& t) {
+        if (!t.startsWith(QStringLiteral("Da li želite da uradite preračun"))) return false;
+        std::printf("PITANJE\n");
+        std::fflush(stdout);
+        return true;
+    };
+    izPetlje([&] {
+        static_cast<frmRegistratori*>(w.data())->cmdBrisiDok->click();
+        const bool ziv = otvoren(w) && Baza::otvorena() && !glavni->jeUgasen();
+        std::printf("KOMANDA %d %d\n", int(ziv), int(ziv && broj(QStringLiteral("SELECT count(*) FROM dokumenti")) == pre - 1));
+        std::fflush(stdout);
+    });
+    QDeadlineTimer rok(30000);
+    while (!glavni->jeUgasen() && !rok.hasExpired()) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    std::printf("UGASEN %d %s\n", int(glavni->jeUgasen()), qPrintable(poruke.tekstovi.join('|')));
+    std::fflush(stdout);
+    if (!Baza::otvorena()) Baza::otvori(putanja(QStringLiteral("db/ravo.db")));
+}
+
+// SIGTERM (a logout, a system shut-down) while the delete's recount question is open: the box
+// ends with its safe answer, the delete's command goes on with its window and the database and
+// returns, and only then does the program shut down, cleanly. The shut-down ran inside the
+// box: every window unloaded and the database closed under the command, which then read its
+// list on a closed database or crashed.
+TEST(ZatvaranjeNaSignal, SigtermWhileACommandsBoxIsOpenEndsTheBoxAndShutsDownOnceTheCommandHasReturned) {
+    QProcess dete;
+    pokreniTestUProcesu(dete, QStringLiteral("MrezaUrednika.DISABLED_BrisanjeDokStigneSignal"),
+                        {{QStringLiteral("RAVO_DETE_BRISANJA"), QStringLiteral("1")}});
+    ASSERT_TRUE(dete.waitForStarted(10000));
+    QByteArray izlaz = citajDoOznake(dete, "PITANJE");
+    ASSERT_TRUE(izlaz.contains("PITANJE")) << izlaz.toStdString() << dete.readAllStandardError().toStdString();
+    ::kill(pid_t(dete.processId()), SIGTERM);
+    if (!dete.waitForFinished(30000)) {
+        dete.kill();
+        dete.waitForFinished();
+        FAIL() << "still running: " << izlaz.toStdString();
+    }
+    izlaz += dete.readAllStandardOutput();
+    const std::string sve = izlaz.toStdString() + dete.readAllStandardError().toStdString();
+    EXPECT_EQ(dete.exitStatus(), QProcess::NormalExit) << sve;
+    EXPECT_EQ(dete.exitCode(), 0) << sve;
+    EXPECT_TRUE(izlaz.contains("KOMANDA 1 1")) << sve;
+    EXPECT_TRUE(izlaz.contains("UGASEN 1")) << sve;
 }

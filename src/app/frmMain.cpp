@@ -9,6 +9,7 @@
 #include "common/Dijalozi.h"
 #include "common/Funkcije.h"
 #include "common/PrekidIzvestaja.h"
+#include "common/PosleKomande.h"
 #include "common/Procedura.h"
 #include "common/Promenljive.h"
 #include "common/Prozor.h"
@@ -293,19 +294,22 @@ void frmMain::MDIForm_Unload() {
 }
 
 void frmMain::naSignal(QPointer<frmMain> glavni) {
+    // The open boxes end with their safe answers and the reports stop; the command under them
+    // goes on with those answers, and the program closes once it has returned.
     Dijalozi::prekini();
-    PrekidIzvestaja::posleIzvestaja([glavni] {
+    PrekidIzvestaja::prekiniSve();
+    PosleKomande::posle([glavni] {
         if (glavni) glavni->close();
     });
 }
 
 void frmMain::closeEvent(QCloseEvent* e) {
-    // A close that arrives while work that lets the windows' events run is alive (the window
-    // system's close during a save's wait) is made once that work ends: nothing is asked or
-    // unloaded under it.
-    if (!ugasen_ && PrekidIzvestaja::zadrzava()) {
+    // A close that arrives while a command waits (the window system's close during its box or
+    // a save's wait) is made once the command has returned: nothing is asked or unloaded under
+    // it.
+    if (!ugasen_ && PosleKomande::zadrzava()) {
         e->ignore();
-        PrekidIzvestaja::posleZadrzavanja(this, zatvaranjeZadrzano_, [this] { close(); });
+        PosleKomande::posle(this, zatvaranjeZadrzano_, [this] { close(); });
         return;
     }
     // A window that holds what the user typed asks first, as its own close box does; its

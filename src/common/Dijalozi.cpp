@@ -1,5 +1,6 @@
 #include "common/Dijalozi.h"
 
+#include "common/PosleKomande.h"
 #include "common/Prozor.h"
 #include "common/RoditeljDijaloga.h"
 
@@ -158,6 +159,8 @@ private:
 Dijalozi::Odgovor QtDijalozi::poruka(const QString& tekst, Dugmad dugmad, const QString& naslov) {
     if (g_prekinuto) return bezbedanOdgovor(dugmad);
     const VratiFokus fokus;
+    // The box's loop is a wait of the command that shows it (PosleKomande).
+    const PosleKomande::Cekanje cekanje;
     // Made on the heap: should its parent still go while it waits, the box goes with it
     // and is answered with its safe answer, instead of being deleted twice.
     const QPointer<Kutija> box = new Kutija(naslov.isEmpty() ? naslovPrograma() : naslov, tekst, dugmad == Dugmad::DaNe);
@@ -192,6 +195,7 @@ Dijalozi::Odgovor QtDijalozi::poruka(const QString& tekst, Dugmad dugmad, const 
 
 std::optional<QString> QtDijalozi::unos(const QString& tekst, const QString& naslov, const QString& pocetno) {
     const VratiFokus fokus;
+    const PosleKomande::Cekanje cekanje;
     bool ok = false;
     const QString s = QInputDialog::getText(roditelj(), naslov.isEmpty() ? naslovPrograma() : naslov, tekst,
                                             QLineEdit::Normal, pocetno, &ok);
@@ -214,21 +218,25 @@ QString QtDijalozi::qtFilter(const QString& filter) {
 
 QString QtDijalozi::otvoriFajl(const QString& naslov, const QString& filter, const QString& folder) {
     const VratiFokus fokus;
+    const PosleKomande::Cekanje cekanje;
     return QFileDialog::getOpenFileName(roditelj(), naslov, pocetniFolder(folder), qtFilter(filter));
 }
 
 QString QtDijalozi::snimiFajl(const QString& naslov, const QString& filter, const QString& predlog) {
     const VratiFokus fokus;
+    const PosleKomande::Cekanje cekanje;
     return QFileDialog::getSaveFileName(roditelj(), naslov, pocetnaPutanja(predlog), qtFilter(filter));
 }
 
 QString QtDijalozi::izaberiFolder(const QString& naslov, const QString& folder) {
     const VratiFokus fokus;
+    const PosleKomande::Cekanje cekanje;
     return QFileDialog::getExistingDirectory(roditelj(), naslov, pocetniFolder(folder));
 }
 
 std::optional<QFont> QtDijalozi::font(const QFont& pocetni, const QString& naslov) {
     const VratiFokus fokus;
+    const PosleKomande::Cekanje cekanje;
     bool ok = false;
     const QFont f = QFontDialog::getFont(&ok, pocetni, roditelj(), naslov);
     if (!ok) return std::nullopt;

@@ -1,6 +1,6 @@
 #include "common/Funkcije.h"
 
-#include "common/PrekidIzvestaja.h"
+#include "common/PosleKomande.h"
 #include "common/Procedura.h"
 #include "common/Promenljive.h"
 #include "data/Baza.h"
@@ -29,9 +29,9 @@ void UpisiLog(const QString& tekst) {
 
 void InLog(const QString& tekst) {
     // Run by the events of a save waiting for another's write (a window's timer), the line is
-    // written once the save has ended: it never waits for the lock under the save.
-    if (CekanjeRadnje::uDogadjajima() && PrekidIzvestaja::zadrzava()) {
-        PrekidIzvestaja::posleZadrzavanja([tekst] { InLog(tekst); });
+    // written once the save's command has returned: it never waits for the lock under the save.
+    if (CekanjeRadnje::uDogadjajima() && PosleKomande::zadrzava()) {
+        PosleKomande::posle([tekst] { InLog(tekst); });
         return;
     }
     // Inside a write the line is one of its statements: its failure fails the write, which

@@ -1,5 +1,7 @@
 #include "common/PrekidIzvestaja.h"
 
+#include "common/PosleKomande.h"
+
 #include "common/RoditeljDijaloga.h"
 #include "data/Baza.h"
 #include "data/SopstveneVeze.h"
@@ -35,8 +37,9 @@
 // uskladiSemu), while the windows open before it wait behind the input blocker (BlokadaUnosa)
 // and, past the threshold, the waiting window (ProzorCekanja) says the report is being made.
 // The tables the fill wrote come over into the program's connection through a database in
-// memory both attach (prenesiTabele); what waits for the reports to end (posleIzvestaja: the
-// shut-down on a signal or a close) runs after them.
+// memory both attach (prenesiTabele). The report's wait and the work in steps are waits of
+// their command (PosleKomande): a close or the shut-down asked meanwhile is made once the
+// command has returned to the event loop.
 namespace PrekidIzvestaja {
 
 namespace {
@@ -90,19 +93,7 @@ struct Posao {
     }
 };
 
-QList<Posao*> g_poslovi;                       // the reports being made, the innermost last
-QList<std::function<void()>> g_posleIzvestaja;  // what waits for all of them to end
-int g_zadrzavanja = 0;                           // work alive that holds it back too (Zadrzavanje)
-QList<std::function<void()>> g_posleZadrzavanja; // what waits for that work alone to end
-
-// What waited for the reports and the work that held it back, once none is left: after their
-// procedures have returned to the event loop.
-void pustiPosle() {
-    if (g_zadrzavanja > 0) return;
-    for (auto& posle : std::exchange(g_posleZadrzavanja, {})) QTimer::singleShot(0, QCoreApplication::instance(), posle);
-    if (!g_poslovi.isEmpty() || g_posleIzvestaja.isEmpty()) return;
-    for (auto& posle : std::exchange(g_posleIzvestaja, {})) QTimer::singleShot(0, QCoreApplication::instance(), posle);
-}
+QList<Posao*> g_poslovi;  // the reports being made, the innermost last
 
 // A definition of the temporary schema as a statement that makes it there again: SQLite keeps
 // "CREATE TABLE name ..." and "CREATE [UNIQUE] INDEX name ON ...", without the schema.
@@ -466,14 +457,14 @@ Zadrzano* g_zadrzano = nullptr;
 
 // While a report is made (or a long piece of work in steps): the windows open when it began
 // take no keys and clicks; Esc meant for them stops it (prekini), and the window system's close
-// of one of them (its close box) stops it and closes that window once posle runs what it is
-// given (once the report's procedure has ended). Windows opened since (the report's own, a box
+// of one of them (its close box) stops it and closes that window once the work's command has
+// returned to the event loop. Windows opened since (the report's own, a box
 // shown beside it) are left alone. Work in steps (zadrzava) keeps the other keys typed into
 // those windows and into its waiting window where a ZadrzaniTasteri keeps them.
 class BlokadaUnosa : public QObject {
 public:
-    BlokadaUnosa(std::function<void()> prekini, std::function<void(std::function<void()>)> posle, bool zadrzava = false)
-        : prekini_(std::move(prekini)), posle_(std::move(posle)), zadrzava_(zadrzava) {
+    explicit BlokadaUnosa(std::function<void()> prekini, bool zadrzava = false)
+        : prekini_(std::move(prekini)), zadrzava_(zadrzava) {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             stari_.insert(w);
             if (w->windowHandle()) stariProzori_.insert(w->windowHandle(), w);
@@ -556,18 +547,17 @@ private:
     }
 
     // Stops the work; the window closes, through its own close (and its questions), once
-    // the work's procedure has returned to the event loop.
+    // the work's command has returned to the event loop.
     void zatvoriPosle(QWidget* w) {
         if (zatvoreni_.contains(w)) return;
         zatvoreni_.insert(w);
         prekini_();
-        posle_([w = QPointer<QWidget>(w)] {
+        PosleKomande::posle([w = QPointer<QWidget>(w)] {
             if (w) w->close();
         });
     }
 
     std::function<void()> prekini_;
-    std::function<void(std::function<void()>)> posle_;
     bool zadrzava_ = false;
     std::function<QWidget*()> cekanje_;
     QSet<QWidget*> stari_;
@@ -739,10 +729,12 @@ void izvrsi(const std::function<void()>& f, const void* mesto) {
     s.f = &f;
     s.putanja = Baza::putanja();
     s.sema = sema(Baza::rucka());
+    // What the events ask meanwhile (a close, the shut-down) waits for the report's command.
+    const PosleKomande::Cekanje cekanjeKomande;
     QEventLoop petlja;
     QObject javi;
     const auto prekini = [&s] { s.prekini(); };
-    BlokadaUnosa blokada(prekini, [](std::function<void()> f) { posleIzvestaja(std::move(f)); });
+    BlokadaUnosa blokada(prekini);
     ProzorCekanja cekanje(prekini, blokada, QStringLiteral("PrekidIzvestaja"),
                           QStringLiteral("Izveštaj se priprema...\nEsc prekida izveštaj."));
     QTimer prag;
@@ -799,7 +791,6 @@ void izvrsi(const std::function<void()>& f, const void* mesto) {
     if (svoja) svoja->wait();
     else Radnik::jedini().cekajKraj();
     g_poslovi.removeOne(&s);
-    pustiPosle();
     // Tried in place again only with room to spare: a fill near the time there would be
     // stopped now and then and made twice.
     if (mesto && !neuspeh) g_dugi.insert(mesto, s.punjenjeMs * 2 > rok);
@@ -815,10 +806,11 @@ bool uKoracima(const QString& ime, const QString& poruka, const std::function<bo
     }
     bool prekinut = false;
     const auto prekini = [&prekinut] { prekinut = true; };
-    QList<std::function<void()>> posle;
     bool kraj = false;
     {
-        BlokadaUnosa blokada(prekini, [&](std::function<void()> f) { posle.append(std::move(f)); }, true);
+        // What the events ask meanwhile (a close, the shut-down) waits for the caller's command.
+        const PosleKomande::Cekanje cekanjeKomande;
+        BlokadaUnosa blokada(prekini, true);
         ProzorCekanja cekanje(prekini, blokada, ime, poruka);
         blokada.postaviCekanje([&cekanje] { return cekanje.prozor(); });
         QElapsedTimer sat;
@@ -846,8 +838,6 @@ bool uKoracima(const QString& ime, const QString& poruka, const std::function<bo
     }
     // Stopped: what was typed with the Esc goes with the work.
     if (!kraj && g_zadrzano) g_zadrzano->tasteri.clear();
-    // The windows closed meanwhile close once the caller has returned to the event loop.
-    for (auto& f : posle) QTimer::singleShot(0, app, std::move(f));
     return kraj;
 }
 
@@ -877,40 +867,8 @@ int prag() { return g_pragMs; }
 
 bool uToku() { return !g_poslovi.isEmpty(); }
 
-Zadrzavanje::Zadrzavanje() { ++g_zadrzavanja; }
-
-Zadrzavanje::~Zadrzavanje() {
-    --g_zadrzavanja;
-    pustiPosle();
-}
-
-bool zadrzava() { return g_zadrzavanja > 0; }
-
-void posleZadrzavanja(std::function<void()> f) {
-    if (g_zadrzavanja == 0) {
-        f();
-        return;
-    }
-    g_posleZadrzavanja.append(std::move(f));
-}
-
-void posleZadrzavanja(QObject* o, bool& cekano, std::function<void()> f) {
-    if (cekano) return;
-    cekano = true;
-    posleZadrzavanja([p = QPointer<QObject>(o), &cekano, f = std::move(f)] {
-        if (!p) return;
-        cekano = false;
-        f();
-    });
-}
-
-void posleIzvestaja(std::function<void()> f) {
-    if (g_poslovi.isEmpty() && g_zadrzavanja == 0) {
-        f();
-        return;
-    }
+void prekiniSve() {
     for (Posao* s : g_poslovi) s->prekini();
-    g_posleIzvestaja.append(std::move(f));
 }
 
 }  // namespace PrekidIzvestaja

@@ -19,7 +19,8 @@ class QWidget;
 // and the statements after it do not begin: the report's write is dropped, the procedure ends
 // without an error box and no viewer opens. The windows that were open when the report began
 // take no other keys and clicks meanwhile; the window system's close of one of them (the main
-// window's close box) stops the report and is carried out once its procedure has ended.
+// window's close box) stops the report and is carried out once its command has returned to
+// the event loop (PosleKomande).
 //
 // Each report starts from the program's working tables as they are defined (not their rows);
 // the tables the report writes come over into the program's connection, rows in order, once
@@ -74,31 +75,8 @@ int prag();
 // True while a report is being made.
 bool uToku();
 
-// Stops every report being made and runs f once all have ended and their procedures have
-// returned to the event loop; at once when none is being made. For the shut-down on a
-// signal: it never runs under a report's procedure, nor under work that lets the windows'
-// events run while it waits (Zadrzavanje).
-void posleIzvestaja(std::function<void()> f);
-
-// Work of the GUI thread that lets the windows' events run while it waits (a save waiting for
-// another's write): while an object lives, what posleIzvestaja holds back waits for its end as
-// for a report's, so the shut-down never unloads the window under it, and the windows hold
-// back their closes and unloads (posleZadrzavanja) until it ends.
-class Zadrzavanje {
-public:
-    Zadrzavanje();
-    ~Zadrzavanje();
-    Zadrzavanje(const Zadrzavanje&) = delete;
-    Zadrzavanje& operator=(const Zadrzavanje&) = delete;
-};
-
-// True while such work is alive.
-bool zadrzava();
-// Runs f once no such work is alive and its procedures have returned to the event loop; at
-// once when none is.
-void posleZadrzavanja(std::function<void()> f);
-// The same for f of the object o (a window's close held back): asked again while held back, it
-// waits once. cekano, a member of o, marks it waiting; f does not run once o is gone.
-void posleZadrzavanja(QObject* o, bool& cekano, std::function<void()> f);
+// Stops every report being made (the shut-down on a signal): each one's command goes on as
+// after Esc.
+void prekiniSve();
 
 }  // namespace PrekidIzvestaja

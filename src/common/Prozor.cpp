@@ -1,7 +1,7 @@
 #include "common/Prozor.h"
 
 #include "common/Dijalozi.h"
-#include "common/PrekidIzvestaja.h"
+#include "common/PosleKomande.h"
 #include "common/Twips.h"
 #include "data/Baza.h"
 
@@ -136,10 +136,10 @@ void Prozor::aktiviran() {
 
 void Prozor::istovari() {
     if (istovaren_) return;
-    // Work that lets the windows' events run while it waits (a save waiting for another's
-    // write) may be using this window: the unload is made once it ends.
-    if (PrekidIzvestaja::zadrzava()) {
-        PrekidIzvestaja::posleZadrzavanja(this, istovaranjeZadrzano_, [this] { istovari(); });
+    // Asked while a command waits (in its box, a save's wait for another's write), the command
+    // may go on using this window after the wait: the unload is made once it has returned.
+    if (PosleKomande::zadrzava()) {
+        PosleKomande::posle(this, istovaranjeZadrzano_, [this] { istovari(); });
         return;
     }
     istovaren_ = true;
@@ -276,11 +276,11 @@ bool Prozor::kucanoU(const QList<const QWidget*>& polja) const {
 
 bool Prozor::zatvori(const QString& pitanje) {
     if (istovaren_) return true;
-    // A close that arrives while work that lets the windows' events run may be using the
-    // window (the window system's close during a save's wait) is made once that work ends, its
-    // question asked then against what is unsaved then.
-    if (PrekidIzvestaja::zadrzava()) {
-        PrekidIzvestaja::posleZadrzavanja(this, zatvaranjeZadrzano_, [this, pitanje] { zatvori(pitanje); });
+    // A close that arrives while a command waits (the window system's close during its box or
+    // a save's wait) is made once the command has returned, its question asked then about what
+    // is unsaved then.
+    if (PosleKomande::zadrzava()) {
+        PosleKomande::posle(this, zatvaranjeZadrzano_, [this, pitanje] { zatvori(pitanje); });
         return false;
     }
     const bool sme = pitanje.isEmpty()
@@ -450,8 +450,8 @@ void RegistarProzora::istovariSve() {
 }
 
 bool RegistarProzora::smejuSviDaSeZatvore() {
-    // Work using the windows is alive: what it saves is no work to be asked about dropping.
-    if (PrekidIzvestaja::zadrzava()) return false;
+    // A command using the windows waits: what it saves is no work to be asked about dropping.
+    if (PosleKomande::zadrzava()) return false;
     const QList<QPointer<Prozor>> svi = ucitaniProzori();
     for (auto it = svi.crbegin(); it != svi.crend(); ++it)
         if (*it && !(*it)->jeIstovaren() && !(*it)->smeDaSeZatvori()) return false;

@@ -32,8 +32,8 @@ public:
 
     // Unloads the window: its Form_Unload runs once, then the window is deleted. A window
     // closed while active hands the activation back to the window it was opened from. Asked
-    // while work that lets the windows' events run is alive (PrekidIzvestaja::Zadrzavanje), the
-    // unload is made once that work ends; so is a close (zatvori, the close box).
+    // while a command waits (PosleKomande: in its box, a save's wait), the unload is made once
+    // the command has returned to the event loop; so is a close (zatvori, the close box).
     void istovari();
     // Asked before the window is closed by the user (its exit button, its close box, the main
     // window's close, and compaction before it closes its windows): false keeps it open, with
@@ -96,7 +96,7 @@ private:
 
     bool ucitan_ = false;
     bool istovaren_ = false;
-    // A close or an unload that arrived during work using the windows waits for its end.
+    // A close or an unload that arrived while a command waited waits for the command's end.
     bool zatvaranjeZadrzano_ = false;
     bool istovaranjeZadrzano_ = false;
     // What each entry box held when the window last set it itself (poljaUKoraku).
@@ -151,8 +151,8 @@ public:
     // Unloads every loaded window except the main window, newest first.
     static void istovariSve();
     // Asks every loaded window, newest first, whether it may be closed; the first that
-    // refuses ends the asking with false. False without asking while work that lets the
-    // windows' events run is alive (PrekidIzvestaja::Zadrzavanje).
+    // refuses ends the asking with false. False without asking while a command waits
+    // (PosleKomande).
     static bool smejuSviDaSeZatvore();
     // Every loaded window in load order, the main window first.
     static QList<QWidget*> ucitani();

@@ -1,7 +1,7 @@
 #include "documents/Snimanje.h"
 
 #include "common/Funkcije.h"
-#include "common/PrekidIzvestaja.h"
+#include "common/PosleKomande.h"
 #include "common/Procedura.h"
 #include "common/Promenljive.h"
 #include "common/UnosBroja.h"
@@ -211,8 +211,9 @@ bool upisiIzUrednika(Procedura& p, const std::function<void()>& upis, QString& o
     // The save waits for another's write once, whatever writes it makes (the corrections before
     // its own), and the window goes on meanwhile: it repaints and its timers run between the
     // tries, in the waits for the lock and for a quiet moment; no input reaches it (nothing the
-    // save works on changes, no second Snimi, no close) and the shut-down waits for its end.
-    const PrekidIzvestaja::Zadrzavanje zadrzavanje;
+    // save works on changes, no second Snimi); a close, an unload or the shut-down asked
+    // meanwhile waits for the save's command to return.
+    const PosleKomande::Cekanje cekanjeKomande;
     const CekanjeRadnje cekanje([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
     QApplication::setOverrideCursor(Qt::WaitCursor);
     bool snimljeno = false;

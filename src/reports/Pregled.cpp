@@ -1,6 +1,7 @@
 #include "reports/Pregled.h"
 
 #include "common/Dijalozi.h"
+#include "common/PosleKomande.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -102,6 +103,7 @@ void Pregled::stampaj() {
     printer.setFullPage(true);
     printer.setPageOrientation(izvestaj_.polozeno ? QPageLayout::Landscape : QPageLayout::Portrait);
     QPrintDialog d(&printer, this);
+    const PosleKomande::Cekanje cekanje;  // the dialog's loop is a wait of the print command
     if (d.exec() == QDialog::Accepted) crtaj(raspored_, printer, izvestaj_.polozeno);
 }
 
