@@ -573,20 +573,29 @@ Poslednji doPoslednjegReda(const char* naziv, QTableView* grid, ListaModel& m, i
         a.ms = std::min(a.ms, b.ms);
         a.procesor = std::min(a.procesor, b.procesor);
     };
-    Trajanje ctrlEnd{1e300, 1e300}, kucanje{1e300, 1e300};
+    Trajanje ctrlEnd{1e300, 1e300}, kucanje{1e300, 1e300}, jedan{1e300, 1e300};
     qint64 redova = 0;
     int nadjen = -1;
     QString tekst;
+    // Each key of the fastest run apart, from its press to the window painted after it.
+    QList<double> poTasteru;
     for (int i = 0; i < 5; ++i) {
         pocetak();
         najbolje(ctrlEnd, meriSaPrikazom([&] { pritisniUPetlji(grid, Qt::Key_End, Qt::ControlModifier, {}); }));
         redova = m.ukupnoRedova();
         tekst = m.tekst(m.rowCount() - 1, kolona);
         pocetak();
-        najbolje(kucanje, meriSaPrikazom([&] {
-                     for (QChar c : tekst) pritisniUPetlji(grid, Qt::Key_unknown, Qt::NoModifier, QString(c));
-                 }));
+        QList<double> tasteri;
+        const Trajanje t = meriSaPrikazom([&] {
+            for (QChar c : tekst)
+                tasteri << meriSaPrikazom([&] { pritisniUPetlji(grid, Qt::Key_unknown, Qt::NoModifier, QString(c)); }).ms;
+        });
+        if (t.ms < kucanje.ms) poTasteru = tasteri;
+        najbolje(kucanje, t);
         nadjen = grid->currentIndex().row();
+        // The whole text as one key (a scanner's code that arrives at once): one search.
+        pocetak();
+        najbolje(jedan, meriSaPrikazom([&] { pritisniUPetlji(grid, Qt::Key_unknown, Qt::NoModifier, tekst); }));
     }
     const bool naPoslednjem = m.procitanDoKraja() && nadjen == m.rowCount() - 1;
     Promenljive::TekstPretrage.clear();
@@ -597,6 +606,11 @@ Poslednji doPoslednjegReda(const char* naziv, QTableView* grid, ListaModel& m, i
                                                                   naPoslednjem ? QStringLiteral(" do poslednjeg reda")
                                                                                : QStringLiteral(" (red %1)").arg(nadjen)),
                      kucanje, svi);
+    QStringList tasteri;
+    for (qsizetype i = 0; i < poTasteru.size() && i < tekst.size(); ++i)
+        tasteri << QStringLiteral("%1 %2").arg(tekst.at(i)).arg(poTasteru.at(i), 0, 'f', 1);
+    std::printf("  taster po taster, svaki do kraja pretrage: %s ms\n", qPrintable(tasteri.join(QStringLiteral(", "))));
+    ispisiSaPrikazom(QStringLiteral("%1: ceo tekst \"%2\" kao jedan taster").arg(QString::fromUtf8(naziv), tekst), jedan, svi);
     // The floor a key cannot go under on a short list: the grid painted once with its rows (the
     // type-ahead's keys each run the event loop, which paints what the key changed).
     const double slika = najboljeMs(5, [&] { grid->viewport()->repaint(); });

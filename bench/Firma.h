@@ -114,7 +114,8 @@ void procitajPrviEkran(const QAbstractItemModel& m);
 // Ctrl+End and a type-ahead of the last row's text in column kolona, typed into a list's
 // grid under the event loop, each from the list's first screen (ispocetka shows it again), the
 // best of five; printed (under naziv) beside the bare statement reading all the list's rows in
-// order on a fresh connection.
+// order on a fresh connection. The text is typed key by key, each key's search let finish before
+// the next (each key's time printed apart), and as one key carrying the whole text.
 // The keys' figures are taken with the list's window shown (painted after the key), in elapsed
 // and in processor time; the bare statement's processor time is its elapsed (one thread, no wait).
 // Then one painting of the grid as it stands, the floor of a key on a short list, and the same

@@ -100,6 +100,30 @@ protected:
         f->txtFilter->setText(tekst);
         f->chkFilter->setChecked(true);
     }
+    // A long report as a report shows its work table, each row with its document's partner: the
+    // table dugi (t_id, DOKUMENT, IZNOS, t_dok) written by the statement upis, its values bound.
+    frmKartica* dugiIzvestaj(const QString& upis, const QVariantList& vrednosti) {
+        Sql::izvrsi(QStringLiteral("CREATE TABLE dugi (t_id INTEGER PRIMARY KEY, DOKUMENT TEXT, IZNOS REAL, t_dok INTEGER)"));
+        Sql::izvrsi(upis, vrednosti);
+        return otvori(QStringLiteral("SELECT t_id, DOKUMENT, IZNOS, p_naziv AS PARTNER, t_dok FROM dugi "
+                                     "LEFT JOIN dokumenti ON dugi.t_dok = dokumenti.d_id "
+                                     "LEFT JOIN partneri ON dokumenti.d_par = partneri.p_id"),
+                      QStringLiteral("sal"), {},
+                      {{"t_id", VrstaKolone::Broj}, {"DOKUMENT"}, {"IZNOS", VrstaKolone::Broj}, {"PARTNER"}, {"t_dok", VrstaKolone::Broj}},
+                      QStringLiteral(" order by t_id"));
+    }
+    // The steps of the report's bare statement read whole, every column of every row; each row's
+    // document into dokumenti, when given.
+    static qint64 golIzvestaj(const ListaModel* m, QStringList* dokumenti = nullptr) {
+        const DeoUpita golo = m->upitKojiRadi().naredba();
+        return korakaNaSvimVezama([&] {
+            QSqlQuery q = Sql::izvrsi(golo.sql, golo.vrednosti);
+            while (q.next()) {
+                for (int k = 0; k < m->columnCount(); ++k) q.value(k);
+                if (dokumenti) *dokumenti << q.value(1).toString();
+            }
+        });
+    }
 };
 
 TEST_F(Pregledac, LoadHidesTheIdColumnsOfItsKindAndListsTheOthersForGrouping) {
@@ -201,30 +225,18 @@ TEST_F(Pregledac, CtrlEndReachesALongReportsLastRowMakingItsLastBlockAlone) {
 // past the rows kept walks there and opens the report at it by its number; a key typed on whose
 // row lies further down finds it among the rows that walk saw past its match, so that no row
 // before it is stepped over again by a second walk. The keys' steps on every connection stay
-// within 1.6 times the report's bare statement read whole (the two openings by number step over
+// within 1.6 times the report's bare statement read whole (two openings by count stepped over
 // the rows before each match; a second walk over every row before the rows read made it 1.74
 // times), and the list stands on the last row.
 TEST_F(Pregledac, TypingALongReportsLastRowGoesOnInTheRowsItsFirstJumpWalked) {
     constexpr int kRedova = 20000, kPrviK = 8000;
-    Sql::izvrsi(QStringLiteral("CREATE TABLE dugi (t_id INTEGER PRIMARY KEY, DOKUMENT TEXT, IZNOS REAL, t_dok INTEGER)"));
-    Sql::izvrsi(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-                               "INSERT INTO dugi SELECT i, printf('%s-%05d', iif(i < ?, 'A', 'K'), i), i / 10.0, 1 FROM n"),
-                {kRedova, kPrviK});
-    const QList<KolonaListe> kolone = {{"t_id", VrstaKolone::Broj}, {"DOKUMENT"}, {"IZNOS", VrstaKolone::Broj},
-                                       {"PARTNER"}, {"t_dok", VrstaKolone::Broj}};
-    // As a report shows its work table: each row with its document's partner.
-    frmKartica* f = otvori(QStringLiteral("SELECT t_id, DOKUMENT, IZNOS, p_naziv AS PARTNER, t_dok FROM dugi "
-                                          "LEFT JOIN dokumenti ON dugi.t_dok = dokumenti.d_id "
-                                          "LEFT JOIN partneri ON dokumenti.d_par = partneri.p_id"),
-                           QStringLiteral("sal"), {}, kolone, QStringLiteral(" order by t_id"));
+    frmKartica* f = dugiIzvestaj(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                                                "INSERT INTO dugi SELECT i, printf('%s-%05d', iif(i < ?, 'A', 'K'), i), i / 10.0, 1 "
+                                                "FROM n"),
+                                 {kRedova, kPrviK});
     ListaModel* m = f->model();
     ASSERT_LT(m->ucitanoRedova(), kPrviK);
-    const DeoUpita golo = m->upitKojiRadi().naredba();
-    const qint64 jedna = korakaNaSvimVezama([&] {
-        QSqlQuery q = Sql::izvrsi(golo.sql, golo.vrednosti);
-        while (q.next())
-            for (int k = 0; k < kolone.size(); ++k) q.value(k);
-    });
+    const qint64 jedna = golIzvestaj(m);
     const QString poslednji = QStringLiteral("K-%1").arg(kRedova);
     f->DataGrid1->setFocus();
     f->DataGrid1->setCurrentIndex(m->index(0, 1));
@@ -255,6 +267,77 @@ TEST_F(Pregledac, TypingALongReportsLastRowGoesOnInTheRowsItsFirstJumpWalked) {
     petlja.exec();
     EXPECT_EQ(P::TekstPretrage, poslednji);
     EXPECT_EQ(f->DataGrid1->currentIndex().data().toString(), poslednji);
+}
+
+// A long report whose text's every key jumps far: each further "K" of the typed text first begins
+// a row 5,000 rows down, and so does the digit after them. Typed key by key into the grid, each key
+// let finish, every key lands on the row the user would find reading the report from the row before
+// (a key no row after it takes is dropped, and the list goes to the first row of the text before
+// it, as after a Backspace and another character), and the keys' steps on every connection stay
+// within 1.5 times the report's bare statement read whole: each opening reads the rows at its match
+// by the work table's ids, and each walk goes on after the rows read (an opening by count stepped
+// over every row before its match: 3.2 times the bare statement's steps).
+TEST_F(Pregledac, EveryFarKeyOfALongReportsTextOpensAtItsRowWithoutSteppingOverTheRowsBefore) {
+    constexpr int kGrupa = 5000, kGrupa2 = 6;
+    // Row i of group g (0 to 5): g letters K, then "A-" and the row's number; the last group's rows
+    // have no A.
+    frmKartica* f = dugiIzvestaj(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ? - 1) "
+                                                "INSERT INTO dugi SELECT i + 1, substr('KKKKK', 1, i / ?) || "
+                                                "iif(i / ? < 5, 'A', '') || printf('-%05d', i + 1), i / 10.0, 1 FROM n"),
+                                 {kGrupa * kGrupa2, kGrupa, kGrupa});
+    ListaModel* m = f->model();
+    ASSERT_LT(m->ucitanoRedova(), kGrupa);
+    QStringList tekstovi;
+    const qint64 jedna = golIzvestaj(m, &tekstovi);
+    ASSERT_EQ(tekstovi.size(), kGrupa * kGrupa2);
+    ASSERT_EQ(tekstovi.constLast(), QStringLiteral("KKKKK-30000"));
+    f->DataGrid1->setFocus();
+    f->DataGrid1->setCurrentIndex(m->index(0, 1));
+    P::TekstPretrage.clear();
+    auto pritisni = [&](int taster, const QString& znak) {
+        QEventLoop petlja;
+        QTimer::singleShot(0, &petlja, [&] {
+            QKeyEvent e(QEvent::KeyPress, taster, Qt::NoModifier, znak);
+            QApplication::sendEvent(f->DataGrid1, &e);
+            petlja.quit();
+        });
+        petlja.exec();
+    };
+    // A key typed lands on the first row from the current one on that begins with the text typed;
+    // when none does, the key is dropped and the list goes to its first row that begins with the
+    // text before it.
+    int red = 0;
+    QString tekst;
+    auto kucaj = [&](QChar c) {
+        pritisni(Qt::Key_unknown, QString(c));
+        const QString novi = tekst + c;
+        int r = red;
+        while (r < tekstovi.size() && !tekstovi.at(r).startsWith(novi, Qt::CaseInsensitive)) ++r;
+        if (r < tekstovi.size()) {
+            red = r;
+            tekst = novi;
+        } else {
+            for (red = 0; red < tekstovi.size() && !tekstovi.at(red).startsWith(tekst, Qt::CaseInsensitive);) ++red;
+        }
+        EXPECT_EQ(P::TekstPretrage, tekst);
+        EXPECT_EQ(f->DataGrid1->currentIndex().data().toString(), tekstovi.value(red)) << qPrintable(novi);
+    };
+    const qint64 koraka = korakaNaSvimVezama([&] {
+        for (QChar c : tekstovi.constLast()) kucaj(c);
+    });
+    EXPECT_LE(koraka, jedna * 3 / 2) << "the bare statement: " << jedna << ", the keys: " << koraka;
+    EXPECT_EQ(P::TekstPretrage, tekstovi.constLast());
+    EXPECT_EQ(m->vrednost(f->DataGrid1->currentIndex().row(), 0).toInt(), kGrupa * kGrupa2);
+    // Backspace back to "KKKKK-", then a digit no row after the current one takes (dropped: the list
+    // goes to the first row of "KKKKK-"), and the text typed on from there.
+    for (int i = 0; i < 5; ++i) {
+        pritisni(Qt::Key_Backspace, {});
+        tekst.chop(1);
+    }
+    EXPECT_EQ(P::TekstPretrage, QStringLiteral("KKKKK-"));
+    for (QChar c : QStringLiteral("2269")) kucaj(c);
+    EXPECT_EQ(f->DataGrid1->currentIndex().data().toString(), QStringLiteral("KKKKK-26900"));
+    EXPECT_EQ(f->DataGrid1->currentIndex().column(), 1);
 }
 
 TEST_F(Pregledac, AKindsFixedWidthGivesWayToAWiderNumberOrTotal) {

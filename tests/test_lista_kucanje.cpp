@@ -229,6 +229,35 @@ protected:
         QApplication::processEvents();
     }
 
+    // A click on the heading of column k: the list sorted by it.
+    static void klikniZaglavlje(const Lista& l, int k) {
+        QHeaderView* h = l.grid->horizontalHeader();
+        // The window opens inside the main window's view, which may show the column only once
+        // scrolled to.
+        l.grid->scrollTo(l.grid->model()->index(0, k));
+        QApplication::processEvents();
+        ASSERT_LT(h->sectionViewportPosition(k) + h->sectionSize(k) / 2, h->viewport()->width());
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                          QPoint(h->sectionViewportPosition(k) + h->sectionSize(k) / 2, h->height() / 2));
+        QApplication::processEvents();
+    }
+    // The sorts SQLite makes on the program's connection while f runs, each statement's counted once
+    // it ends.
+    static int sortovaTokom(const std::function<void()>& f) {
+        static int sortova = 0;
+        sortova = 0;
+        sqlite3_trace_v2(
+            Baza::rucka(), SQLITE_TRACE_PROFILE,
+            [](unsigned, void*, void* st, void*) {
+                sortova += sqlite3_stmt_status(static_cast<sqlite3_stmt*>(st), SQLITE_STMTSTATUS_SORT, 0);
+                return 0;
+            },
+            nullptr);
+        f();
+        sqlite3_trace_v2(Baza::rucka(), 0, nullptr, nullptr);
+        return sortova;
+    }
+
     static void pritisni(QWidget* w, QChar c) {
         QKeyEvent e(QEvent::KeyPress, c == QLatin1Char('\x1b') ? int(Qt::Key_Escape) : int(c.toUpper().unicode()),
                     Qt::NoModifier, c == QLatin1Char('\x1b') ? QString() : QString(c));
@@ -334,15 +363,7 @@ TEST_F(KucanjeUDugojListiTest, KeysTypedWhileTheListReadsOnExtendTheSearchInTheO
 TEST_F(KucanjeUDugojListiTest, TypingTheLastRowsCodeIntoAListSortedByNameMakesOnlyTheRowsAroundIt) {
     const Lista l = otvori(false);
     ASSERT_TRUE(l.prozor);
-    QHeaderView* h = l.grid->horizontalHeader();
-    // The window opens inside the main window's view, which may show the name column only once
-    // scrolled to.
-    l.grid->scrollTo(l.grid->model()->index(0, 2));
-    QApplication::processEvents();
-    ASSERT_LT(h->sectionViewportPosition(2) + h->sectionSize(2) / 2, h->viewport()->width());
-    QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
-                      QPoint(h->sectionViewportPosition(2) + h->sectionSize(2) / 2, h->height() / 2));
-    QApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(klikniZaglavlje(l, 2));
     auto* m = static_cast<ListaModel*>(l.grid->model());
     ASSERT_LT(m->ucitanoRedova(), 1000);
     const DeoUpita golo = m->upitKojiRadi().naredba();
@@ -361,27 +382,19 @@ TEST_F(KucanjeUDugojListiTest, TypingTheLastRowsCodeIntoAListSortedByNameMakesOn
         napravljeno += doReda - od + 1;
     });
     QObject::connect(m, &QAbstractItemModel::modelReset, &brojac, [&] { napravljeno += m->rowCount(); });
-    // The sorts SQLite makes on the program's connection, each statement's counted once it ends.
-    static int sortova = 0;
-    sortova = 0;
-    sqlite3_trace_v2(
-        Baza::rucka(), SQLITE_TRACE_PROFILE,
-        [](unsigned, void*, void* st, void*) {
-            sortova += sqlite3_stmt_status(static_cast<sqlite3_stmt*>(st), SQLITE_STMTSTATUS_SORT, 0);
-            return 0;
-        },
-        nullptr);
-    const qint64 koraka = korakaNaSvimVezama([&] {
-        for (QChar c : poslednji) {
-            QEventLoop petlja;
-            QTimer::singleShot(0, &petlja, [&] {
-                pritisni(l.grid, c);
-                petlja.quit();
-            });
-            petlja.exec();
-        }
+    qint64 koraka = 0;
+    const int sortova = sortovaTokom([&] {
+        koraka = korakaNaSvimVezama([&] {
+            for (QChar c : poslednji) {
+                QEventLoop petlja;
+                QTimer::singleShot(0, &petlja, [&] {
+                    pritisni(l.grid, c);
+                    petlja.quit();
+                });
+                petlja.exec();
+            }
+        });
     });
-    sqlite3_trace_v2(Baza::rucka(), 0, nullptr, nullptr);
     EXPECT_LE(koraka, jedna * 5 / 4) << "the bare statement: " << jedna << ", the keys: " << koraka;
     EXPECT_EQ(sortova, 1);
     EXPECT_LE(napravljeno, 2 * ListaModel::kKorak);
@@ -412,6 +425,60 @@ TEST_F(KucanjeUDugojListiTest, TypingTheLastRowsCodeIntoAListSortedByNameMakesOn
                           << qPrintable(kraj.at(r));
             break;
         }
+}
+
+// The goods registers' list grown to 105,000 documents, 100,000 of them in the UV register, sorted by
+// its partner (a header click; every document has the same partner, and no index gives that order,
+// so SQLite sorts every row): the last row's number typed key by key into the number column, each key
+// let finish. The first key's "U" begins most of the list's rows, and the later keys find their rows
+// further and further down (the last one 90,000 rows past the one before it). Each key lands on the
+// list's first row that begins with the text typed, the rows are sorted once for all the keys, and
+// the keys' steps on every connection stay within 1.5 times the bare statement's that reads the list
+// whole (the rows the first key's walk kept ran out 65,536 rows past its match, and a key past them
+// sorted the list again).
+TEST_F(KucanjeUDugojListiTest, TypingALastRowWhoseFirstLettersBeginMostOfTheListSortsItOnce) {
+    constexpr int kUV = 100000;
+    Sql::izvrsi(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT ? UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                               "INSERT INTO dokumenti (d_reg, d_broj, d_dat, d_mag, d_par) "
+                               "SELECT (SELECT r_id FROM registratori WHERE r_pref = 'UV'), i, '2024-03-01', 1, 1 FROM n"),
+                {kDrugih + 1, kUV});
+    const Lista l = otvori(true);
+    ASSERT_TRUE(l.prozor);
+    ASSERT_NO_FATAL_FAILURE(klikniZaglavlje(l, 5));
+    auto* m = static_cast<ListaModel*>(l.grid->model());
+    ASSERT_EQ(m->polja().value(5), QStringLiteral("PARTNER"));
+    ASSERT_LT(m->ucitanoRedova(), 1000);
+    const DeoUpita golo = m->upitKojiRadi().naredba();
+    QStringList tekstovi;
+    const qint64 jedna = korakaNaSvimVezama([&] {
+        QSqlQuery q = Sql::izvrsi(golo.sql, golo.vrednosti);
+        while (q.next()) tekstovi << q.value(l.kolona).toString();
+    });
+    ASSERT_EQ(tekstovi.size(), kIzdatih + kPrijema + kUV);
+    const QString poslednji = tekstovi.constLast();
+    ASSERT_EQ(poslednji, QStringLiteral("UV%1").arg(kUV));
+    l.grid->setCurrentIndex(m->index(0, l.kolona));
+    P::TekstPretrage.clear();
+    QStringList stoji;  // the text the current row shows after each key
+    qint64 koraka = 0;
+    const int sortova = sortovaTokom([&] {
+        koraka = korakaNaSvimVezama([&] {
+            for (QChar c : poslednji) {
+                kucaj(l, QString(c));
+                stoji << l.grid->currentIndex().data().toString();
+            }
+        });
+    });
+    EXPECT_LE(koraka, jedna * 3 / 2) << "the bare statement: " << jedna << ", the keys: " << koraka;
+    EXPECT_EQ(sortova, 1);
+    for (int i = 0; i < poslednji.size(); ++i) {
+        const QString tekst = poslednji.left(i + 1);
+        int r = 0;
+        while (!tekstovi.at(r).startsWith(tekst, Qt::CaseInsensitive)) ++r;
+        EXPECT_EQ(stoji.value(i), tekstovi.at(r)) << qPrintable(tekst);
+    }
+    EXPECT_EQ(P::TekstPretrage, poslednji);
+    EXPECT_EQ(l.grid->currentIndex().column(), l.kolona);
 }
 
 // The goods root of the stock window and the goods registers' list, each read by its keys a block at

@@ -134,6 +134,17 @@ bool sortiraSve(const DeoUpita& n) {
     return sortira;
 }
 
+// Whether SQLite starts a statement's read at the values a lower bound of it gives (it seeks them
+// in an index), rather than reading from the first row and testing each.
+bool seOdGranice(const DeoUpita& n) {
+    bool trazi = false;
+    zaSvakiRed(DeoUpita(QStringLiteral("EXPLAIN QUERY PLAN ")) + n, [&](sqlite3_stmt* st) {
+        const char* opis = reinterpret_cast<const char*>(sqlite3_column_text(st, 3));
+        if (opis && std::strncmp(opis, "SEARCH ", 7) == 0 && std::strstr(opis, ">?")) trazi = true;
+    });
+    return trazi;
+}
+
 // Whether a statement reads any of the connection's own (temporary) tables: SQLite opens each
 // table and index it reads with its database's number, the temporary one's 1.
 bool citaPrivremeneTabele(const DeoUpita& n) {
@@ -467,18 +478,32 @@ DeoUpita posleProcitanihPoBroju(const ListaModel& m, qint64 preskoci, qint64 red
 }
 }  // namespace
 
-DeoUpita ListaModel::kolonaPosleProcitanih(int k, int& c) const {
+DeoUpita ListaModel::kaoRedovi(const QString& izbor, int kolona, const QString& poredi, const QVariant& od, qint64 redova) const {
+    QStringList imena;
+    for (int i = 0; i < polja_.size(); ++i) imena << QStringLiteral("k%1").arg(i);
+    DeoUpita n = DeoUpita(QStringLiteral("WITH redovi(") + imena.join(QLatin1Char(',')) + QStringLiteral(") AS (")) +
+                 upitKojiRadi().naredba() + DeoUpita(QStringLiteral(") SELECT ") + izbor + QStringLiteral(" FROM redovi"));
+    if (od.isValid()) n += DeoUpita(QStringLiteral(" WHERE k%1 ").arg(kolona) + poredi, {od});
+    if (redova >= 0) n += DeoUpita(QStringLiteral(" LIMIT ?"), {redova});
+    return n;
+}
+
+DeoUpita ListaModel::kolonaPosleProcitanih(int k, int& c, int& redni) const {
     const qint64 preskoci = pomak_ + redovi_.size();
     // The query as a table of its own, its columns named by their places (two fields may share a
     // name), of which the statement takes one: SQLite makes no other column of the rows it steps
     // over (nor joins the tables only they need). The query's own order holds, as in any
     // statement over it that has none of its own.
-    QStringList imena;
-    for (int i = 0; i < polja_.size(); ++i) imena << QStringLiteral("k%1").arg(i);
-    const DeoUpita uska = DeoUpita(QStringLiteral("WITH redovi(") + imena.join(QLatin1Char(',')) + QStringLiteral(") AS (")) +
-                          upitKojiRadi().naredba() +
-                          DeoUpita(QStringLiteral(") SELECT ") + imena.at(k) + QStringLiteral(" FROM redovi LIMIT -1 OFFSET ?"),
-                                   {preskoci});
+    const int r = redniKolona();
+    redni = -1;
+    if (r >= 0) {
+        // After the last row read by its value in the column that goes up: no row before it stepped over.
+        c = 0;
+        redni = 1;
+        const QString izbor = QStringLiteral("k%1, k%2").arg(k).arg(r);
+        return redovi_.isEmpty() ? kaoRedovi(izbor) : kaoRedovi(izbor, r, QStringLiteral("> ?"), redovi_.constLast().value(r));
+    }
+    const DeoUpita uska = kaoRedovi(QStringLiteral("k%1").arg(k)) + DeoUpita(QStringLiteral(" LIMIT -1 OFFSET ?"), {preskoci});
     // A query whose columns SQLite counts otherwise than the list did is taken whole.
     sqlite3_stmt* st = nullptr;
     const QByteArray sql = uska.sql.toUtf8();
@@ -494,7 +519,9 @@ void ListaModel::otvoriKursor(int redova) {
     granica_ = -1;
     odsecen_ = false;
     if (nastavak_.izrazi.isEmpty()) {
-        n = posleProcitanihPoBroju(*this, pomak_ + redovi_.size());
+        const int r = redovi_.isEmpty() ? -1 : redniKolona();
+        n = r >= 0 ? kaoRedovi(QStringLiteral("*"), r, QStringLiteral("> ?"), redovi_.constLast().value(r))
+                   : posleProcitanihPoBroju(*this, pomak_ + redovi_.size());
     } else {
         n = posleProcitanih(&odsecen_) + DeoUpita(QStringLiteral(" ORDER BY ") + redosledNastavka());
         // As many rows as are wanted now: an order no index gives is then a search for the
@@ -579,6 +606,7 @@ void ListaModel::osvezi() {
     ukupno_ = -1;
     blok_ = kBlok;
     poslednji_.clear();
+    redni_.reset();
     std::optional<Greska> greska;
     bool celo = false;
     try {
@@ -627,6 +655,7 @@ void ListaModel::zatvori() {
     prodjeno_.reset();
     zapamceno_.reset();
     prebrojano_.reset();
+    redni_.reset();
     redovi_.clear();
     poslednji_.clear();
     kraj_ = true;
@@ -1180,10 +1209,32 @@ bool ListaModel::procitajCelo(std::optional<Greska>& greska) {
         return true;
     };
 
+    // A list that goes on by count: the columns whose values go up from row to row as integers,
+    // each with its last value (the first of them becomes redni_'s column once every row was read).
+    redni_.reset();
+    const bool poBroju = nastavak_.izrazi.isEmpty() && pomak_ == 0;
+    QList<QPair<int, qint64>> rastuce;
+    if (poBroju)
+        for (int i = 0; i < kolona; ++i) rastuce.append({i, std::numeric_limits<qint64>::min()});
+    auto prati = [&] {
+        for (qsizetype j = 0; j < rastuce.size();) {
+            auto& [kol, poslednja] = rastuce[j];
+            const bool ceo = sqlite3_column_type(st, kol) == SQLITE_INTEGER;
+            const qint64 v = ceo ? sqlite3_column_int64(st, kol) : 0;
+            if (!ceo || v <= poslednja) {
+                rastuce.removeAt(j);
+                continue;
+            }
+            poslednja = v;
+            ++j;
+        }
+    };
+
     // The statement stands on its first row since it was opened.
     int rc = sqlite3_stmt_busy(st) ? SQLITE_ROW : SQLITE_DONE;
     while (rc == SQLITE_ROW && redovi_.size() < celo_) {
         QVector<QVariant> red;
+        if (!rastuce.isEmpty()) prati();
         k.dodaj(st, kljuceva, &red);
         if (skriven >= 0) red.append(vrednostKolone(st, skriven));
         if (!nastavak_.izrazi.isEmpty()) {
@@ -1198,11 +1249,32 @@ bool ListaModel::procitajCelo(std::optional<Greska>& greska) {
     // Past the rows kept: measured and counted where SQLite holds them; the view reads them
     // again when it reaches them.
     for (; rc == SQLITE_ROW; rc = sqlite3_step(st)) {
+        if (!rastuce.isEmpty()) prati();
         k.dodaj(st, kljuceva);
         ++ukupno;
     }
     if (rc != SQLITE_DONE) return prekini(Sql::greskaVeze(Baza::rucka()));
     kursor_.reset();
+    if (!rastuce.isEmpty() && ukupno > qint64(redovi_.size())) {
+        // Read as a table of its own over the statement as it runs (a query whose columns SQLite
+        // counts otherwise cannot be), the rows after a value: taken when SQLite seeks the value
+        // (else it would test every row before it, as many as a count steps over) and does not sort
+        // the rows after it where it gives the statement's in an index's order (the condition could
+        // lead it to the column's own index, every row after the value then sorted at each read).
+        const int r = rastuce.constFirst().first;
+        const DeoUpita upit = upitKojiRadi().naredba();
+        const DeoUpita posle = kaoRedovi(QStringLiteral("*"), r, QStringLiteral("> ?"), qint64(0));
+        sqlite3_stmt* p = nullptr;
+        const QByteArray sql = posle.sql.toUtf8();
+        bool moze = sqlite3_prepare_v2(Baza::rucka(), sql.constData(), int(sql.size()), &p, nullptr) == SQLITE_OK;
+        sqlite3_finalize(p);
+        try {
+            moze = moze && seOdGranice(posle) && (!sortiraSve(posle) || sortiraSve(upit));
+            if (moze) redni_ = Redni{r, upit.sql, upit.vrednosti, stanjeBaze()};
+        } catch (const GreskaIzuzetak&) {
+            // Without it the rows are read by count.
+        }
+    }
     if (ukupno == qint64(redovi_.size())) kraj_ = true;  // the kept rows were all
     ukupno_ = ukupno;
     k.zavrsi();
@@ -1345,6 +1417,7 @@ bool ListaModel::prodjiDoPrvog(int k, const QString& presavijeno, qint64& daljin
     bool celi = false;    // the list's order sorted: they give the column and the sort terms
     QList<int> termini;   // the columns of the sort terms in them, when celi
     qsizetype preskociti = 0;  // rows the first statement gives before those after the rows read
+    int redni = -1;            // by count: the column of redni_'s value in the statement walked
     if (poKljucevima) {
         QStringList imena, izrazi;
         for (int i = 0; i < nastavak_.kljuceva + polja_.size(); ++i) imena << QStringLiteral("k%1").arg(i);
@@ -1417,7 +1490,7 @@ bool ListaModel::prodjiDoPrvog(int k, const QString& presavijeno, qint64& daljin
         if (poBrojuCelo() && jeTekst(vrsta(k)) && !redovi_.isEmpty() &&
             izProdjenog(k, QVariant(pomak_ + qint64(redovi_.size()) - 1), presavijeno, daljina, mesto))
             return true;
-        naredbe << kolonaPosleProcitanih(k, c);
+        naredbe << kolonaPosleProcitanih(k, c, redni);
     }
     sqlite3* db = Baza::rucka();
     Naredba naredba(nullptr, sqlite3_finalize);
@@ -1461,12 +1534,13 @@ bool ListaModel::prodjiDoPrvog(int k, const QString& presavijeno, qint64& daljin
     };
     // A row's text as the walk compares it, kept for the keys typed next: a text as SQLite holds it,
     // anything else as the grid shows it.
-    auto kakoSePoredi = [&](sqlite3_stmt* st) {
+    auto zapamtiTekst = [&](sqlite3_stmt* st, Tekstovi& u) {
         switch (sqlite3_column_type(st, c)) {
-        case SQLITE_NULL: return QByteArray();
+        case SQLITE_NULL: u.dodaj({}); break;
         case SQLITE_TEXT:
-            return QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, c)), sqlite3_column_bytes(st, c));
-        default: return Lista::tekstKolone(vrednostKolone(st, c), kolonaTrazena).toUtf8();
+            u.dodaj(QByteArrayView(reinterpret_cast<const char*>(sqlite3_column_text(st, c)), sqlite3_column_bytes(st, c)));
+            break;
+        default: u.dodaj(Lista::tekstKolone(vrednostKolone(st, c), kolonaTrazena).toUtf8());
         }
     };
     // A text column walked after rows read from the list's first row, none of which begins with
@@ -1498,7 +1572,7 @@ bool ListaModel::prodjiDoPrvog(int k, const QString& presavijeno, qint64& daljin
             zapamti.reset();
             return true;
         }
-        zapamti->tekstovi << QByteArray(t.constData(), t.size());
+        zapamti->tekstovi.dodaj(t);
         zapamti->kljucevi << vrednostKljuca(st, kljucKolone);
         zapamti->brojevi << broj;
         return true;
@@ -1508,9 +1582,11 @@ bool ListaModel::prodjiDoPrvog(int k, const QString& presavijeno, qint64& daljin
     qint64 red = 0;
     bool nadjen = false;
     std::optional<Greska> greska;
-    // Walking whole rows: the keys of the last rows walked, kOkolina of them in turn.
+    // Walking whole rows: the keys of the last rows walked, kOkolina of them in turn (by count, their
+    // values in redni_'s column).
     QVariantList krug;
-    if (celi) krug.resize(kOkolina);
+    const int uKrug = celi ? kljucKolone : redni;
+    if (uKrug >= 0) krug.resize(kOkolina);
     otvori();
     if (preskociti > 0) {
         // Past the rows read: the statement after them is needed only when these are not they.
@@ -1545,7 +1621,7 @@ bool ListaModel::prodjiDoPrvog(int k, const QString& presavijeno, qint64& daljin
                     nadjen = true;
                     return false;
                 }
-                if (celi) krug[red % kOkolina] = vrednostKljuca(naredba.get(), kljucKolone);
+                if (uKrug >= 0) krug[red % kOkolina] = vrednostKljuca(naredba.get(), uKrug);
                 ++i;
                 ++red;
             }
@@ -1569,10 +1645,10 @@ bool ListaModel::prodjiDoPrvog(int k, const QString& presavijeno, qint64& daljin
         std::optional<Prodjeno> p;
         if (tekstKolone) {
             const DeoUpita upit = upitKojiRadi().naredba();
-            p = Prodjeno{{upit.sql, upit.vrednosti, k, stanjeBaze(), {}, {}}, false};
+            p = Prodjeno{{upit.sql, upit.vrednosti, k, stanjeBaze(), {}, {}}, false, {}};
         }
         auto zapamti = [&](sqlite3_stmt* st) {
-            p->tekstovi << kakoSePoredi(st);
+            zapamtiTekst(st, p->tekstovi);
             p->kljucevi << vrednostKljuca(st, kljucKolone);
         };
         QVariantList posle;
@@ -1621,14 +1697,22 @@ bool ListaModel::prodjiDoPrvog(int k, const QString& presavijeno, qint64& daljin
     } else if (celo_ > 0) {
         const qint64 broj = pomak_ + redovi_.size() + red;
         mesto = {broj};
+        // With redni_'s column, the value of the first row the opening reads (up to kOkolina before
+        // the match), when the walk or the rows read saw it.
+        if (redni >= 0) {
+            const qint64 prvi = std::max<qint64>(0, broj - kOkolina), procitano = pomak_ + redovi_.size();
+            if (prvi >= procitano) mesto << krug.at((prvi - procitano) % kOkolina);
+            else if (prvi >= pomak_) mesto << redovi_.at(prvi - pomak_).value(redniKolona());
+        }
         // A text column's rows from the match on are kept as seen, each by its number, for the keys
         // typed next: they go on in them, the rows before not stepped over again.
         if (tekstKolone) {
             const DeoUpita upit = upitKojiRadi().naredba();
-            Prodjeno p{{upit.sql, upit.vrednosti, k, stanjeBaze(), {}, {}}, false};
+            Prodjeno p{{upit.sql, upit.vrednosti, k, stanjeBaze(), {}, {}}, false, {}};
             for (;;) {
-                p.tekstovi << kakoSePoredi(naredba.get());
+                zapamtiTekst(naredba.get(), p.tekstovi);
                 p.kljucevi << QVariant(broj + qint64(p.kljucevi.size()));
+                if (redni >= 0) p.redni << sqlite3_column_int64(naredba.get(), redni);
                 if (p.kljucevi.size() >= kPamceno) break;
                 const int rc = sqlite3_step(naredba.get());
                 if (rc == SQLITE_DONE) {
@@ -1856,6 +1940,9 @@ bool ListaModel::izProdjenog(int k, const QVariant& kljuc, const QString& presav
     // A list read whole that goes on by count opens at the match by its number.
     if (poBrojuCelo()) {
         mesto = {p.kljucevi.at(x)};
+        // With redni_'s column, the value of the first row the opening reads, among the rows seen.
+        const qint64 prvi = std::max<qint64>(0, p.kljucevi.at(x).toLongLong() - kOkolina) - p.kljucevi.constFirst().toLongLong();
+        if (prvi >= 0 && prvi < p.redni.size() && redniKolona() >= 0) mesto << QVariant(p.redni.at(prvi));
         daljina = x - od - 1;
         return true;
     }
@@ -1917,9 +2004,9 @@ QVector<QVector<QVariant>> ListaModel::redoviPoKljucevima(const QVariantList& kl
 }
 
 int ListaModel::osveziNa(const QVariant& kljuc, const QVariantList& inace, bool* poKljucu) {
-    if (poBrojuCelo() && !kljuc.isValid() && inace.size() == 1) {
+    if (poBrojuCelo() && !kljuc.isValid() && (inace.size() == 1 || inace.size() == 2)) {
         if (poKljucu) *poKljucu = false;
-        return otvoriPoBroju(inace.at(0).toLongLong(), kOkolina);
+        return otvoriPoBroju(inace.at(0).toLongLong(), kOkolina, inace.value(1));
     }
     osveziTrazeno(Trazeno{kljuc, inace});
     if (poKljucu) *poKljucu = otvorenNa_ >= 0 && poKljucu_;
@@ -2070,6 +2157,24 @@ int ListaModel::osveziNaMestu(qint64 red) {
     return osveziNa({}, mesto);
 }
 
+int ListaModel::redniKolona() const {
+    if (!redni_ || !poBrojuCelo()) return -1;
+    const DeoUpita upit = upitKojiRadi().naredba();
+    if (redni_->sql != upit.sql || redni_->vrednosti != upit.vrednosti || redni_->stanje != stanjeBaze()) return -1;
+    return redni_->kolona;
+}
+
+QVector<QVector<QVariant>> ListaModel::redoviOdRednog(const QVariant& od, qint64 redova) {
+    QVector<QVector<QVariant>> redovi;
+    const int r = redniKolona();
+    if (r < 0) return redovi;
+    Baza::proveriOtvorenu();
+    zaSvakiRed(kaoRedovi(QStringLiteral("*"), r, QStringLiteral(">= ?"), od, redova),
+               [&](sqlite3_stmt* st) { redovi.append(napraviRed(st)); });
+    if (!redovi.isEmpty() && !istiKljuc(redovi.constFirst().value(r), od)) redovi.clear();
+    return redovi;
+}
+
 QVector<QVector<QVariant>> ListaModel::redoviPoBroju(qint64 od, qint64 redova) {
     // Rows by their number: the rows before them are stepped over in SQLite, none of their
     // values made.
@@ -2079,13 +2184,16 @@ QVector<QVector<QVariant>> ListaModel::redoviPoBroju(qint64 od, qint64 redova) {
     return redovi;
 }
 
-int ListaModel::otvoriPoBroju(qint64 red, int pre) {
+int ListaModel::otvoriPoBroju(qint64 red, int pre, const QVariant& odRednog) {
     const qint64 ukupno = ukupnoRedova();
     if (ukupno <= 0) return -1;
+    const bool uListi = red >= 0 && red < ukupno;
     red = std::clamp<qint64>(red, 0, ukupno - 1);
     const qint64 od = std::max<qint64>(0, red - pre);
     const qint64 redova = std::max<qint64>(kBlok, red - od + kOkolina + 1);
-    QVector<QVector<QVariant>> redovi = redoviPoBroju(od, redova);
+    QVector<QVector<QVariant>> redovi;
+    if (uListi && odRednog.isValid()) redovi = redoviOdRednog(odRednog, redova);
+    if (redovi.isEmpty()) redovi = redoviPoBroju(od, redova);
     beginResetModel();
     ++generacija_;
     dugo_ = false;

@@ -243,7 +243,8 @@ public:
     // after it (up to kKorak) are made from it and the kOkolina rows walked right before it read by
     // their keys; a match kOkolina rows or more past those read is opened at (mesto given), with
     // those rows, no statement run again; a nearer one goes on after the rows read with them.
-    // A list read whole that goes on by count opens at a match far down by the match's number.
+    // A list read whole that goes on by count opens at a match far down by the match's number (its
+    // rows read from a value of a column whose values go up from row to row, when it has one).
     // The walk and the read go as work in
     // steps; prekinuto tells whether they did not end: the user stopped them, or the list was run
     // again meanwhile (the result is then -1).
@@ -273,7 +274,8 @@ public:
     // list as read), or -1 when there is neither (the list then reads from its first row);
     // poKljucu tells whether it is the key's row. A list that goes on by count or is read
     // whole reads from its first row; one that does both opens at the row whose number inace
-    // alone holds (nadji()'s mesto), without running again.
+    // holds first (nadji()'s mesto), without running again: read from the value inace holds next,
+    // when it does (redni_), else stepped to by count.
     int osveziNa(const QVariant& kljuc, const QVariantList& inace = {}, bool* poKljucu = nullptr);
     // Whether the list can be opened at its end (osveziNaKraju): it goes on by its sort keys and
     // is not read whole, or it is read whole and goes on by count.
@@ -398,13 +400,17 @@ private:
     // known from its run), as a list that goes on by its sort keys opens at a place.
     bool poBrojuCelo() const { return celo_ > 0 && nastavak_.izrazi.isEmpty(); }
     // The rows after those read, by count, as a walk reads them: column k alone (c is then 0), or the
-    // whole rows of a query that cannot be taken so (c is then k).
-    DeoUpita kolonaPosleProcitanih(int k, int& c) const;
+    // whole rows of a query that cannot be taken so (c is then k). With a column of redni_, the
+    // rows after the last one read by its value, and that value beside column k (redni is then 1;
+    // else -1).
+    DeoUpita kolonaPosleProcitanih(int k, int& c, int& redni) const;
     // Up to redova rows of the query from its row number od on, as the list keeps them.
     QVector<QVector<QVariant>> redoviPoBroju(qint64 od, qint64 redova);
     // The rows read anew from up to pre rows before the row numbered red, to a block past it
     // (without running the query again); the row's place among them, -1 for an empty list.
-    int otvoriPoBroju(qint64 red, int pre);
+    // odRednog: the value of redni_'s column in the first of them, when a walk saw it: they are
+    // read from it, not stepped to by count.
+    int otvoriPoBroju(qint64 red, int pre, const QVariant& odRednog = {});
     // The list's order as the continued statement names it (each term with its direction).
     // With kljucBezIndeksa, the row's key is named as an expression (+key), which no index serves.
     QString redosledNastavka(bool unazad = false, bool kljucBezIndeksa = false) const;
@@ -469,27 +475,72 @@ private:
         qint64 mesto = -1;  // the first one's place in the list (-1: not known)
     };
     std::optional<Gotovo> gotovo_;
-    // What a walk of a list whose order SQLite sorts saw from its match on, up to kPamceno rows:
-    // each row's searched text as SQLite holds it and its key, so that the next keys of the same
-    // search go on in them, the rows not sorted again, while the list's statement and the file
-    // are as they were (stanje: the connection's opening, the schema, the file's version, which
-    // every commit to it moves, the version of the connection's own tables when the list reads
-    // them, and the rows changed in a transaction still open).
-    static constexpr int kPamceno = 64 * kKorak;
+    // What a walk of a list whose order SQLite sorts saw from its match on, to the list's end (up
+    // to kPamceno rows): each row's searched text as SQLite holds it and its key, so that the next
+    // keys of the same search go on in them, the rows not sorted again, while the list's statement
+    // and the file are as they were (stanje: the connection's opening, the schema, the file's
+    // version, which every commit to it moves, the version of the connection's own tables when the
+    // list reads them, and the rows changed in a transaction still open). A longer text's first
+    // match is never before a shorter one's: every key of a text typed on is found in them, however
+    // many rows its first characters share. kPamceno bounds what a row of a very long list keeps
+    // (about 50 bytes a row).
+    static constexpr int kPamceno = 1 << 20;
+    // Texts kept one after another in one buffer, each by its number: a row's text costs its bytes
+    // and the place of its end, no allocation of its own.
+    class Tekstovi {
+    public:
+        void dodaj(QByteArrayView t) {
+            bajtovi_.append(t);
+            krajevi_.append(bajtovi_.size());
+        }
+        qsizetype size() const { return krajevi_.size(); }
+        QByteArrayView at(qsizetype i) const {
+            const qsizetype od = i > 0 ? krajevi_.at(i - 1) : 0;
+            return QByteArrayView(bajtovi_.constData() + od, krajevi_.at(i) - od);
+        }
+
+    private:
+        QByteArray bajtovi_;
+        QList<qsizetype> krajevi_;
+    };
     // Rows a walk saw in a column of the list's statement as it ran, in one state of the file.
     struct Vidjeno {
         QString sql;
         QVariantList vrednosti;
         int kolona = -1;
         QList<qint64> stanje;
-        QList<QByteArray> tekstovi;
+        Tekstovi tekstovi;
         QVariantList kljucevi;
     };
     // Whether they are rows of column k of the statement as it runs now, the file as it was.
     bool vazi(const Vidjeno& v, int k) const;
     struct Prodjeno : Vidjeno {
         bool doKraja = false;  // they reach the list's end (by count: the rows' numbers are the keys)
+        QList<qint64> redni;   // by count, with a column of redni_: each row's value in it
     };
+    // A list read whole that goes on by count, whose run gave integers going up from row to row in
+    // one of its columns (a report over its work table, read in the order of the rows' ids): a
+    // place in it is a value of that column, so that a walk goes on after the rows read and an
+    // opening reads the rows at a place, neither stepping over every row before them (as a count
+    // does). Taken for the statement as it ran, the file as it was (stanjeBaze).
+    struct Redni {
+        int kolona = -1;
+        QString sql;
+        QVariantList vrednosti;
+        QList<qint64> stanje;
+    };
+    std::optional<Redni> redni_;
+    // The column of redni_ while it holds for the statement as it runs now and the file as it is;
+    // -1 otherwise.
+    int redniKolona() const;
+    // The statement as it runs, its columns named by their places (k0, k1, ...) as a table of its
+    // own, of which izbor is taken (program text): with od given, the rows whose column kolona
+    // compares with it by poredi ("> ?", ">= ?"), in the statement's order; at most redova (-1: all).
+    DeoUpita kaoRedovi(const QString& izbor, int kolona = -1, const QString& poredi = {}, const QVariant& od = {},
+                       qint64 redova = -1) const;
+    // Up to redova rows from the one whose column of redni_ holds od on; empty when that row does
+    // not come first (the column no longer goes so: the rows are then read by count).
+    QVector<QVector<QVariant>> redoviOdRednog(const QVariant& od, qint64 redova);
     std::optional<Prodjeno> prodjeno_;
     // What a type-ahead's walk that found nothing saw on its way to the list's end, in a text
     // column: the rows whose text begins with the search without its last character (the text
