@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QKeyEvent>
+#include <QEventLoop>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -245,18 +246,22 @@ TEST_F(UnloadedDialog, ABoxRightAfterADialogIsUnloadedWaitsOverAWindowStillShown
     }
 }
 
-// A box whose window is unloaded while it waits (a command that closes windows, the program
-// shutting down) goes with that window and gives its safe answer: No, Cancel or OK.
-TEST_F(UnloadedDialog, ABoxWhoseWindowIsUnloadedWhileItWaitsGivesItsSafeAnswer) {
+// A box's window asked to unload while the box waits (a timer's unload, the program's close)
+// stays until the box is answered and its caller has returned to the event loop: the caller
+// goes on with its window and the answer the user gave, and the window unloads after.
+TEST_F(UnloadedDialog, AWindowAskedToUnloadWhileItsBoxWaitsUnloadsOnceTheBoxsCallerHasReturned) {
     using D = Dijalozi::Dugmad;
     using O = Dijalozi::Odgovor;
-    const std::vector<std::pair<D, O>> slucajevi = {
-        {D::DaNe, O::Ne}, {D::DaNeOtkazi, O::Otkazi}, {D::OKOtkazi, O::Otkazi}, {D::OK, O::OK}};
-    for (const auto& [dugmad, ocekivano] : slucajevi) {
-        SCOPED_TRACE(int(dugmad));
+    const struct {
+        D dugmad;
+        QMessageBox::StandardButton dugme;
+        O odgovor;
+    } slucajevi[] = {{D::DaNe, QMessageBox::Yes, O::Da}, {D::DaNeOtkazi, QMessageBox::No, O::Ne}, {D::OK, QMessageBox::Ok, O::OK}};
+    for (const auto& s : slucajevi) {
+        SCOPED_TRACE(int(s.dugmad));
         const QPointer<Prozor> dijalog = otvoriDijalog();
         ASSERT_TRUE(dijalog);
-        bool prikazana = false, nadDijalogom = false;
+        bool prikazana = false, nadDijalogom = false, zivPosleIstovara = false;
         QTimer t;
         QObject::connect(&t, &QTimer::timeout, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -264,13 +269,26 @@ TEST_F(UnloadedDialog, ABoxWhoseWindowIsUnloadedWhileItWaitsGivesItsSafeAnswer) 
             prikazana = true;
             nadDijalogom = box->parentWidget() == dijalog;
             dijalog->istovari();
+            QApplication::processEvents();
+            zivPosleIstovara = dijalog && !dijalog->jeIstovaren() && box->isVisible();
+            box->button(s.dugme)->click();
         });
         t.start(5);
-        EXPECT_EQ(qt.poruka(QStringLiteral("Nastaviti?"), dugmad, {}), ocekivano);
+        bool zivPosleOdgovora = false;
+        QEventLoop petlja;
+        QTimer::singleShot(0, &petlja, [&] {
+            EXPECT_EQ(qt.poruka(QStringLiteral("Nastaviti?"), s.dugmad, {}), s.odgovor);
+            zivPosleOdgovora = dijalog && !dijalog->jeIstovaren();
+            petlja.quit();
+        });
+        petlja.exec();
         t.stop();
         EXPECT_TRUE(prikazana);
         EXPECT_TRUE(nadDijalogom);
-        EXPECT_FALSE(dijalog);
+        EXPECT_TRUE(zivPosleIstovara);
+        EXPECT_TRUE(zivPosleOdgovora);
+        for (int i = 0; i < 10 && dijalog && !dijalog->jeIstovaren(); ++i) QApplication::processEvents();
+        EXPECT_TRUE(!dijalog || dijalog->jeIstovaren());
         QApplication::processEvents();
     }
 }

@@ -793,8 +793,9 @@ private:
 };
 
 // The no-answer message in a real box, once: closed by its timer the send ends normally;
-// when the console is closed while the box is open (as compaction closes every window),
-// nothing more happens after the box: no log line, no use of the closed window.
+// when the console is unloaded while the box is open (as compaction unloads every window), the
+// unload waits for the command under the box to return: the send ends as usual (its log line)
+// and the console goes after, never under the command.
 TEST_F(FiskalnaKonzolaTest, ARealNoAnswerBoxAndTheConsoleClosedWhileItIsOpen) {
     podesavanja();
     for (bool zatvori : {false, true}) {
@@ -818,7 +819,7 @@ TEST_F(FiskalnaKonzolaTest, ARealNoAnswerBoxAndTheConsoleClosedWhileItIsOpen) {
         EXPECT_EQ(stvarne.tekstovi, QStringList{Konzola::kNemaOdgovora});
         EXPECT_EQ(zatvoreno, zatvori);
         EXPECT_EQ(konzola.isNull(), zatvori);
-        EXPECT_EQ(brojLogova(), logova + (zatvori ? 0 : 1));
+        EXPECT_EQ(brojLogova(), logova + 1);
         if (konzola) {
             EXPECT_FALSE(konzola->ceka());
             EXPECT_TRUE(konzola->cmdIzvrsi->isEnabled());
