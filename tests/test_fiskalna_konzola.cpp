@@ -1,5 +1,6 @@
 // The fiscal console and the fiscal commands of the document pop-up, against a fake fiscal
 // driver program that takes each command file and writes its answer in res/.
+#include "Cekanje.h"
 #include "Okruzenje.h"
 
 #include "app/frmMain.h"
@@ -815,6 +816,8 @@ TEST_F(FiskalnaKonzolaTest, ARealNoAnswerBoxAndTheConsoleClosedWhileItIsOpen) {
         QElapsedTimer sat;
         sat.start();
         while (stvarne.tekstovi.isEmpty() && sat.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 5);
+        // The box answered, its command returned and what it held made, however slow the machine.
+        EXPECT_TRUE(cekajDok([&] { return brojLogova() > logova && (!zatvori || konzola.isNull()); }));
         obradi(50);
         EXPECT_EQ(stvarne.tekstovi, QStringList{Konzola::kNemaOdgovora});
         EXPECT_EQ(zatvoreno, zatvori);
