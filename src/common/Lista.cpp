@@ -1264,15 +1264,11 @@ bool ListaModel::procitajCelo(std::optional<Greska>& greska) {
         const int r = rastuce.constFirst().first;
         const DeoUpita upit = upitKojiRadi().naredba();
         const DeoUpita posle = kaoRedovi(QStringLiteral("*"), r, QStringLiteral("> ?"), qint64(0));
-        sqlite3_stmt* p = nullptr;
-        const QByteArray sql = posle.sql.toUtf8();
-        bool moze = sqlite3_prepare_v2(Baza::rucka(), sql.constData(), int(sql.size()), &p, nullptr) == SQLITE_OK;
-        sqlite3_finalize(p);
         try {
-            moze = moze && seOdGranice(posle) && (!sortiraSve(posle) || sortiraSve(upit));
-            if (moze) redni_ = Redni{r, upit.sql, upit.vrednosti, stanjeBaze()};
+            if (seOdGranice(posle) && (!sortiraSve(posle) || sortiraSve(upit)))
+                redni_ = Redni{r, upit.sql, upit.vrednosti, stanjeBaze()};
         } catch (const GreskaIzuzetak&) {
-            // Without it the rows are read by count.
+            // Not prepared (its columns counted otherwise): the rows are read by count.
         }
     }
     if (ukupno == qint64(redovi_.size())) kraj_ = true;  // the kept rows were all
