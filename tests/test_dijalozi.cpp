@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -290,6 +291,55 @@ TEST_F(UnloadedDialog, AWindowAskedToUnloadWhileItsBoxWaitsUnloadsOnceTheBoxsCal
         for (int i = 0; i < 10 && dijalog && !dijalog->jeIstovaren(); ++i) QApplication::processEvents();
         EXPECT_TRUE(!dijalog || dijalog->jeIstovaren());
         QApplication::processEvents();
+    }
+}
+
+// Several windows asked to close or unload while one box waits (the window system's closes, a
+// timer's unloads): every one of them is made once the box's caller has returned, in the order
+// they came, and a window whose request was made closes again as usual later. Only the first was
+// made: the others stayed, each marked as waiting, so that every later close of them did nothing.
+TEST_F(UnloadedDialog, EveryWindowAskedToCloseWhileABoxWaitsIsClosedOnceTheBoxsCallerHasReturned) {
+    for (const char* ime : {"frmPrvi", "frmDrugi", "frmTreci"})
+        RegistarProzora::registrujVrstu(QString::fromLatin1(ime), [ime] { return new Prozor(QString::fromLatin1(ime)); }, false);
+    const QPointer<Prozor> prvi = RegistarProzora::prikazi(QStringLiteral("frmPrvi"));
+    const QPointer<Prozor> drugi = RegistarProzora::prikazi(QStringLiteral("frmDrugi"));
+    const QPointer<Prozor> treci = RegistarProzora::prikazi(QStringLiteral("frmTreci"));
+    ASSERT_TRUE(prvi && drugi && treci);
+    QStringList redosled;
+    for (const QPointer<Prozor>& p : {prvi, drugi, treci})
+        QObject::connect(p, &Prozor::istovaren, [&redosled, ime = p->objectName()] { redosled << ime; });
+    bool prikazana = false, sviZivi = false;
+    QTimer t;
+    QObject::connect(&t, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || prikazana) return;
+        prikazana = true;
+        QCoreApplication::postEvent(drugi, new QCloseEvent);
+        QApplication::processEvents();
+        prvi->istovari();
+        treci->zatvori();
+        sviZivi = prvi && drugi && treci && !prvi->jeIstovaren() && !drugi->jeIstovaren() && !treci->jeIstovaren();
+        box->button(QMessageBox::Ok)->click();
+    });
+    t.start(5);
+    QEventLoop petlja;
+    QTimer::singleShot(0, &petlja, [&] {
+        qt.poruka(QStringLiteral("Snimljeno."), Dijalozi::Dugmad::OK, {});
+        petlja.quit();
+    });
+    petlja.exec();
+    t.stop();
+    EXPECT_TRUE(prikazana);
+    EXPECT_TRUE(sviZivi);
+    EXPECT_TRUE(cekajDok([&] { return redosled.size() == 3; })) << redosled.join(' ').toStdString();
+    EXPECT_EQ(redosled, QStringList({QStringLiteral("frmDrugi"), QStringLiteral("frmPrvi"), QStringLiteral("frmTreci")}));
+    // Opened again, each closes at once when asked: nothing of the held requests is left over.
+    for (const char* ime : {"frmPrvi", "frmDrugi", "frmTreci"}) {
+        SCOPED_TRACE(ime);
+        const QPointer<Prozor> p = RegistarProzora::prikazi(QString::fromLatin1(ime));
+        ASSERT_TRUE(p);
+        EXPECT_TRUE(p->zatvori());
+        EXPECT_TRUE(p->jeIstovaren());
     }
 }
 

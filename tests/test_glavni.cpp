@@ -144,22 +144,25 @@ TEST_F(Glavni, MenuBarAndHiddenRoots) {
     EXPECT_EQ(korena, 10 + 1);  // the ten pop-up roots and the hidden "Finansije"
 }
 
-// F1 and the first run open the help page; when no program takes it, a message names it.
+// F1 and the first run open the help page. When no program takes it, F1's message names it;
+// the first run says nothing, whatever became of the request (the first start showed the
+// message before the main window could be used).
 TEST_F(Glavni, HelpCommandOpensThePage) {
     struct Slucaj {
         const char* naziv;
         std::function<void()> otvori;
         bool otvaranjeUspeva;
+        bool kaze = true;  // a refusal is said
+    };
+    const auto prvoPokretanje = [] {
+        P::PrvoPokretanje = true;
+        Funkcije::ZavrsiPokretanje();
     };
     const QList<Slucaj> slucajevi = {
         {"F1", [this] { glavni->stavka(QStringLiteral("mnuPomoc"))->trigger(); }, true},
         {"F1 without a program", [this] { glavni->stavka(QStringLiteral("mnuPomoc"))->trigger(); }, false},
-        {"first run without a program",
-         [] {
-             P::PrvoPokretanje = true;
-             Funkcije::ZavrsiPokretanje();
-         },
-         false},
+        {"first run", prvoPokretanje, true},
+        {"first run without a program", prvoPokretanje, false, false},
     };
     const QString stranica = putanja(QStringLiteral("help/help.html"));
     for (const Slucaj& s : slucajevi) {
@@ -170,8 +173,8 @@ TEST_F(Glavni, HelpCommandOpensThePage) {
         s.otvori();
         ASSERT_EQ(dijalozi.otvoreno.size(), 1);
         EXPECT_EQ(dijalozi.otvoreno[0], stranica);
-        if (s.otvaranjeUspeva) {
-            EXPECT_TRUE(dijalozi.prikazano.isEmpty());
+        if (s.otvaranjeUspeva || !s.kaze) {
+            EXPECT_TRUE(dijalozi.prikazano.isEmpty()) << dijalozi.tekstovi().join('|').toStdString();
         } else {
             ASSERT_EQ(dijalozi.prikazano.size(), 1);
             EXPECT_EQ(dijalozi.prikazano[0].tekst, QStringLiteral("Nije pronađen program za otvaranje fajla: ") + stranica);

@@ -2057,3 +2057,277 @@ TEST(ZatvaranjeNaSignal, SigtermWhileACommandsBoxIsOpenEndsTheBoxAndShutsDownOnc
     EXPECT_TRUE(izlaz.contains("KOMANDA 1 1")) << sve;
     EXPECT_TRUE(izlaz.contains("UGASEN 1")) << sve;
 }
+
+#include "Cekanje.h"
+#include "common/frmInterval.h"
+#include "partners/frmPartneri.h"
+#include "reports/KarticaArtikla.h"
+#include "reports/frmKartica.h"
+#include "stock/frmZalihe.h"
+#include "stockreports/IzvestajiDokumenata.h"
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QMessageBox>
+
+namespace {
+
+// A command that waits for a dialog: an input, file, folder or font dialog, or a window of the
+// program's own it waits for (the period dialog, the new-record editor).
+struct KomandaSaDijalogom {
+    const char* naziv;
+    // The window the command is given from, made ready for it.
+    std::function<Prozor*(MrezaUrednika*)> pripremi;
+    std::function<void(Prozor*, frmMain*)> pokreni;
+    // The dialog, once it is open and shown.
+    std::function<QWidget*()> dijalog;
+    // The dialog's cancel, as the user gives it.
+    std::function<void(QWidget*)> otkazi;
+};
+
+// What arrives while the command waits for its dialog.
+enum class DogadjajTokom { Signal, Glavni, Pozivalac };
+
+const char* opis(DogadjajTokom d) {
+    switch (d) {
+    case DogadjajTokom::Signal: return "SIGTERM";
+    case DogadjajTokom::Glavni: return "the main window closed";
+    case DogadjajTokom::Pozivalac: return "its window closed";
+    }
+    return "";
+}
+
+// A dialog of Qt's the command shows (not a message box).
+QWidget* qtDijalog() {
+    QWidget* w = QApplication::activeModalWidget();
+    return qobject_cast<QDialog*>(w) && !qobject_cast<QMessageBox*>(w) && w->isVisible() ? w : nullptr;
+}
+void odbij(QWidget* w) { static_cast<QDialog*>(w)->reject(); }
+
+// A window of the program's that the command waits for, by its name.
+std::function<QWidget*()> prozorDijaloga(const char* ime) {
+    return [ime]() -> QWidget* {
+        Prozor* p = RegistarProzora::nadji(QString::fromLatin1(ime));
+        return p && p->isVisible() ? p : nullptr;
+    };
+}
+
+QAction* stavkaMenija(const char* ime) {
+    return static_cast<frmMain*>(RegistarProzora::glavni())->stavka(QString::fromLatin1(ime));
+}
+
+// The stock window on the main warehouse, standing on its article.
+Prozor* zaliheNaArtiklu(MrezaUrednika*) {
+    stavkaMenija("mnuPregledZaliha")->trigger();
+    odradi();
+    frmZalihe* z = frmZalihe::instanca();
+    if (!z) return nullptr;
+    z->Combo1->setCurrentIndex(0);
+    odradi();
+    if (z->DataGrid1->model()->rowCount() < 1) return nullptr;
+    naCeliju(z->DataGrid1, 0, 1);
+    return z;
+}
+
+QList<KomandaSaDijalogom> komandeSaDijalogom() {
+    return {
+        {"the stock window's Filter artikala (an input box)", zaliheNaArtiklu,
+         [](Prozor*, frmMain* g) { g->klikni(QStringLiteral("mnuFilterArtikala")); }, qtDijalog, odbij},
+        {"the registers' link of a document to a file (a file dialog)", naSacuvanomUlazu,
+         [](Prozor* p, frmMain*) { static_cast<frmRegistratori*>(p)->mnuUveziSaFajl_Click(); }, qtDijalog, odbij},
+        {"the viewer's font (a font dialog)",
+         [](MrezaUrednika* t) -> Prozor* {
+             Izvestaji::UlazKartice u;
+             u.artikal = t->PakovanjeUrednika::artikal;
+             u.magacin = 1;
+             u.sifra = QStringLiteral("A1");
+             u.naziv = QStringLiteral("Šraf");
+             u.od = QDate(2000, 1, 1);
+             u.doDatuma = QDate(2100, 1, 1);
+             Izvestaji::KarticaArtikla(u);
+             odradi();
+             return RegistarProzora::nadji(QStringLiteral("frmKartica"));
+         },
+         [](Prozor* p, frmMain*) { static_cast<frmKartica*>(p)->cmdFont->click(); }, qtDijalog, odbij},
+        {"the POS window's folder (a folder dialog)", [](MrezaUrednika* t) { return t->pos(); },
+         [](Prozor* p, frmMain*) { static_cast<frmPos*>(p)->cmdBrowse_Click(); }, qtDijalog, odbij},
+        {"the stock window's Pregled (the period dialog)", zaliheNaArtiklu,
+         [](Prozor* p, frmMain*) { static_cast<frmZalihe*>(p)->cmdPregled->click(); }, prozorDijaloga("frmInterval"),
+         [](QWidget* d) { static_cast<frmInterval*>(d)->dugmeIzlaz()->click(); }},
+        // What the menu item runs once the menu has closed.
+        {"the registers' report Štampa robnih dokumenata po registratoru from the menu (the period dialog)",
+         naSacuvanomUlazu, [](Prozor*, frmMain*) { IzvestajiDokumenata::PregDokRob(false); },
+         prozorDijaloga("frmInterval"), [](QWidget* d) { static_cast<frmInterval*>(d)->dugmeIzlaz()->click(); }},
+        {"the partners window's Nov (the new-record editor)",
+         [](MrezaUrednika*) -> Prozor* {
+             stavkaMenija("mnuPregledPartnera")->trigger();
+             odradi();
+             return frmPartneri::instanca();
+         },
+         [](Prozor* p, frmMain*) { static_cast<frmPartneri*>(p)->cmdNoviPar->click(); }, prozorDijaloga("frmNovi"),
+         [](QWidget* d) { static_cast<frmNovi*>(d)->dugmeIzlaz()->click(); }},
+        // Its question first, answered Yes (ended by a signal with its safe answer), then the date.
+        {"the registers' PDV date change (its question, then the date dialog)", naSacuvanomUlazu,
+         [](Prozor* p, frmMain*) { static_cast<frmRegistratori*>(p)->mnuDokumentRepDatPDV_Click(); },
+         prozorDijaloga("frmInterval"), [](QWidget* d) { static_cast<frmInterval*>(d)->dugmeIzlaz()->click(); }},
+    };
+}
+
+}  // namespace
+
+// The program in a process of its own, for the test below: the command RAVO_DETE_KOMANDA names
+// (its index) run from the application's own event loop with the real dialogs, and, once it
+// waits (its first box or dialog), what RAVO_DETE_DOGADJAJ names arrives: SIGTERM, the main
+// window's close by the window system, or its own window's close. A box is answered Yes; the
+// dialog is kept open for a few rounds of events and then cancelled as the user cancels it,
+// unless it ended meanwhile. It says what it saw on its standard output.
+TEST_F(MrezaUrednika, DISABLED_KomandaSaDijalogom) {
+    if (qEnvironmentVariableIsEmpty("RAVO_DETE_KOMANDA")) GTEST_SKIP();
+    const KomandaSaDijalogom k = komandeSaDijalogom().value(qEnvironmentVariableIntValue("RAVO_DETE_KOMANDA"));
+    const auto dogadjaj = DogadjajTokom(qEnvironmentVariableIntValue("RAVO_DETE_DOGADJAJ"));
+    const QPointer<Prozor> w = k.pripremi(this);
+    ASSERT_TRUE(w) << dijalozi.tekstovi().join('|').toStdString();
+    ASSERT_TRUE(Signali::postavi(qApp, [p = QPointer<frmMain>(glavni.get())] { frmMain::naSignal(p); }));
+    QtDijalozi qt;
+    Dijalozi::postavi(&qt);
+    const auto pisi = [](const QString& s) {
+        std::printf("%s\n", qPrintable(s));
+        std::fflush(stdout);
+    };
+    const auto ziv = [&] { return w && !w->jeIstovaren() && Baza::otvorena() && !glavni->jeUgasen(); };
+    // The window system's close of the command's window: of its frame in the main window, or
+    // of the window itself.
+    const auto zatvoriProzor = [&] {
+        QCoreApplication::postEvent(w->parentWidget() ? w->parentWidget() : w.data(), new QCloseEvent);
+    };
+    bool stigao = false, vracena = false, gotovo = false;
+    int rundi = 0;
+    QElapsedTimer odSignala;
+    QTimer tajmer;
+    QObject::connect(&tajmer, &QTimer::timeout, [&] {
+        if (gotovo) return;
+        if (vracena) {
+            // Its own window's close held through the command is made now; then the program ends.
+            if (dogadjaj == DogadjajTokom::Pozivalac && (!w || w->jeIstovaren())) {
+                pisi(QStringLiteral("ZATVOREN 1"));
+                gotovo = true;
+                glavni->close();
+            }
+            return;
+        }
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); box && box->isVisible()) {
+            if (!stigao) {
+                stigao = true;
+                pisi(QStringLiteral("STIGAO"));
+                if (dogadjaj == DogadjajTokom::Signal) {
+                    odSignala.start();
+                    ::raise(SIGTERM);
+                    return;
+                }
+                if (dogadjaj == DogadjajTokom::Glavni) glavni->windowHandle()->close();
+                else zatvoriProzor();
+            }
+            if (dogadjaj == DogadjajTokom::Signal) return;
+            QAbstractButton* b = box->button(QMessageBox::Yes) ? box->button(QMessageBox::Yes) : box->button(QMessageBox::Ok);
+            if (b) b->click();
+            return;
+        }
+        QWidget* d = k.dijalog();
+        if (!d) return;
+        if (!stigao) {
+            stigao = true;
+            pisi(QStringLiteral("STIGAO"));
+            switch (dogadjaj) {
+            case DogadjajTokom::Signal:
+                odSignala.start();
+                ::raise(SIGTERM);
+                return;
+            case DogadjajTokom::Glavni: glavni->windowHandle()->close(); break;
+            case DogadjajTokom::Pozivalac: zatvoriProzor(); break;
+            }
+        }
+        if (dogadjaj == DogadjajTokom::Signal) {
+            // The signal ends the dialog by itself; one still open after a hang's time never will.
+            if (odSignala.elapsed() > kRokZastoja) {
+                pisi(QStringLiteral("VISI"));
+                k.otkazi(d);
+            }
+            return;
+        }
+        // A few rounds of the events after the close: a window it unloaded would be gone.
+        if (++rundi < 10) return;
+        pisi(QStringLiteral("ZIV %1").arg(int(ziv())));
+        k.otkazi(d);
+    });
+    tajmer.start(10);
+    QTimer::singleShot(0, qApp, [&] {
+        k.pokreni(w, glavni.get());
+        // The command has returned: nothing it went on with was taken from under it.
+        pisi(QStringLiteral("KOMANDA %1").arg(int(ziv())));
+        vracena = true;
+    });
+    QApplication::exec();
+    tajmer.stop();
+    pisi(QStringLiteral("UGASEN %1").arg(int(glavni->jeUgasen())));
+    Dijalozi::postavi(&dijalozi);
+    if (!Baza::otvorena()) Baza::otvori(putanja(QStringLiteral("db/ravo.db")));
+}
+
+namespace {
+
+struct DijalogIDogadjaj {
+    int komanda;
+    DogadjajTokom dogadjaj;
+};
+
+void PrintTo(const DijalogIDogadjaj& d, std::ostream* o) {
+    *o << komandeSaDijalogom().value(d.komanda).naziv << ", " << opis(d.dogadjaj);
+}
+
+QList<DijalogIDogadjaj> dijaloziIDogadjaji() {
+    QList<DijalogIDogadjaj> l;
+    for (int i = 0; i < komandeSaDijalogom().size(); ++i)
+        for (const DogadjajTokom d : {DogadjajTokom::Signal, DogadjajTokom::Glavni, DogadjajTokom::Pozivalac})
+            l.append({i, d});
+    return l;
+}
+
+class DogadjajUDijalogu : public ::testing::TestWithParam<DijalogIDogadjaj> {};
+
+}  // namespace
+
+// A command waits for its dialog: an input, file, folder or font dialog, or a window of the
+// program's own (the period dialog of the stock card, of a report from the menu and of the PDV
+// date change, the new-record editor), and SIGTERM, the main window's close or the close of the
+// window the command was given from arrives meanwhile. The command goes on with its windows and
+// the database and returns, and only then is the close made or the program shut down, cleanly.
+// SIGTERM ends the dialog by itself with its cancel, as the boxes end. SIGTERM left the program
+// waiting in an input, file or font dialog for a person; the program was shut down, or the
+// command's window unloaded, under a command waiting for its dialog window.
+TEST_P(DogadjajUDijalogu, WhatArrivesWhileACommandWaitsForItsDialogIsMadeOnceTheCommandHasReturned) {
+    const DijalogIDogadjaj& p = GetParam();
+    QProcess dete;
+    pokreniTestUProcesu(dete, QStringLiteral("MrezaUrednika.DISABLED_KomandaSaDijalogom"),
+                        {{QStringLiteral("RAVO_DETE_KOMANDA"), QString::number(p.komanda)},
+                         {QStringLiteral("RAVO_DETE_DOGADJAJ"), QString::number(int(p.dogadjaj))}});
+    ASSERT_TRUE(dete.waitForStarted(10000));
+    QByteArray izlaz = citajDoOznake(dete, "UGASEN");
+    if (!dete.waitForFinished(kRokZastoja)) {
+        dete.kill();
+        dete.waitForFinished();
+    }
+    izlaz += dete.readAllStandardOutput();
+    const std::string sve = izlaz.toStdString() + dete.readAllStandardError().toStdString();
+    EXPECT_EQ(dete.exitStatus(), QProcess::NormalExit) << sve;
+    EXPECT_EQ(dete.exitCode(), 0) << sve;
+    EXPECT_TRUE(izlaz.contains("STIGAO")) << sve;
+    EXPECT_FALSE(izlaz.contains("VISI")) << sve;
+    if (p.dogadjaj != DogadjajTokom::Signal) EXPECT_TRUE(izlaz.contains("ZIV 1")) << sve;
+    EXPECT_TRUE(izlaz.contains("KOMANDA 1")) << sve;
+    if (p.dogadjaj == DogadjajTokom::Pozivalac) EXPECT_TRUE(izlaz.contains("ZATVOREN 1")) << sve;
+    EXPECT_TRUE(izlaz.contains("UGASEN 1")) << sve;
+    // In that order: the close made, or the program shut down, after the command.
+    EXPECT_LT(izlaz.indexOf("KOMANDA"), izlaz.indexOf("UGASEN")) << sve;
+}
+
+INSTANTIATE_TEST_SUITE_P(Komande, DogadjajUDijalogu, ::testing::ValuesIn(dijaloziIDogadjaji()));

@@ -101,7 +101,11 @@ TEST_F(Pokretanje_, FirstRunRule) {
         Baza::zatvori();
         Funkcije::Inicijalizacija();
         EXPECT_EQ(P::PrvoPokretanje, s.prvo);
+        // No program for the page on this machine: the start says nothing of it.
+        dijalozi.otvaranjeUspeva = false;
+        const qsizetype poruka = dijalozi.prikazano.size();
         Funkcije::ZavrsiPokretanje();
+        EXPECT_EQ(dijalozi.prikazano.size(), poruka) << dijalozi.tekstovi().join('|').toStdString();
         EXPECT_EQ(dijalozi.otvoreno.size(), s.prvo ? 1 : 0);
         if (s.prvo) EXPECT_EQ(dijalozi.otvoreno[0], putanja(QStringLiteral("help/help.html")));
     }

@@ -202,7 +202,8 @@ void UcitajAliase() {
 void OtvoriPomoc() { Dijalozi::tekuci().otvoriFajlPridruzenim(uFolderu(QStringLiteral("help/help.html"))); }
 
 void ZavrsiPokretanje() {
-    if (P::PrvoPokretanje) OtvoriPomoc();
+    // The page is offered, not asked for: whether a program took it, nothing is said.
+    if (P::PrvoPokretanje) Dijalozi::tekuci().otvoriPridruzenim(uFolderu(QStringLiteral("help/help.html")));
 }
 
 }  // namespace Funkcije

@@ -24,7 +24,8 @@ namespace Funkcije {
 bool Inicijalizacija();
 // Loads the article-column captions from aliasi (upper case).
 void UcitajAliase();
-// After the main window is shown: the help page on a first run.
+// After the main window is shown: the help page on a first run, asked of its associated
+// program; nothing is shown when none takes it.
 void ZavrsiPokretanje();
 // Opens help/help.html with its associated program; when no program takes it, a message
 // names the file, and the program goes on.

@@ -75,11 +75,41 @@ Dijalozi::Odgovor bezbedanOdgovor(Dijalozi::Dugmad dugmad) {
 }
 }  // namespace
 
+namespace {
+// What a shut-down on a signal ends besides the boxes: the dialogs and dialog windows open now.
+QList<std::function<void()>*>& naPrekidu() {
+    static QList<std::function<void()>*> l;
+    return l;
+}
+}  // namespace
+
+Dijalozi::NaPrekid::NaPrekid(std::function<void()> zavrsi) : zavrsi_(std::move(zavrsi)) {
+    naPrekidu().append(&zavrsi_);
+}
+
+Dijalozi::NaPrekid::~NaPrekid() { naPrekidu().removeAll(&zavrsi_); }
+
 void Dijalozi::prekini() {
     g_prekinuto = true;
     const QList<OtvorenaPoruka> otvorene = otvorenePoruke();
     for (const OtvorenaPoruka& o : otvorene)
         if (o.box) o.box->done(o.prekid);
+    // Newest first; one ended may take others with it (a dialog window's own dialog).
+    const QList<std::function<void()>*> ostali = naPrekidu();
+    for (auto it = ostali.crbegin(); it != ostali.crend(); ++it)
+        if (naPrekidu().contains(*it)) (**it)();
+}
+
+int Dijalozi::izvrsi(QDialog* d) {
+    if (g_prekinuto || !d) return QDialog::Rejected;
+    // The dialog's loop is a wait of the command that shows it (PosleKomande).
+    const PosleKomande::Cekanje cekanje;
+    const QPointer<QDialog> dijalog = d;
+    const NaPrekid prekid([dijalog] {
+        if (dijalog) dijalog->reject();
+    });
+    const int rezultat = d->exec();
+    return dijalog ? rezultat : int(QDialog::Rejected);
 }
 
 bool Dijalozi::prekinuto() { return g_prekinuto; }
@@ -193,14 +223,36 @@ Dijalozi::Odgovor QtDijalozi::poruka(const QString& tekst, Dugmad dugmad, const 
     }
 }
 
+namespace {
+// A dialog made on the heap and shown through Dijalozi::izvrsi: should its parent go while it
+// waits, it goes with it and counts as cancelled.
+template <typename D>
+class NaHipu {
+public:
+    explicit NaHipu(D* d) : d_(d) {}
+    ~NaHipu() { delete d_.data(); }
+    NaHipu(const NaHipu&) = delete;
+    NaHipu& operator=(const NaHipu&) = delete;
+    D* operator->() const { return d_.data(); }
+    // Accepted, and still there to be read.
+    bool prihvacen() { return Dijalozi::izvrsi(d_.data()) == QDialog::Accepted && d_; }
+
+private:
+    QPointer<D> d_;
+};
+}  // namespace
+
 std::optional<QString> QtDijalozi::unos(const QString& tekst, const QString& naslov, const QString& pocetno) {
+    if (g_prekinuto) return std::nullopt;
     const VratiFokus fokus;
-    const PosleKomande::Cekanje cekanje;
-    bool ok = false;
-    const QString s = QInputDialog::getText(roditelj(), naslov.isEmpty() ? naslovPrograma() : naslov, tekst,
-                                            QLineEdit::Normal, pocetno, &ok);
-    if (!ok) return std::nullopt;
-    return s;
+    NaHipu d(new QInputDialog(roditelj()));
+    d->setWindowTitle(naslov.isEmpty() ? naslovPrograma() : naslov);
+    d->setLabelText(tekst);
+    d->setInputMode(QInputDialog::TextInput);
+    d->setTextEchoMode(QLineEdit::Normal);
+    d->setTextValue(pocetno);
+    if (!d.prihvacen()) return std::nullopt;
+    return d->textValue();
 }
 
 QString QtDijalozi::qtFilter(const QString& filter) {
@@ -216,31 +268,42 @@ QString QtDijalozi::qtFilter(const QString& filter) {
     return izlaz.join(QStringLiteral(";;"));
 }
 
-QString QtDijalozi::otvoriFajl(const QString& naslov, const QString& filter, const QString& folder) {
+namespace {
+// A file or folder dialog; the path chosen, empty when cancelled.
+QString izaberiPutanju(const QString& naslov, const QString& pocetno, const QString& filter,
+                       QFileDialog::AcceptMode prihvatanje, QFileDialog::FileMode vrsta) {
+    if (Dijalozi::prekinuto()) return {};
     const VratiFokus fokus;
-    const PosleKomande::Cekanje cekanje;
-    return QFileDialog::getOpenFileName(roditelj(), naslov, pocetniFolder(folder), qtFilter(filter));
+    NaHipu d(new QFileDialog(roditelj(), naslov, pocetno, filter));
+    d->setAcceptMode(prihvatanje);
+    d->setFileMode(vrsta);
+    if (vrsta == QFileDialog::Directory) d->setOption(QFileDialog::ShowDirsOnly);
+    if (!d.prihvacen()) return {};
+    return d->selectedFiles().value(0);
+}
+}  // namespace
+
+QString QtDijalozi::otvoriFajl(const QString& naslov, const QString& filter, const QString& folder) {
+    return izaberiPutanju(naslov, pocetniFolder(folder), qtFilter(filter), QFileDialog::AcceptOpen,
+                          QFileDialog::ExistingFile);
 }
 
 QString QtDijalozi::snimiFajl(const QString& naslov, const QString& filter, const QString& predlog) {
-    const VratiFokus fokus;
-    const PosleKomande::Cekanje cekanje;
-    return QFileDialog::getSaveFileName(roditelj(), naslov, pocetnaPutanja(predlog), qtFilter(filter));
+    return izaberiPutanju(naslov, pocetnaPutanja(predlog), qtFilter(filter), QFileDialog::AcceptSave,
+                          QFileDialog::AnyFile);
 }
 
 QString QtDijalozi::izaberiFolder(const QString& naslov, const QString& folder) {
-    const VratiFokus fokus;
-    const PosleKomande::Cekanje cekanje;
-    return QFileDialog::getExistingDirectory(roditelj(), naslov, pocetniFolder(folder));
+    return izaberiPutanju(naslov, pocetniFolder(folder), {}, QFileDialog::AcceptOpen, QFileDialog::Directory);
 }
 
 std::optional<QFont> QtDijalozi::font(const QFont& pocetni, const QString& naslov) {
+    if (g_prekinuto) return std::nullopt;
     const VratiFokus fokus;
-    const PosleKomande::Cekanje cekanje;
-    bool ok = false;
-    const QFont f = QFontDialog::getFont(&ok, pocetni, roditelj(), naslov);
-    if (!ok) return std::nullopt;
-    return f;
+    NaHipu d(new QFontDialog(pocetni, roditelj()));
+    if (!naslov.isEmpty()) d->setWindowTitle(naslov);
+    if (!d.prihvacen()) return std::nullopt;
+    return d->selectedFont();
 }
 
 bool QtDijalozi::otvoriPridruzenim(const QString& putanja) {

@@ -7,6 +7,8 @@
 #include <functional>
 #include <optional>
 
+class QDialog;
+
 // Every message box, input box, file and font dialog and every "open with the associated
 // program" goes through this interface, so tests can answer them and read them back.
 class Dijalozi {
@@ -47,8 +49,27 @@ public:
     // now on a box is not shown but answered at once with its safe answer (No, Cancel or
     // OK), so nothing is started that the user did not confirm and nothing waits for a
     // user who is not there.
+    // Dialogs and dialog windows end the same way: their cancel (a dialog window's Izlaz).
     static void prekini();
     static bool prekinuto();
+
+    // While alive: a shut-down on a signal ends what it stands for with zavrsi (a dialog window
+    // a command waits for, unloaded as its Izlaz unloads it).
+    class NaPrekid {
+    public:
+        explicit NaPrekid(std::function<void()> zavrsi);
+        ~NaPrekid();
+        NaPrekid(const NaPrekid&) = delete;
+        NaPrekid& operator=(const NaPrekid&) = delete;
+
+    private:
+        std::function<void()> zavrsi_;
+    };
+
+    // Shows a dialog of the program's own (the print dialog) in its loop, a wait of the command
+    // that shows it; its result. A shut-down on a signal ends it with its cancel (Rejected), and
+    // after one it is not shown at all but cancelled at once.
+    static int izvrsi(QDialog* d);
 };
 
 // The real dialogs, shown with Qt.

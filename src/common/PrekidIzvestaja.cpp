@@ -1,5 +1,6 @@
 #include "common/PrekidIzvestaja.h"
 
+#include "common/Dijalozi.h"
 #include "common/PosleKomande.h"
 
 #include "common/RoditeljDijaloga.h"
@@ -742,6 +743,9 @@ void izvrsi(const std::function<void()>& f, const void* mesto) {
     QObject::connect(&prag, &QTimer::timeout, &cekanje, [&] { cekanje.prikazi(); });
     bool napunjeno = false;
     g_poslovi.append(&s);
+    // Asked once the program shuts down on a signal (the command going on after its dialog was
+    // ended), the report stops at once, as the reports under way stopped.
+    if (Dijalozi::prekinuto()) s.prekini();
     struct Skini {
         Posao* s;
         ~Skini() { g_poslovi.removeOne(s); }

@@ -138,7 +138,7 @@ void Prozor::istovari() {
     if (istovaren_) return;
     // Asked while a command waits (in its box, a save's wait for another's write), the command
     // may go on using this window after the wait: the unload is made once it has returned.
-    if (PosleKomande::zadrzava()) {
+    if (PosleKomande::zadrzava(this)) {
         PosleKomande::posle(this, istovaranjeZadrzano_, [this] { istovari(); });
         return;
     }
@@ -279,7 +279,7 @@ bool Prozor::zatvori(const QString& pitanje) {
     // A close that arrives while a command waits (the window system's close during its box or
     // a save's wait) is made once the command has returned, its question asked then about what
     // is unsaved then.
-    if (PosleKomande::zadrzava()) {
+    if (PosleKomande::zadrzava(this)) {
         PosleKomande::posle(this, zatvaranjeZadrzano_, [this, pitanje] { zatvori(pitanje); });
         return false;
     }
@@ -470,6 +470,18 @@ void RegistarProzora::ukloni(Prozor* p) { ucitaniProzori().removeAll(QPointer<Pr
 
 void cekajZatvaranje(Prozor* dijalog) {
     if (!dijalog || dijalog->jeIstovaren()) return;
+    // Once the program shuts down on a signal a dialog window asked for is closed at once, as
+    // its Izlaz closes it: nobody is there to answer it.
+    if (Dijalozi::prekinuto()) {
+        dijalog->istovari();
+        return;
+    }
+    // The command waits for its dialog window: the window it was called from and the program
+    // stay while it does (PosleKomande), and a signal's shut-down closes the dialog window.
+    const PosleKomande::CekanjeDijaloga cekanje(dijalog, dijalog->odakle_.data());
+    const Dijalozi::NaPrekid prekid([d = QPointer<Prozor>(dijalog)] {
+        if (d) d->istovari();
+    });
     QEventLoop petlja;
     QObject::connect(dijalog, &Prozor::cekanjeGotovo, &petlja, &QEventLoop::quit);
     QObject::connect(dijalog, &QObject::destroyed, &petlja, &QEventLoop::quit);

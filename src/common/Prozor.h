@@ -91,6 +91,7 @@ protected:
 
 private:
     friend class RegistarProzora;
+    friend void cekajZatvaranje(Prozor* dijalog);
     void ucitaj();
     void aktiviran();
 
@@ -167,5 +168,8 @@ private:
 
 // Waits, processing events, until the given dialog is unloaded or calls zavrsiCekanje().
 // Only that dialog ends this wait; other windows stay usable meanwhile, and a wait begun
-// inside it (another dialog) ends on its own dialog.
+// inside it (another dialog) ends on its own dialog. The wait is one of its command's: a close
+// or an unload of the window the dialog was opened from, the main window's close and the
+// shut-down on a signal arriving meanwhile are made once the command has returned; a signal
+// closes the dialog as its Izlaz does.
 void cekajZatvaranje(Prozor* dijalog);

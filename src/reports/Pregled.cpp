@@ -1,7 +1,6 @@
 #include "reports/Pregled.h"
 
 #include "common/Dijalozi.h"
-#include "common/PosleKomande.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -102,9 +101,10 @@ void Pregled::stampaj() {
     QPrinter printer(QPrinter::HighResolution);
     printer.setFullPage(true);
     printer.setPageOrientation(izvestaj_.polozeno ? QPageLayout::Landscape : QPageLayout::Portrait);
+    if (Dijalozi::prekinuto()) return;
     QPrintDialog d(&printer, this);
-    const PosleKomande::Cekanje cekanje;  // the dialog's loop is a wait of the print command
-    if (d.exec() == QDialog::Accepted) crtaj(raspored_, printer, izvestaj_.polozeno);
+    // The dialog's loop is a wait of the print command; a signal's shut-down cancels it.
+    if (Dijalozi::izvrsi(&d) == QDialog::Accepted) crtaj(raspored_, printer, izvestaj_.polozeno);
 }
 
 void Pregled::pdf() {
