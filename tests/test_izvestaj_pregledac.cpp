@@ -348,8 +348,8 @@ TEST_F(Pregledac, EveryFarKeyOfALongReportsTextOpensAtItsRowWithoutSteppingOverT
     EXPECT_EQ(f->DataGrid1->currentIndex().column(), 1);
 }
 
-// A long report ordered by its work table's rows, whose first column goes up by one every two rows
-// (each value shared by two neighbouring rows) and whose last column holds one value: neither is a
+// A long report ordered by its first column, which goes up by one every two rows (each value shared
+// by two neighbouring rows; an index holds it), and whose last column holds one value: neither is a
 // column whose values go up from row to row, so no walk goes on, and no opening reads, from a value
 // of theirs (which would skip the second row of a pair after the rows read, or open at the first of
 // the pair). The last row's text typed key by key into the grid, each key let finish, lands each key
@@ -366,9 +366,11 @@ TEST_F(Pregledac, EveryKeyOfAReportWhoseFirstColumnGoesUpInPairsLandsOnItsOwnRow
                                "INSERT INTO parovi SELECT i + 1, i / 2 + 1, substr('KKKKK', 1, i / ?) || "
                                "iif(i / ? < 5, 'A', '') || printf('-%05d', i + 1), i / 10.0, 1 FROM n"),
                 {kGrupa * kGrupa2, kGrupa, kGrupa});
+    // Read in its index's order: a value of it is a place SQLite seeks.
+    Sql::izvrsi(QStringLiteral("CREATE INDEX parovi_id ON parovi (t_id)"));
     frmKartica* f = otvori(QStringLiteral("SELECT t_id, DOKUMENT, IZNOS, t_dok FROM parovi"), QStringLiteral("sal"), {},
                            {{"t_id", VrstaKolone::Broj}, {"DOKUMENT"}, {"IZNOS", VrstaKolone::Broj}, {"t_dok", VrstaKolone::Broj}},
-                           QStringLiteral(" order by t_red"));
+                           QStringLiteral(" order by t_id"));
     ListaModel* m = f->model();
     ASSERT_LT(m->ucitanoRedova(), kGrupa);
     QStringList tekstovi;
