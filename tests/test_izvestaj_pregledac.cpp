@@ -112,6 +112,35 @@ protected:
                       {{"t_id", VrstaKolone::Broj}, {"DOKUMENT"}, {"IZNOS", VrstaKolone::Broj}, {"PARTNER"}, {"t_dok", VrstaKolone::Broj}},
                       QStringLiteral(" order by t_id"));
     }
+    // A character typed into the report's grid under the running event loop, let finish.
+    static void znak(frmKartica* f, QChar c) {
+        QEventLoop petlja;
+        QTimer::singleShot(0, &petlja, [&] {
+            QKeyEvent e(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(f->DataGrid1, &e);
+            petlja.quit();
+        });
+        petlja.exec();
+    }
+    // A character typed into the report's grid under the running event loop, let finish, checked
+    // against the row the user finds reading the report's texts (tekstovi, in order) on from the
+    // row the list stood on (red, the text typed so far tekst): the first row from there that
+    // begins with the text and the character; when none does, the character is dropped and the
+    // list goes to its first row that begins with the text before it. red and tekst follow.
+    static void kucajKaoCitalac(frmKartica* f, const QStringList& tekstovi, QChar c, int& red, QString& tekst) {
+        znak(f, c);
+        const QString novi = tekst + c;
+        int r = red;
+        while (r < tekstovi.size() && !tekstovi.at(r).startsWith(novi, Qt::CaseInsensitive)) ++r;
+        if (r < tekstovi.size()) {
+            red = r;
+            tekst = novi;
+        } else {
+            for (red = 0; red < tekstovi.size() && !tekstovi.at(red).startsWith(tekst, Qt::CaseInsensitive);) ++red;
+        }
+        EXPECT_EQ(Promenljive::TekstPretrage, tekst);
+        EXPECT_EQ(f->DataGrid1->currentIndex().data().toString(), tekstovi.value(red)) << qPrintable(novi);
+    }
     // The steps of the report's bare statement read whole, every column of every row; each row's
     // document into dokumenti, when given.
     static qint64 golIzvestaj(const ListaModel* m, QStringList* dokumenti = nullptr) {
@@ -242,15 +271,7 @@ TEST_F(Pregledac, TypingALongReportsLastRowGoesOnInTheRowsItsFirstJumpWalked) {
     f->DataGrid1->setCurrentIndex(m->index(0, 1));
     P::TekstPretrage.clear();
     const qint64 koraka = korakaNaSvimVezama([&] {
-        for (QChar c : poslednji) {
-            QEventLoop petlja;
-            QTimer::singleShot(0, &petlja, [&] {
-                QKeyEvent e(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-                QApplication::sendEvent(f->DataGrid1, &e);
-                petlja.quit();
-            });
-            petlja.exec();
-        }
+        for (QChar c : poslednji) znak(f, c);
     });
     EXPECT_LE(koraka, jedna * 8 / 5) << "the bare statement: " << jedna << ", the keys: " << koraka;
     EXPECT_EQ(P::TekstPretrage, poslednji);
@@ -308,20 +329,7 @@ TEST_F(Pregledac, EveryFarKeyOfALongReportsTextOpensAtItsRowWithoutSteppingOverT
     // text before it.
     int red = 0;
     QString tekst;
-    auto kucaj = [&](QChar c) {
-        pritisni(Qt::Key_unknown, QString(c));
-        const QString novi = tekst + c;
-        int r = red;
-        while (r < tekstovi.size() && !tekstovi.at(r).startsWith(novi, Qt::CaseInsensitive)) ++r;
-        if (r < tekstovi.size()) {
-            red = r;
-            tekst = novi;
-        } else {
-            for (red = 0; red < tekstovi.size() && !tekstovi.at(red).startsWith(tekst, Qt::CaseInsensitive);) ++red;
-        }
-        EXPECT_EQ(P::TekstPretrage, tekst);
-        EXPECT_EQ(f->DataGrid1->currentIndex().data().toString(), tekstovi.value(red)) << qPrintable(novi);
-    };
+    auto kucaj = [&](QChar c) { kucajKaoCitalac(f, tekstovi, c, red, tekst); };
     const qint64 koraka = korakaNaSvimVezama([&] {
         for (QChar c : tekstovi.constLast()) kucaj(c);
     });
@@ -337,6 +345,48 @@ TEST_F(Pregledac, EveryFarKeyOfALongReportsTextOpensAtItsRowWithoutSteppingOverT
     EXPECT_EQ(P::TekstPretrage, QStringLiteral("KKKKK-"));
     for (QChar c : QStringLiteral("2269")) kucaj(c);
     EXPECT_EQ(f->DataGrid1->currentIndex().data().toString(), QStringLiteral("KKKKK-26900"));
+    EXPECT_EQ(f->DataGrid1->currentIndex().column(), 1);
+}
+
+// A long report ordered by its first column, which goes up by one every two rows (each value shared
+// by two neighbouring rows; an index holds it), and whose last column holds one value: neither is a
+// column whose values go up from row to row, so no walk goes on, and no opening reads, from a value
+// of theirs (which would skip the second row of a pair after the rows read, or open at the first of
+// the pair). The last row's text typed key by key into the grid, each key let finish, lands each key
+// on the row the user would find reading the report from the row before (a key no row after it takes
+// is dropped, the list going to the first row of the text before it), and the last key on the last
+// row, KKKKK-30000, not on KKKKK-29999 that shares its value.
+TEST_F(Pregledac, EveryKeyOfAReportWhoseFirstColumnGoesUpInPairsLandsOnItsOwnRow) {
+    constexpr int kGrupa = 5000, kGrupa2 = 6;
+    Sql::izvrsi(QStringLiteral("CREATE TABLE parovi (t_red INTEGER PRIMARY KEY, t_id INTEGER, DOKUMENT TEXT, IZNOS REAL, "
+                               "t_dok INTEGER)"));
+    // Row i (from 0) of group g (0 to 5): g letters K, then "A-" and the row's number; the last
+    // group's rows have no A. Its t_id is i / 2 + 1.
+    Sql::izvrsi(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ? - 1) "
+                               "INSERT INTO parovi SELECT i + 1, i / 2 + 1, substr('KKKKK', 1, i / ?) || "
+                               "iif(i / ? < 5, 'A', '') || printf('-%05d', i + 1), i / 10.0, 1 FROM n"),
+                {kGrupa * kGrupa2, kGrupa, kGrupa});
+    // Read in its index's order: a value of it is a place SQLite seeks.
+    Sql::izvrsi(QStringLiteral("CREATE INDEX parovi_id ON parovi (t_id)"));
+    frmKartica* f = otvori(QStringLiteral("SELECT t_id, DOKUMENT, IZNOS, t_dok FROM parovi"), QStringLiteral("sal"), {},
+                           {{"t_id", VrstaKolone::Broj}, {"DOKUMENT"}, {"IZNOS", VrstaKolone::Broj}, {"t_dok", VrstaKolone::Broj}},
+                           QStringLiteral(" order by t_id"));
+    ListaModel* m = f->model();
+    ASSERT_LT(m->ucitanoRedova(), kGrupa);
+    QStringList tekstovi;
+    golIzvestaj(m, &tekstovi);
+    ASSERT_EQ(tekstovi.size(), kGrupa * kGrupa2);
+    ASSERT_EQ(tekstovi.constLast(), QStringLiteral("KKKKK-30000"));
+    ASSERT_EQ(tekstovi.at(tekstovi.size() - 2), QStringLiteral("KKKKK-29999"));
+    f->DataGrid1->setFocus();
+    f->DataGrid1->setCurrentIndex(m->index(0, 1));
+    P::TekstPretrage.clear();
+    int red = 0;
+    QString tekst;
+    for (QChar c : tekstovi.constLast()) kucajKaoCitalac(f, tekstovi, c, red, tekst);
+    EXPECT_EQ(P::TekstPretrage, tekstovi.constLast());
+    EXPECT_EQ(f->DataGrid1->currentIndex().data().toString(), QStringLiteral("KKKKK-30000"));
+    EXPECT_EQ(m->vrednost(f->DataGrid1->currentIndex().row(), 0).toInt(), kGrupa * kGrupa2 / 2);
     EXPECT_EQ(f->DataGrid1->currentIndex().column(), 1);
 }
 

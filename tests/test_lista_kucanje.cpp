@@ -28,6 +28,7 @@
 #include <QTest>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
 #include <QScrollBar>
@@ -258,6 +259,43 @@ protected:
         return sortova;
     }
 
+    // The goods registers' list grown by uv documents of the UV register numbered on after its
+    // own, sorted by its partner (a header click; every document has the same partner, and no
+    // index gives that order, so SQLite sorts every row), the first row of its number column
+    // current, no search typed: the texts of that column in the list's order into tekstovi, and
+    // the steps of the bare statement that reads them into jedna.
+    void poPartneru(int uv, Lista& l, QStringList& tekstovi, qint64& jedna) {
+        Sql::izvrsi(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT ? UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                                   "INSERT INTO dokumenti (d_reg, d_broj, d_dat, d_mag, d_par) "
+                                   "SELECT (SELECT r_id FROM registratori WHERE r_pref = 'UV'), i, '2024-03-01', 1, 1 FROM n"),
+                    {kDrugih + 1, uv});
+        l = otvori(true);
+        ASSERT_TRUE(l.prozor);
+        ASSERT_NO_FATAL_FAILURE(klikniZaglavlje(l, 5));
+        auto* m = static_cast<ListaModel*>(l.grid->model());
+        ASSERT_EQ(m->polja().value(5), QStringLiteral("PARTNER"));
+        ASSERT_LT(m->ucitanoRedova(), 1000);
+        const DeoUpita golo = m->upitKojiRadi().naredba();
+        jedna = korakaNaSvimVezama([&] {
+            QSqlQuery q = Sql::izvrsi(golo.sql, golo.vrednosti);
+            while (q.next()) tekstovi << q.value(l.kolona).toString();
+        });
+        ASSERT_EQ(tekstovi.size(), kIzdatih + kPrijema + uv);
+        ASSERT_EQ(tekstovi.constLast(), QStringLiteral("UV%1").arg(uv));
+        l.grid->setCurrentIndex(m->index(0, l.kolona));
+        P::TekstPretrage.clear();
+    }
+    // After each key of tekst, the row the list stood on (stoji) is the list's first row that
+    // begins with the text typed so far.
+    static void proveriRedove(const QStringList& tekstovi, const QString& tekst, const QStringList& stoji) {
+        for (int i = 0; i < tekst.size(); ++i) {
+            const QString deo = tekst.left(i + 1);
+            int r = 0;
+            while (r < tekstovi.size() && !tekstovi.at(r).startsWith(deo, Qt::CaseInsensitive)) ++r;
+            EXPECT_EQ(stoji.value(i), tekstovi.value(r)) << qPrintable(deo);
+        }
+    }
+
     static void pritisni(QWidget* w, QChar c) {
         QKeyEvent e(QEvent::KeyPress, c == QLatin1Char('\x1b') ? int(Qt::Key_Escape) : int(c.toUpper().unicode()),
                     Qt::NoModifier, c == QLatin1Char('\x1b') ? QString() : QString(c));
@@ -438,27 +476,11 @@ TEST_F(KucanjeUDugojListiTest, TypingTheLastRowsCodeIntoAListSortedByNameMakesOn
 // sorted the list again).
 TEST_F(KucanjeUDugojListiTest, TypingALastRowWhoseFirstLettersBeginMostOfTheListSortsItOnce) {
     constexpr int kUV = 100000;
-    Sql::izvrsi(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT ? UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-                               "INSERT INTO dokumenti (d_reg, d_broj, d_dat, d_mag, d_par) "
-                               "SELECT (SELECT r_id FROM registratori WHERE r_pref = 'UV'), i, '2024-03-01', 1, 1 FROM n"),
-                {kDrugih + 1, kUV});
-    const Lista l = otvori(true);
-    ASSERT_TRUE(l.prozor);
-    ASSERT_NO_FATAL_FAILURE(klikniZaglavlje(l, 5));
-    auto* m = static_cast<ListaModel*>(l.grid->model());
-    ASSERT_EQ(m->polja().value(5), QStringLiteral("PARTNER"));
-    ASSERT_LT(m->ucitanoRedova(), 1000);
-    const DeoUpita golo = m->upitKojiRadi().naredba();
+    Lista l;
     QStringList tekstovi;
-    const qint64 jedna = korakaNaSvimVezama([&] {
-        QSqlQuery q = Sql::izvrsi(golo.sql, golo.vrednosti);
-        while (q.next()) tekstovi << q.value(l.kolona).toString();
-    });
-    ASSERT_EQ(tekstovi.size(), kIzdatih + kPrijema + kUV);
+    qint64 jedna = 0;
+    ASSERT_NO_FATAL_FAILURE(poPartneru(kUV, l, tekstovi, jedna));
     const QString poslednji = tekstovi.constLast();
-    ASSERT_EQ(poslednji, QStringLiteral("UV%1").arg(kUV));
-    l.grid->setCurrentIndex(m->index(0, l.kolona));
-    P::TekstPretrage.clear();
     QStringList stoji;  // the text the current row shows after each key
     qint64 koraka = 0;
     const int sortova = sortovaTokom([&] {
@@ -471,14 +493,103 @@ TEST_F(KucanjeUDugojListiTest, TypingALastRowWhoseFirstLettersBeginMostOfTheList
     });
     EXPECT_LE(koraka, jedna * 3 / 2) << "the bare statement: " << jedna << ", the keys: " << koraka;
     EXPECT_EQ(sortova, 1);
-    for (int i = 0; i < poslednji.size(); ++i) {
-        const QString tekst = poslednji.left(i + 1);
-        int r = 0;
-        while (!tekstovi.at(r).startsWith(tekst, Qt::CaseInsensitive)) ++r;
-        EXPECT_EQ(stoji.value(i), tekstovi.at(r)) << qPrintable(tekst);
-    }
+    proveriRedove(tekstovi, poslednji, stoji);
     EXPECT_EQ(P::TekstPretrage, poslednji);
     EXPECT_EQ(l.grid->currentIndex().column(), l.kolona);
+}
+
+// The goods registers' list grown to 305,000 documents, 300,000 of them in the UV register, sorted by
+// its partner (every row sorted by SQLite), and the last row's number typed key by key. The first key,
+// "U", begins a row near the list's top: its walk reads and keeps a bounded part of the rows after that
+// row (under half the list, at most 32 bytes a row besides the row's text), not every row to the list's
+// end, and its steps stay within the bare statement's that reads the list whole. The keys typed on find
+// their rows among the rows kept, and the last one, 270,000 rows past the one before it, goes on walking
+// after the last row kept: every key lands on the list's first row that begins with the text typed, and
+// the keys' steps together stay within 1.5 times the bare statement's. (The first key kept all 303,000
+// rows after its match, about 94 bytes each.)
+TEST_F(KucanjeUDugojListiTest, AFirstKeyKeepsABoundedPartOfALongSortedListAndTheKeysAfterItGoOnFromThere) {
+    constexpr int kUV = 300000;
+    Lista l;
+    QStringList tekstovi;
+    qint64 jedna = 0;
+    ASSERT_NO_FATAL_FAILURE(poPartneru(kUV, l, tekstovi, jedna));
+    auto* m = static_cast<ListaModel*>(l.grid->model());
+    const QString poslednji = tekstovi.constLast();
+    QStringList stoji;  // the text the current row shows after each key
+    const qint64 prvi = korakaNaSvimVezama([&] { kucaj(l, poslednji.left(1)); });
+    stoji << l.grid->currentIndex().data().toString();
+    EXPECT_LE(prvi, jedna) << "the bare statement: " << jedna << ", the first key: " << prvi;
+    EXPECT_GT(m->pamcenoRedova(), 0);
+    EXPECT_LT(m->pamcenoRedova(), tekstovi.size() / 2);
+    // Each row's text (at most 8 characters here) and what tells it apart.
+    EXPECT_LE(m->pamcenoBajtova(), (32 + 8) * m->pamcenoRedova());
+    const qint64 dalje = korakaNaSvimVezama([&] {
+        for (QChar c : poslednji.mid(1)) {
+            kucaj(l, QString(c));
+            stoji << l.grid->currentIndex().data().toString();
+        }
+    });
+    EXPECT_LE(prvi + dalje, jedna * 3 / 2) << "the bare statement: " << jedna << ", the first key: " << prvi
+                                           << ", the keys after it: " << dalje;
+    EXPECT_LT(m->pamcenoRedova(), tekstovi.size() / 2);
+    proveriRedove(tekstovi, poslednji, stoji);
+    EXPECT_EQ(P::TekstPretrage, poslednji);
+    EXPECT_EQ(l.grid->currentIndex().data().toString(), poslednji);
+    EXPECT_EQ(l.grid->currentIndex().column(), l.kolona);
+}
+
+// The goods registers' list sorted by its partner (SQLite sorts every row), at a far row by a
+// type-ahead, which keeps the rows its walk saw past the row for the keys typed next. What the user
+// does next that runs the list again, or another instance's write, lets them go: the list sorted the
+// other way (a header click), filtered, read again from its first row (Ctrl+Home), or another
+// instance's document added and the list scrolled (Page Down). (They stayed until the window closed.)
+TEST_F(KucanjeUDugojListiTest, TheRowsATypeAheadKeptGoWhenTheListRunsAgainOrTheFileChanges) {
+    struct Slucaj {
+        const char* ime;
+        std::function<void(const Lista&)> radnja;
+    };
+    const Slucaj slucajevi[] = {
+        // The heading's click as the view hands it on (the grid stands scrolled to the row found).
+        {"a header click",
+         [](const Lista& l) { RadnjeNaTraci::uPetlji([&] { emit l.grid->horizontalHeader()->sectionClicked(5); }); }},
+        {"the filter",
+         [](const Lista& l) {
+             auto* f = static_cast<frmRegistratori*>(l.prozor);
+             f->txtFilter->setText(QStringLiteral("UV"));
+             RadnjeNaTraci::uPetlji([&] { f->chkFilter->click(); });
+             EXPECT_TRUE(f->chkFilter->isChecked());
+         }},
+        {"Ctrl+Home",
+         [](const Lista& l) {
+             RadnjeNaTraci::uPetlji([&] {
+                 QKeyEvent e(QEvent::KeyPress, Qt::Key_Home, Qt::ControlModifier);
+                 QApplication::sendEvent(l.grid, &e);
+             });
+         }},
+        {"another instance's document, then Page Down",
+         [this](const Lista& l) {
+             drugaInstanca({QStringLiteral("INSERT INTO dokumenti (d_reg, d_broj, d_dat, d_mag, d_par) "
+                                           "VALUES (%1, 99999, '2024-03-05', 1, 1)")
+                                .arg(rIzlaz)});
+             taster(l, Qt::Key_PageDown);
+         }},
+    };
+    for (const Slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.ime);
+        const Lista l = otvori(true);
+        ASSERT_TRUE(l.prozor);
+        ASSERT_NO_FATAL_FAILURE(klikniZaglavlje(l, 5));
+        auto* m = static_cast<ListaModel*>(l.grid->model());
+        ASSERT_EQ(m->polja().value(5), QStringLiteral("PARTNER"));
+        l.grid->setCurrentIndex(m->index(0, l.kolona));
+        P::TekstPretrage.clear();
+        kucaj(l, QStringLiteral("UV1"));
+        ASSERT_EQ(l.grid->currentIndex().data().toString(), QStringLiteral("UV1"));
+        ASSERT_GT(m->pamcenoRedova(), 0);
+        s.radnja(l);
+        EXPECT_EQ(m->pamcenoRedova(), 0);
+        EXPECT_EQ(m->pamcenoBajtova(), 0);
+    }
 }
 
 // The goods root of the stock window and the goods registers' list, each read by its keys a block at

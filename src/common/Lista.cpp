@@ -405,15 +405,17 @@ void ListaModel::pripremiNastavak() {
     nastavak_ = n;
 }
 
-DeoUpita ListaModel::posleProcitanih(bool* odseceno) const {
+DeoUpita ListaModel::posleProcitanih(bool* odseceno, const QVariantList* od) const {
     // After the last row read: a later row has a later value in the first term that differs,
     // each term in its own direction (a null comes first going up, last going down, as
     // SQLite sorts it); the row's key makes every row's place its own.
     if (odseceno) *odseceno = false;
     DeoUpita n = DeoUpita(QStringLiteral("SELECT * FROM (")) + nastavak_.unutra + DeoUpita(QStringLiteral(")"));
-    if (redovi_.isEmpty() || poslednji_.size() != nastavak_.izrazi.size()) return n;
+    if (!od && redovi_.isEmpty()) return n;
+    const QVariantList& zadnji = od ? *od : poslednji_;
+    if (zadnji.size() != nastavak_.izrazi.size()) return n;
     QVariantList vrednosti;
-    const QStringList ili = redoviPosle(nastavak_.izrazi, nastavak_.opadajuci, poslednji_, vrednosti);
+    const QStringList ili = redoviPosle(nastavak_.izrazi, nastavak_.opadajuci, zadnji, vrednosti);
     if (ili.isEmpty()) return n + DeoUpita(QStringLiteral(" WHERE 0"));
 
     // The same rows bounded as a range of the first terms, which SQLite seeks in an index that
@@ -425,14 +427,14 @@ DeoUpita ListaModel::posleProcitanih(bool* odseceno) const {
     // above the last one) and is marked cut off; once that part is read, the next one reads
     // the rest (the other values, or the nulls).
     const QString& t0 = nastavak_.izrazi.at(0);
-    const QVariant& v0 = poslednji_.at(0);
+    const QVariant& v0 = zadnji.at(0);
     DeoUpita granica;
     if (!nastavak_.opadajuci.at(0) && !v0.isNull()) {
         QStringList t, m;
         QVariantList v;
-        for (int i = 0; i < nastavak_.izrazi.size() && !nastavak_.opadajuci.at(i) && !poslednji_.at(i).isNull(); ++i) {
+        for (int i = 0; i < nastavak_.izrazi.size() && !nastavak_.opadajuci.at(i) && !zadnji.at(i).isNull(); ++i) {
             t << nastavak_.izrazi.at(i);
-            m << mestoKljuca(poslednji_.at(i), v);
+            m << mestoKljuca(zadnji.at(i), v);
         }
         // Every term so (the row's key among them): the comparison as a row is the condition
         // itself.
@@ -488,8 +490,9 @@ DeoUpita ListaModel::kaoRedovi(const QString& izbor, int kolona, const QString& 
     return n;
 }
 
-DeoUpita ListaModel::kolonaPosleProcitanih(int k, int& c, int& redni) const {
-    const qint64 preskoci = pomak_ + redovi_.size();
+DeoUpita ListaModel::kolonaPosleProcitanih(int k, int& c, int& redni, qint64 preskoci, const QVariant& odRednog) const {
+    const bool procitani = preskoci < 0;
+    if (procitani) preskoci = pomak_ + redovi_.size();
     // The query as a table of its own, its columns named by their places (two fields may share a
     // name), of which the statement takes one: SQLite makes no other column of the rows it steps
     // over (nor joins the tables only they need). The query's own order holds, as in any
@@ -501,7 +504,12 @@ DeoUpita ListaModel::kolonaPosleProcitanih(int k, int& c, int& redni) const {
         c = 0;
         redni = 1;
         const QString izbor = QStringLiteral("k%1, k%2").arg(k).arg(r);
-        return redovi_.isEmpty() ? kaoRedovi(izbor) : kaoRedovi(izbor, r, QStringLiteral("> ?"), redovi_.constLast().value(r));
+        if (procitani)
+            return redovi_.isEmpty() ? kaoRedovi(izbor) : kaoRedovi(izbor, r, QStringLiteral("> ?"), redovi_.constLast().value(r));
+        if (!odRednog.isNull()) return kaoRedovi(izbor, r, QStringLiteral("> ?"), odRednog);
+        if (preskoci == 0) return kaoRedovi(izbor);
+        // The value before them not known: stepped past by count.
+        return kaoRedovi(izbor) + DeoUpita(QStringLiteral(" LIMIT -1 OFFSET ?"), {preskoci});
     }
     const DeoUpita uska = kaoRedovi(QStringLiteral("k%1").arg(k)) + DeoUpita(QStringLiteral(" LIMIT -1 OFFSET ?"), {preskoci});
     // A query whose columns SQLite counts otherwise than the list did is taken whole.
@@ -596,6 +604,14 @@ void ListaModel::pustiKasnije() {
 }
 
 void ListaModel::osvezi() {
+    // The opening at the row a type-ahead has just found, nothing run since: the rows its walk kept
+    // past the match stay for the keys typed next. Any other run (sorted otherwise, filtered, read
+    // again) lets them go.
+    bool naNadjenom = trazeno_ && !trazeno_->kljuc.isValid() && nadjeno_ && nadjeno_->generacija == generacija_ &&
+                      trazeno_->inace.size() == nadjeno_->mesto.size();
+    for (qsizetype i = 0; naNadjenom && i < nadjeno_->mesto.size(); ++i)
+        naNadjenom = istiKljuc(trazeno_->inace.at(i), nadjeno_->mesto.at(i));
+    if (!naNadjenom) prodjeno_.reset();
     beginResetModel();
     ++generacija_;
     dugo_ = false;
@@ -615,6 +631,13 @@ void ListaModel::osvezi() {
         // The places this run learns are those of the file as it is now.
         stanjeMesta_ = stanjeBaze();
         mestaZaboravljena_ = false;
+        // Rows kept for another statement, or seen in another state of the file, can serve no search.
+        const DeoUpita upit = upitKojiRadi().naredba();
+        auto vazeci = [&](const Vidjeno& v) {
+            return v.sql == upit.sql && v.vrednosti == upit.vrednosti && v.stanje == stanjeMesta_;
+        };
+        if (prodjeno_ && !vazeci(*prodjeno_)) prodjeno_.reset();
+        if (zapamceno_ && !vazeci(*zapamceno_)) zapamceno_.reset();
         ukupno_ = prebrojanoSada();
         otvoriNaTrazenom();
         gotovo_.reset();
@@ -869,6 +892,8 @@ void ListaModel::proveriStanjeMesta() {
     if (s == stanjeMesta_) return;
     stanjeMesta_ = std::move(s);
     ukupno_ = -1;
+    // Rows a type-ahead kept in another state of the file can serve no search.
+    if (prodjeno_ && prodjeno_->stanje != stanjeMesta_) prodjeno_.reset();
     if (nastavak_.izrazi.isEmpty() || redovi_.isEmpty()) return;
     // Rows may have come before the first row read: the view reads them as it reaches them.
     if (prvi_.size() == nastavak_.izrazi.size()) pocetak_ = false;
@@ -1414,6 +1439,8 @@ bool ListaModel::prodjiDoPrvog(int k, const QString& presavijeno, qint64& daljin
     QList<int> termini;   // the columns of the sort terms in them, when celi
     qsizetype preskociti = 0;  // rows the first statement gives before those after the rows read
     int redni = -1;            // by count: the column of redni_'s value in the statement walked
+    // The rows an earlier walk kept ran out before a row that begins so: the walk goes on after them.
+    std::optional<Dalje> dalje;
     if (poKljucevima) {
         QStringList imena, izrazi;
         for (int i = 0; i < nastavak_.kljuceva + polja_.size(); ++i) imena << QStringLiteral("k%1").arg(i);
@@ -1435,7 +1462,7 @@ bool ListaModel::prodjiDoPrvog(int k, const QString& presavijeno, qint64& daljin
             kljucKolone = termini.constLast();
             // The same search typed on: what the walk before saw after its match, if the file is as it was.
             if (jeTekst(vrsta(k)) && !redovi_.isEmpty() && poslednji_.size() == izrazi.size() &&
-                izProdjenog(k, poslednji_.constLast(), presavijeno, daljina, mesto))
+                izProdjenog(k, poslednji_.constLast(), presavijeno, daljina, mesto, dalje))
                 return true;
             // The row's key last in the order only tells rows of the same terms apart: as an
             // expression of its own it leads SQLite to no index that holds it (which it would scan
@@ -1460,11 +1487,16 @@ bool ListaModel::prodjiDoPrvog(int k, const QString& presavijeno, qint64& daljin
             // many rows, no condition tested on every row before the sort, when the last of them is
             // still the last row read (its sort terms the same: the rows after it are then the rows
             // after those read); else the statement after the rows read.
-            if (pocetak_ && !redovi_.isEmpty() && poslednji_.size() == nastavak_.izrazi.size()) {
-                preskociti = redovi_.size();
-                naredbe << uska(nastavak_.unutra);
+            // After rows an earlier walk kept: the statement after the last of them.
+            if (dalje) {
+                naredbe << uska(posleProcitanih(nullptr, &dalje->poslednji));
+            } else {
+                if (pocetak_ && !redovi_.isEmpty() && poslednji_.size() == nastavak_.izrazi.size()) {
+                    preskociti = redovi_.size();
+                    naredbe << uska(nastavak_.unutra);
+                }
+                naredbe << uska(posleProcitanih());
             }
-            naredbe << uska(posleProcitanih());
         } else if (redovi_.isEmpty() || poslednji_.size() != izrazi.size()) {
             naredbe << osnova + red;
         } else {
@@ -1484,9 +1516,11 @@ bool ListaModel::prodjiDoPrvog(int k, const QString& presavijeno, qint64& daljin
         // A list read whole, the same search typed on: what the walk before saw from its match on,
         // the rows read ending at their last row's number.
         if (poBrojuCelo() && jeTekst(vrsta(k)) && !redovi_.isEmpty() &&
-            izProdjenog(k, QVariant(pomak_ + qint64(redovi_.size()) - 1), presavijeno, daljina, mesto))
+            izProdjenog(k, QVariant(pomak_ + qint64(redovi_.size()) - 1), presavijeno, daljina, mesto, dalje))
             return true;
-        naredbe << kolonaPosleProcitanih(k, c, redni);
+        // After rows that walk kept: from the row after the last of them.
+        if (dalje) naredbe << kolonaPosleProcitanih(k, c, redni, dalje->broj + 1, dalje->redni);
+        else naredbe << kolonaPosleProcitanih(k, c, redni);
     }
     sqlite3* db = Baza::rucka();
     Naredba naredba(nullptr, sqlite3_finalize);
@@ -1543,7 +1577,7 @@ bool ListaModel::prodjiDoPrvog(int k, const QString& presavijeno, qint64& daljin
     // the text without its last character: the rows that begin with it are kept as the walk passes
     // them (only such a row can begin with the whole text), for a search of it that follows.
     std::optional<Zapamceno> zapamti;
-    if (tekstKolone && presavijeno.size() >= 2 && pocetak_ && mesto_ == 0 && kljucKolone > 0 && poKljucevima) {
+    if (tekstKolone && presavijeno.size() >= 2 && pocetak_ && mesto_ == 0 && kljucKolone > 0 && poKljucevima && !dalje) {
         const QString pre = presavijeno.chopped(1);
         bool ima = false;
         for (int r = 0; r < redovi_.size() && !ima; ++r) ima = poklapa(r, k, pre);
@@ -1575,14 +1609,15 @@ bool ListaModel::prodjiDoPrvog(int k, const QString& presavijeno, qint64& daljin
     };
     const quint64 generacija = generacija_;
     QPointer<ListaModel> ja(this);
-    qint64 red = 0;
+    // Rows counted from the first after those read: the kept rows stepped over count.
+    qint64 red = dalje ? dalje->preskoceno : 0;
     bool nadjen = false;
     std::optional<Greska> greska;
     // Walking whole rows: the keys of the last rows walked, kOkolina of them in turn (by count, their
-    // values in redni_'s column).
+    // values in redni_'s column), the last kept rows stepped over among them.
     QVariantList krug;
     const int uKrug = celi ? kljucKolone : redni;
-    if (uKrug >= 0) krug.resize(kOkolina);
+    if (uKrug >= 0) krug = dalje ? dalje->krug : QVariantList(kOkolina);
     otvori();
     if (preskociti > 0) {
         // Past the rows read: the statement after them is needed only when these are not they.
@@ -1641,7 +1676,7 @@ bool ListaModel::prodjiDoPrvog(int k, const QString& presavijeno, qint64& daljin
         std::optional<Prodjeno> p;
         if (tekstKolone) {
             const DeoUpita upit = upitKojiRadi().naredba();
-            p = Prodjeno{{upit.sql, upit.vrednosti, k, stanjeBaze(), {}, {}}, false, {}};
+            p = Prodjeno{{upit.sql, upit.vrednosti, k, stanjeBaze(), {}, {}}, false, {}, {}};
         }
         auto zapamti = [&](sqlite3_stmt* st) {
             zapamtiTekst(st, p->tekstovi);
@@ -1671,11 +1706,17 @@ bool ListaModel::prodjiDoPrvog(int k, const QString& presavijeno, qint64& daljin
             uzmi(naredba.get());
         }
         if (p) {
+            // Up to kPamceno rows from the match on: the walk reads no further; a key typed on whose
+            // row lies past them goes on after the last of them, by its sort terms.
             p->doKraja = kraj;
             while (!p->doKraja && p->kljucevi.size() < kPamceno) {
                 if (!sledeci()) p->doKraja = true;
                 else zapamti(naredba.get());
             }
+            if (!p->doKraja)
+                for (int j : termini) p->poslednji << vrednostKljuca(naredba.get(), j);
+            p->tekstovi.stisni();
+            p->kljucevi.stisni();
         }
         QVariantList pre;
         for (qint64 i = std::max<qint64>(0, red - kOkolina); i < red; ++i) pre << krug.at(i % kOkolina);
@@ -1704,7 +1745,8 @@ bool ListaModel::prodjiDoPrvog(int k, const QString& presavijeno, qint64& daljin
         // typed next: they go on in them, the rows before not stepped over again.
         if (tekstKolone) {
             const DeoUpita upit = upitKojiRadi().naredba();
-            Prodjeno p{{upit.sql, upit.vrednosti, k, stanjeBaze(), {}, {}}, false, {}};
+            Prodjeno p{{upit.sql, upit.vrednosti, k, stanjeBaze(), {}, {}}, false, {}, {}};
+            // Up to kPamceno rows from the match on; a key typed on past them goes on after the last.
             for (;;) {
                 zapamtiTekst(naredba.get(), p.tekstovi);
                 p.kljucevi << QVariant(broj + qint64(p.kljucevi.size()));
@@ -1717,6 +1759,9 @@ bool ListaModel::prodjiDoPrvog(int k, const QString& presavijeno, qint64& daljin
                 }
                 if (rc != SQLITE_ROW) throw GreskaIzuzetak(Sql::greskaVeze(db));
             }
+            p.tekstovi.stisni();
+            p.kljucevi.stisni();
+            p.redni.squeeze();
             prodjeno_ = std::move(p);
         }
     }
@@ -1876,6 +1921,15 @@ bool ListaModel::citaPrivremene() const {
     return privremene_->cita;
 }
 
+qint64 ListaModel::pamcenoRedova() const {
+    return (prodjeno_ ? prodjeno_->kljucevi.size() : 0) + (zapamceno_ ? zapamceno_->kljucevi.size() : 0);
+}
+
+qint64 ListaModel::pamcenoBajtova() const {
+    return (prodjeno_ ? prodjeno_->bajtova() + prodjeno_->redni.capacity() * qint64(sizeof(qint64)) : 0) +
+           (zapamceno_ ? zapamceno_->bajtova() + zapamceno_->brojevi.capacity() * qint64(sizeof(qint64)) : 0);
+}
+
 bool ListaModel::vazi(const Vidjeno& v, int k) const {
     const DeoUpita upit = upitKojiRadi().naredba();
     return v.sql == upit.sql && v.vrednosti == upit.vrednosti && v.kolona == k && stanjeBaze() == v.stanje;
@@ -1917,7 +1971,9 @@ bool ListaModel::izZapamcenog(int k, const QString& presavijeno, QVariantList& m
     return true;
 }
 
-bool ListaModel::izProdjenog(int k, const QVariant& kljuc, const QString& presavijeno, qint64& daljina, QVariantList& mesto) {
+bool ListaModel::izProdjenog(int k, const QVariant& kljuc, const QString& presavijeno, qint64& daljina, QVariantList& mesto,
+                             std::optional<Dalje>& dalje) {
+    dalje.reset();
     if (!prodjeno_ || !vazi(*prodjeno_, k)) return false;
     const Prodjeno& p = *prodjeno_;
     // The last row read among the rows seen, then the first after it that begins so.
@@ -1929,7 +1985,26 @@ bool ListaModel::izProdjenog(int k, const QVariant& kljuc, const QString& presav
     for (qsizetype i = od + 1; i < p.tekstovi.size() && x < 0; ++i)
         if (pocinjeTekst(p.tekstovi.at(i).constData(), p.tekstovi.at(i).size(), presavijeno)) x = i;
     if (x < 0) {
-        if (!p.doKraja) return false;
+        if (!p.doKraja) {
+            // The walk goes on after the last of them, with the keys of the last ones it stepped over
+            // (by count, their values in redni_'s column) for the rows before a match right after.
+            const bool poBroju = poBrojuCelo();
+            const bool redni = p.redni.size() == p.kljucevi.size();
+            Dalje d;
+            d.preskoceno = p.kljucevi.size() - od - 1;
+            d.krug.resize(kOkolina);
+            for (qsizetype i = std::max<qsizetype>(od + 1, p.kljucevi.size() - kOkolina); i < p.kljucevi.size(); ++i)
+                d.krug[(i - od - 1) % kOkolina] = !poBroju ? p.kljucevi.at(i) : redni ? QVariant(p.redni.at(i)) : QVariant();
+            if (poBroju) {
+                d.broj = p.kljucevi.constLast().toLongLong();
+                if (redni && !p.redni.isEmpty()) d.redni = QVariant(p.redni.constLast());
+            } else {
+                if (p.poslednji.size() != nastavak_.izrazi.size()) return false;
+                d.poslednji = p.poslednji;
+            }
+            dalje = std::move(d);
+            return false;
+        }
         daljina = -1;
         return true;
     }

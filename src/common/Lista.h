@@ -212,6 +212,10 @@ public:
     // The measure of the last run's rows; null when the model does not take one.
     const Lista::Krajnosti* krajnosti() const { return celo_ > 0 ? krajnosti_ : nullptr; }
     int ucitanoRedova() const { return int(redovi_.size()); }
+    // What the type-ahead keeps of the rows its walks saw past the rows read, for the keys typed
+    // next: the rows, and the bytes they hold.
+    qint64 pamcenoRedova() const;
+    qint64 pamcenoBajtova() const;
 
     const QStringList& polja() const { return polja_; }
     KolonaListe kolona(int i) const;
@@ -365,7 +369,8 @@ private:
     // The continued statement without its order: the rows after the last one read. With
     // odseceno, it may read the part of them that one range gives, and odseceno tells whether
     // other rows come after that part.
-    DeoUpita posleProcitanih(bool* odseceno = nullptr) const;
+    // With od, the rows after the row whose sort terms' values it holds, as if it were the last read.
+    DeoUpita posleProcitanih(bool* odseceno = nullptr, const QVariantList* od = nullptr) const;
     // Opens the statement after the rows already read, for about this many rows.
     void otvoriKursor(int redova);
     // After a read: the statement goes when the event loop next runs.
@@ -403,7 +408,10 @@ private:
     // whole rows of a query that cannot be taken so (c is then k). With a column of redni_, the
     // rows after the last one read by its value, and that value beside column k (redni is then 1;
     // else -1).
-    DeoUpita kolonaPosleProcitanih(int k, int& c, int& redni) const;
+    // With preskoci given (not -1), the rows from that number on, as if the rows before it were
+    // read; odRednog then holds the value in redni_'s column of the row right before them (null
+    // when not known).
+    DeoUpita kolonaPosleProcitanih(int k, int& c, int& redni, qint64 preskoci = -1, const QVariant& odRednog = {}) const;
     // Up to redova rows of the query from its row number od on, as the list keeps them.
     QVector<QVector<QVariant>> redoviPoBroju(qint64 od, qint64 redova);
     // The rows read anew from up to pre rows before the row numbered red, to a block past it
@@ -475,16 +483,20 @@ private:
         qint64 mesto = -1;  // the first one's place in the list (-1: not known)
     };
     std::optional<Gotovo> gotovo_;
-    // What a walk of a list whose order SQLite sorts saw from its match on, to the list's end (up
-    // to kPamceno rows): each row's searched text as SQLite holds it and its key, so that the next
+    // What a walk of a list whose order SQLite sorts saw from its match on (up to kPamceno rows, or
+    // to the list's end): each row's searched text as SQLite holds it and its key, so that the next
     // keys of the same search go on in them, the rows not sorted again, while the list's statement
     // and the file are as they were (stanje: the connection's opening, the schema, the file's
     // version, which every commit to it moves, the version of the connection's own tables when the
     // list reads them, and the rows changed in a transaction still open). A longer text's first
-    // match is never before a shorter one's: every key of a text typed on is found in them, however
-    // many rows its first characters share. kPamceno bounds what a row of a very long list keeps
-    // (about 50 bytes a row).
-    static constexpr int kPamceno = 1 << 20;
+    // match is never before a shorter one's: a key typed on is found in them as long as its row
+    // lies within them; a key whose row lies past them goes on walking after the last of them (no
+    // row of them walked again), and keeps the rows from its own match on. kPamceno bounds what a
+    // walk reads past its match and what a list keeps (about 20 bytes a row besides its text),
+    // whatever the list's length. They go when the list runs again (sorted otherwise, filtered,
+    // read again), except for the opening at the match they were kept for, and when the file
+    // changes.
+    static constexpr int kPamceno = 1 << 17;
     // Texts kept one after another in one buffer, each by its number: a row's text costs its bytes
     // and the place of its end, no allocation of its own.
     class Tekstovi {
@@ -498,10 +510,48 @@ private:
             const qsizetype od = i > 0 ? krajevi_.at(i - 1) : 0;
             return QByteArrayView(bajtovi_.constData() + od, krajevi_.at(i) - od);
         }
+        // The buffers shrunk to what they hold, once every text was given.
+        void stisni() {
+            bajtovi_.squeeze();
+            krajevi_.squeeze();
+        }
+        qint64 bajtova() const { return bajtovi_.capacity() + krajevi_.capacity() * qint64(sizeof(qsizetype)); }
 
     private:
         QByteArray bajtovi_;
         QList<qsizetype> krajevi_;
+    };
+    // Rows' keys kept one after another: integers (a table's id, a row's number) as such, eight
+    // bytes each; any other value makes them all values.
+    class Kljucevi {
+    public:
+        Kljucevi& operator<<(const QVariant& k) {
+            if (vrednosti_.isEmpty() && k.typeId() == QMetaType::LongLong) {
+                celi_.append(k.toLongLong());
+            } else {
+                if (vrednosti_.isEmpty())
+                    for (qint64 c : std::as_const(celi_)) vrednosti_.append(QVariant(c));
+                celi_ = {};
+                vrednosti_.append(k);
+            }
+            return *this;
+        }
+        qsizetype size() const { return vrednosti_.isEmpty() ? celi_.size() : vrednosti_.size(); }
+        bool isEmpty() const { return size() == 0; }
+        QVariant at(qsizetype i) const { return vrednosti_.isEmpty() ? QVariant(celi_.at(i)) : vrednosti_.at(i); }
+        QVariant constFirst() const { return at(0); }
+        QVariant constLast() const { return at(size() - 1); }
+        void stisni() {
+            celi_.squeeze();
+            vrednosti_.squeeze();
+        }
+        qint64 bajtova() const {
+            return celi_.capacity() * qint64(sizeof(qint64)) + vrednosti_.capacity() * qint64(sizeof(QVariant));
+        }
+
+    private:
+        QList<qint64> celi_;
+        QVariantList vrednosti_;
     };
     // Rows a walk saw in a column of the list's statement as it ran, in one state of the file.
     struct Vidjeno {
@@ -510,13 +560,27 @@ private:
         int kolona = -1;
         QList<qint64> stanje;
         Tekstovi tekstovi;
-        QVariantList kljucevi;
+        Kljucevi kljucevi;
+        qint64 bajtova() const { return tekstovi.bajtova() + kljucevi.bajtova(); }
     };
     // Whether they are rows of column k of the statement as it runs now, the file as it was.
     bool vazi(const Vidjeno& v, int k) const;
     struct Prodjeno : Vidjeno {
         bool doKraja = false;  // they reach the list's end (by count: the rows' numbers are the keys)
         QList<qint64> redni;   // by count, with a column of redni_: each row's value in it
+        QVariantList poslednji;  // sorted whole: the sort terms' values of the last of them
+    };
+    // Where a walk goes on after the rows an earlier walk kept, none of which after the rows read
+    // begins with the text searched: the rows of them it stepped over (after the rows read), the
+    // keys (by count: redni_'s values, when the list has that column) of the last kOkolina of
+    // them, and the last one's place (sort terms; by count, its number and its value in redni_'s
+    // column).
+    struct Dalje {
+        qint64 preskoceno = 0;
+        QVariantList krug;  // in the walk's turn: index (row after those read) % kOkolina
+        QVariantList poslednji;
+        qint64 broj = -1;
+        QVariant redni;
     };
     // A list read whole that goes on by count, whose run gave integers going up from row to row in
     // one of its columns (a report over its work table, read in the order of the rows' ids): a
@@ -579,7 +643,10 @@ private:
     // A walk's end in column k from what an earlier walk saw (prodjeno_), the rows read ending at
     // the row whose key is kljuc: as prodjiDoPrvog() gives it. False when it cannot tell (the walk
     // runs).
-    bool izProdjenog(int k, const QVariant& kljuc, const QString& presavijeno, qint64& daljina, QVariantList& mesto);
+    // When the rows seen end before such a row, without reaching the list's end, where the walk
+    // goes on after them is left in dalje (false then).
+    bool izProdjenog(int k, const QVariant& kljuc, const QString& presavijeno, qint64& daljina, QVariantList& mesto,
+                     std::optional<Dalje>& dalje);
     bool procitanoNaTrazenom_ = false;  // the run's opening took such rows
     bool gotovKraj_ = false;
     // The rows whose keys (as a walk reads them) are given, those still there, in the order of
