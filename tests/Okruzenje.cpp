@@ -175,7 +175,10 @@ void StvarnePoruke::zatvori() {
 }
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The tests run offscreen; a child process of a test that needs a real window system (an
+    // X server of the test's own) is started with RAVO_TEST_PLATFORMA naming its platform.
+    const QByteArray platforma = qgetenv("RAVO_TEST_PLATFORMA");
+    qputenv("QT_QPA_PLATFORM", platforma.isEmpty() ? QByteArray("offscreen") : platforma);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -109,7 +109,8 @@ private:
 
 // Starts this test program in a child process of its own that runs only the disabled test
 // named (Suite.DISABLED_Name), with the environment given added to this process's and the
-// offscreen platform; its standard output and error kept apart.
+// offscreen platform (another when the environment given names it in RAVO_TEST_PLATFORMA); its
+// standard output and error kept apart.
 void pokreniTestUProcesu(QProcess& dete, const QString& test, const QHash<QString, QString>& okruzenje);
 // What the child process has written on its standard output, read until it holds oznaka, the
 // process has ended, or a minute has passed.

@@ -35,6 +35,7 @@
 #include "transfers/UrednikPrenosa.h"
 #include "transfers/frmDokumentPrenos.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QAction>
 #include <QApplication>
 #include <QAbstractSpinBox>
@@ -45,15 +46,18 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -61,7 +65,10 @@
 #include <csignal>
 #include <signal.h>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <optional>
+#include <xcb/xcb.h>
 
 // Test failures show texts as text.
 static void PrintTo(const QString& s, std::ostream* o) { *o << '"' << s.toStdString() << '"'; }
@@ -2032,6 +2039,25 @@ TEST_F(MrezaUrednika, DISABLED_BrisanjeDokStigneSignal) {
     if (!Baza::otvorena()) Baza::otvori(putanja(QStringLiteral("db/ravo.db")));
 }
 
+namespace {
+
+// The end of a test's child process (killed when it has not ended within half a minute), what
+// it wrote before being izlaz: it ended cleanly, having written each of the lines oznake begin.
+void proveriKrajDeteta(QProcess& dete, QByteArray izlaz, const QList<QByteArray>& oznake) {
+    if (dete.state() != QProcess::NotRunning && !dete.waitForFinished(30000)) {
+        dete.kill();
+        dete.waitForFinished();
+        FAIL() << "still running: " << izlaz.toStdString();
+    }
+    izlaz += dete.readAllStandardOutput();
+    const std::string sve = izlaz.toStdString() + dete.readAllStandardError().toStdString();
+    EXPECT_EQ(dete.exitStatus(), QProcess::NormalExit) << sve;
+    EXPECT_EQ(dete.exitCode(), 0) << sve;
+    for (const QByteArray& o : oznake) EXPECT_TRUE(izlaz.contains(o)) << o.toStdString() << "\n" << sve;
+}
+
+}  // namespace
+
 // SIGTERM (a logout, a system shut-down) while the delete's recount question is open: the box
 // ends with its safe answer, the delete's command goes on with its window and the database and
 // returns, and only then does the program shut down, cleanly. The shut-down ran inside the
@@ -2045,17 +2071,154 @@ TEST(ZatvaranjeNaSignal, SigtermWhileACommandsBoxIsOpenEndsTheBoxAndShutsDownOnc
     QByteArray izlaz = citajDoOznake(dete, "PITANJE");
     ASSERT_TRUE(izlaz.contains("PITANJE")) << izlaz.toStdString() << dete.readAllStandardError().toStdString();
     ::kill(pid_t(dete.processId()), SIGTERM);
-    if (!dete.waitForFinished(30000)) {
-        dete.kill();
-        dete.waitForFinished();
-        FAIL() << "still running: " << izlaz.toStdString();
+    proveriKrajDeteta(dete, izlaz, {"KOMANDA 1 1", "UGASEN 1"});
+}
+
+namespace {
+
+// The window system's close of a window under X11 as a window manager sends it (its title
+// bar's close box, wmctrl -c): a WM_DELETE_WINDOW client message to the window's X window,
+// through the X server, on a connection of its own; back once the server has handled it.
+bool zatvoriKaoUpravljacProzora(WId prozor) {
+    xcb_connection_t* veza = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(veza)) {
+        xcb_disconnect(veza);
+        return false;
     }
-    izlaz += dete.readAllStandardOutput();
-    const std::string sve = izlaz.toStdString() + dete.readAllStandardError().toStdString();
-    EXPECT_EQ(dete.exitStatus(), QProcess::NormalExit) << sve;
-    EXPECT_EQ(dete.exitCode(), 0) << sve;
-    EXPECT_TRUE(izlaz.contains("KOMANDA 1 1")) << sve;
-    EXPECT_TRUE(izlaz.contains("UGASEN 1")) << sve;
+    const auto atom = [veza](const char* ime) {
+        xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(veza, xcb_intern_atom(veza, 0, uint16_t(std::strlen(ime)), ime), nullptr);
+        const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(r);
+        return a;
+    };
+    xcb_client_message_event_t e;
+    std::memset(&e, 0, sizeof e);
+    e.response_type = XCB_CLIENT_MESSAGE;
+    e.format = 32;
+    e.window = xcb_window_t(prozor);
+    e.type = atom("WM_PROTOCOLS");
+    e.data.data32[0] = atom("WM_DELETE_WINDOW");
+    e.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(veza, 0, e.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&e));
+    std::free(xcb_get_input_focus_reply(veza, xcb_get_input_focus(veza), nullptr));
+    const bool poslato = !xcb_connection_has_error(veza);
+    xcb_disconnect(veza);
+    return poslato;
+}
+
+// Sees, before the program and Qt handle it, the moment a WM_DELETE_WINDOW for the X window
+// prozor is taken from the X server's events and handled; never takes it.
+class ZatvaranjeVideno : public QAbstractNativeEventFilter {
+public:
+    explicit ZatvaranjeVideno(WId prozor) : prozor_(xcb_window_t(prozor)) {
+        QApplication::instance()->installNativeEventFilter(this);
+    }
+    bool nativeEventFilter(const QByteArray& tip, void* poruka, qintptr*) override {
+        if (tip != "xcb_generic_event_t") return false;
+        const auto* d = static_cast<const xcb_generic_event_t*>(poruka);
+        if ((d->response_type & 0x7f) != XCB_CLIENT_MESSAGE) return false;
+        if (reinterpret_cast<const xcb_client_message_event_t*>(d)->window != prozor_) return false;
+        ++videno;
+        if (CekanjeRadnje::uDogadjajima()) ++uCekanju;
+        return false;
+    }
+    int videno = 0;
+    int uCekanju = 0;  // of them, while the save's wait ran the events
+
+private:
+    xcb_window_t prozor_;
+};
+
+}  // namespace
+
+// The program in a process of its own under an X server, for the test below: the registers'
+// delete of a stored receipt with the real boxes, another instance holding the write lock, and
+// the window manager's close of the main window sent while the delete waits for the lock. The
+// recount question after the wait is answered once the close has been handled inside it. It
+// says, once the command has returned, whether its window and the database were still there
+// and the document deleted, then whether the program shut down.
+TEST_F(MrezaUrednika, DISABLED_BrisanjeDokZatvoriUpravljacProzora) {
+    if (qEnvironmentVariableIsEmpty("RAVO_DETE_ZATVARANJA")) GTEST_SKIP();
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    QPointer<Prozor> w = naSacuvanomUlazu(this);
+    ASSERT_TRUE(w);
+    const WId x = glavni->winId();
+    const qint64 pre = broj(QStringLiteral("SELECT count(*) FROM dokumenti"));
+    ZatvaranjeVideno vidjeno(x);
+    StvarnePoruke poruke;
+    const QString pitanje = QStringLiteral("Da li želite da uradite preračun");
+    poruke.ostavi = [&](const QString& t) { return t.startsWith(pitanje); };
+    // The question answered Yes a few rounds of its loop after the close has been handled.
+    int posleZatvaranja = 0;
+    QTimer odgovor;
+    odgovor.setInterval(0);
+    QObject::connect(&odgovor, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->text().startsWith(pitanje) || !vidjeno.videno) return;
+        if (++posleZatvaranja == 5) box->button(QMessageBox::Yes)->click();
+    });
+    odgovor.start();
+    std::optional<UpisDrugeInstance> druga(std::in_place, Baza::putanja());
+    ASSERT_TRUE(druga->drzi());
+    bool poslato = false;
+    DogadjajiCekanja dogadjaji([&](int tik) {
+        if (tik == 1) poslato = zatvoriKaoUpravljacProzora(x);
+        if (tik == 4) druga->pusti();
+    });
+    izPetlje([&] {
+        static_cast<frmRegistratori*>(w.data())->cmdBrisiDok->click();
+        const bool ziv = otvoren(w) && Baza::otvorena() && !glavni->jeUgasen();
+        std::printf("KOMANDA %d %d\n", int(ziv), int(ziv && broj(QStringLiteral("SELECT count(*) FROM dokumenti")) == pre - 1));
+        std::fflush(stdout);
+    });
+    dogadjaji.stani();
+    druga.reset();
+    EXPECT_TRUE(poslato);
+    EXPECT_GE(dogadjaji.tikova(), 4);
+    QDeadlineTimer rok(10000);
+    while (!glavni->jeUgasen() && !rok.hasExpired()) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    odgovor.stop();
+    std::printf("ZATVARANJE %d %d\nUGASEN %d %s\n", vidjeno.videno, vidjeno.uCekanju, int(glavni->jeUgasen()),
+                qPrintable(poruke.tekstovi.join('|')));
+    std::fflush(stdout);
+    if (!Baza::otvorena()) Baza::otvori(putanja(QStringLiteral("db/ravo.db")));
+    EXPECT_EQ(broj(QStringLiteral("SELECT count(*) FROM dokumenti")), pre - 1);
+}
+
+// Under X11 the main window closed from its title bar or by the window manager while the
+// registers' delete waits for another instance's write lock, its recount question following
+// the wait: the close is held through the command and made once it has returned. The delete
+// goes on with its window and the database, the document is deleted once, and then the
+// program shuts down, cleanly. The window system's close was held back as the user's input
+// by the wait, handed over inside the question and dropped there for a window the question
+// blocks: the program stayed open.
+TEST(ZatvaranjeIzSistema, TheWindowManagersCloseWhileADeleteWaitsForTheLockIsMadeOnceTheCommandHasReturned) {
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (xvfb.isEmpty()) GTEST_SKIP() << "Xvfb is not installed";
+    // An X server of the test's own on a free display, which it names once it is ready.
+    QProcess server;
+    struct Gasi {
+        QProcess& p;
+        ~Gasi() {
+            p.terminate();
+            if (!p.waitForFinished(10000)) {
+                p.kill();
+                p.waitForFinished();
+            }
+        }
+    } gasi{server};
+    server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                        QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x1024x24")});
+    ASSERT_TRUE(server.waitForStarted(10000));
+    const QByteArray ekran = citajDoOznake(server, "\n").trimmed();
+    ASSERT_FALSE(ekran.isEmpty()) << server.readAllStandardError().toStdString();
+    QProcess dete;
+    pokreniTestUProcesu(dete, QStringLiteral("MrezaUrednika.DISABLED_BrisanjeDokZatvoriUpravljacProzora"),
+                        {{QStringLiteral("RAVO_DETE_ZATVARANJA"), QStringLiteral("1")},
+                         {QStringLiteral("RAVO_TEST_PLATFORMA"), QStringLiteral("xcb")},
+                         {QStringLiteral("DISPLAY"), QLatin1Char(':') + QString::fromLatin1(ekran)}});
+    ASSERT_TRUE(dete.waitForStarted(10000));
+    proveriKrajDeteta(dete, citajDoOznake(dete, "UGASEN"), {"KOMANDA 1 1", "ZATVARANJE 1 ", "UGASEN 1"});
 }
 
 #include "Cekanje.h"

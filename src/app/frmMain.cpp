@@ -6,6 +6,7 @@
 #include "app/Podesavanja.h"
 #include "app/Pokretanje.h"
 #include "app/Procesi.h"
+#include "app/ZatvaranjeIzSistema.h"
 #include "common/Dijalozi.h"
 #include "common/Funkcije.h"
 #include "common/PrekidIzvestaja.h"
@@ -106,6 +107,9 @@ void otvoriProzor(const KomandaProzora& k) {
 
 frmMain::frmMain(QWidget* roditelj) : QMainWindow(roditelj) {
     g_instanca = this;
+    // Under X11 the window manager's close of a window during a command's wait is held as
+    // elsewhere, not dropped inside the command's next box.
+    ZatvaranjeIzSistema::postavi();
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("RAVO"));
     setWindowIcon(QIcon(QStringLiteral(":/ikone/ravo.png")));
