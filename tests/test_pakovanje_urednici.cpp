@@ -2292,26 +2292,38 @@ Prozor* zaliheNaArtiklu(MrezaUrednika*) {
     return z;
 }
 
+// The article's card in the viewer.
+Prozor* karticaArtikla(MrezaUrednika* t) {
+    Izvestaji::UlazKartice u;
+    u.artikal = t->PakovanjeUrednika::artikal;
+    u.magacin = 1;
+    u.sifra = QStringLiteral("A1");
+    u.naziv = QStringLiteral("Šraf");
+    u.od = QDate(2000, 1, 1);
+    u.doDatuma = QDate(2100, 1, 1);
+    Izvestaji::KarticaArtikla(u);
+    odradi();
+    return RegistarProzora::nadji(QStringLiteral("frmKartica"));
+}
+
 QList<KomandaSaDijalogom> komandeSaDijalogom() {
     return {
         {"the stock window's Filter artikala (an input box)", zaliheNaArtiklu,
          [](Prozor*, frmMain* g) { g->klikni(QStringLiteral("mnuFilterArtikala")); }, qtDijalog, odbij},
         {"the registers' link of a document to a file (a file dialog)", naSacuvanomUlazu,
          [](Prozor* p, frmMain*) { static_cast<frmRegistratori*>(p)->mnuUveziSaFajl_Click(); }, qtDijalog, odbij},
-        {"the viewer's font (a font dialog)",
-         [](MrezaUrednika* t) -> Prozor* {
-             Izvestaji::UlazKartice u;
-             u.artikal = t->PakovanjeUrednika::artikal;
-             u.magacin = 1;
-             u.sifra = QStringLiteral("A1");
-             u.naziv = QStringLiteral("Šraf");
-             u.od = QDate(2000, 1, 1);
-             u.doDatuma = QDate(2100, 1, 1);
-             Izvestaji::KarticaArtikla(u);
-             odradi();
-             return RegistarProzora::nadji(QStringLiteral("frmKartica"));
-         },
+        {"the viewer's font (a font dialog)", karticaArtikla,
          [](Prozor* p, frmMain*) { static_cast<frmKartica*>(p)->cmdFont->click(); }, qtDijalog, odbij},
+        {"the print preview's Štampa over the viewer's card (the print dialog)", karticaArtikla,
+         [](Prozor* p, frmMain*) {
+             static_cast<frmKartica*>(p)->cmdStampa_Click();
+             QWidget* pregled = nullptr;
+             for (QWidget* w : QApplication::topLevelWidgets())
+                 if (w->isVisible() && w->objectName().startsWith(QStringLiteral("Pregled"))) pregled = w;
+             ASSERT_TRUE(pregled);
+             pregled->findChild<QPushButton*>(QStringLiteral("cmdStampa"))->click();
+         },
+         qtDijalog, odbij},
         {"the POS window's folder (a folder dialog)", [](MrezaUrednika* t) { return t->pos(); },
          [](Prozor* p, frmMain*) { static_cast<frmPos*>(p)->cmdBrowse_Click(); }, qtDijalog, odbij},
         {"the stock window's Pregled (the period dialog)", zaliheNaArtiklu,
