@@ -1691,7 +1691,7 @@ QList<UpisProzora> upisiProzora() {
 }
 
 // How a close arrives while the write waits: the window system's close of the window's child
-// frame, posted, or of the main window, called from the window system's dispatch as the
+// frame (of the window itself, for a window of its own), posted, or of the main window, called from the window system's dispatch as the
 // Wayland platform calls it (not through the input the write's wait holds back); or an unload
 // the registers window queues for itself, as its Esc in the tree does.
 enum class ZatvaranjeTokom { Okvir, Glavni, Esc };
@@ -1721,7 +1721,9 @@ void zatvaranjePosleKomande(ZatvaranjeTokom z, const QPointer<Prozor>& w, frmMai
 
 void zatvoriTokom(ZatvaranjeTokom z, Prozor* w, frmMain* glavni) {
     switch (z) {
-    case ZatvaranjeTokom::Okvir: QCoreApplication::postEvent(w->parentWidget(), new QCloseEvent); break;
+    case ZatvaranjeTokom::Okvir:
+        QCoreApplication::postEvent(w->parentWidget() ? w->parentWidget() : w, new QCloseEvent);
+        break;
     case ZatvaranjeTokom::Glavni: glavni->windowHandle()->close(); break;
     case ZatvaranjeTokom::Esc: {
         QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
@@ -2370,14 +2372,21 @@ TEST_F(MrezaUrednika, DISABLED_KomandaSaDijalogom) {
         std::fflush(stdout);
     };
     const auto ziv = [&] { return w && !w->jeIstovaren() && Baza::otvorena() && !glavni->jeUgasen(); };
-    // The window system's close of the command's window: of its frame in the main window, or
-    // of the window itself.
-    const auto zatvoriProzor = [&] {
-        QCoreApplication::postEvent(w->parentWidget() ? w->parentWidget() : w.data(), new QCloseEvent);
-    };
     bool stigao = false, vracena = false, gotovo = false;
     int rundi = 0;
     QElapsedTimer odSignala;
+    // Once, at the command's first box or dialog: what arrives while it waits.
+    const auto stigni = [&] {
+        if (stigao) return;
+        stigao = true;
+        pisi(QStringLiteral("STIGAO"));
+        if (dogadjaj == DogadjajTokom::Signal) {
+            odSignala.start();
+            ::raise(SIGTERM);
+            return;
+        }
+        zatvoriTokom(dogadjaj == DogadjajTokom::Glavni ? ZatvaranjeTokom::Glavni : ZatvaranjeTokom::Okvir, w, glavni.get());
+    };
     QTimer tajmer;
     QObject::connect(&tajmer, &QTimer::timeout, [&] {
         if (gotovo) return;
@@ -2391,17 +2400,7 @@ TEST_F(MrezaUrednika, DISABLED_KomandaSaDijalogom) {
             return;
         }
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); box && box->isVisible()) {
-            if (!stigao) {
-                stigao = true;
-                pisi(QStringLiteral("STIGAO"));
-                if (dogadjaj == DogadjajTokom::Signal) {
-                    odSignala.start();
-                    ::raise(SIGTERM);
-                    return;
-                }
-                if (dogadjaj == DogadjajTokom::Glavni) glavni->windowHandle()->close();
-                else zatvoriProzor();
-            }
+            stigni();
             if (dogadjaj == DogadjajTokom::Signal) return;
             QAbstractButton* b = box->button(QMessageBox::Yes) ? box->button(QMessageBox::Yes) : box->button(QMessageBox::Ok);
             if (b) b->click();
@@ -2409,18 +2408,7 @@ TEST_F(MrezaUrednika, DISABLED_KomandaSaDijalogom) {
         }
         QWidget* d = k.dijalog();
         if (!d) return;
-        if (!stigao) {
-            stigao = true;
-            pisi(QStringLiteral("STIGAO"));
-            switch (dogadjaj) {
-            case DogadjajTokom::Signal:
-                odSignala.start();
-                ::raise(SIGTERM);
-                return;
-            case DogadjajTokom::Glavni: glavni->windowHandle()->close(); break;
-            case DogadjajTokom::Pozivalac: zatvoriProzor(); break;
-            }
-        }
+        stigni();
         if (dogadjaj == DogadjajTokom::Signal) {
             // The signal ends the dialog by itself; one still open after a hang's time never will.
             if (odSignala.elapsed() > kRokZastoja) {

@@ -199,11 +199,15 @@ void UcitajAliase() {
     }
 }
 
-void OtvoriPomoc() { Dijalozi::tekuci().otvoriFajlPridruzenim(uFolderu(QStringLiteral("help/help.html"))); }
+namespace {
+QString stranicaPomoci() { return uFolderu(QStringLiteral("help/help.html")); }
+}  // namespace
+
+void OtvoriPomoc() { Dijalozi::tekuci().otvoriFajlPridruzenim(stranicaPomoci()); }
 
 void ZavrsiPokretanje() {
     // The page is offered, not asked for: whether a program took it, nothing is said.
-    if (P::PrvoPokretanje) Dijalozi::tekuci().otvoriPridruzenim(uFolderu(QStringLiteral("help/help.html")));
+    if (P::PrvoPokretanje) Dijalozi::tekuci().otvoriPridruzenim(stranicaPomoci());
 }
 
 }  // namespace Funkcije

@@ -53,16 +53,6 @@ QString pocetnaPutanja(const QString& predlog) {
 
 bool g_prekinuto = false;
 
-// The boxes open now, each with the answer that ends it on a shut-down.
-struct OtvorenaPoruka {
-    QPointer<QMessageBox> box;
-    int prekid;
-};
-QList<OtvorenaPoruka>& otvorenePoruke() {
-    static QList<OtvorenaPoruka> l;
-    return l;
-}
-
 // The safe answer of a box: No where there is one, else Cancel, else OK.
 Dijalozi::Odgovor bezbedanOdgovor(Dijalozi::Dugmad dugmad) {
     switch (dugmad) {
@@ -76,7 +66,7 @@ Dijalozi::Odgovor bezbedanOdgovor(Dijalozi::Dugmad dugmad) {
 }  // namespace
 
 namespace {
-// What a shut-down on a signal ends besides the boxes: the dialogs and dialog windows open now.
+// What a shut-down on a signal ends: the boxes, dialogs and dialog windows open now.
 QList<std::function<void()>*>& naPrekidu() {
     static QList<std::function<void()>*> l;
     return l;
@@ -91,9 +81,6 @@ Dijalozi::NaPrekid::~NaPrekid() { naPrekidu().removeAll(&zavrsi_); }
 
 void Dijalozi::prekini() {
     g_prekinuto = true;
-    const QList<OtvorenaPoruka> otvorene = otvorenePoruke();
-    for (const OtvorenaPoruka& o : otvorene)
-        if (o.box) o.box->done(o.prekid);
     // Newest first; one ended may take others with it (a dialog window's own dialog).
     const QList<std::function<void()>*> ostali = naPrekidu();
     for (auto it = ostali.crbegin(); it != ostali.crend(); ++it)
@@ -210,9 +197,14 @@ Dijalozi::Odgovor QtDijalozi::poruka(const QString& tekst, Dugmad dugmad, const 
     const int prekid = bezbedan == Odgovor::Ne       ? int(QMessageBox::No)
                        : bezbedan == Odgovor::Otkazi ? int(QMessageBox::Cancel)
                                                      : int(QMessageBox::Ok);
-    otvorenePoruke().append({box.data(), prekid});
-    const int rezultat = box->exec();
-    otvorenePoruke().removeIf([&box](const OtvorenaPoruka& o) { return !o.box || o.box == box.data(); });
+    int rezultat = 0;
+    {
+        // A shut-down on a signal ends it with its safe answer.
+        const NaPrekid kraj([box, prekid] {
+            if (box) box->done(prekid);
+        });
+        rezultat = box->exec();
+    }
     if (!box) return bezbedan;
     delete box.data();
     switch (rezultat) {
